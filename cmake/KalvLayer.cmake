@@ -1,0 +1,45 @@
+# One static library per layer. Sources are every .cpp/.h of the layer's folder;
+# the include root is the folder itself, so an include of a higher layer fails.
+
+set(KALV_PCH_HEADERS
+  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash> <QtCore/QVariant>
+  <memory> <vector> <string> <cstdint> <functional>)
+
+# kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...])
+function(kalv_add_layer name)
+  cmake_parse_arguments(L "" "" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  if(NOT sources)
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// this layer has no code yet\n")
+  endif()
+  set_property(GLOBAL PROPERTY KALV_SOURCES_${name} "${sources}")
+  set_property(GLOBAL PROPERTY KALV_DEPENDS_${name} "${L_DEPENDS}")
+  set_property(GLOBAL PROPERTY KALV_LIBS_${name} "${L_LIBS}")
+  set_property(GLOBAL PROPERTY KALV_DIR_${name} "${CMAKE_CURRENT_SOURCE_DIR}")
+
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
+  target_precompile_headers(${name} PRIVATE ${KALV_PCH_HEADERS})
+  target_compile_definitions(${name} PUBLIC KALV_VERSION_NUMBER=30500000)
+
+  if(KALV_ASAN_TESTS)
+    set(asan_deps)
+    foreach(dep IN LISTS L_DEPENDS)
+      list(APPEND asan_deps ${dep}_asan)
+    endforeach()
+    add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${sources})
+    target_include_directories(${name}_asan PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${L_LIBS})
+    target_compile_options(${name}_asan PUBLIC -fsanitize=address -fno-omit-frame-pointer)
+    target_link_options(${name}_asan PUBLIC -fsanitize=address)
+    target_precompile_headers(${name}_asan PRIVATE ${KALV_PCH_HEADERS})
+    target_compile_definitions(${name}_asan PUBLIC KALV_VERSION_NUMBER=30500000)
+    set_target_properties(${name}_asan PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+class SerialObject;
+struct RuntimeClass;
+
+// Reads or writes the framework's archive byte forms on a device: little-endian
+// integers and IEEE floats, 8-bit strings in Windows-1252 (or the Unicode form
+// for text that code page cannot hold), counts, and object references with
+// class tags, schemas and back-references.
+//
+// Every read checks what remains of the device: a truncated or corrupt input
+// raises ArchiveException (end of file or bad format), never reads past the end
+// and never allocates more than the input could hold.
+class Archive
+{
+public:
+    enum Mode { Load, Store };
+
+    Archive(QIODevice *device, Mode mode); // device not owned; must stay open
+    ~Archive();
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    bool isLoading() const { return m_mode == Load; }
+    bool isStoring() const { return m_mode == Store; }
+    QIODevice *device() const { return m_device; }
+
+    // Bytes left to read, or -1 when the device cannot tell.
+    qint64 remaining() const;
+
+    // Raw bytes.
+    void writeBytes(const char *data, qint64 size);
+    void readBytes(char *data, qint64 size);
+    QByteArray readBytes(qint64 size); // size checked against remaining()
+
+    // Fixed-size little-endian values.
+    Archive &operator<<(uint8_t v);
+    Archive &operator<<(int8_t v);
+    Archive &operator<<(uint16_t v);
+    Archive &operator<<(int16_t v);
+    Archive &operator<<(uint32_t v);
+    Archive &operator<<(int32_t v);
+    Archive &operator<<(uint64_t v);
+    Archive &operator<<(int64_t v);
+    Archive &operator<<(float v);
+    Archive &operator<<(double v);
+    Archive &operator>>(uint8_t &v);
+    Archive &operator>>(int8_t &v);
+    Archive &operator>>(uint16_t &v);
+    Archive &operator>>(int16_t &v);
+    Archive &operator>>(uint32_t &v);
+    Archive &operator>>(int32_t &v);
+    Archive &operator>>(uint64_t &v);
+    Archive &operator>>(int64_t &v);
+    Archive &operator>>(float &v);
+    Archive &operator>>(double &v);
+
+    // Strings: the 8-bit form in Windows-1252 when the text fits that code
+    // page, else the Unicode form. Reading accepts both forms.
+    Archive &operator<<(const QString &text);
+    Archive &operator>>(QString &text);
+    void writeString(const QString &text) { *this << text; }
+    QString readString();
+
+    // Counts of lists and arrays (WORD, or 0xFFFF and a DWORD). Reading checks
+    // the count against the bytes left, assuming each element takes at least
+    // minBytesPerElement bytes.
+    void writeCount(uint32_t count);
+    uint32_t readCount(uint32_t minBytesPerElement = 1);
+
+    // Object references. Writing null writes WORD 0; an object already written
+    // in this archive writes a back-reference. Reading answers the object the
+    // record describes; a back-reference answers the object read before (shared,
+    // owned by whoever took it first). A new object is created by class name
+    // through ClassRegistry; `expected` (when given) must be a base of it, else
+    // the read fails with ArchiveException::BadClass.
+    void writeObject(const SerialObject *object);
+    SerialObject *readObject(const RuntimeClass *expected = nullptr);
+    template <class T> T *readObjectAs()
+    {
+        return static_cast<T *>(readObject(T::staticClass()));
+    }
+
+    // The schema stored with the class of the object being read, for classes
+    // that accept older schemas; (uint32_t)-1 outside an object's read.
+    uint32_t objectSchema();
+
+    // Flushes pending output to the device.
+    void flush();
+
+private:
+    void mapIndex(uint32_t index);
+    void writeIndexTag(uint32_t index, bool isClass);
+    void ensureAvailable(qint64 size) const;
+
+    QIODevice *m_device;
+    Mode m_mode;
+    uint32_t m_currentSchema = uint32_t(-1);
+    // Store: what has been given an index in this archive.
+    QHash<const void *, uint32_t> m_storedObjects;
+    QHash<const RuntimeClass *, uint32_t> m_storedClasses;
+    // Load: the index space, classes and objects alike (entry 0 is unused).
+    struct LoadEntry
+    {
+        const RuntimeClass *cls = nullptr;
+        uint32_t schema = 0;
+        SerialObject *object = nullptr;
+    };
+    std::vector<LoadEntry> m_loaded;
+    uint32_t m_nextIndex = 1;
+};

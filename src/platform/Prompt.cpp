@@ -1,0 +1,44 @@
+#include "Prompt.h"
+
+#include <QDebug>
+
+namespace {
+Prompt *g_installed = nullptr;
+}
+
+int MsgBox::defaultAnswer(unsigned style)
+{
+    static const int firstButton[] = {IdOk, IdOk, IdAbort, IdYes, IdYes, IdRetry};
+    static const int secondButton[] = {IdOk, IdCancel, IdRetry, IdNo, IdNo, IdCancel};
+    static const int thirdButton[] = {IdOk, IdCancel, IdIgnore, IdCancel, IdNo, IdCancel};
+    const unsigned buttons = style & ButtonMask;
+    if (buttons > RetryCancel)
+        return IdOk;
+    switch (style & DefButtonMask) {
+    case DefButton2:
+        return secondButton[buttons];
+    case DefButton3:
+        return thirdButton[buttons];
+    default:
+        return firstButton[buttons];
+    }
+}
+
+Prompt &Prompt::current()
+{
+    static HeadlessPrompt headless;
+    return g_installed ? *g_installed : headless;
+}
+
+void Prompt::install(Prompt *prompt)
+{
+    g_installed = prompt;
+}
+
+int HeadlessPrompt::messageBox(const QString &text, unsigned style, unsigned helpId)
+{
+    const int answer = MsgBox::defaultAnswer(style);
+    qWarning().noquote() << "message:" << text << "(style" << style << "help" << helpId
+                         << "answered" << answer << ")";
+    return answer;
+}

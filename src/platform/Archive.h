@@ -19,6 +19,9 @@ struct RuntimeClass;
 // Every read checks what remains of the device: a truncated or corrupt input
 // raises ArchiveException (end of file or bad format), never reads past the end
 // and never allocates more than the input could hold.
+//
+// Loading reads the device ahead in blocks: while an archive is loading, read
+// through it, not through the device. Storing buffers its output until flush().
 class Archive
 {
 public:
@@ -82,38 +85,92 @@ public:
     // owned by whoever took it first). A new object is created by class name
     // through ClassRegistry; `expected` (when given) must be a base of it, else
     // the read fails with ArchiveException::BadClass.
+    // *isNew tells whether the object was created by this call (the caller then
+    // owns it) or is a back-reference. When an object's own read fails, the
+    // object is deleted and the exception passes on.
     void writeObject(const SerialObject *object);
     SerialObject *readObject(const RuntimeClass *expected = nullptr);
+    SerialObject *readObject(const RuntimeClass *expected, bool *isNew);
     template <class T> T *readObjectAs()
     {
         return static_cast<T *>(readObject(T::staticClass()));
+    }
+    template <class T> T *readObjectAs(bool *isNew)
+    {
+        return static_cast<T *>(readObject(T::staticClass(), isNew));
     }
 
     // The schema stored with the class of the object being read, for classes
     // that accept older schemas; (uint32_t)-1 outside an object's read.
     uint32_t objectSchema();
 
-    // Flushes pending output to the device.
+    // Storing: writes buffered output to the device (and flushes a file); throws
+    // FileException when the device refuses it. The destructor flushes too, but
+    // cannot report a failure: call flush() when the result matters.
+    // Loading: hands back what was read ahead, so the device stands right after
+    // the last byte read (for devices that can seek).
     void flush();
 
+    // Position of the next byte to read or write, in device coordinates.
+    qint64 pos() const;
+
+    // The file name given to exceptions (taken from a QFileDevice by default).
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+
+    // A value of fixed size: ar.read<uint32_t>().
+    template <class T> T read()
+    {
+        T v;
+        *this >> v;
+        return v;
+    }
+
 private:
-    void mapIndex(uint32_t index);
+    enum class Entry : uint8_t { Unused, Class, Object, Dead };
+    struct LoadEntry
+    {
+        Entry kind = Entry::Unused;
+        uint32_t schema = 0;
+        const RuntimeClass *cls = nullptr;
+        SerialObject *object = nullptr; // not owned
+    };
+
+    template <class T> void writeValue(T v);
+    template <class T> T readValue();
+
+    // Makes at least `size` bytes available at m_cur (EndOfFile otherwise).
+    void need(qint64 size)
+    {
+        if (m_end - m_cur < size)
+            refill(size);
+    }
+    void refill(qint64 size);
+    void flushOutput();
+    [[noreturn]] void raise(int cause) const;
+    [[noreturn]] void raiseDeviceError() const;
+    void checkLoading() const;
+    void checkStoring() const;
+
+    void writeStringLength(quint64 length);
+    quint64 readStringLength(bool *unicode);
     void writeIndexTag(uint32_t index, bool isClass);
+    uint32_t takeIndex();
+    // Checks that `size` bytes remain (EndOfFile otherwise), where that is known.
     void ensureAvailable(qint64 size) const;
 
     QIODevice *m_device;
     Mode m_mode;
+    QString m_fileName;
+    // Load: bytes read ahead, [m_cur, m_end) not yet consumed. Store: pending output.
+    QByteArray m_buffer;
+    const char *m_cur = nullptr;
+    const char *m_end = nullptr;
     uint32_t m_currentSchema = uint32_t(-1);
     // Store: what has been given an index in this archive.
     QHash<const void *, uint32_t> m_storedObjects;
     QHash<const RuntimeClass *, uint32_t> m_storedClasses;
     // Load: the index space, classes and objects alike (entry 0 is unused).
-    struct LoadEntry
-    {
-        const RuntimeClass *cls = nullptr;
-        uint32_t schema = 0;
-        SerialObject *object = nullptr;
-    };
     std::vector<LoadEntry> m_loaded;
     uint32_t m_nextIndex = 1;
 };

@@ -42,7 +42,8 @@ public:
     static CAtrType *typeAtr();     // id 29
     static CAtrType *typeCodeAtr(); // id 1040
 
-    // Back to the start-up values (versions, flags; built-ins recreated).
+    // Back to the start-up values (versions, flags, highest id); the built-in
+    // attribute types stay, so pointers to them remain valid.
     static void reset();
 };
 

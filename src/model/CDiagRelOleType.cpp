@@ -1,0 +1,3 @@
+#include "CDiagRelOleType.h"
+
+KALV_IMPLEMENT_SERIAL(CDiagRelOleType, CDiagRelType, 0)

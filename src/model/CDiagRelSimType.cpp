@@ -1,0 +1,3 @@
+#include "CDiagRelSimType.h"
+
+KALV_IMPLEMENT_SERIAL(CDiagRelSimType, CDiagRelType, 0)

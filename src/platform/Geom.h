@@ -125,7 +125,8 @@ struct Rect
         r.offset(dx, dy);
         return r;
     }
-    // Moves every edge outwards by dx and dy (inwards when negative).
+    // The framework's inflation: left and top less, right and bottom more (in
+    // device space outwards; negative values shrink).
     constexpr void inflate(int dx, int dy)
     {
         left -= dx;

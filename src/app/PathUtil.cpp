@@ -1,5 +1,7 @@
 #include "PathUtil.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isSeparator(QChar c)

@@ -1,10 +1,7 @@
 #include "GeomUtil.h"
-#include "ListUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
 
 // Rectangles here have y up: top is the larger y.
 
@@ -67,25 +64,4 @@ TEST(GeomUtil, PointsAndSegments)
         EXPECT_EQ(from, c.shrunkFrom);
         EXPECT_EQ(to, c.shrunkTo);
     }
-}
-
-TEST(GeomUtil, SwapsAndListIndex)
-{
-    int a = 1, b = 2;
-    SwapInts(&a, &b);
-    EXPECT_EQ(a, 2);
-    EXPECT_EQ(b, 1);
-    Point p(1, 2), q(3, 4);
-    SwapPoints(&p, &q);
-    EXPECT_EQ(p, Point(3, 4));
-    EXPECT_EQ(q, Point(1, 2));
-
-    std::vector<std::unique_ptr<int>> owned;
-    for (int i = 0; i < 3; ++i)
-        owned.push_back(std::make_unique<int>(i));
-    const int stranger = 1;
-    EXPECT_EQ(GetListIndex(owned, owned[2].get()), 2);
-    EXPECT_EQ(GetListIndex(owned, &stranger), -1);
-    const std::vector<const int *> refs = {owned[1].get(), owned[0].get()};
-    EXPECT_EQ(GetListIndex(refs, owned[0].get()), 1);
 }

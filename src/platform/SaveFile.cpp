@@ -1,0 +1,135 @@
+#include "SaveFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString describe(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// The rename is durable only once the folder's entry is on disk as well.
+void syncFolder(const QString &filePath)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SaveFile::SaveFile(const QString &targetPath) : m_targetPath(targetPath) {}
+
+SaveFile::~SaveFile()
+{
+    rollback();
+}
+
+bool SaveFile::open(QString *errorMessage)
+{
+    rollback();
+    m_error.clear();
+    if (QFileInfo(m_targetPath).isDir()) {
+        m_error = describe(m_targetPath, QStringLiteral("it is a folder"));
+    } else {
+        m_file = std::make_unique<QSaveFile>(m_targetPath);
+        // Never fall back to writing over the target in place: that could lose it.
+        m_file->setDirectWriteFallback(false);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            m_error = describe(m_targetPath, m_file->errorString());
+            m_file.reset();
+        }
+    }
+    if (errorMessage)
+        *errorMessage = m_error;
+    return m_error.isEmpty();
+}
+
+bool SaveFile::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+bool SaveFile::write(const QByteArray &data)
+{
+    return write(data.constData(), data.size());
+}
+
+bool SaveFile::write(const char *data, qint64 size)
+{
+    if (!m_file) {
+        if (m_error.isEmpty())
+            m_error = describe(m_targetPath, QStringLiteral("the file is not open"));
+        return false;
+    }
+    if (!m_error.isEmpty())
+        return false;
+    if (m_file->write(data, size) != size) {
+        m_error = describe(m_targetPath, m_file->errorString());
+        return false;
+    }
+    return true;
+}
+
+QIODevice *SaveFile::device() const
+{
+    return m_file.get();
+}
+
+int SaveFile::handle() const
+{
+    return m_file ? m_file->handle() : -1;
+}
+
+bool SaveFile::commit(QString *errorMessage)
+{
+    if (!m_file && m_error.isEmpty())
+        m_error = describe(m_targetPath, QStringLiteral("the file is not open"));
+    if (m_file && m_error.isEmpty()) {
+        // QSaveFile ignores a failing sync; a full disk may only show up there.
+        if (!m_file->flush())
+            m_error = describe(m_targetPath, m_file->errorString());
+        else if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS)
+            m_error = describe(m_targetPath, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (m_file && m_error.isEmpty() && m_file->error() != QFileDevice::NoError)
+        m_error = describe(m_targetPath, m_file->errorString());
+    if (!m_error.isEmpty()) {
+        rollback();
+        if (errorMessage)
+            *errorMessage = m_error;
+        return false;
+    }
+    if (!m_file->commit()) {
+        m_error = describe(m_targetPath, m_file->errorString());
+        m_file.reset();
+        if (errorMessage)
+            *errorMessage = m_error;
+        return false;
+    }
+    m_file.reset();
+    syncFolder(m_targetPath);
+    return true;
+}
+
+void SaveFile::rollback()
+{
+    m_file.reset(); // an uncommitted QSaveFile removes its temporary file
+}
+
+void SaveFile::setError(const QString &errorText)
+{
+    if (m_error.isEmpty())
+        m_error = describe(m_targetPath, errorText);
+}

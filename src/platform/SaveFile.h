@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+class QSaveFile;
+
+// Writes a file safely over an existing one: everything goes to a temporary file
+// beside the target, which is flushed, synced to disk and renamed over the target
+// only on commit(). Until then, and after any failure, the old file is untouched.
+//
+// Errors are sticky: after the first failed write, further writes do nothing and
+// commit() fails with the first error's text.
+class SaveFile
+{
+public:
+    explicit SaveFile(const QString &targetPath);
+    ~SaveFile(); // rolls back unless committed
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    bool open(QString *errorMessage = nullptr);
+    bool isOpen() const;
+
+    bool write(const QByteArray &data);
+    bool write(const char *data, qint64 size);
+
+    // The temporary file as a device, for writers that stream (an Archive).
+    // Null unless open. Not owned by the caller.
+    QIODevice *device() const;
+    // The temporary file's descriptor, for C libraries that write themselves;
+    // -1 unless open. Whatever they write must be flushed before commit().
+    int handle() const;
+
+    // Flushes, syncs and renames over the target. False (and the old file intact)
+    // when anything went wrong since open().
+    bool commit(QString *errorMessage = nullptr);
+    // Discards the temporary file; the target stays as it was.
+    void rollback();
+
+    // Marks the save as failed: commit() will refuse with this text.
+    void setError(const QString &errorText);
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+    QString targetPath() const { return m_targetPath; }
+
+private:
+    QString m_targetPath;
+    QString m_error;
+    std::unique_ptr<QSaveFile> m_file;
+};

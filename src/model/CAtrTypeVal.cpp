@@ -1,0 +1,61 @@
+#include "CAtrTypeVal.h"
+
+#include "ModelState.h"
+
+#include "Archive.h"
+
+KALV_IMPLEMENT_SERIAL(CAtrTypeVal, SerialObject, 0)
+
+// Dictionary files older than this keep the flags as separate words.
+static constexpr uint32_t FlagWordVersion = 10100003;
+
+void CAtrTypeVal::Serialize(Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar << m_idDom << m_numValInt << m_strIdValInt << m_strIdDescExt << m_bin;
+        return;
+    }
+    ar >> m_idDom >> m_numValInt >> m_strIdValInt >> m_strIdDescExt;
+    if (ModelState::dictFileVersion() < FlagWordVersion) {
+        // The old form kept the two flags as separate words.
+        uint32_t userDefined = 0;
+        uint32_t shown = 0;
+        ar >> userDefined >> shown;
+        m_bin = (userDefined ? uint32_t(FlagUserDefined) : 0u) | (shown ? uint32_t(FlagShowInLists) : 0u);
+    } else {
+        ar >> m_bin;
+    }
+}
+
+CAtrTypeVal *CAtrTypeVal::CopyTo(CAtrTypeVal *target) const
+{
+    if (!target)
+        target = new CAtrTypeVal;
+    target->m_idDom = m_idDom;
+    target->m_numValInt = m_numValInt;
+    target->m_strIdValInt = m_strIdValInt;
+    target->m_strIdDescExt = m_strIdDescExt;
+    target->m_bin = m_bin;
+    return target;
+}
+
+bool CAtrTypeVal::sameFields(const CAtrTypeVal &other) const
+{
+    return m_idDom == other.m_idDom && m_numValInt == other.m_numValInt
+        && m_strIdValInt == other.m_strIdValInt && m_strIdDescExt == other.m_strIdDescExt
+        && m_bin == other.m_bin;
+}
+
+static CAtrTypeVal::TextLookup s_textLookup = nullptr;
+
+QString CAtrTypeVal::resourceText(uint32_t stringId)
+{
+    if (stringId == 0 || !s_textLookup)
+        return QString();
+    return s_textLookup(stringId);
+}
+
+void CAtrTypeVal::setTextLookup(TextLookup lookup)
+{
+    s_textLookup = lookup;
+}

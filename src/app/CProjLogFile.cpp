@@ -1,0 +1,184 @@
+#include "CProjLogFile.h"
+
+#include "ErrorTexts.h"
+#include "FileUtil.h"
+
+#include <FileException.h>
+#include <Prompt.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+CProjLogFile::CProjLogFile() = default;
+
+CProjLogFile::~CProjLogFile()
+{
+    Abort();
+}
+
+QString CProjLogFile::PathForProject(const QString &projectPath)
+{
+    const QFileInfo info(projectPath);
+    QString name = info.fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    const QString folder = info.path();
+    return folder.isEmpty() ? name + QStringLiteral(".log")
+                            : folder + QLatin1Char('/') + name + QStringLiteral(".log");
+}
+
+bool CProjLogFile::CreateLog(const QString &path)
+{
+    Abort();
+    m_format = 1;
+    m_count = 0;
+    m_offsets.clear();
+    m_file.setFileName(path);
+    const bool ok = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)
+                    && WriteFileInt(&m_file, m_format) && WriteFileInt(&m_file, m_count)
+                    && syncToDisk();
+    if (!ok) {
+        m_file.close();
+        Prompt::current().messageBox(QStringLiteral("Can't create file %1!").arg(path),
+                                     MsgBox::Ok, 0);
+        return false;
+    }
+    return true;
+}
+
+bool CProjLogFile::OpenExisting(const QString &path)
+{
+    Abort();
+    m_offsets.clear();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        m_file.close();
+        Prompt::current().messageBox(
+            QStringLiteral("The log-file '%1' could not be opened for read/write!").arg(path),
+            MsgBox::Ok, 0);
+        return false;
+    }
+    // A journal cut off inside its header holds no transaction: it reads as
+    // format and count 0 (the missing bytes count as zero), as a short read does.
+    m_format = uint32_t(ReadFileInt(&m_file, 4));
+    m_count = uint32_t(ReadFileInt(&m_file, 4));
+    if (m_file.error() != QFileDevice::NoError) {
+        ShowSystemError(FileException::fromDevice(m_file));
+        m_file.close();
+        return false;
+    }
+    if (m_file.size() < HeaderSize)
+        m_count = 0;
+    m_file.seek(HeaderSize);
+    return true;
+}
+
+bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *errorMessage)
+{
+    auto fail = [&](qint64 start) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
+                                .arg(m_file.fileName(), m_file.errorString());
+        if (start >= 0)
+            rollBack(start);
+        return false;
+    };
+    if (!m_file.isOpen())
+        return fail(-1);
+    const qint64 start = std::max(m_file.size(), HeaderSize);
+    if (!m_file.seek(start))
+        return fail(-1);
+    try {
+        writeRecords(&m_file);
+    } catch (...) {
+        rollBack(start);
+        throw;
+    }
+    // The records must be on disk before the count that covers them.
+    if (!syncToDisk())
+        return fail(start);
+    if (m_afterRecordsHook)
+        m_afterRecordsHook();
+    if (!writeCount(m_count + 1))
+        return fail(start);
+    ++m_count;
+    m_offsets.push_back(start);
+    m_file.seek(m_file.size());
+    return true;
+}
+
+bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
+{
+    if (index < 0 || size_t(index) >= m_offsets.size() || !m_file.isOpen()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("No transaction %1 in the log-file '%2'")
+                                .arg(index)
+                                .arg(m_file.fileName());
+        return false;
+    }
+    // Lower the count first: a crash before the file is cut leaves bytes that
+    // no count covers, which a reader never reaches.
+    const uint32_t dropped = uint32_t(m_offsets.size() - size_t(index));
+    const uint32_t count = m_count >= dropped ? m_count - dropped : 0;
+    if (!writeCount(count) || !m_file.resize(m_offsets[size_t(index)]) || !syncToDisk()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
+                                .arg(m_file.fileName(), m_file.errorString());
+        return false;
+    }
+    m_count = count;
+    m_offsets.resize(size_t(index));
+    m_file.seek(m_file.size());
+    return true;
+}
+
+bool CProjLogFile::SeekToTransactions()
+{
+    return m_file.isOpen() && m_file.seek(HeaderSize);
+}
+
+void CProjLogFile::Abort()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    m_file.unsetError();
+}
+
+bool CProjLogFile::CloseAndDelete()
+{
+    const QString path = m_file.fileName();
+    Abort();
+    return path.isEmpty() || DeleteLogFile(path);
+}
+
+bool CProjLogFile::DeleteLogFile(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    Prompt::current().messageBox(QStringLiteral("Error deleting temporary logfile '") + path
+                                     + QStringLiteral("': ") + GetLastErrorText(),
+                                 MsgBox::Ok, 0);
+    return false;
+}
+
+bool CProjLogFile::writeCount(uint32_t count)
+{
+    return m_file.seek(4) && WriteFileInt(&m_file, count) && syncToDisk();
+}
+
+bool CProjLogFile::syncToDisk()
+{
+    return m_file.flush() && ::fsync(m_file.handle()) == 0;
+}
+
+void CProjLogFile::rollBack(qint64 size)
+{
+    m_file.unsetError();
+    m_file.resize(size);
+    m_file.seek(size);
+    m_file.flush();
+}

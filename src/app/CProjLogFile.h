@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class SerialObject;
+
+// The journal beside an open project: every closed undo transaction is appended
+// to it, so that the changes made since the last save can be replayed after the
+// program ended without saving. This class is the file: its header, appending a
+// transaction as one block, and truncating or deleting it. What a record holds
+// belongs to the model.
+//
+// Layout, little-endian: format (DWORD, 1), transaction count (DWORD), then the
+// transactions one after another, each the sequence of its records. There is no
+// end marker: a reader reads as many transactions as the count says. The count
+// is rewritten only after a transaction's records have reached the disk, so a
+// journal cut off in the middle of a transaction reads back its complete
+// transactions only.
+class CProjLogFile
+{
+public:
+    static constexpr qint64 HeaderSize = 8;
+
+    CProjLogFile();
+    ~CProjLogFile(); // closes the file and leaves it on disk
+    CProjLogFile(const CProjLogFile &) = delete;
+    CProjLogFile &operator=(const CProjLogFile &) = delete;
+
+    // The journal's path for a project file: its folder, its name without the
+    // extension, ".log".
+    static QString PathForProject(const QString &projectPath);
+
+    // Creates (or empties) the file, writes the header and keeps it open. A box
+    // "Can't create file <path>!" and false when that fails.
+    bool CreateLog(const QString &path);
+
+    // Opens an existing journal read/write and reads its header; the position
+    // then stands at the first transaction. A box and false when it cannot be
+    // opened or its header cannot be read. A file shorter than the header holds
+    // no transaction (count 0).
+    bool OpenExisting(const QString &path);
+
+    // Writes one transaction's records at the journal's end. Each record goes
+    // through its own Archive(journal, Archive::Store), flushed before the next,
+    // since class tags start afresh for every record. A writer that throws
+    // leaves the journal as it was and the exception passes on.
+    using RecordWriter = std::function<void(QIODevice *journal)>;
+    // Appends a transaction: remembers where it begins, writes its records,
+    // brings them to the disk, and only then rewrites the count. False with a
+    // message when the file refuses; the journal then holds what it held before.
+    bool AppendRecord(const RecordWriter &writeRecords, QString *errorMessage = nullptr);
+
+    // Drops transaction `index` (counted from 0, in the order appended since the
+    // journal was created) and every later one, so that an undone transaction
+    // is not replayed after a crash.
+    bool TruncateToTransaction(int index, QString *errorMessage = nullptr);
+
+    // Positions the file at its first transaction for a reader, which reads
+    // transactionCount() of them through fresh loading archives.
+    bool SeekToTransactions();
+    QIODevice *device() { return &m_file; }
+
+    // Closes the file without reporting anything; the file stays on disk.
+    void Abort();
+    // Closes the file and deletes it; a box with the system's reason and false
+    // when deleting fails. A file that is already gone counts as deleted.
+    bool CloseAndDelete();
+    static bool DeleteLogFile(const QString &path);
+
+    bool isOpen() const { return m_file.isOpen(); }
+    QString path() const { return m_file.fileName(); }
+    uint32_t format() const { return m_format; }
+    uint32_t transactionCount() const { return m_count; }
+    // Where each transaction appended through this object begins.
+    const std::vector<qint64> &transactionOffsets() const { return m_offsets; }
+    // Objects rebuilt while reading records back (owned by the document).
+    std::vector<SerialObject *> &restoredObjects() { return m_restoredObjects; }
+
+    // For tests: runs after a transaction's records are on disk and before the
+    // count is rewritten, where a crash would leave the journal.
+    void setAfterRecordsHook(std::function<void()> hook) { m_afterRecordsHook = std::move(hook); }
+
+private:
+    bool writeCount(uint32_t count);
+    bool syncToDisk();
+    void rollBack(qint64 size);
+
+    QFile m_file;
+    uint32_t m_format = 1;
+    uint32_t m_count = 0;
+    std::vector<qint64> m_offsets;
+    std::vector<SerialObject *> m_restoredObjects; // not owned
+    std::function<void()> m_afterRecordsHook;
+};

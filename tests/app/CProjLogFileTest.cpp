@@ -1,0 +1,278 @@
+#include "CProjLogFile.h"
+
+#include "ScriptedPrompt.h"
+
+#include <Archive.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Transactions for these tests: each record is a kind and a text, written
+// through its own archive as the model's records are; kind 2 closes a
+// transaction, as the model's closing record does.
+void writeTransaction(QIODevice *journal, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        Archive ar(journal, Archive::Store);
+        ar << uint16_t(1) << text;
+        ar.flush();
+    }
+    Archive ar(journal, Archive::Store);
+    ar << uint16_t(2) << QString();
+    ar.flush();
+}
+
+// Reads `count` transactions from the current position, as the model's reader
+// does: record by record until that many closing records were met.
+QList<QStringList> readTransactions(QIODevice *journal, uint32_t count)
+{
+    QList<QStringList> transactions;
+    QStringList current;
+    while (uint32_t(transactions.size()) < count) {
+        Archive ar(journal, Archive::Load);
+        uint16_t kind = 0;
+        QString text;
+        ar >> kind >> text;
+        ar.flush();
+        if (kind == 2) {
+            transactions.append(current);
+            current.clear();
+        } else {
+            current.append(text);
+        }
+    }
+    return transactions;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QList<QStringList> kBlocks = {
+    {QStringLiteral("first")},
+    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Grüße")},
+    {QStringLiteral("x"), QStringLiteral("y")},
+};
+
+class CProjLogFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override
+    {
+        if (HasFailure())
+            m_dir.setAutoRemove(false);
+    }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompt m_prompt;
+};
+
+} // namespace
+
+TEST_F(CProjLogFileTest, PathForProject)
+{
+    EXPECT_EQ(CProjLogFile::PathForProject(QStringLiteral("/p/q/proj.prj")),
+              QStringLiteral("/p/q/proj.log"));
+    EXPECT_EQ(CProjLogFile::PathForProject(QStringLiteral("/p/my.model.prj")),
+              QStringLiteral("/p/my.model.log"));
+    EXPECT_EQ(CProjLogFile::PathForProject(QStringLiteral("/p/noext")),
+              QStringLiteral("/p/noext.log"));
+}
+
+TEST_F(CProjLogFileTest, NewJournalIsTheBareHeader)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    QFile old(log);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left over from before");
+    old.close();
+
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    EXPECT_TRUE(journal.isOpen());
+    EXPECT_EQ(fileBytes(log), QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
+    EXPECT_EQ(journal.transactionCount(), 0u);
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+}
+
+TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    for (const QStringList &block : kBlocks) {
+        QString error;
+        ASSERT_TRUE(journal.AppendRecord(
+            [&](QIODevice *dev) { writeTransaction(dev, block); }, &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(journal.transactionCount(), 3u);
+    ASSERT_EQ(journal.transactionOffsets().size(), 3u);
+    EXPECT_EQ(journal.transactionOffsets()[0], CProjLogFile::HeaderSize);
+    EXPECT_LT(journal.transactionOffsets()[1], journal.transactionOffsets()[2]);
+
+    const QByteArray bytes = fileBytes(log);
+    EXPECT_EQ(bytes.left(8), QByteArray("\x01\x00\x00\x00\x03\x00\x00\x00", 8));
+
+    // Read back through the same object and through a second one, as the next
+    // open after a crash does.
+    ASSERT_TRUE(journal.SeekToTransactions());
+    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()), kBlocks);
+
+    CProjLogFile reopened;
+    ASSERT_TRUE(reopened.OpenExisting(log));
+    EXPECT_EQ(reopened.format(), 1u);
+    ASSERT_EQ(reopened.transactionCount(), 3u);
+    EXPECT_EQ(reopened.device()->pos(), CProjLogFile::HeaderSize);
+    EXPECT_EQ(readTransactions(reopened.device(), reopened.transactionCount()), kBlocks);
+    EXPECT_TRUE(reopened.device()->atEnd());
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+}
+
+// The process killed after a transaction's records reached the disk but before
+// the count was rewritten: the journal reads back the complete transactions only.
+TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    const QString crashed = path(QStringLiteral("crashed.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
+    const qint64 sizeBefore = QFileInfo(log).size();
+
+    bool hookRan = false;
+    journal.setAfterRecordsHook([&] {
+        hookRan = true;
+        const QByteArray onDisk = fileBytes(log);
+        EXPECT_GT(onDisk.size(), sizeBefore); // the records are there
+        EXPECT_EQ(onDisk.mid(4, 4), QByteArray("\x02\x00\x00\x00", 4)); // the count is not
+        QFile::remove(crashed);
+        ASSERT_TRUE(QFile::copy(log, crashed));
+    });
+    ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
+    ASSERT_TRUE(hookRan);
+    EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));
+
+    // Also cut the crashed copy in the middle of its third transaction.
+    const QByteArray image = fileBytes(crashed);
+    const QString cut = path(QStringLiteral("cut.log"));
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(image.left(sizeBefore + (image.size() - sizeBefore) / 2));
+    cutFile.close();
+
+    for (const QString &left : {crashed, cut}) {
+        CProjLogFile reader;
+        ASSERT_TRUE(reader.OpenExisting(left));
+        ASSERT_EQ(reader.transactionCount(), 2u);
+        EXPECT_EQ(readTransactions(reader.device(), 2), kBlocks.mid(0, 2));
+        EXPECT_EQ(reader.device()->pos(), sizeBefore);
+    }
+}
+
+TEST_F(CProjLogFileTest, FailedWriterLeavesTheJournalAsItWas)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
+    const QByteArray before = fileBytes(log);
+
+    EXPECT_THROW(journal.AppendRecord([](QIODevice *dev) {
+        writeTransaction(dev, {QStringLiteral("half")});
+        throw std::runtime_error("record failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(fileBytes(log), before);
+    EXPECT_EQ(journal.transactionCount(), 1u);
+
+    ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[1]); }));
+    ASSERT_TRUE(journal.SeekToTransactions());
+    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()), kBlocks.mid(0, 2));
+}
+
+TEST_F(CProjLogFileTest, TruncateDropsAnUndoneTransaction)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    for (const QStringList &block : kBlocks)
+        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, block); }));
+    const qint64 secondStart = journal.transactionOffsets()[1];
+
+    ASSERT_TRUE(journal.TruncateToTransaction(1));
+    EXPECT_EQ(journal.transactionCount(), 1u);
+    EXPECT_EQ(journal.transactionOffsets().size(), 1u);
+    EXPECT_EQ(QFileInfo(log).size(), secondStart);
+    EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_FALSE(journal.TruncateToTransaction(1));
+
+    ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
+    CProjLogFile reopened;
+    ASSERT_TRUE(reopened.OpenExisting(log));
+    ASSERT_EQ(reopened.transactionCount(), 2u);
+    EXPECT_EQ(readTransactions(reopened.device(), 2), (QList<QStringList>{kBlocks[0], kBlocks[2]}));
+}
+
+TEST_F(CProjLogFileTest, ShortFileHoldsNoTransaction)
+{
+    const QString log = path(QStringLiteral("short.log"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x00\x00", 3);
+    file.close();
+
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.OpenExisting(log));
+    EXPECT_EQ(journal.transactionCount(), 0u);
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+}
+
+TEST_F(CProjLogFileTest, FailuresAreReported)
+{
+    const QString noFolder = path(QStringLiteral("missing/proj.log"));
+    CProjLogFile journal;
+    EXPECT_FALSE(journal.CreateLog(noFolder));
+    EXPECT_FALSE(journal.isOpen());
+    EXPECT_FALSE(journal.OpenExisting(noFolder));
+    ASSERT_EQ(m_prompt.boxes.size(), 2);
+    EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("Can't create file %1!").arg(noFolder));
+    EXPECT_EQ(m_prompt.boxes[1].text,
+              QStringLiteral("The log-file '%1' could not be opened for read/write!").arg(noFolder));
+    EXPECT_EQ(m_prompt.boxes[1].style, unsigned(MsgBox::Ok));
+    EXPECT_FALSE(journal.AppendRecord([](QIODevice *) {}));
+}
+
+TEST_F(CProjLogFileTest, CloseAndDelete)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    EXPECT_TRUE(journal.CloseAndDelete());
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_TRUE(CProjLogFile::DeleteLogFile(log)); // already gone
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+
+    // A folder in its place cannot be deleted as a file.
+    const QString blocked = path(QStringLiteral("blocked.log"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    EXPECT_FALSE(CProjLogFile::DeleteLogFile(blocked));
+    ASSERT_EQ(m_prompt.boxes.size(), 1);
+    EXPECT_TRUE(m_prompt.boxes[0].text.startsWith(
+        QStringLiteral("Error deleting temporary logfile '") + blocked + QStringLiteral("': ")));
+    EXPECT_GT(m_prompt.boxes[0].text.size(),
+              (QStringLiteral("Error deleting temporary logfile '") + blocked + QStringLiteral("': "))
+                  .size());
+}

@@ -86,6 +86,21 @@ public:
     std::unique_ptr<CAtrTypeVal> releaseValue(const CAtrTypeVal *value);
     // Takes a value out of the list (deleting it when owned here).
     void removeValue(const CAtrTypeVal *value);
+    // Takes over the values of its list that `owner` (a global value list the
+    // attribute type leaves, as when it moves to another dictionary) holds:
+    // they leave that list and belong to this attribute type.
+    template <class OwningList> void takeOverValues(OwningList &owner)
+    {
+        for (CAtrTypeVal *value : m_values) {
+            for (auto it = owner.begin(); it != owner.end(); ++it) {
+                if (it->get() == value) {
+                    m_ownValues.push_back(std::move(*it));
+                    owner.erase(it);
+                    break;
+                }
+            }
+        }
+    }
 
     // Deletes the value list. With onlyUnshared, a value that another attribute
     // type of the current dictionary also holds is kept for that one;

@@ -122,6 +122,18 @@ TEST_F(CAtrTypeDefTest, SetDefaultStoresInOrderAndSkipsTheValueInForce)
     EXPECT_EQ(defs[3]->m_idRef, 0);
 }
 
+TEST_F(CAtrTypeDefTest, AttributeTypesInsertAfterEqualSequenceNumbers)
+{
+    CAtrType *a10 = addAtr(1, 10);
+    CAtrType *b20 = addAtr(2, 20);
+    CAtrType *c10 = addAtr(3, 10);
+    CAtrType *d5 = addAtr(4, 5);
+    std::vector<CAtrType *> list;
+    for (CAtrType *atr : {a10, b20, c10, d5})
+        InsertAtrTypeBySeqnr(list, atr);
+    EXPECT_EQ(list, (std::vector<CAtrType *>{d5, a10, c10, b20}));
+}
+
 TEST_F(CAtrTypeDefTest, RoundTripLooksTheAttributeUpAndKeepsUnknownIds)
 {
     CAtrType *atr = addAtr(77, 1);

@@ -468,6 +468,19 @@ TEST_F(CAtrTypeTest, DeleteValuesKeepsSharedValuesAlive)
     EXPECT_EQ(second->values()[0], owned);
 }
 
+TEST_F(CAtrTypeTest, TakeOverValuesFromALeftDictionary)
+{
+    CAtrTypeVal *kept = addGlobalValue(1);
+    CAtrTypeVal *taken = addGlobalValue(2);
+    CAtrType *atr = addAtr(1, CAtrType::LovNumbers);
+    atr->appendValue(taken);
+    atr->takeOverValues(dict().AtrTypeValList);
+    ASSERT_EQ(dict().AtrTypeValList.size(), 1u);
+    EXPECT_EQ(dict().AtrTypeValList[0].get(), kept);
+    EXPECT_TRUE(atr->ownsValue(taken));
+    EXPECT_EQ(atr->values()[0], taken);
+}
+
 static QString testText(uint32_t id)
 {
     return QStringLiteral("text%1").arg(id);

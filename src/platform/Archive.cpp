@@ -55,11 +55,11 @@ Archive::~Archive()
 
 qint64 Archive::remaining() const
 {
-    if (m_mode != Load || !m_device)
+    if (m_mode != Load || !m_device || m_device->isSequential())
         return -1;
-    if (m_device->isSequential())
-        return -1;
-    return (m_end - m_cur) + qMax<qint64>(0, m_device->size() - m_device->pos());
+    if (m_deviceSize < 0)
+        m_deviceSize = m_device->size();
+    return (m_end - m_cur) + qMax<qint64>(0, m_deviceSize - m_device->pos());
 }
 
 qint64 Archive::pos() const
@@ -106,8 +106,12 @@ void Archive::ensureAvailable(qint64 size) const
         raise(ArchiveException::BadIndex);
     if (m_end - m_cur >= size)
         return;
-    const qint64 left = remaining();
-    if (left >= 0 && size > left)
+    if (remaining() < 0 || size <= remaining())
+        return;
+    // The size is cached (a file's size costs a system call); ask once more
+    // before giving up, in case the device grew.
+    m_deviceSize = -1;
+    if (size > remaining())
         raise(ArchiveException::EndOfFile);
 }
 
@@ -115,25 +119,30 @@ void Archive::refill(qint64 size)
 {
     checkLoading();
     ensureAvailable(size);
-    // Keep the unconsumed tail, then read a block (or what the caller needs).
+    // Keep the unconsumed tail at the front, then read a block (or what the
+    // caller needs) after it.
     const qint64 kept = m_end - m_cur;
-    QByteArray next;
-    next.resize(qMax(size, kBlockSize));
-    if (kept > 0)
-        std::memcpy(next.data(), m_cur, size_t(kept));
+    const qint64 want = qMax(size, kBlockSize);
+    if (m_buffer.size() < want) {
+        QByteArray next(want, Qt::Uninitialized);
+        if (kept > 0)
+            std::memcpy(next.data(), m_cur, size_t(kept));
+        m_buffer.swap(next);
+    } else if (kept > 0) {
+        std::memmove(m_buffer.data(), m_cur, size_t(kept));
+    }
+    char *base = m_buffer.data();
     qint64 filled = kept;
     while (filled < size) {
-        const qint64 got = m_device->read(next.data() + filled, next.size() - filled);
+        const qint64 got = m_device->read(base + filled, m_buffer.size() - filled);
         if (got < 0)
             raiseDeviceError();
         if (got == 0)
             break;
         filled += got;
     }
-    next.truncate(filled);
-    m_buffer = std::move(next);
-    m_cur = m_buffer.constData();
-    m_end = m_cur + m_buffer.size();
+    m_cur = base;
+    m_end = base + filled;
     if (filled < size)
         raise(ArchiveException::EndOfFile);
 }
@@ -151,7 +160,7 @@ void Archive::flushOutput()
 
 void Archive::flush()
 {
-    if (!m_device)
+    if (!m_device || !m_device->isOpen())
         return;
     if (m_mode == Store) {
         flushOutput();
@@ -168,6 +177,7 @@ void Archive::flush()
     if (!m_device->isSequential()) {
         m_buffer.clear();
         m_cur = m_end = nullptr;
+        m_deviceSize = -1;
     }
 }
 

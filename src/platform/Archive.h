@@ -166,6 +166,7 @@ private:
     QByteArray m_buffer;
     const char *m_cur = nullptr;
     const char *m_end = nullptr;
+    mutable qint64 m_deviceSize = -1; // Load: the device's size, cached
     uint32_t m_currentSchema = uint32_t(-1);
     // Store: what has been given an index in this archive.
     QHash<const void *, uint32_t> m_storedObjects;

@@ -28,7 +28,8 @@ template <class T>
 void read(Archive &ar, std::vector<std::unique_ptr<T>> &list)
 {
     const uint32_t count = ar.readCount(2);
-    list.reserve(list.size() + count);
+    if (ar.remaining() >= 0) // the count was checked against it
+        list.reserve(list.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
         bool isNew = false;
         T *element = ar.template readObjectAs<T>(&isNew);
@@ -53,7 +54,8 @@ template <class T>
 void readRefs(Archive &ar, std::vector<T *> &list, std::vector<std::unique_ptr<T>> *adopt = nullptr)
 {
     const uint32_t count = ar.readCount(2);
-    list.reserve(list.size() + count);
+    if (ar.remaining() >= 0) // the count was checked against it
+        list.reserve(list.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
         bool isNew = false;
         T *element = ar.template readObjectAs<T>(&isNew);

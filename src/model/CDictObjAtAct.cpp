@@ -1,0 +1,39 @@
+#include "CDictObjAtAct.h"
+
+#include <QStringList>
+
+KALV_IMPLEMENT_SERIAL(CDictObjAtAct, CDictObjAtObj, 0)
+
+std::vector<CDictObjAtObj::Field> CDictObjAtAct::fields()
+{
+    return {
+        {1131, &m_logic1, nullptr, true},   {1132, &m_logic2, nullptr, true},
+        {1137, nullptr, &m_priority, true}, {1138, nullptr, &m_deadline, true},
+        {1139, nullptr, &m_waitTime, true}, {1140, nullptr, &m_workTime, true},
+        {1141, nullptr, &m_number5, true},  {1142, &m_text1, nullptr, true},
+        {1143, &m_text2, nullptr, true},    {1145, &m_text3, nullptr, true},
+    };
+}
+
+CheckTally CDictObjAtAct::CheckConsistency(const BlockCheckContext &ctx) const
+{
+    CheckTally tally;
+    if (!ctx.simulationData)
+        return tally;
+    if (!IsLogicValue(m_logic1, false))
+        Report(ctx, tally, 146, ctx.ownerName);
+    if (!IsLogicValue(m_logic2, false))
+        Report(ctx, tally, 147, ctx.ownerName);
+    QStringList negative;
+    if (m_priority < 0)
+        negative << QStringLiteral("Priority");
+    if (m_deadline < 0)
+        negative << QStringLiteral("Deadline");
+    if (m_waitTime < 0)
+        negative << QStringLiteral("WaitTime");
+    if (m_workTime < 0)
+        negative << QStringLiteral("WorkTime");
+    if (!negative.isEmpty())
+        Report(ctx, tally, 148, ctx.ownerName, negative.join(QStringLiteral(", ")));
+    return tally;
+}

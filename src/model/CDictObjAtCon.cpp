@@ -1,0 +1,16 @@
+#include "CDictObjAtCon.h"
+
+KALV_IMPLEMENT_SERIAL(CDictObjAtCon, CDictObjAtObj, 0)
+
+std::vector<CDictObjAtObj::Field> CDictObjAtCon::fields()
+{
+    return {{1133, &m_logic, nullptr, true}};
+}
+
+CheckTally CDictObjAtCon::CheckConsistency(const BlockCheckContext &ctx) const
+{
+    CheckTally tally;
+    if (ctx.simulationData && !IsLogicValue(m_logic, false))
+        Report(ctx, tally, 146, ctx.ownerName);
+    return tally;
+}

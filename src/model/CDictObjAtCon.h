@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CDictObjAtObj.h"
+
+// The process attributes of a connection (object type 30).
+class CDictObjAtCon : public CDictObjAtObj
+{
+    KALV_DECLARE_CLASS(CDictObjAtCon)
+
+public:
+    std::vector<Field> fields() override;
+    CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
+
+    QString m_logic; // 1133
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CDictObjAtObj.h"
+
+// One diagram symbol of a decision with the flows that leave it: the
+// probability of each outgoing line whose relation carries a flow object.
+struct DecisionSymbolFlows
+{
+    int32_t diagramId = 0;
+    QString diagramName;
+    std::vector<int32_t> probabilities;
+};
+
+// Finds the symbols of a decision (skipping diagrams whose flags word has bit
+// 0x100) and their outgoing flows. The diagram layer provides it at start-up.
+using DecisionFlowProbe = std::function<std::vector<DecisionSymbolFlows>(const SerialObject *owner)>;
+
+// The process attributes of a decision (object type 20).
+class CDictObjAtDec : public CDictObjAtObj
+{
+    KALV_DECLARE_CLASS(CDictObjAtDec)
+
+public:
+    std::vector<Field> fields() override;
+    CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
+
+    static void setFlowProbe(DecisionFlowProbe probe);
+    static const DecisionFlowProbe &flowProbe();
+
+    QString m_logic; // 1135
+    QString m_text2; // 1136
+};

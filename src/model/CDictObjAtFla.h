@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CDictObjAtObj.h"
+
+#include <QHash>
+
+// The process attributes of a flow (object type 34).
+class CDictObjAtFla : public CDictObjAtObj
+{
+    KALV_DECLARE_CLASS(CDictObjAtFla)
+
+public:
+    std::vector<Field> fields() override;
+    CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
+
+    QString m_text1;           // 1124, starts empty
+    int32_t m_probability = 0; // 1125 "Probability"
+    QString m_text2;           // 1126, starts empty
+    int32_t m_number1 = 0;     // 1128 (stored before Duration)
+    int32_t m_duration = 0;    // 1127 "Duration"
+    QString m_text3;           // 1129
+    QString m_text4;           // 1130
+    QString m_text5;           // 1146
+
+    // Working state for run-time use; never stored or copied.
+    int32_t m_work1 = 0;
+    int32_t m_work2 = 0;
+    QHash<int32_t, int32_t> m_map1;
+    QHash<int32_t, int32_t> m_map2;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "SerialObject.h"
+
+#include "CheckTally.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CAtrType;
+class CObjType;
+class CProjDoc;
+class Variant;
+
+// What the check of a process block is handed by the analysis that runs it.
+struct BlockCheckContext
+{
+    bool simulationData = false; // "Also analyze Simulation-data of objects"
+    QString ownerName;           // the owner's display name in the analysing document
+    const SerialObject *owner = nullptr;
+    // Files the pending message as a finding: the output-bar line and the
+    // document's check record. diagramId names the diagram concerned (0 none).
+    std::function<void(int32_t diagramId)> recordFinding;
+};
+
+// The process attributes of a dictionary object of one of five object types
+// (activity, flow, decision, connection, type 1). Owned by the object; answers
+// a fixed set of attribute ids in place of the generic value store.
+//
+// Every block is described by its table of fields (fields()): the stored ones
+// in archive order, each with its attribute id and whether a new object takes
+// it from the type's default. Storage, copying and attribute access run over
+// that table; the checks are each kind's own.
+class CDictObjAtObj : public SerialObject
+{
+    KALV_DECLARE_CLASS(CDictObjAtObj)
+
+public:
+    CDictObjAtObj() = default;
+    ~CDictObjAtObj() override = default;
+    CDictObjAtObj(const CDictObjAtObj &) = delete;
+    CDictObjAtObj &operator=(const CDictObjAtObj &) = delete;
+
+    // The block a new object of that type id carries (1, 2, 20, 30, 34), or none.
+    static std::unique_ptr<CDictObjAtObj> CreateForType(int32_t objTypeId);
+
+    void Serialize(Archive &ar) override;
+    void SerializeBody(Archive &ar) { Serialize(ar); }
+
+    // Fills the fields that start from the type's defaults; an attribute the
+    // type lacks or has no default for gives an empty text or 0.
+    virtual void InitFromAttrs(const CObjType *ownerType);
+    // Copies the stored fields into target (which must be of this class), or
+    // into a new block when target is null; working fields are not copied.
+    // Answers the target (ownership of a new one passes to the caller).
+    virtual CDictObjAtObj *CopyTo(CDictObjAtObj *target) const;
+    // 1 and the field's value when the id is one of this block's, else 0 and
+    // the value untouched.
+    virtual bool GetAtrValue(const CAtrType *atr, Variant &value) const;
+    // Stores the value when the id is one of this block's. Records no undo: the
+    // owner does that.
+    virtual bool SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value);
+    // Checks the block's values when simulation data are analysed.
+    virtual CheckTally CheckConsistency(const BlockCheckContext &ctx) const;
+
+    // One stored field: a text or a number (exactly one of the two is set).
+    struct Field
+    {
+        int32_t atrId;
+        QString *text;
+        int32_t *number;
+        bool fromDefault;
+    };
+    // The stored fields in archive order (pointers into this block).
+    virtual std::vector<Field> fields() { return {}; }
+    std::vector<Field> fields() const { return const_cast<CDictObjAtObj *>(this)->fields(); }
+
+protected:
+    // "AND" or "XOR" (or, for decisions, "ANDX"), in any case; empty fails.
+    static bool IsLogicValue(const QString &value, bool allowAndX);
+    // Step 1 and 4 of the check protocol for one finding: the numbered message
+    // becomes pending (no box), the context files it, the tally counts it as
+    // simulation data.
+    static void Report(const BlockCheckContext &ctx, CheckTally &tally, uint32_t number,
+                       const QString &p1, const QString &p2 = QString(), int32_t diagramId = 0);
+};

@@ -2,6 +2,8 @@
 
 #include "TypeDictTestSupport.h"
 
+#include "AtrTypeLookup.h"
+
 #include "ArchiveException.h"
 #include "ObList.h"
 #include "ScriptedPrompt.h"
@@ -138,6 +140,23 @@ TEST_F(CObjTypeTest, Lookups)
     EXPECT_EQ(s.person->GetTypeName(0), QStringLiteral("CODE_PER"));
     EXPECT_EQ(s.chart->GetTypeName(2), QStringLiteral("Name OCH"));
     EXPECT_EQ(s.symbol->GetTypeName(1), QString());
+}
+
+TEST_F(CObjTypeTest, AttributeTypeCodeIsTheBuiltInEntry)
+{
+    Sample s = buildSample(dict());
+    CAtrType *own = addAtr(dict(), 1040, QStringLiteral("OWN"), CAtrType::DtString);
+    s.person->appendAtrType(own);
+    CAtrType *builtIn = ModelState::typeCodeAtr();
+    EXPECT_EQ(FindAtrTypeById(1040, s.person), builtIn);
+    EXPECT_EQ(FindAtrTypeById(1040, nullptr), builtIn);
+    EXPECT_EQ(builtIn->m_code, QStringLiteral("TYPE"));
+    EXPECT_EQ(builtIn->m_rowHead, QStringLiteral("Type"));
+    EXPECT_EQ(builtIn->m_dataType, CAtrType::DtString);
+    EXPECT_EQ(builtIn->m_length, 3);
+    EXPECT_EQ(builtIn->m_lovType, CAtrType::LovNone);
+    EXPECT_EQ(builtIn->m_bin, 0x80u + 16u);
+    EXPECT_EQ(ModelState::typeAtr()->m_id, 29);
 }
 
 TEST_F(CObjTypeTest, SuperTypeEntriesThatNameNoTypeStayEmptyAndNeverMatch)

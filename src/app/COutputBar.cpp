@@ -1,0 +1,175 @@
+#include "COutputBar.h"
+
+#include "ErrorTexts.h"
+
+#include <FileException.h>
+#include <Prompt.h>
+
+namespace {
+COutputBar *g_bar = nullptr;
+
+COutputBar::StringResolver &stringResolver()
+{
+    static COutputBar::StringResolver resolver;
+    return resolver;
+}
+
+bool typeKnown(int type)
+{
+    return type >= 0 && type <= 3;
+}
+} // namespace
+
+COutputBar::COutputBar(OutputBarHost *host)
+    : m_host(host), m_caption(progressText())
+{
+}
+
+COutputBar::~COutputBar()
+{
+    if (g_bar == this)
+        g_bar = nullptr;
+    closeLog();
+}
+
+COutputBar *COutputBar::current()
+{
+    return g_bar;
+}
+
+void COutputBar::install(COutputBar *bar)
+{
+    g_bar = bar;
+}
+
+void COutputBar::setStringResolver(StringResolver resolver)
+{
+    stringResolver() = std::move(resolver);
+}
+
+bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &options)
+{
+    if (m_host && !options.keepHidden)
+        m_host->showBar();
+    if (m_state != Idle) {
+        Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
+                                     MsgBox::Ok, 0);
+        return false;
+    }
+    m_state = Started;
+    if (m_host && !options.keepHidden)
+        m_host->focusBar();
+    m_paneTypes = options.paneTypes;
+    m_logTypes = options.logTypes;
+    BeginLog(options.paneOn, options.logOn, options.logPath);
+    m_runningFunction = functionName;
+    m_hasRunningFunction = true;
+    m_goOn = true;
+    return true;
+}
+
+bool COutputBar::BeginLog(bool paneOn, bool logOn, const QString &logPath)
+{
+    m_barText.clear();
+    if (m_host)
+        m_host->clearPane();
+    closeLog();
+    if (logOn) {
+        m_log.setFileName(logPath);
+        if (logPath.isEmpty()
+            || !m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            const QString reason = logPath.isEmpty() ? QStringLiteral("no file name")
+                                                     : m_log.errorString();
+            Prompt::current().messageBox(QStringLiteral("Creation of logfile '") + logPath
+                                             + QStringLiteral("' did not succeed! Error: ")
+                                             + reason,
+                                         MsgBox::Ok, 0);
+            m_logOn = false;
+            m_paneOn = paneOn;
+            return false;
+        }
+    }
+    m_paneOn = paneOn;
+    m_logOn = logOn;
+    return true;
+}
+
+int COutputBar::AddLine(const QString &text, int type)
+{
+    if (!typeKnown(type))
+        return 0;
+    int lines = 0;
+    if (m_paneOn && m_host) {
+        lines = m_host->paneLineCount();
+        if (m_paneTypes[size_t(type)])
+            m_host->appendToPane(text + QStringLiteral("\r\n"), lines);
+    }
+    if (m_logOn && m_logTypes[size_t(type)] && m_log.isOpen()) {
+        const QByteArray line = (text + QLatin1Char('\n')).toUtf8();
+        if (m_log.write(line) != line.size() || !m_log.flush()) {
+            const FileException e = FileException::fromDevice(m_log);
+            ShowSystemError(e);
+        }
+    }
+    return lines;
+}
+
+int COutputBar::AddResLine(unsigned stringId, int type)
+{
+    std::optional<QString> text;
+    if (stringResolver())
+        text = stringResolver()(stringId);
+    return AddLine(text ? *text : QStringLiteral("Not Found!"), type);
+}
+
+void COutputBar::EndBusy()
+{
+    m_state = Idle;
+    closeLog();
+}
+
+void COutputBar::Reset()
+{
+    m_runningFunction.clear();
+    m_hasRunningFunction = false;
+    closeLog();
+    if (m_host)
+        m_host->resetPaneCounters();
+    m_barText.clear();
+}
+
+void COutputBar::SetCaption(const QString &functionName)
+{
+    if (functionName.isEmpty())
+        return;
+    m_caption = progressText() + QStringLiteral(" - ") + functionName;
+    if (m_host)
+        m_host->captionChanged(m_caption);
+}
+
+bool COutputBar::StopRequested()
+{
+    if (m_host && !m_host->pumpMessages())
+        return true;
+    return !m_goOn;
+}
+
+void COutputBar::OnStopExecution()
+{
+    if (m_state == Running)
+        m_goOn = false;
+}
+
+void COutputBar::closeLog()
+{
+    if (m_log.isOpen())
+        m_log.close();
+}
+
+COutputBar *BeginBusyFunction(const QString &functionName, const BusyOptions &options)
+{
+    COutputBar *bar = COutputBar::current();
+    if (!bar || !bar->BeginBusy(functionName, options))
+        return nullptr;
+    return bar;
+}

@@ -1,0 +1,80 @@
+#include "CDlgGen.h"
+
+#include "AppHelp.h"
+#include "DlgItem.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+CDlgGen::Runner &runner()
+{
+    static CDlgGen::Runner r;
+    return r;
+}
+} // namespace
+
+CDlgGen::CDlgGen(int templateId, QWidget *parent)
+    : QDialog(parent), m_templateId(templateId)
+{
+    setProperty("templateId", templateId);
+}
+
+void CDlgGen::setRunner(Runner r)
+{
+    runner() = std::move(r);
+}
+
+int CDlgGen::DoModal()
+{
+    ensureInitialized();
+    if (runner())
+        return runner()(*this);
+    return exec();
+}
+
+void CDlgGen::ensureInitialized()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    OnInitDialog();
+}
+
+QAbstractButton *CDlgGen::addHelpButton(QDialogButtonBox *box)
+{
+    QPushButton *button = box->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    SetDlgItemId(button, IdHelp);
+    return button;
+}
+
+void CDlgGen::OnHelp()
+{
+    AppHelp::WinHelp(uint32_t(m_templateId), HelpCommand);
+}
+
+bool CDlgGen::OnInitDialog()
+{
+    // A Help button of a button box has the help role: it does not close the dialog.
+    if (auto *help = qobject_cast<QAbstractButton *>(GetDlgItem(this, IdHelp)))
+        connect(help, &QAbstractButton::clicked, this, [this] { OnHelp(); });
+    return true;
+}
+
+void CDlgGen::showEvent(QShowEvent *event)
+{
+    ensureInitialized();
+    QDialog::showEvent(event);
+}
+
+void CDlgGen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

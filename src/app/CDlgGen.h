@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QAbstractButton;
+class QDialogButtonBox;
+
+// The base of every dialog of the program: it knows its template id, and its
+// Help button (control 1127) and F1 open the help page of that id.
+//
+// Dialogs run through DoModal, which initialises them once (OnInitDialog) and
+// then runs them through the installed runner, so that a test can work a
+// dialog's controls and answer it instead of a person.
+class CDlgGen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum : int { IdHelp = 1127, HelpCommand = 3 };
+
+    CDlgGen(int templateId, QWidget *parent = nullptr);
+
+    int templateId() const { return m_templateId; }
+
+    // Initialises the dialog (once) and runs it modally; answers
+    // QDialog::Accepted or QDialog::Rejected, or what the runner answers.
+    int DoModal();
+    // Initialises the dialog when it has not been; for modeless use.
+    void ensureInitialized();
+
+    // Adds a "&Help" button with id 1127 to a button box.
+    QAbstractButton *addHelpButton(QDialogButtonBox *box);
+
+    // The help of this dialog: the application's help for the template id.
+    void OnHelp();
+
+    // Runs a dialog modally; an empty runner restores QDialog::exec.
+    using Runner = std::function<int(QDialog &dialog)>;
+    static void setRunner(Runner runner);
+
+protected:
+    // Called once before the dialog is first shown: fills controls. The base
+    // connects the Help button. Answers true.
+    virtual bool OnInitDialog();
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int m_templateId;
+    bool m_initialized = false;
+};

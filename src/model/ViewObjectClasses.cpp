@@ -6,6 +6,7 @@
 #include "CDictObjAtFla.h"
 #include "CDictObjAtObj.h"
 #include "CDictObjAtOpo.h"
+#include "CDictVwObj.h"
 
 #include "ClassRegistry.h"
 
@@ -17,4 +18,5 @@ void registerViewObjectClasses()
     ClassRegistry::add(CDictObjAtDec::staticClass());
     ClassRegistry::add(CDictObjAtCon::staticClass());
     ClassRegistry::add(CDictObjAtOpo::staticClass());
+    ClassRegistry::add(CDictVwObj::staticClass());
 }

@@ -1,0 +1,295 @@
+#include "CDiagRel.h"
+
+#include "SymbolLinks.h"
+
+#include "CDict.h"
+#include "CDictVwObj.h"
+#include "CLayTempl.h"
+#include "CSymLine.h"
+#include "CSymRect.h"
+#include "ModelHooks.h"
+#include "ModelState.h"
+#include "ProjectLoadContext.h"
+
+#include "Archive.h"
+
+KALV_IMPLEMENT_SERIAL(CDiagRel, CObj, 0)
+
+CDiagRel::CDiagRel() = default;
+
+CDiagRel::CDiagRel(CProjDoc *doc, CObjType *type)
+    : CObj(doc, type)
+{
+}
+
+// Symbols never reach into their diagram or element when they die: the
+// document's clean-up destroys objects in any order, and an object kept by an
+// undo record may outlive both.
+CDiagRel::~CDiagRel() = default;
+
+void CDiagRel::SetShownElement(CDict *element)
+{
+    m_pDict = element;
+    m_dictId = element ? element->id() : 0;
+}
+
+void CDiagRel::setLayTempl(CLayTempl *templ)
+{
+    if (templ != m_pLayTempl)
+        m_pTextRects.reset();
+    m_pLayTempl = templ;
+    m_templTypeId = templ ? templ->m_idDrt : 0;
+    m_templNr = templ ? templ->m_seqNrLt : 0;
+}
+
+void CDiagRel::setShape(SerialObject *shape)
+{
+    m_pShape = shape;
+    m_shapeIdRead = 0;
+}
+
+CSymRect *CDiagRel::symRect() const
+{
+    return m_pShape && m_pShape->isKindOf(CSymRect::staticClass())
+               ? static_cast<CSymRect *>(m_pShape)
+               : nullptr;
+}
+
+CSymLine *CDiagRel::symLine() const
+{
+    return m_pShape && m_pShape->isKindOf(CSymLine::staticClass())
+               ? static_cast<CSymLine *>(m_pShape)
+               : nullptr;
+}
+
+int32_t CDiagRel::shapeId() const
+{
+    if (const CSymRect *r = symRect())
+        return r->m_id;
+    if (const CSymLine *l = symLine())
+        return l->m_id;
+    return m_shapeIdRead;
+}
+
+int CDiagRel::ZIndex() const
+{
+    return m_pDiagram ? m_pDiagram->IndexOfElement(this) : -1;
+}
+
+void CDiagRel::insertInDiagram(int index)
+{
+    if (!m_pDiagram || m_pDiagram->IndexOfElement(this) >= 0)
+        return;
+    const int count = int(m_pDiagram->m_elements.size());
+    if (index < 0 || index > count)
+        index = IsLineSymbol() ? 0 : count;
+    m_pDiagram->InsertElement(this, index);
+}
+
+void CDiagRel::writeTemplKey(Archive &ar) const
+{
+    ar << (m_pLayTempl ? m_pLayTempl->m_idDrt : m_templTypeId)
+       << (m_pLayTempl ? m_pLayTempl->m_seqNrLt : m_templNr);
+}
+
+void CDiagRel::readTemplKey(Archive &ar, bool mapOldTypes)
+{
+    ar >> m_templTypeId >> m_templNr;
+    if (mapOldTypes && m_templTypeId == 45)
+        m_templTypeId = 141;
+    m_pLayTempl = nullptr;
+    m_pTextRects.reset();
+}
+
+void CDiagRel::resolveTempl(const CProjDoc *doc)
+{
+    if (m_pLayTempl || (m_templTypeId == 0 && m_templNr == 0))
+        return;
+    // A template neither list knows keeps its key, so that saving the
+    // project under another dictionary loses nothing.
+    m_pLayTempl = SymbolLinks::FindLayTempl(doc, m_templTypeId, m_templNr);
+}
+
+void CDiagRel::resolveShape()
+{
+    m_pShape = nullptr;
+    if (m_shapeIdRead == 0)
+        return;
+    if (IsLineSymbol())
+        m_pShape = FindSymLineById(m_shapeIdRead);
+    else
+        m_pShape = FindSymRectById(m_shapeIdRead);
+    if (m_pShape)
+        m_shapeIdRead = 0;
+}
+
+void CDiagRel::Serialize(Archive &ar)
+{
+    CObj::Serialize(ar);
+    if (ar.isStoring()) {
+        ar << m_bShadow;
+        ar.writeObject(m_pDiagram);
+        ar << (m_pDict ? m_pDict->id() : m_dictId);
+        writeTemplKey(ar);
+        writeRect(ar, m_rect);
+        ar << int32_t(ZIndex());
+        m_logPen.write(ar);
+        ar << shapeId();
+        return;
+    }
+
+    const uint32_t version = ModelState::projectVersion();
+    bool isNew = false;
+    if (version == 0) {
+        m_bShadow = ar.read<uint16_t>();
+        m_pDiagram = static_cast<CDictVwObj *>(ar.readObject(CDictVwObj::staticClass(), &isNew));
+        m_pDict = static_cast<CDict *>(ar.readObject(CDict::staticClass(), &isNew));
+        m_dictId = m_pDict ? m_pDict->id() : 0;
+        m_templTypeId = ar.read<int16_t>();
+        m_templNr = ar.read<int16_t>();
+        m_pLayTempl = FindLayTemplByTypeAndNr(m_templTypeId, m_templNr);
+        m_rect = readRect(ar);
+        return;
+    }
+    ar >> m_bShadow;
+    m_pDiagram = static_cast<CDictVwObj *>(ar.readObject(CDictVwObj::staticClass(), &isNew));
+    m_diagramId = m_pDiagram ? m_pDiagram->id() : 0;
+    m_pDict = nullptr;
+    ar >> m_dictId;
+    readTemplKey(ar, version < 20100000);
+    resolveTempl(ProjectLoadContext::document());
+    m_rect = readRect(ar);
+    if (version >= 20000001)
+        ar >> m_nZOrder;
+    else
+        m_nZOrder = IsLineSymbol() ? -1 : 0;
+    if (version >= 30100000) {
+        m_logPen.read(ar);
+        ar >> m_shapeIdRead;
+        resolveShape();
+    }
+}
+
+void CDiagRel::SerializeBody(Archive &ar)
+{
+    CObj::Serialize(ar);
+    if (ar.isStoring()) {
+        const int z = ZIndex();
+        ar << m_bShadow << (m_pDiagram ? m_pDiagram->id() : m_diagramId)
+           << (m_pDict ? m_pDict->id() : m_dictId);
+        writeTemplKey(ar);
+        writeRect(ar, m_rect);
+        ar << int32_t(z >= 0 ? z : m_nZOrder);
+        m_logPen.write(ar);
+        ar << shapeId();
+        return;
+    }
+    ar >> m_bShadow >> m_diagramId >> m_dictId;
+    m_pDiagram = nullptr;
+    m_pDict = nullptr;
+    readTemplKey(ar, false);
+    m_pLayTempl = FindLayTemplByTypeAndNr(m_templTypeId, m_templNr);
+    m_rect = readRect(ar);
+    ar >> m_nZOrder;
+    m_logPen.read(ar);
+    ar >> m_shapeIdRead;
+    resolveShape();
+}
+
+void CDiagRel::LinkAfterLoad(CProjDoc *doc)
+{
+    CObj::LinkAfterLoad(doc);
+    if (m_pDiagram && m_pDiagram->IndexOfElement(this) < 0) {
+        // Walk from the top: the symbol goes above the first one that lies
+        // lower, so the list ends up in ascending z-order.
+        int index = int(m_pDiagram->m_elements.size()) - 1;
+        for (; index >= 0; --index) {
+            const CObj *other = m_pDiagram->m_elements[size_t(index)];
+            if (other->isKindOf(CDiagRel::staticClass())
+                && static_cast<const CDiagRel *>(other)->m_nZOrder < m_nZOrder)
+                break;
+        }
+        m_pDiagram->InsertElement(this, index + 1);
+    }
+    if (!m_pDict && m_dictId != 0) {
+        CObj *element = SymbolLinks::FindObject(doc, m_dictId);
+        if (element && element->isKindOf(CDict::staticClass()))
+            m_pDict = static_cast<CDict *>(element);
+    }
+    if (m_pDict)
+        SymbolLinks::AttachToElement(m_pDict, this);
+    resolveTempl(doc);
+}
+
+void CDiagRel::RelinkOnRestore(CProjDoc *doc)
+{
+    CObj::RelinkOnRestore(doc);
+    if (!m_pDiagram && m_diagramId != 0) {
+        CObj *diagram = SymbolLinks::FindObject(doc, m_diagramId);
+        if (diagram && diagram->isKindOf(CDictVwObj::staticClass()))
+            m_pDiagram = static_cast<CDictVwObj *>(diagram);
+    }
+    // The compact record holds the symbol's index in the list when it was
+    // written. Symbols made in this session carry no loaded z-order to compare
+    // with, so the symbol goes back to that index: undo restores in reverse
+    // order, which rebuilds the list exactly.
+    insertInDiagram(m_nZOrder);
+    if (!m_pDict && m_dictId != 0) {
+        CObj *element = SymbolLinks::FindObject(doc, m_dictId);
+        if (element && element->isKindOf(CDict::staticClass()))
+            m_pDict = static_cast<CDict *>(element);
+    }
+    if (m_pDict)
+        SymbolLinks::AttachToElement(m_pDict, this);
+}
+
+void CDiagRel::Delete(int mode, CProjDoc *doc, bool cascade)
+{
+    if (mode != DeleteCleanUp) {
+        if (m_pDict)
+            SymbolLinks::DetachFromElement(m_pDict, this);
+        if (m_pDiagram) {
+            if (doc)
+                ModelHooks::removeObjectFromViews(doc, this);
+            m_zIndexAtDelete = m_pDiagram->IndexOfElement(this);
+            m_pDiagram->RemoveElement(this);
+        }
+        if (mode != DeleteUndo) {
+            m_pDiagram = nullptr;
+            m_pDict = nullptr;
+        } else {
+            m_diagramId = m_pDiagram ? m_pDiagram->id() : 0;
+            m_dictId = m_pDict ? m_pDict->id() : 0;
+        }
+    }
+    CObj::Delete(mode, doc, cascade); // may destroy this object
+}
+
+void CDiagRel::AddToDoc(CProjDoc *doc)
+{
+    if (m_pDict)
+        SymbolLinks::AttachToElement(m_pDict, this);
+    // Undoing a deletion puts the symbol back where it stood.
+    insertInDiagram(m_zIndexAtDelete);
+    m_zIndexAtDelete = -1;
+    CObj::AddToDoc(doc);
+}
+
+void CDiagRel::ResetValues()
+{
+    CObj::ResetValues();
+    m_pDiagram = nullptr;
+    m_pDict = nullptr;
+    m_diagramId = 0;
+    m_dictId = 0;
+    m_rect = Rect();
+    m_nZOrder = 0;
+    m_pLayTempl = nullptr;
+    m_templTypeId = 0;
+    m_templNr = 0;
+    m_pTextRects.reset();
+    m_bShadow = 0;
+    m_logPen = LogPen();
+    m_pShape = nullptr;
+    m_shapeIdRead = 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CDiagRel.h"
+
+class CMatObj;
+
+// A row or a column of a matrix: the symbol of one dictionary object, whose
+// position in the matrix's element list is the order of the rows and columns.
+class CDiagRelCol : public CDiagRel
+{
+    KALV_DECLARE_CLASS(CDiagRelCol)
+
+public:
+    CDiagRelCol();
+    ~CDiagRelCol() override;
+
+    void Serialize(Archive &ar) override;
+    void SerializeBody(Archive &ar) override;
+    void LinkAfterLoad(CProjDoc *doc) override;
+    void RelinkOnRestore(CProjDoc *doc) override;
+    void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
+    void AddToDoc(CProjDoc *doc) override;
+    void ResetValues() override;
+    Rect GetRect() const override { return m_rect; }
+
+    CMatObj *matrix() const;
+
+    int32_t m_isColumn = 1; // 0: a row
+
+private:
+    void recountMatrix();
+};

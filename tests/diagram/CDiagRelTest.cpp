@@ -1,0 +1,327 @@
+// Diagram symbols: records, links after loading and after restoring, older
+// records, and deletion with undo.
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+#include "CDiagRelSim.h"
+#include "DiagramClasses.h"
+
+#include "CDictObj.h"
+#include "CProjDoc.h"
+#include "ModelClasses.h"
+#include "ModelState.h"
+#include "ProjectLoadContext.h"
+#include "ViewObjectClasses.h"
+
+#include "Archive.h"
+#include "ClassRegistry.h"
+
+#include <QBuffer>
+
+#include <cstring>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray storeObjects(const std::vector<CObj *> &objects, bool body = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store);
+    for (CObj *obj : objects) {
+        if (body)
+            obj->SerializeBody(ar);
+        else
+            ar.writeObject(obj);
+    }
+    ar.flush();
+    return bytes;
+}
+
+// Reads objects written by storeObjects into the document (in order) and links
+// them as a project load does.
+std::vector<CObj *> loadObjects(const QByteArray &bytes, CProjDoc &doc)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Archive ar(&buffer, Archive::Load);
+    std::vector<CObj *> read;
+    {
+        ProjectLoadScope scope(&doc);
+        while (ar.remaining() > 0) {
+            bool isNew = false;
+            auto *obj = static_cast<CObj *>(ar.readObject(CObj::staticClass(), &isNew));
+            read.push_back(obj);
+            doc.AddObj(obj);
+        }
+        for (CObj *obj : read)
+            obj->LinkAfterLoad(&doc);
+    }
+    return read;
+}
+
+template <class T>
+T *make(CProjDoc &doc, int32_t id)
+{
+    auto *obj = new T;
+    obj->setId(id);
+    doc.AddObj(obj);
+    return obj;
+}
+
+// Two objects on a diagram, joined by a line.
+struct Fixture
+{
+    CProjDoc doc;
+    CDictObj *a = nullptr;
+    CDictObj *b = nullptr;
+    CDiagObj *diagram = nullptr;
+    CDiagRelRect *ra = nullptr;
+    CDiagRelRect *rb = nullptr;
+    CDiagRelLine *line = nullptr;
+
+    Fixture()
+    {
+        a = make<CDictObj>(doc, 1);
+        b = make<CDictObj>(doc, 2);
+        diagram = make<CDiagObj>(doc, 3);
+        diagram->SetSize(Size(8000, 6000));
+        diagram->setRoot(a);
+        ra = symbol<CDiagRelRect>(4, a, Rect(-100, 50, 100, -50));
+        rb = symbol<CDiagRelRect>(5, b, Rect(300, 50, 500, -50));
+        rb->m_fillColour = 0x123456;
+        rb->m_brushHatch = 2;
+        line = symbol<CDiagRelLine>(6, nullptr, Rect(100, 0, 300, 0));
+        line->polyline().AddPoint(Point(100, 0), false);
+        line->polyline().AddPoint(Point(300, 0), false);
+        line->polyline().setKind(12);
+        line->m_label1 = Rect(120, 40, 200, 10);
+        line->setEnd(1, ra);
+        line->setEnd(2, rb);
+        ra->m_bShadow = 1;
+        ra->m_logPen = LogPen{0, 5, 0, 0xFF};
+    }
+    template <class T>
+    T *symbol(int32_t id, CDict *element, const Rect &rect)
+    {
+        auto *s = new T;
+        s->setId(id);
+        s->m_pDiagram = diagram;
+        s->SetShownElement(element);
+        s->m_rect = rect;
+        s->AddToDoc(&doc);
+        return s;
+    }
+    std::vector<CObj *> objects() const { return {a, b, diagram, ra, rb, line}; }
+};
+
+class DiagramRecords : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerModelClasses();
+        // Until the model registers its object classes itself.
+        ClassRegistry::add(CDictObj::staticClass());
+        registerViewObjectClasses();
+        registerDiagramClasses();
+        ModelState::reset();
+    }
+    void TearDown() override { ModelState::reset(); }
+};
+
+} // namespace
+
+TEST_F(DiagramRecords, SymbolsRoundTripAndRelinkAfterLoad)
+{
+    Fixture f;
+    ASSERT_EQ(f.diagram->m_elements,
+              (std::vector<CObj *>{f.line, f.ra, f.rb})); // lines enter at the bottom
+    const QByteArray bytes = storeObjects(f.objects());
+
+    CProjDoc doc;
+    const std::vector<CObj *> read = loadObjects(bytes, doc);
+    ASSERT_EQ(read.size(), 6u);
+    auto *a = static_cast<CDictObj *>(read[0]);
+    auto *diagram = static_cast<CDiagObj *>(read[2]);
+    auto *ra = static_cast<CDiagRelRect *>(read[3]);
+    auto *rb = static_cast<CDiagRelRect *>(read[4]);
+    auto *line = static_cast<CDiagRelLine *>(read[5]);
+    ASSERT_TRUE(line->isKindOf(CDiagRelLine::staticClass()));
+
+    EXPECT_EQ(diagram->m_elements, (std::vector<CObj *>{line, ra, rb}));
+    EXPECT_EQ(diagram->root(), a);
+    EXPECT_EQ(a->m_rootedViews, std::vector<CObj *>{diagram});
+    EXPECT_EQ(diagram->extent(), Rect(-2000, 1500, 6000, -4500));
+    EXPECT_EQ(ra->GetShownElement(), a);
+    EXPECT_EQ(a->m_symbols, std::vector<CObj *>{ra});
+    EXPECT_EQ(ra->m_rect, Rect(-100, 50, 100, -50));
+    EXPECT_EQ(ra->m_bShadow, 1u);
+    EXPECT_EQ(ra->m_logPen, (LogPen{0, 5, 0, 0xFF}));
+    EXPECT_EQ(rb->m_fillColour, 0x123456u);
+    EXPECT_EQ(rb->m_brushHatch, 2);
+    EXPECT_EQ(line->source(), ra);
+    EXPECT_EQ(line->target(), rb);
+    EXPECT_EQ(ra->m_outgoing, std::vector<CDiagRelLine *>{line});
+    EXPECT_EQ(rb->m_incoming, std::vector<CDiagRelLine *>{line});
+    EXPECT_TRUE(line->polyline().IsEqual(f.line->polyline()));
+    EXPECT_EQ(line->m_label1, f.line->m_label1);
+    EXPECT_FALSE(line->m_label2.has_value());
+
+    // Saving the loaded project again gives the same bytes.
+    EXPECT_EQ(storeObjects(read), bytes);
+}
+
+TEST_F(DiagramRecords, CompactRecordsRelinkOnRestore)
+{
+    Fixture f;
+    const QByteArray body = storeObjects({f.rb, f.line}, true);
+    // Take both out of the diagram, then bring back copies read from the bodies.
+    f.line->Delete(CObj::DeleteDetach, &f.doc);
+    f.rb->Delete(CObj::DeleteDetach, &f.doc);
+    ASSERT_EQ(f.diagram->m_elements, std::vector<CObj *>{f.ra});
+    ASSERT_TRUE(f.ra->m_outgoing.empty());
+
+    QByteArray copy = body;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Archive ar(&buffer, Archive::Load);
+    auto *rb = new CDiagRelRect;
+    rb->SerializeBody(ar);
+    auto *line = new CDiagRelLine;
+    line->SerializeBody(ar);
+    f.doc.AddObj(rb);
+    f.doc.AddObj(line);
+    rb->RelinkOnRestore(&f.doc);
+    line->RelinkOnRestore(&f.doc);
+
+    EXPECT_EQ(f.diagram->m_elements, (std::vector<CObj *>{line, f.ra, rb}));
+    EXPECT_EQ(rb->GetShownElement(), f.b);
+    EXPECT_EQ(f.b->m_symbols, std::vector<CObj *>{rb});
+    EXPECT_EQ(rb->m_fillColour, 0x123456u);
+    EXPECT_EQ(line->source(), f.ra);
+    EXPECT_EQ(line->target(), rb);
+    EXPECT_EQ(f.ra->m_outgoing, std::vector<CDiagRelLine *>{line});
+    EXPECT_EQ(rb->m_incoming, std::vector<CDiagRelLine *>{line});
+}
+
+namespace {
+
+// A symbol record as a project of `version` holds it: class tag, the object
+// root, the symbol base, then `tail` (the class's own part).
+QByteArray olderSymbolRecord(const char *className, uint16_t schema, uint32_t version,
+                             const std::function<void(Archive &)> &tail)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store);
+    ar << uint16_t(0xFFFF) << schema << uint16_t(strlen(className));
+    ar.writeBytes(className, qint64(strlen(className)));
+    ar << int32_t(77) << uint32_t(0);                 // id, status
+    ar << uint32_t(0) << 0.0 << uint32_t(0) << 0.0;   // created, updated
+    ar << int32_t(0);                                 // type id
+    if (version >= 30100000)
+        ar << uint32_t(0);                            // flags word
+    ar << uint32_t(1) << uint16_t(0) << int32_t(0);   // shadow, no diagram, no element
+    ar << int32_t(0) << int32_t(0);                   // no template
+    ar << int32_t(10) << int32_t(20) << int32_t(30) << int32_t(-40);
+    if (version >= 20000001)
+        ar << int32_t(7);                             // z-order
+    if (version >= 30100000)
+        ar << uint32_t(0) << int32_t(9) << int32_t(0) << uint32_t(0xFF) << int32_t(0);
+    tail(ar);
+    ar.flush();
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(DiagramRecords, OlderSymbolRecordsAtTheThresholds)
+{
+    struct Case
+    {
+        uint32_t version;
+        int32_t lineZ;
+        int32_t penWidth;
+    };
+    const Case cases[] = {
+        {10100001, -1, 0}, {20000000, -1, 0}, {20000001, 7, 0},
+        {30000000, 7, 0},  {30100000, 7, 9},  {ModelState::ProgramVersion, 7, 9},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = olderSymbolRecord("CDiagRelLine", 1, c.version, [](Archive &ar) {
+            ar << uint16_t(0) << uint32_t(0) << uint16_t(0) << uint16_t(0) << uint16_t(0);
+        });
+        ModelState::setProjectVersion(c.version);
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        Archive ar(&buffer, Archive::Load);
+        std::unique_ptr<CDiagRelLine> line(ar.readObjectAs<CDiagRelLine>());
+        EXPECT_EQ(ar.remaining(), 0) << c.version;
+        ModelState::setProjectVersion(ModelState::ProgramVersion);
+        ASSERT_TRUE(line) << c.version;
+        EXPECT_EQ(line->m_nZOrder, c.lineZ) << c.version;
+        EXPECT_EQ(line->m_logPen.widthX, c.penWidth) << c.version;
+        EXPECT_EQ(line->m_rect, Rect(10, 20, 30, -40)) << c.version;
+        EXPECT_EQ(line->m_bShadow, 1u);
+        EXPECT_EQ(line->polyline().count(), 0);
+    }
+
+    // A rectangle of schema 1 has nothing after the base: the fill defaults.
+    const QByteArray rect = olderSymbolRecord("CDiagRelRect", 1, 20000000, [](Archive &) {});
+    ModelState::setProjectVersion(20000000);
+    QByteArray copy = rect;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Archive ar(&buffer, Archive::Load);
+    std::unique_ptr<CDiagRelRect> r(ar.readObjectAs<CDiagRelRect>());
+    ModelState::setProjectVersion(ModelState::ProgramVersion);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(ar.remaining(), 0);
+    EXPECT_EQ(r->m_nZOrder, 0); // only lines go below
+    EXPECT_EQ(r->m_fillColour, 0x80FFFFu);
+    EXPECT_EQ(r->m_brushHatch, 4);
+}
+
+TEST_F(DiagramRecords, SimpleSymbolsStoreOnlyTheirClass)
+{
+    CDiagRelSim sim;
+    sim.m_count = 5;
+    sim.m_rect = Rect(1, 2, 3, 4);
+    const QByteArray bytes = storeObjects({&sim});
+    EXPECT_EQ(bytes.size(), 2 + 2 + 2 + int(strlen("CDiagRelSim")));
+    CProjDoc doc;
+    const std::vector<CObj *> read = loadObjects(bytes, doc);
+    ASSERT_EQ(read.size(), 1u);
+    auto *back = static_cast<CDiagRelSim *>(read[0]);
+    EXPECT_EQ(back->m_count, 0);
+    EXPECT_EQ(back->m_rect, Rect());
+}
+
+TEST_F(DiagramRecords, DeleteWithUndoAndUndoRestoresTheLinks)
+{
+    Fixture f;
+    const int32_t trx = f.doc.BeginUndoTrx();
+    ASSERT_GE(trx, int32_t(CProjDoc::FirstTrxId));
+    f.ra->Delete(CObj::DeleteUndo, &f.doc);
+    f.line->Delete(CObj::DeleteUndo, &f.doc);
+    f.doc.EndUndoTrx(trx);
+    EXPECT_EQ(f.diagram->m_elements, std::vector<CObj *>{f.rb});
+    EXPECT_TRUE(f.a->m_symbols.empty());
+    EXPECT_TRUE(f.rb->m_incoming.empty());
+    EXPECT_FALSE(f.doc.ContainsObj(f.ra));
+
+    ASSERT_TRUE(f.doc.OnEditUndo());
+    EXPECT_TRUE(f.doc.ContainsObj(f.ra));
+    EXPECT_TRUE(f.doc.ContainsObj(f.line));
+    EXPECT_EQ(f.diagram->m_elements, (std::vector<CObj *>{f.line, f.ra, f.rb}));
+    EXPECT_EQ(f.a->m_symbols, std::vector<CObj *>{f.ra});
+    EXPECT_EQ(f.ra->m_outgoing, std::vector<CDiagRelLine *>{f.line});
+    EXPECT_EQ(f.rb->m_incoming, std::vector<CDiagRelLine *>{f.line});
+}

@@ -1,0 +1,122 @@
+// Matrix object and its row and column symbols: records, counts and links.
+#include "CDiagRelCol.h"
+#include "CMatObj.h"
+#include "ViewsClasses.h"
+
+#include "DiagramClasses.h"
+
+#include "CDictObj.h"
+#include "CProjDoc.h"
+#include "ModelClasses.h"
+#include "ModelState.h"
+#include "ProjectLoadContext.h"
+#include "ViewObjectClasses.h"
+
+#include "Archive.h"
+#include "ClassRegistry.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MatrixRecords : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerModelClasses();
+        // Until the model registers its object classes itself.
+        ClassRegistry::add(CDictObj::staticClass());
+        registerViewObjectClasses();
+        registerDiagramClasses();
+        registerViewsClasses();
+        ModelState::reset();
+    }
+    void TearDown() override { ModelState::reset(); }
+};
+
+template <class T>
+T *make(CProjDoc &doc, int32_t id)
+{
+    auto *obj = new T;
+    obj->setId(id);
+    doc.AddObj(obj);
+    return obj;
+}
+
+CDiagRelCol *addCol(CProjDoc &doc, int32_t id, CMatObj *mat, CDictObj *obj, bool column)
+{
+    auto *col = new CDiagRelCol;
+    col->setId(id);
+    col->m_isColumn = column ? 1 : 0;
+    col->m_pDiagram = mat;
+    col->SetShownElement(obj);
+    col->AddToDoc(&doc);
+    return col;
+}
+
+} // namespace
+
+TEST_F(MatrixRecords, CountsFollowTheSymbolsWhateverTheirOrder)
+{
+    CProjDoc doc;
+    CDictObj *obj = make<CDictObj>(doc, 1);
+    CMatObj *mat = make<CMatObj>(doc, 2);
+    mat->m_colWidth = 100;
+    mat->m_rowHeight = 50;
+    mat->m_widthFirstCol = 300;
+    mat->m_heightFirstRow = 200;
+    mat->m_refText = QStringLiteral(">");
+    mat->m_selValue = Variant::fromLong(4);
+    const bool kinds[] = {true, false, true, false, true};
+    for (int i = 0; i < 5; ++i)
+        addCol(doc, 10 + i, mat, obj, kinds[i]);
+    EXPECT_EQ(mat->m_colCount, 3);
+    EXPECT_EQ(mat->m_rowCount, 2);
+    EXPECT_EQ(mat->extent(), Rect(-300, 150, 300, -150)); // 600 wide, 300 high
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        Archive ar(&buffer, Archive::Store);
+        for (const auto &o : doc.GetObjList())
+            ar.writeObject(o.get());
+        ar.flush();
+    }
+    CProjDoc doc2;
+    std::vector<CObj *> read;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        Archive ar(&buffer, Archive::Load);
+        ProjectLoadScope scope(&doc2);
+        while (ar.remaining() > 0) {
+            auto *o = static_cast<CObj *>(ar.readObject(CObj::staticClass()));
+            read.push_back(o);
+            doc2.AddObj(o);
+        }
+        for (CObj *o : read)
+            o->LinkAfterLoad(&doc2);
+    }
+    auto *mat2 = static_cast<CMatObj *>(read[1]);
+    ASSERT_TRUE(mat2->isKindOf(CMatObj::staticClass()));
+    EXPECT_EQ(mat2->m_colCount, 3);
+    EXPECT_EQ(mat2->m_rowCount, 2);
+    EXPECT_EQ(mat2->m_elements.size(), 5u);
+    EXPECT_EQ(mat2->m_refText, QStringLiteral(">"));
+    EXPECT_EQ(mat2->m_selValue, Variant::fromLong(4));
+    EXPECT_EQ(mat2->extent(), mat->extent());
+
+    // Deleting a row with undo and undoing it restores the count.
+    const int32_t trx = doc2.BeginUndoTrx();
+    auto *row = static_cast<CDiagRelCol *>(mat2->m_elements[1]);
+    row->Delete(CObj::DeleteUndo, &doc2);
+    doc2.EndUndoTrx(trx);
+    EXPECT_EQ(mat2->m_rowCount, 1);
+    ASSERT_TRUE(doc2.OnEditUndo());
+    EXPECT_EQ(mat2->m_rowCount, 2);
+    EXPECT_EQ(mat2->IndexOfElement(row), 1);
+}

@@ -19,8 +19,10 @@ class CObj;
 class CObjType;
 class CProjLogFile;
 class CUndoInfo;
+class CompoundFile;
 class CompoundStorage;
 class AtrMatchChooser;
+struct CProjDocLoadTables;
 
 // The project document: the project's own attributes, its object list (every
 // dictionary object, relation, diagram, matrix and symbol), the undo list with
@@ -238,14 +240,18 @@ public:
     // owned; none uses the default chooser, which gives up).
     void setAtrMatchChooser(AtrMatchChooser *chooser) { m_matchChooser = chooser; }
 
-    // Embedded items: kept byte for byte with their storages.
+    // Embedded items (their records; their storages are copied byte for
+    // byte from the file last read when saving).
     struct EmbeddedItem
     {
         uint32_t number = 0;
         uint32_t aspect = 1;
-        QString storageName; // "Embedding <number>"
     };
     const std::vector<EmbeddedItem> &embeddedItems() const { return m_items; }
+    // The storage of an item in a compound file: "Embedding <number>".
+    static QString itemStorageName(uint32_t number);
+    // The root storage of the file last read (invalid for a new project).
+    CompoundStorage openedRoot() const;
 
     // A foreign layout template the file named: the dictionary lacks the pair
     // (element type, sequence number); reading maps it to the element type's
@@ -258,6 +264,8 @@ public:
         int32_t replacementId = 0;
     };
     const std::vector<ForeignTemplate> &foreignTemplates() const { return m_foreignTemplates; }
+    // While reading: the template that stands in for a foreign one, or 0.
+    int32_t ForeignTemplateReplacement(int32_t elementTypeId, int32_t seqNr) const;
 
 private:
     friend class CUndoInfo;
@@ -278,9 +286,13 @@ private:
     void serializeUserTemplates(Archive &ar);
     void serializeUserSymbols(Archive &ar);
     void serializeItems(Archive &ar);
+    void loadObjects(Archive &ar);
     void afterObjectsLoaded(uint32_t fileVersion);
     [[noreturn]] void refuseLoad(Archive &ar, const QString &message);
-    bool applyPendingAtrCreations(QString *errorMessage);
+    void createMatchedAtrs();
+    void rollBackCreatedAtrs();
+    void commitCreatedAtrs();
+    void convertAtr1056(uint32_t fileVersion);
     void resetProjectAttributes();
     void rebuildIdIndex() const;
 
@@ -333,7 +345,7 @@ private:
     QString m_loadError;
     AtrMatchChooser *m_matchChooser = nullptr;
     std::vector<EmbeddedItem> m_items;
-    CompoundStorage *m_itemSource = nullptr; // while saving: the storages to copy
-    std::unique_ptr<CompoundStorage> m_openedRoot; // root of the file last read
+    std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)
     std::vector<ForeignTemplate> m_foreignTemplates;
+    std::unique_ptr<CProjDocLoadTables> m_load; // only while a file is read
 };

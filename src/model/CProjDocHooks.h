@@ -31,6 +31,19 @@ void refreshTitle(CProjDoc *doc);
 void setUpdateAllViews(DocHook hook);
 void updateAllViews(CProjDoc *doc);
 
+// How many project documents are open over all templates (1 when no shell
+// counts them): a project saved under another dictionary definition is only
+// matched while it is the only one.
+using CountHook = std::function<int()>;
+void setOpenProjectCount(CountHook hook);
+int openProjectCount();
+
+// Saves the user's copy of the dictionary after a load created attributes
+// (the shell knows the dictionary folder). False when that failed.
+using SaveHook = std::function<bool()>;
+void setSaveOptions(SaveHook hook);
+bool saveOptions();
+
 void reset();
 
 } // namespace CProjDocHooks

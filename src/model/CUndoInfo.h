@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class Archive;
 class CAtrType;
 class CObj;
 class CProjDoc;
@@ -61,6 +62,12 @@ public:
     // The attribute, looked up by id in the object's type (or the dictionary's
     // list for the document and for objects without type). Null for none.
     const CAtrType *findAttribute(const CObj *obj) const;
+
+    // Writes the record in the journal's form: kind, transaction id, time, new
+    // stamp, attribute id, the new value's type and value, then whether an
+    // object follows, its class tag and (kind 1) its compact body or (other
+    // kinds) its id, 0 for the document. One archive per record.
+    void SerializeRec(Archive &ar, const CProjDoc *doc) const;
 
     // Deletion records: the object kept for undo. takeObject hands it back
     // (the record forgets it).

@@ -1,0 +1,391 @@
+// The project file: the archive of the "Contents" stream and the compound
+// file around it, with the steps that follow reading the object list.
+
+#include "CProjDoc.h"
+
+#include "AtrTranslation.h"
+#include "AtrTypeLookup.h"
+#include "CAtrType.h"
+#include "CObj.h"
+#include "CObjType.h"
+#include "CProjDocItem.h"
+#include "CProjDocLoadTables.h"
+#include "CUndoInfo.h"
+#include "DictFile.h"
+#include "ModelState.h"
+#include "ProjectLoadContext.h"
+
+#include "Archive.h"
+#include "ArchiveException.h"
+#include "CompoundFile.h"
+#include "CompoundFileWriter.h"
+#include "FileException.h"
+#include "ObList.h"
+#include "Prompt.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <bit>
+#include <cstring>
+
+namespace {
+constexpr uint32_t V10100001 = 10100001;
+constexpr uint32_t V30000000 = 30000000;
+constexpr uint32_t V30100000 = 30100000;
+constexpr uint32_t V30200000 = 30200000;
+constexpr uint32_t V30400000 = 30400000;
+const QString ContentsStream = QStringLiteral("Contents");
+
+// The project version the model classes read against, for the time of a read.
+class ProjectVersionScope
+{
+public:
+    explicit ProjectVersionScope(uint32_t version) { ModelState::setProjectVersion(version); }
+    ~ProjectVersionScope() { ModelState::setProjectVersion(ModelState::ProgramVersion); }
+    ProjectVersionScope(const ProjectVersionScope &) = delete;
+    ProjectVersionScope &operator=(const ProjectVersionScope &) = delete;
+};
+
+void showRefusal(const QString &text)
+{
+    Prompt::current().messageBox(text, MsgBox::Ok | MsgBox::IconError, 0);
+}
+
+QString withFileName(const QString &text, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return text;
+    return QStringLiteral("%1\n%2").arg(fileName, text);
+}
+} // namespace
+
+QString CProjDoc::itemStorageName(uint32_t number)
+{
+    return QStringLiteral("Embedding %1").arg(number);
+}
+
+CompoundStorage CProjDoc::openedRoot() const
+{
+    return m_file ? m_file->root() : CompoundStorage();
+}
+
+void CProjDoc::refuseLoad(Archive &ar, const QString &message)
+{
+    m_loadError = message;
+    showRefusal(message);
+    throw ArchiveException(ArchiveException::Generic, ar.fileName());
+}
+
+// ---- The archive -----------------------------------------------------------
+
+void CProjDoc::Serialize(Archive &ar)
+{
+    if (ar.isStoring()) {
+        m_version = ModelState::ProgramVersion;
+        serializeHeader(ar);
+        serializeUserAtrs(ar);
+        serializeUserTemplates(ar);
+        serializeUserSymbols(ar);
+        ObList::write(ar, m_objects);
+        ReleaseLoadTables();
+        serializeItems(ar);
+        return;
+    }
+
+    m_loadError.clear();
+    m_load = std::make_unique<CProjDocLoadTables>();
+    try {
+        serializeHeader(ar); // sets the version being read
+        const uint32_t fileVersion = m_version;
+        ProjectVersionScope versionScope(fileVersion);
+        serializeUserAtrs(ar);
+        serializeUserTemplates(ar);
+        serializeUserSymbols(ar);
+        createMatchedAtrs();
+        loadObjects(ar);
+        afterObjectsLoaded(fileVersion);
+        serializeItems(ar);
+        m_version = ModelState::ProgramVersion;
+    } catch (...) {
+        rollBackCreatedAtrs();
+        ReleaseLoadTables();
+        m_load.reset();
+        m_version = ModelState::ProgramVersion;
+        throw;
+    }
+    commitCreatedAtrs();
+    m_load.reset();
+}
+
+void CProjDoc::serializeHeader(Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar << int32_t(m_version) << m_name << m_text1080 << m_docDate
+           << uint32_t(m_objects.size()) << m_int1015 << m_int1016 << m_int1111;
+        ar << m_brush.style << m_brush.colour << m_brush.hatch;
+        ar << m_text1118 << m_text1119 << m_int1120;
+        return;
+    }
+
+    const int32_t stored = ar.read<int32_t>();
+    const uint32_t version = stored < 0 ? 0 : uint32_t(stored);
+    m_version = version;
+    if (stored < 0 || version > ModelState::ProgramVersion) {
+        refuseLoad(ar, QStringLiteral("ERROR: Kalvenorium has version %1, and you tried to open a "
+                                      "project with version %2!")
+                           .arg(DictFile::versionText(ModelState::ProgramVersion),
+                                stored < 0 ? QString::number(stored)
+                                           : DictFile::versionText(version)));
+    }
+    if (version < ModelState::ProgramVersion && m_readOnly) {
+        refuseLoad(ar, QStringLiteral("ERROR: You cannot open a ReadOnly project that is created "
+                                      "with a previous version of Kalvenorium (Project-Version "
+                                      "%1, Kalvenorium-Version %2)!\n\nFor this you need "
+                                      "Write-access!")
+                           .arg(DictFile::versionText(version),
+                                DictFile::versionText(ModelState::ProgramVersion)));
+    }
+    ar >> m_name;
+    if (version >= V10100001)
+        ar >> m_text1080;
+    ar >> m_docDate;
+    m_savedDate = m_docDate;
+    ar.read<uint32_t>(); // the object count: the list carries its own
+    ar >> m_int1015 >> m_int1016;
+    if (version >= V30000000)
+        ar >> m_int1111;
+    if (version >= V30100000)
+        ar >> m_brush.style >> m_brush.colour >> m_brush.hatch;
+    else
+        m_brush.colour = 0xBFBFBF;
+    if (version >= V30200000)
+        ar >> m_text1118 >> m_text1119 >> m_int1120;
+}
+
+void CProjDoc::loadObjects(Archive &ar)
+{
+    if (m_version < V30000000 && !m_pathName.isEmpty()) {
+        const QString sites = QFileInfo(m_pathName).absolutePath() + QStringLiteral("/sites");
+        if (!QDir().mkpath(sites))
+            showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
+    }
+    ProjectLoadScope scope(this);
+    ObList::read(ar, m_objects);
+    m_idIndexValid = false;
+    int32_t highest = ProjectLoadContext::highestObjId();
+    for (const auto &obj : m_objects)
+        highest = std::max(highest, obj->id());
+    m_highestObjId = highest;
+}
+
+void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
+{
+    if (fileVersion != 0) {
+        ProjectLoadScope scope(this);
+        // A link may add objects (never remove them): walk by position.
+        for (size_t i = 0; i < m_objects.size(); ++i)
+            m_objects[i]->LinkAfterLoad(this);
+    }
+    convertAtr1056(fileVersion);
+    RecountTypeCounters();
+    if (fileVersion < ModelState::ProgramVersion) {
+        QString error;
+        if (!UpgradeProject(fileVersion, &error)) {
+            m_loadError = error;
+            throw ArchiveException(ArchiveException::Generic);
+        }
+    }
+    ReleaseLoadTables();
+}
+
+void CProjDoc::convertAtr1056(uint32_t fileVersion)
+{
+    if (fileVersion >= V30400000)
+        return;
+    for (const auto &obj : m_objects) {
+        if (obj->typeId() != 1)
+            continue;
+        const CAtrType *atr = ObjAtr(obj.get(), 1056);
+        if (!atr || atr->m_slotIndex < 0)
+            continue;
+        const qsizetype slot = atr->m_slotIndex;
+        // Older files hold an integer where the float now stands.
+        int32_t n = 0;
+        if (obj->m_values.kindAt(slot) == ValueArray::SlotKind::Long)
+            n = obj->m_values.longAt(slot);
+        else if (obj->m_values.kindAt(slot) == ValueArray::SlotKind::Float)
+            n = std::bit_cast<int32_t>(obj->m_values.floatAt(slot));
+        else
+            continue;
+        obj->m_values.setFloat(slot, float(n));
+    }
+}
+
+void CProjDoc::serializeItems(Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar << uint32_t(m_items.size());
+        for (const EmbeddedItem &item : m_items) {
+            CProjDocItem record(item.number, item.aspect);
+            ar.writeObject(&record);
+        }
+        return;
+    }
+    m_items.clear();
+    const uint32_t count = ar.read<uint32_t>();
+    if (ar.remaining() >= 0 && qint64(count) * 2 > ar.remaining())
+        throw ArchiveException(ArchiveException::EndOfFile, ar.fileName());
+    for (uint32_t i = 0; i < count; ++i) {
+        bool isNew = false;
+        SerialObject *obj = ar.readObject(CProjDocItem::staticClass(), &isNew);
+        std::unique_ptr<CProjDocItem> owned(isNew ? static_cast<CProjDocItem *>(obj) : nullptr);
+        if (!obj)
+            continue;
+        if (!isNew)
+            throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
+        m_items.push_back({owned->m_number, owned->m_aspect});
+    }
+}
+
+void CProjDoc::ReleaseLoadTables()
+{
+    AtrTranslationTables::clear();
+    m_foreignTemplates.clear();
+}
+
+// ---- The "Contents" stream -------------------------------------------------
+
+bool CProjDoc::LoadContents(const QByteArray &contents, const QString &fileName,
+                            QString *errorMessage)
+{
+    DeleteContents();
+    QBuffer buffer;
+    buffer.setData(contents);
+    buffer.open(QIODevice::ReadOnly);
+    QString error;
+    try {
+        Archive ar(&buffer, Archive::Load);
+        ar.setFileName(fileName);
+        Serialize(ar);
+        return true;
+    } catch (const ArchiveException &e) {
+        error = m_loadError.isEmpty() ? e.text() : m_loadError;
+    } catch (const FileException &e) {
+        error = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc &) {
+        error = ArchiveException::causeText(ArchiveException::Generic);
+    }
+    const QString loadError = error;
+    DeleteContents();
+    m_loadError = loadError;
+    if (errorMessage)
+        *errorMessage = withFileName(loadError, fileName);
+    return false;
+}
+
+bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
+{
+    QBuffer buffer(contents);
+    contents->clear();
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        Archive ar(&buffer, Archive::Store);
+        Serialize(ar);
+        ar.flush();
+        return true;
+    } catch (const ArchiveException &e) {
+        if (errorMessage)
+            *errorMessage = e.text();
+    } catch (const FileException &e) {
+        if (errorMessage)
+            *errorMessage = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+// ---- The compound file -----------------------------------------------------
+
+bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
+{
+    DeleteContents();
+    m_file.reset();
+    auto file = std::make_unique<CompoundFile>();
+    QString error;
+    bool readOnly = m_readOnly;
+    bool opened = file->open(path, readOnly ? CompoundFile::ReadOnly : CompoundFile::ReadWrite,
+                             &error);
+    if (!opened && !readOnly
+        && (file->failure() == CompoundFile::Failure::Locked
+            || file->failure() == CompoundFile::Failure::AccessDenied)) {
+        const int answer = Prompt::current().messageBox(
+            QStringLiteral("The project you want to open is locked by another user. Do you want "
+                           "to open the project in ReadOnly-mode?"),
+            MsgBox::YesNo | MsgBox::IconQuestion, 0);
+        if (answer != MsgBox::IdYes) {
+            if (errorMessage)
+                errorMessage->clear();
+            m_loadError.clear();
+            return false;
+        }
+        readOnly = true;
+        opened = file->open(path, CompoundFile::ReadOnly, &error);
+    }
+    if (!opened) {
+        if (errorMessage)
+            *errorMessage = withFileName(error, path);
+        return false;
+    }
+    m_readOnly = readOnly;
+    QByteArray contents;
+    if (!file->root().readStream(ContentsStream, &contents, &error)) {
+        if (errorMessage)
+            *errorMessage = withFileName(error, path);
+        return false;
+    }
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    const bool keepReadOnly = m_readOnly;
+    if (!LoadContents(contents, path, errorMessage)) {
+        m_readOnly = keepReadOnly;
+        return false;
+    }
+    m_readOnly = keepReadOnly;
+    m_file = std::move(file);
+    return true;
+}
+
+bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
+{
+    QByteArray contents;
+    if (!StoreContents(&contents, errorMessage))
+        return false;
+    CompoundFileWriter writer(path);
+    QString error;
+    if (!writer.open(&error)) {
+        if (errorMessage)
+            *errorMessage = withFileName(error, path);
+        return false;
+    }
+    const CompoundStorage root = openedRoot();
+    if (root.isValid() && !root.classId().isEmpty())
+        writer.setClassId(root.classId());
+    writer.writeStream(ContentsStream, contents);
+    for (const EmbeddedItem &item : m_items) {
+        const QString name = itemStorageName(item.number);
+        if (!root.isValid() || root.entryType(name) != CompoundStorage::EntryType::Storage)
+            continue; // nothing was read for it: the record alone goes back
+        QString storageError;
+        const CompoundStorage storage = root.storage(name, &storageError);
+        if (storage.isValid())
+            writer.copyStorage(storage, name);
+    }
+    if (!writer.commit(&error)) {
+        if (errorMessage)
+            *errorMessage = withFileName(error, path);
+        return false;
+    }
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_savedDate = m_docDate;
+    return true;
+}

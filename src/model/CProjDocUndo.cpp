@@ -1,0 +1,424 @@
+// Undo transactions of the project document: opening and closing them, the
+// records of one change each, undoing the newest transaction and rolling an
+// open one back to its newest marker.
+
+#include "CProjDoc.h"
+
+#include "CAtrType.h"
+#include "CObj.h"
+#include "CProjDocHooks.h"
+#include "CUndoInfo.h"
+
+#include "CProjLogFile.h"
+#include "NumberedMessages.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcUndo, "kalv.undo")
+
+namespace {
+int g_undoLimit = 0;
+
+bool isNameAtr(const CAtrType *atr)
+{
+    return atr && (atr->m_code == QLatin1String("NAME") || atr->m_id == 61);
+}
+
+// The record names obj: by pointer while it is pending or owned, else by id.
+bool namesObject(const CUndoInfo &rec, const CObj *obj)
+{
+    if (!obj || rec.isOnDocument())
+        return false;
+    if (rec.ownedObject() == obj)
+        return true;
+    const int32_t id = obj->id();
+    return id != 0 && rec.objectId() == id;
+}
+} // namespace
+
+int CProjDoc::undoLimit() { return g_undoLimit; }
+void CProjDoc::setUndoLimit(int limit) { g_undoLimit = limit < 0 ? 0 : limit; }
+
+int32_t CProjDoc::BeginUndoTrx(const CObj *obj, const CAtrType *atr)
+{
+    CProjDocHooks::closePropertyFrame(this);
+    if (m_trxOpen)
+        return TrxAlreadyOpen;
+    if (m_busy)
+        return TrxBusy;
+
+    m_merge = false;
+    const int32_t objId = obj ? obj->id() : 0;
+    if (!m_replayed && obj && atr && obj == m_lastObj && objId == m_lastObjId
+        && atr->m_id == m_lastAtrId && isNameAtr(atr) && m_trxCount > 0)
+        m_merge = true;
+    m_lastObj = obj;
+    m_lastObjId = objId;
+    m_lastAtrId = atr ? atr->m_id : 0;
+
+    // Transactions are journalled as they close; this only catches up on one
+    // that closed while no journal was attached.
+    if (m_trxCount > 0 && m_journal && !m_replayed && !m_merge)
+        WriteTrxToJournal();
+
+    m_trxId = m_trxId + 1 < FirstTrxId ? FirstTrxId : m_trxId + 1;
+    m_trxTime = OleDate::now();
+    m_trxOpen = true;
+    m_markerCounter = 0;
+    return m_trxId;
+}
+
+void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Variant &oldValue,
+                          const Variant &newValue)
+{
+    if (m_undoing) {
+        // Undoing writes no records; an object deleted for undo meanwhile has
+        // nothing to come back to.
+        if (kind == CUndoInfo::KindDeleted && obj && !ContainsObj(obj))
+            delete obj;
+        return;
+    }
+
+    auto rec = std::make_unique<CUndoInfo>();
+    rec->m_kind = int16_t(kind);
+    rec->m_trxId = m_trxId;
+    rec->m_time = m_trxTime;
+    rec->m_atrId = atr ? atr->m_id : 0;
+    rec->m_oldValue = oldValue;
+    rec->m_newValue = newValue;
+    rec->m_onDocument = obj == nullptr;
+
+    if (kind == CUndoInfo::KindChanged && obj) {
+        rec->m_oldDate = obj->GetModifiedDate();
+        if (rec->m_atrId != 55) {
+            rec->m_oldStamp = int32_t(obj->m_status);
+            obj->m_status = 0;
+            rec->m_newStamp = 0;
+            if (m_stampDates)
+                obj->setModifiedDate(m_trxTime);
+        } else {
+            rec->m_newStamp = int32_t(obj->m_status);
+            rec->m_oldStamp = oldValue.longValue();
+        }
+    } else if (kind == CUndoInfo::KindChanged) {
+        rec->m_oldDate = m_docDate;
+        m_docDate = m_trxTime;
+    } else {
+        rec->m_oldDate = m_trxTime;
+    }
+
+    if (obj) {
+        if (kind == CUndoInfo::KindDeleted)
+            rec->own(obj);
+        else if (obj->id() != 0 && FindObjInListById(obj->id()) == obj)
+            rec->m_objId = obj->id();
+        else
+            rec->setPending(obj);
+    }
+    m_undo.push_back(std::move(rec));
+}
+
+int32_t CProjDoc::AddUndoMarker()
+{
+    ++m_markerCounter;
+    auto rec = std::make_unique<CUndoInfo>();
+    rec->m_kind = CUndoInfo::KindMarker;
+    rec->m_trxId = m_trxId;
+    rec->m_time = m_trxTime;
+    rec->m_oldDate = m_trxTime;
+    rec->m_onDocument = true;
+    rec->m_oldValue = Variant::fromLong(m_markerCounter);
+    m_undo.push_back(std::move(rec));
+    return m_markerCounter;
+}
+
+void CProjDoc::MoveUndoRecsToEnd(const CObj *obj)
+{
+    if (!obj || !m_trxOpen)
+        return;
+    std::vector<std::unique_ptr<CUndoInfo>> kept; // newest first
+    std::unique_ptr<CUndoInfo> created;
+    for (size_t i = m_undo.size(); i-- > 0;) {
+        CUndoInfo &rec = *m_undo[i];
+        if (rec.m_trxId != m_trxId)
+            break;
+        if (!namesObject(rec, obj) && rec.pending() != obj)
+            continue;
+        if (rec.m_kind == CUndoInfo::KindChanged) {
+            kept.push_back(std::move(m_undo[i]));
+            m_undo.erase(m_undo.begin() + ptrdiff_t(i));
+        } else if (rec.m_kind == CUndoInfo::KindCreated) {
+            created = std::move(m_undo[i]);
+            m_undo.erase(m_undo.begin() + ptrdiff_t(i));
+            break;
+        }
+    }
+    if (created)
+        m_undo.push_back(std::move(created));
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        m_undo.push_back(std::move(*it));
+}
+
+int32_t CProjDoc::EndUndoTrx(int32_t id)
+{
+    if (id < FirstTrxId)
+        return id;
+    if (!m_trxOpen) {
+        qCWarning(lcUndo) << "EndUndoTrx without an open transaction" << id;
+        return id;
+    }
+    settleOpenTrx();
+
+    auto closing = std::make_unique<CUndoInfo>();
+    closing->m_kind = CUndoInfo::KindChanged;
+    closing->m_trxId = m_trxId;
+    closing->m_onDocument = true;
+    closing->m_oldDate = m_docDate;
+    closing->m_time = m_trxTime;
+    m_undo.push_back(std::move(closing));
+    m_docDate = m_trxTime;
+    ++m_trxCount;
+
+    // Journalled as soon as it closes, so that a crash loses no closed change;
+    // a merge below changes only memory, and replaying both the merged
+    // transaction and this one ends with the same values.
+    if (m_journal && !m_replayed)
+        WriteTrxToJournal();
+
+    if (m_merge)
+        mergeIntoPrevious();
+    enforceUndoLimit();
+
+    m_trxOpen = false;
+    CProjDocHooks::refreshTitle(this);
+    return id;
+}
+
+void CProjDoc::mergeIntoPrevious()
+{
+    const int32_t mergedId = m_trxId;
+    bool haveValue = false;
+    Variant lastValue;
+    while (!m_undo.empty() && m_undo.back()->m_trxId == mergedId) {
+        std::unique_ptr<CUndoInfo> rec = std::move(m_undo.back());
+        m_undo.pop_back();
+        if (!rec->isOnDocument() && rec->objectId() == m_lastObjId && rec->m_atrId == m_lastAtrId
+            && rec->m_kind == CUndoInfo::KindChanged) {
+            lastValue = rec->m_newValue; // walking back: the first made wins
+            haveValue = true;
+        }
+        releaseRecord(std::move(rec), true);
+    }
+    --m_trxCount;
+    stepTrxIdBack();
+
+    if (m_undo.empty())
+        return;
+    const int32_t previousId = m_undo.back()->m_trxId;
+    for (size_t i = m_undo.size(); i-- > 0;) {
+        CUndoInfo &rec = *m_undo[i];
+        if (rec.m_trxId != previousId)
+            break;
+        if (!rec.isOnDocument() && rec.objectId() == m_lastObjId && rec.m_atrId == m_lastAtrId
+            && rec.m_kind == CUndoInfo::KindChanged) {
+            if (haveValue)
+                rec.m_newValue = lastValue;
+        } else if (rec.m_atrId == 57) {
+            rec.m_newValue = Variant::fromDate(m_trxTime);
+        }
+        rec.m_time = m_trxTime;
+    }
+}
+
+void CProjDoc::enforceUndoLimit()
+{
+    if (g_undoLimit <= 0)
+        return;
+    while (m_trxCount > g_undoLimit && !m_undo.empty()) {
+        const int32_t oldest = m_undo.front()->m_trxId;
+        size_t n = 0;
+        while (n < m_undo.size() && m_undo[n]->m_trxId == oldest)
+            ++n;
+        std::vector<std::unique_ptr<CUndoInfo>> doomed;
+        for (size_t i = 0; i < n; ++i)
+            doomed.push_back(std::move(m_undo[i]));
+        m_undo.erase(m_undo.begin(), m_undo.begin() + ptrdiff_t(n));
+        for (auto &rec : doomed)
+            releaseRecord(std::move(rec), true);
+        --m_trxCount;
+    }
+}
+
+void CProjDoc::stepTrxIdBack()
+{
+    --m_trxId;
+    if (m_trxId < FirstTrxId)
+        m_trxId = FirstTrxId - 1;
+}
+
+void CProjDoc::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
+{
+    if (!rec)
+        return;
+    if (rec->m_kind == CUndoInfo::KindDeleted && destroy) {
+        if (std::unique_ptr<CObj> obj = rec->takeObject())
+            obj.release()->Delete(CObj::DeleteCleanUp, this, true);
+    }
+    // A deletion record released without destruction has handed its object
+    // back already (undo); anything it still owns goes with it.
+}
+
+int CProjDoc::UndoTrx(int32_t id, bool rollback)
+{
+    CProjDocHooks::closePropertyFrame(this);
+    if (id < FirstTrxId && !rollback)
+        return 0;
+
+    m_trxOpen = true;
+    bool failed = false;
+    if (!m_undo.empty()) {
+        m_undoing = true;
+        const int32_t trx = m_trxId;
+        bool first = true;
+        bool passedClosing = false;
+        try {
+            while (!m_undo.empty() && m_undo.back()->m_trxId == trx) {
+                std::unique_ptr<CUndoInfo> rec = std::move(m_undo.back());
+                m_undo.pop_back();
+                if (first && rec->isClosingRecord())
+                    --m_trxCount;
+                first = false;
+                bool stopHere = false;
+                switch (rec->m_kind) {
+                case CUndoInfo::KindMarker:
+                    stopHere = rec->m_oldValue.longValue() == m_markerCounter && !passedClosing;
+                    break;
+                case CUndoInfo::KindCreated:
+                    if (CObj *obj = rec->findObject(this)) {
+                        rec->setPending(nullptr);
+                        obj->Delete(CObj::DeleteDetach, this, false);
+                    }
+                    break;
+                case CUndoInfo::KindChanged:
+                    applyOldValue(*rec);
+                    if (rec->isClosingRecord())
+                        passedClosing = true;
+                    break;
+                case CUndoInfo::KindDeleted:
+                    if (std::unique_ptr<CObj> obj = rec->takeObject())
+                        obj.release()->AddToDoc(this);
+                    break;
+                default:
+                    break;
+                }
+                releaseRecord(std::move(rec), false);
+                if (stopHere) {
+                    // The next rollback stops at the marker before this one.
+                    --m_markerCounter;
+                    break;
+                }
+            }
+        } catch (const std::exception &e) {
+            qCWarning(lcUndo) << "undo failed:" << e.what();
+            failed = true;
+        }
+        m_undoing = false;
+    }
+
+    if (!rollback) {
+        stepTrxIdBack();
+        m_trxOpen = false;
+    }
+    m_merge = false;
+    m_lastObj = nullptr;
+    m_lastObjId = 0;
+    m_lastAtrId = 0;
+    CProjDocHooks::refreshTitle(this);
+    if (failed) {
+        ShowMsg(41);
+        return 0;
+    }
+    return 1;
+}
+
+void CProjDoc::applyOldValue(CUndoInfo &rec)
+{
+    if (rec.isOnDocument()) {
+        m_docDate = rec.m_oldDate;
+        if (rec.m_atrId != 0) {
+            if (const CAtrType *atr = rec.findAttribute(nullptr))
+                SetAtrValue(CObj::SetNoUndo, this, atr, rec.m_oldValue);
+        }
+        return;
+    }
+    CObj *obj = rec.findObject(this);
+    if (!obj)
+        return; // the object is gone: nothing to restore
+    obj->setModifiedDate(rec.m_oldDate);
+    obj->m_status = uint32_t(rec.m_oldStamp);
+    if (rec.m_atrId != 0) {
+        if (const CAtrType *atr = rec.findAttribute(obj))
+            obj->SetAtrValue(CObj::SetNoUndo, this, atr, rec.m_oldValue);
+    }
+}
+
+bool CProjDoc::OnEditUndo()
+{
+    // Only the user's command gives way to a property view that had unsaved
+    // edits to reload; a failing operation's rollback always undoes.
+    if (CProjDocHooks::reloadPropertyView(this))
+        return false;
+    if (!CanUndo())
+        return false;
+    UndoTrx(m_trxId, false);
+    CProjDocHooks::updateAllViews(this);
+    return true;
+}
+
+bool CProjDoc::CanUndo() const
+{
+    return !m_busy && !m_trxOpen && !m_undo.empty();
+}
+
+void CProjDoc::ClearUndo()
+{
+    UndoList doomed;
+    doomed.swap(m_undo);
+    for (auto &rec : doomed)
+        releaseRecord(std::move(rec), true);
+    m_trxCount = 0;
+    m_merge = false;
+    m_lastObj = nullptr;
+    m_lastObjId = 0;
+    m_lastAtrId = 0;
+}
+
+void CProjDoc::settlePending(CObj *obj)
+{
+    for (size_t i = m_undo.size(); i-- > 0;) {
+        CUndoInfo &rec = *m_undo[i];
+        if (m_trxOpen && rec.m_trxId != m_trxId)
+            break;
+        if (rec.pending() == obj)
+            rec.settle();
+    }
+}
+
+void CProjDoc::settleOpenTrx()
+{
+    for (size_t i = m_undo.size(); i-- > 0;) {
+        CUndoInfo &rec = *m_undo[i];
+        if (rec.m_trxId != m_trxId)
+            break;
+        if (CObj *obj = rec.pending()) {
+            // Only an object that is in the list is followed; one that never
+            // entered it (or left it destroyed) leaves the record inert.
+            if (ContainsObj(obj))
+                rec.settle();
+            else
+                rec.setPending(nullptr);
+        }
+    }
+}

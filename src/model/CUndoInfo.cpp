@@ -1,0 +1,115 @@
+#include "CUndoInfo.h"
+
+#include "AtrTypeLookup.h"
+#include "CObj.h"
+#include "CProjDoc.h"
+
+#include "Archive.h"
+
+#include <cstring>
+
+KALV_IMPLEMENT_SERIAL(CUndoInfo, SerialObject, 0)
+
+CUndoInfo::CUndoInfo() = default;
+
+CUndoInfo::~CUndoInfo() = default;
+
+int32_t CUndoInfo::objectId() const
+{
+    if (m_owned)
+        return m_owned->id();
+    if (m_pending)
+        return m_pending->id();
+    return m_objId;
+}
+
+CObj *CUndoInfo::findObject(const CProjDoc *doc) const
+{
+    if (m_onDocument)
+        return nullptr;
+    if (m_owned)
+        return m_owned.get();
+    if (m_pending)
+        return m_pending;
+    if (!doc || m_objId == 0)
+        return nullptr;
+    return doc->FindObjInListById(m_objId);
+}
+
+const CAtrType *CUndoInfo::findAttribute(const CObj *obj) const
+{
+    if (m_atrId == 0)
+        return nullptr;
+    if (obj)
+        return ObjAtr(obj, m_atrId);
+    return FindAtrTypeById(m_atrId, nullptr);
+}
+
+std::unique_ptr<CObj> CUndoInfo::takeObject()
+{
+    if (m_owned)
+        m_objId = m_owned->id();
+    return std::move(m_owned);
+}
+
+void CUndoInfo::settle()
+{
+    if (m_pending) {
+        m_objId = m_pending->id();
+        m_pending = nullptr;
+    }
+}
+
+void CUndoInfo::own(CObj *obj)
+{
+    m_pending = nullptr;
+    m_owned.reset(obj);
+    if (obj)
+        m_objId = obj->id();
+}
+
+namespace {
+// The class-tag form of a class met for the first time in an archive (every
+// journal record has an archive of its own).
+void writeNewClassTag(Archive &ar, const RuntimeClass *cls)
+{
+    const QByteArray name(cls->className);
+    ar << uint16_t(0xFFFF) << uint16_t(cls->schema) << uint16_t(name.size());
+    ar.writeBytes(name.constData(), name.size());
+}
+} // namespace
+
+void CUndoInfo::SerializeRec(Archive &ar, const CProjDoc *doc) const
+{
+    ar << m_kind << m_trxId << m_time << m_newStamp << m_atrId;
+    ar << uint16_t(m_newValue.type());
+    if (m_newValue.isArray()) {
+        const QList<int32_t> &elements = m_newValue.longArray();
+        ar << uint32_t(elements.size());
+        for (int32_t v : elements)
+            ar << v;
+    } else {
+        ar << m_newValue;
+    }
+    if (m_kind == KindMarker) {
+        ar << int32_t(0);
+        return;
+    }
+    if (m_onDocument) {
+        ar << int32_t(1);
+        writeNewClassTag(ar, CProjDoc::staticClass());
+        ar << int32_t(0);
+        return;
+    }
+    CObj *obj = findObject(doc);
+    if (!obj) {
+        ar << int32_t(0);
+        return;
+    }
+    ar << int32_t(1);
+    writeNewClassTag(ar, obj->runtimeClass());
+    if (m_kind == KindCreated)
+        obj->SerializeBody(ar);
+    else
+        ar << obj->id();
+}

@@ -1,0 +1,85 @@
+#include "ProgramFolders.h"
+
+#include "PathUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+struct Folders
+{
+    QString home;
+    QString dictionary;
+    QString templates;
+    QString projects;
+};
+
+Folders &folders()
+{
+    static Folders f;
+    return f;
+}
+} // namespace
+
+QString ProgramFolders::home() { return folders().home; }
+QString ProgramFolders::dictionary() { return folders().dictionary; }
+QString ProgramFolders::templates() { return folders().templates; }
+QString ProgramFolders::projects() { return folders().projects; }
+void ProgramFolders::setHome(const QString &folder) { folders().home = folder; }
+void ProgramFolders::setDictionary(const QString &folder) { folders().dictionary = folder; }
+void ProgramFolders::setTemplates(const QString &folder) { folders().templates = folder; }
+void ProgramFolders::setProjects(const QString &folder) { folders().projects = folder; }
+void ProgramFolders::reset() { folders() = Folders(); }
+
+QString ProgramFolders::folder(int kind, int language)
+{
+    const Folders &f = folders();
+    switch (kind) {
+    case Bin:
+        return JoinPath(f.home, QStringLiteral("bin"));
+    case HtmlHelp:
+        return JoinPath(f.home, QStringLiteral("htmlhelp"));
+    case Templates:
+        return f.templates;
+    case DataFile:
+        return JoinPath(f.home, QStringLiteral("datafile"));
+    case Temp:
+        return JoinPath(f.home, QStringLiteral("temp"));
+    case TemplatesLang:
+        return JoinPath(f.templates, language == 2 ? QStringLiteral("nl") : QStringLiteral("en"));
+    case Dictionary:
+        return f.dictionary;
+    default:
+        return QString();
+    }
+}
+
+QString ProgramFolders::homeFromModule(const QString &modulePath)
+{
+    QString folder;
+    SplitPath(modulePath, &folder, nullptr);
+    const QString lower = folder.toLower();
+    for (const char *suffix : {"/bin", "/debug", "/release"}) {
+        const QLatin1String s(suffix);
+        if (lower.endsWith(s)) {
+            folder.chop(s.size());
+            break;
+        }
+    }
+    return folder.isEmpty() && modulePath.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : folder;
+}
+
+bool FindFileInFolder(int kind, const QString &name, QString *path)
+{
+    const QString folder = ProgramFolders::folder(kind);
+    const QString joined = JoinPath(folder, name);
+    if (path)
+        *path = joined;
+    if (folder.isEmpty() || name.isEmpty())
+        return false;
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(joined);
+    if (!cleanPath.startsWith(cleanFolder == QLatin1String("/") ? cleanFolder : cleanFolder + QLatin1Char('/')))
+        return false;
+    return QFileInfo::exists(cleanPath);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The program's four folders: home (where it is installed, the folder above
+// "bin"), the dictionary definition folder, the application template folder
+// and the projects home folder. Start-up settles them; every layer reads them
+// here. Paths use "/" separators.
+class ProgramFolders
+{
+public:
+    // Folder kinds of folder().
+    enum Kind {
+        Bin = 1,          // home + "/bin"
+        HtmlHelp = 2,     // home + "/htmlhelp"
+        Templates = 3,    // the application template folder
+        DataFile = 4,     // home + "/datafile"
+        Temp = 6,         // home + "/temp"
+        TemplatesLang = 8, // template folder + "/" + language folder
+        Dictionary = 9,   // the dictionary definition folder
+    };
+
+    static QString home();
+    static QString dictionary();
+    static QString templates();
+    static QString projects();
+    static void setHome(const QString &folder);
+    static void setDictionary(const QString &folder);
+    static void setTemplates(const QString &folder);
+    static void setProjects(const QString &folder);
+
+    // The folder of a kind; language 1 is English ("en", also the default),
+    // 2 Dutch ("nl") for kind 8. Any other kind gives an empty text.
+    static QString folder(int kind, int language = 0);
+
+    // The home folder of a program at modulePath: its folder, less one last
+    // folder named "bin", "debug" or "release" (in any case).
+    static QString homeFromModule(const QString &modulePath);
+
+    // Back to empty folders (tests).
+    static void reset();
+};
+
+// The folder of the kind joined with name, into path; true when that file
+// exists. A name that would lead out of the folder ("..", an absolute path)
+// gives false.
+bool FindFileInFolder(int kind, const QString &name, QString *path);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "CDict.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CDictObjAtObj;
+class CDictRel;
+class CDictRelType;
+class CDictVwObj;
+
+// A named object of the project dictionary, of any object type: its number
+// and texts, its flags, the relations it is source, target or intermediate
+// object of, the diagrams and matrices rooted at it, and for five types its
+// process block.
+class CDictObj : public CDict
+{
+    KALV_DECLARE_CLASS(CDictObj)
+
+public:
+    CDictObj();
+    // Inside the caller's undo transaction: numbered by the document, named
+    // (or given the type's default name and number), linked to the symbol,
+    // appended to the document and put into its views with the hint.
+    CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *symbol = nullptr,
+             int viewHint = 0);
+    ~CDictObj() override;
+
+    void Serialize(Archive &ar) override;
+    void SerializeBody(Archive &ar) override;
+    QString GetDisplayName(int style) const override;
+    CObj *CopyTo(CProjDoc *doc, CObj *target) override;
+    void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
+    int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
+    QString GetName() const override { return m_name; }
+    bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
+    void ResetValues() override;
+
+    // The copy with its options: a new object of the same type and name when
+    // target is null; keepNumber leaves the target's number alone.
+    CDictObj *CopyToObj(CProjDoc *doc, CDictObj *target, int viewHint, bool keepNumber);
+    // The relation from a diagram's root to this object (type 7 for an
+    // activity, 5 for a unit), validated. 1 when it exists afterwards (an
+    // existing one counts, without message), 0 when refused (message pending).
+    int CreateRootRel(CProjDoc *doc, CObj *diagram, CDictObj *root, CDictRel **created);
+    // Whether the object has its key: message 36 (missing key text) or 35
+    // (missing number) and 0 when not.
+    int CheckKey() const;
+
+    CDictObjAtObj *block() const { return m_block.get(); }
+    void setBlock(std::unique_ptr<CDictObjAtObj> block);
+
+    int32_t m_number = 0;   // 62
+    QString m_key;          // 63
+    QString m_name;         // storage kind 1
+    QString m_text61;
+    QString m_text108;
+    QString m_text119;
+    QString m_text120;
+    QString m_text123;
+    uint32_t m_dictFlags = 0; // storage kind 2, 1018
+    std::vector<CDictRel *> m_outgoing; // not owned
+    std::vector<CDictRel *> m_incoming;
+    std::vector<CDictRel *> m_carried;
+    std::vector<CObj *> m_rootedViews;  // diagrams and matrices rooted here
+
+private:
+    void serializeTexts(Archive &ar, int generation);
+    void createBlock();
+
+    std::unique_ptr<CDictObjAtObj> m_block; // owned
+};
+
+// The project-record generation of a version of the project file.
+int DictObjGeneration(uint32_t version);

@@ -1,0 +1,191 @@
+#include "ObjTestSupport.h"
+
+#include "AtrTranslation.h"
+#include "CObj.h"
+
+#include "ScriptedPrompt.h"
+
+#include "ArchiveException.h"
+#include "Variant.h"
+
+#include <cstring>
+
+using namespace ObjTest;
+
+namespace {
+
+class CObjTest : public ObjFixture
+{
+};
+
+// The root record as a file of that version holds it.
+QByteArray rootRecord(int32_t id, uint32_t status, int32_t typeId, bool withFlags, uint32_t flags)
+{
+    return store([&](Archive &ar) {
+        ar << id << status << OleDate(2020, 1, 2) << OleDate(2021, 3, 4) << typeId;
+        if (withFlags)
+            ar << flags;
+    });
+}
+
+TEST_F(CObjTest, OlderRootRecordsLoadIntoTheirFields)
+{
+    struct Case
+    {
+        uint32_t version;
+        int32_t storedType;
+        bool withFlags;
+        uint32_t expectStatus;
+        int32_t expectType;
+        uint32_t expectFlags;
+    };
+    const Case cases[] = {
+        {30500000, 4, true, 7, 4, 5},
+        {30400001, 4, true, 7, 4, 5},
+        {30400000, 4, true, 0, 4, 5},   // status reset below 30400001
+        {30100000, 4, true, 0, 4, 5},
+        {30000000, 4, false, 0, 4, 0},  // no flags word: nothing follows the type
+        {20100000, 42, false, 0, 42, 0}, // 42 kept from 20100000 on
+        {20000000, 42, false, 0, 139, 0},
+        {20000000, 45, false, 0, 141, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        ProjectVersionScope version(c.version);
+        CObj obj;
+        const bool whole = load(rootRecord(12, 7, c.storedType, c.withFlags, 5),
+                                [&](Archive &ar) { obj.Serialize(ar); });
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(obj.m_id, 12);
+        EXPECT_EQ(obj.m_status, c.expectStatus);
+        EXPECT_EQ(obj.typeId(), c.expectType);
+        EXPECT_EQ(obj.m_flags, c.expectFlags);
+        EXPECT_EQ(obj.m_created, OleDate(2020, 1, 2));
+        EXPECT_EQ(obj.m_updated, OleDate(2021, 3, 4));
+    }
+}
+
+TEST_F(CObjTest, UnknownTypeIdFailsTheLoadNamingIt)
+{
+    ScriptedPrompt prompt;
+    ProjectLoadScope scope(&doc);
+    CObj obj;
+    EXPECT_THROW(load(rootRecord(3, 0, 4711, true, 0), [&](Archive &ar) { obj.Serialize(ar); }),
+                 ArchiveException);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_TRUE(prompt.boxes.front().text.contains(QLatin1String("4711")));
+    EXPECT_TRUE(ProjectLoadContext::errorText().contains(QLatin1String("4711")));
+}
+
+TEST_F(CObjTest, LoadingRaisesTheHighestObjectId)
+{
+    ProjectLoadScope scope(&doc);
+    doc.setHighestObjId(500);
+    for (int32_t id : {900, 300}) {
+        CObj obj;
+        load(rootRecord(id, 0, 4, true, 0), [&](Archive &ar) { obj.Serialize(ar); });
+    }
+    EXPECT_EQ(doc.highestObjId(), 900);
+    EXPECT_EQ(ProjectLoadContext::highestObjId(), 900);
+}
+
+TEST_F(CObjTest, ValuesRecordRoundTripsAndReadsThroughTranslations)
+{
+    CObj obj;
+    obj.setType(d.activity);
+    obj.InitAtrValues();
+    obj.SetAtrValue(CObj::SetNoUndo, nullptr, d.text, Variant::fromString(QStringLiteral("t")));
+    obj.SetAtrValue(CObj::SetNoUndo, nullptr, d.number, Variant::fromLong(-42));
+    obj.SetAtrValue(CObj::SetNoUndo, nullptr, d.real, Variant::fromFloat(2.5f));
+    obj.SetAtrValue(CObj::SetNoUndo, nullptr, d.order, Variant::fromLong(3));
+    obj.SetAtrValue(CObj::SetNoUndo, nullptr, d.user, Variant::fromString(QStringLiteral("u")));
+    const QByteArray bytes = store([&](Archive &ar) { obj.SerializeAtrValues(ar, 6); });
+
+    CObj back;
+    back.setType(d.activity);
+    EXPECT_TRUE(load(bytes, [&](Archive &ar) { back.SerializeAtrValues(ar, 6); }));
+    EXPECT_EQ(back.m_values, obj.m_values);
+    EXPECT_EQ(back.m_values.kindAt(2), ValueArray::SlotKind::Float);
+
+    // A file of the first upgrade step did not hold the activity's order 1102.
+    const QByteArray older = store([&](Archive &ar) {
+        ar << uint16_t(4) << QStringLiteral("old") << int32_t(9);
+        const float f = 1.5f;
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        ar << bits << QStringLiteral("user value");
+    });
+    BuildStoredAtrMapping(d.activity, 1);
+    CObj upgraded;
+    upgraded.setType(d.activity);
+    const bool whole = load(older, [&](Archive &ar) { upgraded.SerializeAtrValues(ar, 1); });
+    AtrTranslationTables::clear();
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(upgraded.GetAtrValueText(2001), QStringLiteral("old"));
+    EXPECT_EQ(upgraded.m_values.longAt(1), 9);
+    EXPECT_FLOAT_EQ(upgraded.m_values.floatAt(2), 1.5f);
+    EXPECT_EQ(upgraded.m_values.kindAt(3), ValueArray::SlotKind::Long);
+    EXPECT_EQ(upgraded.m_values.longAt(3), 0);
+    EXPECT_EQ(upgraded.m_values.textAt(4), QStringLiteral("user value"));
+}
+
+TEST_F(CObjTest, AttributeModes)
+{
+    CDictObj *obj = newObj(d.person, QStringLiteral("P"));
+    const auto undoSize = [&] { return doc.undoList().size(); };
+
+    // Mode 1 records and one undo restores.
+    const auto before = undoSize();
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(5)), 1);
+    EXPECT_GT(undoSize(), before);
+    EXPECT_EQ(obj->m_values.longAt(1), 5);
+    doc.UndoTrx(doc.GetUndoTrxId(), false);
+    EXPECT_EQ(obj->m_values.longAt(1), 0);
+
+    // The current value changes nothing and records nothing.
+    const auto atRest = undoSize();
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(0)), 0);
+    EXPECT_EQ(undoSize(), atRest);
+
+    // Mode 2 stores without a record.
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetNoUndo, &doc, d.number, Variant::fromLong(8)), 1);
+    EXPECT_EQ(undoSize(), atRest);
+    EXPECT_EQ(obj->m_values.longAt(1), 8);
+
+    // A busy document refuses the undoable change.
+    doc.setBusy(true);
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(9)), 0);
+    doc.setBusy(false);
+    EXPECT_EQ(obj->m_values.longAt(1), 8);
+
+    // An attribute of another type has no slot here (1102 would alias slot 3).
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetNoUndo, &doc, d.order, Variant::fromLong(4)), 0);
+
+    // The type travels as its id; the status word as a long.
+    Variant value;
+    ASSERT_TRUE(obj->GetAtrValue(d.typeAtr, value));
+    EXPECT_EQ(value.type(), VT_I4);
+    EXPECT_EQ(value.longValue(), 4);
+    EXPECT_EQ(obj->SetAtrValue(CObj::SetNoUndo, &doc, d.status, Variant::fromLong(3)), 1);
+    EXPECT_EQ(obj->m_status, 3u);
+}
+
+TEST_F(CObjTest, DeleteAndCopyWithoutDocument)
+{
+    auto *obj = new CObj;
+    obj->setType(d.person);
+    obj->m_flags = 6;
+    obj->m_status = 9;
+    obj->Delete(CObj::DeleteUndo, nullptr); // nothing happens: still ours
+    EXPECT_EQ(obj->m_flags, 6u);
+
+    CObj target;
+    obj->CopyTo(nullptr, &target);
+    EXPECT_EQ(target.m_id, 0);
+    EXPECT_EQ(target.m_status, 0u);
+    EXPECT_EQ(target.m_flags, 6u);
+    EXPECT_EQ(target.type(), d.person);
+    obj->Delete(CObj::DeleteDetach, nullptr); // destroys
+}
+
+} // namespace

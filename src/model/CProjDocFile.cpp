@@ -172,7 +172,34 @@ void CProjDoc::loadObjects(Archive &ar)
             showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
     }
     ProjectLoadScope scope(this);
-    ObList::read(ar, m_objects);
+    try {
+        // An object may be met first inside another's record (a relation's
+        // ends); the list then holds a back-reference to it.
+        const uint32_t count = ar.readCount(2);
+        for (uint32_t i = 0; i < count; ++i) {
+            bool isNew = false;
+            CObj *obj = ar.readObjectAs<CObj>(&isNew);
+            if (!obj)
+                continue;
+            if (!isNew && !ProjectLoadContext::takeNestedObject(obj))
+                throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
+            m_objects.emplace_back(obj);
+        }
+        // Objects only ever met inside other records still belong here.
+        for (CObj *obj : ProjectLoadContext::nestedObjects()) {
+            ProjectLoadContext::takeNestedObject(obj);
+            m_objects.emplace_back(obj);
+        }
+    } catch (...) {
+        for (CObj *obj : ProjectLoadContext::nestedObjects()) {
+            ProjectLoadContext::takeNestedObject(obj);
+            m_objects.emplace_back(obj);
+        }
+        m_idIndexValid = false;
+        if (m_loadError.isEmpty())
+            m_loadError = ProjectLoadContext::errorText();
+        throw;
+    }
     m_idIndexValid = false;
     int32_t highest = ProjectLoadContext::highestObjId();
     for (const auto &obj : m_objects)
@@ -184,9 +211,15 @@ void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
 {
     if (fileVersion != 0) {
         ProjectLoadScope scope(this);
-        // A link may add objects (never remove them): walk by position.
-        for (size_t i = 0; i < m_objects.size(); ++i)
-            m_objects[i]->LinkAfterLoad(this);
+        try {
+            // A link may add objects (never remove them): walk by position.
+            for (size_t i = 0; i < m_objects.size(); ++i)
+                m_objects[i]->LinkAfterLoad(this);
+        } catch (...) {
+            if (m_loadError.isEmpty())
+                m_loadError = ProjectLoadContext::errorText();
+            throw;
+        }
     }
     convertAtr1056(fileVersion);
     RecountTypeCounters();

@@ -1,0 +1,29 @@
+#include "DcFontMetrics.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+// Rounds up, ignoring the float noise of sums of advances.
+static int ceilUnits(qreal v)
+{
+    return int(std::ceil(v - 1e-3));
+}
+
+DcFontMetrics::DcFontMetrics(const DcFont &font) : m_font(font), m_qfont(font.toQFont())
+{
+    const QFontMetricsF fm(m_qfont);
+    m_ascent = ceilUnits(fm.ascent());
+    m_descent = ceilUnits(fm.descent());
+    m_leading = std::max(0, int(std::lround(fm.leading())));
+    m_average = std::max(1, int(std::lround(fm.averageCharWidth())));
+    m_max = std::max(1, ceilUnits(fm.maxWidth()));
+}
+
+int DcFontMetrics::width(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    return std::max(0, ceilUnits(QFontMetricsF(m_qfont).horizontalAdvance(text)));
+}

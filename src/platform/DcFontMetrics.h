@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DcFont.h"
+
+#include <QFont>
+#include <QString>
+
+// The metrics of one font in logical units, as whole numbers as the framework
+// gives them. They depend on the font alone, never on a device or a mapping.
+class DcFontMetrics
+{
+public:
+    explicit DcFontMetrics(const DcFont &font = DcFont());
+
+    const DcFont &font() const { return m_font; }
+    const QFont &qfont() const { return m_qfont; }
+
+    int ascent() const { return m_ascent; }
+    int descent() const { return m_descent; }
+    int height() const { return m_ascent + m_descent; } // the cell height
+    int externalLeading() const { return m_leading; }
+    int averageCharWidth() const { return m_average; }
+    int maxCharWidth() const { return m_max; }
+
+    // The advance of a single line of text.
+    int width(const QString &text) const;
+
+private:
+    DcFont m_font;
+    QFont m_qfont;
+    int m_ascent = 0;
+    int m_descent = 0;
+    int m_leading = 0;
+    int m_average = 0;
+    int m_max = 0;
+};

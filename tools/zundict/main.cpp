@@ -86,9 +86,15 @@ int compile(const QString &out, const QStringList &sources, bool strict)
         return 1;
     }
     QFile file(out);
-    if (!file.open(QIODevice::ReadOnly) || file.readAll() != storedBytes(*contents.dictionary)) {
-        printErr(out + QStringLiteral(": the file does not store back as written"));
-        file.close();
+    const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    const QByteArray again = storedBytes(*contents.dictionary);
+    if (written != again) {
+        qsizetype at = 0;
+        while (at < written.size() && at < again.size() && written[at] == again[at])
+            ++at;
+        printErr(out + QStringLiteral(": the file does not store back as written (first "
+                                      "difference at byte %1)").arg(at));
         QFile::remove(out);
         return 1;
     }

@@ -1,15 +1,34 @@
+#include "CMainFrame.h"
+#include "CZunApp.h"
+#include "DialogPrompt.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillbrae"));
     QApplication::setApplicationName(QStringLiteral("Kalvenorium"));
 
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Kalvenorium"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    // Every question of the program reaches the user through this prompt.
+    DialogPrompt prompt;
+    Prompt::install(&prompt);
+
+    int exitCode;
+    {
+        CZunApp app;
+        if (!app.InitInstance(QApplication::arguments())) {
+            app.ExitInstance();
+            // A start that handed its request to the running program succeeded.
+            exitCode = app.handedOver() ? 0 : 1;
+        } else {
+            prompt.setParent(app.mainFrame());
+            const int code = QApplication::exec();
+            prompt.setParent(nullptr);
+            const int exitInstance = app.ExitInstance();
+            exitCode = code != 0 ? code : exitInstance;
+        }
+    }
+    Prompt::install(nullptr);
+    return exitCode;
 }

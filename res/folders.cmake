@@ -1,0 +1,8 @@
+# The program's folders that ship empty: the application template folder
+# (home + "/Template"), so that the program starts from the build tree with
+# empty settings and finds every folder it looks for.
+add_custom_target(kalv_folders
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KALV_HOME_DIR}/Template
+  COMMENT "Laying out the program's folders"
+  VERBATIM)
+add_dependencies(kalv_data kalv_folders)

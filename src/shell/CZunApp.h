@@ -1,0 +1,225 @@
+#pragma once
+
+#include <CommandTarget.h>
+#include <DocManager.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class CTreeDocTemplate;
+class COutputBar;
+class DocTemplate;
+class Document;
+class QPrinter;
+class QUrl;
+class QWidget;
+class ResourceTables;
+class SingleInstance;
+class Variant;
+struct BusyOptions;
+
+// The application: starts the program (InitInstance), keeps the program-wide
+// state that the other parts reach through it (folders, templates, the main
+// frame, the command-line database switches, the printer page size, the
+// application settings of the project's system attributes), offers the
+// application's services and commands, and ends the program (ExitInstance).
+//
+// One instance at a time: the program's main() makes it; a test may make its
+// own, start it with scripted answers and end it.
+class CZunApp : public QObject, public CommandTarget
+{
+    Q_OBJECT
+
+public:
+    // Command ids handled here.
+    enum : int {
+        CmdTypeProperties = 33119,
+        CmdDataDefinitions = 33187,
+        CmdAttributes = 33197,
+        CmdSaveOptions = 33217,
+        CmdInternMenu = 33221,
+        CmdTestDivApp = 33244,
+        CmdLayoutTemplates = 33261,
+        CmdDrawingTechniques = 33340,
+        CmdImportFromProject = 33357,
+        CmdRegistrySettings = 33387,
+        CmdExtractTemplates = 33393,
+        CmdExtractDemo = 33394,
+        CmdImport = 33158,
+        CmdExport = 33159,
+    };
+    // Resource ids of the document templates, in creation order.
+    enum : int {
+        IdTreeTemplate = 123,
+        IdDiagTemplate = 125,
+        IdListTemplate = 124,
+        IdMatTemplate = 199,
+        IdPropTemplate = 107,
+        IdSiteTemplate = 208,
+        IdHtmlTemplate = 210,
+        IdDiffTemplate = 223,
+        IdMainFrame = 117,
+    };
+    static constexpr int DefaultPageWidth = 6120;  // 1/720 inch
+    static constexpr int DefaultPageHeight = 7920;
+
+    CZunApp();
+    ~CZunApp() override;
+    CZunApp(const CZunApp &) = delete;
+    CZunApp &operator=(const CZunApp &) = delete;
+
+    // The program's application (the first constructed while none lives), else null.
+    static CZunApp *instance();
+
+    // Starts the program with its command line (the program's name first).
+    // False ends it: a step failed (after its message), the user cancelled
+    // the folder dialog, or another instance took the request
+    // (handedOver()).
+    bool InitInstance(const QStringList &arguments);
+    // Ends the program; safe after a failed or partial start-up. Answers the
+    // exit code.
+    int ExitInstance();
+    // The start ended because a running instance took its request.
+    bool handedOver() const { return m_handedOver; }
+
+    // ---- Seams for tests ----------------------------------------------------
+    // The program's path, from which the home folder is found.
+    void setModulePath(const QString &path) { m_modulePath = path; }
+    // The local socket of the single-instance check.
+    void setInstanceServerName(const QString &name) { m_instanceServerName = name; }
+    // What opens help pages (QDesktopServices by default).
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    // ---- State ---------------------------------------------------------------
+    int32_t programVersion() const { return m_programVersion; }
+    CMainFrame *mainFrame() const;
+    DocManager &docManager() { return m_docManager; }
+    CTreeDocTemplate *mainTemplate() const { return m_treeTemplate; }
+    DocTemplate *docTemplate(int resourceId) const;
+    const ResourceTables *resourceTables() const { return m_tables.get(); }
+    SingleInstance *singleInstance() const { return m_singleInstance.get(); }
+    QWidget *welcomeDialog() const { return m_welcome; }
+
+    bool browserUsable() const { return m_browserUsable; }
+    const QString &dbConnect() const { return m_dbConnect; }
+    bool dbFlag() const { return m_dbFlag; }
+    int dbMode() const { return m_dbMode; }
+    int pageWidth() const { return m_pageWidth; }
+    int pageHeight() const { return m_pageHeight; }
+
+    // The project the application works on (set when one is opened or read).
+    Document *currentProject() const { return m_currentProject; }
+    void setCurrentProject(Document *doc) { m_currentProject = doc; }
+
+    // Settings fed by the project's system attributes.
+    int appInteger1010() const { return m_appInteger1010; }
+    bool internMenuEnabled() const { return m_internMenu; }
+    int setting1012() const { return m_setting1012; }
+
+    // ---- Services ------------------------------------------------------------
+    // The folder of a kind (ProgramFolders::Kind); empty for unknown kinds.
+    QString GetFolder(int kind, int language = 0) const;
+    QString homeFolder() const;
+    QString dictionaryFolder() const;
+    QString templateFolder() const;
+    QString projectsFolder() const;
+    // The projects folder becomes folder when that is a folder; then, for a
+    // project file, the folder above the one that holds it, when that is a
+    // folder. The later test wins.
+    void SetProjectsFolder(const QString &folder, const QString &projectFile);
+
+    // Activates the document that has the file open, else opens it through the
+    // main template. Null when that fails.
+    Document *OpenDocumentFile(const QString &path);
+    // Creates and opens a new project "name.prj" in folder; null on failure
+    // (after a message).
+    Document *CreateProjectFile(const QString &folder, const QString &name);
+    // The output bar when a busy function may start now, else null.
+    COutputBar *BeginBusyFunction(const QString &functionName, const BusyOptions &options);
+    // The printable size of the printer (null: the application's printer,
+    // else the default printer; none keeps 6120 x 7920). A changed size is
+    // stored and every project's views are told with hint 5.
+    void UpdatePrinterPageSize(QPrinter *printer);
+    // The help page of a help request (AppHelp::Command and its data).
+    void WinHelp(uint32_t data, unsigned command);
+    // The page file a help request names, joined to the help folder.
+    QString HelpPagePath(uint32_t data, unsigned command) const;
+    // The active document of the main frame's active frame, or null.
+    Document *GetActiveDoc() const;
+    // Starts a command by id as the user would: true when it was enabled and
+    // has been posted to the main frame.
+    bool StartFunction(int id);
+    // Takes over a system attribute of the project (1010 to 1013).
+    void SetSystemAttribute(int32_t atrId, const Variant &value, int flags);
+
+    // The automation methods that make sense in-process.
+    // "folder/name", with ".prj" added when the name part has no extension.
+    static QString ProjectPathFor(const QString &folder, const QString &name);
+    Document *OpenProject(const QString &folder, const QString &name);
+    Document *NewProject(const QString &folder, const QString &name);
+    uint32_t GetMsgNr() const;
+    bool WasFuncAllowed() const;
+    QString GetLastError() const;
+    void AppShow();
+    void Quit();
+
+    // Registry set-up for a new product version (once per start).
+    void UpgradeRegistry();
+    // Empties the program's own data on the clipboard.
+    void ResetClipboardState();
+
+    // The commands (also reached through the main frame's routing).
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    void OnSaveOptions();
+    void OnRegistrySettings();
+
+private:
+    bool checkQtVersion();
+    bool settleFolders();
+    bool loadDictionary();
+    bool BindStartupTypeHooks();
+    void createDocTemplates();
+    bool createMainFrame();
+    bool processShellCommand(int command, const QString &fileName);
+    void registerCommands();
+    void onInstanceRequest(const QString &filePath);
+    void storePageSize(int width, int height);
+
+    int32_t m_programVersion = 0;
+    QString m_modulePath;
+    QString m_instanceServerName;
+    UrlOpener m_urlOpener;
+    bool m_handedOver = false;
+    bool m_started = false;
+    bool m_foldersSettled = false;
+    bool m_helpBusy = false;
+
+    std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<ResourceTables> m_tables;
+    DocManager m_docManager;
+    CTreeDocTemplate *m_treeTemplate = nullptr; // not owned: the manager owns the templates
+    QPointer<CMainFrame> m_mainFrame;           // owned (unless it deleted itself)
+    QPointer<QWidget> m_welcome;                // deletes itself when closed
+    std::unique_ptr<QPrinter> m_printer;        // after Print Setup
+    Document *m_currentProject = nullptr;       // not owned
+
+    bool m_browserUsable = true;
+    QString m_dbConnect;
+    bool m_dbFlag = false;
+    int m_dbMode = 1;
+    int m_pageWidth = DefaultPageWidth;
+    int m_pageHeight = DefaultPageHeight;
+    int m_appInteger1010 = 0;
+    bool m_internMenu = false;
+    int m_setting1012 = 0;
+};

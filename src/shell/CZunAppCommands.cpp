@@ -1,0 +1,107 @@
+// The application's menu commands.
+#include "CZunApp.h"
+
+#include "CDlgRegSet.h"
+#include "CMainFrame.h"
+#include "CDlgAbout.h"
+
+#include <DictFile.h>
+#include <ModelState.h>
+
+#include <FileUtil.h>
+#include <NumberedMessages.h>
+#include <ProgramFolders.h>
+
+#include <CmdUI.h>
+#include <CommandId.h>
+#include <Prompt.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+
+void CZunApp::registerCommands()
+{
+    onCommand(CommandId::FileOpen, [this] { OnFileOpen(); });
+    onCommand(CommandId::AppExit, [this] {
+        if (m_mainFrame)
+            m_mainFrame->close();
+    });
+    onCommand(CommandId::AppAbout, [this] { OnAppAbout(); });
+    onUpdate(CommandId::AppAbout, [](CmdUI &ui) {
+        // Not while a modal dialog is up; a caller probing by id learns why.
+        const bool modal = QApplication::activeModalWidget() != nullptr;
+        if (modal && ui.isProbing())
+            ShowMsg(135, 0, true, true);
+        ui.enable(!modal);
+    });
+    onCommand(CommandId::FilePrintSetup, [this] { OnFilePrintSetup(); });
+    onCommand(CmdSaveOptions, [this] { OnSaveOptions(); });
+    onUpdate(CmdSaveOptions, [](CmdUI &ui) { ui.enable(ModelState::optionsModified()); });
+    onCommand(CmdRegistrySettings, [this] { OnRegistrySettings(); });
+    // Drawing techniques are edited with the diagram's own dialogs.
+    onCommand(CmdDrawingTechniques, [] {});
+    onUpdate(CmdInternMenu, [this](CmdUI &ui) {
+        ui.enable(m_internMenu);
+        if (ui.action())
+            ui.action()->setVisible(m_internMenu);
+    });
+    onCommand(CmdTestDivApp, [this] {
+        StartFunction(CommandId::AppAbout);
+        Prompt::current().messageBox(QString(), MsgBox::Ok, 0);
+    });
+}
+
+void CZunApp::OnFileOpen()
+{
+    QDir::setCurrent(projectsFolder());
+    const QString path = Prompt::current().openFileName(
+        QStringLiteral("Open"), projectsFolder(), QStringLiteral("Project files (*.prj)"));
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+void CZunApp::OnFilePrintSetup()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_printer.get(), m_mainFrame);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() == QDialog::Accepted)
+        UpdatePrinterPageSize(m_printer.get());
+}
+
+void CZunApp::OnAppAbout()
+{
+    CDlgAbout dialog(m_mainFrame);
+    dialog.setVersionLine(CDlgAbout::versionLine(m_programVersion));
+    dialog.DoModal();
+}
+
+void CZunApp::OnSaveOptions()
+{
+    if (!ModelState::optionsModified())
+        return;
+    QString error;
+    if (!DictFile::saveOptions(dictionaryFolder(), &error))
+        Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+}
+
+void CZunApp::OnRegistrySettings()
+{
+    CDlgRegSet dialog(m_mainFrame);
+    dialog.setModulePath(m_modulePath);
+    dialog.m_homeFolder = homeFolder();
+    dialog.m_dictFolder = dictionaryFolder();
+    dialog.m_templFolder = templateFolder();
+    dialog.m_projFolder = projectsFolder();
+    dialog.m_dictChangeable = false;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    ProgramFolders::setDictionary(dialog.m_dictFolder);
+    ProgramFolders::setTemplates(dialog.m_templFolder);
+    ProgramFolders::setProjects(dialog.m_projFolder);
+}

@@ -1,0 +1,326 @@
+// The application's services: folders, opening and creating projects, busy
+// functions, the printer page size, help, and starting commands by id.
+#include "CZunApp.h"
+
+#include "CMainFrame.h"
+#include "CTreeDocTemplate.h"
+
+#include <AppHelp.h>
+#include <COutputBar.h>
+#include <HelpFile.h>
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+#include <VarConv.h>
+#include <ProgramFolders.h>
+
+#include <ChildFrame.h>
+#include <CommandId.h>
+#include <CommandState.h>
+#include <Document.h>
+#include <Prompt.h>
+#include <Variant.h>
+#include <View.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// MulDiv: the product divided, rounded half away from zero.
+int mulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : (product - half) / denominator);
+}
+} // namespace
+
+QString CZunApp::GetFolder(int kind, int language) const
+{
+    return ProgramFolders::folder(kind, language);
+}
+
+QString CZunApp::homeFolder() const { return ProgramFolders::home(); }
+QString CZunApp::dictionaryFolder() const { return ProgramFolders::dictionary(); }
+QString CZunApp::templateFolder() const { return ProgramFolders::templates(); }
+QString CZunApp::projectsFolder() const { return ProgramFolders::projects(); }
+
+void CZunApp::SetProjectsFolder(const QString &folder, const QString &projectFile)
+{
+    if (isFolder(folder))
+        ProgramFolders::setProjects(folder);
+    if (!projectFile.isEmpty()) {
+        QString holder;
+        QString above;
+        SplitPath(projectFile, &holder, nullptr);
+        SplitPath(holder, &above, nullptr);
+        if (isFolder(above))
+            ProgramFolders::setProjects(above);
+    }
+}
+
+Document *CZunApp::OpenDocumentFile(const QString &path)
+{
+    if (!m_treeTemplate || path.isEmpty())
+        return nullptr;
+    // Two names of one file are one project; on Linux a name that differs in
+    // case is another file.
+    for (Document *doc : m_treeTemplate->documents()) {
+        if (!doc->GetPathName().isEmpty() && DocManager::samePath(doc->GetPathName(), path)) {
+            if (!doc->views().isEmpty()) {
+                if (ChildFrame *frame = doc->views().first()->GetParentFrame())
+                    frame->ActivateFrame();
+            }
+            return doc;
+        }
+    }
+    SetProjectsFolder(QString(), path);
+    Document *doc = m_treeTemplate->OpenDocumentFile(path, true);
+    // A project that asks to be saved at once (after its journal was replayed)
+    // is saved here when the project document brings that request.
+    return doc;
+}
+
+Document *CZunApp::CreateProjectFile(const QString &folder, const QString &name)
+{
+    if (!m_treeTemplate)
+        return nullptr;
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        Prompt::current().messageBox(QStringLiteral("The folder cannot be created (%1)").arg(folder),
+                                     MsgBox::Ok | MsgBox::IconError, 0);
+        return nullptr;
+    }
+    for (const char *sub : {"datafile", "sites"}) {
+        const QString path = JoinPath(folder, QLatin1String(sub));
+        if (!QFileInfo(path).isDir() && !QDir().mkpath(path)) {
+            Prompt::current().messageBox(QStringLiteral("The folder cannot be created (%1)").arg(path),
+                                         MsgBox::Ok | MsgBox::IconError, 0);
+            return nullptr;
+        }
+    }
+    const QString path = JoinPath(folder, name + QStringLiteral(".prj"));
+    if (QFileInfo::exists(path)) {
+        Prompt::current().messageBox(QStringLiteral("Project-file '") + path
+                                         + QStringLiteral("' already exists!"),
+                                     MsgBox::Ok | MsgBox::IconWarning, 0);
+        return nullptr;
+    }
+    // A new document, written to its file and opened from there: the project
+    // document's save decides whether the file can be made.
+    Document *doc = m_treeTemplate->CreateNewDocument();
+    if (!doc)
+        return nullptr;
+    const bool stored = doc->OnNewDocument() && doc->OnSaveDocument(path);
+    m_treeTemplate->RemoveDocument(doc);
+    if (!stored)
+        return nullptr;
+    return OpenDocumentFile(path);
+}
+
+COutputBar *CZunApp::BeginBusyFunction(const QString &functionName, const BusyOptions &options)
+{
+    return ::BeginBusyFunction(functionName, options);
+}
+
+void CZunApp::UpdatePrinterPageSize(QPrinter *printer)
+{
+    int width = DefaultPageWidth;
+    int height = DefaultPageHeight;
+    std::unique_ptr<QPrinter> defaultPrinter;
+    if (!printer)
+        printer = m_printer.get();
+    if (!printer) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull())
+            defaultPrinter = std::make_unique<QPrinter>(info);
+        printer = defaultPrinter.get();
+    }
+    if (printer) {
+        // The printable area in whole millimetres, to 1/720 inch, less 1 %.
+        const QRectF area = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+        const int widthMm = static_cast<int>(std::lround(area.width()));
+        const int heightMm = static_cast<int>(std::lround(area.height()));
+        width = mulDiv(mulDiv(widthMm, 7200, 254), 99, 100);
+        height = mulDiv(mulDiv(heightMm, 7200, 254), 99, 100);
+    }
+    storePageSize(width, height);
+}
+
+void CZunApp::storePageSize(int width, int height)
+{
+    if (width == m_pageWidth && height == m_pageHeight)
+        return;
+    m_pageWidth = width;
+    m_pageHeight = height;
+    if (m_treeTemplate) {
+        for (Document *doc : m_treeTemplate->documents())
+            doc->UpdateAllViews(nullptr, 5);
+    }
+}
+
+QString CZunApp::HelpPagePath(uint32_t data, unsigned command) const
+{
+    uint32_t key = 1;
+    uint32_t anchor = 0;
+    if (command == AppHelp::Finder) {
+        key = 1;
+    } else if (command == AppHelp::Index) {
+        key = data;
+    } else if (command == AppHelp::Context && data == 0x30002) {
+        key = 2;
+        anchor = PendingMsgNumber();
+    } else if (command == AppHelp::Context && (data & 0x20000)) {
+        key = data & 0xFFFF;
+    }
+    QString page;
+    if (!GetHelpText(key, anchor, page))
+        GetHelpText(1, 0, page);
+    if (page.isEmpty())
+        page = QStringLiteral("help.htm");
+    return JoinPath(JoinPath(GetFolder(ProgramFolders::HtmlHelp), QStringLiteral("html")), page);
+}
+
+void CZunApp::WinHelp(uint32_t data, unsigned command)
+{
+    if (m_helpBusy || !IsHelpFileOpen())
+        return;
+    m_helpBusy = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString path = HelpPagePath(data, command);
+    // A page may carry an anchor: "page.htm#part".
+    const qsizetype hash = path.indexOf(QLatin1Char('#'));
+    const QString file = hash < 0 ? path : path.left(hash);
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0)
+        url.setFragment(path.mid(hash + 1));
+    bool opened = false;
+    const bool exists = QFileInfo::exists(file);
+    if (exists)
+        opened = m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
+    QGuiApplication::restoreOverrideCursor();
+    if (!exists) {
+        Prompt::current().messageBox(QStringLiteral("Error: helpfile '") + path
+                                         + QStringLiteral("' not found!"),
+                                     MsgBox::Ok | MsgBox::IconError, 0);
+    } else if (!opened) {
+        Prompt::current().messageBox(QStringLiteral("Error: helpfile '") + path
+                                         + QStringLiteral("' could not be opened!"),
+                                     MsgBox::Ok | MsgBox::IconError, 0);
+    }
+    m_helpBusy = false;
+}
+
+Document *CZunApp::GetActiveDoc() const
+{
+    return m_mainFrame ? m_mainFrame->activeDocument() : nullptr;
+}
+
+bool CZunApp::StartFunction(int id)
+{
+    SetPendingMsg(PendingMsgNumber(), QString(), QString());
+    CommandState::setEnabled(false);
+    if (!m_mainFrame)
+        return false;
+    CommandRouter &router = m_mainFrame->commandRouter();
+    const bool answered = router.probe(id);
+    bool enabled = CommandState::enabled();
+    if (!answered) {
+        // No update handler: a command is enabled when some target handles it.
+        enabled = id < 0xF000 && router.hasHandler(id);
+        if (!enabled) {
+            if ((id == CmdImport || id == CmdExport) && !GetActiveDoc())
+                ShowMsg(136);
+            if (PendingMsgText().isEmpty())
+                SetPendingMsg(PendingMsgNumber(), QString(),
+                              QStringLiteral("Function with id %1 could not be started!").arg(id));
+        }
+        CommandState::setEnabled(enabled);
+    }
+    if (!enabled)
+        return false;
+    QPointer<CMainFrame> frame = m_mainFrame;
+    QMetaObject::invokeMethod(
+        frame, [frame, id] { if (frame) frame->executeCommand(id); }, Qt::QueuedConnection);
+    return true;
+}
+
+void CZunApp::SetSystemAttribute(int32_t atrId, const Variant &value, int)
+{
+    int32_t number = 0;
+    VarToLong(value, number);
+    switch (atrId) {
+    case 1010:
+        m_appInteger1010 = number;
+        break;
+    case 1011:
+        m_internMenu = number != 0;
+        break;
+    case 1012:
+        m_setting1012 = number;
+        break;
+    case 1013:
+        SetMsgBoxesEnabled(number != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+QString CZunApp::ProjectPathFor(const QString &folder, const QString &name)
+{
+    QString path = JoinPath(folder, name);
+    QString fileName;
+    SplitPath(path, nullptr, &fileName);
+    if (!fileName.contains(QLatin1Char('.')))
+        path += QStringLiteral(".prj");
+    return path;
+}
+
+Document *CZunApp::OpenProject(const QString &folder, const QString &name)
+{
+    return OpenDocumentFile(ProjectPathFor(folder, name));
+}
+
+Document *CZunApp::NewProject(const QString &folder, const QString &name)
+{
+    return CreateProjectFile(folder, name);
+}
+
+uint32_t CZunApp::GetMsgNr() const { return PendingMsgNumber(); }
+
+bool CZunApp::WasFuncAllowed() const { return CommandState::enabled(); }
+
+QString CZunApp::GetLastError() const
+{
+    return PendingMsgPrefix() + QLatin1Char(' ') + PendingMsgText();
+}
+
+void CZunApp::AppShow()
+{
+    if (!m_mainFrame)
+        return;
+    if (m_mainFrame->isMinimized())
+        m_mainFrame->showNormal();
+    m_mainFrame->show();
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
+}
+
+void CZunApp::Quit()
+{
+    if (m_mainFrame)
+        m_mainFrame->executeCommand(CommandId::AppExit);
+}

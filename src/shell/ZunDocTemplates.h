@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class DocTemplate;
+
+// The program's eight document templates, in the order the application adds
+// them: tree (the main template, first), diagram, list, matrix, property,
+// site, HTML editor and difference. Each names its menu and accelerators by
+// its resource id.
+//
+// The frame and view classes belong to the subsystems that show projects;
+// until a subsystem provides its classes, its template makes plain, empty
+// frames and views.
+std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CDlgGen.h"
+#include "ProgramFolders.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+// Helpers of the shell's tests: empty settings, the program's folders
+// forgotten, and a dialog runner that scripts the answers.
+namespace ShellTest {
+
+inline void clearSettings()
+{
+    for (const QString &section : Settings::GetProfileSections())
+        Settings::DeleteProfileSection(section);
+    ProgramFolders::reset();
+}
+
+inline bool touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// Runs events until the condition holds or the time is up.
+inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Installs a dialog runner for a scope.
+class ScopedRunner
+{
+public:
+    explicit ScopedRunner(CDlgGen::Runner runner) { CDlgGen::setRunner(std::move(runner)); }
+    ~ScopedRunner() { CDlgGen::setRunner({}); }
+    ScopedRunner(const ScopedRunner &) = delete;
+    ScopedRunner &operator=(const ScopedRunner &) = delete;
+};
+
+} // namespace ShellTest

@@ -27,7 +27,9 @@ bool CProjDoc::WriteTrxToJournal(QString *errorMessage)
             }
         },
         errorMessage);
+    // The mark remembers where in the journal the transaction went (from 1),
+    // so that undoing it can take it out of the journal again.
     if (ok)
-        m_undo.back()->m_journalled = 1;
+        m_undo.back()->m_journalled = int32_t(m_journal->transactionOffsets().size());
     return ok;
 }

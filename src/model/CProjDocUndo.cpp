@@ -276,6 +276,17 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
     if (id < FirstTrxId && !rollback)
         return 0;
 
+    if (m_trxOpen)
+        settleOpenTrx();
+    // A journalled transaction that is undone must not come back on replay:
+    // the journal loses it and whatever followed it.
+    if (!rollback && m_journal && !m_undo.empty() && m_undo.back()->m_trxId == m_trxId
+        && m_undo.back()->m_journalled > 0) {
+        QString error;
+        if (!m_journal->TruncateToTransaction(m_undo.back()->m_journalled - 1, &error))
+            qCWarning(lcUndo) << "journal not truncated:" << error;
+    }
+
     m_trxOpen = true;
     bool failed = false;
     if (!m_undo.empty()) {

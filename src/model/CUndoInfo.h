@@ -85,7 +85,7 @@ public:
     Variant m_newValue;
     OleDate m_time;
     int32_t m_newStamp = 0;
-    int32_t m_journalled = 0;
+    int32_t m_journalled = 0; // on the newest record: its place in the journal, from 1
 
 private:
     friend class CProjDoc;

@@ -254,7 +254,7 @@ TEST_F(CProjDocTest, EachTransactionIsJournalledWhenItCloses)
 
     rename(a, "B");
     EXPECT_EQ(journal.transactionCount(), 2u);
-    EXPECT_EQ(doc.undoList().back()->m_journalled, 1);
+    EXPECT_EQ(doc.undoList().back()->m_journalled, 2); // its place in the journal, from 1
 
     // A merged rename reaches the journal as a transaction of its own;
     // replaying both ends with the same name.
@@ -265,6 +265,14 @@ TEST_F(CProjDocTest, EachTransactionIsJournalledWhenItCloses)
     // Beginning the next transaction writes nothing twice.
     setText(a, "t");
     EXPECT_EQ(journal.transactionCount(), 4u);
+
+    // Undoing the merged rename takes both of its journal entries out, so a
+    // replay does not bring the undone name back.
+    ASSERT_EQ(undoNewest(), 1);
+    EXPECT_EQ(journal.transactionCount(), 3u);
+    ASSERT_EQ(undoNewest(), 1);
+    EXPECT_EQ(a->GetName(), QStringLiteral("A"));
+    EXPECT_EQ(journal.transactionCount(), 1u);
     doc.SetJournal(nullptr);
 }
 

@@ -14,9 +14,14 @@
 #include <CObjType.h>
 #include <DictFile.h>
 #include <ModelClasses.h>
+#include <ModelHooks.h>
+#include <ObjectClasses.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
 #include <ViewObjectClasses.h>
+
+#include <DiagramClasses.h>
+#include <ViewsClasses.h>
 
 #include <AppHelp.h>
 #include <ErrorTexts.h>
@@ -123,7 +128,10 @@ bool CZunApp::InitInstance(const QStringList &arguments)
 
     // 7. (OLE and automation set-up: none on Linux.)
     registerModelClasses();
+    registerObjectClasses();
     registerViewObjectClasses();
+    registerDiagramClasses();
+    registerViewsClasses();
 
     // 8.
     m_programVersion = ModelState::ProgramVersion;
@@ -286,8 +294,8 @@ bool CZunApp::BindStartupTypeHooks()
                 type->SetPropValue(atr, value, 0);
         }
     }
-    // The relation-created hooks of types 139, 56, 7 and 5 are bound by the
-    // model (ModelHooks::bindStartupTypeHooks) once it provides them.
+    // The relation-created hooks of types 139, 56, 7 and 5.
+    ModelHooks::bindStartupTypeHooks();
     return true;
 }
 
@@ -316,6 +324,7 @@ bool CZunApp::createMainFrame()
         return false;
     }
     m_mainFrame = frame;
+    m_atrMatchChooser.setParent(frame);
     if (m_welcome)
         frame->setWelcomeWindow(m_welcome);
     frame->SetTimer(CMainFrame::TimerWelcome, CMainFrame::WelcomeMs);
@@ -381,6 +390,7 @@ int CZunApp::ExitInstance()
     }
     m_docManager.CloseAllDocuments();
     m_currentProject = nullptr;
+    m_atrMatchChooser.setParent(nullptr);
     delete m_mainFrame.data();
     m_docManager.recentFiles().writeList();
 

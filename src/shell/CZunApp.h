@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtrMatchDialogChooser.h"
+
 #include <CommandTarget.h>
 #include <DocManager.h>
 
@@ -107,6 +109,9 @@ public:
     const ResourceTables *resourceTables() const { return m_tables.get(); }
     SingleInstance *singleInstance() const { return m_singleInstance.get(); }
     QWidget *welcomeDialog() const { return m_welcome; }
+    // What a project being read asks when its stored attributes do not match
+    // the dictionary's (the project document takes it when it is made).
+    AtrMatchChooser &atrMatchChooser() { return m_atrMatchChooser; }
 
     bool browserUsable() const { return m_browserUsable; }
     const QString &dbConnect() const { return m_dbConnect; }
@@ -211,6 +216,7 @@ private:
     QPointer<CMainFrame> m_mainFrame;           // owned (unless it deleted itself)
     QPointer<QWidget> m_welcome;                // deletes itself when closed
     std::unique_ptr<QPrinter> m_printer;        // after Print Setup
+    AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr;       // not owned
 
     bool m_browserUsable = true;

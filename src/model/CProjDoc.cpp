@@ -98,9 +98,9 @@ void CProjDoc::DeleteContents()
     resetProjectAttributes();
 }
 
-void CProjDoc::OnNewDocument()
+bool CProjDoc::OnNewDocument()
 {
-    DeleteContents();
+    Document::OnNewDocument(); // empties the document and forgets the path
     m_name = VarToString(projectDefault(AtrName));
     m_text1080.clear();
     int32_t v = 0;
@@ -130,6 +130,7 @@ void CProjDoc::OnNewDocument()
     m_flag1070 = 1;
     m_docDate = OleDate::now();
     m_savedDate = m_docDate;
+    return true;
 }
 
 bool CProjDoc::IsChangedSinceSave() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Document.h"
 #include "SerialObject.h"
 
 #include "OleDate.h"
@@ -28,15 +29,15 @@ struct CProjDocLoadTables;
 // dictionary object, relation, diagram, matrix and symbol), the undo list with
 // its transactions, and the project file.
 //
-// The document is plain data (no QObject); what it must tell the layers above
-// (property view, title, views) goes through CProjDocHooks. It stands alone
-// for now: the platform's document base is not in the tree yet, and the
-// open/save protocol of the application wraps OnOpenDocument/OnSaveDocument.
+// The document is plain data (no QObject) on the platform's document base,
+// which gives it its views, path, title and the open/save/close protocol; what
+// it must tell the layers above (property view, title) goes through
+// CProjDocHooks.
 //
 // Sources are split by concern: CProjDoc.cpp (data, object list, services),
 // CProjDocUndo.cpp (transactions), CProjDocFile.cpp (the archive and the
 // compound file), CProjDocUserAtr.cpp (the dictionary parts a project carries).
-class CProjDoc : public SerialObject
+class CProjDoc : public Document, public SerialObject
 {
     KALV_DECLARE_CLASS(CProjDoc)
 
@@ -76,10 +77,13 @@ public:
 
     // A new project: attributes from the defaults of the project type's
     // attributes (type 9), last-change date now, empty lists.
-    void OnNewDocument();
+    bool OnNewDocument() override;
     // Empties the document: undo list, objects, counters, attributes back to
     // the constructed state.
-    void DeleteContents();
+    void DeleteContents() override;
+    // Whether the project changed since it was read or written: its
+    // last-change date differs from the copy kept then.
+    bool IsModified() const override { return IsChangedSinceSave(); }
 
     // ---- Object list -------------------------------------------------------
 
@@ -213,12 +217,16 @@ public:
 
     // Reads a project file (read-write when possible; a locked file is offered
     // read-only). False with the message (naming the file) on failure; the
-    // document is then empty.
-    bool OnOpenDocument(const QString &path, QString *errorMessage = nullptr);
+    // document is then empty. A refusal has shown its own box already
+    // (loadRefusalShown()).
+    bool OnOpenDocument(const QString &path, QString *errorMessage);
     // Writes a new file and renames it over path only when complete. False
     // with the message; the old file and the undo list stay untouched.
-    bool OnSaveDocument(const QString &path, QString *errorMessage = nullptr);
-    const QString &pathName() const { return m_pathName; }
+    bool OnSaveDocument(const QString &path, QString *errorMessage);
+    // The document protocol's forms: failures are reported to the user.
+    bool OnOpenDocument(const QString &path) override;
+    bool OnSaveDocument(const QString &path) override;
+    bool loadRefusalShown() const { return m_refusalShown; }
 
     // The "Contents" stream alone (tests, the fuzz test, the dump tool).
     bool LoadContents(const QByteArray &contents, const QString &fileName,
@@ -341,8 +349,8 @@ private:
     CProjLogFile *m_journal = nullptr;
 
     // File.
-    QString m_pathName;
     QString m_loadError;
+    bool m_refusalShown = false;
     AtrMatchChooser *m_matchChooser = nullptr;
     std::vector<EmbeddedItem> m_items;
     std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)

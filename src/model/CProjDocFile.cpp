@@ -74,6 +74,7 @@ CompoundStorage CProjDoc::openedRoot() const
 void CProjDoc::refuseLoad(Archive &ar, const QString &message)
 {
     m_loadError = message;
+    m_refusalShown = true;
     showRefusal(message);
     throw ArchiveException(ArchiveException::Generic, ar.fileName());
 }
@@ -95,6 +96,7 @@ void CProjDoc::Serialize(Archive &ar)
     }
 
     m_loadError.clear();
+    m_refusalShown = false;
     m_load = std::make_unique<CProjDocLoadTables>();
     try {
         serializeHeader(ar); // sets the version being read
@@ -166,8 +168,8 @@ void CProjDoc::serializeHeader(Archive &ar)
 
 void CProjDoc::loadObjects(Archive &ar)
 {
-    if (m_version < V30000000 && !m_pathName.isEmpty()) {
-        const QString sites = QFileInfo(m_pathName).absolutePath() + QStringLiteral("/sites");
+    if (m_version < V30000000 && !GetPathName().isEmpty()) {
+        const QString sites = QFileInfo(GetPathName()).absolutePath() + QStringLiteral("/sites");
         if (!QDir().mkpath(sites))
             showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
     }
@@ -342,6 +344,7 @@ bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
 
 bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
 {
+    m_refusalShown = false;
     DeleteContents();
     m_file.reset();
     auto file = std::make_unique<CompoundFile>();
@@ -360,6 +363,7 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
             if (errorMessage)
                 errorMessage->clear();
             m_loadError.clear();
+            m_refusalShown = true; // the user said no: nothing more to say
             return false;
         }
         readOnly = true;
@@ -377,7 +381,8 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
             *errorMessage = withFileName(error, path);
         return false;
     }
-    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_refusalShown = false;
+    SetPathName(path, false);
     const bool keepReadOnly = m_readOnly;
     if (!LoadContents(contents, path, errorMessage)) {
         m_readOnly = keepReadOnly;
@@ -418,7 +423,26 @@ bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
             *errorMessage = withFileName(error, path);
         return false;
     }
-    m_pathName = QFileInfo(path).absoluteFilePath();
+    SetPathName(path, false);
     m_savedDate = m_docDate;
     return true;
+}
+
+bool CProjDoc::OnOpenDocument(const QString &path)
+{
+    QString error;
+    if (OnOpenDocument(path, &error))
+        return true;
+    if (!m_refusalShown && !error.isEmpty())
+        reportFileError(error);
+    return false;
+}
+
+bool CProjDoc::OnSaveDocument(const QString &path)
+{
+    QString error;
+    if (OnSaveDocument(path, &error))
+        return true;
+    reportFileError(error);
+    return false;
 }

@@ -384,6 +384,7 @@ bool CProjDoc::OnEditUndo()
     if (!CanUndo())
         return false;
     UndoTrx(m_trxId, false);
+    UpdateAllViews(nullptr);
     CProjDocHooks::updateAllViews(this);
     return true;
 }

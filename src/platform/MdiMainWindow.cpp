@@ -49,9 +49,12 @@ MdiMainWindow::MdiMainWindow(DocManager *docManager, const ResourceTables *table
 
 MdiMainWindow::~MdiMainWindow()
 {
+    // The area announces the frames' deactivation while it is destroyed, after
+    // this window's members are gone: stop listening first.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    m_idleTimer->stop();
     // The frames go with the MDI area. Their documents let go of them first,
     // while the area is whole; a document losing its last view closes.
-    m_idleTimer->stop();
     QList<ChildFrame *> frames;
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         if (auto *frame = qobject_cast<ChildFrame *>(window))

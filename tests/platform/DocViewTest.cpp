@@ -6,6 +6,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "MdiMainWindow.h"
+#include "MenuBuilder.h"
 #include "ResourceTables.h"
 #include "ScriptedPrompt.h"
 #include "SerialObject.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -76,10 +78,18 @@ end
 menu 123
   popup "&File"
     item 57602 "&Close"
+    recent
   end
   popup "&Edit"
     item 57643 "&Undo\tCtrl+Z"
   end
+  popup "&Window"
+    item 57650 "&Cascade"
+    windows
+  end
+end
+accelerators 117
+  Ctrl+N 57600
 end
 accelerators 123
   Ctrl+Z 57643
@@ -149,7 +159,7 @@ TEST_F(DocViewTest, TemplateOpensDocumentWithFrameAndViewInTheMdiArea)
     EXPECT_EQ(m_window->activeDocument(), doc);
     EXPECT_EQ(view->activations, QList<bool>({true}));
     // The active frame's template brings its menu and accelerators.
-    EXPECT_EQ(menuTitles(), QStringList({"&File", "&Edit"}));
+    EXPECT_EQ(menuTitles(), QStringList({"&File", "&Edit", "&Window"}));
     EXPECT_EQ(m_window->currentMenuResource(), 123);
 
     EXPECT_EQ(m_tree->OpenDocumentFile(QString())->GetTitle(), "Project2");
@@ -168,6 +178,53 @@ TEST_F(DocViewTest, TemplateOpensDocumentWithFrameAndViewInTheMdiArea)
     doc->SetTitle("Renamed");
     EXPECT_EQ(frame->windowTitle(), "Renamed");
     EXPECT_EQ(view->GetParentFrame()->windowTitle(), "Renamed");
+}
+
+TEST_F(DocViewTest, MenusListTheWindowsAndRecentFilesAndKeysFollowTheFrame)
+{
+    auto enabledKeys = [this] {
+        QStringList keys;
+        for (QAction *action : m_window->actions()) {
+            if (action->isEnabled())
+                keys << action->shortcut().toString(QKeySequence::PortableText);
+        }
+        return keys;
+    };
+    EXPECT_EQ(enabledKeys(), QStringList({"Ctrl+N"}));
+    m_manager.AddToRecentFileList("/p/a&b.prj");
+    Document *first = m_tree->OpenDocumentFile(QString());
+    m_tree->OpenDocumentFile(QString());
+    EXPECT_EQ(enabledKeys(), QStringList({"Ctrl+Z"}));
+
+    auto menuNamed = [this](const QString &title) {
+        for (QAction *action : m_window->menuBar()->actions()) {
+            if (action->text() == title)
+                return action->menu();
+        }
+        return static_cast<QMenu *>(nullptr);
+    };
+    QMenu *windowMenu = menuNamed("&Window");
+    ASSERT_NE(windowMenu, nullptr);
+    Q_EMIT windowMenu->aboutToShow();
+    QStringList texts;
+    QList<bool> checks;
+    for (QAction *action : windowMenu->actions()) {
+        if (action->isVisible()) {
+            texts << action->text();
+            checks << action->isChecked();
+        }
+    }
+    EXPECT_EQ(texts, QStringList({"&Cascade", "&1 Project1", "&2 Project2"}));
+    EXPECT_EQ(checks, QList<bool>({false, false, true}));
+    EXPECT_TRUE(windowMenu->actions().at(0)->isEnabled());
+    windowMenu->actions().at(1)->trigger(); // brings the first project's frame up
+    EXPECT_EQ(m_window->activeDocument(), first);
+
+    QMenu *fileMenu = menuNamed("&File");
+    Q_EMIT fileMenu->aboutToShow();
+    QAction *recent = MenuBuilder::findCommandAction(fileMenu->actions(), CommandId::FileRecentFirst);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), "&1 /p/a&&b.prj");
 }
 
 TEST_F(DocViewTest, UpdateAllViewsReachesEveryViewButTheSenderWithTheHint)

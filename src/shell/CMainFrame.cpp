@@ -100,6 +100,9 @@ bool CMainFrame::LoadFrame(int resourceId, QString *errorMessage)
 
     StatusSink::install(this);
     COutputBar::install(&m_outputDock->bar());
+    // A quit of the application while a busy function pumps must reach its
+    // next stop test.
+    qApp->installEventFilter(this);
     m_loaded = true;
     return true;
 }
@@ -203,7 +206,9 @@ void CMainFrame::registerCommands()
         ui.setChecked(!m_insertMode);
     });
 
+    // F1 on the frame and the help command both open the help's contents.
     onCommand(CommandId::HelpFinder, [] { AppHelp::WinHelp(1, AppHelp::Finder); });
+    onCommand(CommandId::Help, [] { AppHelp::WinHelp(1, AppHelp::Finder); });
 }
 
 void CMainFrame::toggleBar(QWidget *bar)
@@ -283,6 +288,27 @@ bool CMainFrame::PumpMessages()
         return false;
     updateCommandUi();
     return true;
+}
+
+QRect CMainFrame::CalcFreeClientRect() const
+{
+    return mdiArea() ? mdiArea()->geometry() : rect();
+}
+
+void CMainFrame::setHtmlPropertiesWnd(QWidget *window, std::function<bool()> pinned)
+{
+    m_properties = window;
+    m_propertiesPinned = std::move(pinned);
+}
+
+void CMainFrame::ShowHtmlPropertiesWnd(bool show)
+{
+    if (!m_properties || !m_propertiesEnabled)
+        return;
+    if (show && !m_properties->isVisible())
+        m_properties->show();
+    else if (!show && m_properties->isVisible() && !(m_propertiesPinned && m_propertiesPinned()))
+        m_properties->hide();
 }
 
 COutputBar &CMainFrame::outputBar() const
@@ -382,6 +408,14 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         docs->CloseAllDocuments();
     }
     event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && m_outputDock
+        && m_outputDock->bar().state() != COutputBar::Idle)
+        m_quitRequested = true;
+    return MdiMainWindow::eventFilter(watched, event);
 }
 
 bool CMainFrame::event(QEvent *event)

@@ -89,8 +89,21 @@ public:
     void setWelcomeWindow(QWidget *welcome) { m_welcome = welcome; }
     QWidget *welcomeWindow() const { return m_welcome; }
 
-    // Lets pending events run; false when the application is to quit.
+    // Lets pending events run; false when the application is to quit (the
+    // frame was asked to close or the application to quit meanwhile).
     bool PumpMessages();
+
+    // The client area that documents and floating windows may use: the frame
+    // less its tool bars, docked bars and status bar, in frame coordinates.
+    QRect CalcFreeClientRect() const;
+
+    // The HTML editor's floating property window (not owned), its pinned
+    // test, and whether it may be shown at all (default true).
+    void setHtmlPropertiesWnd(QWidget *window, std::function<bool()> pinned);
+    void setHtmlPropertiesEnabled(bool enabled) { m_propertiesEnabled = enabled; }
+    // Shows the property window when asked and hidden; hides it when asked
+    // not to, visible and not pinned.
+    void ShowHtmlPropertiesWnd(bool show);
 
     COutputBarDock *outputBarDock() const { return m_outputDock; }
     COutputBar &outputBar() const;
@@ -116,6 +129,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool createToolBars(QString *errorMessage);
@@ -136,6 +150,9 @@ private:
     COutputBarDock *m_outputDock = nullptr;     // owned: child
     QHash<int, QTimer *> m_timers;              // owned: children
     QPointer<QWidget> m_welcome;
+    QPointer<QWidget> m_properties;
+    std::function<bool()> m_propertiesPinned;
+    bool m_propertiesEnabled = true;
     std::function<void(bool)> m_insertModeHandler;
     std::function<bool()> m_settingsModified;
     std::function<bool()> m_saveSettings;

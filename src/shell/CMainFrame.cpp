@@ -53,6 +53,8 @@ CMainFrame::CMainFrame(DocManager *docManager, const ResourceTables *tables, QWi
     setObjectName(QStringLiteral("ZUNWinClass"));
     setWindowTitle(QStringLiteral("Kalvenorium"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // The window system's default place, at a size that holds the tool bars' row.
+    resize(1024, 720);
     for (int id : {int(TimerStatusText), int(TimerWelcome)}) {
         auto *timer = new QTimer(this);
         timer->setSingleShot(true);

@@ -1,5 +1,8 @@
 #include "CMainFrame.h"
 
+#include "CZunApp.h"
+#include "ShellTestSupport.h"
+
 #include "CComboToolBar.h"
 #include "COutputBarDock.h"
 #include "ScriptedPrompt.h"
@@ -302,4 +305,39 @@ TEST_F(MainFrame, PropertyWindowHidesOnlyWhenNotPinned)
     EXPECT_FALSE(properties.isVisible());
     EXPECT_TRUE(frame->rect().contains(frame->CalcFreeClientRect()));
     EXPECT_LT(frame->CalcFreeClientRect().height(), frame->height());
+}
+
+TEST(MainFrameAfterStartUp, BarsAreShownAndAScreenshotIsKept)
+{
+    ShellTest::clearSettings();
+    ScriptedPrompt prompt;
+    ShellTest::ScopedRunner runner([](QDialog &) { return int(QDialog::Rejected); });
+    CZunApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium")}));
+    CMainFrame *frame = app.mainFrame();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(frame->menuBar()->isVisible());
+    EXPECT_FALSE(frame->menuBar()->actions().isEmpty());
+    for (QToolBar *bar : {frame->standardToolBar(), frame->drawStylesToolBar(),
+                          static_cast<QToolBar *>(frame->textStylesToolBar())})
+        EXPECT_TRUE(bar && bar->isVisible());
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    ASSERT_NE(frame->outputBarDock(), nullptr);
+    // The output bar starts hidden, as the layout is never restored with it
+    // shown; the first busy function brings it up.
+    EXPECT_FALSE(frame->outputBarDock()->isVisible());
+    COutputBar *bar = app.BeginBusyFunction(QStringLiteral("Start-up check"), {});
+    ASSERT_NE(bar, nullptr);
+    bar->AddLine(QStringLiteral("The program has started."), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->outputBarDock()->isVisible());
+
+    const QString shots = TestPaths::homeDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(frame->grab().save(shots + QStringLiteral("/after-start-up.png")));
+    bar->EndBusy();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    ShellTest::clearSettings();
 }

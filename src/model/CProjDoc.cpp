@@ -170,10 +170,9 @@ CObj *CProjDoc::RemoveObj(CObj *obj)
 
 bool CProjDoc::ContainsObj(const CObj *obj) const
 {
+    // Compares addresses only: the object may be gone already.
     if (!obj)
         return false;
-    if (obj->id() != 0 && FindObjInListById(obj->id()) == obj)
-        return true;
     return std::any_of(m_objects.begin(), m_objects.end(),
                        [obj](const std::unique_ptr<CObj> &o) { return o.get() == obj; });
 }

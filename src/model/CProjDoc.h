@@ -93,6 +93,7 @@ public:
     // Takes the object out of the list and hands its ownership to the caller;
     // null when it is not in the list.
     CObj *RemoveObj(CObj *obj);
+    // Whether that address is in the list (never followed, so it may be stale).
     bool ContainsObj(const CObj *obj) const;
     // The object with that id, or null (also for id 0).
     CObj *FindObjInListById(int32_t id) const;

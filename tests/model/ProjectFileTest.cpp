@@ -155,7 +155,8 @@ TEST_F(ProjectFileTest, EmbeddedItemsAreKeptByteForByteWithTheirClassIds)
     contents += le32(3) + le32(1);
 
     const QByteArray clsid = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    const QByteArray payload("\x01Ole10Native\x00\xFF data", 21);
+    static const char rawPayload[] = "\x01Ole10Native\x00\xFF data";
+    const QByteArray payload(rawPayload, sizeof rawPayload - 1);
     {
         CompoundFileWriter writer(path("items.prj"));
         ASSERT_TRUE(writer.open());

@@ -12,6 +12,7 @@
 #include <CAtrType.h>
 #include <CAtrTypeDef.h>
 #include <CObjType.h>
+#include <CProjDoc.h>
 #include <DictFile.h>
 #include <ModelClasses.h>
 #include <ModelHooks.h>
@@ -303,7 +304,12 @@ void CZunApp::createDocTemplates()
 {
     if (!m_docManager.templates().isEmpty())
         return;
-    for (auto &docTemplate : CreateZunDocTemplates()) {
+    const auto projectDocument = [this]() -> std::unique_ptr<Document> {
+        auto doc = std::make_unique<CProjDoc>();
+        doc->setAtrMatchChooser(&m_atrMatchChooser);
+        return doc;
+    };
+    for (auto &docTemplate : CreateZunDocTemplates(projectDocument)) {
         DocTemplate *added = m_docManager.AddDocTemplate(std::move(docTemplate));
         if (!m_treeTemplate)
             m_treeTemplate = dynamic_cast<CTreeDocTemplate *>(added);

@@ -1,9 +1,9 @@
 #include "ZunDocTemplates.h"
 
 #include "CTreeDocTemplate.h"
-#include "ProjectDocSeam.h"
 
 #include <ChildFrame.h>
+#include <Document.h>
 #include <View.h>
 
 namespace {
@@ -15,32 +15,32 @@ QString projectDocString(const char *windowTitle)
 }
 
 // A project template whose subsystem has not provided its frame and view yet.
-std::unique_ptr<DocTemplate> plainProjectTemplate(int resourceId, const QString &docString = {})
+std::unique_ptr<DocTemplate> plainProjectTemplate(const DocTemplate::DocumentFactory &projectDocument,
+                                                  int resourceId, const QString &docString = {})
 {
-    return std::make_unique<DocTemplate>(
-        resourceId, docString, [] { return std::make_unique<ProjectDocSeam>(); },
-        [] { return new ChildFrame; }, [] { return new View; });
+    return std::make_unique<DocTemplate>(resourceId, docString, projectDocument,
+                                         [] { return new ChildFrame; }, [] { return new View; });
 }
 } // namespace
 
-std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates()
+std::vector<std::unique_ptr<DocTemplate>>
+CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
 {
     std::vector<std::unique_ptr<DocTemplate>> templates;
     // Tree view of the project (views subsystem).
     templates.push_back(std::make_unique<CTreeDocTemplate>(
-        [] { return std::make_unique<ProjectDocSeam>(); }, [] { return new ChildFrame; },
-        [] { return new View; }));
+        projectDocument, [] { return new ChildFrame; }, [] { return new View; }));
     // Diagram editor (diagrams subsystem).
-    templates.push_back(plainProjectTemplate(125, projectDocString("Diagram Editor")));
+    templates.push_back(plainProjectTemplate(projectDocument, 125, projectDocString("Diagram Editor")));
     // Object list, matrix and property views (views subsystem).
-    templates.push_back(plainProjectTemplate(124, projectDocString("ListView")));
-    templates.push_back(plainProjectTemplate(199));
-    templates.push_back(plainProjectTemplate(107));
+    templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
+    templates.push_back(plainProjectTemplate(projectDocument, 199));
+    templates.push_back(plainProjectTemplate(projectDocument, 107));
     // Site folders (data exchange and site generation).
-    templates.push_back(plainProjectTemplate(208));
+    templates.push_back(plainProjectTemplate(projectDocument, 208));
     // HTML editor: its own document class.
     templates.push_back(DocTemplate::create<Document, ChildFrame, View>(210));
     // Import differences (data exchange).
-    templates.push_back(plainProjectTemplate(223));
+    templates.push_back(plainProjectTemplate(projectDocument, 223));
     return templates;
 }

@@ -14,6 +14,7 @@
 #include <NumberedMessages.h>
 
 #include <CommandState.h>
+#include <Document.h>
 
 #include <QComboBox>
 #include <QPageLayout>
@@ -185,4 +186,28 @@ TEST_F(CZunAppTest, OpeningAProjectFileItCannotReadOpensNothing)
     EXPECT_TRUE(m_app.mainTemplate()->documents().isEmpty());
     ASSERT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_TRUE(m_prompt.boxes.first().text.contains(project));
+}
+
+TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("x.v1"));
+    Document *doc = m_app.NewProject(folder, QStringLiteral("demo"));
+    ASSERT_NE(doc, nullptr) << qPrintable(m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.first().text);
+    const QString path = folder + QStringLiteral("/demo.prj");
+    EXPECT_TRUE(DocManager::samePath(doc->GetPathName(), path));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
+    EXPECT_EQ(m_app.mainTemplate()->documents().size(), 1);
+
+    EXPECT_EQ(m_app.OpenProject(folder, QStringLiteral("demo")), doc);
+    EXPECT_EQ(m_app.OpenDocumentFile(dir.filePath(QStringLiteral("x.v1/../x.v1/demo.prj"))), doc);
+    EXPECT_EQ(m_app.mainTemplate()->documents().size(), 1);
+    // The projects folder is the one above the project's folder.
+    EXPECT_EQ(QDir::cleanPath(m_app.projectsFolder()), QDir::cleanPath(dir.path()));
+
+    EXPECT_EQ(m_app.NewProject(folder, QStringLiteral("demo")), nullptr);
+    ASSERT_FALSE(m_prompt.boxes.isEmpty());
+    EXPECT_EQ(m_prompt.boxes.last().text,
+              QStringLiteral("Project-file '") + path + QStringLiteral("' already exists!"));
 }

@@ -1,9 +1,12 @@
 #include "SingleInstance.h"
 
+#include "CTreeDocTemplate.h"
 #include "CZunApp.h"
 #include "ScriptedPrompt.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
+
+#include <Document.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,8 +94,11 @@ TEST(SingleInstanceTest, ASecondApplicationEndsAtOnceAndTheFirstOpensItsFile)
     ASSERT_TRUE(first.InitInstance({QStringLiteral("kalvenorium")}));
 
     QTemporaryDir dir;
+    ASSERT_NE(first.NewProject(dir.path(), QStringLiteral("p")), nullptr);
+    first.docManager().CloseAllDocuments();
+    ASSERT_TRUE(first.mainTemplate()->documents().isEmpty());
     const QString project = dir.filePath(QStringLiteral("p.prj"));
-    ASSERT_TRUE(ShellTest::touch(project));
+
     bool handedOver = false;
     EXPECT_FALSE(inOtherThread([&] {
         CZunApp second;
@@ -103,11 +109,11 @@ TEST(SingleInstanceTest, ASecondApplicationEndsAtOnceAndTheFirstOpensItsFile)
         return started;
     }));
     EXPECT_TRUE(handedOver);
-    // The first instance tried to open the project (projects open with the
-    // project document; until then it says why it cannot).
-    EXPECT_TRUE(ShellTest::waitFor([&] { return !prompt.boxes.isEmpty(); }));
-    ASSERT_FALSE(prompt.boxes.isEmpty());
-    EXPECT_TRUE(prompt.boxes.first().text.contains(project));
+    // The first instance opens the project the later start was given.
+    EXPECT_TRUE(ShellTest::waitFor([&] { return first.mainTemplate()->documents().size() == 1; }));
+    ASSERT_EQ(first.mainTemplate()->documents().size(), 1);
+    EXPECT_TRUE(DocManager::samePath(first.mainTemplate()->documents().first()->GetPathName(), project));
+    EXPECT_TRUE(prompt.boxes.isEmpty());
     first.ExitInstance();
     ShellTest::clearSettings();
 }

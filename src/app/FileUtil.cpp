@@ -1,5 +1,9 @@
 #include "FileUtil.h"
 
+#include "ErrorTexts.h"
+
+#include <FileException.h>
+
 #include <QFile>
 #include <QIODevice>
 
@@ -52,4 +56,17 @@ QString VersionToString(int32_t version)
     // QString::number is independent of the locale.
     return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.')
            + QString::number(release) + QLatin1Char('.') + QString::number(build);
+}
+
+bool ReadWholeDataFile(const QString &path, bool quiet, QByteArray *bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        *bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        if (!quiet)
+            ShowSystemError(FileException::fromDevice(file));
+        return false;
+    }
+    return true;
 }

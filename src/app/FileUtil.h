@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -22,3 +23,7 @@ bool WriteFileInt(QIODevice *device, uint32_t value);
 // The eight-digit data-format version (major x 10^7 + minor x 10^5 + release x
 // 10^3 + build) as "major.minor.release.build": 30500000 is "3.5.0.0".
 QString VersionToString(int32_t version);
+
+// Reads a whole data file of the program. A file that cannot be opened or read
+// is reported with its system error text unless `quiet` is set; false then.
+bool ReadWholeDataFile(const QString &path, bool quiet, QByteArray *bytes);

@@ -4,11 +4,9 @@
 #include "LittleEndian.h"
 #include "FileUtil.h"
 
-#include <FileException.h>
 #include <Prompt.h>
 #include <Win1252.h>
 
-#include <QFile>
 
 #include <memory>
 
@@ -89,18 +87,10 @@ std::unique_ptr<HelpFile> g_help;
 bool LoadHelpFile(const QString &path, uint32_t version, bool quiet)
 {
     g_help.reset();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!quiet)
-            ShowSystemError(FileException::fromDevice(file));
+    QByteArray bytes;
+    if (!ReadWholeDataFile(path, quiet, &bytes))
         return false;
-    }
-    auto help = std::make_unique<HelpFile>(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        if (!quiet)
-            ShowSystemError(FileException::fromDevice(file));
-        return false;
-    }
+    auto help = std::make_unique<HelpFile>(bytes);
     if (help->version() != version) {
         const QString text =
             QStringLiteral("The version of the messagefile (%1; version %2) does not correspond "

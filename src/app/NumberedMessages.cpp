@@ -7,11 +7,9 @@
 #include "StatusSink.h"
 #include "VarConv.h"
 
-#include <FileException.h>
 #include <Prompt.h>
 #include <Win1252.h>
 
-#include <QFile>
 
 #include <memory>
 
@@ -57,18 +55,10 @@ bool LoadMsgFile(const QString &path, uint32_t version, bool quiet)
 {
     PendingState &s = state();
     s.catalog.reset();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!quiet)
-            ShowSystemError(FileException::fromDevice(file));
+    QByteArray bytes;
+    if (!ReadWholeDataFile(path, quiet, &bytes))
         return false;
-    }
-    auto catalog = std::make_unique<MsgCatalog>(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        if (!quiet)
-            ShowSystemError(FileException::fromDevice(file));
-        return false;
-    }
+    auto catalog = std::make_unique<MsgCatalog>(bytes);
     if (catalog->count() < 2) {
         Prompt::current().messageBox(QStringLiteral("No messages found!"), MsgBox::Ok, 0);
         s.number = 1;

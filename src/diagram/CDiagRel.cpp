@@ -123,6 +123,15 @@ void CDiagRel::resolveShape()
         m_shapeIdRead = 0;
 }
 
+CObj *CDiagRel::readListedObject(Archive &ar, const RuntimeClass *cls)
+{
+    bool isNew = false;
+    auto *obj = static_cast<CObj *>(ar.readObject(cls, &isNew));
+    if (obj && isNew)
+        ProjectLoadContext::noteNestedObject(obj);
+    return obj;
+}
+
 void CDiagRel::Serialize(Archive &ar)
 {
     CObj::Serialize(ar);
@@ -139,11 +148,10 @@ void CDiagRel::Serialize(Archive &ar)
     }
 
     const uint32_t version = ModelState::projectVersion();
-    bool isNew = false;
     if (version == 0) {
         m_bShadow = ar.read<uint16_t>();
-        m_pDiagram = static_cast<CDictVwObj *>(ar.readObject(CDictVwObj::staticClass(), &isNew));
-        m_pDict = static_cast<CDict *>(ar.readObject(CDict::staticClass(), &isNew));
+        m_pDiagram = static_cast<CDictVwObj *>(readListedObject(ar, CDictVwObj::staticClass()));
+        m_pDict = static_cast<CDict *>(readListedObject(ar, CDict::staticClass()));
         m_dictId = m_pDict ? m_pDict->id() : 0;
         m_templTypeId = ar.read<int16_t>();
         m_templNr = ar.read<int16_t>();
@@ -152,7 +160,7 @@ void CDiagRel::Serialize(Archive &ar)
         return;
     }
     ar >> m_bShadow;
-    m_pDiagram = static_cast<CDictVwObj *>(ar.readObject(CDictVwObj::staticClass(), &isNew));
+    m_pDiagram = static_cast<CDictVwObj *>(readListedObject(ar, CDictVwObj::staticClass()));
     m_diagramId = m_pDiagram ? m_pDiagram->id() : 0;
     m_pDict = nullptr;
     ar >> m_dictId;

@@ -80,6 +80,10 @@ protected:
     void readTemplKey(Archive &ar, bool mapOldTypes);
     void resolveTempl(const CProjDoc *doc);
     void resolveShape();
+    // Reads a reference to an object of the project's object list from a
+    // project record. One met here for the first time is noted, so that the
+    // list's reader places it when the list names it again.
+    static CObj *readListedObject(Archive &ar, const RuntimeClass *cls);
 
     int32_t m_diagramId = 0; // while unlinked
     int32_t m_dictId = 0;

@@ -110,10 +110,9 @@ void CDiagRelLine::Serialize(Archive &ar)
     serializeLabels(ar);
     // Rectangles met for the first time here belong to the document's object
     // list, which names them again later.
-    bool isNew = false;
     CDiagRelRect **ends[3] = {&m_source, &m_target, &m_third};
     for (int i = 0; i < 3; ++i) {
-        *ends[i] = static_cast<CDiagRelRect *>(ar.readObject(CDiagRelRect::staticClass(), &isNew));
+        *ends[i] = static_cast<CDiagRelRect *>(readListedObject(ar, CDiagRelRect::staticClass()));
         m_endIds[i] = *ends[i] ? (*ends[i])->id() : 0;
     }
 }

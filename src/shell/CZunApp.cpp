@@ -16,10 +16,8 @@
 #include <DictFile.h>
 #include <ModelClasses.h>
 #include <ModelHooks.h>
-#include <ObjectClasses.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
-#include <ViewObjectClasses.h>
 
 #include <DiagramClasses.h>
 #include <ViewsClasses.h>
@@ -93,6 +91,13 @@ DocTemplate *CZunApp::docTemplate(int resourceId) const
     return m_docManager.findTemplate(resourceId);
 }
 
+void CZunApp::RegisterPersistentClasses()
+{
+    registerModelClasses();
+    registerDiagramClasses();
+    registerViewsClasses();
+}
+
 bool CZunApp::InitInstance(const QStringList &arguments)
 {
     m_started = true;
@@ -128,11 +133,7 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     QCoreApplication::setApplicationName(QStringLiteral("Kalvenorium"));
 
     // 7. (OLE and automation set-up: none on Linux.)
-    registerModelClasses();
-    registerObjectClasses();
-    registerViewObjectClasses();
-    registerDiagramClasses();
-    registerViewsClasses();
+    RegisterPersistentClasses();
 
     // 8.
     m_programVersion = ModelState::ProgramVersion;

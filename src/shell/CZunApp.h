@@ -168,6 +168,9 @@ public:
     // The automation methods that make sense in-process.
     // "folder/name", with ".prj" added when the name part has no extension.
     static QString ProjectPathFor(const QString &folder, const QString &name);
+    // Registers the persistent classes of the model, diagram and views layers
+    // by class name, each once; start-up calls it before any project is read.
+    static void RegisterPersistentClasses();
     Document *OpenProject(const QString &folder, const QString &name);
     Document *NewProject(const QString &folder, const QString &name);
     uint32_t GetMsgNr() const;

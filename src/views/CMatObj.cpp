@@ -52,6 +52,9 @@ CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name)
         if (atr && GetObjTypeAtrDefault(type, atr, value, defType) && !value.isEmpty())
             (id == 1093 ? m_refText : m_refByText) = VarToString(value);
     }
+    // The defaults may lie outside what a load accepts; a new matrix obeys the
+    // same bounds, so its first save reads back unchanged.
+    clampLengths();
     RecalcRect();
 }
 
@@ -115,8 +118,9 @@ void CMatObj::RecalcRect()
     m_size = Size(int(width), int(height));
 }
 
-// Lengths from a file are kept within what the matrix can draw and hit-test
-// (a row height or column width of 0 would divide by zero).
+// Lengths from a file or from a type's defaults are kept within what the
+// matrix can draw and hit-test (a row height or column width of 0 would divide
+// by zero).
 void CMatObj::clampLengths()
 {
     m_startFirstCol = std::clamp(m_startFirstCol, 0, 2000);

@@ -18,7 +18,7 @@ class CMatObj : public CDictVwObj
 public:
     CMatObj();
     // The viewable object, then the lengths and texts from the type's defaults
-    // of 1088 to 1094.
+    // of 1088 to 1094; the lengths within the bounds a load applies.
     CMatObj(CProjDoc *doc, CObjType *type, const QString &name);
     ~CMatObj() override;
 

@@ -325,3 +325,37 @@ TEST_F(DiagramRecords, DeleteWithUndoAndUndoRestoresTheLinks)
     EXPECT_EQ(f.ra->m_outgoing, std::vector<CDiagRelLine *>{f.line});
     EXPECT_EQ(f.rb->m_incoming, std::vector<CDiagRelLine *>{f.line});
 }
+
+// A project whose object list names a diagram and the line's rectangles only
+// after a symbol record has met them: the reader places each in the list once.
+TEST_F(DiagramRecords, ProjectWhoseSymbolRecordIsTheFirstPlaceAnObjectAppears)
+{
+    Fixture f;
+    for (CObj *obj : {static_cast<CObj *>(f.ra), static_cast<CObj *>(f.rb),
+                      static_cast<CObj *>(f.diagram)}) {
+        ASSERT_EQ(f.doc.RemoveObj(obj), obj);
+        f.doc.AddObj(obj); // order: a, b, line, ra, rb, diagram
+    }
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(f.doc.StoreContents(&bytes, &error)) << error.toStdString();
+
+    CProjDoc doc;
+    ASSERT_TRUE(doc.LoadContents(bytes, QStringLiteral("order.prj"), &error))
+        << error.toStdString();
+    ASSERT_EQ(doc.GetObjList().size(), 6u);
+    std::vector<CObj *> listed;
+    for (const auto &obj : doc.GetObjList())
+        listed.push_back(obj.get());
+    auto *line = static_cast<CDiagRelLine *>(listed[2]);
+    ASSERT_TRUE(line->isKindOf(CDiagRelLine::staticClass()));
+    EXPECT_EQ(line->source(), listed[3]);
+    EXPECT_EQ(line->target(), listed[4]);
+    EXPECT_EQ(static_cast<CDiagRelRect *>(listed[3])->m_pDiagram, listed[5]);
+    EXPECT_EQ(static_cast<CDiagObj *>(listed[5])->m_elements,
+              (std::vector<CObj *>{listed[2], listed[3], listed[4]}));
+
+    QByteArray again;
+    ASSERT_TRUE(doc.StoreContents(&again, &error)) << error.toStdString();
+    EXPECT_EQ(again, bytes);
+}

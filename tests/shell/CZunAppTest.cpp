@@ -8,7 +8,18 @@
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
+#include <CDictObj.h>
+#include <CDictObjType.h>
+#include <CDictVwObj.h>
+#include <CProjDoc.h>
+#include <CUndoInfo.h>
 #include <ModelState.h>
+
+#include <CDiagRelRect.h>
+
+#include <CMatObj.h>
+
+#include <ClassRegistry.h>
 
 #include <AppHelp.h>
 #include <NumberedMessages.h>
@@ -43,6 +54,18 @@ protected:
     CZunApp m_app;
 };
 } // namespace
+
+// Start-up registers the persistent classes of every layer below the shell, so
+// that a project reads whatever it holds.
+TEST(CZunAppClassesTest, StartUpRegistrationFindsAClassOfEveryLayer)
+{
+    CZunApp::RegisterPersistentClasses();
+    for (const RuntimeClass *cls :
+         {CDictObjType::staticClass(), CDictObj::staticClass(), CDictVwObj::staticClass(),
+          CProjDoc::staticClass(), CUndoInfo::staticClass(), CDiagRelRect::staticClass(),
+          CMatObj::staticClass()})
+        EXPECT_EQ(ClassRegistry::find(cls->className), cls) << cls->className;
+}
 
 TEST(CZunAppPathTest, OpenProjectAddsTheExtensionToTheFileNameOnly)
 {

@@ -5,7 +5,10 @@
 
 #include "DiagramClasses.h"
 
+#include "CAtrType.h"
+#include "CAtrTypeDef.h"
 #include "CDictObj.h"
+#include "CMatObjType.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
@@ -16,6 +19,8 @@
 #include "ClassRegistry.h"
 
 #include <QBuffer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +124,50 @@ TEST_F(MatrixRecords, CountsFollowTheSymbolsWhateverTheirOrder)
     ASSERT_TRUE(doc2.OnEditUndo());
     EXPECT_EQ(mat2->m_rowCount, 2);
     EXPECT_EQ(mat2->IndexOfElement(row), 1);
+}
+
+// A new matrix takes its lengths from the type's defaults within the bounds a
+// load applies, so its first save and the save after reopening are the same.
+TEST_F(MatrixRecords, NewMatrixLengthsObeyTheBoundsOfALoad)
+{
+    CMatObjType type;
+    std::vector<std::unique_ptr<CAtrType>> atrs;
+    const double defaults[] = {2500, 0, 2001, -40, 5000}; // 1088 .. 1092
+    for (int i = 0; i < 5; ++i) {
+        atrs.push_back(std::make_unique<CAtrType>());
+        atrs.back()->m_id = 1088 + i;
+        atrs.back()->m_dataType = CAtrType::DtNumber;
+        type.appendAtrType(atrs.back().get());
+        SetObjTypeAtrDefault(&type, atrs.back().get(), Variant::fromDouble(defaults[i]), 1);
+    }
+    CProjDoc doc;
+    auto *mat = new CMatObj(&doc, &type, QStringLiteral("M"));
+
+    EXPECT_EQ(mat->m_startFirstCol, 2000);
+    EXPECT_EQ(mat->m_heightFirstRow, 1);
+    EXPECT_EQ(mat->m_rowHeight, 2000);
+    EXPECT_EQ(mat->m_widthFirstCol, 1);
+    EXPECT_EQ(mat->m_colWidth, 2000);
+    EXPECT_EQ(mat->extent().width(), 1); // no columns yet: the first column alone
+
+    auto store = [](CObj *obj) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        Archive ar(&buffer, Archive::Store);
+        ar.writeObject(obj);
+        ar.flush();
+        return bytes;
+    };
+    const QByteArray first = store(mat);
+    CProjDoc doc2;
+    QByteArray copy = first;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    Archive ar(&buffer, Archive::Load);
+    ProjectLoadScope scope(&doc2);
+    auto *read = static_cast<CObj *>(ar.readObject(CObj::staticClass()));
+    ASSERT_NE(read, nullptr);
+    doc2.AddObj(read);
+    EXPECT_EQ(store(read), first);
 }

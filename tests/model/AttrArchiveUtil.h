@@ -3,6 +3,7 @@
 // Small archive helpers for the tests of attribute types and descriptors.
 
 #include "Archive.h"
+#include "ArchiveTestUtil.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,27 +15,13 @@ namespace AttrArchiveUtil {
 
 inline QByteArray store(const std::function<void(Archive &)> &write)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        Archive ar(&buffer, Archive::Store);
-        write(ar);
-        ar.flush();
-    }
-    buffer.close();
-    return bytes;
+    return ArchiveTestUtil::store(write);
 }
 
 // Reads with `read` and answers whether every byte was consumed.
 inline bool load(const QByteArray &bytes, const std::function<void(Archive &)> &read)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    read(ar);
-    return ar.remaining() == 0;
+    return ArchiveTestUtil::load(bytes, read);
 }
 
 // The tag of a class seen for the first time in an archive, written by hand

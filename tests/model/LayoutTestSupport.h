@@ -8,6 +8,7 @@
 #include "TypeDictionary.h"
 
 #include "Archive.h"
+#include "ArchiveTestUtil.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -20,15 +21,7 @@ namespace LayoutTest {
 template <class Write>
 QByteArray store(Write write)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        Archive ar(&buffer, Archive::Store);
-        write(ar);
-        ar.flush();
-    }
-    return bytes;
+    return ArchiveTestUtil::store(write);
 }
 
 // Runs read(Archive &) on a loading archive over the bytes; answers the bytes

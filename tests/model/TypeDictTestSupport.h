@@ -4,6 +4,7 @@
 // type classes, the dictionary file and the converter.
 
 #include "Archive.h"
+#include "ArchiveTestUtil.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -29,26 +30,13 @@ namespace TypeDictTest {
 
 inline QByteArray store(const std::function<void(Archive &)> &write)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        Archive ar(&buffer, Archive::Store);
-        write(ar);
-        ar.flush();
-    }
-    return bytes;
+    return ArchiveTestUtil::store(write);
 }
 
 // Reads with `read`; answers whether every byte was consumed.
 inline bool load(const QByteArray &bytes, const std::function<void(Archive &)> &read)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    read(ar);
-    return ar.remaining() == 0;
+    return ArchiveTestUtil::load(bytes, read);
 }
 
 inline QByteArray dictBytes(const TypeDictionary &dict)

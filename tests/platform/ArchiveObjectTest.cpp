@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "ArchiveTestUtil.h"
 #include "ArchiveException.h"
 #include "ClassRegistry.h"
 #include "ObList.h"
@@ -88,21 +89,12 @@ protected:
 
 QByteArray store(const std::function<void(Archive &)> &write)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    write(ar);
-    ar.flush();
-    return bytes;
+    return ArchiveTestUtil::store(write);
 }
 
-void load(QByteArray bytes, const std::function<void(Archive &)> &read)
+void load(const QByteArray &bytes, const std::function<void(Archive &)> &read)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    read(ar);
+    ArchiveTestUtil::load(bytes, read);
 }
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }

@@ -36,7 +36,9 @@ function(kalv_add_layer name)
     add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${sources})
     target_include_directories(${name}_asan PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${L_LIBS})
-    target_compile_options(${name}_asan PUBLIC -fsanitize=address -fno-omit-frame-pointer)
+    # -O1, as the sanitizer's documentation advises: quicker to build than -O2,
+    # and the reports stay readable.
+    target_compile_options(${name}_asan PUBLIC -fsanitize=address -fno-omit-frame-pointer -O1)
     target_link_options(${name}_asan PUBLIC -fsanitize=address)
     target_precompile_headers(${name}_asan PRIVATE ${KALV_PCH_HEADERS})
     target_compile_definitions(${name}_asan PUBLIC KALV_VERSION_NUMBER=30500000)

@@ -12,6 +12,7 @@
 #include "TypeDictionary.h"
 
 #include "CompoundFile.h"
+#include "CProjLogFile.h"
 #include "CompoundStorage.h"
 #include "VarConv.h"
 
@@ -51,10 +52,13 @@ bool isDictObjType(const CObjType *type)
 CProjDoc::CProjDoc()
     : m_version(ModelState::ProgramVersion)
 {
+    registerCommands();
 }
 
 CProjDoc::~CProjDoc()
 {
+    forgetShownProps();
+    CloseJournal(); // a project closed normally leaves no journal behind
     DeleteContents();
 }
 

@@ -18,6 +18,9 @@ class Archive;
 class CAtrType;
 class CObj;
 class CObjType;
+class CDictObj;
+class CDictRel;
+class View;
 class CProjLogFile;
 class CUndoInfo;
 class CompoundFile;
@@ -199,16 +202,51 @@ public:
     // ---- Journal ------------------------------------------------------------
 
     // The journal the closed transactions are appended to (not owned; none
-    // switches journalling off).
+    // switches journalling off). An open writable project has its own
+    // (StartJournal), which this replaces.
     void SetJournal(CProjLogFile *journal) { m_journal = journal; }
     CProjLogFile *journal() const { return m_journal; }
-    // After a replay no further transaction is journalled or merged.
+    // Set while a journal left by a crash is being replayed: nothing merges.
     bool isReplayed() const { return m_replayed; }
     void setReplayed(bool replayed) { m_replayed = replayed; }
     // Writes the newest closed transaction to the journal unless its newest
     // record is marked journalled. False (with the message) when the journal
     // refuses.
     bool WriteTrxToJournal(QString *errorMessage = nullptr);
+    // Opens the journal beside the project file: a journal left behind with
+    // transactions is offered for replay (message 134: Yes replays, No
+    // discards, Cancel answers false and leaves it on disk), then a new one is
+    // made and kept open. False with the message when the open must fail.
+    bool StartJournal(const QString &projectPath, QString *errorMessage);
+    // Closes the document's own journal and deletes its file.
+    void CloseJournal();
+    // Whether the last StartJournal replayed anything (the open then saves
+    // the recovered project at once).
+    bool journalReplayed() const { return m_journalReplayed; }
+    // What the last replay could not read: empty, or why it stopped early.
+    const QString &journalDamage() const { return m_journalDamage; }
+
+    // ---- Project life: new, open, save, close, title ------------------------
+
+    // File New's document side, on a document fresh from its template:
+    // `folder` is the project's own folder (the dialog's folder joined with
+    // the short name); it is created when missing, with its "datafile" and
+    // "sites" folders, and the new project is written to <folder>/<name>.prj,
+    // which becomes the document's path. An existing project file is never
+    // overwritten. False with the message.
+    bool CreateNewProject(const QString &folder, const QString &name, QString *errorMessage);
+    static QString NewProjectPath(const QString &folder, const QString &name);
+    // Whether another document of this document's template has that file
+    // (canonical absolute paths).
+    bool IsPathOpenElsewhere(const QString &path) const;
+    // The title: the base text (the current one when empty) with " *" while
+    // the undo list holds records and " (Read Only)" for a read-only project.
+    void SetTitle(const QString &title) override;
+    // The change mark of the title (undo list not empty, project writable).
+    bool HasChangeMark() const;
+    // Read-only: no question. Otherwise asks only when the project changed
+    // since it was read or written.
+    bool SaveModified() override;
 
     // ---- Project file -------------------------------------------------------
 
@@ -276,6 +314,122 @@ public:
     // While reading: the template that stands in for a foreign one, or 0.
     int32_t ForeignTemplateReplacement(int32_t elementTypeId, int32_t seqNr) const;
 
+    // ---- Services, commands and new objects ---------------------------------
+    // (CProjDocServices.cpp, CProjDocCommands.cpp, CProjDocNewObj.cpp)
+
+    // Command ids the project document handles.
+    enum : int {
+        CmdTree = 33101,
+        CmdList = 33102,
+        CmdNewDiagram = 33157,
+        CmdAnalyze = 33178,
+        CmdMsgHelp = 33180,
+        CmdMsgDiagram = 33181,
+        CmdMsgRelatedDiagram = 33182,
+        CmdMsgObject = 33183,
+        CmdMsgRelatedObject = 33184,
+        CmdNewActivity = 33224, // the eight new-object commands, 33224-33231
+        CmdNewSite = 33231,
+        CmdDivProj = 33243,
+        CmdCrash = 33245,
+        CmdListUndo = 33246,
+        CmdHtmlDocuments = 33315,
+        CmdMsgEditLink = 33316, // the site-repair commands of a message, 33316-33328
+        CmdMsgLastSiteRepair = 33328,
+        CmdSimulate = 33377,
+        CmdAnalyzeButton = 33379,
+    };
+    // The hint of UpdateViews that goes to the property view alone.
+    enum : int { HintProperties = 6 };
+
+    // The folders below the project's folder: "datafile" and "sites". Without
+    // an argument, the folder of the document's path.
+    void SetDataFolders(const QString &projectFolder);
+    void SetDataFolders();
+    const QString &dataFolder() const { return m_dataFolder; }
+    const QString &sitesFolder() const { return m_sitesFolder; }
+    // Where the next new site is proposed: the folder of the last one made,
+    // the sites folder until then.
+    QString lastSiteFolder() const;
+    void setLastSiteFolder(const QString &folder) { m_lastSiteFolder = folder; }
+
+    // Tells every view of the document but the sender (each view that is a
+    // ProjViewClient of a project kind); hint 6 goes to the property view
+    // alone. True when a view answered that it changed.
+    bool UpdateViews(View *sender, int hint, SerialObject *obj = nullptr);
+    // The project's property view (a ProjViewClient of the property kind), or null.
+    View *propertyView() const;
+
+    // Shows an object (or a type) in the property window, opening the window
+    // when none is open; remembered process-wide.
+    void ShowProps(SerialObject *obj, int context = 0, int flags = 0);
+    // Follows the selection while the sync flag is set and a property view is
+    // open; types are passed over unless it is the type being edited.
+    void SyncProps(SerialObject *obj, int flags = 0);
+    void SetSyncProps(bool on) { m_syncProps = on; }
+    bool syncsProps() const { return m_syncProps; }
+    // Refreshes the property view when the symbol it shows is on the diagram.
+    void RefreshPropsOfDiagram(const CObj *diagram);
+    // The element last given to ShowProps and its document (process-wide).
+    static SerialObject *shownPropsObj();
+    static CProjDoc *shownPropsDoc();
+    // The one type the property window may show while following the selection.
+    static void setEditedType(const CObjType *type);
+
+    // The selected object of the active view (activeView), else of the
+    // first MDI window behind the active one that has a selection.
+    CObj *GetSelectedObj(bool activeView) const;
+
+    // The check and analysis messages of the last run, in order.
+    struct CCheckMsg
+    {
+        bool resolved = false;
+        int32_t lineNr = 0;  // the output bar's line
+        int32_t msgNr = 0;   // the numbered message
+        int32_t code1 = 0;
+        int32_t code2 = 0;
+        int32_t objId = 0;   // the element concerned (an id: it may be deleted later)
+        int32_t obj2Id = 0;  // a second element (a site, a related object)
+        QString text1;
+        QString text2;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+        int32_t value3 = 0;
+        std::shared_ptr<const CCheckMsg> origin; // the record a copy was made from
+    };
+    using CheckMsgList = std::vector<std::shared_ptr<CCheckMsg>>;
+    // Appends a new record (not resolved, no origin) and answers its index.
+    int AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2,
+                        int32_t objId, int32_t obj2Id, const QString &text1,
+                        const QString &text2, int32_t value1, int32_t value2, int32_t value3);
+    const CheckMsgList &checkMessages() const { return m_checkMsgs; }
+    void ClearCheckMessages();
+    // The message whose context menu is open (-1: none); the message
+    // commands act on it.
+    void SetChosenMessage(int index) { m_chosenMsg = index; }
+    const CCheckMsg *chosenMessage() const;
+
+    // A new object of one of the eight fixed types (commands 33224-33231), in
+    // its own undo transaction; with show it is activated in a view. Null
+    // when the type is missing, the document is busy or read-only, or the
+    // user cancelled the prompt.
+    CObj *NewObjectOfKind(int command, bool show);
+    // The object type of a new-object command, 0 for any other id.
+    static int32_t ObjTypeOfCommand(int command);
+
+    // Activates the project's tree window (a frame of the document's own
+    // template), or makes one. False when there is no template or no frame.
+    bool OnTree();
+
+    // Automation methods (callable in-process; no dispatch surface).
+    // "Test": shows "Call Doc::Test" and answers true.
+    bool AutoTest();
+    // "Close": save != 0 on a writable project saves under the current path,
+    // else the project is marked unchanged; then its frames close (and with
+    // them the document, when it deletes itself). A failed save keeps the
+    // project open and answers false.
+    bool AutoClose(short save);
+
 private:
     friend class CUndoInfo;
 
@@ -288,6 +442,14 @@ private:
     void enforceUndoLimit();
     void stepTrxIdBack();
     void applyOldValue(CUndoInfo &rec);
+
+    // Journal helpers (CProjDocJournal.cpp): one record read back, and the
+    // records of whole transactions redone on the project as read.
+    std::unique_ptr<CUndoInfo> readJournalRecord(Archive &ar);
+    void ApplyJournal(UndoList &records);
+    // Save helpers (CProjDocFile.cpp).
+    bool writeProjectFile(const QString &path, QString *errorMessage);
+    void renewJournalAfterSave(const QString &path);
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
     void serializeHeader(Archive &ar);
@@ -348,6 +510,9 @@ private:
     bool m_merge = false;
     bool m_replayed = false;
     CProjLogFile *m_journal = nullptr;
+    std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
+    bool m_journalReplayed = false;
+    QString m_journalDamage;
 
     // File.
     QString m_loadError;
@@ -357,4 +522,43 @@ private:
     std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)
     std::vector<ForeignTemplate> m_foreignTemplates;
     std::unique_ptr<CProjDocLoadTables> m_load; // only while a file is read
+
+    // Services and commands (CProjDocServices.cpp, CProjDocCommands.cpp).
+    void registerCommands();
+    void forgetShownProps();
+    QString m_dataFolder;
+    QString m_sitesFolder;
+    QString m_lastSiteFolder;
+    bool m_syncProps = true;
+    CheckMsgList m_checkMsgs;
+    int m_chosenMsg = -1;
 };
+
+// Project lookups (CProjDocServices.cpp).
+
+// The default of the type's name attribute, followed by the number when it
+// is not 0; empty when the type has no name attribute or its default is empty.
+QString MakeDefaultObjName(const CObjType *type, int32_t number);
+// The project's object of that type with that key: by number for types keyed
+// by number (number -1: read from the text), else by key text (exact). None
+// for an empty key, a number below 1 or a type that is no object type.
+CDictObj *FindObjByKey(const CProjDoc *doc, const CObjType *type, const QString &key,
+                       int32_t number);
+// The relation of that type between source and target that carries the same
+// intermediate object (none matches none): the intermediate's own relation
+// first, then the source's outgoing, then the target's incoming relations.
+CDictRel *FindDictRel(const CObjType *relType, const CDictObj *source, const CDictObj *target,
+                      const CDictObj *intermediate);
+// A site's folder for generated output: kind 1 "html_gen", 2 "xml_gen",
+// 3 "img_gen" below its folder (attribute 1106); empty for no site or another kind.
+QString GetSiteGenFolder(const CObj *site, int kind);
+
+// Asks the user for a new object of a type and makes it (inside the caller's
+// transaction); null while the document is busy or when the user cancelled
+// (message 6 pending). A site (type 142) goes through the new-site dialog
+// with its numbered default name and the last site folder, and keeps its
+// folder in attribute 1106; without show the dialog takes those as they are.
+// Other types ask for a name when a name prompt is installed, else take the
+// default name. Status becomes 1 (a new object); message 7 is left pending.
+// Choosing an existing object comes with the diagrams' selection dialog.
+CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type);

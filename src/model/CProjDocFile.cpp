@@ -15,10 +15,14 @@
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
 
+#include "CProjLogFile.h"
+
 #include "Archive.h"
 #include "ArchiveException.h"
 #include "CompoundFile.h"
 #include "CompoundFileWriter.h"
+#include "DocManager.h"
+#include "FileLock.h"
 #include "FileException.h"
 #include "ObList.h"
 #include "Prompt.h"
@@ -345,6 +349,14 @@ bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
 bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
 {
     m_refusalShown = false;
+    if (IsPathOpenElsewhere(path)) {
+        showRefusal(QStringLiteral("Document already open!"));
+        m_refusalShown = true;
+        if (errorMessage)
+            errorMessage->clear();
+        return false;
+    }
+    CloseJournal();
     DeleteContents();
     m_file.reset();
     auto file = std::make_unique<CompoundFile>();
@@ -390,10 +402,27 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
     }
     m_readOnly = keepReadOnly;
     m_file = std::move(file);
+
+    // A read-only project has no journal: another instance writes this one.
+    if (!m_readOnly && !StartJournal(path, errorMessage)) {
+        m_refusalShown = !errorMessage || errorMessage->isEmpty();
+        DeleteContents();
+        m_file.reset();
+        return false;
+    }
+    SetTitle(QString());
+    if (m_journalReplayed) {
+        // What was recovered is saved at once, so that a second crash cannot
+        // cost it; a failed save keeps it in the journal instead.
+        QString saveError;
+        if (!OnSaveDocument(path, &saveError))
+            showRefusal(QStringLiteral("The recovered project could not be saved:\n%1")
+                            .arg(saveError));
+    }
     return true;
 }
 
-bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
+bool CProjDoc::writeProjectFile(const QString &path, QString *errorMessage)
 {
     QByteArray contents;
     if (!StoreContents(&contents, errorMessage))
@@ -423,8 +452,64 @@ bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
             *errorMessage = withFileName(error, path);
         return false;
     }
-    SetPathName(path, false);
+    return true;
+}
+
+void CProjDoc::renewJournalAfterSave(const QString &path)
+{
+    // The journal holds only what changed since the last save. Failing to
+    // renew it does not undo the save: the project is on disk.
+    CloseJournal();
+    auto journal = std::make_unique<CProjLogFile>();
+    if (!journal->CreateLog(CProjLogFile::PathForProject(path))) // shows why
+        return;
+    m_ownJournal = std::move(journal);
+    m_journal = m_ownJournal.get();
+}
+
+bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
+{
+    auto refuse = [&](const QString &text) {
+        if (errorMessage)
+            *errorMessage = text;
+        return false;
+    };
+    const QString current = GetPathName();
+    const bool samePath = !current.isEmpty() && DocManager::samePath(current, path);
+    if (!current.isEmpty() && !samePath && IsPathOpenElsewhere(path))
+        return refuse(QStringLiteral("File with this name is already open!"));
+    if (samePath && m_readOnly)
+        return refuse(withFileName(QStringLiteral("The project is open read-only; save it "
+                                                  "under another name."),
+                                   path));
+    if (!samePath && FileLock::isHeld(path))
+        return refuse(withFileName(QStringLiteral("The project is locked by another user."),
+                                   path));
+
+    // The undo history goes only once the new file is safely in place.
+    if (!writeProjectFile(path, errorMessage))
+        return false;
+    ClearUndo();
+    m_trxId = 0;
+    m_markerCounter = 0;
     m_savedDate = m_docDate;
+    const bool hadJournal = m_ownJournal != nullptr;
+    if (m_file && !samePath) {
+        // The project now lives at the new path: hold that file instead.
+        auto file = std::make_unique<CompoundFile>();
+        QString error;
+        if (file->open(path, CompoundFile::ReadWrite, &error)) {
+            m_file = std::move(file);
+            m_readOnly = false;
+        }
+    }
+    SetPathName(path, false);
+    if (hadJournal || (m_file && !m_readOnly && !samePath)) {
+        if (hadJournal && !samePath)
+            CloseJournal(); // the old project's journal goes with its path
+        renewJournalAfterSave(path);
+    }
+    SetTitle(QString());
     return true;
 }
 

@@ -1,14 +1,41 @@
-// Handing closed transactions to the project's journal.
+// Handing closed transactions to the project's journal, and replaying a
+// journal that a crash left behind when the project is opened again.
 
 #include "CProjDoc.h"
 
+#include "AtrTypeLookup.h"
 #include "CObj.h"
 #include "CUndoInfo.h"
+#include "ProjectLoadContext.h"
+
+#include "CProjLogFile.h"
+#include "NumberedMessages.h"
 
 #include "Archive.h"
-#include "CProjLogFile.h"
+#include "ArchiveException.h"
+#include "ClassRegistry.h"
+#include "FileException.h"
+#include "Prompt.h"
 
+#include <QFileInfo>
 #include <QIODevice>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcJournal, "kalv.journal")
+
+namespace {
+constexpr uint16_t NewClassTag = 0xFFFF;
+constexpr uint16_t MaxClassName = 64;
+constexpr uint32_t RecoveryQuestion = 134;
+
+// One transaction read back: its records, oldest first, and where its bytes lie.
+struct JournalTrx
+{
+    CProjDoc::UndoList records;
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+} // namespace
 
 bool CProjDoc::WriteTrxToJournal(QString *errorMessage)
 {
@@ -32,4 +59,211 @@ bool CProjDoc::WriteTrxToJournal(QString *errorMessage)
     if (ok)
         m_undo.back()->m_journalled = int32_t(m_journal->transactionOffsets().size());
     return ok;
+}
+
+std::unique_ptr<CUndoInfo> CProjDoc::readJournalRecord(Archive &ar)
+{
+    auto rec = std::make_unique<CUndoInfo>();
+    ar >> rec->m_kind >> rec->m_trxId >> rec->m_time >> rec->m_newStamp >> rec->m_atrId;
+    if (rec->m_kind < CUndoInfo::KindCreated || rec->m_kind > CUndoInfo::KindMarker)
+        throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
+    const uint16_t type = ar.read<uint16_t>();
+    if (type & VT_ARRAY) {
+        const uint32_t n = ar.read<uint32_t>();
+        if (ar.remaining() >= 0 && qint64(n) * 4 > ar.remaining())
+            throw ArchiveException(ArchiveException::EndOfFile, ar.fileName());
+        QList<int32_t> elements;
+        elements.reserve(qsizetype(n));
+        for (uint32_t i = 0; i < n; ++i)
+            elements.append(ar.read<int32_t>());
+        rec->m_newValue = Variant::fromLongArray(elements);
+    } else {
+        ar >> rec->m_newValue;
+    }
+
+    const int32_t present = ar.read<int32_t>();
+    if (present == 0) {
+        rec->m_onDocument = rec->m_kind == CUndoInfo::KindMarker;
+        return rec; // names nothing: applying it is skipped
+    }
+    if (present != 1 || ar.read<uint16_t>() != NewClassTag)
+        throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
+    ar.read<uint16_t>(); // schema: the body carries its own version
+    const uint16_t length = ar.read<uint16_t>();
+    if (length == 0 || length > MaxClassName)
+        throw ArchiveException(ArchiveException::BadClass, ar.fileName());
+    const QByteArray name = ar.readBytes(length);
+    if (name == staticClass()->className) {
+        rec->m_onDocument = true;
+        ar.read<int32_t>();
+        return rec;
+    }
+    const RuntimeClass *cls = ClassRegistry::find(name);
+    if (!cls || !cls->create || !cls->isDerivedFrom(CObj::staticClass()))
+        throw ArchiveException(ArchiveException::BadClass, ar.fileName());
+    if (rec->m_kind != CUndoInfo::KindCreated) {
+        rec->m_objId = ar.read<int32_t>();
+        return rec;
+    }
+    std::unique_ptr<CObj> obj(static_cast<CObj *>(cls->create()));
+    if (!obj)
+        throw ArchiveException(ArchiveException::BadClass, ar.fileName());
+    {
+        ProjectLoadScope scope(this);
+        obj->SerializeBody(ar);
+    }
+    rec->own(obj.release()); // kept by the record until it is applied
+    return rec;
+}
+
+void CProjDoc::ApplyJournal(UndoList &records)
+{
+    // The replayed changes are the project's new state, not steps to undo.
+    const bool wasUndoing = m_undoing;
+    m_undoing = true;
+    m_replayed = true;
+    for (auto &rec : records) {
+        switch (rec->m_kind) {
+        case CUndoInfo::KindCreated: {
+            std::unique_ptr<CObj> obj = rec->takeObject();
+            if (!obj || (obj->id() != 0 && FindObjInListById(obj->id())))
+                break; // one already there is not made twice
+            CObj *raw = obj.release();
+            AddObj(raw);
+            raw->RelinkOnRestore(this);
+            m_highestObjId = std::max(m_highestObjId, raw->id());
+            break;
+        }
+        case CUndoInfo::KindChanged:
+            if (rec->isOnDocument()) {
+                if (rec->m_atrId != 0) {
+                    if (const CAtrType *atr = FindAtrTypeById(rec->m_atrId, nullptr))
+                        SetAtrValue(CObj::SetNoUndo, this, atr, rec->m_newValue);
+                }
+                m_docDate = rec->m_time;
+            } else if (CObj *obj = FindObjInListById(rec->m_objId)) {
+                if (rec->m_atrId != 0) {
+                    if (const CAtrType *atr = rec->findAttribute(obj))
+                        obj->SetAtrValue(CObj::SetNoUndo, this, atr, rec->m_newValue);
+                }
+                obj->setModifiedDate(rec->m_time);
+                obj->m_status = uint32_t(rec->m_newStamp);
+            }
+            break;
+        case CUndoInfo::KindDeleted:
+            if (CObj *obj = FindObjInListById(rec->m_objId))
+                obj->Delete(CObj::DeleteQuiet, this, false);
+            break;
+        default:
+            break;
+        }
+    }
+    records.clear();
+    DeletePendingObjects();
+    m_replayed = false;
+    m_undoing = wasUndoing;
+    RecountTypeCounters();
+}
+
+bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
+{
+    m_journalReplayed = false;
+    m_journalDamage.clear();
+    CloseJournal();
+    const QString path = CProjLogFile::PathForProject(projectPath);
+    auto fail = [&](const QString &text) {
+        if (errorMessage)
+            *errorMessage = text;
+        return false;
+    };
+
+    std::vector<QByteArray> replayedBytes;
+    if (QFileInfo::exists(path)) {
+        CProjLogFile left;
+        if (!left.OpenExisting(path))
+            return fail(QString()); // its box has been shown
+        const uint32_t count = left.transactionCount();
+        if (count > 0) {
+            const bool boxes = MsgBoxesEnabled();
+            SetMsgBoxesEnabled(true); // a question needs its box
+            const int answer = ShowMsg1(RecoveryQuestion, Variant::fromLong(int32_t(count)),
+                                        MsgBox::YesNoCancel | MsgBox::IconQuestion);
+            SetMsgBoxesEnabled(boxes);
+            if (answer != MsgBox::IdYes && answer != MsgBox::IdNo) {
+                left.Abort(); // kept on disk for the next attempt
+                return fail(QString());
+            }
+            if (answer == MsgBox::IdYes) {
+                std::vector<JournalTrx> read;
+                QIODevice *device = left.device();
+                left.SeekToTransactions();
+                JournalTrx current;
+                current.begin = CProjLogFile::HeaderSize;
+                try {
+                    while (read.size() < count) {
+                        Archive ar(device, Archive::Load);
+                        ar.setFileName(path);
+                        std::unique_ptr<CUndoInfo> rec = readJournalRecord(ar);
+                        ar.flush();
+                        const bool closing = rec->isClosingRecord();
+                        current.records.push_back(std::move(rec));
+                        if (closing) {
+                            current.end = device->pos();
+                            read.push_back(std::move(current));
+                            current = JournalTrx();
+                            current.begin = device->pos();
+                        }
+                    }
+                } catch (const ArchiveException &e) {
+                    m_journalDamage = e.text();
+                } catch (const FileException &e) {
+                    m_journalDamage = e.errorText();
+                } catch (const std::bad_alloc &) {
+                    m_journalDamage = ArchiveException::causeText(ArchiveException::Generic);
+                }
+                // Only whole transactions are replayed, and kept for a crash
+                // before the recovered project is saved.
+                for (const JournalTrx &trx : read) {
+                    device->seek(trx.begin);
+                    replayedBytes.push_back(device->read(trx.end - trx.begin));
+                }
+                for (JournalTrx &trx : read)
+                    ApplyJournal(trx.records);
+                m_journalReplayed = !read.empty();
+                if (!m_journalDamage.isEmpty()) {
+                    qCWarning(lcJournal) << "journal damaged:" << m_journalDamage;
+                    Prompt::current().messageBox(
+                        QStringLiteral("The log-file '%1' is damaged (%2): only %3 of its %4 "
+                                       "transactions could be replayed.")
+                            .arg(path, m_journalDamage)
+                            .arg(read.size())
+                            .arg(count),
+                        MsgBox::Ok | MsgBox::IconWarning, 0);
+                }
+            }
+        }
+        left.Abort();
+    }
+
+    auto journal = std::make_unique<CProjLogFile>();
+    if (!journal->CreateLog(path)) // empties a journal left behind
+        return fail(QString());
+    for (const QByteArray &bytes : replayedBytes) {
+        QString error;
+        if (!journal->AppendRecord([&bytes](QIODevice *device) { device->write(bytes); }, &error))
+            qCWarning(lcJournal) << "replayed transaction not kept:" << error;
+    }
+    m_ownJournal = std::move(journal);
+    m_journal = m_ownJournal.get();
+    return true;
+}
+
+void CProjDoc::CloseJournal()
+{
+    if (m_journal == m_ownJournal.get())
+        m_journal = nullptr;
+    if (m_ownJournal) {
+        m_ownJournal->CloseAndDelete();
+        m_ownJournal.reset();
+    }
 }

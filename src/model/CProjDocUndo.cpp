@@ -192,6 +192,7 @@ int32_t CProjDoc::EndUndoTrx(int32_t id)
     enforceUndoLimit();
 
     m_trxOpen = false;
+    SetTitle(QString()); // the change mark follows the undo list
     CProjDocHooks::refreshTitle(this);
     return id;
 }
@@ -346,6 +347,7 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
     m_lastObj = nullptr;
     m_lastObjId = 0;
     m_lastAtrId = 0;
+    SetTitle(QString()); // the change mark follows the undo list
     CProjDocHooks::refreshTitle(this);
     if (failed) {
         ShowMsg(41);

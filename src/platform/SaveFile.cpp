@@ -11,6 +11,12 @@
 
 namespace {
 
+SaveFile::CommitFault &commitFault()
+{
+    static SaveFile::CommitFault hook;
+    return hook;
+}
+
 QString describe(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
@@ -105,6 +111,11 @@ bool SaveFile::commit(QString *errorMessage)
     }
     if (m_file && m_error.isEmpty() && m_file->error() != QFileDevice::NoError)
         m_error = describe(m_targetPath, m_file->errorString());
+    if (m_file && m_error.isEmpty() && commitFault()) {
+        const QString reason = commitFault()(m_targetPath);
+        if (!reason.isEmpty())
+            m_error = describe(m_targetPath, reason);
+    }
     if (!m_error.isEmpty()) {
         rollback();
         if (errorMessage)
@@ -121,6 +132,11 @@ bool SaveFile::commit(QString *errorMessage)
     m_file.reset();
     syncFolder(m_targetPath);
     return true;
+}
+
+void SaveFile::setCommitFault(CommitFault hook)
+{
+    commitFault() = std::move(hook);
 }
 
 void SaveFile::rollback()

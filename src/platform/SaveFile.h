@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -45,6 +46,14 @@ public:
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
     QString targetPath() const { return m_targetPath; }
+
+    // Test seam: a failing disk. While a hook is set, every commit asks it
+    // with the target's path just before the rename; a non-empty answer fails
+    // the commit with that reason, as a write error would (the temporary file
+    // is discarded, the target untouched). Tests run as root, where
+    // permissions stop nothing. An empty hook removes it.
+    using CommitFault = std::function<QString(const QString &targetPath)>;
+    static void setCommitFault(CommitFault hook);
 
 private:
     QString m_targetPath;

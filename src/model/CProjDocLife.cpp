@@ -1,0 +1,120 @@
+// The project document's life beside its file: a new project made on disk,
+// the question before closing, and the title with its marks.
+
+#include "CProjDoc.h"
+
+#include "CUndoInfo.h"
+
+#include "ErrorTexts.h"
+#include "PathUtil.h"
+
+#include "DocManager.h"
+#include "DocTemplate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+const QString ChangeMark = QStringLiteral(" *");
+const QString ReadOnlyMark = QStringLiteral(" (Read Only)");
+
+// Creates the folder when missing; the system's reason and the folder on failure.
+bool makeFolder(const QString &folder, QString *errorMessage)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QByteArray native = QFile::encodeName(folder);
+    // mkpath for the parents; the folder itself once more for errno's reason.
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(native.constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(folder).isDir()))
+        return true;
+    if (errorMessage)
+        *errorMessage = GetLastErrorText() + QStringLiteral(" (") + folder + QLatin1Char(')');
+    return false;
+}
+
+// A short name must stay one folder and one file name below the chosen folder.
+bool isSafeName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
+}
+} // namespace
+
+QString CProjDoc::NewProjectPath(const QString &folder, const QString &name)
+{
+    return JoinPath(folder, name + QStringLiteral(".prj"));
+}
+
+bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
+                                QString *errorMessage)
+{
+    if (!isSafeName(name)) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("The new project-name contains characters which are "
+                                           "not allowed!");
+        return false;
+    }
+    if (!makeFolder(folder, errorMessage)
+        || !makeFolder(JoinPath(folder, QStringLiteral("datafile")), errorMessage)
+        || !makeFolder(JoinPath(folder, QStringLiteral("sites")), errorMessage))
+        return false;
+    const QString path = NewProjectPath(folder, name);
+    if (QFileInfo::exists(path)) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Project-file '") + path
+                            + QStringLiteral("' already exists!");
+        return false;
+    }
+    if (!OnNewDocument()) {
+        if (errorMessage)
+            errorMessage->clear();
+        return false;
+    }
+    return OnSaveDocument(path, errorMessage);
+}
+
+bool CProjDoc::IsPathOpenElsewhere(const QString &path) const
+{
+    const DocTemplate *tmpl = GetDocTemplate();
+    if (!tmpl || path.isEmpty())
+        return false;
+    for (const Document *doc : tmpl->documents()) {
+        if (doc != this && !doc->GetPathName().isEmpty()
+            && DocManager::samePath(doc->GetPathName(), path))
+            return true;
+    }
+    return false;
+}
+
+bool CProjDoc::HasChangeMark() const
+{
+    return !m_readOnly && !m_undo.empty();
+}
+
+void CProjDoc::SetTitle(const QString &title)
+{
+    QString base = title.isEmpty() ? GetTitle() : title;
+    // Both marks are rebuilt every time, so they never pile up.
+    if (base.endsWith(ReadOnlyMark))
+        base.chop(ReadOnlyMark.size());
+    if (base.endsWith(ChangeMark))
+        base.chop(ChangeMark.size());
+    if (!base.isEmpty() && HasChangeMark())
+        base += ChangeMark;
+    if (m_readOnly)
+        base += ReadOnlyMark;
+    Document::SetTitle(base);
+}
+
+bool CProjDoc::SaveModified()
+{
+    if (m_readOnly)
+        return true;
+    if (!IsChangedSinceSave())
+        return true;
+    return Document::SaveModified();
+}

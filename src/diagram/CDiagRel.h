@@ -6,12 +6,18 @@
 
 #include "Geom.h"
 
+#include <Qt>
+
 #include <memory>
 #include <vector>
 
 class CLayTempl;
+class CLayTemplObj;
 class CSymLine;
 class CSymRect;
+class DcMapping;
+class DrawContext;
+class SymbolView;
 
 // The base of every symbol on a diagram or a matrix: one occurrence of a
 // dictionary element (object or relation) on one diagram. The diagram keeps its
@@ -27,6 +33,28 @@ class CDiagRel : public CObj
     KALV_DECLARE_CLASS(CDiagRel)
 
 public:
+    // The symbol's graphic attribute ids.
+    enum SymbolAtr : int32_t {
+        AtrWidth = 45,
+        AtrHeight = 46,
+        AtrShadow = 47,
+        AtrRect = 93,
+        AtrLayTempl = 96,
+        AtrZOrder = 107,
+        AtrLineWidth = 113,
+        AtrLineColour = 114,
+        AtrShape = 115,
+        AtrFillColour = 116,
+        AtrDefaultFlags = 117,
+    };
+    // Bits of the default-flags word: the symbol's own value applies.
+    enum OwnFlag : uint32_t {
+        OwnLineColour = 1,
+        OwnLineWidth = 2,
+        OwnFillColour = 4,
+        OwnShadow = 8,
+    };
+
     CDiagRel();
     CDiagRel(CProjDoc *doc, CObjType *type);
     ~CDiagRel() override;
@@ -39,13 +67,135 @@ public:
     void AddToDoc(CProjDoc *doc) override;
     void ResetValues() override;
 
+    QString GetDisplayName(int style) const override;
+    // A copy standing on no diagram: CopySymbol with none.
+    CObj *CopyTo(CProjDoc *doc, CObj *target) override;
+    // Copies the base part into target (a new CDiagRel when null): no text
+    // rectangles, the same rectangle, element, template, shape and pen, and
+    // the given diagram (the copy is not entered in its list). Shadow and
+    // z-order are left to the subclasses. Answers the target.
+    virtual CDiagRel *CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram);
+    // Graphic and geometric attributes 45, 46, 47, 93, 96, 107, 113, 114, 115,
+    // 117; anything else goes to the object.
+    int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
+    bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
+
     CDict *GetShownElement() const override { return m_pDict; }
     void SetShownElement(CDict *element) override;
     CDictVwObj *GetHoldingView() const override { return m_pDiagram; }
 
+    // ---- The symbol interface (every kind overrides what it draws) ---------
+
     // Line symbols go below everything else when they enter a diagram.
     virtual bool IsLineSymbol() const { return false; }
+    virtual Point GetCenter() const { return Point(); }
+    // Opens the view's in-place editor over a text line's area. Nothing on a
+    // read-only document or without a view.
+    virtual void EditTextInPlace(SymbolView *view, CLayTemplObj *line, const Point &point);
+    // The area of a text line for the in-place editor, in model units; false
+    // when the symbol has none for it.
+    virtual bool GetTextLineRect(int index, Rect *rect) const;
     virtual Rect GetRect() const { return Rect(); }
+    // Sizing handles 1..n on m_rect (1 top-left, clockwise to 8 left-middle).
+    virtual int GetHandleCount() const { return 8; }
+    virtual Point GetHandle(int handle) const;
+    virtual Qt::CursorShape GetHandleCursor(int handle) const;
+    // Paints the symbol (shadow pass first, then the symbol), growing bounds
+    // (model units, y up; an all-zero rectangle counts as empty) by what it
+    // drew. The base draws nothing.
+    virtual void Draw(DrawContext &dc, bool shadowPass, Rect *bounds);
+    // Sets attribute 93 in undo mode when the rectangle differs and the
+    // document is writable; the view repaints the old and the new area.
+    virtual int MoveTo(CProjDoc *doc, const Rect &rect, SymbolView *view);
+    // Unselected: 1 when left <= x < right and bottom < y <= top. Selected: the
+    // number of the first handle whose 6 x 6 pixel square holds the point.
+    virtual int HitTest(const Point &p, const DcMapping &mapping, bool selected) const;
+    // Whether the symbol meets a rectangle (the rectangle kinds: lies inside).
+    virtual int HitsRect(const Rect &rect) const;
+    // Where the segment a-b meets the symbol's outline.
+    virtual int GetBorderPoint(const Point &a, const Point &b, Point *out) const
+    {
+        (void)a, (void)b, (void)out;
+        return 0;
+    }
+    virtual int Intersects(const Rect &rect, bool touching) const
+    {
+        (void)rect, (void)touching;
+        return 0;
+    }
+    virtual int ContainsPoint(const Point &p) const
+    {
+        (void)p;
+        return 0;
+    }
+    // Moves the symbol by an offset in undo mode; 0 when the new place is
+    // blocked (outside the diagram, or over a symbol that is neither ignore
+    // nor in ignoreList). The move itself stays.
+    virtual int OffsetBy(CProjDoc *doc, const Size &offset, int flags, const CDiagRel *ignore,
+                         const std::vector<CDiagRel *> *ignoreList)
+    {
+        (void)doc, (void)offset, (void)flags, (void)ignore, (void)ignoreList;
+        return 0;
+    }
+    // Opens the shown element in the view.
+    virtual void OnOpen(SymbolView *view);
+    // The text line of the template whose painted area holds a device point.
+    virtual CLayTemplObj *HitTestPart(const DcMapping &mapping, const Point &devicePoint) const
+    {
+        (void)mapping, (void)devicePoint;
+        return nullptr;
+    }
+    // The effective value of 47, 113, 114, 116 (own when its default flag is
+    // set, else the template's) and 115 (own shape, else the template's).
+    // False, value untouched, for any other attribute.
+    virtual bool GetPropValue(const CAtrType *atr, Variant &value) const;
+
+    // The text a text line shows now, without placeholder (the in-place
+    // editor starts with it). The base shows none.
+    virtual QString GetTextLineValue(const CLayTemplObj *line) const;
+    // The effective shape (own, else the template's), or null.
+    SerialObject *effectiveShape() const;
+    // Grows bounds by r (see Draw).
+    static void GrowBounds(Rect *bounds, const Rect &r);
+    // The symbol of a list standing on diagram and showing element, or null.
+    static CDiagRel *FindDiagRelInList(const std::vector<CDiagRel *> &list,
+                                       const CDictVwObj *diagram, const CDict *element);
+    // Snaps a rectangle being placed or moved (moved: left and top snap, the
+    // size is kept) or sized (only the edges that differ from m_rect snap) to
+    // a grid step; the caller asks whether its diagram snaps.
+    void SnapRectToGrid(Rect *rect, bool moved, int step) const;
+    // The nearest multiple of step (an exact half goes towards zero).
+    static int SnapToGrid(int c, int step);
+    // The graphic commands over a selection, one undo transaction each; 1 when
+    // anything changed.
+    static int SetGraphicAtrOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
+                                        int32_t atrId, const Variant &value, SymbolView *view);
+    static int ResetGraphicAtrsOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
+                                           const std::vector<int32_t> &atrIds, SymbolView *view);
+    // Hook: the line ends on every side of a rectangle whose shape changed
+    // are spread again (set by the line code; none does nothing).
+    using SpreadLineEndsHook = void (*)(CProjDoc *doc, CDiagRel *rect);
+    static void SetSpreadLineEndsHook(SpreadLineEndsHook hook);
+
+    // ---- Sub-trees of tree diagrams (CDiagRelSubtree.cpp) ------------------
+
+    // Appends the lines leaving this symbol and the symbols they end at, down
+    // to depth levels; a fork or wing collects the lines hanging on it. A
+    // symbol already in the list is not followed again.
+    void CollectSubtree(int depth, std::vector<CDiagRel *> &list);
+    // Collects what hangs below this symbol (mode 0 with the symbol itself,
+    // 1 without, 2 also without stems and tree lines, 3 following plain lines
+    // only) and, with move set, moves it all by offset inside the caller's
+    // undo transaction (the list is emptied first). 0 when refused.
+    int OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *> &list, bool move,
+                      CProjDoc *doc, const CDiagRel *ignore,
+                      const std::vector<CDiagRel *> *extra);
+    // Moves or sizes the symbol to rect: on tree diagrams with what hangs
+    // below it and its line from the parent, elsewhere with its lines
+    // following. One undo step; 0 (with message 63 when blocked) when refused.
+    int ResizeWithSubtree(SymbolView *view, const Rect &rect);
+    // Removes a stem, fork or wing of a tree and repairs the tree around it.
+    static int DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel *line);
 
     // The template, its stored key when it is not known here (element-type id
     // and number), and the own shape.
@@ -72,6 +222,19 @@ public:
     LogPen m_logPen;
 
 protected:
+    // The z-order step of attribute 107: +1 up past the next non-line symbol
+    // above that overlaps this one, -1 down likewise. True when it moved.
+    bool StepZOrder(int step);
+    // The index of the symbol a step passes, -1 when it passes none.
+    int zOrderStepTarget(int step) const;
+    // Called when attribute 96 is about to give another template (the line
+    // symbols leave their view's selection).
+    virtual void OnTemplateChanging() {}
+    // The template, or a default one when the symbol has none.
+    const CLayTempl &templOrDefault() const;
+    // The diagram's display unit (attribute 37), 0 without a diagram.
+    int diagramUnit() const;
+    static bool isSymbolAtr(int32_t id);
     // Enters this symbol in the diagram's z-order list once: lines at the head,
     // others at the tail; or at `index` when it lies inside the list.
     void insertInDiagram(int index = -1);

@@ -40,6 +40,7 @@ class CZunApp : public QObject, public CommandTarget
     Q_OBJECT
 
 public:
+    static constexpr int InternMenuId = 195; // the intern menu's resource
     // Command ids handled here.
     enum : int {
         CmdTypeProperties = 33119,
@@ -185,6 +186,7 @@ public:
     void ResetClipboardState();
 
     // The commands (also reached through the main frame's routing).
+    void OnInternMenu();
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppAbout();

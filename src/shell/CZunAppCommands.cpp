@@ -18,7 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -48,10 +50,26 @@ void CZunApp::registerCommands()
         if (ui.action())
             ui.action()->setVisible(m_internMenu);
     });
+    onCommand(CmdInternMenu, [this] { OnInternMenu(); });
     onCommand(CmdTestDivApp, [this] {
         StartFunction(CommandId::AppAbout);
         Prompt::current().messageBox(QString(), MsgBox::Ok, 0);
     });
+}
+
+void CZunApp::OnInternMenu()
+{
+    if (!m_mainFrame)
+        return;
+    const QList<QMenu *> menus = m_mainFrame->menuBuilder().buildMenuBar(InternMenuId, m_mainFrame);
+    if (menus.isEmpty())
+        return;
+    // The first popup is shown; the others (none today) are not needed.
+    for (int i = 1; i < menus.size(); ++i)
+        delete menus[i];
+    QMenu *menu = menus.first();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(QCursor::pos());
 }
 
 void CZunApp::OnFileOpen()

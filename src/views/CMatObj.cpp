@@ -299,8 +299,12 @@ int CMatObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Var
         return int32_t(LengthToUnits(length, m_unit) + 0.5);
     };
     if (id <= 1092) {
-        // Lengths that round to the same internal value are no change.
-        if (toUnits(value) == *lengths[id - 1088])
+        // Lengths that round to the same internal value are no change. A length
+        // outside what a load accepts is refused here too: the dialogs check
+        // it, but imports and automation set attributes without a dialog, and
+        // a row height or column width of 0 would divide by zero when drawn.
+        const int32_t units = toUnits(value);
+        if (units == *lengths[id - 1088] || units > 2000 || units < (id == 1088 ? 0 : 1))
             return 0;
     } else if (id == 1099 && VarToString(value).isEmpty()
                && (m_selValue.isEmpty() || m_selValue.type() == VT_NULL)) {

@@ -27,7 +27,9 @@
 #include <CommandState.h>
 #include <Document.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -233,4 +235,26 @@ TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
     ASSERT_FALSE(m_prompt.boxes.isEmpty());
     EXPECT_EQ(m_prompt.boxes.last().text,
               QStringLiteral("Project-file '") + path + QStringLiteral("' already exists!"));
+}
+
+// The intern menu shows only with its setting on, and then pops up the first
+// popup of its resource with every item of it.
+TEST_F(CZunAppTest, InternMenuPopsUpWithItsSettingOnly)
+{
+    m_app.SetSystemAttribute(1011, Variant::fromLong(0), 0);
+    EXPECT_FALSE(m_app.StartFunction(CZunApp::CmdInternMenu));
+
+    m_app.SetSystemAttribute(1011, Variant::fromLong(1), 0);
+    EXPECT_TRUE(m_app.StartFunction(CZunApp::CmdInternMenu));
+    QMenu *shown = nullptr;
+    ASSERT_TRUE(ShellTest::waitFor([&] {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return shown != nullptr;
+    }));
+    QStringList texts;
+    for (QAction *action : shown->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Tree", "Div proj", "test div app", "Crash",
+                                  "List Undo (trace)", "X (tbv autotest)", "Htmledit"}));
+    shown->close();
 }

@@ -171,3 +171,41 @@ TEST_F(MatrixRecords, NewMatrixLengthsObeyTheBoundsOfALoad)
     doc2.AddObj(read);
     EXPECT_EQ(store(read), first);
 }
+
+// Setting a length keeps it within the bounds of a load, whoever sets it: a
+// value out of range changes nothing and reports no change.
+TEST_F(MatrixRecords, LengthsOutOfRangeAreRefused)
+{
+    CMatObjType type;
+    std::vector<std::unique_ptr<CAtrType>> atrs;
+    for (int i = 0; i < 5; ++i) {
+        atrs.push_back(std::make_unique<CAtrType>());
+        atrs.back()->m_id = 1088 + i;
+        atrs.back()->m_dataType = CAtrType::DtNumber;
+        type.appendAtrType(atrs.back().get());
+        SetObjTypeAtrDefault(&type, atrs.back().get(), Variant::fromDouble(100), 1);
+    }
+    CProjDoc doc;
+    auto *mat = new CMatObj(&doc, &type, QStringLiteral("M"));
+    doc.AddObj(mat);
+
+    struct Case { int atr; double value; int result; int32_t stored; };
+    const Case cases[] = {
+        {1088, 0, 1, 0},       // the start of the first column may be 0
+        {1088, -1, 0, 0},
+        {1089, 0, 0, 100},     // a row height of 0 is refused
+        {1090, 2000, 1, 2000},
+        {1090, 2000.6, 0, 2000}, // rounds to 2001
+        {1092, -5, 0, 100},
+        {1092, 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.atr);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(mat->SetAtrValue(0, &doc, atrs[c.atr - 1088].get(), Variant::fromDouble(c.value)),
+                  c.result);
+        const int32_t stored[] = {mat->m_startFirstCol, mat->m_heightFirstRow, mat->m_rowHeight,
+                                  mat->m_widthFirstCol, mat->m_colWidth};
+        EXPECT_EQ(stored[c.atr - 1088], c.stored);
+    }
+}

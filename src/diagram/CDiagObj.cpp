@@ -1,5 +1,8 @@
 #include "CDiagObj.h"
 
+#include "CDiagRel.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
 #include "SymbolLinks.h"
 
 #include "AtrTypeLookup.h"
@@ -7,14 +10,20 @@
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
 #include "CDrawTech.h"
+#include "CObjType.h"
 #include "ProjectLoadContext.h"
 
+#include "GeomUtil.h"
 #include "UnitConv.h"
 #include "VarConv.h"
 
 #include "Archive.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
+#include <limits>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagObj, CDictVwObj, 2)
 
@@ -206,6 +215,29 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
     }
 }
 
+namespace {
+
+Size s_printerPage(6120, 7920);
+
+// A length of the user in the display unit, as model units rounded the
+// program's way (0.5 added, then truncated).
+int lengthToUnits(const Variant &value, int unit)
+{
+    double length = 0;
+    VarToDouble(value, length);
+    const double units = LengthToUnits(length, unit) + 0.5;
+    if (!(units > -2.0e9 && units < 2.0e9))
+        return units > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return int(units);
+}
+
+QString sizeMessage(const char *format, int units)
+{
+    return QString::asprintf(format, UnitsToLength(units, 1), UnitsToLength(units, 2));
+}
+
+} // namespace
+
 int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
     int32_t *field = nullptr;
@@ -220,24 +252,30 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     case 109: colour = &m_colour109; break;
     case 110: colour = &m_pen1.color; break;
     case 111: colour = &m_pen2.color; break;
+    case 35: {
+        // The scale divides the page size and the view's mapping.
+        int32_t scale = 0;
+        VarToLong(value, scale);
+        if (scale < 10 || scale > 400)
+            return 0;
+        return CDictVwObj::SetAtrValue(mode, doc, atr, value);
+    }
     case 51:
-    case 52:
+    case 52: {
+        const int units = lengthToUnits(value, m_unit);
+        if (units < MinDiagramSize || units > MaxDiagramSize)
+            return 0;
+        // Undo and replay restore earlier sizes as they were.
+        if (mode == SetUndo && !ValidateDiagramSize(this, atr->m_id, value, nullptr))
+            return 0;
         return setOwnValue(mode, doc, atr, value, [&] {
-            double length = 0;
-            VarToDouble(value, length);
-            const int units = int(LengthToUnits(length, m_unit) + 0.5);
             Size size = m_size;
             (atr->m_id == 51 ? size.cx : size.cy) = units;
             SetSize(size);
         });
+    }
     case 86:
-        return setOwnValue(mode, doc, atr, value, [&] {
-            int32_t id = 0;
-            VarToLong(value, id);
-            CObj *root = SymbolLinks::FindObject(doc ? doc : m_doc, id);
-            setRoot(root && root->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(root)
-                                                                    : nullptr);
-        });
+        return setRootValue(mode, doc, atr, value);
     case 112:
         return setOwnValue(mode, doc, atr, value, [&] {
             int32_t id = 0;
@@ -265,4 +303,201 @@ void CDiagObj::ResetValues()
     m_drawTechId = 0;
     m_runtimeWord = 0;
     m_pen2.color = 0xC0C0C0;
+}
+
+CObj *CDiagObj::CopyTo(CProjDoc *doc, CObj *target)
+{
+    if (!target)
+        target = new CDiagObj(doc, m_type, QString());
+    CDictVwObj::CopyTo(doc, target);
+    if (!target->isKindOf(CDiagObj::staticClass()))
+        return target;
+    auto *copy = static_cast<CDiagObj *>(target);
+    copy->setRoot(m_root);
+    if (!m_root)
+        copy->m_rootId = m_rootId;
+    copy->m_drawTech = m_drawTech;
+    copy->m_drawTechId = m_drawTechId;
+    copy->m_setting53 = m_setting53;
+    copy->m_setting34 = m_setting34;
+    copy->m_setting50 = m_setting50;
+    copy->m_setting36 = m_setting36;
+    copy->m_setting38 = m_setting38;
+    copy->m_setting39 = m_setting39;
+    copy->m_pen1 = m_pen1;
+    copy->m_pen2 = m_pen2;
+    copy->m_colour109 = m_colour109;
+    return copy;
+}
+
+void CDiagObj::AddToDoc(CProjDoc *doc)
+{
+    if (m_root)
+        setRoot(m_root);
+    CDictVwObj::AddToDoc(doc);
+}
+
+bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId,
+                                   const Variant &value, QString *message)
+{
+    const bool width = atrId == 51;
+    const CDiagObj *diagram = object && object->isKindOf(CDiagObj::staticClass())
+                                  ? static_cast<const CDiagObj *>(object)
+                                  : nullptr;
+    int unit = 0;
+    if (diagram)
+        unit = diagram->m_unit;
+    else if (object && object->isKindOf(CObjType::staticClass()))
+        unit = TypeDefaultLong(static_cast<const CObjType *>(object), 37);
+    const int units = lengthToUnits(value, unit);
+    QString text;
+    if (units > MaxDiagramSize) {
+        text = sizeMessage(width ? "Horizontal diagramsize exceeds absolute maximum (%.2f cm or "
+                                   "%.2f inch)"
+                                 : "Vertical diagramsize exceeds absolute maximum (%.2f cm or "
+                                   "%.2f inch)",
+                           MaxDiagramSize);
+    } else if (units < MinDiagramSize) {
+        text = sizeMessage(width ? "Horizontal diagramsize is below absolute minimum (%.2f cm or "
+                                   "%.2f inch)"
+                                 : "Vertical diagramsize is below absolute minimum (%.2f cm or "
+                                   "%.2f inch)",
+                           MinDiagramSize);
+    } else if (diagram) {
+        // The origin lies a quarter of the size in from the left and top, so
+        // the bounds fit when the size holds four times what lies left of (or
+        // above) it and four thirds of what lies right of (or below) it.
+        const Rect bounds = diagram->GetBoundRect();
+        const int64_t before = width ? (bounds.left < 0 ? -4LL * bounds.left : 0)
+                                     : (bounds.top > 0 ? 4LL * bounds.top : 0);
+        const int64_t after = width ? (bounds.right > 0 ? 4LL * bounds.right / 3 : 0)
+                                    : (bounds.bottom < 0 ? -4LL * bounds.bottom / 3 : 0);
+        const int needed = int(std::min<int64_t>(std::max(before, after), INT32_MAX));
+        if (units < needed)
+            text = sizeMessage(width ? "Horizontal diagramsize sould be at least %.2f cm or "
+                                       "%.2f inch, so all objects will fit!"
+                                     : "Vertical diagramsize sould be at least %.2f cm or "
+                                       "%.2f inch, so all objects will fit!",
+                               needed);
+    }
+    if (message)
+        *message = text;
+    return text.isEmpty();
+}
+
+int CDiagObj::scalePercent() const
+{
+    return m_zoom >= 10 && m_zoom <= 400 ? m_zoom : 100;
+}
+
+Size CDiagObj::PrinterPageSize()
+{
+    return s_printerPage;
+}
+
+void CDiagObj::SetPrinterPageSize(const Size &size)
+{
+    if (size.cx > 0 && size.cy > 0)
+        s_printerPage = size;
+}
+
+int CDiagObj::ScreenLogPixels()
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchX()) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+std::vector<CDiagRel *> CDiagObj::symbols() const
+{
+    std::vector<CDiagRel *> list;
+    list.reserve(m_elements.size());
+    for (CObj *element : m_elements) {
+        if (element && element->isKindOf(CDiagRel::staticClass()))
+            list.push_back(static_cast<CDiagRel *>(element));
+    }
+    return list;
+}
+
+static bool isSkipped(const CDiagRel *symbol, const CDiagRel *skip,
+                      const std::vector<CDiagRel *> *skipList)
+{
+    return symbol == skip
+           || (skipList && std::find(skipList->begin(), skipList->end(), symbol) != skipList->end());
+}
+
+int CDiagObj::FindSymbolInRect(const Rect &rect, const CDiagRel *skip,
+                               const std::vector<CDiagRel *> *skipList, CDiagRel **found) const
+{
+    if (found)
+        *found = nullptr;
+    Rect r = NormalizeLogRect(rect);
+    if (r.top == r.bottom) {
+        ++r.top;
+        --r.bottom;
+    }
+    if (r.left == r.right) {
+        --r.left;
+        ++r.right;
+    }
+    if (!ContainsRect(r))
+        return 1;
+    const std::vector<CDiagRel *> list = symbols();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (isSkipped(*it, skip, skipList))
+            continue;
+        if ((*it)->Intersects(r, false)) {
+            if (found)
+                *found = *it;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CDiagObj::IsPathBlocked(const Point *points, int count, const CDiagRel *skip,
+                            CDiagRel **found, const std::vector<CDiagRel *> *skipList) const
+{
+    if (found)
+        *found = nullptr;
+    if (!ContainsPoints(points, count))
+        return 1;
+    for (CDiagRel *symbol : symbols()) {
+        if (isSkipped(symbol, skip, skipList))
+            continue;
+        for (int i = 1; i < count; ++i) {
+            Point hit;
+            if (symbol->GetBorderPoint(points[i - 1], points[i], &hit)) {
+                if (found)
+                    *found = symbol;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+void CDiagObj::CollectSymbolsForCheck(std::vector<CDiagRel *> &list) const
+{
+    const auto symbolTypeId = [](const CDiagRel *symbol) {
+        return symbol && symbol->type() ? symbol->type()->m_id : 0;
+    };
+    for (CDiagRel *symbol : symbols()) {
+        const int32_t typeId = symbolTypeId(symbol);
+        if (typeId == 24 && symbol->isKindOf(CDiagRelRect::staticClass())) {
+            if (static_cast<CDiagRelRect *>(symbol)->m_incoming.empty())
+                list.push_back(symbol);
+        } else if (typeId == 93 && symbol->isKindOf(CDiagRelLine::staticClass())) {
+            const CDiagRelRect *start = static_cast<CDiagRelLine *>(symbol)->source();
+            if (!start || symbolTypeId(start) == 71)
+                list.push_back(symbol);
+        }
+    }
+}
+
+QString CDiagObj::RootMenuItemText() const
+{
+    return m_root ? QStringLiteral("Remove root...") : QStringLiteral("Add root...");
 }

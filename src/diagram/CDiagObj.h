@@ -3,7 +3,17 @@
 #include "CDictVwObj.h"
 #include "LogPen.h"
 
+#include "Geom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class CDiagRel;
 class CDrawTech;
+class DrawContext;
 
 // A diagram: a viewable dictionary object with its root object, drawing
 // technique, pens, colours and settings. This file holds its data, records
@@ -26,9 +36,81 @@ public:
     // Deletes the diagram's own symbols with it (never another diagram shown
     // on it), then the object itself.
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
+    // Sizes (51, 52) outside the limits or too small for the symbols, and
+    // scales (35) outside 10..400, are refused (0).
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     void ResetValues() override;
+    // A new diagram of this one's type (when no target is given) with the
+    // view fields, root, technique, settings and colours.
+    CObj *CopyTo(CProjDoc *doc, CObj *target) override;
+    // Enters the diagram in its root's list, then in the document.
+    void AddToDoc(CProjDoc *doc) override;
+
+    // ---- Size and scale ------------------------------------------------------
+
+    // Whether a new width (51) or height (52), given in the display unit,
+    // may be stored: within one inch and 65534 units, and, for a diagram,
+    // large enough for every symbol to stay inside the extent. `object` is a
+    // diagram or a diagram type (whose default unit 37 then applies). The
+    // refusal's text goes to message.
+    static bool ValidateDiagramSize(const SerialObject *object, int32_t atrId,
+                                    const Variant &value, QString *message);
+    static constexpr int MinDiagramSize = 720;
+    static constexpr int MaxDiagramSize = 65534;
+    // The print scale in percent; a stored value outside 10..400 reads as 100.
+    int scalePercent() const;
+    // The printable page of the printer in model units (6120 x 7920 until a
+    // printer was examined). A size that is not positive is refused.
+    static Size PrinterPageSize();
+    static void SetPrinterPageSize(const Size &size);
+    // The screen's resolution in pixels per inch (96 without a screen).
+    static int ScreenLogPixels();
+
+    // ---- Painting (CDiagObjDraw.cpp) -----------------------------------------
+
+    // Fills `rect` (model units) with the background, then with `grid` the
+    // grid and page lines as switched on, then the symbols' shadows and the
+    // symbols bottom to top.
+    void Draw(DrawContext &dc, const Rect &rect, bool grid) const;
+    void DrawGrid(DrawContext &dc) const;
+    void DrawPageLines(DrawContext &dc) const;
+    // What the symbols paint, grown by 25 units (26 at the bottom); all zero
+    // for a diagram without symbols.
+    Rect GetBoundRect() const;
+
+    // ---- Symbols -------------------------------------------------------------
+
+    // The symbols in z-order (bottom first).
+    std::vector<CDiagRel *> symbols() const;
+    // 1 when the rectangle leaves the extent (found stays null) or meets a
+    // symbol (searched from the top down, skipping `skip` and the members of
+    // `skipList`), which goes to found; else 0.
+    int FindSymbolInRect(const Rect &rect, const CDiagRel *skip,
+                         const std::vector<CDiagRel *> *skipList, CDiagRel **found) const;
+    // 1 when a point of the path lies outside the extent, or a segment meets a
+    // symbol's outline (bottom up, with the same skipping; found gets it).
+    int IsPathBlocked(const Point *points, int count, const CDiagRel *skip, CDiagRel **found,
+                      const std::vector<CDiagRel *> *skipList) const;
+    // Appends the start-symbol check's candidates: symbols of symbol type 24
+    // without incoming lines, and of symbol type 93 whose start symbol is
+    // missing or of symbol type 71.
+    void CollectSymbolsForCheck(std::vector<CDiagRel *> &list) const;
+
+    // The clickable areas of the diagram's picture: `model` is the model
+    // rectangle the picture shows, `picture` its rectangle in pixels. With
+    // attrMode clear the coordinates go as "l,t,r,b" texts to coords and the
+    // link texts (the link template, attribute 1109 of the system type, filled
+    // by linkText) to links; with it set each area's coordinates, type code
+    // and number go as attribute texts to coords.
+    using LinkTextFn = std::function<QString(const QString &linkTemplate, CObj *element)>;
+    void WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &picture,
+                          QStringList &shapes, QStringList &coords, QStringList &links,
+                          const LinkTextFn &linkText = {}) const;
+
+    // The text of the root command: "Remove root..." with a root, else
+    // "Add root...".
+    QString RootMenuItemText() const;
 
     CDictObj *root() const { return m_root; }
     // Sets the root and keeps the rooted-views lists of the old and new root.
@@ -49,6 +131,11 @@ public:
     int32_t m_runtimeWord = 0;           // not stored
 
 private:
+    // Attribute 86 (CDiagObjRoot.cpp): in mode 1 a new root is tied to the
+    // objects on the diagram, and a cleared one untied from them.
+    int setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value);
+    bool tieToRoot(CProjDoc *doc, CDictObj *root);
+    void untieFromRoot(CProjDoc *doc, CDictObj *oldRoot);
     void serializeFields(Archive &ar, bool versioned, uint32_t schema);
     void linkRoot(CProjDoc *doc);
 

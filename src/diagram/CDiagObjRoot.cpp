@@ -1,0 +1,132 @@
+// The diagram's root object (attribute 86): setting it ties the objects on
+// the diagram to the root by "is part of" relations (or, on tree diagrams,
+// leaves the hierarchy to the user); clearing it unties them again.
+#include "CDiagObj.h"
+
+#include "CDiagRel.h"
+#include "SymbolLinks.h"
+
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CDictVwObjType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isTreeDiagram(const CDiagObj *diagram)
+{
+    const CObjType *type = diagram->type();
+    return type && type->isKindOf(CDictVwObjType::staticClass())
+           && static_cast<const CDictVwObjType *>(type)->IsGenKind1Or2();
+}
+
+// Whether one of the element's symbols stands on the diagram.
+bool hasSymbolOn(const CDict *element, const CDictVwObj *diagram)
+{
+    for (const CObj *symbol : element->symbols()) {
+        if (symbol->GetHoldingView() == diagram)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CDiagObj::tieToRoot(CProjDoc *doc, CDictObj *root)
+{
+    if (isTreeDiagram(this))
+        return true; // the user draws the hierarchy on a tree diagram
+    // A snapshot: creating relations must not disturb the walk.
+    for (CDiagRel *symbol : symbols()) {
+        CDict *element = symbol->GetShownElement();
+        if (!element || element == root || !element->isKindOf(CDictObj::staticClass())
+            || element->type() != root->type())
+            continue;
+        if (!static_cast<CDictObj *>(element)->CreateRootRel(doc, this, root, nullptr))
+            return false;
+    }
+    return true;
+}
+
+void CDiagObj::untieFromRoot(CProjDoc *doc, CDictObj *oldRoot)
+{
+    const int32_t rootTypeId = oldRoot->type() ? oldRoot->type()->m_id : 0;
+    const int32_t relTypeId = rootTypeId == 2 ? 7 : rootTypeId == 3 ? 5 : 0;
+    if (relTypeId != 0) {
+        const std::vector<CDictRel *> outgoing = oldRoot->m_outgoing;
+        for (CDictRel *rel : outgoing) {
+            if (std::find(oldRoot->m_outgoing.begin(), oldRoot->m_outgoing.end(), rel)
+                == oldRoot->m_outgoing.end())
+                continue; // gone with an earlier deletion
+            CDictObj *target = rel->m_target;
+            if (!rel->type() || rel->type()->m_id != relTypeId || !target
+                || !hasSymbolOn(target, this))
+                continue;
+            // Kept while another diagram of the old root still shows the target.
+            const bool shownElsewhere = std::any_of(
+                oldRoot->m_rootedViews.begin(), oldRoot->m_rootedViews.end(),
+                [&](CObj *view) {
+                    return view != this && view->isKindOf(CDictVwObj::staticClass())
+                           && hasSymbolOn(target, static_cast<CDictVwObj *>(view));
+                });
+            if (!shownElsewhere)
+                rel->Delete(DeleteUndo, doc);
+        }
+    }
+    if (isTreeDiagram(this)) {
+        const std::vector<CObj *> rootSymbols = oldRoot->symbols();
+        for (CObj *symbol : rootSymbols) {
+            if (symbol->GetHoldingView() == this)
+                symbol->Delete(DeleteUndo, doc);
+        }
+    }
+}
+
+int CDiagObj::setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
+{
+    Variant old;
+    GetAtrValue(atr, old);
+    if (old == value)
+        return 0;
+    int32_t id = 0;
+    VarToLong(value, id);
+    CObj *found = id ? SymbolLinks::FindObject(doc ? doc : m_doc, id) : nullptr;
+    if (id != 0 && !(found && found->isKindOf(CDictObj::staticClass())))
+        return 0; // no such object: the reference would dangle
+    auto *newRoot = static_cast<CDictObj *>(found);
+
+    const bool undo = mode == SetUndo && doc;
+    int32_t trx = 0;
+    if (undo) {
+        trx = doc->BeginUndoTrx(this, atr);
+        if (trx == CProjDoc::TrxBusy)
+            return 0;
+        doc->AddUndoRec(this, 2, atr, old, value);
+    }
+    CDictObj *oldRoot = m_root;
+    if (newRoot) {
+        if (undo && !tieToRoot(doc, newRoot)) {
+            ShowPendingMsg();
+            doc->UndoTrx(trx, true);
+            return 0;
+        }
+        setRoot(newRoot);
+        if (undo)
+            newRoot->StampModified(doc, nullptr, SetUndo);
+    } else {
+        setRoot(nullptr);
+        if (undo && oldRoot) {
+            oldRoot->StampModified(doc, nullptr, SetUndo);
+            untieFromRoot(doc, oldRoot);
+        }
+    }
+    if (undo)
+        doc->EndUndoTrx(trx);
+    return 1;
+}

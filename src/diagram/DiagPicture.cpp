@@ -1,0 +1,316 @@
+#include "DiagPicture.h"
+
+#include "CDiagObj.h"
+
+#include "DcMapping.h"
+#include "DcPainterDevice.h"
+#include "DrawContext.h"
+
+#include <QDir>
+#include <QHash>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QString openFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can't open file for writing! %1: %2").arg(path, reason);
+}
+
+// Counts the colour-table entries an indexed image uses (the highest index
+// painted, plus one).
+int usedColours(const QImage &indexed)
+{
+    int highest = 0;
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar *row = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x)
+            highest = std::max(highest, int(row[x]));
+    }
+    return highest + 1;
+}
+
+void putWord(QByteArray &out, uint16_t v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+void putDword(QByteArray &out, uint32_t v)
+{
+    putWord(out, uint16_t(v & 0xFFFF));
+    putWord(out, uint16_t(v >> 16));
+}
+
+int writeToDevice(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    auto *file = static_cast<QSaveFile *>(gif->UserData);
+    const qint64 written = file->write(reinterpret_cast<const char *>(bytes), length);
+    return written < 0 ? 0 : int(written);
+}
+
+} // namespace
+
+Size DiagPicture::PictureSize(const Rect &bounds, int dpi)
+{
+    return Size(MulDivRound(std::abs(int64_t(bounds.width())), dpi, 720),
+                MulDivRound(std::abs(int64_t(bounds.height())), dpi, 720));
+}
+
+QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
+{
+    const Size size = PictureSize(bounds, dpi);
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > MaxSide || size.cy > MaxSide
+        || int64_t(size.cx) * size.cy > MaxPixels)
+        return QImage();
+    QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DcPainterDevice device(&painter, dpi, dpi);
+    device.setAntialiasing(false);
+    DrawContext dc(&device);
+    dc.setViewportExt(Size(dpi, dpi));
+    dc.setWindowExt(Size(720, -720));
+    dc.setWindowOrg(Point(bounds.left, bounds.top));
+    if (draw)
+        draw(dc, bounds);
+    painter.end();
+    return image;
+}
+
+QImage DiagPicture::ToIndexed(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int64_t> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[row[x] | 0xFF000000u];
+    }
+    // The most frequent colours make the table; ties keep a fixed order.
+    std::vector<std::pair<QRgb, int64_t>> order;
+    order.reserve(size_t(counts.size()));
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        order.emplace_back(it.key(), it.value());
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    if (order.size() > 256)
+        order.resize(256);
+    QList<QRgb> table;
+    QHash<QRgb, int> index;
+    for (const auto &[rgb, count] : order) {
+        index.insert(rgb, int(table.size()));
+        table.append(rgb);
+    }
+    const auto nearest = [&table](QRgb c) {
+        int best = 0;
+        int64_t bestDistance = std::numeric_limits<int64_t>::max();
+        for (int i = 0; i < table.size(); ++i) {
+            const int dr = qRed(c) - qRed(table[i]);
+            const int dg = qGreen(c) - qGreen(table[i]);
+            const int db = qBlue(c) - qBlue(table[i]);
+            const int64_t d = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        return best;
+    };
+    QImage out(image.size(), QImage::Format_Indexed8);
+    out.setColorTable(table.isEmpty() ? QList<QRgb>{0xFFFFFFFFu} : table);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *dest = out.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x] | 0xFF000000u;
+            auto it = index.constFind(c);
+            if (it == index.constEnd())
+                it = index.insert(c, nearest(c));
+            dest[x] = uchar(it.value());
+        }
+    }
+    return out;
+}
+
+bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *errorMessage)
+{
+    if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("No picture to write to %1").arg(path);
+        return false;
+    }
+    const int width = indexed.width();
+    const int height = indexed.height();
+    const int stride = ((8 * width + 31) / 32) * 4;
+    const uint32_t paletteBytes = 4 * 256;
+    const uint32_t imageBytes = uint32_t(stride) * uint32_t(height);
+    const uint32_t offset = 14 + 40 + paletteBytes;
+    QByteArray out;
+    out.reserve(int(offset + imageBytes));
+    out.append("BM", 2);
+    putDword(out, offset + imageBytes);
+    putWord(out, 0);
+    putWord(out, 0);
+    putDword(out, offset);
+    // BITMAPINFOHEADER
+    putDword(out, 40);
+    putDword(out, uint32_t(width));
+    putDword(out, uint32_t(height)); // bottom row first
+    putWord(out, 1);
+    putWord(out, 8);
+    putDword(out, 0); // no compression
+    putDword(out, imageBytes);
+    putDword(out, 0);
+    putDword(out, 0);
+    putDword(out, 0); // all 256 entries
+    putDword(out, 0);
+    const QList<QRgb> table = indexed.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < table.size() ? table[i] : 0;
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append(char(0));
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        out.append(reinterpret_cast<const char *>(indexed.constScanLine(y)), width);
+        out.append(QByteArray(stride - width, '\0'));
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorMessage)
+            *errorMessage = openFailure(path, file.errorString());
+        return false;
+    }
+    if (file.write(out) != out.size() || !file.commit()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Write Error in BMP file %1: %2")
+                                .arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *errorMessage)
+{
+    if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("No picture to write to %1").arg(path);
+        return false;
+    }
+    const auto writeError = [&](const QString &reason) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Write Error in GIF file %1: %2").arg(path, reason);
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorMessage)
+            *errorMessage = openFailure(path, file.errorString());
+        return false;
+    }
+    // The declared table is the written one: the smallest power of two (at
+    // least 2, as GIF needs) that holds every index painted.
+    int bits = 1;
+    while ((1 << bits) < usedColours(indexed) && bits < 8)
+        ++bits;
+    std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
+    const QList<QRgb> table = indexed.colorTable();
+    for (size_t i = 0; i < colours.size() && i < size_t(table.size()); ++i)
+        colours[i] = GifColorType{GifByteType(qRed(table[int(i)])),
+                                  GifByteType(qGreen(table[int(i)])),
+                                  GifByteType(qBlue(table[int(i)]))};
+    ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
+    int error = 0;
+    GifFileType *gif = map ? EGifOpen(&file, writeToDevice, &error) : nullptr;
+    if (!gif) {
+        GifFreeMapObject(map);
+        file.cancelWriting();
+        return writeError(QString::fromLatin1(GifErrorString(error)));
+    }
+    EGifSetGifVersion(gif, false);
+    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map)
+                  == GIF_OK
+              && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr)
+                     == GIF_OK;
+    std::vector<GifPixelType> line(size_t(indexed.width()));
+    for (int y = 0; ok && y < indexed.height(); ++y) {
+        std::memcpy(line.data(), indexed.constScanLine(y), line.size());
+        ok = EGifPutLine(gif, line.data(), int(line.size())) == GIF_OK;
+    }
+    if (!ok)
+        error = gif->Error;
+    int closeError = 0;
+    if (EGifCloseFile(gif, &closeError) != GIF_OK && ok) {
+        ok = false;
+        error = closeError;
+    }
+    GifFreeMapObject(map);
+    if (!ok) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QString::fromLatin1(GifErrorString(error));
+        file.cancelWriting();
+        return writeError(reason);
+    }
+    if (!file.commit())
+        return writeError(file.errorString());
+    return true;
+}
+
+bool DiagPicture::RenderAndSave(const QString &folder, int kind, const Rect &bounds,
+                                const DrawFn &draw, const QString &fileName, Rect *pictureRect,
+                                bool render, QString *errorMessage, int dpi)
+{
+    if (dpi <= 0)
+        dpi = CDiagObj::ScreenLogPixels();
+    const Size size = PictureSize(bounds, dpi);
+    if (pictureRect)
+        *pictureRect = Rect(0, 0, size.cx, size.cy);
+    if (!render)
+        return true;
+    const QImage image = Render(bounds, draw, dpi);
+    if (image.isNull()) {
+        if (errorMessage)
+            *errorMessage = size.cx <= 0 || size.cy <= 0
+                                ? QStringLiteral("The picture is empty: nothing to write.")
+                                : QStringLiteral("The picture is too large (%1 x %2 pixels).")
+                                      .arg(size.cx)
+                                      .arg(size.cy);
+        return false;
+    }
+    if (kind != Gif && kind != Bmp)
+        return true;
+    QString name = fileName;
+    if (name.isEmpty())
+        name = kind == Gif ? QStringLiteral("test.gif") : QStringLiteral("test.bmp");
+    const QString path = QDir(folder).filePath(name);
+    const QImage indexed = ToIndexed(image);
+    return kind == Gif ? SaveGif(indexed, path, errorMessage)
+                       : SaveBmp(indexed, path, errorMessage);
+}
+
+bool DiagPicture::RenderAndSave(const QString &folder, int kind, const CDiagObj *diagram,
+                                const QString &fileName, Rect *boundRect, Rect *pictureRect,
+                                bool render, QString *errorMessage, int dpi)
+{
+    const Rect bounds = diagram ? diagram->GetBoundRect() : Rect();
+    if (boundRect)
+        *boundRect = bounds;
+    const DrawFn draw = [diagram](DrawContext &dc, const Rect &r) {
+        diagram->Draw(dc, r, false);
+    };
+    return RenderAndSave(folder, kind, bounds, draw, fileName, pictureRect, render, errorMessage,
+                         dpi);
+}

@@ -1,0 +1,471 @@
+// The diagram object: size rules, scale, painting order, grid and page lines,
+// bounding rectangle, blocking tests, image-map areas, copying.
+#include "CDiagObj.h"
+#include "CDiagRel.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+#include "DiagramClasses.h"
+
+#include "AttrClasses.h"
+#include "CAtrType.h"
+#include "CAtrTypeDef.h"
+#include "CDiagObjType.h"
+#include "CDictObj.h"
+#include "CProjDoc.h"
+#include "ModelClasses.h"
+#include "ModelState.h"
+#include "TypeDictionary.h"
+#include "ViewObjectClasses.h"
+
+#include "DcRecordingDevice.h"
+#include "DrawContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A symbol that paints its rectangle filled and records its calls.
+class BoxSymbol : public CDiagRel
+{
+public:
+    explicit BoxSymbol(std::vector<QString> *log = nullptr) : m_log(log) {}
+    Rect GetRect() const override { return m_rect; }
+    void Draw(DrawContext &dc, bool shadowPass, Rect *bounds) override
+    {
+        if (m_log)
+            m_log->push_back(m_name + (shadowPass ? QStringLiteral(":shadow") : QString()));
+        dc.fillRect(m_rect, DcBrush::solid(m_colour));
+        if (bounds)
+            GrowBounds(bounds, m_rect);
+    }
+    bool GetAtrValue(const CAtrType *atr, Variant &value) const override
+    {
+        if (atr && atr->m_id == 47) {
+            value = Variant::fromLong(int32_t(m_bShadow));
+            return true;
+        }
+        return CDiagRel::GetAtrValue(atr, value);
+    }
+    int Intersects(const Rect &rect, bool) const override
+    {
+        return rect.left < m_rect.right && m_rect.left < rect.right && rect.bottom < m_rect.top
+               && m_rect.bottom < rect.top;
+    }
+    int GetBorderPoint(const Point &a, const Point &b, Point *) const override
+    {
+        // Axis-parallel segments only, which is what the tests pass.
+        const Rect seg(std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x),
+                       std::min(a.y, b.y));
+        return seg.left <= m_rect.right && m_rect.left <= seg.right && seg.bottom <= m_rect.top
+               && m_rect.bottom <= seg.top;
+    }
+
+    QString m_name;
+    ColorRef m_colour = 0xFF0000;
+
+private:
+    std::vector<QString> *m_log;
+};
+
+CAtrType *addAtr(int32_t id)
+{
+    auto atr = std::make_unique<CAtrType>();
+    atr->m_id = id;
+    TypeDictionary::current().AtrTypeList.push_back(std::move(atr));
+    return TypeDictionary::current().AtrTypeList.back().get();
+}
+
+class CDiagObjTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerAttrClasses();
+        registerModelClasses();
+        registerViewObjectClasses();
+        registerDiagramClasses();
+        ModelState::reset();
+        for (int32_t id : {35, 37, 38, 51, 52, 86, 109, 110, 111})
+            m_atr[id] = addAtr(id);
+        auto type = std::make_unique<CDiagObjType>();
+        type->m_id = 11;
+        for (int32_t id : {35, 37, 51, 52, 109, 110, 111})
+            type->appendAtrType(m_atr[id]);
+        const auto def = [&](int32_t id, const Variant &v) {
+            SetAtrTypeDefDefault(type->atrTypeDefs(), m_atr[id], v, 1);
+        };
+        def(37, Variant::fromLong(2)); // inch
+        def(35, Variant::fromLong(100));
+        def(51, Variant::fromFloat(10.0f));
+        def(52, Variant::fromFloat(8.0f));
+        def(109, Variant::fromLong(0xFFFFFF));
+        def(110, Variant::fromLong(0x0000FF));
+        def(111, Variant::fromLong(0x00FF00));
+        m_type = type.get();
+        TypeDictionary::current().ObjTypeList.push_back(std::move(type));
+        m_diagram = new CDiagObj(&m_doc, m_type, QStringLiteral("D"));
+    }
+
+    BoxSymbol *box(const QString &name, const Rect &r, std::vector<QString> *log = nullptr)
+    {
+        auto *s = new BoxSymbol(log);
+        s->m_name = name;
+        s->setId(m_doc.NewObjId());
+        s->m_pDiagram = m_diagram;
+        s->m_rect = r;
+        s->AddToDoc(&m_doc);
+        return s;
+    }
+    Variant inches(double v) const { return Variant::fromFloat(float(v)); }
+
+    TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
+    std::map<int32_t, CAtrType *> m_atr;
+    CDiagObjType *m_type = nullptr;
+    CProjDoc m_doc;
+    CDiagObj *m_diagram = nullptr;
+};
+
+TEST_F(CDiagObjTest, NewDiagramTakesTheTypeSizeAndItsExtent)
+{
+    EXPECT_EQ(m_diagram->size(), Size(7200, 5760));
+    EXPECT_EQ(m_diagram->extent(), Rect(-1800, 1440, 5400, -4320));
+    EXPECT_EQ(m_diagram->m_colour109, 0xFFFFFFu);
+    EXPECT_EQ(m_diagram->m_pen1.color, 0xFF0000u); // 0x0000FF as a colour reference
+}
+
+TEST_F(CDiagObjTest, SizesOutsideTheAbsoluteLimitsAreRefusedWithTheirText)
+{
+    struct Case
+    {
+        int32_t atr;
+        double value;
+        const char *message;
+    };
+    const Case cases[] = {
+        {51, 0.9, "Horizontal diagramsize is below absolute minimum (2.54 cm or 1.00 inch)"},
+        {52, 0.9, "Vertical diagramsize is below absolute minimum (2.54 cm or 1.00 inch)"},
+        {51, 0.0, "Horizontal diagramsize is below absolute minimum (2.54 cm or 1.00 inch)"},
+        {51, 100, "Horizontal diagramsize exceeds absolute maximum (231.19 cm or 91.02 inch)"},
+        {52, 100, "Vertical diagramsize exceeds absolute maximum (231.19 cm or 91.02 inch)"},
+        {51, 1.0, ""},
+        {52, 91.0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.atr) + " " + std::to_string(c.value));
+        QString message = QStringLiteral("stale");
+        EXPECT_EQ(CDiagObj::ValidateDiagramSize(m_diagram, c.atr, inches(c.value), &message),
+                  *c.message == 0);
+        EXPECT_EQ(message, QString::fromLatin1(c.message));
+        // The type's default is checked in the type's own unit.
+        EXPECT_EQ(CDiagObj::ValidateDiagramSize(m_type, c.atr, inches(c.value), nullptr),
+                  *c.message == 0);
+        if (*c.message) {
+            EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[c.atr],
+                                             inches(c.value)),
+                      0);
+            EXPECT_EQ(m_diagram->size(), Size(7200, 5760));
+        }
+    }
+}
+
+TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
+{
+    // Bounds (-1025, 125, 3025, -3026) after the margins of 25 and 26.
+    box(QStringLiteral("a"), Rect(-1000, 100, -500, -100));
+    box(QStringLiteral("b"), Rect(2500, -2000, 3000, -3000));
+    EXPECT_EQ(m_diagram->GetBoundRect(), Rect(-1025, 125, 3025, -3026));
+
+    struct Case
+    {
+        int32_t atr;
+        double inches;
+        const char *message;
+    };
+    // Width: max(4 * 1025, 4 * 3025 / 3) = 4100 units; height: max(4 * 125,
+    // 4 * 3026 / 3) = 4034 units.
+    const Case cases[] = {
+        {51, 5.5, "Horizontal diagramsize sould be at least 14.46 cm or 5.69 inch, so all "
+                  "objects will fit!"},
+        {52, 5.5, "Vertical diagramsize sould be at least 14.23 cm or 5.60 inch, so all "
+                  "objects will fit!"},
+        {51, 4100.0 / 720, ""},
+        {52, 4034.0 / 720, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.atr);
+        QString message;
+        const bool fits = *c.message == 0;
+        EXPECT_EQ(CDiagObj::ValidateDiagramSize(m_diagram, c.atr, inches(c.inches), &message),
+                  fits);
+        EXPECT_EQ(message, QString::fromLatin1(c.message));
+        const Size before = m_diagram->size();
+        EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetUndo, &m_doc, m_atr[c.atr], inches(c.inches)),
+                  fits ? 1 : 0);
+        if (!fits) {
+            EXPECT_EQ(m_diagram->size(), before);
+        }
+    }
+    EXPECT_EQ(m_diagram->size(), Size(4100, 4034));
+    EXPECT_EQ(m_diagram->extent(), Rect(-1025, 1008, 3075, -3025));
+    // Undo restores the old size even though the symbols no longer fit it.
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_EQ(m_diagram->size(), Size(4100, 5760));
+}
+
+TEST_F(CDiagObjTest, ScaleOutsideItsRangeIsRefusedAndReadsAsTheDefault)
+{
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(0)),
+              0);
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(401)),
+              0);
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(50)),
+              1);
+    EXPECT_EQ(m_diagram->scalePercent(), 50);
+    m_diagram->m_zoom = 0; // as a damaged file gives it
+    EXPECT_EQ(m_diagram->scalePercent(), 100);
+    m_diagram->m_setting39 = 1;
+    m_diagram->SetSize(Size(20000, 20000));
+    DcRecordingDevice device;
+    DrawContext dc(&device);
+    m_diagram->Draw(dc, m_diagram->extent(), true);
+    EXPECT_GT(device.count(DcOp::Kind::Line), 0);
+}
+
+TEST_F(CDiagObjTest, PaintsBackgroundThenShadowsThenSymbolsBottomUp)
+{
+    std::vector<QString> log;
+    BoxSymbol *a = box(QStringLiteral("a"), Rect(0, 100, 100, 0), &log);
+    box(QStringLiteral("b"), Rect(50, 150, 150, 50), &log);
+    BoxSymbol *c = box(QStringLiteral("c"), Rect(200, 100, 300, 0), &log);
+    a->m_bShadow = 1;
+    c->m_bShadow = 1;
+    DcRecordingDevice device;
+    DrawContext dc(&device);
+    m_diagram->Draw(dc, Rect(-100, 200, 400, -100), false);
+    EXPECT_EQ(log, (std::vector<QString>{"a:shadow", "c:shadow", "a", "b", "c"}));
+    ASSERT_FALSE(device.ops().empty());
+    const DcOp &first = device.ops().front();
+    EXPECT_EQ(first.kind, DcOp::Kind::FillRect);
+    EXPECT_EQ(first.rect, Rect(-100, 200, 400, -100));
+    EXPECT_EQ(first.state.brush.color, 0xFFFFFFu);
+    // Without the grid flag no grid or page line is drawn.
+    EXPECT_EQ(device.count(DcOp::Kind::Line), 0);
+}
+
+// Vertical lines of the grid at x > 0 (the axis and the border excluded).
+std::vector<int> gridLinesRight(const DcRecordingDevice &device, ColorRef colour)
+{
+    std::vector<int> xs;
+    for (const DcOp &op : device.ops()) {
+        if (op.kind == DcOp::Kind::Line && op.points.size() == 2
+            && op.points[0].x == op.points[1].x && op.points[0].x > 0
+            && op.state.pen.color == colour)
+            xs.push_back(op.points[0].x);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+
+TEST_F(CDiagObjTest, GridLevelsDrawWholeHalfAndQuarterUnits)
+{
+    m_diagram->SetSize(Size(2880, 2880)); // right edge at 2160: three inches
+    m_diagram->m_setting36 = 1;
+    struct Case
+    {
+        int level;
+        std::vector<int> first; // whole units, first-gridline colour
+        std::vector<int> other; // fractions, other colour
+    };
+    const Case cases[] = {
+        {1, {}, {}},
+        {2, {720, 1440}, {}},
+        {3, {720, 1440}, {360, 1080, 1800}},
+        {4, {720, 1440}, {180, 360, 540, 900, 1080, 1260, 1620, 1800, 1980}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        m_diagram->m_setting38 = c.level;
+        DcRecordingDevice device;
+        DrawContext dc(&device);
+        m_diagram->DrawGrid(dc);
+        EXPECT_EQ(gridLinesRight(device, m_diagram->m_pen2.color), c.other);
+        std::vector<int> first = gridLinesRight(device, m_diagram->m_pen1.color);
+        EXPECT_EQ(first, c.first);
+    }
+}
+
+TEST_F(CDiagObjTest, PageLinesFollowTheScaleAndReachEveryEdge)
+{
+    m_diagram->SetSize(Size(40000, 40000)); // extent (-10000, 10000, 30000, -30000)
+    CDiagObj::SetPrinterPageSize(Size(6120, 7920));
+    CDiagObj::SetPrinterPageSize(Size(0, 100)); // refused
+    ASSERT_EQ(CDiagObj::PrinterPageSize(), Size(6120, 7920));
+    const auto lines = [&](int scale, bool vertical) {
+        m_diagram->m_zoom = scale;
+        DcRecordingDevice device;
+        DrawContext dc(&device);
+        m_diagram->DrawPageLines(dc);
+        std::vector<int> at;
+        for (const DcOp &op : device.ops()) {
+            if (op.kind == DcOp::Kind::Line && (op.points[0].x == op.points[1].x) == vertical)
+                at.push_back(vertical ? op.points[0].x : op.points[0].y);
+        }
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    EXPECT_EQ(lines(100, true), (std::vector<int>{-6120, 6120, 12240, 18360, 24480}));
+    EXPECT_EQ(lines(50, true), (std::vector<int>{12240, 24480}));
+    // Downwards the lines run to the bottom edge, not to a quarter below.
+    EXPECT_EQ(lines(100, false), (std::vector<int>{-23760, -15840, -7920, 7920}));
+}
+
+TEST_F(CDiagObjTest, BoundRectOfAnEmptyDiagramIsAllZeros)
+{
+    EXPECT_EQ(m_diagram->GetBoundRect(), Rect());
+}
+
+TEST_F(CDiagObjTest, FindSymbolInRectAndPathBlocking)
+{
+    BoxSymbol *low = box(QStringLiteral("low"), Rect(0, 100, 200, 0));
+    BoxSymbol *high = box(QStringLiteral("high"), Rect(100, 100, 300, 0));
+    CDiagRel *found = nullptr;
+    // Leaving the extent blocks with no symbol.
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(-2000, 10, 0, 0), nullptr, nullptr, &found), 1);
+    EXPECT_EQ(found, nullptr);
+    // The top-most symbol is found; skipping works by symbol and by list.
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(150, 50, 160, 40), nullptr, nullptr, &found), 1);
+    EXPECT_EQ(found, high);
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(150, 50, 160, 40), high, nullptr, &found), 1);
+    EXPECT_EQ(found, low);
+    const std::vector<CDiagRel *> skip{low};
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(150, 50, 160, 40), high, &skip, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    // A zero-height rectangle (given bottom-up) still meets what it crosses.
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(250, 50, 350, 50), nullptr, nullptr, &found), 1);
+    EXPECT_EQ(found, high);
+    EXPECT_EQ(m_diagram->FindSymbolInRect(Rect(400, 50, 500, 50), nullptr, nullptr, &found), 0);
+
+    const Point clear[] = {Point(-500, 500), Point(500, 500), Point(500, -500)};
+    EXPECT_EQ(m_diagram->IsPathBlocked(clear, 3, nullptr, &found, nullptr), 0);
+    const Point through[] = {Point(-500, 50), Point(500, 50)};
+    EXPECT_EQ(m_diagram->IsPathBlocked(through, 2, nullptr, &found, nullptr), 1);
+    EXPECT_EQ(found, low); // bottom up
+    EXPECT_EQ(m_diagram->IsPathBlocked(through, 2, low, &found, &skip), 1);
+    EXPECT_EQ(found, high);
+    const Point outside[] = {Point(-500, 50), Point(-5000, 50)};
+    EXPECT_EQ(m_diagram->IsPathBlocked(outside, 2, nullptr, &found, nullptr), 1);
+    EXPECT_EQ(found, nullptr);
+}
+
+TEST_F(CDiagObjTest, ImageMapAreasScaleByHeight)
+{
+    auto objType = std::make_unique<CObjType>();
+    objType->m_id = 2;
+    objType->m_codeShort = QStringLiteral("ACT");
+    auto *obj = new CDictObj;
+    obj->setId(m_doc.NewObjId());
+    obj->setType(objType.get());
+    obj->m_number = 42;
+    m_doc.AddObj(obj);
+    auto *rect = new CDiagRelRect;
+    rect->setId(m_doc.NewObjId());
+    rect->m_pDiagram = m_diagram;
+    rect->SetShownElement(obj);
+    rect->m_rect = Rect(100, 400, 300, 200);
+    rect->AddToDoc(&m_doc);
+    box(QStringLiteral("not a rectangle symbol"), Rect(0, 0, 10, -10));
+
+    // The picture shows (0, 500)-(1000, -500) at half size.
+    const Rect model(0, 500, 1000, -500);
+    const Rect picture(0, 0, 500, 500);
+    QStringList shapes, coords, links;
+    m_diagram->WriteHtmlMapArea(false, model, picture, shapes, coords, links,
+                                [](const QString &, CObj *element) {
+                                    return QStringLiteral("link %1").arg(element->id());
+                                });
+    EXPECT_EQ(shapes, QStringList{"rect"});
+    EXPECT_EQ(coords, QStringList{"50,50,150,150"});
+    EXPECT_EQ(links, QStringList{QStringLiteral("link %1").arg(obj->id())});
+
+    shapes.clear();
+    coords.clear();
+    links.clear();
+    m_diagram->WriteHtmlMapArea(true, model, picture, shapes, coords, links);
+    ASSERT_EQ(coords.size(), 1);
+    EXPECT_EQ(coords[0], " dg_left=\"50\" dg_top=\"50\" dg_right=\"150\" dg_bottom=\"150\""
+                         " dg_objtype=\"ACT\" dg_extid_num=\"42\"");
+    EXPECT_TRUE(links.isEmpty());
+    m_doc.RemoveObj(obj);
+    delete obj; // before its type goes
+    rect->SetShownElement(nullptr);
+}
+
+TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
+{
+    auto *root = new CDictObj;
+    root->setId(m_doc.NewObjId());
+    m_doc.AddObj(root);
+    m_diagram->setRoot(root);
+    m_diagram->m_setting38 = 4;
+    m_diagram->m_setting53 = 1;
+    m_diagram->m_colour109 = 0x123456;
+    m_diagram->m_pen2.color = 0x654321;
+    auto *copy = static_cast<CDiagObj *>(m_diagram->CopyTo(&m_doc, nullptr));
+    ASSERT_TRUE(copy && copy->isKindOf(CDiagObj::staticClass()));
+    EXPECT_NE(copy, m_diagram);
+    EXPECT_EQ(copy->root(), root);
+    EXPECT_EQ(copy->m_setting38, 4);
+    EXPECT_EQ(copy->m_setting53, 1);
+    EXPECT_EQ(copy->m_colour109, 0x123456u);
+    EXPECT_EQ(copy->m_pen2.color, 0x654321u);
+    EXPECT_EQ(copy->size(), m_diagram->size());
+    EXPECT_EQ(std::count(root->m_rootedViews.begin(), root->m_rootedViews.end(), copy), 1);
+    EXPECT_EQ(copy->RootMenuItemText(), QStringLiteral("Remove root..."));
+    copy->setRoot(nullptr);
+    EXPECT_EQ(copy->RootMenuItemText(), QStringLiteral("Add root..."));
+}
+
+TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
+{
+    CObjType t24, t71, t93;
+    t24.m_id = 24;
+    t71.m_id = 71;
+    t93.m_id = 93;
+    const auto rect = [&](CObjType *type) {
+        auto *r = new CDiagRelRect;
+        r->setId(m_doc.NewObjId());
+        r->setType(type);
+        r->m_pDiagram = m_diagram;
+        r->AddToDoc(&m_doc);
+        return r;
+    };
+    const auto line = [&](CDiagRelRect *from, CDiagRelRect *to) {
+        auto *l = new CDiagRelLine;
+        l->setId(m_doc.NewObjId());
+        l->setType(&t93);
+        l->m_pDiagram = m_diagram;
+        l->AddToDoc(&m_doc);
+        l->setEnd(1, from);
+        l->setEnd(2, to);
+        return l;
+    };
+    CDiagRelRect *start = rect(&t71);
+    CDiagRelRect *fed = rect(&t24);
+    CDiagRelRect *alone = rect(&t24);
+    CDiagRelRect *orphan = rect(&t24);
+    CDiagRelLine *fromStart = line(start, fed);
+    CDiagRelLine *fromActivity = line(fed, alone);
+    CDiagRelLine *loose = line(nullptr, alone);
+    std::vector<CDiagRel *> found;
+    m_diagram->CollectSymbolsForCheck(found);
+    std::sort(found.begin(), found.end());
+    std::vector<CDiagRel *> expected{orphan, fromStart, loose};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    (void)fromActivity;
+    for (CObj *obj : m_diagram->m_elements)
+        obj->setType(nullptr);
+}
+
+} // namespace

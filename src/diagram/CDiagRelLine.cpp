@@ -1,16 +1,242 @@
 #include "CDiagRelLine.h"
 
+#include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "LogPen.h"
 #include "SymbolLinks.h"
 
+#include "CAtrType.h"
+#include "CDictRel.h"
+#include "CDictVwObjType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
 #include "Archive.h"
 #include "ArchiveException.h"
+
+#include <new>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelLine, CDiagRel, 1)
 
 CDiagRelLine::CDiagRelLine() = default;
+
+CDiagRelLine::CDiagRelLine(CProjDoc *doc, CDiagObj *diagram, CObjType *type)
+    : CDiagRel(doc, type)
+{
+    if (doc)
+        setId(doc->NewObjId());
+    m_pDiagram = diagram;
+    m_diagramId = diagram ? diagram->id() : 0;
+    if (doc) {
+        // AddToDoc enters the line at the bottom of the diagram's z-order.
+        AddToDoc(doc);
+        if (diagram)
+            diagram->StampModified(doc, nullptr, SetUndo);
+    } else {
+        insertInDiagram();
+    }
+}
+
 CDiagRelLine::~CDiagRelLine() = default;
+
+const CDictVwObjType *CDiagRelLine::diagramType() const
+{
+    const CObjType *type = m_pDiagram ? m_pDiagram->type() : nullptr;
+    return type && type->isKindOf(CDictVwObjType::staticClass())
+               ? static_cast<const CDictVwObjType *>(type)
+               : nullptr;
+}
+
+int CDiagRelLine::generationKindOf(const CDiagRel *symbol)
+{
+    const CObjType *type = symbol && symbol->m_pDiagram ? symbol->m_pDiagram->type() : nullptr;
+    return type && type->isKindOf(CDictVwObjType::staticClass())
+               ? static_cast<const CDictVwObjType *>(type)->m_genKind
+               : 0;
+}
+
+int CDiagRelLine::generationKind() const
+{
+    return generationKindOf(this);
+}
+
+bool CDiagRelLine::insideDiagram(const std::vector<Point> &points) const
+{
+    if (!m_pDiagram)
+        return true;
+    return m_pDiagram->ContainsPoints(points.data(), int(points.size()));
+}
+
+QString CDiagRelLine::GetDisplayName(int style) const
+{
+    const QString diagram = m_pDiagram ? m_pDiagram->GetDisplayName(2) : QStringLiteral("<no diagram>");
+    const QString relation = m_pDict ? m_pDict->GetDisplayName(4) : QStringLiteral("<no Relation>");
+    const QString text = QStringLiteral("Line on diagram '") + diagram
+                         + QStringLiteral("' of Relation '") + relation + QLatin1Char('\'');
+    if (style == 2 && type())
+        return type()->GetTypeName(1) + QStringLiteral(" '") + text + QLatin1Char('\'');
+    return text;
+}
+
+CDiagRel *CDiagRelLine::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram)
+{
+    auto *line = target && target->isKindOf(CDiagRelLine::staticClass())
+                     ? static_cast<CDiagRelLine *>(target)
+                     : nullptr;
+    if (!target) {
+        line = new CDiagRelLine;
+        if (doc)
+            line->setId(doc->NewObjId());
+        target = line;
+    }
+    CDiagRel::CopySymbol(doc, target, diagram);
+    if (line) {
+        m_polyline->CopyTo(*line->m_polyline);
+        line->m_label1 = m_label1;
+        line->m_label2 = m_label2;
+        line->m_source = m_source;
+        line->m_target = m_target;
+        line->m_third = m_third;
+        for (int i = 0; i < 3; ++i)
+            line->m_endIds[i] = m_endIds[i];
+    }
+    return target;
+}
+
+void CDiagRelLine::OnTemplateChanging()
+{
+    // The labels belong to the old template's text lines; the next painting
+    // places them for the new one.
+}
+
+void CDiagRelLine::InstallHooks()
+{
+    CDiagRel::SetSpreadLineEndsHook([](CProjDoc *doc, CDiagRel *symbol) {
+        if (symbol && symbol->isKindOf(CDiagRelRect::staticClass()))
+            SpreadAllSides(doc, static_cast<CDiagRelRect *>(symbol), nullptr);
+    });
+}
+
+// --- attributes ------------------------------------------------------------------
+
+static Variant symbolIdValue(const CDiagRelRect *rect, int32_t storedId)
+{
+    return Variant::fromLong(rect ? rect->id() : storedId);
+}
+
+static Variant labelValue(const std::optional<Rect> &label)
+{
+    Variant v;
+    if (label)
+        RectToVar(*label, v);
+    return v;
+}
+
+static Variant pointsValue(const CLijnstuk &line)
+{
+    PointList list;
+    list.lead = line.kind();
+    for (const Point &p : line.points())
+        list.points.append(p);
+    Variant v;
+    PointsToVar(list, v);
+    return v;
+}
+
+bool CDiagRelLine::GetAtrValue(const CAtrType *atr, Variant &value) const
+{
+    if (!atr)
+        return false;
+    switch (atr->m_id) {
+    case AtrSource: value = symbolIdValue(m_source, m_endIds[0]); return true;
+    case AtrTarget: value = symbolIdValue(m_target, m_endIds[1]); return true;
+    case AtrThird: value = symbolIdValue(m_third, m_endIds[2]); return true;
+    case AtrPoints: value = pointsValue(*m_polyline); return true;
+    case AtrLabel1: value = labelValue(m_label1); return true;
+    case AtrLabel2: value = labelValue(m_label2); return true;
+    default: return CDiagRel::GetAtrValue(atr, value);
+    }
+}
+
+int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
+{
+    if (!atr)
+        return 0;
+    const int32_t id = atr->m_id;
+    if (id != AtrSource && id != AtrTarget && id != AtrThird && id != AtrPoints
+        && id != AtrLabel1 && id != AtrLabel2)
+        return CDiagRel::SetAtrValue(mode, doc, atr, value);
+
+    Variant current;
+    GetAtrValue(atr, current);
+    if (current == value)
+        return 0;
+    // Check the new value before anything changes.
+    PointList points;
+    Rect label;
+    CDiagRelRect *rect = nullptr;
+    if (id == AtrPoints) {
+        if (!VarToPoints(value, points))
+            return 0;
+    } else if (id == AtrLabel1 || id == AtrLabel2) {
+        if (!value.isEmpty() && !VarToRect(value, label))
+            return 0;
+    } else {
+        int32_t objId = 0;
+        VarToLong(value, objId);
+        if (objId != 0) {
+            CObj *obj = SymbolLinks::FindObject(doc ? doc : (m_pDiagram ? m_pDiagram->document() : nullptr), objId);
+            if (!obj || !obj->isKindOf(CDiagRelRect::staticClass()))
+                return 0;
+            rect = static_cast<CDiagRelRect *>(obj);
+        }
+    }
+
+    const bool undo = mode == SetUndo && doc;
+    int32_t trx = 0;
+    if (undo) {
+        trx = doc->BeginUndoTrx(this, atr);
+        if (trx == CProjDoc::TrxBusy)
+            return 0;
+    }
+    try {
+        switch (id) {
+        case AtrSource: setEnd(1, rect); break;
+        case AtrTarget: setEnd(2, rect); break;
+        case AtrThird: setEnd(3, rect); break;
+        case AtrPoints: {
+            m_polyline->setKind(points.lead);
+            m_polyline->points().assign(points.points.begin(), points.points.end());
+            break;
+        }
+        default: {
+            std::optional<Rect> &target = id == AtrLabel1 ? m_label1 : m_label2;
+            if (value.isEmpty())
+                target.reset();
+            else
+                target = label;
+            break;
+        }
+        }
+        if (undo) {
+            doc->AddUndoRec(this, 2, atr, current, value);
+            if (m_pDiagram)
+                m_pDiagram->StampModified(doc, nullptr, SetUndo);
+            doc->EndUndoTrx(trx);
+        }
+    } catch (const std::bad_alloc &) {
+        if (undo && trx >= CProjDoc::FirstTrxId) {
+            doc->UndoTrx(trx, false);
+            ShowMsg(41);
+            return 0;
+        }
+        throw;
+    }
+    return 1;
+}
 
 void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)
 {
@@ -45,21 +271,6 @@ void CDiagRelLine::detachFromEnds()
         if (rect)
             rect->DetachLine(this);
     }
-}
-
-Rect CDiagRelLine::GetRect() const
-{
-    Rect r = m_polyline->GetBoundRect();
-    for (const auto &label : {m_label1, m_label2}) {
-        if (!label)
-            continue;
-        const Rect l = *label;
-        r.left = std::min({r.left, l.left, l.right});
-        r.right = std::max({r.right, l.left, l.right});
-        r.top = std::max({r.top, l.top, l.bottom});
-        r.bottom = std::min({r.bottom, l.top, l.bottom});
-    }
-    return r;
 }
 
 void CDiagRelLine::serializeLabels(Archive &ar)
@@ -156,7 +367,13 @@ void CDiagRelLine::RelinkOnRestore(CProjDoc *doc)
 
 void CDiagRelLine::Delete(int mode, CProjDoc *doc, bool cascade)
 {
+    // On a tree the fork or stem this line hung on is fitted to the lines
+    // that stay.
+    CDiagRelLine *joined = nullptr;
     if (mode != DeleteCleanUp) {
+        const int genKind = generationKind();
+        if (genKind == 1 || genKind == 2)
+            joined = FindJoinedLine();
         detachFromEnds();
         // A deletion that undo may reverse keeps the ends, so that AddToDoc
         // can put the line back into their lists.
@@ -164,6 +381,8 @@ void CDiagRelLine::Delete(int mode, CProjDoc *doc, bool cascade)
             m_source = m_target = m_third = nullptr;
     }
     CDiagRel::Delete(mode, doc, cascade); // may destroy this object
+    if (joined && doc && mode != DeleteDetach && mode != DeleteQuiet && !doc->IsReadOnly())
+        joined->FitToSiblingLines(doc);
 }
 
 void CDiagRelLine::AddToDoc(CProjDoc *doc)

@@ -5,18 +5,51 @@
 #include "CLijnstuk.h"
 
 #include <optional>
+#include <vector>
 
+class CDiagObj;
 class CDiagRelRect;
+class CDictVwObjType;
 
 // The symbol of a relation on a diagram: a polyline from a source rectangle
 // to a target rectangle, optionally tied to a third one, with up to two label
-// rectangles. This file holds its data, records and links.
+// rectangles. CDiagRelLine.cpp holds its data, records, links and attributes;
+// CDiagRelLineDraw.cpp its painting and hit tests; CDiagRelLineRoute.cpp the
+// routing, spreading and labels that follow; CDiagRelLineEdit.cpp the edits of
+// its points and of the tree lines.
 class CDiagRelLine : public CDiagRel
 {
     KALV_DECLARE_CLASS(CDiagRelLine)
 
 public:
+    enum LineAtr : int32_t {
+        AtrSource = 87,
+        AtrTarget = 88,
+        AtrPoints = 92,
+        AtrLabel1 = 94,
+        AtrLabel2 = 95,
+        AtrThird = 98,
+    };
+    // Kinds of a polyline. 2 is the stem of a tree from a parent down to its
+    // fork, 3 and 12 plain connections, 13 a fork (a bar with a stem up to the
+    // parent), 14 to 18 wings.
+    enum LineKind : int {
+        KindStem = 2,
+        KindTree = 3,
+        KindNormal = 12,
+        KindFork = 13,
+        KindShiftedRightWing = 14,
+        KindShiftedLeftWing = 15,
+        KindRightWing = 16,
+        KindLeftWing = 17,
+        KindBothWings = 18,
+    };
+    // A change may go through undo (mode 1) or be made directly (mode 2).
+    enum : int { SetPointsDirect = 2 };
+
     CDiagRelLine();
+    // A new line of the document, at the bottom of the diagram's z-order.
+    CDiagRelLine(CProjDoc *doc, CDiagObj *diagram, CObjType *type = nullptr);
     ~CDiagRelLine() override;
 
     void Serialize(Archive &ar) override;
@@ -26,9 +59,138 @@ public:
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
     void AddToDoc(CProjDoc *doc) override;
     void ResetValues() override;
+    QString GetDisplayName(int style) const override;
+    CDiagRel *CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram) override;
+    // 87, 88, 98 (the rectangles by object id), 92 (the point list), 94 and
+    // 95 (the label rectangles; empty for none); others go to the base.
+    int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
+    bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     bool IsLineSymbol() const override { return true; }
+
+    // ---- Geometry and hit tests (CDiagRelLineDraw.cpp) ---------------------
+
     // The polyline's bounds, grown by the label rectangles.
     Rect GetRect() const override;
+    Point GetCenter() const override;
+    int GetHandleCount() const override { return m_polyline->count(); }
+    Point GetHandle(int handle) const override; // 1-based polyline point
+    Qt::CursorShape GetHandleCursor(int handle) const override;
+    void Draw(DrawContext &dc, bool shadowPass, Rect *bounds) override;
+    int MoveTo(CProjDoc *doc, const Rect &rect, SymbolView *view) override;
+    // Every point (repeats skipped) inside the rectangle, edges included.
+    int HitsRect(const Rect &rect) const override;
+    // The first segment (from the second point on) that meets a-b.
+    int GetBorderPoint(const Point &a, const Point &b, Point *out) const override;
+    int Intersects(const Rect &rect, bool touching) const override;
+    // Within the hit tolerance of a segment: the tolerance of a 96-dpi screen
+    // at the diagram's zoom (a view supplies its own with the overload).
+    int ContainsPoint(const Point &p) const override;
+    int ContainsPoint(const Point &p, int tolerance) const;
+    // The tolerance for a view's mapping and zoom: the handle square of
+    // handlePixels converted to model units, MulDiv(that, zoom, 200).
+    static int HitTolerance(const DcMapping &mapping, int zoomPercent, int handlePixels = 6);
+    int OffsetBy(CProjDoc *doc, const Size &offset, int flags, const CDiagRel *ignore,
+                 const std::vector<CDiagRel *> *ignoreList) override;
+    CLayTemplObj *HitTestPart(const DcMapping &mapping, const Point &devicePoint) const override;
+    bool GetTextLineRect(int index, Rect *rect) const override;
+    // The value a text line shows of the relation (or of the object standing
+    // for it); null when there is nothing to show, empty for an empty value.
+    QString GetTextLineValue(const CLayTemplObj *line) const override;
+
+    // Clearances by which a route keeps away from a symbol it goes round, and
+    // the margins between a new label and the line's first point.
+    static constexpr int RouteClearanceX = 144;
+    static constexpr int RouteClearanceY = 144;
+    static constexpr int LabelMarginX = 36;
+    static constexpr int LabelMarginY = 36;
+
+    // ---- Routing (CDiagRelLineRoute.cpp) -----------------------------------
+
+    // Where a line between p1 and p2 attaches to a symbol (atStart: the symbol
+    // is at the line's start): the symbol's border point, then on flow and
+    // similar diagrams (generation kinds 3 and 4) the side and the place on it.
+    // keep keeps the place (only clamped to the side's stretch) and drops the
+    // flow rule. side gets the side (0 when not decided).
+    static Point GetConnectPoint(const CDiagRel *symbol, const Point &p1, const Point &p2,
+                                 bool atStart, int *side, bool keep);
+    // A right-angled route between two points (sides 0: derived), stored as
+    // attribute 92 in undo mode. Refused (0) on a read-only document, and with
+    // message 96 when a point would leave the diagram; the old points stay.
+    int RouteLine(CProjDoc *doc, const CDiagRel *start, const CDiagRel *end,
+                  const Point &startPoint, int startSide, const Point &endPoint, int endSide);
+    // Moves the label (the first, else the second) with the line from the old
+    // points to the new ones; 0 with message 96 when it would leave the diagram.
+    int MoveTextWithLine(CProjDoc *doc, const CLijnstuk &oldPoints, const CLijnstuk &newPoints);
+    // Spreads the ends at a symbol of the given lines evenly along one side.
+    // 1, or 0 at the first end that could not be moved.
+    static int SpreadLineEnds(CProjDoc *doc, CDiagRelRect *symbol, int side,
+                              const std::vector<CDiagRelLine *> &lines, SymbolView *view);
+    // Spreads the line ends of a rectangle on each of its four sides.
+    static int SpreadAllSides(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view);
+    // The Distribute Lines command: each rectangle of the list in one undo
+    // transaction; a refusal undoes that symbol's transaction and ends (0).
+    static int RespreadLineEndsOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
+                                           SymbolView *view);
+    // Adds the free annotation symbols the line crosses (flow diagrams only).
+    void CollectCrossedElements(std::vector<CDiagRel *> &list,
+                                const CLijnstuk *points = nullptr) const;
+    // Moves the crossed annotation symbols with the line's change of points.
+    int MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
+                            const CLijnstuk &newPoints);
+
+    // ---- Editing (CDiagRelLineEdit.cpp) ------------------------------------
+
+    // Stores a new point list as attribute 92 (mode 1 undoable, 2 direct) and
+    // lets the labels follow it. 0 when refused.
+    int SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode = SetUndo);
+    // Nothing on a read-only document; a point outside the diagram gives
+    // message 96 and 0.
+    int AddPoint(int mode, CProjDoc *doc, const Point &point, bool atEnd);
+    int RemovePoint(CProjDoc *doc, int index);
+    // Removes points of consecutive segments in one direction and of segments
+    // shorter than 20 units (lines of four points or more), then puts the ends
+    // back on the symbols' connection points.
+    int TidyPolyline(CProjDoc *doc);
+    // Moves one end to a point, keeping its neighbouring segment horizontal
+    // or vertical (a two-point line is re-routed).
+    int MoveEnd(CProjDoc *doc, bool atStart, const Point &point);
+    // The lines of a rectangle follow its move from oldRect to its current
+    // rectangle: ends move by the offset, or after a resize keep their place
+    // on the side in proportion. Lines in `exclude` stay. 0 when refused.
+    static int FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldRect, bool movedOnly,
+                          const std::vector<CDiagRelLine *> &exclude, SymbolView *view);
+    // The line at the same source that this (tree) line hangs on, or null.
+    CDiagRelLine *FindJoinedLine() const;
+    // A fork's span: leftmost and rightmost first points of the lines leaving
+    // the same source on its bar. False when none.
+    bool GetForkSpan(Point *left, Point *right) const;
+    // Whether another line of the same source hangs on this fork or wing.
+    bool HangsOn(const CDiagRelLine *other) const;
+    // Stems, forks and wings: the shared segment ends at the farthest of the
+    // sibling lines' ends there.
+    int FitToSiblingLines(CProjDoc *doc);
+    // Balance Fork: centres the sub-tree under the fork's stem.
+    int BalanceFork(CProjDoc *doc, SymbolView *view);
+    // Moves a tree symbol and its siblings on one side so the symbol's left
+    // goes to targetX; 1, or 0 at the first refusal.
+    static int ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view, int targetX,
+                             bool right);
+
+    // Lets a rectangle whose shape changed spread its line ends again (the
+    // symbol base's hook); start-up calls it once.
+    static void InstallHooks();
+
+    // The kind a line-style command gives (0 for none).
+    static int LineKindFromCommand(int command);
+    static bool IsForkOrWingKind(int kind) { return kind >= KindFork && kind <= KindBothWings; }
+    // Kinds searched like plain connections.
+    static bool IsPlainKind(int kind) { return kind == KindNormal || kind == KindTree; }
+
+    // Checks a new relation line from a to b on a diagram (the relation tool):
+    // 0 when fine, with the symbols found under the points, else the number
+    // of the message shown (96, 48, 49, 44).
+    static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
+                                       CDiagRelRect **from, CDiagRelRect **to);
 
     // Ends: 1 source, 2 target, 3 third symbol. Moves the line between the
     // rectangles' lists.
@@ -39,14 +201,30 @@ public:
 
     CLijnstuk &polyline() { return *m_polyline; }
     const CLijnstuk &polyline() const { return *m_polyline; }
+    int kind() const { return m_polyline->kind(); }
 
     std::optional<Rect> m_label1; // 94
     std::optional<Rect> m_label2; // 95
+
+    // The diagram's type when it is a view type, else null; its generation
+    // kind (0 without).
+    const CDictVwObjType *diagramType() const;
+    int generationKind() const;
+    static int generationKindOf(const CDiagRel *symbol);
+
+protected:
+    void OnTemplateChanging() override;
 
 private:
     void attachToEnds();
     void detachFromEnds();
     void serializeLabels(Archive &ar);
+    bool insideDiagram(const std::vector<Point> &points) const;
+    // The attribute type of an id (the line's type, else the dictionary's).
+    const CAtrType *lineAtr(int32_t id) const;
+    void placeNewLabel(Rect &label, const Rect &measured) const;
+    void drawLabels(DrawContext &dc, Rect *bounds);
+    QString labelText(const CLayTemplObj &line) const;
 
     CDiagRelRect *m_source = nullptr; // 87; not owned
     CDiagRelRect *m_target = nullptr; // 88

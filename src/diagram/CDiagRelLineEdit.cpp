@@ -1,0 +1,496 @@
+// Edits of a line's points, lines that follow their rectangles, and the
+// stems, forks and wings of tree diagrams.
+//
+// Tree lines (organisation charts): a parent's stem (kind 2) or fork (kind 13)
+// runs from the middle of the parent's bottom side down to a horizontal bar;
+// the fork's points are the parent's point, the foot of the stem on the bar,
+// and the bar's two ends. Each child hangs on the bar by a plain line (kind
+// 12) leaving the same parent: its first point lies on the bar, straight above
+// the middle of the child's top side. Children stand side by side under their
+// parent, and Balance Fork centres them under the stem, so no two lines cross.
+#include "CDiagRelLine.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelRect.h"
+#include "RoutingGeometry.h"
+#include "RoutingSegments.h"
+#include "SymbolView.h"
+
+#include "CDictVwObjType.h"
+#include "CProjDoc.h"
+
+#include "GeomUtil.h"
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+int CDiagRelLine::LineKindFromCommand(int command)
+{
+    switch (command) {
+    case 33120: return KindNormal;
+    case 33121: return KindFork;
+    case 33122: return KindShiftedRightWing;
+    case 33123: return KindBothWings;
+    case 33124: return KindRightWing;
+    case 33127: return KindLeftWing;
+    case 33128: return KindShiftedLeftWing;
+    default: return 0;
+    }
+}
+
+const CAtrType *CDiagRelLine::lineAtr(int32_t id) const
+{
+    return ObjAtr(this, id);
+}
+
+int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
+{
+    if (points.IsEqual(*m_polyline))
+        return 1;
+    const CLijnstuk old(*m_polyline);
+    const CAtrType *atr = lineAtr(AtrPoints);
+    if (mode != SetUndo || !doc || !atr) {
+        // Direct: the labels follow without undo records.
+        points.CopyTo(*m_polyline);
+        for (std::optional<Rect> *label : {&m_label1, &m_label2}) {
+            Size offset;
+            if (*label && Routing::LabelOffset(**label, old.points(), points.points(), &offset))
+                (*label)->offset(offset);
+        }
+        return 1;
+    }
+    const int32_t trx = doc->BeginUndoTrx(this, atr);
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    PointList list;
+    list.lead = points.kind();
+    for (const Point &p : points.points())
+        list.points.append(p);
+    Variant v;
+    PointsToVar(list, v);
+    SetAtrValue(SetUndo, doc, atr, v);
+    MoveTextWithLine(doc, old, *m_polyline);
+    MoveCrossedElements(doc, old, *m_polyline);
+    doc->EndUndoTrx(trx);
+    return 1;
+}
+
+int CDiagRelLine::AddPoint(int mode, CProjDoc *doc, const Point &point, bool atEnd)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    if (m_pDiagram && !m_pDiagram->ContainsPoint(point)) {
+        ShowMsg(96);
+        return 0;
+    }
+    if (mode == SetPointsDirect) {
+        m_polyline->AddPoint(point, !atEnd);
+        return 1;
+    }
+    CLijnstuk list(*m_polyline);
+    list.AddPoint(point, !atEnd);
+    return SetPoints(doc, list);
+}
+
+int CDiagRelLine::RemovePoint(CProjDoc *doc, int index)
+{
+    if ((doc && doc->IsReadOnly()) || index < 0 || index >= m_polyline->count())
+        return 0;
+    CLijnstuk list(*m_polyline);
+    list.points().erase(list.points().begin() + index);
+    return SetPoints(doc, list);
+}
+
+// The direction of a step: 1 right, 2 left, 3 up, 4 down, 0 none or sloped.
+static int stepDirection(const Point &a, const Point &b)
+{
+    if (a.y == b.y && a.x != b.x)
+        return b.x > a.x ? 1 : 2;
+    if (a.x == b.x && a.y != b.y)
+        return b.y > a.y ? 3 : 4;
+    return 0;
+}
+
+int CDiagRelLine::TidyPolyline(CProjDoc *doc)
+{
+    if ((doc && doc->IsReadOnly()) || m_polyline->count() < 4)
+        return 0;
+    bool removed = true;
+    while (removed && m_polyline->count() > 2) {
+        removed = false;
+        const auto &pts = m_polyline->points();
+        for (int i = 1; i + 1 < int(pts.size()); ++i) {
+            const int d1 = stepDirection(pts[size_t(i - 1)], pts[size_t(i)]);
+            const int d2 = stepDirection(pts[size_t(i)], pts[size_t(i + 1)]);
+            const int len = std::abs(pts[size_t(i + 1)].x - pts[size_t(i)].x)
+                            + std::abs(pts[size_t(i + 1)].y - pts[size_t(i)].y);
+            const bool straight = d1 != 0 && d1 == d2;
+            // A short inner segment goes with its first point; the next
+            // segment keeps the line right-angled by taking over its course.
+            const bool shortInner = len < 20 && i + 2 < int(pts.size());
+            if (straight || pts[size_t(i)] == pts[size_t(i - 1)]) {
+                if (!RemovePoint(doc, i))
+                    return 0;
+                removed = true;
+                break;
+            }
+            if (shortInner) {
+                CLijnstuk list(*m_polyline);
+                auto &lp = list.points();
+                const Point next = lp[size_t(i + 2)];
+                // Keep the segment after the short one as it ran: its start
+                // takes the removed point's place on the previous segment.
+                if (stepDirection(lp[size_t(i - 1)], lp[size_t(i)]) >= 3)
+                    lp[size_t(i)].y = next.y;
+                else
+                    lp[size_t(i)].x = next.x;
+                lp.erase(lp.begin() + i + 1);
+                if (!SetPoints(doc, list))
+                    return 0;
+                removed = true;
+                break;
+            }
+        }
+    }
+    // The ends go back on the symbols' connection points.
+    const auto &pts = m_polyline->points();
+    if (pts.size() >= 2) {
+        int side = 0;
+        if (m_source) {
+            const Point p = GetConnectPoint(m_source, pts[1], pts[0], true, &side, true);
+            if (p != pts[0] && !MoveEnd(doc, true, p))
+                return 0;
+        }
+        const auto &now = m_polyline->points();
+        if (m_target) {
+            const Point p = GetConnectPoint(m_target, now[now.size() - 2], now.back(), false,
+                                            &side, true);
+            if (p != now.back() && !MoveEnd(doc, false, p))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int CDiagRelLine::MoveEnd(CProjDoc *doc, bool atStart, const Point &point)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    CLijnstuk list(*m_polyline);
+    auto &pts = list.points();
+    if (pts.empty())
+        return 0;
+    const size_t end = atStart ? 0 : pts.size() - 1;
+    if (pts[end] == point)
+        return 1;
+    if (pts.size() == 2 && (point.x != pts[1 - end].x && point.y != pts[1 - end].y)) {
+        // A straight line would turn sloped: route it afresh between the sides
+        // its ends lie on.
+        const Point start = atStart ? point : pts[0];
+        const Point finish = atStart ? pts[1] : point;
+        const int s1 = m_source ? Routing::SideOfEnd(m_source->GetRect(), start) : 0;
+        const int s2 = m_target ? Routing::SideOfEnd(m_target->GetRect(), finish) : 0;
+        return RouteLine(doc, m_source, m_target, start, s1, finish, s2);
+    }
+    if (pts.size() >= 3) {
+        const size_t next = atStart ? 1 : pts.size() - 2;
+        const int direction = stepDirection(pts[end], pts[next]);
+        if (direction == 3 || direction == 4)
+            pts[next].x = point.x;
+        else if (direction == 1 || direction == 2)
+            pts[next].y = point.y;
+    }
+    pts[end] = point;
+    if (!insideDiagram(pts)) {
+        ShowMsg(96);
+        return 0;
+    }
+    return SetPoints(doc, list);
+}
+
+// Where an end on the old rectangle goes on the new one: by the offset when
+// only moved; after a resize along the side it lies on, in proportion.
+static Point followEnd(const Point &p, const Rect &oldRect, const Rect &newRect, bool movedOnly)
+{
+    const Rect o = NormalizeLogRect(oldRect);
+    const Rect n = NormalizeLogRect(newRect);
+    const Point moved(p.x + n.left - o.left, p.y + n.top - o.top);
+    if (movedOnly)
+        return moved;
+    const int64_t ow = o.right - o.left, oh = o.top - o.bottom;
+    const int64_t nw = n.right - n.left, nh = n.top - n.bottom;
+    const auto scaleY = [&] {
+        return oh > 0 ? int(n.bottom + (p.y - o.bottom) * nh / oh) : n.bottom + int(nh / 2);
+    };
+    const auto scaleX = [&] {
+        return ow > 0 ? int(n.left + (p.x - o.left) * nw / ow) : n.left + int(nw / 2);
+    };
+    if (p.x == o.left)
+        return Point(n.left, scaleY());
+    if (p.x == o.right)
+        return Point(n.right, scaleY());
+    if (p.y == o.top)
+        return Point(scaleX(), n.top);
+    if (p.y == o.bottom)
+        return Point(scaleX(), n.bottom);
+    return moved;
+}
+
+int CDiagRelLine::FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldRect,
+                             bool movedOnly, const std::vector<CDiagRelLine *> &exclude,
+                             SymbolView *view)
+{
+    if (!rect)
+        return 0;
+    const Rect newRect = rect->GetRect();
+    // A copy: moving a line never changes the lists, but a refusal must not
+    // leave us walking a list that changed under us.
+    std::vector<CDiagRelLine *> lines;
+    for (const auto *list : {&rect->m_outgoing, &rect->m_incoming, &rect->m_thirdLines}) {
+        for (CDiagRelLine *line : *list) {
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()
+                && std::find(exclude.begin(), exclude.end(), line) == exclude.end())
+                lines.push_back(line);
+        }
+    }
+    for (CDiagRelLine *line : lines) {
+        const auto &pts = line->polyline().points();
+        if (pts.empty())
+            continue;
+        if (view)
+            view->invalidateSymbol(line);
+        // A line from the rectangle to itself moves both ends.
+        for (bool atStart : {true, false}) {
+            const bool here = atStart ? line->source() == rect
+                                      : line->target() == rect
+                                            || (!line->target() && line->third() == rect);
+            if (!here)
+                continue;
+            const Point p = atStart ? pts.front() : pts.back();
+            if (!line->MoveEnd(doc, atStart, followEnd(p, oldRect, newRect, movedOnly)))
+                return 0;
+        }
+        if (view)
+            view->redrawSymbol(line);
+    }
+    return 1;
+}
+
+int CDiagRelLine::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRel *ignore,
+                           const std::vector<CDiagRel *> *ignoreList)
+{
+    CLijnstuk moved(*m_polyline);
+    for (Point &p : moved.points())
+        p += offset;
+    if (!SetPoints(doc, moved))
+        return 0;
+    Rect r = m_rect;
+    r.offset(offset);
+    if (const CAtrType *atr = lineAtr(AtrRect)) {
+        Variant v;
+        RectToVar(r, v);
+        CDiagRel::SetAtrValue(doc ? SetUndo : SetNoUndo, doc, atr, v);
+    } else {
+        m_rect = r;
+    }
+    if (!m_pDiagram || !m_pDiagram->isKindOf(CDiagObj::staticClass()))
+        return 1;
+    const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram);
+    CDiagRel *found = nullptr;
+    const auto &pts = m_polyline->points();
+    return diagram->IsPathBlocked(pts.data(), int(pts.size()), ignore, &found, ignoreList) ? 0 : 1;
+}
+
+// --- tree lines ------------------------------------------------------------------------
+
+// Whether p lies on the segment a-b.
+static bool onSegment(const Point &a, const Point &b, const Point &p)
+{
+    const int64_t cross = int64_t(b.x - a.x) * (p.y - a.y) - int64_t(b.y - a.y) * (p.x - a.x);
+    return cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x)
+           && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+bool CDiagRelLine::HangsOn(const CDiagRelLine *other) const
+{
+    if (!other || other == this || other->source() != m_source || other->kind() == KindStem)
+        return false;
+    const auto &mine = m_polyline->points();
+    const auto &theirs = other->polyline().points();
+    if (mine.size() < 2 || theirs.empty() || theirs.front() == mine.front())
+        return false;
+    // A fork carries every line that starts at the height of its bar, also
+    // one that has just slid past the bar's end.
+    if (kind() == KindFork)
+        return theirs.front().y == mine[1].y;
+    // Below the parent: the stem's own first segment carries nothing.
+    for (size_t i = 2; i < mine.size(); ++i) {
+        if (onSegment(mine[i - 1], mine[i], theirs.front()))
+            return true;
+    }
+    return theirs.front() == mine.back();
+}
+
+CDiagRelLine *CDiagRelLine::FindJoinedLine() const
+{
+    if (!m_source)
+        return nullptr;
+    for (CDiagRelLine *other : m_source->m_outgoing) {
+        if (other != this && !IsPlainKind(other->kind()) && other->HangsOn(this))
+            return other;
+    }
+    return nullptr;
+}
+
+bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
+{
+    const auto &pts = m_polyline->points();
+    if (!m_source || pts.size() < 2)
+        return false;
+    bool any = false;
+    for (const CDiagRelLine *other : m_source->m_outgoing) {
+        if (!HangsOn(other))
+            continue;
+        const Point p = other->polyline().points().front();
+        if (!any || p.x < left->x)
+            *left = p;
+        if (!any || p.x > right->x)
+            *right = p;
+        any = true;
+    }
+    return any;
+}
+
+int CDiagRelLine::FitToSiblingLines(CProjDoc *doc)
+{
+    const int k = kind();
+    if (k != KindStem && !IsForkOrWingKind(k))
+        return 1;
+    Point left, right;
+    if (!GetForkSpan(&left, &right))
+        return 1;
+    CLijnstuk list(*m_polyline);
+    auto &pts = list.points();
+    if (k == KindFork && pts.size() >= 4) {
+        pts[2] = Point(left.x, pts[1].y);
+        pts[3] = Point(right.x, pts[1].y);
+    } else if (pts.size() >= 2) {
+        // A stem or a wing: its last segment reaches the farthest sibling.
+        Point &last = pts.back();
+        const Point &prev = pts[pts.size() - 2];
+        if (prev.y == last.y)
+            last.x = std::abs(left.x - prev.x) > std::abs(right.x - prev.x) ? left.x : right.x;
+        else if (prev.x == last.x)
+            last.y = std::abs(left.y - prev.y) > std::abs(right.y - prev.y) ? left.y : right.y;
+    }
+    return SetPoints(doc, list);
+}
+
+int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
+{
+    if (!doc || doc->IsReadOnly() || kind() != KindFork || m_polyline->count() < 4)
+        return 0;
+    Point left, right;
+    if (!GetForkSpan(&left, &right))
+        return 1;
+    const int d = (left.x + right.x) / 2 - m_polyline->point(1).x;
+    if (d >= -2 && d <= 2)
+        return 1;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    if (view)
+        view->invalidateSymbol(this);
+    // The parent's plain lines and what hangs below them move; the fork stays.
+    std::vector<CDiagRel *> moved;
+    if (!m_source->OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, nullptr)) {
+        if (trx >= CProjDoc::FirstTrxId)
+            doc->UndoTrx(trx, false);
+        ShowMsg(63);
+        return 0;
+    }
+    CLijnstuk list(*m_polyline);
+    list.points()[2] = Point(left.x - d, list.points()[1].y);
+    list.points()[3] = Point(right.x - d, list.points()[1].y);
+    SetPoints(doc, list);
+    doc->EndUndoTrx(trx);
+    if (view)
+        view->redrawSymbol(this);
+    return 1;
+}
+
+int CDiagRelLine::ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view,
+                                int targetX, bool right)
+{
+    if (!symbol || (doc && doc->IsReadOnly()))
+        return 0;
+    CDiagRelLine *incoming = nullptr;
+    for (CDiagRelLine *line : symbol->m_incoming) {
+        if (line->kind() == KindNormal) {
+            incoming = line;
+            break;
+        }
+    }
+    std::vector<CDiagRelRect *> row{symbol};
+    const int ownX = symbol->GetRect().center().x;
+    if (incoming && incoming->source()) {
+        for (CDiagRelLine *line : incoming->source()->m_outgoing) {
+            CDiagRelRect *sibling = line->target();
+            if (line == incoming || line->kind() != KindNormal || !sibling || sibling == symbol)
+                continue;
+            const int x = sibling->GetRect().center().x;
+            if ((right && x >= ownX) || (!right && x <= ownX))
+                row.push_back(sibling);
+        }
+    }
+    std::stable_sort(row.begin(), row.end(), [](CDiagRelRect *a, CDiagRelRect *b) {
+        return a->GetRect().center().x < b->GetRect().center().x;
+    });
+    if (right)
+        std::reverse(row.begin(), row.end());
+    const int dx = targetX - NormalizeLogRect(symbol->GetRect()).left;
+    for (CDiagRelRect *sibling : row) {
+        Rect r = sibling->GetRect();
+        r.offset(dx, 0);
+        if (!sibling->ResizeWithSubtree(view, r))
+            return 0;
+    }
+    return 1;
+}
+
+// --- checks for the relation tool ------------------------------------------------------
+
+int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &a,
+                                          const Point &b, CDiagRelRect **from, CDiagRelRect **to)
+{
+    *from = nullptr;
+    *to = nullptr;
+    if (!diagram)
+        return 0;
+    int refusal = 0;
+    if (!diagram->ContainsPoint(a) || !diagram->ContainsPoint(b)) {
+        refusal = 96;
+    } else {
+        // The topmost rectangle under each point.
+        for (auto it = diagram->m_elements.rbegin(); it != diagram->m_elements.rend(); ++it) {
+            if (!(*it)->isKindOf(CDiagRelRect::staticClass()))
+                continue;
+            auto *rect = static_cast<CDiagRelRect *>(*it);
+            if (!*from && PtInLogRect(rect->GetRect(), a))
+                *from = rect;
+            if (!*to && PtInLogRect(rect->GetRect(), b))
+                *to = rect;
+        }
+        if (*from && *from == *to)
+            refusal = 48;
+        else if (!*from && !*to)
+            refusal = 49;
+        else if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 70)
+            refusal = 44;
+    }
+    if (refusal)
+        ShowMsg(uint32_t(refusal));
+    return refusal;
+}

@@ -1,0 +1,317 @@
+// Routing of line symbols: connection points, right-angled routes, spread line
+// ends, labels that follow their line, and the annotation symbols a flow line
+// crosses.
+#include "CDiagRelLine.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelRect.h"
+#include "RoutingGeometry.h"
+#include "SymbolShapes.h"
+#include "SymbolView.h"
+
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CLayTempl.h"
+#include "CProjDoc.h"
+#include "CSymRect.h"
+
+#include "GeomUtil.h"
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const CSymRect *rectShape(const CDiagRel *symbol)
+{
+    if (const CSymRect *own = symbol->symRect())
+        return own;
+    return symbol->layTempl() ? symbol->layTempl()->symRect() : nullptr;
+}
+
+bool endsAt(const CDiagRelLine *line, const CDiagRel *symbol)
+{
+    return line->target() == symbol || (!line->target() && line->third() == symbol);
+}
+
+// The end of a line at a symbol: its last point when it ends there, else its first.
+bool endAtSymbol(const CDiagRelLine *line, const CDiagRel *symbol, Point *p)
+{
+    const auto &pts = line->polyline().points();
+    if (pts.empty())
+        return false;
+    *p = endsAt(line, symbol) ? pts.back() : pts.front();
+    return true;
+}
+
+} // namespace
+
+Point CDiagRelLine::GetConnectPoint(const CDiagRel *symbol, const Point &p1, const Point &p2,
+                                    bool atStart, int *side, bool keep)
+{
+    const Point a = atStart ? p1 : p2;
+    const Point b = atStart ? p2 : p1;
+    Point p = p2;
+    if (side)
+        *side = Routing::SideNone;
+    if (!symbol)
+        return p;
+    symbol->GetBorderPoint(a, b, &p);
+    const int genKind = generationKindOf(symbol);
+    if (genKind != 3 && genKind != 4)
+        return p;
+    const Rect rect = NormalizeLogRect(symbol->GetRect());
+    const int s = Routing::ConnectSide(rect, p, b, atStart, genKind == 3 && !keep);
+    if (side)
+        *side = s;
+    Point first, second;
+    if (!GetShapeSidePoints(rectShape(symbol), rect, s, &first, &second))
+        return p;
+    std::vector<Point> neighbours;
+    if (symbol->isKindOf(CDiagRelRect::staticClass())) {
+        const auto *r = static_cast<const CDiagRelRect *>(symbol);
+        for (const CDiagRelLine *line : r->m_outgoing) {
+            if (!line->polyline().points().empty()
+                && Routing::InSideStrip(rect, s, line->polyline().points().front()))
+                neighbours.push_back(line->polyline().points().front());
+        }
+        for (const auto *list : {&r->m_incoming, &r->m_thirdLines}) {
+            for (const CDiagRelLine *line : *list) {
+                if (!line->polyline().points().empty() && endsAt(line, symbol)
+                    && Routing::InSideStrip(rect, s, line->polyline().points().back()))
+                    neighbours.push_back(line->polyline().points().back());
+            }
+        }
+    }
+    Routing::PlaceOnSide(s, first, second, p, keep, neighbours);
+    return p;
+}
+
+int CDiagRelLine::RouteLine(CProjDoc *doc, const CDiagRel *start, const CDiagRel *end,
+                            const Point &startPoint, int startSide, const Point &endPoint,
+                            int endSide)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    Rect s, e;
+    if (start)
+        s = NormalizeLogRect(start->GetRect());
+    if (end)
+        e = NormalizeLogRect(end->GetRect());
+    const bool clear = start || end;
+    const std::vector<Point> route = Routing::RoutePoints(
+        startPoint, startSide, endPoint, endSide, start ? &s : nullptr, end ? &e : nullptr,
+        clear ? RouteClearanceX : 0, clear ? RouteClearanceY : 0);
+    if (!insideDiagram(route)) {
+        ShowMsg(96);
+        return 0;
+    }
+    CLijnstuk list;
+    list.setKind(m_polyline->kind());
+    list.points() = route;
+    return SetPoints(doc, list);
+}
+
+int CDiagRelLine::MoveTextWithLine(CProjDoc *doc, const CLijnstuk &oldPoints,
+                                   const CLijnstuk &newPoints)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    if (oldPoints.IsEqual(newPoints) || oldPoints.count() == 0)
+        return 1;
+    // Both labels follow; each keeps its place at the point nearest to it.
+    for (int32_t atrId : {AtrLabel1, AtrLabel2}) {
+        const std::optional<Rect> &label = atrId == AtrLabel1 ? m_label1 : m_label2;
+        Size offset;
+        if (!label || !Routing::LabelOffset(*label, oldPoints.points(), newPoints.points(), &offset))
+            continue;
+        if (offset == Size())
+            continue;
+        Rect moved = *label;
+        moved.offset(offset);
+        if (m_pDiagram && !m_pDiagram->ContainsRect(NormalizeLogRect(moved))) {
+            ShowMsg(96);
+            return 0;
+        }
+        Variant v;
+        RectToVar(moved, v);
+        if (doc)
+            SetAtrValue(SetUndo, doc, lineAtr(atrId), v);
+        else
+            (atrId == AtrLabel1 ? m_label1 : m_label2) = moved;
+    }
+    return 1;
+}
+
+int CDiagRelLine::SpreadLineEnds(CProjDoc *doc, CDiagRelRect *symbol, int side,
+                                 const std::vector<CDiagRelLine *> &lines, SymbolView *view)
+{
+    if (!symbol || (doc && doc->IsReadOnly()))
+        return 0;
+    if (lines.empty())
+        return 1;
+    std::vector<Point> ends;
+    std::vector<CDiagRelLine *> spread;
+    for (CDiagRelLine *line : lines) {
+        Point p;
+        if (!endAtSymbol(line, symbol, &p))
+            continue;
+        ends.push_back(p);
+        spread.push_back(line);
+    }
+    Point first, second;
+    if (!GetShapeSidePoints(rectShape(symbol), NormalizeLogRect(symbol->GetRect()), side, &first,
+                            &second))
+        return 0;
+    const std::vector<Point> placed = Routing::SpreadPoints(side, first, second, ends);
+    for (size_t i = 0; i < spread.size(); ++i) {
+        CDiagRelLine *line = spread[i];
+        if (!line->MoveEnd(doc, !endsAt(line, symbol), placed[i]))
+            return 0;
+        if (view)
+            view->redrawSymbol(line);
+    }
+    return 1;
+}
+
+// The lines at a rectangle, grouped by the side their end lies on.
+static std::array<std::vector<CDiagRelLine *>, 5> linesBySide(CDiagRelRect *symbol)
+{
+    std::array<std::vector<CDiagRelLine *>, 5> sides;
+    const Rect rect = NormalizeLogRect(symbol->GetRect());
+    for (const auto *list : {&symbol->m_outgoing, &symbol->m_incoming, &symbol->m_thirdLines}) {
+        for (CDiagRelLine *line : *list) {
+            if (list == &symbol->m_thirdLines && line->target())
+                continue; // tied to the symbol, not ending at it
+            Point p;
+            if (!endAtSymbol(line, symbol, &p))
+                continue;
+            auto &group = sides[size_t(Routing::SideOfEnd(rect, p))];
+            if (std::find(group.begin(), group.end(), line) == group.end())
+                group.push_back(line);
+        }
+    }
+    return sides;
+}
+
+int CDiagRelLine::SpreadAllSides(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view)
+{
+    const auto sides = linesBySide(symbol);
+    for (int side : {Routing::SideLeft, Routing::SideTop, Routing::SideRight, Routing::SideBottom}) {
+        if (!SpreadLineEnds(doc, symbol, side, sides[size_t(side)], view))
+            return 0;
+    }
+    return 1;
+}
+
+int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc,
+                                              const std::vector<CDiagRel *> &symbols,
+                                              SymbolView *view)
+{
+    if (!doc || doc->IsReadOnly())
+        return 0;
+    for (CDiagRel *symbol : symbols) {
+        if (!symbol->isKindOf(CDiagRelRect::staticClass()))
+            continue;
+        const int32_t trx = doc->BeginUndoTrx();
+        if (trx == CProjDoc::TrxBusy)
+            return 0;
+        if (!SpreadAllSides(doc, static_cast<CDiagRelRect *>(symbol), view)) {
+            if (trx >= CProjDoc::FirstTrxId)
+                doc->UndoTrx(trx, false);
+            ShowPendingMsg();
+            return 0;
+        }
+        doc->EndUndoTrx(trx);
+    }
+    return 1;
+}
+
+// --- annotation symbols crossed by flow lines ----------------------------------------
+
+// Annotations are symbols of this symbol type, tied to the object a flow
+// line stands for by relations of the other type.
+static constexpr int32_t AnnotationSymbolType = 37;
+static constexpr int32_t AnnotationRelType = 39;
+
+static bool relatedByAnnotation(const CDict *element, const CDictObj *object)
+{
+    if (!element || !object || !element->isKindOf(CDictObj::staticClass()))
+        return false;
+    const auto *obj = static_cast<const CDictObj *>(element);
+    for (const auto *list : {&obj->m_outgoing, &obj->m_incoming}) {
+        for (const CDictRel *rel : *list) {
+            if (rel->typeId() == AnnotationRelType
+                && (rel->m_source == object || rel->m_target == object))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CDiagRelLine::CollectCrossedElements(std::vector<CDiagRel *> &list,
+                                          const CLijnstuk *points) const
+{
+    if (generationKind() != 3 || !m_pDiagram || !m_pDict
+        || !m_pDict->isKindOf(CDictRel::staticClass()))
+        return;
+    const CDictObj *carried = static_cast<const CDictRel *>(m_pDict)->m_intermediate;
+    if (!carried)
+        return;
+    for (CObj *obj : m_pDiagram->m_elements) {
+        if (!obj->isKindOf(CDiagRelRect::staticClass()) || obj->typeId() != AnnotationSymbolType)
+            continue;
+        auto *rect = static_cast<CDiagRelRect *>(obj);
+        if (!rect->m_outgoing.empty() || !rect->m_incoming.empty() || !rect->m_thirdLines.empty())
+            continue;
+        if (!relatedByAnnotation(rect->m_pDict, carried))
+            continue;
+        const bool crossed = points ? points->HitsRect(rect->GetRect(), false)
+                                    : Intersects(rect->GetRect(), false) != 0;
+        if (crossed && std::find(list.begin(), list.end(), rect) == list.end())
+            list.push_back(rect);
+    }
+}
+
+int CDiagRelLine::MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
+                                      const CLijnstuk &newPoints)
+{
+    if (generationKind() != 3 || oldPoints.IsEqual(newPoints) || oldPoints.count() == 0
+        || newPoints.count() == 0)
+        return 1;
+    std::vector<CDiagRel *> crossed;
+    CollectCrossedElements(crossed, &oldPoints);
+    for (CDiagRel *symbol : crossed) {
+        const Rect r = symbol->GetRect();
+        Size offset;
+        if (!Routing::LabelOffset(r, oldPoints.points(), newPoints.points(), &offset))
+            continue;
+        Rect moved = r;
+        moved.offset(offset);
+        if (!newPoints.HitsRect(moved, true)) {
+            // Centred on the middle of the nearest segment of the new line.
+            const auto &pts = newPoints.points();
+            const Point c = moved.center();
+            size_t best = 0;
+            int64_t bestD = -1;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                const Point m((pts[i - 1].x + pts[i].x) / 2, (pts[i - 1].y + pts[i].y) / 2);
+                const int64_t dx = m.x - c.x, dy = m.y - c.y;
+                if (bestD < 0 || dx * dx + dy * dy < bestD) {
+                    bestD = dx * dx + dy * dy;
+                    best = i;
+                }
+            }
+            if (best > 0) {
+                const Point m((pts[best - 1].x + pts[best].x) / 2,
+                              (pts[best - 1].y + pts[best].y) / 2);
+                moved.offset(m.x - c.x, m.y - c.y);
+            }
+        }
+        if (!symbol->MoveTo(doc, moved, nullptr) && symbol->GetRect() != moved)
+            return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,356 @@
+// The sub-tree operations of symbols on tree diagrams: collecting and moving
+// what hangs below a symbol, moving or sizing a symbol with it, and removing
+// the stems, forks and wings of a tree.
+#include "CDiagRel.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelOle.h"
+#include "CDiagRelRect.h"
+#include "SymbolView.h"
+
+#include "CAtrType.h"
+#include "CDictVwObjType.h"
+#include "CProjDoc.h"
+
+#include "GeomUtil.h"
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
+#include <algorithm>
+
+namespace {
+
+bool addOnce(std::vector<CDiagRel *> &list, CDiagRel *symbol)
+{
+    if (!symbol || std::find(list.begin(), list.end(), symbol) != list.end())
+        return false;
+    list.push_back(symbol);
+    return true;
+}
+
+bool contains(const std::vector<CDiagRel *> &list, const CDiagRel *symbol)
+{
+    return std::find(list.begin(), list.end(), symbol) != list.end();
+}
+
+CDiagRelLine *asLine(CDiagRel *symbol)
+{
+    return symbol && symbol->isKindOf(CDiagRelLine::staticClass())
+               ? static_cast<CDiagRelLine *>(symbol)
+               : nullptr;
+}
+
+CDiagRelRect *asRect(CDiagRel *symbol)
+{
+    return symbol && symbol->isKindOf(CDiagRelRect::staticClass())
+               ? static_cast<CDiagRelRect *>(symbol)
+               : nullptr;
+}
+
+CProjDoc *documentOf(const CDiagRel *symbol)
+{
+    return symbol->m_pDiagram ? symbol->m_pDiagram->document() : nullptr;
+}
+
+// Undoes what an operation did inside the transaction it opened itself; a
+// caller's transaction is left to the caller.
+int refuse(CProjDoc *doc, int32_t trx)
+{
+    if (doc && trx >= CProjDoc::FirstTrxId)
+        doc->UndoTrx(trx, false);
+    return 0;
+}
+
+// Lines leaving a rectangle, as a copy (moves never change the lists, but
+// deletions may).
+std::vector<CDiagRelLine *> outgoingOf(CDiagRel *symbol)
+{
+    if (CDiagRelRect *rect = asRect(symbol))
+        return rect->m_outgoing;
+    return {};
+}
+
+int setRect(CDiagRel *symbol, CProjDoc *doc, const Rect &rect)
+{
+    const CAtrType *atr = ObjAtr(symbol, CDiagRel::AtrRect);
+    if (!atr) {
+        symbol->m_rect = rect;
+        return 1;
+    }
+    Variant v;
+    RectToVar(rect, v);
+    symbol->SetAtrValue(doc ? CObj::SetUndo : CObj::SetNoUndo, doc, atr, v);
+    return symbol->m_rect == rect ? 1 : 0;
+}
+
+} // namespace
+
+void CDiagRel::CollectSubtree(int depth, std::vector<CDiagRel *> &list)
+{
+    if (depth <= 0)
+        return;
+    if (CDiagRelLine *line = asLine(this)) {
+        if (CDiagRelRect *end = line->target()) {
+            if (addOnce(list, end))
+                end->CollectSubtree(depth, list);
+            return;
+        }
+        // A fork or wing: the lines hanging on it, and what hangs below them.
+        if (!line->source())
+            return;
+        for (CDiagRelLine *other : outgoingOf(line->source())) {
+            if (other->kind() == CDiagRelLine::KindStem || !line->HangsOn(other))
+                continue;
+            if (!addOnce(list, other))
+                continue;
+            if (CDiagRelLine::IsPlainKind(other->kind()) && other->target()) {
+                if (addOnce(list, other->target()))
+                    other->target()->CollectSubtree(depth - 1, list);
+            } else {
+                other->CollectSubtree(depth, list);
+            }
+        }
+        return;
+    }
+    for (CDiagRelLine *line : outgoingOf(this)) {
+        if (!addOnce(list, line))
+            continue;
+        CDiagRelRect *end = line->target();
+        if (end && !contains(list, end)) {
+            end->CollectSubtree(depth - 1, list);
+            addOnce(list, end);
+        }
+    }
+}
+
+// The collection of OffsetSubtree, without moving.
+static void collectForOffset(CDiagRel *symbol, int mode, std::vector<CDiagRel *> &list)
+{
+    if (mode == 0 && !addOnce(list, symbol))
+        return; // met before: a loop in a damaged tree
+    std::vector<CDiagRelLine *> added;
+    if (CDiagRelLine *line = asLine(symbol)) {
+        if (line->source()) {
+            std::vector<CDiagRel *> reached;
+            line->CollectSubtree(1, reached);
+            for (CDiagRelLine *other : outgoingOf(line->source())) {
+                if (other != line && contains(reached, other) && addOnce(list, other))
+                    added.push_back(other);
+            }
+        }
+    } else {
+        for (CDiagRelLine *line : outgoingOf(symbol)) {
+            const int k = line->kind();
+            if (mode >= 3 && k != CDiagRelLine::KindNormal)
+                continue;
+            if (mode >= 2 && (k == CDiagRelLine::KindStem || k == CDiagRelLine::KindTree))
+                continue;
+            if (addOnce(list, line))
+                added.push_back(line);
+        }
+    }
+    for (CDiagRelLine *line : added) {
+        if (CDiagRelRect *end = line->target())
+            collectForOffset(end, 0, list);
+    }
+}
+
+int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *> &list, bool move,
+                            CProjDoc *doc, const CDiagRel *ignore,
+                            const std::vector<CDiagRel *> *extra)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    if (move)
+        list.clear();
+    collectForOffset(this, mode, list);
+    if (move) {
+        std::vector<CDiagRel *> moved = list;
+        if (extra)
+            moved.insert(moved.end(), extra->begin(), extra->end());
+        for (CDiagRel *symbol : list) {
+            if (!symbol->OffsetBy(doc, offset, 0, ignore, &moved))
+                return refuse(doc, trx);
+        }
+    }
+    if (doc)
+        doc->EndUndoTrx(trx);
+    return 1;
+}
+
+// The first line into a rectangle from its parent.
+static CDiagRelLine *parentLine(CDiagRel *symbol)
+{
+    CDiagRelRect *rect = asRect(symbol);
+    if (!rect)
+        return nullptr;
+    for (CDiagRelLine *line : rect->m_incoming) {
+        if (CDiagRelLine::IsPlainKind(line->kind()))
+            return line;
+    }
+    return nullptr;
+}
+
+int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
+{
+    CProjDoc *doc = documentOf(this);
+    if (doc && doc->IsReadOnly())
+        return 0;
+    const Rect old = m_rect;
+    if (rect == old)
+        return 1;
+    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    if (view)
+        view->invalidateSymbol(this);
+    const int genKind = CDiagRelLine::generationKindOf(this);
+    const bool tree = (genKind == 1 || genKind == 2) && !isKindOf(CDiagRelOle::staticClass());
+    if (tree) {
+        const Size offset((rect.left + (rect.right - rect.left) / 2)
+                              - (old.left + (old.right - old.left) / 2),
+                          rect.bottom - old.bottom);
+        std::vector<CDiagRel *> moved;
+        if (!OffsetSubtree(offset, 1, moved, true, doc, this, nullptr)) {
+            ShowMsg(63);
+            return refuse(doc, trx);
+        }
+        CDiagRelLine *incoming = parentLine(this);
+        if (m_pDiagram && m_pDiagram->isKindOf(CDiagObj::staticClass())) {
+            std::vector<CDiagRel *> skip;
+            if (incoming)
+                skip.push_back(incoming);
+            CDiagRel *found = nullptr;
+            if (static_cast<CDiagObj *>(m_pDiagram)
+                    ->FindSymbolInRect(NormalizeLogRect(rect), this, &skip, &found)) {
+                ShowMsg(63);
+                return refuse(doc, trx);
+            }
+        }
+        if (incoming && incoming->polyline().count() >= 2) {
+            CDiagRelLine *joined = incoming->FindJoinedLine();
+            // The line from the parent keeps hanging straight down from the
+            // bar: its first point slides along the bar, its end moves along.
+            CLijnstuk list(incoming->polyline());
+            auto &pts = list.points();
+            const bool straight = pts.size() == 2 && pts[0].x == pts[1].x;
+            if (straight)
+                pts[0].x += offset.cx;
+            pts.back() += offset;
+            if (!straight && pts.size() >= 3) {
+                Point &next = pts[pts.size() - 2];
+                if (next.x == pts.back().x - offset.cx)
+                    next.x = pts.back().x;
+                else
+                    next.y = pts.back().y;
+            }
+            if (!incoming->SetPoints(doc, list))
+                return refuse(doc, trx);
+            if (joined)
+                joined->FitToSiblingLines(doc);
+        }
+        if (!setRect(this, doc, rect))
+            return refuse(doc, trx);
+    } else {
+        if (!setRect(this, doc, rect))
+            return refuse(doc, trx);
+        const bool movedOnly = rect.right - rect.left == old.right - old.left
+                               && rect.top - rect.bottom == old.top - old.bottom;
+        if (CDiagRelRect *self = asRect(this)) {
+            if (!CDiagRelLine::FollowMove(doc, self, old, movedOnly, {}, view))
+                return refuse(doc, trx);
+        }
+    }
+    if (doc)
+        doc->EndUndoTrx(trx);
+    if (view)
+        view->redrawSymbol(this);
+    return 1;
+}
+
+int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel *symbol)
+{
+    CDiagRelLine *line = asLine(symbol);
+    if (!line || (doc && doc->IsReadOnly()))
+        return 0;
+    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    if (view)
+        view->invalidateSymbol(line);
+    const int k = line->kind();
+    CDiagRelRect *parent = line->source();
+    const std::vector<Point> pts = line->polyline().points();
+    if (CDiagRelLine::IsPlainKind(k) || !parent || pts.size() < 2) {
+        if (doc)
+            doc->EndUndoTrx(trx);
+        return 1;
+    }
+    if (k == CDiagRelLine::KindStem) {
+        int treeLines = 0;
+        CDiagRelLine *fork = nullptr;
+        for (CDiagRelLine *other : parent->m_outgoing) {
+            if (other->kind() == CDiagRelLine::KindTree)
+                ++treeLines;
+            else if (other != line && other->kind() != CDiagRelLine::KindStem
+                     && other->kind() != CDiagRelLine::KindNormal
+                     && !other->polyline().points().empty()
+                     && other->polyline().points().front() == pts[1])
+                fork = other;
+        }
+        if (treeLines > 0) {
+            line->FitToSiblingLines(doc);
+        } else {
+            line->Delete(mode, doc);
+            if (doc)
+                doc->AddUndoMarker();
+            std::vector<CDiagRel *> moved;
+            if (!parent->OffsetSubtree(pts[0] - pts[1], 2, moved, true, doc, nullptr, nullptr)) {
+                // Back to the marker: only the fork reaches up to the parent.
+                if (doc)
+                    doc->UndoTrx(trx, true);
+                if (fork) {
+                    CLijnstuk list(fork->polyline());
+                    list.points().front() = pts[0];
+                    fork->SetPoints(doc, list);
+                    if (view)
+                        view->redrawSymbol(fork);
+                }
+            }
+        }
+    } else {
+        int hanging = 0;
+        for (CDiagRelLine *other : parent->m_outgoing) {
+            if (line->HangsOn(other))
+                ++hanging;
+        }
+        if (hanging > 0) {
+            line->FitToSiblingLines(doc);
+        } else {
+            CDiagRelLine *feeding = nullptr;
+            const Point first = pts.front();
+            for (CDiagRelLine *other : parent->m_outgoing) {
+                const auto &o = other->polyline().points();
+                if (other == line)
+                    continue;
+                if (other->kind() == CDiagRelLine::KindFork && o.size() >= 4 && o[2].y == first.y
+                    && std::min(o[2].x, o[3].x) <= first.x && first.x <= std::max(o[2].x, o[3].x))
+                    feeding = other;
+                else if (other->kind() == CDiagRelLine::KindStem && o.size() >= 2 && o[1] == first)
+                    feeding = other;
+                if (feeding)
+                    break;
+            }
+            line->Delete(mode, doc);
+            if (feeding)
+                DeleteTreeLine(doc, mode, view, feeding);
+        }
+    }
+    if (doc)
+        doc->EndUndoTrx(trx);
+    return 1;
+}

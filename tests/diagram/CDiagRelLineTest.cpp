@@ -1,0 +1,295 @@
+// Line symbols on diagrams: attributes with undo, routes stored or refused,
+// connection points and spread ends on real symbols, hit tests, lines and
+// labels following a moved rectangle, and the lines of organisation trees.
+#include "CDiagRelLineTestSupport.h"
+#include "RoutingGeometry.h"
+
+#include "CLayTempl.h"
+#include "CLayTemplObj.h"
+
+#include "VarConv.h"
+
+#include "Archive.h"
+#include "ArchiveException.h"
+#include "DcMapping.h"
+#include "DcRecordingDevice.h"
+#include "DrawContext.h"
+
+#include "ArchiveTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct LineFixture : LineDiagram
+{
+    explicit LineFixture(int genKind = 0) : LineDiagram(genKind, Size(20000, 16000)) {}
+};
+
+} // namespace
+
+TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelRect *c = f.rect(Rect(1000, -500, 1400, -800));
+    CDiagRelLine *l = f.line(a, b, {{400, 100}, {1000, 100}});
+
+    CLijnstuk moved(l->polyline());
+    moved.points()[1] = Point(1000, 150);
+    moved.AddPoint(Point(400, 150), false);
+    ASSERT_EQ(l->SetPoints(&f.doc, moved), 1);
+    EXPECT_TRUE(l->polyline().IsEqual(moved));
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 100}, {1000, 100}}));
+
+    // Both label rectangles are attributes: set, cleared, undone.
+    for (int32_t id : {94, 95}) {
+        Variant v;
+        RectToVar(Rect(500, 200, 700, 150), v);
+        const CAtrType *atr = ObjAtr(l, id);
+        ASSERT_TRUE(atr);
+        EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, atr, v), 1);
+        EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, atr, v), 0); // unchanged
+        Variant back;
+        ASSERT_TRUE(l->GetAtrValue(atr, back));
+        EXPECT_EQ(back, v);
+        EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, atr, Variant()), 1);
+        EXPECT_FALSE(id == 94 ? l->m_label1.has_value() : l->m_label2.has_value());
+        ASSERT_TRUE(f.undo());
+        EXPECT_EQ(id == 94 ? l->m_label1 : l->m_label2, Rect(500, 200, 700, 150));
+    }
+
+    // The target by object id: the line changes lists, and back on undo.
+    EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 88), Variant::fromLong(c->id())), 1);
+    EXPECT_EQ(l->target(), c);
+    EXPECT_TRUE(b->m_incoming.empty());
+    ASSERT_EQ(c->m_incoming.size(), 1u);
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(l->target(), b);
+    EXPECT_TRUE(c->m_incoming.empty());
+    // An id that names no rectangle is refused.
+    EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 88), Variant::fromLong(l->id())), 0);
+    EXPECT_EQ(l->target(), b);
+    // A point list whose count overruns its values is refused.
+    EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 92),
+                             Variant::fromLongArray({12, 5, 1, 2})),
+              0);
+    EXPECT_EQ(l->polyline().count(), 2);
+}
+
+TEST(CDiagRelLineTest, RouteThroughTheGapOrRefusedWhenLeavingTheDiagram)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelLine *l = f.line(a, b, {{400, 150}, {1000, 150}});
+    ASSERT_EQ(l->RouteLine(&f.doc, a, b, Point(400, 100), 4, Point(1000, 200), 3), 1);
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 100}, {700, 100}, {700, 200}, {1000, 200}}));
+    EXPECT_EQ(l->kind(), CDiagRelLine::KindNormal);
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 150}, {1000, 150}}));
+
+    // Both symbols at the diagram's bottom edge (y -12000): a route from
+    // bottom side to bottom side goes below them and would leave the diagram.
+    CDiagRelRect *c = f.rect(Rect(0, -11700, 400, -11950));
+    CDiagRelRect *d = f.rect(Rect(1000, -11700, 1400, -11950));
+    CDiagRelLine *m = f.line(c, d, {{200, -11950}, {1200, -11950}});
+    ResetMsg();
+    EXPECT_EQ(m->RouteLine(&f.doc, c, d, Point(200, -11950), 1, Point(1200, -11950), 1), 0);
+    EXPECT_EQ(PendingMsgNumber(), 96u);
+    EXPECT_EQ(f.pts(m), (std::vector<Point>{{200, -11950}, {1200, -11950}}));
+
+    // Read-only: nothing.
+    f.doc.setReadOnly(true);
+    EXPECT_EQ(l->RouteLine(&f.doc, a, b, Point(400, 100), 4, Point(1000, 200), 3), 0);
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 150}, {1000, 150}}));
+}
+
+TEST(CDiagRelLineTest, ConnectPointsAndSpreadEndsOnAFlowDiagram)
+{
+    LineFixture f(3);
+    CDiagRelRect *box = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *below = f.rect(Rect(0, -1000, 400, -1300));
+    // Ends already on the bottom side at x = 100 and x = 200.
+    f.line(box, below, {{100, 0}, {100, -1000}});
+    f.line(box, below, {{200, 0}, {200, -1000}});
+    struct Case
+    {
+        const char *name;
+        Point inside, outside;
+        bool keep;
+        int side;
+        Point at;
+    };
+    const Case cases[] = {
+        {"between the two ends", {150, 10}, {150, -500}, false, Routing::SideBottom, {150, 0}},
+        {"on an end: moved up to the middle of the rest", {200, 10}, {200, -500}, false,
+         Routing::SideBottom, {300, 0}},
+        {"kept where it meets the side", {330, 10}, {330, -500}, true, Routing::SideBottom,
+         {330, 0}},
+        // Moved to a quarter of the bottom (x 100), then between the ends there.
+        {"the left side leaves through the bottom", {10, 150}, {-500, 150}, false,
+         Routing::SideBottom, {150, 0}},
+    };
+    for (const Case &c : cases) {
+        int side = 0;
+        // A line starting inside the box and running out through its side.
+        const Point p = CDiagRelLine::GetConnectPoint(box, c.inside, c.outside, true, &side, c.keep);
+        EXPECT_EQ(side, c.side) << c.name;
+        EXPECT_EQ(p.x, c.at.x) << c.name;
+    }
+
+    // Three ends on the bottom side are spread to 100, 200 and 300, each
+    // line keeping its segment vertical.
+    CDiagRelRect *top = f.rect(Rect(0, 2000, 400, 1700));
+    std::vector<CDiagRelLine *> lines = {
+        f.line(top, box, {{50, 1700}, {50, 1000}, {20, 1000}, {20, 300}}),
+        f.line(top, box, {{60, 1700}, {60, 1100}, {390, 1100}, {390, 300}}),
+        f.line(top, box, {{70, 1700}, {70, 1200}, {210, 1200}, {210, 300}}),
+    };
+    ASSERT_EQ(CDiagRelLine::SpreadLineEnds(&f.doc, box, Routing::SideTop, lines, nullptr), 1);
+    EXPECT_EQ(lines[0]->polyline().points().back(), Point(100, 300));
+    EXPECT_EQ(lines[1]->polyline().points().back(), Point(300, 300));
+    EXPECT_EQ(lines[2]->polyline().points().back(), Point(200, 300));
+    EXPECT_EQ(lines[1]->polyline().point(2), Point(300, 1100));
+}
+
+TEST(CDiagRelLineTest, HitTestsAtTwoZoomLevelsAndInsideRectangles)
+{
+    LineFixture f;
+    CDiagRelLine *l = f.line(nullptr, nullptr, {{0, 0}, {1000, 0}, {1000, 0}, {2000, 1000}});
+    for (int zoom : {100, 200}) {
+        f.diagram->m_zoom = zoom;
+        const int d = CDiagRelLine::HitTolerance(DcMapping::model(96, 96, zoom), zoom);
+        EXPECT_GT(d, 10);
+        EXPECT_EQ(l->ContainsPoint(Point(500, d - 1), d), 1) << zoom;
+        EXPECT_EQ(l->ContainsPoint(Point(500, d + 2), d), 0) << zoom;
+        EXPECT_EQ(l->ContainsPoint(Point(1500, 500 + d / 2)), 1) << zoom;
+        EXPECT_EQ(l->ContainsPoint(Point(1500, 500 + 3 * d)), 0) << zoom;
+    }
+    EXPECT_EQ(l->HitsRect(Rect(0, 1000, 2000, 0)), 1);
+    EXPECT_EQ(l->HitsRect(Rect(0, 999, 2000, 0)), 0);
+    EXPECT_EQ(l->GetHandleCount(), 4);
+    EXPECT_EQ(l->GetHandle(4), Point(2000, 1000));
+    EXPECT_EQ(l->GetHandleCursor(1), Qt::ArrowCursor);
+    Point at;
+    EXPECT_EQ(l->GetBorderPoint(Point(500, -100), Point(500, 100), &at), 1);
+    EXPECT_EQ(at, Point(500, 0));
+    EXPECT_EQ(l->GetBorderPoint(Point(500, 10), Point(500, 100), &at), 0);
+}
+
+TEST(CDiagRelLineTest, MovingARectangleDragsLineEndsAndLabelsInOneUndoStep)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelRect *c = f.rect(Rect(0, -1000, 400, -1300));
+    CDiagRelLine *ab = f.line(a, b, {{400, 100}, {700, 100}, {700, 200}, {1000, 200}});
+    CDiagRelLine *ca = f.line(c, a, {{200, -1000}, {200, 0}});
+    ab->m_label1 = Rect(1020, 260, 1200, 220); // near the end at b
+    ab->m_label2 = Rect(420, 160, 600, 120);   // near the start at a
+    ca->m_label1 = Rect(220, -400, 400, -440);
+    const auto abBefore = f.pts(ab);
+    const auto caBefore = f.pts(ca);
+
+    const int32_t undoCount = f.doc.undoTrxCount();
+    ASSERT_EQ(b->ResizeWithSubtree(nullptr, Rect(1100, 500, 1500, 200)), 1);
+    EXPECT_EQ(f.doc.undoTrxCount(), undoCount + 1);
+    EXPECT_EQ(b->m_rect, Rect(1100, 500, 1500, 200));
+    EXPECT_EQ(f.pts(ab), (std::vector<Point>{{400, 100}, {700, 100}, {700, 400}, {1100, 400}}));
+    EXPECT_EQ(ab->m_label1, Rect(1120, 460, 1300, 420));
+    EXPECT_EQ(ab->m_label2, Rect(420, 160, 600, 120));
+
+    // Moving a, which both lines touch; the vertical line stays vertical.
+    ASSERT_EQ(a->ResizeWithSubtree(nullptr, Rect(100, 300, 500, 0)), 1);
+    EXPECT_EQ(f.pts(ca).back(), Point(300, 0));
+    EXPECT_EQ(f.pts(ca).front(), Point(200, -1000));
+    for (size_t i = 1; i < f.pts(ca).size(); ++i) {
+        const Point p = f.pts(ca)[i - 1], q = f.pts(ca)[i];
+        EXPECT_TRUE(p.x == q.x || p.y == q.y);
+    }
+    EXPECT_EQ(f.pts(ab).front(), Point(500, 100));
+    EXPECT_EQ(ab->m_label2, Rect(520, 160, 700, 120));
+
+    // Undo, one step each, restores every point and both labels.
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(a->m_rect, Rect(0, 300, 400, 0));
+    EXPECT_EQ(f.pts(ca), caBefore);
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(b->m_rect, Rect(1000, 300, 1400, 0));
+    EXPECT_EQ(f.pts(ab), abBefore);
+    EXPECT_EQ(ab->m_label1, Rect(1020, 260, 1200, 220));
+    EXPECT_EQ(ab->m_label2, Rect(420, 160, 600, 120));
+    EXPECT_EQ(ca->m_label1, Rect(220, -400, 400, -440));
+}
+
+TEST(CDiagRelLineTest, ResizingKeepsEndsOnTheirSideInProportion)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 400, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 400, 1400, 0));
+    CDiagRelLine *l = f.line(a, b, {{400, 100}, {700, 100}, {700, 300}, {1000, 300}});
+    // Twice as high: the end at a keeps its quarter height.
+    ASSERT_EQ(a->ResizeWithSubtree(nullptr, Rect(0, 800, 400, 0)), 1);
+    EXPECT_EQ(f.pts(l).front(), Point(400, 200));
+    EXPECT_EQ(f.pts(l)[1], Point(700, 200));
+}
+
+TEST(CDiagRelLineTest, DamagedPointCountIsRefusedOnLoad)
+{
+    LineFixture f;
+    CDiagRelLine *l = f.line(nullptr, nullptr, {{1, 2}, {3, 4}});
+    const QByteArray bytes = ArchiveTestUtil::store([&](Archive &ar) { l->polyline().Serialize(ar); });
+    // kind, then the count: make it claim far more points than follow.
+    QByteArray damaged = bytes;
+    damaged[4] = char(0xFF);
+    damaged[5] = char(0xFF);
+    damaged[6] = char(0xFF);
+    damaged[7] = char(0x0F);
+    CLijnstuk read;
+    EXPECT_THROW(ArchiveTestUtil::load(damaged, [&](Archive &ar) { read.Serialize(ar); }),
+                 ArchiveException);
+    EXPECT_EQ(read.count(), 0);
+}
+
+TEST(CDiagRelLineTest, PaintsItsLineAndLabelsAndDropsLabelsWithoutTextLines)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelLine *l = f.line(a, b, {{400, 100}, {1000, 100}});
+    CLayTempl templ;
+    templ.m_pen.widthX = 10;
+    templ.m_pen.color = 0x0000FF;
+    auto text = std::make_unique<CLayTemplObj>();
+    text->m_type = CLayTemplObj::SourceOwn;
+    text->m_position = 1;
+    text->m_txtFont.height = 10;
+    templ.m_objects.push_back(std::move(text));
+    l->setLayTempl(&templ);
+
+    DcRecordingDevice device;
+    DrawContext dc(&device);
+    Rect bounds;
+    l->Draw(dc, false, &bounds);
+    EXPECT_GE(device.count(DcOp::Kind::Polyline) + device.count(DcOp::Kind::Line), 1);
+    ASSERT_TRUE(l->m_label1.has_value());
+    EXPECT_FALSE(l->m_label2.has_value());
+    // The new label stands beside the first point, right of a line running right.
+    EXPECT_EQ(l->m_label1->left, 400 + CDiagRelLine::LabelMarginX);
+    EXPECT_GT(l->m_label1->top, 100);
+    EXPECT_LE(bounds.left, 400);
+    EXPECT_GE(bounds.top, l->m_label1->top);
+
+    templ.m_objects.clear();
+    l->m_label2 = Rect(1, 2, 3, 0);
+    device.clear();
+    l->Draw(dc, false, &bounds);
+    EXPECT_FALSE(l->m_label1.has_value());
+    EXPECT_FALSE(l->m_label2.has_value());
+    l->setLayTempl(nullptr);
+}

@@ -1,0 +1,243 @@
+// Organisation trees drawn with forks: collecting and moving sub-trees,
+// moving a symbol with what hangs below it, Balance Fork, removing forks,
+// and the tree painted into a picture.
+#include "CDiagRelLineTestSupport.h"
+
+#include "DcMapping.h"
+#include "DcPainterDevice.h"
+#include "DrawContext.h"
+
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A three-level organisation chart on a tree diagram (generation kind 1):
+// the root, two units under it, and two under the first unit. Each parent
+// has a fork from the middle of its bottom down to a bar 300 below, and
+// each child a line from the bar straight down to the middle of its top.
+struct Tree : LineDiagram
+{
+    CDiagRelRect *root = nullptr, *a = nullptr, *b = nullptr, *a1 = nullptr, *a2 = nullptr;
+    CDiagRelLine *rootFork = nullptr, *aFork = nullptr;
+    CDiagRelLine *toA = nullptr, *toB = nullptr, *toA1 = nullptr, *toA2 = nullptr;
+
+    // x -2000..6000, y -6000..2000.
+    Tree() : LineDiagram(1, Size(8000, 8000))
+    {
+        root = rect(1000, 1800); // centre x 1000, top 1800
+        a = rect(0, 1000);
+        b = rect(2000, 1000);
+        a1 = rect(-500, 200);
+        a2 = rect(500, 200);
+        rootFork = fork(root, {a, b}, &toA, &toB);
+        aFork = fork(a, {a1, a2}, &toA1, &toA2);
+    }
+
+    // A box 600 wide and 300 high, its top's middle at (cx, top).
+    using LineDiagram::rect;
+    CDiagRelRect *rect(int cx, int top) { return rect(Rect(cx - 300, top, cx + 300, top - 300)); }
+    CDiagRelLine *fork(CDiagRelRect *parent, std::vector<CDiagRelRect *> children,
+                       CDiagRelLine **first, CDiagRelLine **second)
+    {
+        const Rect p = parent->m_rect;
+        const int cx = (p.left + p.right) / 2;
+        const int bar = p.bottom - 300;
+        int lo = cx, hi = cx;
+        for (CDiagRelRect *c : children) {
+            lo = std::min(lo, c->m_rect.center().x);
+            hi = std::max(hi, c->m_rect.center().x);
+        }
+        CDiagRelLine *f = line(parent, nullptr, {{cx, p.bottom}, {cx, bar}, {lo, bar}, {hi, bar}},
+                               CDiagRelLine::KindFork);
+        CDiagRelLine **out[2] = {first, second};
+        for (size_t i = 0; i < children.size(); ++i) {
+            const int x = children[i]->m_rect.center().x;
+            *out[i] = line(parent, children[i], {{x, bar}, {x, children[i]->m_rect.top}},
+                           CDiagRelLine::KindNormal);
+        }
+        return f;
+    }
+    static bool has(const std::vector<CDiagRel *> &list, const CDiagRel *s)
+    {
+        return std::find(list.begin(), list.end(), s) != list.end();
+    }
+};
+
+} // namespace
+
+TEST(CDiagRelSubtreeTest, CollectsWhatHangsBelowBySymbolAndByFork)
+{
+    Tree t;
+    std::vector<CDiagRel *> all;
+    t.root->CollectSubtree(3, all);
+    for (CDiagRel *s : std::initializer_list<CDiagRel *>{t.rootFork, t.toA, t.toB, t.a, t.b,
+                                                         t.aFork, t.toA1, t.toA2, t.a1, t.a2})
+        EXPECT_TRUE(Tree::has(all, s));
+    EXPECT_FALSE(Tree::has(all, t.root));
+    EXPECT_EQ(all.size(), 10u);
+
+    // One level: the root's own lines and children only.
+    std::vector<CDiagRel *> one;
+    t.root->CollectSubtree(1, one);
+    EXPECT_TRUE(Tree::has(one, t.a));
+    EXPECT_FALSE(Tree::has(one, t.a1));
+
+    // From the fork: the lines on its bar and the children below them.
+    std::vector<CDiagRel *> byFork;
+    t.aFork->CollectSubtree(1, byFork);
+    EXPECT_EQ(byFork, (std::vector<CDiagRel *>{t.toA1, t.a1, t.toA2, t.a2}));
+
+    // The forks know their span and the lines hanging on them.
+    Point left, right;
+    ASSERT_TRUE(t.rootFork->GetForkSpan(&left, &right));
+    EXPECT_EQ(left, Point(0, 1200));
+    EXPECT_EQ(right, Point(2000, 1200));
+    EXPECT_EQ(t.toA1->FindJoinedLine(), t.aFork);
+    EXPECT_EQ(t.aFork->FindJoinedLine(), nullptr);
+
+    // Mode 3 follows plain lines only and leaves the symbol itself out.
+    std::vector<CDiagRel *> plain;
+    ASSERT_EQ(t.root->OffsetSubtree(Size(), 3, plain, false, &t.doc, nullptr, nullptr), 1);
+    EXPECT_FALSE(Tree::has(plain, t.rootFork));
+    EXPECT_FALSE(Tree::has(plain, t.root));
+    EXPECT_TRUE(Tree::has(plain, t.a1));
+}
+
+TEST(CDiagRelSubtreeTest, MovingAUnitTakesItsSubtreeAndSlidesOnTheParentsBar)
+{
+    Tree t;
+    const Rect a1Before = t.a1->m_rect;
+    const auto forkBefore = t.aFork->polyline().points();
+    const auto rootForkBefore = t.rootFork->polyline().points();
+    const auto toABefore = t.toA->polyline().points();
+    const int32_t steps = t.doc.undoTrxCount();
+
+    // Unit a goes 200 to the left.
+    ASSERT_EQ(t.a->ResizeWithSubtree(nullptr, Rect(-500, 1000, 100, 700)), 1);
+    EXPECT_EQ(t.doc.undoTrxCount(), steps + 1);
+    EXPECT_EQ(t.a->m_rect, Rect(-500, 1000, 100, 700));
+    EXPECT_EQ(t.a1->m_rect, Rect(a1Before.left - 200, a1Before.top, a1Before.right - 200,
+                                 a1Before.bottom));
+    EXPECT_EQ(t.aFork->polyline().point(0), Point(-200, 700));
+    // The line from the root's bar stays vertical above a's new middle.
+    EXPECT_EQ(t.toA->polyline().points(),
+              (std::vector<Point>{{-200, 1200}, {-200, 1000}}));
+    // The root's bar reaches the unit again.
+    EXPECT_EQ(t.rootFork->polyline().point(2), Point(-200, 1200));
+
+    ASSERT_TRUE(t.undo());
+    EXPECT_EQ(t.a1->m_rect, a1Before);
+    EXPECT_EQ(t.aFork->polyline().points(), forkBefore);
+    EXPECT_EQ(t.rootFork->polyline().points(), rootForkBefore);
+    EXPECT_EQ(t.toA->polyline().points(), toABefore);
+
+    // Onto another symbol: refused with message 63, nothing moved.
+    ResetMsg();
+    EXPECT_EQ(t.a->ResizeWithSubtree(nullptr, Rect(1700, 1000, 2300, 700)), 0);
+    EXPECT_EQ(PendingMsgNumber(), 63u);
+    EXPECT_EQ(t.a1->m_rect, a1Before);
+    EXPECT_EQ(t.a->m_rect, Rect(-300, 1000, 300, 700));
+}
+
+TEST(CDiagRelSubtreeTest, BalanceForkCentresTheChildrenUnderTheStem)
+{
+    Tree t;
+    // Move the stem's foot 400 to the right of the children's middle (1000).
+    CLijnstuk shifted(t.rootFork->polyline());
+    shifted.points()[0].x = 1400;
+    shifted.points()[1].x = 1400;
+    t.rootFork->polyline() = shifted;
+    t.root->m_rect = Rect(1100, 1800, 1700, 1500);
+
+    ASSERT_EQ(t.rootFork->BalanceFork(&t.doc, nullptr), 1);
+    EXPECT_EQ(t.a->m_rect.center().x, 400);
+    EXPECT_EQ(t.b->m_rect.center().x, 2400);
+    EXPECT_EQ(t.a1->m_rect.center().x, -100);
+    EXPECT_EQ(t.toA->polyline().point(0), Point(400, 1200));
+    EXPECT_EQ(t.rootFork->polyline().point(2), Point(400, 1200));
+    EXPECT_EQ(t.rootFork->polyline().point(3), Point(2400, 1200));
+    // Balanced already: nothing more.
+    EXPECT_EQ(t.rootFork->BalanceFork(&t.doc, nullptr), 1);
+    EXPECT_EQ(t.a->m_rect.center().x, 400);
+    ASSERT_TRUE(t.undo());
+    EXPECT_EQ(t.a->m_rect.center().x, 0);
+}
+
+TEST(CDiagRelSubtreeTest, RemovingForksKeepsOrRepairsTheTree)
+{
+    Tree t;
+    // A fork that still carries lines is only fitted to them.
+    ASSERT_EQ(CDiagRel::DeleteTreeLine(&t.doc, CObj::DeleteUndo, nullptr, t.aFork), 1);
+    EXPECT_EQ(t.a->m_outgoing.size(), 3u);
+
+    // Without its lines the fork goes.
+    int32_t trx = t.doc.BeginUndoTrx();
+    t.toA1->Delete(CObj::DeleteUndo, &t.doc);
+    t.toA2->Delete(CObj::DeleteUndo, &t.doc);
+    ASSERT_EQ(CDiagRel::DeleteTreeLine(&t.doc, CObj::DeleteUndo, nullptr, t.aFork), 1);
+    t.doc.EndUndoTrx(trx);
+    EXPECT_TRUE(t.a->m_outgoing.empty());
+
+    // Deleting a child's line narrows the root's bar to the child left.
+    trx = t.doc.BeginUndoTrx();
+    t.toB->Delete(CObj::DeleteUndo, &t.doc);
+    t.doc.EndUndoTrx(trx);
+    EXPECT_EQ(t.rootFork->polyline().point(2), Point(0, 1200));
+    EXPECT_EQ(t.rootFork->polyline().point(3), Point(0, 1200));
+}
+
+// Check 5 of the issue: the tree painted into a picture, lines joined at the
+// parents (probed along the stems, bars and drops).
+TEST(CDiagRelSubtreeTest, TreePaintsWithItsLinesJoinedAtTheParents)
+{
+    Tree t;
+    // The picture shows x -1000..3000 and y -400..2000 at 1/10 scale.
+    QImage image(400, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DcPainterDevice device(&painter, 72, 72);
+        device.setAntialiasing(false);
+        DrawContext dc(&device);
+        DcMapping mapping;
+        mapping.setWindowOrg(Point(-1000, 2000));
+        mapping.setWindowExt(Size(10, -10));
+        mapping.setViewportExt(Size(1, 1));
+        dc.setMapping(mapping);
+        for (CObj *obj : t.diagram->m_elements) {
+            auto *symbol = static_cast<CDiagRel *>(obj);
+            Rect bounds;
+            symbol->Draw(dc, false, &bounds);
+        }
+    }
+    image.save(TestPaths::binDir() + QStringLiteral("/../org-tree-lines.png"));
+    const auto dark = [&](int mx, int my) {
+        const QPoint p((mx + 1000) / 10, (2000 - my) / 10);
+        return qGray(image.pixel(p)) < 128;
+    };
+    // The root's stem, the bar both ways, the drops to a and b.
+    for (int y : {1450, 1300, 1210})
+        EXPECT_TRUE(dark(1000, y)) << y;
+    for (int x : {100, 500, 1500, 1900})
+        EXPECT_TRUE(dark(x, 1200)) << x;
+    for (int y : {1150, 1050})
+        EXPECT_TRUE(dark(0, y)) << y;
+    EXPECT_TRUE(dark(2000, 1100));
+    // a's fork and its drops.
+    EXPECT_TRUE(dark(0, 550));
+    EXPECT_TRUE(dark(-250, 400));
+    EXPECT_TRUE(dark(250, 400));
+    EXPECT_TRUE(dark(-500, 300));
+    EXPECT_TRUE(dark(500, 300));
+    // Nothing between the bars' ends and beyond them.
+    EXPECT_FALSE(dark(2500, 1200));
+    EXPECT_FALSE(dark(1000, 1000));
+}

@@ -154,7 +154,10 @@ void CDiagObj::RelinkOnRestore(CProjDoc *doc)
 
 void CDiagObj::Delete(int mode, CProjDoc *doc, bool cascade)
 {
-    if (mode != DeleteCleanUp) {
+    if (mode == DeleteCleanUp) {
+        // The whole document goes: the root's list goes with it.
+        m_root = nullptr;
+    } else {
         // A snapshot: each symbol leaves the list as it goes, and a damaged
         // list must not make this loop forever.
         const std::vector<CObj *> elements = m_elements;
@@ -164,6 +167,16 @@ void CDiagObj::Delete(int mode, CProjDoc *doc, bool cascade)
         }
         if (mode == DeleteDetach || mode == DeleteDetachViews)
             m_elements.clear();
+        // The root keeps no pointer to a deleted diagram; an undone deletion
+        // enters the list again (AddToDoc).
+        if (m_root) {
+            auto &list = m_root->m_rootedViews;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            if (mode == DeleteDetach || mode == DeleteDetachViews) {
+                m_root = nullptr;
+                m_rootId = 0;
+            }
+        }
     }
     CDictVwObj::Delete(mode, doc, cascade); // may destroy this object
 }

@@ -11,6 +11,8 @@
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
 #include "CDictObj.h"
+#include "CDictObjType.h"
+#include "CDictRelType.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
@@ -106,15 +108,25 @@ protected:
         m_diagram = new CDiagObj(&m_doc, m_type, QStringLiteral("D"));
     }
 
-    BoxSymbol *box(const QString &name, const Rect &r, std::vector<QString> *log = nullptr)
+    BoxSymbol *box(const QString &name, const Rect &r, std::vector<QString> *log = nullptr,
+                   CDict *element = nullptr)
     {
         auto *s = new BoxSymbol(log);
         s->m_name = name;
         s->setId(m_doc.NewObjId());
         s->m_pDiagram = m_diagram;
+        s->SetShownElement(element);
         s->m_rect = r;
         s->AddToDoc(&m_doc);
         return s;
+    }
+    // A type owned by the dictionary, which outlives the document.
+    static CObjType *type(int32_t id)
+    {
+        TypeDictionary::current().ObjTypeList.push_back(std::make_unique<CObjType>());
+        CObjType *t = TypeDictionary::current().ObjTypeList.back().get();
+        t->m_id = id;
+        return t;
     }
     Variant inches(double v) const { return Variant::fromFloat(float(v)); }
 
@@ -360,12 +372,11 @@ TEST_F(CDiagObjTest, FindSymbolInRectAndPathBlocking)
 
 TEST_F(CDiagObjTest, ImageMapAreasScaleByHeight)
 {
-    auto objType = std::make_unique<CObjType>();
-    objType->m_id = 2;
+    CObjType *objType = type(2);
     objType->m_codeShort = QStringLiteral("ACT");
     auto *obj = new CDictObj;
     obj->setId(m_doc.NewObjId());
-    obj->setType(objType.get());
+    obj->setType(objType);
     obj->m_number = 42;
     m_doc.AddObj(obj);
     auto *rect = new CDiagRelRect;
@@ -396,9 +407,6 @@ TEST_F(CDiagObjTest, ImageMapAreasScaleByHeight)
     EXPECT_EQ(coords[0], " dg_left=\"50\" dg_top=\"50\" dg_right=\"150\" dg_bottom=\"150\""
                          " dg_objtype=\"ACT\" dg_extid_num=\"42\"");
     EXPECT_TRUE(links.isEmpty());
-    m_doc.RemoveObj(obj);
-    delete obj; // before its type goes
-    rect->SetShownElement(nullptr);
 }
 
 TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
@@ -428,10 +436,9 @@ TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
 
 TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
 {
-    CObjType t24, t71, t93;
-    t24.m_id = 24;
-    t71.m_id = 71;
-    t93.m_id = 93;
+    CObjType *t24 = type(24);
+    CObjType *t71 = type(71);
+    CObjType *t93 = type(93);
     const auto rect = [&](CObjType *type) {
         auto *r = new CDiagRelRect;
         r->setId(m_doc.NewObjId());
@@ -443,17 +450,17 @@ TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
     const auto line = [&](CDiagRelRect *from, CDiagRelRect *to) {
         auto *l = new CDiagRelLine;
         l->setId(m_doc.NewObjId());
-        l->setType(&t93);
+        l->setType(t93);
         l->m_pDiagram = m_diagram;
         l->AddToDoc(&m_doc);
         l->setEnd(1, from);
         l->setEnd(2, to);
         return l;
     };
-    CDiagRelRect *start = rect(&t71);
-    CDiagRelRect *fed = rect(&t24);
-    CDiagRelRect *alone = rect(&t24);
-    CDiagRelRect *orphan = rect(&t24);
+    CDiagRelRect *start = rect(t71);
+    CDiagRelRect *fed = rect(t24);
+    CDiagRelRect *alone = rect(t24);
+    CDiagRelRect *orphan = rect(t24);
     CDiagRelLine *fromStart = line(start, fed);
     CDiagRelLine *fromActivity = line(fed, alone);
     CDiagRelLine *loose = line(nullptr, alone);
@@ -464,8 +471,118 @@ TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
     (void)fromActivity;
-    for (CObj *obj : m_diagram->m_elements)
-        obj->setType(nullptr);
+}
+
+
+// Activities on a diagram and the relation type 7 that ties them to a root.
+class CDiagObjRootTest : public CDiagObjTest
+{
+protected:
+    void SetUp() override
+    {
+        CDiagObjTest::SetUp();
+        auto act = std::make_unique<CDictObjType>();
+        act->m_id = 2;
+        auto rel = std::make_unique<CDictRelType>();
+        rel->m_id = 7;
+        rel->m_ref = act.get();
+        rel->m_isRef = act.get();
+        act->m_refRelTypes.push_back(rel.get());
+        act->m_isRefRelTypes.push_back(rel.get());
+        m_act = act.get();
+        TypeDictionary::current().ObjTypeList.push_back(std::move(act));
+        TypeDictionary::current().ObjTypeList.push_back(std::move(rel));
+        m_root = object();
+        m_a = object();
+        m_b = object();
+        shown(m_a);
+        shown(m_b);
+    }
+    CDictObj *object()
+    {
+        auto *obj = new CDictObj;
+        obj->setId(m_doc.NewObjId());
+        obj->setType(m_act);
+        m_doc.AddObj(obj);
+        return obj;
+    }
+    BoxSymbol *shown(CDictObj *obj)
+    {
+        return box(QStringLiteral("s"), Rect(), nullptr, obj);
+    }
+    int setRoot(CDictObj *root)
+    {
+        return m_diagram->SetAtrValue(CObj::SetUndo, &m_doc, m_atr[86],
+                                      Variant::fromLong(root ? root->id() : 0));
+    }
+
+    CDictObjType *m_act = nullptr;
+    CDictObj *m_root = nullptr;
+    CDictObj *m_a = nullptr;
+    CDictObj *m_b = nullptr;
+};
+
+TEST_F(CDiagObjRootTest, SettingTheRootTiesTheObjectsAndClearingUntiesThem)
+{
+    ASSERT_EQ(setRoot(m_root), 1);
+    EXPECT_EQ(m_diagram->root(), m_root);
+    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
+    ASSERT_EQ(m_root->m_outgoing.size(), 2u);
+    EXPECT_EQ(m_a->m_incoming.size(), 1u);
+    EXPECT_EQ(m_b->m_incoming.size(), 1u);
+    EXPECT_EQ(setRoot(m_root), 0); // unchanged
+
+    // Undo takes the root and its relations back in one step.
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    EXPECT_TRUE(m_root->m_rootedViews.empty());
+    EXPECT_TRUE(m_root->m_outgoing.empty());
+
+    ASSERT_EQ(setRoot(m_root), 1);
+    // Another diagram of the same root that also shows b keeps b's relation.
+    auto *other = new CDiagObj(&m_doc, m_type, QStringLiteral("E"));
+    other->setRoot(m_root);
+    auto *onOther = new BoxSymbol;
+    onOther->setId(m_doc.NewObjId());
+    onOther->m_pDiagram = other;
+    onOther->SetShownElement(m_b); // before AddToDoc, which enters it in b's list
+    onOther->AddToDoc(&m_doc);
+
+    ASSERT_EQ(setRoot(nullptr), 1);
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{other});
+    EXPECT_TRUE(m_a->m_incoming.empty());
+    EXPECT_EQ(m_b->m_incoming.size(), 1u);
+    // The root's own symbols stay on a diagram that is no tree.
+    EXPECT_EQ(m_diagram->symbols().size(), 2u);
+}
+
+TEST_F(CDiagObjRootTest, ClearingTheRootOfATreeDiagramRemovesTheRootsSymbols)
+{
+    m_type->m_genKind = 2;
+    shown(m_root);
+    ASSERT_EQ(setRoot(m_root), 1);
+    EXPECT_TRUE(m_root->m_outgoing.empty()); // the user draws the tree
+    ASSERT_EQ(m_diagram->symbols().size(), 3u);
+    ASSERT_EQ(setRoot(nullptr), 1);
+    EXPECT_EQ(m_diagram->symbols().size(), 2u);
+    for (CDiagRel *s : m_diagram->symbols())
+        EXPECT_NE(s->GetShownElement(), m_root);
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_EQ(m_diagram->symbols().size(), 3u);
+    EXPECT_EQ(m_diagram->root(), m_root);
+}
+
+TEST_F(CDiagObjRootTest, DeletedDiagramLeavesItsRootsListAndUndoBringsItBack)
+{
+    ASSERT_EQ(setRoot(m_root), 1);
+    const int32_t trx = m_doc.BeginUndoTrx();
+    m_diagram->Delete(CObj::DeleteUndo, &m_doc);
+    m_doc.EndUndoTrx(trx);
+    EXPECT_TRUE(m_root->m_rootedViews.empty());
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
+    EXPECT_EQ(m_diagram->root(), m_root);
 }
 
 } // namespace

@@ -67,20 +67,6 @@ QString typeDefaultText(const CObjType *type, int32_t atrId)
     return VarToString(value);
 }
 
-// The default of the type's name attribute, followed by the number unless 0.
-QString defaultObjName(const CObjType *type, int32_t number)
-{
-    const CAtrType *atr = FindAtrTypeByKind(CAtrType::MetaName, type);
-    Variant value;
-    int32_t defType = 0;
-    if (!atr || !GetObjTypeAtrDefault(type, atr, value, defType))
-        return QString();
-    const QString base = VarToString(value);
-    if (base.isEmpty())
-        return QString();
-    return number ? base + QString::number(number) : base;
-}
-
 bool isIntermediateType(const CObjType *type)
 {
     return type && type->m_typeCode == 3;
@@ -113,7 +99,7 @@ CDictObj::CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *sym
     if (doc) {
         m_id = doc->NewObjId();
         m_number = doc->GetTypeCounter(type, true);
-        m_name = name.isEmpty() ? defaultObjName(type, m_number) : name;
+        m_name = name.isEmpty() ? MakeDefaultObjName(type, m_number) : name;
     } else {
         m_name = name;
     }

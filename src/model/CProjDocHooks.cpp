@@ -1,5 +1,7 @@
 #include "CProjDocHooks.h"
 
+#include <QString>
+
 #include <utility>
 
 namespace {
@@ -11,6 +13,11 @@ struct Hooks
     CProjDocHooks::DocHook updateAllViews;
     CProjDocHooks::CountHook openProjectCount;
     CProjDocHooks::SaveHook saveOptions;
+    CProjDocHooks::ViewHook openPropertyView;
+    CProjDocHooks::ObjHook activateObject;
+    CProjDocHooks::SitePromptHook promptNewSite;
+    CProjDocHooks::NamePromptHook promptNewObjName;
+    CProjDocHooks::DocHook pathChanged;
 };
 
 Hooks &hooks()
@@ -59,6 +66,40 @@ void setSaveOptions(SaveHook hook) { hooks().saveOptions = std::move(hook); }
 bool saveOptions()
 {
     return !hooks().saveOptions || hooks().saveOptions();
+}
+
+void setOpenPropertyView(ViewHook hook) { hooks().openPropertyView = std::move(hook); }
+View *openPropertyView(CProjDoc *doc)
+{
+    return hooks().openPropertyView ? hooks().openPropertyView(doc) : nullptr;
+}
+
+void setActivateObject(ObjHook hook) { hooks().activateObject = std::move(hook); }
+void activateObject(CProjDoc *doc, CObj *obj)
+{
+    if (hooks().activateObject)
+        hooks().activateObject(doc, obj);
+}
+
+void setPromptNewSite(SitePromptHook hook) { hooks().promptNewSite = std::move(hook); }
+bool hasPromptNewSite() { return bool(hooks().promptNewSite); }
+bool promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder)
+{
+    return hooks().promptNewSite && hooks().promptNewSite(doc, show, name, siteFolder);
+}
+
+void setPromptNewObjName(NamePromptHook hook) { hooks().promptNewObjName = std::move(hook); }
+bool hasPromptNewObjName() { return bool(hooks().promptNewObjName); }
+bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name)
+{
+    return hooks().promptNewObjName && hooks().promptNewObjName(doc, type, name);
+}
+
+void setPathChanged(DocHook hook) { hooks().pathChanged = std::move(hook); }
+void pathChanged(CProjDoc *doc)
+{
+    if (hooks().pathChanged)
+        hooks().pathChanged(doc);
 }
 
 void reset() { hooks() = Hooks(); }

@@ -3,7 +3,10 @@
 #include <functional>
 
 class CObj;
+class CObjType;
 class CProjDoc;
+class QString;
+class View;
 
 // What the project document asks of the views above it. The shell registers
 // the functions at start-up; a hook left empty does nothing, so tests build
@@ -43,6 +46,38 @@ int openProjectCount();
 using SaveHook = std::function<bool()>;
 void setSaveOptions(SaveHook hook);
 bool saveOptions();
+
+// The property window: opens a property frame for the document through the
+// property template and answers its view (a ProjViewClient), or null.
+using ViewHook = std::function<View *(CProjDoc *doc)>;
+void setOpenPropertyView(ViewHook hook);
+View *openPropertyView(CProjDoc *doc);
+
+// Shows an object in a view of the document and activates that view.
+using ObjHook = std::function<void(CProjDoc *doc, CObj *obj)>;
+void setActivateObject(ObjHook hook);
+void activateObject(CProjDoc *doc, CObj *obj);
+
+// The new-site dialog: given the proposed name and the folder in which the
+// site's folder is made, with show clear it takes them as they are; answers
+// the name and the site's own folder, and false when the user cancelled.
+using SitePromptHook =
+    std::function<bool(CProjDoc *doc, bool show, QString *name, QString *siteFolder)>;
+void setPromptNewSite(SitePromptHook hook);
+bool hasPromptNewSite();
+bool promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder);
+
+// The dialog that asks for a new object of a type: the name typed (empty for
+// the default name); false when cancelled. Without it no dialog is shown.
+using NamePromptHook =
+    std::function<bool(CProjDoc *doc, const CObjType *type, QString *name)>;
+void setPromptNewObjName(NamePromptHook hook);
+bool hasPromptNewObjName();
+bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name);
+
+// Save As gave the project a new path (the application follows its folder).
+void setPathChanged(DocHook hook);
+void pathChanged(CProjDoc *doc);
 
 void reset();
 

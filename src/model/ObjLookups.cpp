@@ -282,17 +282,7 @@ CDictObj *FindObjByHtmlName(const CProjDoc *doc, const QString &pageName)
     QString key;
     int32_t number = 0;
     const CObjType *type = SplitHtmlName(pageName, &key, &number);
-    if (!doc || !type)
+    if (!type)
         return nullptr;
-    const bool byText = keyedByText(type);
-    if ((byText && key.isEmpty()) || (!byText && number < 1))
-        return nullptr;
-    for (const auto &obj : doc->GetObjList()) {
-        if (obj->type() != type || !obj->isKindOf(CDictObj::staticClass()))
-            continue;
-        auto *dictObj = static_cast<CDictObj *>(obj.get());
-        if (byText ? dictObj->m_key == key : dictObj->m_number == number)
-            return dictObj;
-    }
-    return nullptr;
+    return FindObjByKey(doc, type, key, keyedByText(type) ? 0 : number);
 }

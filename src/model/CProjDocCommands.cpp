@@ -1,0 +1,151 @@
+// The commands of the project document (menus, tool bars, the context menu of
+// an output-bar message) and its automation methods.
+
+#include "CProjDoc.h"
+
+#include "CObj.h"
+#include "CProjDocHooks.h"
+
+#include "AppHelp.h"
+#include "NumberedMessages.h"
+
+#include <ChildFrame.h>
+#include <CmdUI.h>
+#include <CommandId.h>
+#include <CommandState.h>
+#include <DocTemplate.h>
+#include <Prompt.h>
+#include <View.h>
+
+namespace {
+// The help request of a message box's Help button: the page of the pending
+// message's number.
+constexpr uint32_t MessageHelpData = 0x30002;
+} // namespace
+
+void CProjDoc::registerCommands()
+{
+    // A writing command on a read-only project is refused quietly: its menu
+    // item is greyed, and a caller that starts it by id learns it did not run.
+    const auto writable = [this](CmdUI &ui) { ui.enable(!IsReadOnly()); };
+    const auto refused = [this] {
+        if (!IsReadOnly())
+            return false;
+        CommandState::setHandled(false);
+        return true;
+    };
+
+    onCommand(CmdTree, [this] {
+        if (!OnTree())
+            CommandState::setHandled(false);
+    });
+
+    onCommandRange(CmdNewActivity, CmdNewSite, [this, refused](int id) {
+        if (!refused())
+            NewObjectOfKind(id, true);
+    });
+    onUpdateRange(CmdNewActivity, CmdNewSite, writable);
+
+    onCommand(CommandId::FileSave, [this, refused] {
+        if (!refused())
+            DoFileSave();
+    });
+    onUpdate(CommandId::FileSave, writable);
+    onCommand(CommandId::FileSaveAs, [this, refused] {
+        if (refused())
+            return;
+        const QString before = GetPathName();
+        if (DoSave(QString()) && GetPathName() != before)
+            CProjDocHooks::pathChanged(this);
+    });
+    onUpdate(CommandId::FileSaveAs, writable);
+
+    onCommand(CommandId::EditUndo, [this, refused] {
+        if (!refused())
+            OnEditUndo();
+    });
+    onUpdate(CommandId::EditUndo,
+             [this](CmdUI &ui) { ui.enable(!IsReadOnly() && !undoList().empty()); });
+
+    // Simulation is not part of this program: always greyed.
+    onCommand(CmdSimulate, [] { CommandState::setHandled(false); });
+    onUpdate(CmdSimulate, [](CmdUI &ui) { ui.enable(false); });
+
+    // The intern menu's entries.
+    onCommand(CmdDivProj, [] {});
+    onCommand(CmdListUndo, [] {});
+    onCommand(CmdCrash, [this] {
+        m_savedDate = m_docDate;
+        SetModifiedFlag(false);
+        OnCloseDocument(); // may delete this
+    });
+
+    // The context menu of a check message: help and navigation need only a
+    // chosen message; the site repairs also need a writable project.
+    onUpdateRange(CmdMsgHelp, CmdMsgRelatedObject,
+                  [this](CmdUI &ui) { ui.enable(chosenMessage() != nullptr); });
+    onUpdateRange(CmdMsgEditLink, CmdMsgLastSiteRepair, [this](CmdUI &ui) {
+        ui.enable(chosenMessage() != nullptr && !IsReadOnly());
+    });
+    onCommand(CmdMsgHelp, [this] {
+        const CCheckMsg *msg = chosenMessage();
+        if (!msg) {
+            CommandState::setHandled(false);
+            return;
+        }
+        SetPendingMsg(uint32_t(msg->msgNr), PendingMsgPrefix(), PendingMsgText());
+        AppHelp::WinHelp(MessageHelpData, AppHelp::Context);
+    });
+    onCommandRange(CmdMsgObject, CmdMsgRelatedObject, [this](int id) {
+        const CCheckMsg *msg = chosenMessage();
+        CObj *obj = msg ? FindObjInListById(id == CmdMsgObject ? msg->objId : msg->obj2Id)
+                        : nullptr;
+        if (!obj) {
+            CommandState::setHandled(false);
+            return;
+        }
+        CProjDocHooks::activateObject(this, obj);
+    });
+}
+
+bool CProjDoc::OnTree()
+{
+    // The tree window is the one the project's own template makes.
+    DocTemplate *tmpl = GetDocTemplate();
+    if (!tmpl)
+        return false;
+    for (View *view : views()) {
+        ChildFrame *frame = view->GetParentFrame();
+        if (frame && frame->docTemplate() == tmpl && !frame->isBeingDestroyed()) {
+            frame->ActivateFrame();
+            return true;
+        }
+    }
+    ChildFrame *frame = tmpl->CreateNewFrame(this, nullptr);
+    if (!frame)
+        return false;
+    tmpl->InitialUpdateFrame(frame, this, true);
+    return true;
+}
+
+bool CProjDoc::AutoTest()
+{
+    Prompt::current().messageBox(QStringLiteral("Call Doc::Test"), MsgBox::Ok, 0);
+    return true;
+}
+
+bool CProjDoc::AutoClose(short save)
+{
+    if (save != 0 && !IsReadOnly()) {
+        // A save that failed (and said why) keeps the project open: closing
+        // would throw away what the caller asked to keep.
+        if (GetPathName().isEmpty() || !OnSaveDocument(GetPathName()))
+            return false;
+    } else {
+        // Closing without saving is what was asked: no question follows.
+        m_savedDate = m_docDate;
+        SetModifiedFlag(false);
+    }
+    OnCloseDocument(); // may delete this
+    return true;
+}

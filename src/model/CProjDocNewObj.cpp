@@ -1,0 +1,101 @@
+// New objects of the eight fixed types the Insert menu offers, and the prompt
+// that asks the user for a new object.
+
+#include "CProjDoc.h"
+
+#include "CAtrType.h"
+#include "CDictObj.h"
+#include "CObjType.h"
+#include "CProjDocHooks.h"
+
+#include "NumberedMessages.h"
+#include "PathUtil.h"
+
+#include <exception>
+
+namespace {
+constexpr int32_t SiteTypeId = 142;
+constexpr int32_t SiteFolderAtr = 1106;
+
+// The object types of commands 33224-33231, in command order.
+constexpr int32_t kindTypes[] = {2, 101, 32, 1, 3, 4, 35, 142};
+
+enum : uint32_t { MsgCancelled = 6, MsgCreated = 7, MsgFailed = 41 };
+} // namespace
+
+int32_t CProjDoc::ObjTypeOfCommand(int command)
+{
+    if (command < CmdNewActivity || command > CmdNewSite)
+        return 0;
+    return kindTypes[command - CmdNewActivity];
+}
+
+CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type)
+{
+    if (!doc || !type || doc->IsBusy())
+        return nullptr;
+    if (type->m_id == SiteTypeId) {
+        QString name = MakeDefaultObjName(type, doc->GetTypeCounter(type, false) + 1);
+        QString folder = doc->lastSiteFolder();
+        if (CProjDocHooks::hasPromptNewSite()) {
+            const bool ok = CProjDocHooks::promptNewSite(doc, showDialog, &name, &folder);
+            if (showDialog && !ok)
+                return nullptr;
+        } else {
+            folder = JoinPath(folder, name);
+        }
+        auto *site = new CDictObj(doc, type, name);
+        if (const CAtrType *atr = ObjAtr(site, SiteFolderAtr))
+            site->SetAtrValue(CObj::SetNoUndo, doc, atr, Variant::fromString(folder));
+        // The next site is proposed beside this one.
+        QString parent;
+        SplitPath(folder, &parent, nullptr);
+        doc->setLastSiteFolder(parent);
+        if (!doc->GetSite())
+            doc->SetSite(site);
+        if (status)
+            *status = 1;
+        ShowMsg(MsgCreated, 0, true, true);
+        return site;
+    }
+    QString name;
+    if (showDialog && CProjDocHooks::hasPromptNewObjName()
+        && !CProjDocHooks::promptNewObjName(doc, type, &name)) {
+        ShowMsg(MsgCancelled, 0, true, true);
+        return nullptr;
+    }
+    auto *obj = new CDictObj(doc, type, name);
+    if (status)
+        *status = 1;
+    ShowMsg(MsgCreated, 0, true, true);
+    return obj;
+}
+
+CObj *CProjDoc::NewObjectOfKind(int command, bool show)
+{
+    CObjType *type = FindObjTypeById(ObjTypeOfCommand(command));
+    if (!type || IsReadOnly())
+        return nullptr;
+    const int32_t trx = BeginUndoTrx();
+    if (trx == TrxBusy)
+        return nullptr;
+    ResetMsg();
+    try {
+        int status = 1;
+        CDictObj *obj = PromptNewDictObj(this, true, &status, type);
+        if (!obj) {
+            UndoTrx(trx, false);
+            ShowPendingMsg();
+            return nullptr;
+        }
+        if (show)
+            CProjDocHooks::activateObject(this, obj);
+        ShowPendingMsg();
+        EndUndoTrx(trx);
+        return obj;
+    } catch (const std::exception &) {
+        UndoTrx(trx, false);
+        ShowMsg(MsgFailed);
+        return nullptr;
+    }
+}

@@ -1,0 +1,314 @@
+// Services of the project document that every other part uses: the data
+// folders, lookups by key, the change notice to the views, the property
+// window, the selected object and the list of check messages.
+
+#include "CProjDoc.h"
+
+#include "AtrTypeLookup.h"
+#include "CAtrType.h"
+#include "CAtrTypeDef.h"
+#include "CDictObj.h"
+#include "CDictObjType.h"
+#include "CDictRel.h"
+#include "CObjType.h"
+#include "ProjViewClient.h"
+#include "CProjDocHooks.h"
+
+#include "PathUtil.h"
+#include "VarConv.h"
+
+#include <ChildFrame.h>
+#include <View.h>
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <cstdlib>
+
+namespace {
+constexpr int32_t SiteFolderAtr = 1106;
+
+// The element last shown in the property window, and its document.
+struct ShownProps
+{
+    SerialObject *obj = nullptr;
+    CProjDoc *doc = nullptr;
+    const CObjType *editedType = nullptr;
+};
+
+ShownProps &shownProps()
+{
+    static ShownProps shown;
+    return shown;
+}
+
+ProjViewClient *clientOf(View *view)
+{
+    return dynamic_cast<ProjViewClient *>(view);
+}
+
+bool isModelKind(int kind)
+{
+    return kind >= ProjViewClient::KindDiagram && kind <= ProjViewClient::KindProperty;
+}
+
+CObj *selectionOf(ChildFrame *frame)
+{
+    if (!frame)
+        return nullptr;
+    ProjViewClient *client = clientOf(frame->GetActiveView());
+    return client ? client->GetSelectedObj() : nullptr;
+}
+} // namespace
+
+// ---- Folders ----------------------------------------------------------------
+
+void CProjDoc::SetDataFolders(const QString &projectFolder)
+{
+    m_dataFolder = JoinPath(projectFolder, QStringLiteral("datafile"));
+    m_sitesFolder = JoinPath(projectFolder, QStringLiteral("sites"));
+}
+
+void CProjDoc::SetDataFolders()
+{
+    QString folder;
+    if (!GetPathName().isEmpty())
+        folder = QFileInfo(GetPathName()).absolutePath();
+    SetDataFolders(folder);
+}
+
+QString CProjDoc::lastSiteFolder() const
+{
+    return m_lastSiteFolder.isEmpty() ? m_sitesFolder : m_lastSiteFolder;
+}
+
+// ---- Change notice ------------------------------------------------------------
+
+View *CProjDoc::propertyView() const
+{
+    for (View *view : views()) {
+        ProjViewClient *client = clientOf(view);
+        if (client && client->projViewKind() == ProjViewClient::KindProperty)
+            return view;
+    }
+    return nullptr;
+}
+
+bool CProjDoc::UpdateViews(View *sender, int hint, SerialObject *obj)
+{
+    if (hint == HintProperties) {
+        View *view = propertyView();
+        return view && clientOf(view)->UpdateIfDirty(sender, hint, obj);
+    }
+    bool changed = false;
+    // A copy: a view's update may open or close views.
+    const QList<View *> list = views();
+    for (View *view : list) {
+        if (view == sender || !views().contains(view))
+            continue;
+        ProjViewClient *client = clientOf(view);
+        if (client && isModelKind(client->projViewKind()))
+            changed = client->UpdateIfDirty(sender, hint, obj) || changed;
+    }
+    return changed;
+}
+
+// ---- Property window ----------------------------------------------------------
+
+SerialObject *CProjDoc::shownPropsObj() { return shownProps().obj; }
+CProjDoc *CProjDoc::shownPropsDoc() { return shownProps().doc; }
+void CProjDoc::setEditedType(const CObjType *type) { shownProps().editedType = type; }
+
+void CProjDoc::forgetShownProps()
+{
+    if (shownProps().doc == this) {
+        shownProps().obj = nullptr;
+        shownProps().doc = nullptr;
+    }
+}
+
+void CProjDoc::ShowProps(SerialObject *obj, int context, int flags)
+{
+    shownProps().obj = obj;
+    shownProps().doc = this;
+    View *view = propertyView();
+    const bool opened = !view;
+    if (opened)
+        view = CProjDocHooks::openPropertyView(this);
+    ProjViewClient *client = clientOf(view);
+    if (!client)
+        return;
+    if (opened)
+        client->SetContext(context);
+    client->ShowObject(obj, flags);
+    if (ChildFrame *frame = view->GetParentFrame())
+        frame->ActivateFrame();
+}
+
+void CProjDoc::SyncProps(SerialObject *obj, int flags)
+{
+    if (!m_syncProps)
+        return;
+    View *view = propertyView();
+    if (!view)
+        return;
+    if (obj && obj->isKindOf(CObjType::staticClass()) && obj != shownProps().editedType)
+        return;
+    shownProps().obj = obj;
+    shownProps().doc = this;
+    clientOf(view)->ShowObject(obj, flags);
+}
+
+void CProjDoc::RefreshPropsOfDiagram(const CObj *diagram)
+{
+    View *view = propertyView();
+    if (!view || !diagram)
+        return;
+    ProjViewClient *client = clientOf(view);
+    SerialObject *shown = client->shownObject();
+    if (!shown || !shown->isKindOf(CObj::staticClass()))
+        return;
+    auto *obj = static_cast<CObj *>(shown);
+    if (obj->GetHoldingView() == diagram)
+        client->UpdateIfDirty(nullptr, HintProperties, obj);
+}
+
+// ---- Selected object ------------------------------------------------------------
+
+CObj *CProjDoc::GetSelectedObj(bool activeView) const
+{
+    QMdiArea *area = nullptr;
+    for (View *view : views()) {
+        if (ChildFrame *frame = view->GetParentFrame()) {
+            area = frame->mdiArea();
+            if (area)
+                break;
+        }
+    }
+    if (!area)
+        return nullptr;
+    auto *active = qobject_cast<ChildFrame *>(area->activeSubWindow());
+    if (activeView)
+        return selectionOf(active);
+    // Window order: the newest activated first.
+    const QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto *frame = qobject_cast<ChildFrame *>(*it);
+        if (frame == active)
+            continue;
+        if (CObj *obj = selectionOf(frame))
+            return obj;
+    }
+    return nullptr;
+}
+
+// ---- Check messages -------------------------------------------------------------
+
+int CProjDoc::AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2,
+                              int32_t objId, int32_t obj2Id, const QString &text1,
+                              const QString &text2, int32_t value1, int32_t value2,
+                              int32_t value3)
+{
+    auto msg = std::make_shared<CCheckMsg>();
+    msg->lineNr = lineNr;
+    msg->msgNr = msgNr;
+    msg->code1 = code1;
+    msg->code2 = code2;
+    msg->objId = objId;
+    msg->obj2Id = obj2Id;
+    msg->text1 = text1;
+    msg->text2 = text2;
+    msg->value1 = value1;
+    msg->value2 = value2;
+    msg->value3 = value3;
+    m_checkMsgs.push_back(std::move(msg));
+    return int(m_checkMsgs.size()) - 1;
+}
+
+void CProjDoc::ClearCheckMessages()
+{
+    m_checkMsgs.clear();
+    m_chosenMsg = -1;
+}
+
+const CProjDoc::CCheckMsg *CProjDoc::chosenMessage() const
+{
+    if (m_chosenMsg < 0 || m_chosenMsg >= int(m_checkMsgs.size()))
+        return nullptr;
+    return m_checkMsgs[size_t(m_chosenMsg)].get();
+}
+
+// ---- Lookups ----------------------------------------------------------------------
+
+QString MakeDefaultObjName(const CObjType *type, int32_t number)
+{
+    const CAtrType *atr = FindAtrTypeByKind(CAtrType::MetaName, type);
+    Variant value;
+    int32_t defType = 0;
+    if (!atr || !GetObjTypeAtrDefault(type, atr, value, defType))
+        return QString();
+    const QString base = VarToString(value);
+    if (base.isEmpty())
+        return QString();
+    return number ? base + QString::number(number) : base;
+}
+
+CDictObj *FindObjByKey(const CProjDoc *doc, const CObjType *type, const QString &key,
+                       int32_t number)
+{
+    if (!doc || !type || !type->isKindOf(CDictObjType::staticClass()))
+        return nullptr;
+    const bool byNumber = type->TestFlag20OrNot40();
+    if (byNumber) {
+        if (number == -1)
+            number = int32_t(std::atol(key.toLatin1().constData()));
+        if (number < 1)
+            return nullptr;
+    } else if (key.isEmpty()) {
+        return nullptr;
+    }
+    for (const auto &obj : doc->GetObjList()) {
+        if (obj->type() != type || !obj->isKindOf(CDictObj::staticClass()))
+            continue;
+        auto *dictObj = static_cast<CDictObj *>(obj.get());
+        if (byNumber ? dictObj->m_number == number : dictObj->m_key == key)
+            return dictObj;
+    }
+    return nullptr;
+}
+
+CDictRel *FindDictRel(const CObjType *relType, const CDictObj *source, const CDictObj *target,
+                      const CDictObj *intermediate)
+{
+    const auto matches = [&](const CDictRel *rel) {
+        return rel->type() == relType && rel->m_source == source && rel->m_target == target
+               && rel->m_intermediate == intermediate;
+    };
+    if (intermediate) {
+        for (CDictRel *rel : intermediate->m_carried) {
+            if (matches(rel))
+                return rel;
+        }
+    }
+    if (source) {
+        for (CDictRel *rel : source->m_outgoing) {
+            if (matches(rel))
+                return rel;
+        }
+    }
+    if (target) {
+        for (CDictRel *rel : target->m_incoming) {
+            if (matches(rel))
+                return rel;
+        }
+    }
+    return nullptr;
+}
+
+QString GetSiteGenFolder(const CObj *site, int kind)
+{
+    static const char *const names[] = {"html_gen", "xml_gen", "img_gen"};
+    if (!site || kind < 1 || kind > 3)
+        return QString();
+    return JoinPath(site->GetAtrValueText(SiteFolderAtr), QLatin1String(names[kind - 1]));
+}

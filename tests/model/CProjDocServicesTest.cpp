@@ -1,0 +1,319 @@
+#include "ProjDocTestSupport.h"
+
+#include <ChildFrame.h>
+
+#include <QMdiArea>
+
+using namespace ObjTest;
+using namespace ProjDocTest;
+
+namespace {
+
+class CProjDocServicesTest : public ProjDocFixture
+{
+};
+
+// A symbol of a diagram, as far as the property window asks.
+class FakeSymbol : public CObj
+{
+public:
+    explicit FakeSymbol(CObj *diagram) : m_diagram(diagram) {}
+    CObj *GetHoldingView() const override { return m_diagram; }
+
+private:
+    CObj *m_diagram;
+};
+
+TEST_F(CProjDocServicesTest, DefaultNamesTakeTheNumberUnlessItIsZero)
+{
+    CDictObjType *product = addNamedType(35, "PRD", "Product");
+    CDictObjType *unnamed = addNamedType(36, "UNN", nullptr);
+    CDictObjType *blank = addNamedType(37, "BLK", "");
+    EXPECT_EQ(MakeDefaultObjName(product, 0), QStringLiteral("Product"));
+    EXPECT_EQ(MakeDefaultObjName(product, 3), QStringLiteral("Product3"));
+    EXPECT_EQ(MakeDefaultObjName(unnamed, 3), QString());
+    EXPECT_EQ(MakeDefaultObjName(blank, 3), QString());
+    EXPECT_EQ(MakeDefaultObjName(d.decision, 1), QString()); // no name default at all
+
+    // A new object without a name takes the default with its number.
+    CDictObj *first = newObj(product, QString());
+    CDictObj *second = newObj(product, QString());
+    EXPECT_EQ(first->m_name, QStringLiteral("Product1"));
+    EXPECT_EQ(second->m_name, QStringLiteral("Product2"));
+}
+
+TEST_F(CProjDocServicesTest, ObjectsAreFoundByNumberOrByKeyTextAsTheTypeIsKeyed)
+{
+    // The person type is keyed by number (flag 64 clear); the unit by text.
+    d.person->setFlag(CObjType::FlagKeyText, false);
+    d.unit->setFlag(CObjType::FlagKeyNumber, false);
+    d.unit->setFlag(CObjType::FlagKeyText, true);
+    CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
+    CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
+    CDictObj *sales = newObj(d.unit, QStringLiteral("Sales"));
+    sales->m_key = QStringLiteral("SAL");
+    ASSERT_EQ(bob->m_number, 2);
+
+    struct Case
+    {
+        const CObjType *type;
+        const char *key;
+        int32_t number;
+        CDictObj *expected;
+    };
+    const Case cases[] = {
+        {d.person, "", 1, ann},
+        {d.person, "Bob", 2, bob},       // the name plays no part
+        {d.person, "2", -1, bob},        // the number read from the text
+        {d.person, "2abc", -1, bob},     // as the standard conversion reads it
+        {d.person, "", 0, nullptr},      // no number
+        {d.person, "x", -1, nullptr},    // a text that is no number
+        {d.person, "", 3, nullptr},
+        {d.unit, "SAL", 0, sales},
+        {d.unit, "sal", 0, nullptr},     // exact, case-sensitive
+        {d.unit, "", 1, nullptr},        // empty key
+        {d.sub, "SAL", 1, nullptr},      // a relation type is no object type
+        {nullptr, "SAL", 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.number));
+        EXPECT_EQ(FindObjByKey(&doc, c.type, QString::fromLatin1(c.key), c.number), c.expected);
+    }
+    // With both flags the number keys the type.
+    d.unit->setFlag(CObjType::FlagKeyNumber, true);
+    EXPECT_EQ(FindObjByKey(&doc, d.unit, QStringLiteral("SAL"), 0), nullptr);
+    EXPECT_EQ(FindObjByKey(&doc, d.unit, QString(), sales->m_number), sales);
+}
+
+TEST_F(CProjDocServicesTest, DictRelationsAreFoundByTypeEndsAndIntermediate)
+{
+    CDictObj *decide = newObj(d.decision, QStringLiteral("Decide"));
+    CDictObj *act = newObj(d.activity, QStringLiteral("Act"));
+    CDictObj *act2 = newObj(d.activity, QStringLiteral("Act2"));
+    CDictRel *outcome = newRel(d.outcome, decide, act); // makes its flow object
+    ASSERT_NE(outcome->m_intermediate, nullptr);
+    CDictRel *sub = newRel(d.sub, act, act2);
+
+    EXPECT_EQ(FindDictRel(d.outcome, decide, act, outcome->m_intermediate), outcome);
+    EXPECT_EQ(FindDictRel(d.sub, act, act2, nullptr), sub);
+    // Both ends count: a missing one matches no relation that has it.
+    EXPECT_EQ(FindDictRel(d.sub, nullptr, act2, nullptr), nullptr);
+    // Another intermediate, another type or the ends swapped: none.
+    EXPECT_EQ(FindDictRel(d.outcome, decide, act, nullptr), nullptr);
+    EXPECT_EQ(FindDictRel(d.outcome, decide, act, act2), nullptr);
+    EXPECT_EQ(FindDictRel(d.knows, act, act2, nullptr), nullptr);
+    EXPECT_EQ(FindDictRel(d.sub, act2, act, nullptr), nullptr);
+}
+
+TEST_F(CProjDocServicesTest, SiteOutputFoldersLieBelowTheSitesFolder)
+{
+    CDictObjType *siteType = addNamedType(142, "SIT", "Site");
+    CAtrType *folderAtr = slotAtr(m_scope.dictionary(), 1106, "FOLDER", CAtrType::DtString, 0);
+    siteType->appendAtrType(folderAtr);
+    siteType->m_regularSlots = 1;
+    CDictObj *site = newObj(siteType, QString());
+    site->SetAtrValue(CObj::SetNoUndo, &doc, folderAtr,
+                      Variant::fromString(QStringLiteral("/p/sites/Site1")));
+
+    const std::pair<int, const char *> cases[] = {
+        {1, "/p/sites/Site1/html_gen"}, {2, "/p/sites/Site1/xml_gen"},
+        {3, "/p/sites/Site1/img_gen"},  {4, ""},
+        {0, ""},                        {-1, ""},
+    };
+    for (const auto &[kind, expected] : cases)
+        EXPECT_EQ(GetSiteGenFolder(site, kind), QString::fromLatin1(expected)) << kind;
+    EXPECT_EQ(GetSiteGenFolder(nullptr, 1), QString());
+}
+
+TEST_F(CProjDocServicesTest, DataFoldersFollowTheProjectFolder)
+{
+    doc.SetPathName(QStringLiteral("/tmp/Proj1/Proj1.prj"), false);
+    doc.SetDataFolders();
+    EXPECT_EQ(doc.dataFolder(), QStringLiteral("/tmp/Proj1/datafile"));
+    EXPECT_EQ(doc.sitesFolder(), QStringLiteral("/tmp/Proj1/sites"));
+    EXPECT_EQ(doc.lastSiteFolder(), doc.sitesFolder());
+    doc.setLastSiteFolder(QStringLiteral("/elsewhere"));
+    EXPECT_EQ(doc.lastSiteFolder(), QStringLiteral("/elsewhere"));
+    doc.SetDataFolders(QStringLiteral("/x/"));
+    EXPECT_EQ(doc.dataFolder(), QStringLiteral("/x/datafile"));
+}
+
+TEST_F(CProjDocServicesTest, ChangeNoticesReachEveryProjectViewButTheSender)
+{
+    FakeView tree(ProjViewClient::KindTree);
+    FakeView list(ProjViewClient::KindList, true);
+    FakeView props(ProjViewClient::KindProperty);
+    FakeView site(ProjViewClient::KindSiteFolder, true);
+    FakeView editor(ProjViewClient::KindHtmlEditor, true);
+    for (FakeView *view : {&tree, &list, &props, &site, &editor})
+        doc.AddView(view);
+    CDictObj *obj = newObj(d.person, QStringLiteral("Ann"));
+
+    EXPECT_TRUE(doc.UpdateViews(&tree, 3, obj)); // the list answers true
+    EXPECT_TRUE(tree.notices.empty());           // never the sender
+    ASSERT_EQ(list.notices.size(), 1u);
+    EXPECT_EQ(list.notices[0].sender, &tree);
+    EXPECT_EQ(list.notices[0].hint, 3);
+    EXPECT_EQ(list.notices[0].obj, obj);
+    EXPECT_EQ(props.notices.size(), 1u);
+    EXPECT_TRUE(site.notices.empty());           // views of sites are not told
+    EXPECT_TRUE(editor.notices.empty());
+
+    EXPECT_FALSE(doc.UpdateViews(&list, 0)); // only views answering false are told
+    EXPECT_EQ(tree.notices.size(), 1u);
+
+    // Hint 6 goes to the property view alone, even when it is the sender's.
+    EXPECT_FALSE(doc.UpdateViews(nullptr, CProjDoc::HintProperties, obj));
+    EXPECT_EQ(props.notices.size(), 3u);
+    EXPECT_EQ(tree.notices.size(), 1u);
+    EXPECT_EQ(list.notices.size(), 1u);
+
+    doc.RemoveView(&props);
+    EXPECT_FALSE(doc.UpdateViews(nullptr, CProjDoc::HintProperties, obj));
+    for (FakeView *view : {&tree, &list, &site, &editor})
+        doc.RemoveView(view);
+}
+
+TEST_F(CProjDocServicesTest, PropertyWindowOpensOnceAndFollowsTheSelectionWhenAsked)
+{
+    CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
+    CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
+    FakeView props(ProjViewClient::KindProperty);
+    int opened = 0;
+    CProjDocHooks::setOpenPropertyView([&](CProjDoc *owner) -> View * {
+        ++opened;
+        owner->AddView(&props);
+        return &props;
+    });
+
+    // Following the selection opens nothing.
+    doc.SyncProps(ann);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(props.shown, nullptr);
+
+    doc.ShowProps(ann, 7, 2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(props.context, 7);
+    EXPECT_EQ(props.shown, ann);
+    EXPECT_EQ(props.shownFlags, 2);
+    EXPECT_EQ(CProjDoc::shownPropsObj(), ann);
+    EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
+
+    doc.ShowProps(bob, 9);
+    EXPECT_EQ(opened, 1); // the open window is reused, its context kept
+    EXPECT_EQ(props.context, 7);
+    EXPECT_EQ(props.shown, bob);
+
+    doc.SyncProps(ann);
+    EXPECT_EQ(props.shown, ann);
+    doc.SetSyncProps(false); // a bulk operation
+    doc.SyncProps(bob);
+    EXPECT_EQ(props.shown, ann);
+    doc.SetSyncProps(true);
+
+    // Types are passed over, except the one being edited.
+    doc.SyncProps(d.person);
+    EXPECT_EQ(props.shown, ann);
+    CProjDoc::setEditedType(d.person);
+    doc.SyncProps(d.person);
+    EXPECT_EQ(props.shown, d.person);
+    CProjDoc::setEditedType(nullptr);
+    doc.RemoveView(&props);
+}
+
+TEST_F(CProjDocServicesTest, PropertyViewIsRefreshedForSymbolsOfTheDiagramOnly)
+{
+    FakeView props(ProjViewClient::KindProperty);
+    doc.AddView(&props);
+    CDictObj *diagram = newObj(d.unit, QStringLiteral("chart"));
+    CDictObj *other = newObj(d.unit, QStringLiteral("other"));
+    FakeSymbol symbol(diagram);
+
+    props.shown = &symbol;
+    doc.RefreshPropsOfDiagram(other);
+    EXPECT_TRUE(props.notices.empty());
+    doc.RefreshPropsOfDiagram(diagram);
+    ASSERT_EQ(props.notices.size(), 1u);
+    EXPECT_EQ(props.notices[0].obj, &symbol);
+
+    props.shown = d.person; // a type has no diagram
+    doc.RefreshPropsOfDiagram(diagram);
+    EXPECT_EQ(props.notices.size(), 1u);
+    doc.RemoveView(&props);
+}
+
+TEST_F(CProjDocServicesTest, AClosedDocumentIsForgottenByThePropertyWindow)
+{
+    auto first = std::make_unique<CProjDoc>();
+    auto second = std::make_unique<CProjDoc>();
+    first->ShowProps(nullptr); // no property view: only remembered
+    EXPECT_EQ(CProjDoc::shownPropsDoc(), first.get());
+    second.reset(); // another document going leaves it alone
+    EXPECT_EQ(CProjDoc::shownPropsDoc(), first.get());
+    first.reset();
+    EXPECT_EQ(CProjDoc::shownPropsDoc(), nullptr);
+}
+
+TEST_F(CProjDocServicesTest, SelectionComesFromTheActiveWindowOrTheNewestBehindIt)
+{
+    CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
+    CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    FakeView *views[3];
+    ChildFrame *frames[3];
+    for (int i = 0; i < 3; ++i) {
+        views[i] = new FakeView(ProjViewClient::KindList);
+        frames[i] = new ChildFrame;
+        frames[i]->OnCreateClient(views[i]);
+        area.addSubWindow(frames[i]);
+        frames[i]->show();
+        doc.AddView(views[i]);
+    }
+    views[0]->selected = ann;
+    views[1]->selected = bob;
+    for (ChildFrame *frame : frames)
+        area.setActiveSubWindow(frame); // the last one is active
+
+    EXPECT_EQ(doc.GetSelectedObj(true), nullptr); // the active view has none
+    EXPECT_EQ(doc.GetSelectedObj(false), bob);    // the newest behind it
+    views[1]->selected = nullptr;
+    EXPECT_EQ(doc.GetSelectedObj(false), ann);
+    views[2]->selected = bob;
+    EXPECT_EQ(doc.GetSelectedObj(true), bob);
+    EXPECT_EQ(doc.GetSelectedObj(false), ann);    // never the active one
+    area.setActiveSubWindow(frames[0]);
+    EXPECT_EQ(doc.GetSelectedObj(false), bob);
+
+    for (FakeView *view : views)
+        doc.RemoveView(view);
+}
+
+TEST_F(CProjDocServicesTest, CheckMessagesAreAppendedInOrderAndCleared)
+{
+    EXPECT_EQ(doc.AddCheckMessage(4, 11, 1, 2, 10, 20, QStringLiteral("a"), QStringLiteral("b"),
+                                  5, -1, -1),
+              0);
+    EXPECT_EQ(doc.AddCheckMessage(5, 12, 0, 0, 0, 0, QString(), QString(), 0, 0, 0), 1);
+    const CProjDoc::CCheckMsg &first = *doc.checkMessages()[0];
+    EXPECT_FALSE(first.resolved);
+    EXPECT_EQ(first.origin, nullptr);
+    EXPECT_EQ(first.lineNr, 4);
+    EXPECT_EQ(first.msgNr, 11);
+    EXPECT_EQ(first.objId, 10);
+    EXPECT_EQ(first.obj2Id, 20);
+    EXPECT_EQ(first.text2, QStringLiteral("b"));
+    EXPECT_EQ(first.value2, -1);
+
+    doc.SetChosenMessage(1);
+    EXPECT_EQ(doc.chosenMessage(), doc.checkMessages()[1].get());
+    doc.SetChosenMessage(2);
+    EXPECT_EQ(doc.chosenMessage(), nullptr);
+    doc.SetChosenMessage(0);
+    doc.ClearCheckMessages();
+    EXPECT_TRUE(doc.checkMessages().empty());
+    EXPECT_EQ(doc.chosenMessage(), nullptr);
+}
+
+} // namespace

@@ -159,7 +159,7 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
     if (pts.size() >= 2) {
         int side = 0;
         if (m_source) {
-            const Point p = GetConnectPoint(m_source, pts[1], pts[0], true, &side, true);
+            const Point p = GetConnectPoint(m_source, pts[0], pts[1], true, &side, true);
             if (p != pts[0] && !MoveEnd(doc, true, p))
                 return 0;
         }

@@ -293,3 +293,98 @@ TEST(CDiagRelLineTest, PaintsItsLineAndLabelsAndDropsLabelsWithoutTextLines)
     EXPECT_FALSE(l->m_label2.has_value());
     l->setLayTempl(nullptr);
 }
+
+TEST(CDiagRelLineTest, PointsAddedRemovedAndTidied)
+{
+    LineFixture f;
+    CDiagRelLine *l = f.line(nullptr, nullptr, {{0, 0}, {100, 0}});
+    ASSERT_EQ(l->AddPoint(CObj::SetUndo, &f.doc, Point(100, 100), true), 1);
+    ASSERT_EQ(l->AddPoint(CObj::SetUndo, &f.doc, Point(-50, 0), false), 1);
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{-50, 0}, {0, 0}, {100, 0}, {100, 100}}));
+    ResetMsg();
+    EXPECT_EQ(l->AddPoint(CObj::SetUndo, &f.doc, Point(0, 90000), true), 0);
+    EXPECT_EQ(PendingMsgNumber(), 96u);
+    ASSERT_EQ(l->RemovePoint(&f.doc, 0), 1);
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{0, 0}, {100, 0}, {100, 100}}));
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(l->polyline().count(), 4);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<Point> before, after;
+    };
+    const Case cases[] = {
+        {"straight runs lose their inner points",
+         {{0, 0}, {100, 0}, {200, 0}, {200, 500}, {200, 510}, {600, 510}},
+         {{0, 0}, {200, 0}, {200, 510}, {600, 510}}},
+        {"a short step is taken out, the line stays right-angled",
+         {{0, 0}, {300, 0}, {300, 10}, {600, 10}, {600, 500}},
+         {{0, 0}, {600, 0}, {600, 500}}},
+        {"nothing to tidy", {{0, 0}, {300, 0}, {300, 300}, {600, 300}},
+         {{0, 0}, {300, 0}, {300, 300}, {600, 300}}},
+    };
+    for (const Case &c : cases) {
+        CDiagRelLine *t = f.line(nullptr, nullptr, c.before);
+        t->TidyPolyline(&f.doc);
+        EXPECT_EQ(f.pts(t), c.after) << c.name;
+    }
+}
+
+TEST(CDiagRelLineTest, NewRelationLineChecks)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    struct Case
+    {
+        const char *name;
+        Point from, to;
+        int message;
+    };
+    const Case cases[] = {
+        {"outside the diagram", {100, 100}, {100, 90000}, 96},
+        {"both on one symbol", {100, 100}, {300, 200}, 48},
+        {"neither on a symbol", {600, 100}, {800, 100}, 49},
+        {"too close", {390, 100}, {420, 110}, 44},
+        {"fine", {200, 100}, {1200, 100}, 0},
+        {"one end free", {200, 100}, {700, 100}, 0},
+    };
+    for (const Case &c : cases) {
+        ResetMsg();
+        CDiagRelRect *from = nullptr, *to = nullptr;
+        EXPECT_EQ(CDiagRelLine::ValidateNewRelationLine(f.diagram, c.from, c.to, &from, &to),
+                  c.message)
+            << c.name;
+        EXPECT_EQ(PendingMsgNumber(), uint32_t(c.message)) << c.name;
+        if (c.message == 0) {
+            EXPECT_EQ(from, a) << c.name;
+        }
+    }
+    CDiagRelRect *from = nullptr, *to = nullptr;
+    CDiagRelLine::ValidateNewRelationLine(f.diagram, Point(200, 100), Point(1200, 100), &from, &to);
+    EXPECT_EQ(to, b);
+}
+
+TEST(CDiagRelLineTest, DistributeLinesIsOneUndoStepPerSymbol)
+{
+    LineFixture f;
+    CDiagRelRect *box = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *left = f.rect(Rect(-1500, 300, -1100, 0));
+    CDiagRelLine *l1 = f.line(left, box, {{-1100, 250}, {0, 250}});
+    CDiagRelLine *l2 = f.line(left, box, {{-1100, 200}, {0, 200}});
+    const int32_t steps = f.doc.undoTrxCount();
+    ASSERT_EQ(CDiagRelLine::RespreadLineEndsOfSelection(&f.doc, {box}, nullptr), 1);
+    EXPECT_EQ(f.doc.undoTrxCount(), steps + 1);
+    // The left side's stretch 300..0 in thirds; each line re-routed straight.
+    EXPECT_EQ(f.pts(l1).back(), Point(0, 200));
+    EXPECT_EQ(f.pts(l2).back(), Point(0, 100));
+    for (CDiagRelLine *l : {l1, l2}) {
+        const auto p = f.pts(l);
+        for (size_t i = 1; i < p.size(); ++i)
+            EXPECT_TRUE(p[i].x == p[i - 1].x || p[i].y == p[i - 1].y);
+    }
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(f.pts(l1), (std::vector<Point>{{-1100, 250}, {0, 250}}));
+    EXPECT_EQ(f.pts(l2), (std::vector<Point>{{-1100, 200}, {0, 200}}));
+}

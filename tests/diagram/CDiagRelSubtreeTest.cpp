@@ -241,3 +241,15 @@ TEST(CDiagRelSubtreeTest, TreePaintsWithItsLinesJoinedAtTheParents)
     EXPECT_FALSE(dark(2500, 1200));
     EXPECT_FALSE(dark(1000, 1000));
 }
+
+TEST(CDiagRelSubtreeTest, ShiftSiblingsMakesRoomToTheRight)
+{
+    Tree t;
+    // a and everything right of it under the root move 300 to the right.
+    ASSERT_EQ(CDiagRelLine::ShiftSiblings(&t.doc, t.a, nullptr, t.a->m_rect.left + 300, true), 1);
+    EXPECT_EQ(t.a->m_rect.center().x, 300);
+    EXPECT_EQ(t.b->m_rect.center().x, 2300);
+    EXPECT_EQ(t.a1->m_rect.center().x, -200);
+    EXPECT_EQ(t.toB->polyline().point(0), Point(2300, 1200));
+    EXPECT_EQ(t.rootFork->polyline().point(3), Point(2300, 1200));
+}

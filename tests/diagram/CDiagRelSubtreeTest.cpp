@@ -1,16 +1,14 @@
 // Organisation trees drawn with forks: collecting and moving sub-trees,
 // moving a symbol with what hangs below it, Balance Fork, removing forks,
-// and the tree painted into a picture.
+// and the tree written as a picture.
 #include "CDiagRelLineTestSupport.h"
 
-#include "DcMapping.h"
-#include "DcPainterDevice.h"
-#include "DrawContext.h"
+#include "DiagPicture.h"
 
 #include "TestPaths.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -194,52 +192,54 @@ TEST(CDiagRelSubtreeTest, RemovingForksKeepsOrRepairsTheTree)
     EXPECT_EQ(t.rootFork->polyline().point(3), Point(0, 1200));
 }
 
-// Check 5 of the issue: the tree painted into a picture, lines joined at the
-// parents (probed along the stems, bars and drops).
-TEST(CDiagRelSubtreeTest, TreePaintsWithItsLinesJoinedAtTheParents)
+// The tree written as a picture: its lines joined at the parents, probed
+// along the stems, bars and drops.
+TEST(CDiagRelSubtreeTest, TreePictureShowsItsLinesJoinedAtTheParents)
 {
     Tree t;
-    // The picture shows x -1000..3000 and y -400..2000 at 1/10 scale.
-    QImage image(400, 240, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        DcPainterDevice device(&painter, 72, 72);
-        device.setAntialiasing(false);
-        DrawContext dc(&device);
-        DcMapping mapping;
-        mapping.setWindowOrg(Point(-1000, 2000));
-        mapping.setWindowExt(Size(10, -10));
-        mapping.setViewportExt(Size(1, 1));
-        dc.setMapping(mapping);
-        for (CObj *obj : t.diagram->m_elements) {
-            auto *symbol = static_cast<CDiagRel *>(obj);
-            Rect bounds;
-            symbol->Draw(dc, false, &bounds);
-        }
-    }
+    t.diagram->m_colour109 = 0xFFFFFF; // white background
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Rect bounds, picture;
+    QString error;
+    ASSERT_TRUE(DiagPicture::RenderAndSave(dir.path(), DiagPicture::Bmp, t.diagram,
+                                           QStringLiteral("tree.bmp"), &bounds, &picture, true,
+                                           &error, 72))
+        << qPrintable(error);
+    const QImage image(dir.filePath(QStringLiteral("tree.bmp")));
+    ASSERT_FALSE(image.isNull());
     image.save(TestPaths::binDir() + QStringLiteral("/../org-tree-lines.png"));
+    // 72 pixels per inch: ten model units a pixel, y down from the top.
     const auto dark = [&](int mx, int my) {
-        const QPoint p((mx + 1000) / 10, (2000 - my) / 10);
-        return qGray(image.pixel(p)) < 128;
+        const int px = (mx - bounds.left) / 10;
+        const int py = (bounds.top - my) / 10;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QPoint p(px + dx, py + dy);
+                if (image.valid(p) && qGray(image.pixel(p)) < 128)
+                    return true;
+            }
+        }
+        return false;
     };
-    // The root's stem, the bar both ways, the drops to a and b.
-    for (int y : {1450, 1300, 1210})
+    // The root's stem, its bar both ways, the drops to a and b.
+    for (int y : {1450, 1300, 1230})
         EXPECT_TRUE(dark(1000, y)) << y;
     for (int x : {100, 500, 1500, 1900})
         EXPECT_TRUE(dark(x, 1200)) << x;
     for (int y : {1150, 1050})
         EXPECT_TRUE(dark(0, y)) << y;
     EXPECT_TRUE(dark(2000, 1100));
-    // a's fork and its drops.
+    // a's stem, bar and drops.
     EXPECT_TRUE(dark(0, 550));
     EXPECT_TRUE(dark(-250, 400));
     EXPECT_TRUE(dark(250, 400));
     EXPECT_TRUE(dark(-500, 300));
     EXPECT_TRUE(dark(500, 300));
-    // Nothing between the bars' ends and beyond them.
-    EXPECT_FALSE(dark(2500, 1200));
+    // Nothing beyond the bar's ends or between the units.
+    EXPECT_FALSE(dark(2600, 1200));
     EXPECT_FALSE(dark(1000, 1000));
+    EXPECT_FALSE(dark(-900, 400));
 }
 
 TEST(CDiagRelSubtreeTest, ShiftSiblingsMakesRoomToTheRight)

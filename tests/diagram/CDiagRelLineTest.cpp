@@ -4,6 +4,10 @@
 #include "CDiagRelLineTestSupport.h"
 #include "RoutingGeometry.h"
 
+#include "CDiagRelRectType.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CDictRelType.h"
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
 
@@ -387,4 +391,97 @@ TEST(CDiagRelLineTest, DistributeLinesIsOneUndoStepPerSymbol)
     ASSERT_TRUE(f.undo());
     EXPECT_EQ(f.pts(l1), (std::vector<Point>{{-1100, 250}, {0, 250}}));
     EXPECT_EQ(f.pts(l2), (std::vector<Point>{{-1100, 200}, {0, 200}}));
+}
+
+// On a flow diagram an annotation tied to the object a flow line stands for
+// moves with the line when the line's points change, in the same undo step.
+TEST(CDiagRelLineTest, CrossedAnnotationsMoveWithAFlowLine)
+{
+    LineFixture f(3);
+    TypeDictionary &dict = f.scope.dictionary();
+    auto noteType = std::make_unique<CDiagRelRectType>();
+    noteType->m_id = 37;
+    auto tieType = std::make_unique<CDictRelType>();
+    tieType->m_id = 39;
+    CDiagRelRectType *note = noteType.get();
+    CDictRelType *tie = tieType.get();
+    dict.ObjTypeList.push_back(std::move(noteType));
+    dict.ObjTypeList.push_back(std::move(tieType));
+
+    auto *carried = new CDictObj;
+    carried->setId(f.nextId++);
+    f.doc.AddObj(carried);
+    auto *noted = new CDictObj;
+    noted->setId(f.nextId++);
+    f.doc.AddObj(noted);
+    auto *flow = new CDictRel;
+    flow->setId(f.nextId++);
+    flow->m_intermediate = carried;
+    f.doc.AddObj(flow);
+    auto *link = new CDictRel;
+    link->setId(f.nextId++);
+    link->setType(tie);
+    link->m_source = noted;
+    link->m_target = carried;
+    noted->m_outgoing.push_back(link);
+    f.doc.AddObj(link);
+
+    CDiagRelRect *annotation = f.rect(Rect(500, 250, 700, 150));
+    annotation->setType(note);
+    annotation->SetShownElement(noted);
+    CDiagRelRect *elsewhere = f.rect(Rect(500, 1250, 700, 1150)); // not crossed
+    elsewhere->setType(note);
+    elsewhere->SetShownElement(noted);
+    CDiagRelLine *l = f.line(nullptr, nullptr, {{0, 200}, {1000, 200}});
+    l->SetShownElement(flow);
+
+    std::vector<CDiagRel *> crossed;
+    l->CollectCrossedElements(crossed);
+    EXPECT_EQ(crossed, std::vector<CDiagRel *>{annotation});
+
+    CLijnstuk up(l->polyline());
+    for (Point &p : up.points())
+        p.y += 400;
+    ASSERT_EQ(l->SetPoints(&f.doc, up), 1);
+    EXPECT_EQ(annotation->m_rect, Rect(500, 650, 700, 550));
+    EXPECT_EQ(elsewhere->m_rect, Rect(500, 1250, 700, 1150));
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(annotation->m_rect, Rect(500, 250, 700, 150));
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{0, 200}, {1000, 200}}));
+}
+
+TEST(CDiagRelLineTest, CopiesNamesAndLabelHits)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelLine *l = f.line(a, b, {{400, 100}, {1000, 100}}, CDiagRelLine::KindFork);
+    l->m_label2 = Rect(500, 200, 600, 150);
+    auto *copy = static_cast<CDiagRelLine *>(l->CopySymbol(&f.doc, nullptr, f.diagram));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->polyline().IsEqual(l->polyline()));
+    EXPECT_EQ(copy->m_label2, l->m_label2);
+    EXPECT_EQ(copy->source(), a);
+    EXPECT_EQ(copy->target(), b);
+    EXPECT_NE(copy->id(), l->id());
+    delete copy; // never entered in the document or the rectangles' lists
+    EXPECT_EQ(a->m_outgoing, std::vector<CDiagRelLine *>{l});
+
+    EXPECT_EQ(l->GetDisplayName(0), QStringLiteral("Line on diagram '") + f.diagram->GetDisplayName(2)
+                                        + QStringLiteral("' of Relation '<no Relation>'"));
+
+    CLayTempl templ;
+    templ.m_objects.push_back(std::make_unique<CLayTemplObj>());
+    templ.m_objects.push_back(std::make_unique<CLayTemplObj>());
+    l->setLayTempl(&templ);
+    const DcMapping mapping = DcMapping::model(96, 96, 100);
+    EXPECT_EQ(l->HitTestPart(mapping, mapping.toDevice(Point(550, 170))),
+              templ.m_objects[1].get());
+    EXPECT_EQ(l->HitTestPart(mapping, mapping.toDevice(Point(800, 170))), nullptr);
+    l->setLayTempl(nullptr);
+
+    for (int command : {33120, 33121, 33122, 33123, 33124, 33127, 33128, 33125, 33126})
+        EXPECT_EQ(CDiagRelLine::IsForkOrWingKind(CDiagRelLine::LineKindFromCommand(command)),
+                  command != 33120 && command != 33125 && command != 33126)
+            << command;
 }

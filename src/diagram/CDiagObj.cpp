@@ -231,6 +231,7 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 namespace {
 
 Size s_printerPage(6120, 7920);
+CDiagObj::SizeChangedHook s_sizeChanged = nullptr;
 
 // A length of the user in the display unit, as model units rounded the
 // program's way (0.5 added, then truncated).
@@ -271,7 +272,10 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         VarToLong(value, scale);
         if (scale < 10 || scale > 400)
             return 0;
-        return CDictVwObj::SetAtrValue(mode, doc, atr, value);
+        const int stored = CDictVwObj::SetAtrValue(mode, doc, atr, value);
+        if (stored)
+            OnDiagramSizeChanged(this);
+        return stored;
     }
     case 51:
     case 52: {
@@ -281,11 +285,14 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         // Undo and replay restore earlier sizes as they were.
         if (mode == SetUndo && !ValidateDiagramSize(this, atr->m_id, value, nullptr))
             return 0;
-        return setOwnValue(mode, doc, atr, value, [&] {
+        const int stored = setOwnValue(mode, doc, atr, value, [&] {
             Size size = m_size;
             (atr->m_id == 51 ? size.cx : size.cy) = units;
             SetSize(size);
         });
+        if (stored)
+            OnDiagramSizeChanged(this);
+        return stored;
     }
     case 86:
         return setRootValue(mode, doc, atr, value);
@@ -401,6 +408,17 @@ bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId,
 int CDiagObj::scalePercent() const
 {
     return m_zoom >= 10 && m_zoom <= 400 ? m_zoom : 100;
+}
+
+void CDiagObj::SetSizeChangedHook(SizeChangedHook hook)
+{
+    s_sizeChanged = hook;
+}
+
+void CDiagObj::OnDiagramSizeChanged(CDiagObj *diagram)
+{
+    if (diagram && s_sizeChanged)
+        s_sizeChanged(diagram);
 }
 
 Size CDiagObj::PrinterPageSize()

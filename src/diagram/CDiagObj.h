@@ -60,6 +60,12 @@ public:
     static constexpr int MaxDiagramSize = 65534;
     // The print scale in percent; a stored value outside 10..400 reads as 100.
     int scalePercent() const;
+    // After a change of 35, 51 or 52 the diagram's open view recomputes its
+    // scroll sizes keeping its centre: the view layer sets the hook (none
+    // does nothing).
+    using SizeChangedHook = void (*)(CDiagObj *diagram);
+    static void SetSizeChangedHook(SizeChangedHook hook);
+    static void OnDiagramSizeChanged(CDiagObj *diagram);
     // The printable page of the printer in model units (6120 x 7920 until a
     // printer was examined). A size that is not positive is refused.
     static Size PrinterPageSize();
@@ -107,6 +113,16 @@ public:
     void WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &picture,
                           QStringList &shapes, QStringList &coords, QStringList &links,
                           const LinkTextFn &linkText = {}) const;
+
+    // The root command: with a root, asks whether to remove it and clears it;
+    // without one, lets the user choose an object of the diagram type's root
+    // type (chooseRoot: the select-or-create dialog; null when none was
+    // chosen) and asks whether to add it. Nothing while the document is busy.
+    // True when the root changed.
+    using RootChooser = std::function<CDictObj *(CProjDoc *doc, CObjType *rootType)>;
+    bool ToggleRoot(CProjDoc *doc, const RootChooser &chooseRoot);
+    // The type of which roots are chosen: the diagram type's root type.
+    CObjType *rootType() const;
 
     // The text of the root command: "Remove root..." with a root, else
     // "Add root...".

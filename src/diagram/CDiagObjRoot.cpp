@@ -6,14 +6,18 @@
 #include "CDiagRel.h"
 #include "SymbolLinks.h"
 
+#include "AtrTypeLookup.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
+#include "CDiagObjType.h"
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
 
 #include "NumberedMessages.h"
 #include "VarConv.h"
+
+#include "Prompt.h"
 
 #include <algorithm>
 
@@ -129,4 +133,93 @@ int CDiagObj::setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const V
     if (undo)
         doc->EndUndoTrx(trx);
     return 1;
+}
+
+CObjType *CDiagObj::rootType() const
+{
+    return m_type && m_type->isKindOf(CDiagObjType::staticClass())
+               ? static_cast<CDiagObjType *>(m_type)->m_refType
+               : nullptr;
+}
+
+bool CDiagObj::ToggleRoot(CProjDoc *doc, const RootChooser &chooseRoot)
+{
+    if (!doc)
+        doc = m_doc;
+    if (!doc || doc->IsBusy() || doc->IsReadOnly())
+        return false;
+    const CAtrType *rootAtr = FindAtrTypeById(86, m_type);
+    if (!rootAtr)
+        rootAtr = FindAtrTypeById(86, nullptr);
+    if (!rootAtr)
+        return false;
+
+    if (m_root) {
+        const CObjType *type = m_root->type();
+        const QString typeName = type ? type->GetTypeName(1) : QString();
+        const QString plural = type ? type->m_namePl : QString();
+        const QString name = m_root->GetName();
+        const QString question =
+            QStringLiteral("Are you sure you want to remove the relation between this\n"
+                           "diagram and its root (")
+            + typeName + QLatin1Char(' ') + name
+            + QStringLiteral(")?\n\nThis means that the 'is part of'-relations are removed "
+                             "between\n")
+            + name + QStringLiteral(" and all the ") + plural
+            + QStringLiteral(" on this diagram\nThis can have impact on other diagrams!");
+        if (Prompt::current().messageBox(question, MsgBox::YesNo | MsgBox::IconQuestion, 0)
+            != MsgBox::IdYes)
+            return false;
+        if (!SetAtrValue(SetUndo, doc, rootAtr, Variant::fromLong(0)))
+            return false;
+        doc->UpdateAllViews(nullptr);
+        return true;
+    }
+
+    CDictObj *chosen = chooseRoot ? chooseRoot(doc, rootType()) : nullptr;
+    ShowPendingMsg();
+    if (!chosen)
+        return false;
+    const bool tree = isTreeDiagram(this);
+    if (tree && hasSymbolOn(chosen, this)) {
+        // A root that hangs below an object of this diagram would close a loop.
+        const auto related = [&](const std::vector<CDictRel *> &rels, bool outgoing) {
+            for (const CDictRel *rel : rels) {
+                const int32_t id = rel->type() ? rel->type()->m_id : 0;
+                const CDictObj *other = outgoing ? rel->m_target : rel->m_source;
+                if ((id == 5 || id == 7) && other && hasSymbolOn(other, this))
+                    return other;
+            }
+            return static_cast<const CDictObj *>(nullptr);
+        };
+        const CDictObj *other = related(chosen->m_outgoing, true);
+        if (!other)
+            other = related(chosen->m_incoming, false);
+        if (other) {
+            ShowMsg1(94, Variant::fromString(other->GetDisplayName(3)));
+            return false;
+        }
+    }
+    const CObjType *type = chosen->type();
+    const QString typeName = type ? type->GetTypeName(1) : QString();
+    const QString name = chosen->GetName();
+    QString question = QStringLiteral("Are you sure you want to add the root-relation between "
+                                      "this\ndiagram and ")
+                       + typeName + QLatin1Char(' ') + name + QLatin1Char('?');
+    if (tree)
+        question += QStringLiteral("\n\nThis object wil also be added to the diagram (if not "
+                                   "present) so you can manually add the hierarchical "
+                                   "relations!");
+    else
+        question += QStringLiteral("\n\nThis means that the 'is part of'-relations are added "
+                                   "between\n")
+                    + name + QStringLiteral(" and all the ") + (type ? type->m_namePl : QString())
+                    + QStringLiteral(" on this diagram!");
+    if (Prompt::current().messageBox(question, MsgBox::YesNo | MsgBox::IconQuestion, 0)
+        != MsgBox::IdYes)
+        return false;
+    if (!SetAtrValue(SetUndo, doc, rootAtr, Variant::fromLong(chosen->id())))
+        return false;
+    doc->UpdateAllViews(nullptr);
+    return true;
 }

@@ -20,6 +20,8 @@
 #include "ViewObjectClasses.h"
 
 #include "DcRecordingDevice.h"
+#include "Prompt.h"
+#include "ScriptedPrompt.h"
 #include "DrawContext.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,8 @@ public:
 private:
     std::vector<QString> *m_log;
 };
+
+int s_sizeChanges = 0;
 
 CAtrType *addAtr(int32_t id)
 {
@@ -193,6 +197,8 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
         double inches;
         const char *message;
     };
+    s_sizeChanges = 0;
+    CDiagObj::SetSizeChangedHook([](CDiagObj *) { ++s_sizeChanges; });
     // Width: max(4 * 1025, 4 * 3025 / 3) = 4100 units; height: max(4 * 125,
     // 4 * 3026 / 3) = 4034 units.
     const Case cases[] = {
@@ -218,6 +224,8 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
         }
     }
     EXPECT_EQ(m_diagram->size(), Size(4100, 4034));
+    EXPECT_EQ(s_sizeChanges, 2);
+    CDiagObj::SetSizeChangedHook(nullptr);
     EXPECT_EQ(m_diagram->extent(), Rect(-1025, 1008, 3075, -3025));
     // Undo restores the old size even though the symbols no longer fit it.
     ASSERT_TRUE(m_doc.OnEditUndo());
@@ -583,6 +591,65 @@ TEST_F(CDiagObjRootTest, DeletedDiagramLeavesItsRootsListAndUndoBringsItBack)
     ASSERT_TRUE(m_doc.OnEditUndo());
     EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
     EXPECT_EQ(m_diagram->root(), m_root);
+}
+
+
+TEST_F(CDiagObjRootTest, ToggleRootAsksBeforeAddingAndRemoving)
+{
+    ScriptedPrompt prompt;
+    m_type->m_refType = m_act;
+    m_act->m_namePl = QStringLiteral("Activities");
+    m_root->m_name = QStringLiteral("Top");
+    CObjType *offered = nullptr;
+    const auto choose = [&](CDictObj *answer) {
+        return [&offered, answer](CProjDoc *, CObjType *type) {
+            offered = type;
+            return answer;
+        };
+    };
+    // Nothing chosen: nothing asked.
+    EXPECT_FALSE(m_diagram->ToggleRoot(&m_doc, choose(nullptr)));
+    EXPECT_EQ(offered, m_act);
+    EXPECT_TRUE(prompt.boxes.isEmpty());
+
+    prompt.boxAnswers = {MsgBox::IdNo, MsgBox::IdYes};
+    EXPECT_FALSE(m_diagram->ToggleRoot(&m_doc, choose(m_root)));
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    const QString &add = prompt.boxes[0].text;
+    EXPECT_TRUE(add.startsWith("Are you sure you want to add the root-relation between this\n"
+                               "diagram and "));
+    EXPECT_TRUE(add.endsWith("Top?\n\nThis means that the 'is part of'-relations are added "
+                             "between\nTop and all the Activities on this diagram!"));
+    EXPECT_TRUE(m_diagram->ToggleRoot(&m_doc, choose(m_root)));
+    EXPECT_EQ(m_diagram->root(), m_root);
+    EXPECT_EQ(m_root->m_outgoing.size(), 2u);
+
+    prompt.boxAnswers = {MsgBox::IdYes};
+    EXPECT_TRUE(m_diagram->ToggleRoot(&m_doc, choose(nullptr)));
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    EXPECT_TRUE(prompt.boxes.last().text.startsWith(
+        "Are you sure you want to remove the relation between this\ndiagram and its root ("));
+    EXPECT_TRUE(m_root->m_outgoing.empty());
+
+    // Busy: nothing at all.
+    m_doc.setBusy(true);
+    EXPECT_FALSE(m_diagram->ToggleRoot(&m_doc, choose(m_root)));
+    m_doc.setBusy(false);
+}
+
+TEST_F(CDiagObjRootTest, ToggleRootRefusesATreeRootThatHangsBelowAShownObject)
+{
+    ScriptedPrompt prompt;
+    m_type->m_genKind = 1;
+    // a -> b on the diagram already: b cannot become the root.
+    ASSERT_EQ(m_b->CreateRootRel(&m_doc, m_diagram, m_a, nullptr), 1);
+    const int before = int(prompt.boxes.size());
+    EXPECT_FALSE(m_diagram->ToggleRoot(&m_doc, [&](CProjDoc *, CObjType *) { return m_b; }));
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    // Only the refusal was shown, no question.
+    for (int i = before; i < prompt.boxes.size(); ++i)
+        EXPECT_FALSE(prompt.boxes[i].text.startsWith("Are you sure"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <TypeDictionary.h>
 
 #include <DiagramClasses.h>
+#include <ToolTables.h>
 #include <ViewsClasses.h>
 
 #include <AppHelp.h>
@@ -170,7 +171,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     if (!loadDictionary())
         return false;
 
-    // 16. The diagram tool tables come with the diagrams subsystem.
+    // 16.
+    InitDiagramToolTables();
 
     // 17.
     if (!BindStartupTypeHooks())
@@ -390,7 +392,8 @@ int CZunApp::ExitInstance()
         return 0;
     }
 
-    // 1. (Diagram tool tables: with the diagrams subsystem.)
+    // 1.
+    FreeDiagramToolTables();
     if (m_mainFrame) {
         m_mainFrame->KillTimer(CMainFrame::TimerWelcome);
         m_mainFrame->KillTimer(CMainFrame::TimerStatusText);

@@ -1,0 +1,353 @@
+// Embedded-object symbols: a project holding one loads, paints a placeholder
+// with the object's kind, moves with undo and saves the item back unchanged;
+// copies own their item; the kind is read defensively from the item's storage.
+#include "CDiagObj.h"
+#include "CDiagRelOle.h"
+#include "DiagramClasses.h"
+
+#include "CDiagRelOleType.h"
+#include "CDictVwObjType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "CProjDocHooks.h"
+#include "CProjDocItem.h"
+#include "DocClasses.h"
+#include "ModelClasses.h"
+#include "ModelHooks.h"
+#include "ModelState.h"
+#include "ObjectClasses.h"
+#include "TypeDictionary.h"
+#include "ViewObjectClasses.h"
+
+#include "CompoundFile.h"
+#include "CompoundFileWriter.h"
+#include "DcRecordingDevice.h"
+#include "DrawContext.h"
+
+#include "ArchiveTestUtil.h"
+#include "ScriptedPrompt.h"
+#include "ShippedDictionary.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t OleTypeId = 9990;
+constexpr uint32_t ItemNumber = 3;
+const Rect PlacedRect(1000, 2000, 3000, 1000);
+
+// A "\1CompObj" stream naming the kind of object.
+QByteArray compObjStream(const QByteArray &userType)
+{
+    return ArchiveTestUtil::store([&](Archive &ar) {
+        ar << uint32_t(1);
+        ar.writeBytes(QByteArray(24, '\0').constData(), 24);
+        ar << uint32_t(userType.size() + 1);
+        ar.writeBytes(userType.constData(), userType.size());
+        ar << uint8_t(0) << uint32_t(0) << uint32_t(0); // no clipboard format, no program id
+    });
+}
+
+// Every entry of a storage, streams by their bytes, with its class id.
+QString dumpStorage(const CompoundStorage &storage)
+{
+    QString out = QString::fromLatin1(storage.classId().toHex());
+    for (const QString &name : storage.streamNames()) {
+        QByteArray bytes;
+        storage.readStream(name, &bytes);
+        out += QStringLiteral("|%1=%2").arg(name, QString::fromLatin1(bytes.toHex()));
+    }
+    for (const QString &name : storage.storageNames())
+        out += QStringLiteral("|[%1:%2]").arg(name, dumpStorage(storage.storage(name)));
+    return out;
+}
+
+QString itemDump(const QString &projectPath)
+{
+    CompoundFile file;
+    if (!file.open(projectPath, CompoundFile::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    return dumpStorage(file.root().storage(CProjDoc::itemStorageName(ItemNumber)));
+}
+
+CDiagRelOle *findOle(CProjDoc &doc)
+{
+    for (const auto &obj : doc.GetObjList()) {
+        if (obj->isKindOf(CDiagRelOle::staticClass()))
+            return static_cast<CDiagRelOle *>(obj.get());
+    }
+    return nullptr;
+}
+
+class CDiagRelOleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerModelClasses();
+        registerObjectClasses();
+        registerViewObjectClasses();
+        registerDocClasses();
+        registerDiagramClasses();
+        ModelState::reset();
+        ModelHooks::reset();
+        CProjDocHooks::reset();
+        ASSERT_TRUE(m_dir.isValid());
+        QString error;
+        std::unique_ptr<TypeDictionary> dict = ShippedDictionary::read(&error);
+        ASSERT_NE(dict, nullptr) << error.toStdString();
+        // The flow diagram offers an embedded-object symbol type.
+        auto oleType = std::make_unique<CDiagRelOleType>();
+        oleType->m_id = OleTypeId;
+        oleType->m_name = QStringLiteral("Embedded object");
+        m_oleType = oleType.get();
+        m_flowType = FindTypeIn(*dict, 12);
+        ASSERT_NE(m_flowType, nullptr);
+        dict->ObjTypeList.push_back(std::move(oleType));
+        static_cast<CDictVwObjType *>(m_flowType)->m_diagSymbolTypes.push_back(m_oleType);
+        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dict));
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            m_dir.setAutoRemove(false);
+        ModelHooks::reset();
+        ModelState::reset();
+    }
+
+    static CObjType *FindTypeIn(TypeDictionary &dict, int32_t id)
+    {
+        for (const auto &type : dict.ObjTypeList) {
+            if (type->m_id == id)
+                return type.get();
+        }
+        return nullptr;
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    // A saved project whose flow diagram holds an embedded-object symbol showing
+    // item 3, with the item's storage in the file, as the program writes it.
+    QString projectWithItem()
+    {
+        // First the project with the item in its list but not yet on the symbol:
+        // its archive ends with the item list, here holding item 3.
+        CProjDoc doc;
+        doc.OnNewDocument();
+        const int32_t trx = doc.BeginUndoTrx();
+        auto *diagram = new CDiagObj(&doc, m_flowType, QStringLiteral("Flow"));
+        new CDiagRelOle(&doc, m_oleType, PlacedRect, diagram);
+        doc.EndUndoTrx(trx);
+        QByteArray contents;
+        EXPECT_TRUE(doc.StoreContents(&contents));
+        contents.chop(4);
+        const CProjDocItem record(ItemNumber, 1);
+        contents += ArchiveTestUtil::store([&](Archive &ar) {
+            ar << uint32_t(1);
+            ar.writeObject(&record); // the item record's class is new here
+        });
+        {
+            CompoundFileWriter writer(path("bare.prj"));
+            EXPECT_TRUE(writer.open());
+            writer.writeStream(QStringLiteral("Contents"), contents);
+            writer.beginStorage(CProjDoc::itemStorageName(ItemNumber),
+                                QByteArray::fromHex("00112233445566778899aabbccddeeff"));
+            writer.writeStream(QStringLiteral("\x01" "CompObj"), compObjStream("Kalv Sketch"));
+            writer.writeStream(QStringLiteral("CONTENTS"), QByteArray("\x00\x01\xFEsketch", 9));
+            writer.beginStorage(QStringLiteral("Inner"));
+            writer.writeStream(QStringLiteral("Data"), QByteArray("nested"));
+            writer.endStorage();
+            writer.endStorage();
+            EXPECT_TRUE(writer.commit());
+        }
+        // Then the symbol takes the item, and the program saves it.
+        CProjDoc opened;
+        QString error;
+        EXPECT_TRUE(opened.OnOpenDocument(path("bare.prj"), &error)) << error.toStdString();
+        CDiagRelOle *ole = findOle(opened);
+        EXPECT_NE(ole, nullptr);
+        if (ole)
+            ole->setItem(new CProjDocItem(ItemNumber, 1), true);
+        EXPECT_TRUE(opened.OnSaveDocument(path("with-item.prj"), &error)) << error.toStdString();
+        return path("with-item.prj");
+    }
+
+    ScriptedPrompt m_prompt;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TypeDictionaryScope> m_scope;
+    CObjType *m_flowType = nullptr;
+    CDiagRelOleType *m_oleType = nullptr;
+};
+
+void paint(CDiagRelOle &ole, bool shadowPass, DcRecordingDevice &device, Rect *bounds)
+{
+    DrawContext dc(&device);
+    dc.setMapping(DcMapping::model(dc.logPixelsX(), dc.logPixelsY(), 100));
+    ole.Draw(dc, shadowPass, bounds);
+}
+
+} // namespace
+
+TEST_F(CDiagRelOleTest, ProjectLoadsPaintsPlaceholderMovesWithUndoAndSavesItsItemBack)
+{
+    const QString original = projectWithItem();
+    const QString originalItem = itemDump(original);
+    ASSERT_TRUE(originalItem.contains(QStringLiteral("|[Inner:"))) << originalItem.toStdString();
+
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(original, &error)) << error.toStdString();
+    CDiagRelOle *ole = findOle(doc);
+    ASSERT_NE(ole, nullptr);
+    ASSERT_NE(ole->item(), nullptr);
+    ASSERT_TRUE(ole->item()->isKindOf(CProjDocItem::staticClass()));
+    EXPECT_EQ(static_cast<CProjDocItem *>(ole->item())->m_number, ItemNumber);
+    EXPECT_EQ(ole->type(), m_oleType);
+    ASSERT_NE(ole->m_pDiagram, nullptr);
+    EXPECT_EQ(ole->m_pDiagram->m_elements, std::vector<CObj *>{ole});
+    const QString onDiagram =
+        QStringLiteral("OLE-object on diagram '%1'").arg(ole->m_pDiagram->GetDisplayName(0));
+    EXPECT_EQ(ole->GetDisplayName(0), onDiagram);
+    EXPECT_EQ(ole->GetDisplayName(2), QStringLiteral("Embedded object '%1'").arg(onDiagram));
+
+    // The placeholder: the rectangle and the kind of object, alike in both passes.
+    for (const bool shadowPass : {true, false}) {
+        DcRecordingDevice device;
+        Rect bounds;
+        paint(*ole, shadowPass, device, &bounds);
+        EXPECT_EQ(device.count(DcOp::Kind::Rectangle), 1);
+        EXPECT_EQ(device.texts(), QStringList{QStringLiteral("Kalv Sketch")});
+        EXPECT_EQ(bounds, PlacedRect);
+    }
+
+    // Moved by an undoable change of its rectangle, and back by undo.
+    const Rect moved(1500, 2600, 3500, 1600);
+    ASSERT_EQ(ole->MoveTo(&doc, moved, nullptr), 1);
+    EXPECT_EQ(ole->m_rect, moved);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(ole->m_rect, PlacedRect);
+    ASSERT_EQ(ole->MoveTo(&doc, moved, nullptr), 1);
+
+    ASSERT_TRUE(doc.OnSaveDocument(path("saved.prj"), &error)) << error.toStdString();
+    EXPECT_EQ(itemDump(path("saved.prj")), originalItem);
+
+    CProjDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path("saved.prj"), &error)) << error.toStdString();
+    CDiagRelOle *back = findOle(reopened);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_rect, moved);
+    ASSERT_NE(back->item(), nullptr);
+    EXPECT_EQ(static_cast<CProjDocItem *>(back->item())->m_number, ItemNumber);
+    ASSERT_EQ(reopened.embeddedItems().size(), 1u);
+    EXPECT_EQ(reopened.embeddedItems()[0].number, ItemNumber);
+}
+
+TEST_F(CDiagRelOleTest, CopyOwnsItsItemAndDeletionWithUndoKeepsIt)
+{
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(projectWithItem(), &error)) << error.toStdString();
+    CDiagRelOle *ole = findOle(doc);
+    ASSERT_NE(ole, nullptr);
+    CDictVwObj *diagram = ole->m_pDiagram;
+
+    // A deletion that undo reverses keeps the item.
+    int32_t trx = doc.BeginUndoTrx();
+    ole->Delete(CObj::DeleteUndo, &doc);
+    doc.EndUndoTrx(trx);
+    EXPECT_TRUE(diagram->m_elements.empty());
+    ASSERT_NE(ole->item(), nullptr);
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(diagram->m_elements, std::vector<CObj *>{ole});
+    ASSERT_NE(ole->item(), nullptr);
+
+    trx = doc.BeginUndoTrx();
+    auto *copy = static_cast<CDiagRelOle *>(ole->CopyTo(&doc, nullptr));
+    doc.EndUndoTrx(trx);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isKindOf(CDiagRelOle::staticClass()));
+    EXPECT_NE(copy->id(), ole->id());
+    EXPECT_EQ(copy->m_rect, ole->m_rect);
+    EXPECT_EQ(copy->m_pDiagram, nullptr);
+    EXPECT_EQ(copy->type(), m_oleType);
+    ASSERT_NE(copy->item(), nullptr);
+    EXPECT_NE(copy->item(), ole->item());
+    EXPECT_EQ(static_cast<CProjDocItem *>(copy->item())->m_number, ItemNumber);
+
+    // The original goes for good; the copy still paints its own item.
+    ole->Delete(CObj::DeleteDetach, &doc);
+    EXPECT_TRUE(diagram->m_elements.empty());
+    DcRecordingDevice device;
+    Rect bounds;
+    paint(*copy, false, device, &bounds);
+    EXPECT_EQ(device.texts().size(), 1);
+}
+
+TEST_F(CDiagRelOleTest, WithoutItemNothingIsPaintedAndPointsHitEdgesIncluded)
+{
+    CDiagRelOle ole;
+    ole.m_rect = PlacedRect;
+    DcRecordingDevice device;
+    Rect bounds;
+    paint(ole, false, device, &bounds);
+    EXPECT_TRUE(device.ops().empty());
+    EXPECT_TRUE(bounds.isNull());
+    EXPECT_EQ(ole.GetDisplayName(2), QStringLiteral("OLE-object on diagram '<no diagram>'"));
+
+    const struct
+    {
+        Point p;
+        int hit;
+    } cases[] = {
+        {Point(1000, 1000), 1}, {Point(3000, 2000), 1}, {Point(2000, 1500), 1},
+        {Point(999, 1500), 0},  {Point(3001, 1500), 0}, {Point(2000, 2001), 0},
+        {Point(2000, 999), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ole.ContainsPoint(c.p), c.hit) << c.p.x << "," << c.p.y;
+}
+
+TEST_F(CDiagRelOleTest, KindOfObjectIsReadOnlyFromAWellFormedStream)
+{
+    const QByteArray good = compObjStream("Chart \x80");
+    const auto withLength = [&](uint32_t length) {
+        QByteArray s = good;
+        s.replace(28, 4, ArchiveTestUtil::store([&](Archive &ar) { ar << length; }));
+        return s;
+    };
+    const QByteArray tooLong = withLength(5000);
+    const QByteArray zero = withLength(0);
+    const struct
+    {
+        const char *name;
+        QByteArray stream;
+        QString expected;
+    } cases[] = {
+        {"good", good, QStringLiteral("Chart \u20AC")},
+        {"length past the end", tooLong, QString()},
+        {"zero length", zero, QString()},
+        {"header only", good.left(30), QString()},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const auto &c : cases) {
+        const QString file = path(c.name);
+        {
+            CompoundFileWriter writer(file);
+            ASSERT_TRUE(writer.open());
+            writer.beginStorage(QStringLiteral("Embedding 1"));
+            if (!c.stream.isEmpty())
+                writer.writeStream(QStringLiteral("\x01" "CompObj"), c.stream);
+            else
+                writer.writeStream(QStringLiteral("CONTENTS"), QByteArray("x"));
+            writer.endStorage();
+            ASSERT_TRUE(writer.commit());
+        }
+        CompoundFile opened;
+        ASSERT_TRUE(opened.open(file, CompoundFile::ReadOnly));
+        EXPECT_EQ(CDiagRelOle::StorageUserType(opened.root().storage(QStringLiteral("Embedding 1"))),
+                  c.expected)
+            << c.name;
+    }
+}

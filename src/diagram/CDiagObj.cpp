@@ -282,6 +282,9 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         const int units = lengthToUnits(value, m_unit);
         if (units < MinDiagramSize || units > MaxDiagramSize)
             return 0;
+        // Another spelling of the same length changes nothing.
+        if (units == (atr->m_id == 51 ? m_size.cx : m_size.cy))
+            return 0;
         // Undo and replay restore earlier sizes as they were.
         if (mode == SetUndo && !ValidateDiagramSize(this, atr->m_id, value, nullptr))
             return 0;

@@ -225,6 +225,8 @@ protected:
     // The z-order step of attribute 107: +1 up past the next non-line symbol
     // above that overlaps this one, -1 down likewise. True when it moved.
     bool StepZOrder(int step);
+    // Undo of a step: back to the place the last opposite step left.
+    bool stepBackZOrder(int step);
     // The index of the symbol a step passes, -1 when it passes none.
     int zOrderStepTarget(int step) const;
     // Called when attribute 96 is about to give another template (the line
@@ -259,4 +261,11 @@ private:
     int32_t m_shapeIdRead = 0;        // as read, kept while unknown
     // Position in the z-order list at a deletion that undo may reverse.
     int m_zIndexAtDelete = -1;
+    // The z-order steps made, with the place each left, for their undo.
+    struct ZStep
+    {
+        int step;
+        int fromIndex;
+    };
+    std::vector<ZStep> m_zSteps;
 };

@@ -84,10 +84,10 @@ bool CDiagRel::GetAtrValue(const CAtrType *atr, Variant &value) const
         return CObj::GetAtrValue(atr, value);
     switch (atr->m_id) {
     case AtrWidth:
-        value = Variant::fromFloat(float(LengthToUnits(m_rect.right - m_rect.left, diagramUnit())));
+        value = Variant::fromFloat(float(UnitsToLength(m_rect.right - m_rect.left, diagramUnit())));
         return true;
     case AtrHeight:
-        value = Variant::fromFloat(float(LengthToUnits(m_rect.top - m_rect.bottom, diagramUnit())));
+        value = Variant::fromFloat(float(UnitsToLength(m_rect.top - m_rect.bottom, diagramUnit())));
         return true;
     case AtrShadow:
         value = Variant::fromBool(m_bShadow != 0);
@@ -152,7 +152,7 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     case AtrHeight: {
         double units = 0;
         VarToDouble(value, units);
-        const int32_t length = roundHalfUp(UnitsToLength(units, diagramUnit()));
+        const int32_t length = roundHalfUp(LengthToUnits(units, diagramUnit()));
         if (id == AtrWidth) {
             if (length == m_rect.right - m_rect.left)
                 return 0;
@@ -171,6 +171,8 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     case AtrZOrder: {
         // The value is a step; undo takes the opposite one.
         const int32_t step = longOf(value);
+        if (doc && doc->IsUndoing() && stepBackZOrder(step))
+            return 1;
         if ((step != 1 && step != -1) || zOrderStepTarget(step) < 0)
             return 0;
         oldValue = Variant::fromLong(-step);
@@ -266,9 +268,23 @@ bool CDiagRel::StepZOrder(int step)
     if (target < 0)
         return false;
     CObj *passed = m_pDiagram->m_elements[size_t(target)];
+    m_zSteps.push_back(ZStep{step, m_pDiagram->IndexOfElement(this)});
     m_pDiagram->RemoveElement(this);
     const int at = m_pDiagram->IndexOfElement(passed);
     m_pDiagram->InsertElement(this, step > 0 ? at + 1 : at);
+    return true;
+}
+
+bool CDiagRel::stepBackZOrder(int step)
+{
+    // The opposite step alone would pass only the nearest overlapping symbol;
+    // undo puts the symbol back exactly where the step took it from.
+    if (m_zSteps.empty() || m_zSteps.back().step != -step || !m_pDiagram)
+        return false;
+    const int index = m_zSteps.back().fromIndex;
+    m_zSteps.pop_back();
+    m_pDiagram->RemoveElement(this);
+    m_pDiagram->InsertElement(this, index);
     return true;
 }
 

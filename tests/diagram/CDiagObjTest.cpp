@@ -184,6 +184,17 @@ TEST_F(CDiagObjTest, SizesOutsideTheAbsoluteLimitsAreRefusedWithTheirText)
     }
 }
 
+TEST_F(CDiagObjTest, SizeOfTheSameUnitsIsNoChange)
+{
+    // 10.0001 inch is 7200 units as 10 inch is: nothing stored, nothing recorded.
+    const size_t records = m_doc.undoList().size();
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetUndo, &m_doc, m_atr[51], inches(10.0001)), 0);
+    EXPECT_EQ(m_doc.undoList().size(), records);
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetUndo, &m_doc, m_atr[51], inches(9.5)), 1);
+    EXPECT_EQ(m_diagram->size(), Size(6840, 5760));
+    EXPECT_EQ(m_diagram->extent(), Rect(-1710, 1440, 5130, -4320));
+}
+
 TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
 {
     // Bounds (-1025, 125, 3025, -3026) after the margins of 25 and 26.

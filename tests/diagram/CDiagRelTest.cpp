@@ -309,10 +309,10 @@ TEST_F(DiagramRecords, DeleteWithUndoAndUndoRestoresTheLinks)
     Fixture f;
     const int32_t trx = f.doc.BeginUndoTrx();
     ASSERT_GE(trx, int32_t(CProjDoc::FirstTrxId));
-    f.ra->Delete(CObj::DeleteUndo, &f.doc);
-    f.line->Delete(CObj::DeleteUndo, &f.doc);
+    f.ra->Delete(CObj::DeleteUndo, &f.doc); // takes its line along
     f.doc.EndUndoTrx(trx);
     EXPECT_EQ(f.diagram->m_elements, std::vector<CObj *>{f.rb});
+    EXPECT_FALSE(f.doc.ContainsObj(f.line));
     EXPECT_TRUE(f.a->m_symbols.empty());
     EXPECT_TRUE(f.rb->m_incoming.empty());
     EXPECT_FALSE(f.doc.ContainsObj(f.ra));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class CDict;
+class CDictVwObj;
+class CLayTempl;
+class CLayTemplObj;
+class CObj;
+
+// The texts a layout template's text line shows for a symbol: the objects it
+// designates (the element itself, what one or two relation steps reach, or
+// the shown relation's intermediate object), the text each of them gives,
+// and the placeholder in angle brackets when there is nothing to show.
+namespace SymbolTexts {
+
+// The objects (or relations) the line designates for the element shown on
+// diagram, in the order of the element's relation lists.
+std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
+                                       const CDictVwObj *diagram);
+
+// One object's text: its value of the line's attribute as text, or without
+// one the line's descriptor text (the object's name when it has none).
+QString ObjectText(const CLayTemplObj &line, const CObj &obj);
+
+// The pieces of every designated object joined by line feeds; empty when
+// there are none or all are empty.
+QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *diagram);
+
+// What an empty line shows: "<type name>" without attribute; with one, the
+// type's default of the attribute in angle brackets, else "<attribute name>".
+QString Placeholder(const CLayTemplObj &line, const CLayTempl &templ);
+
+} // namespace SymbolTexts

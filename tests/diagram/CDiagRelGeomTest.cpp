@@ -1,0 +1,177 @@
+// What every symbol shares of geometry: handles, the half-open hit test and
+// the handle squares at a zoom, moves through undo, and copies.
+#include "CDiagRelTestSupport.h"
+
+#include "SymbolView.h"
+
+#include "DcMapping.h"
+
+using namespace SymbolTest;
+
+namespace {
+
+class SymbolGeometry : public SymbolTestBase
+{
+};
+
+// A view that notes what the symbol asks of it.
+class NotingView : public SymbolView
+{
+public:
+    explicit NotingView(CDictVwObj *diagram, int zoom = 100) : m_diagram(diagram), m_zoom(zoom) {}
+    DcMapping mapping() const override { return DcMapping::model(96, 96, m_zoom); }
+    CDictVwObj *shownDiagram() const override { return m_diagram; }
+    int zoomPercent() const override { return m_zoom; }
+    void invalidateSymbol(CDiagRel *) override { ++invalidated; }
+    void openElement(CDict *element) override { opened = element; }
+    void beginTextEdit(CDiagRel *, CLayTemplObj *, const Rect &area, const QString &startText,
+                       int textLimit, int align, int twips) override
+    {
+        editArea = area;
+        text = startText;
+        limit = textLimit;
+        alignment = align;
+        fontTwips = twips;
+        ++edits;
+    }
+
+    int invalidated = 0;
+    CDict *opened = nullptr;
+    Rect editArea;
+    QString text;
+    int limit = -1;
+    int alignment = -1;
+    int fontTwips = 0;
+    int edits = 0;
+
+private:
+    CDictVwObj *m_diagram;
+    int m_zoom;
+};
+
+} // namespace
+
+TEST_F(SymbolGeometry, HandlesAndTheirCursors)
+{
+    Scene s;
+    CDiagRelRect *r = s.rect(Rect(0, 100, 201, -100));
+    const Point expected[] = {{0, 100}, {100, 100}, {201, 100}, {201, 0},
+                              {201, -100}, {100, -100}, {0, -100}, {0, 0}};
+    for (int h = 1; h <= 8; ++h)
+        EXPECT_EQ(r->GetHandle(h), expected[h - 1]) << h;
+    EXPECT_EQ(r->GetHandle(11), Point(11, 11));
+    EXPECT_EQ(r->GetHandleCursor(1), Qt::SizeFDiagCursor);
+    EXPECT_EQ(r->GetHandleCursor(6), Qt::SizeVerCursor);
+    EXPECT_EQ(r->GetHandleCursor(7), Qt::SizeBDiagCursor);
+    EXPECT_EQ(r->GetHandleCursor(8), Qt::SizeHorCursor);
+}
+
+TEST_F(SymbolGeometry, HitTestIsHalfOpenInEitherOrderOfTheStoredEdges)
+{
+    Scene s;
+    const DcMapping mapping = DcMapping::model(96, 96, 100);
+    for (const Rect &stored : {Rect(0, 100, 200, -100), Rect(200, -100, 0, 100)}) {
+        CDiagRelRect *r = s.rect(stored);
+        struct Case
+        {
+            Point p;
+            int hit;
+        };
+        // Left edge and top edge belong to the symbol, right and bottom do not.
+        for (const Case &c : {Case{{0, 0}, 1}, Case{{200, 0}, 0}, Case{{100, 100}, 1},
+                              Case{{100, -100}, 0}, Case{{100, -99}, 1}, Case{{199, 0}, 1},
+                              Case{{-1, 0}, 0}, Case{{100, 101}, 0}})
+            EXPECT_EQ(r->HitTest(c.p, mapping, false), c.hit) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST_F(SymbolGeometry, HandleHitsUseThreePixelsEachWayAtTheZoom)
+{
+    Scene s;
+    CDiagRelRect *r = s.rect(Rect(0, 720, 720, 0));
+    // At 96 dpi and 100 % a pixel is 7.5 units: 3 pixels reach 22 units; at
+    // 200 % only 11.
+    const DcMapping at100 = DcMapping::model(96, 96, 100);
+    const DcMapping at200 = DcMapping::model(96, 96, 200);
+    EXPECT_EQ(r->HitTest(Point(0, 720), at100, true), 1);
+    EXPECT_EQ(r->HitTest(Point(20, 700), at100, true), 1);
+    EXPECT_EQ(r->HitTest(Point(20, 700), at200, true), 0);
+    EXPECT_EQ(r->HitTest(Point(10, 710), at200, true), 1);
+    EXPECT_EQ(r->HitTest(Point(720, 360), at100, true), 4);
+    EXPECT_EQ(r->HitTest(Point(360, 360), at100, true), 0); // the middle is no handle
+}
+
+TEST_F(SymbolGeometry, MoveToGoesThroughUndoAndTellsTheView)
+{
+    Scene s;
+    CDiagRelRect *r = s.rect(Rect(0, 100, 100, 0));
+    NotingView view(s.diagram);
+    EXPECT_EQ(r->MoveTo(&s.doc, Rect(0, 100, 100, 0), &view), 0); // unchanged
+    EXPECT_EQ(view.invalidated, 0);
+    ASSERT_EQ(r->MoveTo(&s.doc, Rect(50, 150, 150, 50), &view), 1);
+    EXPECT_EQ(r->m_rect, Rect(50, 150, 150, 50));
+    EXPECT_EQ(view.invalidated, 2); // old and new place
+    s.doc.UndoTrx(s.doc.undoList().back()->m_trxId, false);
+    EXPECT_EQ(r->m_rect, Rect(0, 100, 100, 0));
+
+    s.doc.setReadOnly(true);
+    EXPECT_EQ(r->MoveTo(&s.doc, Rect(50, 150, 150, 50), &view), 0);
+    EXPECT_EQ(r->m_rect, Rect(0, 100, 100, 0));
+}
+
+TEST_F(SymbolGeometry, CopyTakesLookAndPlaceButNotShadow)
+{
+    Scene s;
+    CDictObj *obj = s.object(QStringLiteral("A"));
+    CDiagRelRect *r = s.rect(Rect(0, 100, 100, 0), obj);
+    CLayTempl templ;
+    r->setLayTempl(&templ);
+    r->m_logPen = LogPen{0, 9, 0, 0x123456};
+    r->m_bShadow = 1;
+    r->m_fillColour = 0x654321;
+    r->m_pTextRects = std::make_unique<std::vector<Rect>>(1);
+
+    std::unique_ptr<CDiagRel> copy(r->CopySymbol(nullptr, nullptr, s.diagram));
+    ASSERT_TRUE(copy->isKindOf(CDiagRelRect::staticClass()));
+    EXPECT_EQ(copy->m_rect, r->m_rect);
+    EXPECT_EQ(copy->GetShownElement(), obj);
+    EXPECT_EQ(copy->m_pDiagram, s.diagram);
+    EXPECT_EQ(copy->layTempl(), &templ);
+    EXPECT_EQ(copy->m_logPen, r->m_logPen);
+    EXPECT_EQ(static_cast<CDiagRelRect *>(copy.get())->m_fillColour, 0x654321u);
+    EXPECT_EQ(copy->m_bShadow, 0u);
+    EXPECT_FALSE(copy->m_pTextRects);
+    EXPECT_EQ(s.diagram->IndexOfElement(copy.get()), -1); // not entered in the list
+}
+
+TEST_F(SymbolGeometry, InPlaceEditorOpensOverTheTextLine)
+{
+    Scene s;
+    CDictObj *obj = s.object(QString());
+    CDiagRelRect *r = s.rect(Rect(0, 720, 1440, 0), obj);
+    CLayTempl templ;
+    auto *line = templ.addObject(std::make_unique<CLayTemplObj>());
+    line->m_type = CLayTemplObj::SourceOwn;
+    line->m_position = 3; // top right
+    line->m_txtFont.height = 10;
+    line->m_idAttr.set(text);
+    r->setLayTempl(&templ);
+    r->m_pTextRects = std::make_unique<std::vector<Rect>>(1, Rect(100, -10, 400, -110));
+
+    NotingView view(s.diagram, 100);
+    r->EditTextInPlace(&view, line, Point());
+    ASSERT_EQ(view.edits, 1);
+    EXPECT_EQ(view.text, QStringLiteral(" ")); // an empty text starts as one blank
+    EXPECT_EQ(view.limit, 40);
+    EXPECT_EQ(view.alignment, 2);
+    EXPECT_EQ(view.fontTwips, 200);
+    // 85..415 by 610..710 units, at 7.5 units a pixel, y down.
+    EXPECT_EQ(view.editArea, view.mapping().toDevice(Rect(85, 710, 415, 610)).normalized());
+
+    s.doc.setReadOnly(true);
+    r->EditTextInPlace(&view, line, Point());
+    EXPECT_EQ(view.edits, 1);
+
+    r->OnOpen(&view);
+    EXPECT_EQ(view.opened, obj);
+}

@@ -134,6 +134,11 @@ public:
     // Adds the free annotation symbols the line crosses (flow diagrams only).
     void CollectCrossedElements(std::vector<CDiagRel *> &list,
                                 const CLijnstuk *points = nullptr) const;
+    // An annotation placed on a flow diagram (a rectangle without lines) is
+    // tied to the flow line it lies on: ties to lines it met at oldRect and
+    // meets no longer go (message 19), and unless a tie leads to a line it
+    // meets, the first flow line it meets gets one (message 18). One undo step.
+    static int RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, const Rect *oldRect);
     // Moves the crossed annotation symbols with the line's change of points.
     int MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
                             const CLijnstuk &newPoints);

@@ -11,6 +11,8 @@
 
 #include "CDictObj.h"
 #include "CDictRel.h"
+#include "CDictRelType.h"
+#include "CObjType.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
 #include "CSymRect.h"
@@ -235,6 +237,8 @@ int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc,
 // line stands for by relations of the other type.
 static constexpr int32_t AnnotationSymbolType = 37;
 static constexpr int32_t AnnotationRelType = 39;
+// Flow lines: the symbol type of the lines annotations are tied to.
+static constexpr int32_t FlowLineSymbolType = 93;
 
 static bool relatedByAnnotation(const CDict *element, const CDictObj *object)
 {
@@ -313,5 +317,81 @@ int CDiagRelLine::MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
         if (!symbol->MoveTo(doc, moved, nullptr) && symbol->GetRect() != moved)
             return 0;
     }
+    return 1;
+}
+
+// The object a flow line stands for: its relation's intermediate object.
+static CDictObj *carriedObject(const CDiagRelLine *line)
+{
+    return line->m_pDict && line->m_pDict->isKindOf(CDictRel::staticClass())
+               ? static_cast<CDictRel *>(line->m_pDict)->m_intermediate
+               : nullptr;
+}
+
+int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, const Rect *oldRect)
+{
+    if (!doc || doc->IsReadOnly() || !rect || generationKindOf(rect) != 3 || !rect->m_pDiagram
+        || !rect->m_outgoing.empty() || !rect->m_incoming.empty() || !rect->m_thirdLines.empty()
+        || !rect->m_pDict || !rect->m_pDict->isKindOf(CDictObj::staticClass()))
+        return 1;
+    auto *object = static_cast<CDictObj *>(rect->m_pDict);
+    std::vector<CDiagRelLine *> flowLines;
+    for (CObj *obj : rect->m_pDiagram->m_elements) {
+        if (obj->isKindOf(CDiagRelLine::staticClass()) && obj->typeId() == FlowLineSymbolType) {
+            auto *line = static_cast<CDiagRelLine *>(obj);
+            if (!line->third() && carriedObject(line))
+                flowLines.push_back(line);
+        }
+    }
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    const Rect now = rect->GetRect();
+    // The ties of the object, as a copy: deleting one changes the lists.
+    std::vector<CDictRel *> ties;
+    for (const auto *list : {&object->m_outgoing, &object->m_incoming}) {
+        for (CDictRel *rel : *list) {
+            if (rel->typeId() == AnnotationRelType)
+                ties.push_back(rel);
+        }
+    }
+    const auto tiedTo = [&](const CDictRel *rel, const CDiagRelLine *line) {
+        const CDictObj *carried = carriedObject(line);
+        return rel->m_source == carried || rel->m_target == carried;
+    };
+    bool tied = false;
+    for (CDictRel *rel : ties) {
+        bool keep = true;
+        for (CDiagRelLine *line : flowLines) {
+            if (!tiedTo(rel, line))
+                continue;
+            const bool meetsNow = line->Intersects(now, false) != 0;
+            tied = tied || meetsNow;
+            if (oldRect && !meetsNow && line->Intersects(*oldRect, false))
+                keep = false;
+        }
+        if (!keep) {
+            const CDictObj *other = rel->m_source == object ? rel->m_target : rel->m_source;
+            const QString objectName = object->GetDisplayName(4);
+            const QString otherName = other ? other->GetDisplayName(4) : QString();
+            rel->Delete(CObj::DeleteUndo, doc);
+            ShowMsg2(19, Variant::fromString(objectName), Variant::fromString(otherName));
+        }
+    }
+    if (!tied) {
+        CObjType *type = FindObjTypeById(AnnotationRelType);
+        for (CDiagRelLine *line : flowLines) {
+            if (!line->Intersects(now, false))
+                continue;
+            if (type && type->isKindOf(CDictRelType::staticClass())) {
+                CDictObj *carried = carriedObject(line);
+                new CDictRel(doc, static_cast<CDictRelType *>(type), nullptr, object, carried);
+                ShowMsg2(18, Variant::fromString(object->GetDisplayName(4)),
+                         Variant::fromString(carried->GetDisplayName(4)));
+            }
+            break;
+        }
+    }
+    doc->EndUndoTrx(trx);
     return 1;
 }

@@ -263,6 +263,9 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         if (CDiagRelRect *self = asRect(this)) {
             if (!CDiagRelLine::FollowMove(doc, self, old, movedOnly, {}, view))
                 return refuse(doc, trx);
+            // An annotation changes the flow line it is tied to.
+            if (!CDiagRelLine::RelateObjectToFlowLine(doc, self, &old))
+                return refuse(doc, trx);
         }
     }
     if (doc)

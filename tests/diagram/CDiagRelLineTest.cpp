@@ -4,6 +4,7 @@
 #include "CDiagRelLineTestSupport.h"
 #include "RoutingGeometry.h"
 
+#include "CDiagRelLineType.h"
 #include "CDiagRelRectType.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -484,4 +485,56 @@ TEST(CDiagRelLineTest, CopiesNamesAndLabelHits)
         EXPECT_EQ(CDiagRelLine::IsForkOrWingKind(CDiagRelLine::LineKindFromCommand(command)),
                   command != 33120 && command != 33125 && command != 33126)
             << command;
+}
+
+// An annotation moved off one flow line onto another changes its tie.
+TEST(CDiagRelLineTest, AnnotationMovedOntoAnotherFlowLineIsTiedToIt)
+{
+    LineFixture f(3);
+    TypeDictionary &dict = f.scope.dictionary();
+    auto flowLineType = std::make_unique<CDiagRelLineType>();
+    flowLineType->m_id = 93;
+    auto tieType = std::make_unique<CDictRelType>();
+    tieType->m_id = 39;
+    CDiagRelLineType *flowLine = flowLineType.get();
+    dict.ObjTypeList.push_back(std::move(flowLineType));
+    dict.ObjTypeList.push_back(std::move(tieType));
+
+    const auto object = [&] {
+        auto *o = new CDictObj;
+        o->setId(f.nextId++);
+        f.doc.AddObj(o);
+        return o;
+    };
+    CDictObj *first = object();
+    CDictObj *second = object();
+    CDictObj *noted = object();
+    const auto flow = [&](CDictObj *carried, int y) {
+        auto *rel = new CDictRel;
+        rel->setId(f.nextId++);
+        rel->m_intermediate = carried;
+        f.doc.AddObj(rel);
+        CDiagRelLine *l = f.line(nullptr, nullptr, {{0, y}, {1000, y}});
+        l->setType(flowLine);
+        l->SetShownElement(rel);
+        return l;
+    };
+    flow(first, 200);
+    flow(second, 1200);
+    CDiagRelRect *note = f.rect(Rect(400, 250, 600, 150));
+    note->SetShownElement(noted);
+
+    ASSERT_EQ(CDiagRelLine::RelateObjectToFlowLine(&f.doc, note, nullptr), 1);
+    ASSERT_EQ(noted->m_outgoing.size(), 1u);
+    EXPECT_EQ(noted->m_outgoing[0]->m_target, first);
+    EXPECT_EQ(PendingMsgNumber(), 18u);
+
+    // Moved onto the second line: the old tie goes, a new one comes, one step.
+    ASSERT_EQ(note->ResizeWithSubtree(nullptr, Rect(400, 1250, 600, 1150)), 1);
+    ASSERT_EQ(noted->m_outgoing.size(), 1u);
+    EXPECT_EQ(noted->m_outgoing[0]->m_target, second);
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(note->m_rect, Rect(400, 250, 600, 150));
+    ASSERT_EQ(noted->m_outgoing.size(), 1u);
+    EXPECT_EQ(noted->m_outgoing[0]->m_target, first);
 }

@@ -77,6 +77,7 @@ void CDiagRelOle::dropItem()
     m_item = nullptr;
     m_ownsItem = false;
     m_userType.clear();
+    m_userTypeRead = false;
 }
 
 void CDiagRelOle::setItem(SerialObject *item, bool owned)
@@ -177,6 +178,7 @@ CDiagRel *CDiagRelOle::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *d
         if (m_item)
             copy->setItem(cloneItem(m_item), true);
         copy->m_userType = m_userType;
+        copy->m_userTypeRead = m_userTypeRead;
         target = copy;
     }
     CDiagRel::CopySymbol(doc, target, diagram);
@@ -233,6 +235,7 @@ void CDiagRelOle::readItemName(const CompoundStorage &projectRoot)
     const uint32_t number = itemNumber();
     if (number == 0 || !projectRoot.isValid())
         return;
+    m_userTypeRead = true;
     m_userType = StorageUserType(projectRoot.storage(CProjDoc::itemStorageName(number)));
 }
 
@@ -251,7 +254,7 @@ void CDiagRelOle::Draw(DrawContext &dc, bool, Rect *bounds)
     if (!m_item)
         return;
     // The kind of object is read once the project's file is open.
-    if (m_userType.isEmpty() && m_pDiagram && m_pDiagram->document())
+    if (!m_userTypeRead && m_pDiagram && m_pDiagram->document())
         readItemName(m_pDiagram->document()->openedRoot());
 
     const Rect r = NormalizeLogRect(m_rect);

@@ -285,7 +285,7 @@ TEST_F(CDiagRelOleTest, CopyOwnsItsItemAndDeletionWithUndoKeepsIt)
     EXPECT_EQ(device.texts().size(), 1);
 }
 
-TEST_F(CDiagRelOleTest, WithoutItemNothingIsPaintedAndPointsHitEdgesIncluded)
+TEST_F(CDiagRelOleTest, PlaceholderNeedsAnItemAndPointsHitEdgesIncluded)
 {
     CDiagRelOle ole;
     ole.m_rect = PlacedRect;
@@ -295,6 +295,14 @@ TEST_F(CDiagRelOleTest, WithoutItemNothingIsPaintedAndPointsHitEdgesIncluded)
     EXPECT_TRUE(device.ops().empty());
     EXPECT_TRUE(bounds.isNull());
     EXPECT_EQ(ole.GetDisplayName(2), QStringLiteral("OLE-object on diagram '<no diagram>'"));
+
+    // An item whose kind is unknown shows its storage's name.
+    ole.setItem(new CProjDocItem(7, 1), true);
+    DcRecordingDevice named;
+    Rect namedBounds;
+    paint(ole, false, named, &namedBounds);
+    EXPECT_EQ(named.texts(), QStringList{QStringLiteral("Embedding 7")});
+    EXPECT_EQ(namedBounds, PlacedRect);
 
     const struct
     {

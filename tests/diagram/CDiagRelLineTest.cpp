@@ -538,3 +538,46 @@ TEST(CDiagRelLineTest, AnnotationMovedOntoAnotherFlowLineIsTiedToIt)
     ASSERT_EQ(noted->m_outgoing.size(), 1u);
     EXPECT_EQ(noted->m_outgoing[0]->m_target, first);
 }
+
+TEST(CDiagRelLineTest, NewLineGoesUnderTheSymbolsAndUndoTakesItAway)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    const int32_t trx = f.doc.BeginUndoTrx();
+    auto *l = new CDiagRelLine(&f.doc, f.diagram);
+    f.doc.EndUndoTrx(trx);
+    EXPECT_NE(l->id(), 0);
+    EXPECT_EQ(f.diagram->m_elements, (std::vector<CObj *>{l, a}));
+    EXPECT_TRUE(f.doc.ContainsObj(l));
+    ASSERT_TRUE(f.undo());
+    EXPECT_EQ(f.diagram->m_elements, std::vector<CObj *>{a});
+}
+
+TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
+{
+    LineFixture f;
+    CDiagRelLine *l = f.line(nullptr, nullptr, {{0, 0}, {1000, 0}});
+    DcRecordingDevice device;
+    DrawContext dc(&device);
+    Rect bounds;
+    l->Draw(dc, true, &bounds);
+    EXPECT_TRUE(device.ops().empty());
+    l->m_flags |= CDiagRel::OwnShadow;
+    l->m_bShadow = 1;
+    l->Draw(dc, true, &bounds);
+    ASSERT_FALSE(device.ops().empty());
+    EXPECT_NE(device.ops().front().points.front(), Point(0, 0)); // offset
+    // An own width below zero hides the line, the default flag set.
+    device.clear();
+    l->m_logPen.widthX = -1;
+    l->m_flags |= CDiagRel::OwnLineWidth;
+    l->Draw(dc, false, &bounds);
+    for (const DcOp &op : device.ops())
+        EXPECT_TRUE(op.state.pen.isNull());
+    // Without the flag the template's width holds (no template: a thin line).
+    device.clear();
+    l->m_flags &= ~uint32_t(CDiagRel::OwnLineWidth);
+    l->Draw(dc, false, &bounds);
+    ASSERT_FALSE(device.ops().empty());
+    EXPECT_FALSE(device.ops().front().state.pen.isNull());
+}

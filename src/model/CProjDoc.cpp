@@ -139,7 +139,16 @@ bool CProjDoc::OnNewDocument()
 
 bool CProjDoc::IsChangedSinceSave() const
 {
-    return !(m_docDate == m_savedDate);
+    // The dates alone miss a change made within the second of the save: a
+    // change recorded in the undo list (emptied by a save) or a replay not
+    // saved yet counts as well.
+    if (!(m_docDate == m_savedDate) || m_unsavedReplay)
+        return true;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (!(*it)->isClosingRecord())
+            return true;
+    }
+    return false;
 }
 
 // ---- Object list -----------------------------------------------------------

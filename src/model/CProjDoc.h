@@ -512,6 +512,7 @@ private:
     CProjLogFile *m_journal = nullptr;
     std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
     bool m_journalReplayed = false;
+    bool m_unsavedReplay = false; // replayed changes not yet written
     QString m_journalDamage;
 
     // File.

@@ -490,6 +490,7 @@ bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
     if (!writeProjectFile(path, errorMessage))
         return false;
     ClearUndo();
+    m_unsavedReplay = false;
     m_trxId = 0;
     m_markerCounter = 0;
     m_savedDate = m_docDate;

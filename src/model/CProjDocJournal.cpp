@@ -168,6 +168,7 @@ void CProjDoc::ApplyJournal(UndoList &records)
 bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
 {
     m_journalReplayed = false;
+    m_unsavedReplay = false;
     m_journalDamage.clear();
     CloseJournal();
     const QString path = CProjLogFile::PathForProject(projectPath);
@@ -230,6 +231,7 @@ bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
                 for (JournalTrx &trx : read)
                     ApplyJournal(trx.records);
                 m_journalReplayed = !read.empty();
+                m_unsavedReplay = m_journalReplayed;
                 if (!m_journalDamage.isEmpty()) {
                     qCWarning(lcJournal) << "journal damaged:" << m_journalDamage;
                     Prompt::current().messageBox(

@@ -1,0 +1,486 @@
+#include "ObjTestSupport.h"
+
+#include "CProjDocHooks.h"
+#include "DocClasses.h"
+
+#include "CProjLogFile.h"
+
+#include "DocTemplate.h"
+#include "FileLock.h"
+#include "SaveFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+#include <csignal>
+
+using namespace ObjTest;
+
+namespace {
+
+const char *const CrashProjectVar = "KALV_CRASH_PROJECT";
+const char *const CrashStageVar = "KALV_CRASH_STAGE";
+const char *const LockProjectVar = "KALV_LOCK_PROJECT";
+const char *const LockHeldToken = "PROJECT-LOCK-HELD";
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool askedRecovery(const ScriptedPrompt &prompt)
+{
+    for (const auto &box : prompt.boxes) {
+        if (box.text.contains(QLatin1String("(134)")))
+            return true;
+    }
+    return false;
+}
+
+CDictObj *findByName(const CProjDoc &doc, const QString &name)
+{
+    for (const auto &obj : doc.GetObjList()) {
+        if (obj->isKindOf(CDictObj::staticClass()) && obj->GetName() == name)
+            return static_cast<CDictObj *>(obj.get());
+    }
+    return nullptr;
+}
+
+class CProjDocLifeTest : public ObjFixture
+{
+protected:
+    void SetUp() override
+    {
+        ObjFixture::SetUp();
+        registerDocClasses();
+        CProjDocHooks::reset();
+        CProjDoc::setUndoLimit(0);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        SaveFile::setCommitFault({});
+        CProjDocHooks::reset();
+        ObjFixture::TearDown();
+    }
+
+    // A saved project "Base" with two people, P and Q; its path.
+    QString makeProject(const char *name = "Base")
+    {
+        const QString folder = m_dir.filePath(QString::fromLatin1(name));
+        CProjDoc fresh;
+        QString error;
+        EXPECT_TRUE(fresh.CreateNewProject(folder, QString::fromLatin1(name), &error)) << error.toStdString();
+        const QString path = CProjDoc::NewProjectPath(folder, QString::fromLatin1(name));
+        CProjDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+        inTrxOf(doc, [&] { new CDictObj(&doc, d.person, QStringLiteral("P")); });
+        inTrxOf(doc, [&] { new CDictObj(&doc, d.person, QStringLiteral("Q")); });
+        EXPECT_TRUE(doc.OnSaveDocument(path, &error)) << error.toStdString();
+        return path;
+    }
+    template <class F> void inTrxOf(CProjDoc &doc, F make)
+    {
+        const int32_t trx = doc.BeginUndoTrx();
+        make();
+        doc.EndUndoTrx(trx);
+    }
+    static QByteArray contents(CProjDoc &doc)
+    {
+        QByteArray bytes;
+        EXPECT_TRUE(doc.StoreContents(&bytes));
+        return bytes;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CProjDocLifeTest, NewProjectMakesItsFolderFileAndFoldersAndKeepsAJournalWhileOpen)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Project1"));
+    const QString path = folder + QStringLiteral("/Project1.prj");
+    const QString log = folder + QStringLiteral("/Project1.log");
+    {
+        CProjDoc fresh;
+        QString error;
+        ASSERT_TRUE(fresh.CreateNewProject(folder, QStringLiteral("Project1"), &error))
+            << error.toStdString();
+        EXPECT_EQ(fresh.GetPathName(), path);
+    }
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(log)); // made and closed: no journal
+
+    // An existing project is never written over; names leaving the folder are refused.
+    const QByteArray before = fileBytes(path);
+    for (const QString &name : {QStringLiteral("Project1"), QStringLiteral("a/b"),
+                                QStringLiteral("x\\y"), QStringLiteral("n") + QChar(u'\0')}) {
+        CProjDoc again;
+        QString error;
+        EXPECT_FALSE(again.CreateNewProject(folder, name, &error)) << name.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("Project1/a"))));
+
+    {
+        CProjDoc doc;
+        QString error;
+        ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+        EXPECT_EQ(fileBytes(log), QByteArray("\x01\0\0\0\0\0\0\0", 8));
+        EXPECT_FALSE(doc.IsReadOnly());
+    }
+    EXPECT_FALSE(QFileInfo::exists(log)); // a normal close deletes it
+}
+
+TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectClosesWithoutAQuestion)
+{
+    const QString path = makeProject();
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj"));
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+
+    CDictObj *p = findByName(doc, QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("t"))); });
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj *"));
+    doc.SetTitle(QString()); // asked again: one mark only
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj *"));
+
+    // A changed project asks; Cancel keeps it open.
+    m_prompt.boxAnswers = {MsgBox::IdCancel};
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(m_prompt.boxes.size(), 1);
+
+    ASSERT_TRUE(doc.OnSaveDocument(path, &error)) << error.toStdString();
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(m_prompt.boxes.size(), 1);
+    // The journal starts afresh after a save.
+    EXPECT_EQ(QFileInfo(CProjLogFile::PathForProject(path)).size(), CProjLogFile::HeaderSize);
+}
+
+TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
+{
+    const QString path = makeProject();
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+    CDictObj *p = findByName(doc, QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("P2"))); });
+    const QByteArray before = fileBytes(path);
+    const QByteArray logBefore = fileBytes(CProjLogFile::PathForProject(path));
+
+    SaveFile::setCommitFault([](const QString &) { return QStringLiteral("No space left on device"); });
+    EXPECT_FALSE(doc.OnSaveDocument(path, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    // The protocol form tells the user.
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_FALSE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(m_prompt.boxes.last().text.contains(QLatin1String("No space left on device")));
+    SaveFile::setCommitFault({});
+
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(fileBytes(CProjLogFile::PathForProject(path)), logBefore);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj *"));
+    ASSERT_TRUE(doc.CanUndo());
+    EXPECT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(p->GetName(), QStringLiteral("P"));
+    // No temporary file is left behind.
+    const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden,
+                                                                   QDir::Name);
+    EXPECT_EQ(left, QStringList({QStringLiteral(".Base.prj.lock"), QStringLiteral("Base.log"),
+                                 QStringLiteral("Base.prj")}));
+}
+
+TEST_F(CProjDocLifeTest, OpenPathsAreComparedCanonicallyAndSaveAsMovesTheLock)
+{
+    const QString path = makeProject();
+    const QString other = makeProject("Other");
+    DocTemplate tmpl(1, QStringLiteral("\nProject\n\nProject files\n.prj"),
+                     [] { return std::make_unique<CProjDoc>(); }, [] { return nullptr; },
+                     [] { return nullptr; });
+    auto *first = static_cast<CProjDoc *>(tmpl.CreateNewDocument());
+    auto *second = static_cast<CProjDoc *>(tmpl.CreateNewDocument());
+    QString error;
+    ASSERT_TRUE(first->OnOpenDocument(path, &error)) << error.toStdString();
+
+    // Another spelling of the same file is the same project.
+    const QString link = m_dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(QFileInfo(path).path(), link));
+    for (const QString &spelling : {path, link + QStringLiteral("/Base.prj"),
+                                    QFileInfo(path).path() + QStringLiteral("/./Base.prj")}) {
+        m_prompt.boxes.clear();
+        EXPECT_FALSE(second->OnOpenDocument(spelling, &error)) << spelling.toStdString();
+        ASSERT_EQ(m_prompt.boxes.size(), 1);
+        EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("Document already open!"));
+    }
+    // On Linux a name that differs in case is another file.
+    EXPECT_FALSE(second->IsPathOpenElsewhere(QFileInfo(path).path() + QStringLiteral("/BASE.prj")));
+
+    ASSERT_TRUE(second->OnOpenDocument(other, &error)) << error.toStdString();
+    // Saving under the path of the other open project is refused.
+    EXPECT_FALSE(second->OnSaveDocument(link + QStringLiteral("/Base.prj"), &error));
+    EXPECT_EQ(error, QStringLiteral("File with this name is already open!"));
+
+    // Save As: the lock and the journal follow the project to its new path.
+    const QString moved = m_dir.filePath(QStringLiteral("Other/Moved.prj"));
+    ASSERT_TRUE(second->OnSaveDocument(moved, &error)) << error.toStdString();
+    EXPECT_TRUE(FileLock::isHeld(moved));
+    EXPECT_FALSE(FileLock::isHeld(other));
+    EXPECT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(moved)));
+    EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(other)));
+    EXPECT_EQ(second->GetTitle(), QStringLiteral("Moved.prj"));
+    tmpl.CloseAllDocuments();
+    EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(moved)));
+    EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
+}
+
+// ---- Crash and recovery ------------------------------------------------------
+
+// The child half of the crash test: runs only when the parent starts this
+// executable with the project in the environment. It opens the project, makes
+// its changes, writes what its model holds beside the project and is killed.
+TEST_F(CProjDocLifeTest, CrashChild)
+{
+    const QString path = qEnvironmentVariable(CrashProjectVar);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the crash test only";
+    const int stage = qEnvironmentVariableIntValue(CrashStageVar);
+    m_prompt.boxAnswers = {MsgBox::IdYes}; // a journal found: replay it
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+
+    if (stage == 1) {
+        CDictObj *made = newObj(d.person, QStringLiteral("New"));
+        // Two renames of one object in a row merge into one transaction.
+        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("B"))), 1);
+        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("C"))), 1);
+        // An undone change must not come back.
+        CDictObj *p = findByName(doc, QStringLiteral("P"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("undone"))), 1);
+        ASSERT_TRUE(doc.OnEditUndo());
+        if (CDictObj *q = findByName(doc, QStringLiteral("Q")))
+            inTrx([&] { q->Delete(CObj::DeleteUndo, &doc); });
+    } else {
+        CDictObj *p = findByName(doc, QStringLiteral("P"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(7)), 1);
+        newObj(d.activity, QStringLiteral("Second"));
+    }
+    QFile expected(path + QStringLiteral(".expected"));
+    ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+    expected.write(contents(doc));
+    expected.close();
+    std::raise(SIGKILL);
+}
+
+class CProjDocCrashTest : public CProjDocLifeTest
+{
+protected:
+    // Runs the child on the project and waits for it to be killed.
+    void crashChild(const QString &path, int stage)
+    {
+        QFile::remove(path + QStringLiteral(".expected"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(CrashProjectVar), path);
+        env.insert(QString::fromLatin1(CrashStageVar), QString::number(stage));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CProjDocLifeTest.CrashChild")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".expected"))) << output.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
+    }
+    QByteArray expected(const QString &path) { return fileBytes(path + QStringLiteral(".expected")); }
+};
+
+TEST_F(CProjDocCrashTest, KilledChangesComeBackOnYesAlsoAfterAReplayAndASecondCrash)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    crashChild(path, 1);
+    // The second child replays the first one's journal, goes on working and
+    // is killed in turn.
+    crashChild(path, 2);
+    const QByteArray wanted = expected(path);
+
+    {
+        CProjDoc reopened;
+        m_prompt.boxAnswers = {MsgBox::IdYes};
+        QString error;
+        ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+        EXPECT_TRUE(askedRecovery(m_prompt));
+        EXPECT_TRUE(reopened.journalReplayed());
+        EXPECT_EQ(contents(reopened), wanted);
+        EXPECT_EQ(findByName(reopened, QStringLiteral("Q")), nullptr);
+        EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
+        EXPECT_NE(findByName(reopened, QStringLiteral("Second")), nullptr);
+        // Recovered and saved at once: a fresh journal, and nothing to ask on close.
+        EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
+        EXPECT_FALSE(reopened.IsModified());
+    }
+    EXPECT_FALSE(QFileInfo::exists(log));
+
+    m_prompt.boxes.clear();
+    CProjDoc again;
+    QString error;
+    ASSERT_TRUE(again.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_FALSE(askedRecovery(m_prompt));
+    EXPECT_EQ(contents(again), wanted);
+    CDictObj *p = findByName(again, QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetAtrValueText(d.text->m_id), QString()); // the undone text stayed undone
+}
+
+TEST_F(CProjDocCrashTest, NoDiscardsTheJournalAndCancelKeepsItForTheNextOpen)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    const QByteArray saved = fileBytes(path);
+    QByteArray savedContents;
+    {
+        CProjDoc plain;
+        QString error;
+        ASSERT_TRUE(plain.OnOpenDocument(path, &error));
+        savedContents = contents(plain);
+    }
+    crashChild(path, 1);
+    const QByteArray journal = fileBytes(log);
+
+    {
+        CProjDoc cancelled;
+        m_prompt.boxAnswers = {MsgBox::IdCancel};
+        QString error;
+        EXPECT_FALSE(cancelled.OnOpenDocument(path, &error));
+        EXPECT_TRUE(askedRecovery(m_prompt));
+        EXPECT_TRUE(cancelled.loadRefusalShown());
+        EXPECT_FALSE(FileLock::isHeld(path));
+    }
+    EXPECT_EQ(fileBytes(log), journal);
+
+    {
+        CProjDoc discarded;
+        m_prompt.boxes.clear();
+        m_prompt.boxAnswers = {MsgBox::IdNo};
+        QString error;
+        ASSERT_TRUE(discarded.OnOpenDocument(path, &error)) << error.toStdString();
+        EXPECT_TRUE(askedRecovery(m_prompt));
+        EXPECT_EQ(contents(discarded), savedContents);
+        EXPECT_NE(findByName(discarded, QStringLiteral("Q")), nullptr);
+    }
+    EXPECT_EQ(fileBytes(path), saved);
+    m_prompt.boxes.clear();
+    CProjDoc next;
+    QString error;
+    ASSERT_TRUE(next.OnOpenDocument(path, &error));
+    EXPECT_FALSE(askedRecovery(m_prompt));
+}
+
+TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    crashChild(path, 1);
+    // Cut the journal inside its last transaction and claim one more.
+    QByteArray bytes = fileBytes(log);
+    const uint32_t count = uint8_t(bytes[4]);
+    ASSERT_GE(count, 3u);
+    bytes.chop(5);
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    CProjDoc reopened;
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    QString error;
+    ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_FALSE(reopened.journalDamage().isEmpty());
+    bool told = false;
+    for (const auto &box : m_prompt.boxes)
+        told = told || box.text.contains(QStringLiteral("only %1 of its %2").arg(count - 1).arg(count));
+    EXPECT_TRUE(told);
+    // The earlier transactions are in: the new object and its merged name.
+    EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
+    EXPECT_FALSE(reopened.IsModified()); // saved at once
+}
+
+// The helper of the read-only test: holds a project's lock until it is killed.
+TEST_F(CProjDocLifeTest, LockHolderChild)
+{
+    const QString path = qEnvironmentVariable(LockProjectVar);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the read-only test only";
+    FileLock lock(path);
+    ASSERT_TRUE(lock.tryLock());
+    std::printf("%s\n", LockHeldToken);
+    std::fflush(stdout);
+    for (int i = 0; i < 600; ++i)
+        QThread::msleep(100);
+}
+
+TEST_F(CProjDocLifeTest, ProjectHeldByAnotherProcessOpensReadOnlyWithoutJournal)
+{
+    const QString path = makeProject();
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(LockProjectVar), path);
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CProjDocLifeTest.LockHolderChild")});
+    QByteArray output;
+    while (!output.contains(LockHeldToken) && holder.waitForReadyRead(30000))
+        output += holder.readAllStandardOutput();
+    ASSERT_TRUE(output.contains(LockHeldToken)) << output.toStdString();
+    ASSERT_TRUE(FileLock::isHeld(path));
+
+    CProjDoc doc;
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+    ASSERT_EQ(m_prompt.boxes.size(), 1);
+    EXPECT_TRUE(m_prompt.boxes[0].text.contains(QLatin1String("locked by another user")));
+    EXPECT_TRUE(doc.IsReadOnly());
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj (Read Only)"));
+    EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
+    CDictObj *p = findByName(doc, QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("x"))); });
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj (Read Only)"));
+    EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
+    EXPECT_TRUE(doc.SaveModified()); // no question for a read-only project
+    EXPECT_EQ(m_prompt.boxes.size(), 1);
+    EXPECT_FALSE(doc.OnSaveDocument(path, &error)); // the holder's file stays theirs
+
+    // No: the open fails.
+    CProjDoc refused;
+    m_prompt.boxAnswers = {MsgBox::IdNo};
+    EXPECT_FALSE(refused.OnOpenDocument(path, &error));
+    EXPECT_TRUE(refused.loadRefusalShown());
+    holder.kill();
+    holder.waitForFinished();
+}
+
+} // namespace

@@ -151,6 +151,7 @@ private:
     // objects on the diagram, and a cleared one untied from them.
     int setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value);
     bool tieToRoot(CProjDoc *doc, CDictObj *root);
+    void placeRootSymbol(CProjDoc *doc, CDictObj *root);
     void untieFromRoot(CProjDoc *doc, CDictObj *oldRoot);
     void serializeFields(Archive &ar, bool versioned, uint32_t schema);
     void linkRoot(CProjDoc *doc);

@@ -4,12 +4,16 @@
 #include "CDiagObj.h"
 
 #include "CDiagRel.h"
+#include "CDiagRelRect.h"
 #include "SymbolLinks.h"
 
 #include "AtrTypeLookup.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CDiagObjType.h"
+#include "CDiagRelType.h"
+#include "CDrawTech.h"
+#include "CLayTempl.h"
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -42,10 +46,36 @@ bool hasSymbolOn(const CDict *element, const CDictVwObj *diagram)
 
 } // namespace
 
+void CDiagObj::placeRootSymbol(CProjDoc *doc, CDictObj *root)
+{
+    const auto *type = static_cast<const CDictVwObjType *>(m_type);
+    CDiagRelType *symbolType = FindDiagRelType(type->m_diagSymbolTypes, m_type, root->type());
+    if (!symbolType)
+        return; // no symbol type shows the root on this kind of diagram
+    std::vector<LinkedElement> templSource;
+    if (m_drawTech) {
+        if (CLayTempl *templ = m_drawTech->DefaultTemplateFor(symbolType))
+            templSource.push_back({templ, symbolType->m_id, 0x01});
+    }
+    // Near the diagram's top-left corner: further in on an empty diagram.
+    const Point corner(m_extent.left + (m_elements.empty() ? 4 * 720 : 720),
+                       m_extent.top - 720);
+    auto *symbol = new CDiagRelRect(doc, corner, symbolType, this, templSource);
+    const Rect r = symbol->m_rect;
+    symbol->m_rect.offset(corner.x - r.left, corner.y - r.top);
+    symbol->SetShownElement(root);
+    SymbolLinks::AttachToElement(root, symbol);
+    root->StampModified(doc, nullptr, SetUndo);
+}
+
 bool CDiagObj::tieToRoot(CProjDoc *doc, CDictObj *root)
 {
-    if (isTreeDiagram(this))
-        return true; // the user draws the hierarchy on a tree diagram
+    if (isTreeDiagram(this)) {
+        // The user draws the hierarchy below the root, which must be there.
+        if (!hasSymbolOn(root, this))
+            placeRootSymbol(doc, root);
+        return true;
+    }
     // A snapshot: creating relations must not disturb the walk.
     for (CDiagRel *symbol : symbols()) {
         CDict *element = symbol->GetShownElement();

@@ -13,6 +13,7 @@
 #include "CDictObj.h"
 #include "CDictObjType.h"
 #include "CDictRelType.h"
+#include "CDiagRelType.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
@@ -590,6 +591,39 @@ TEST_F(CDiagObjRootTest, ClearingTheRootOfATreeDiagramRemovesTheRootsSymbols)
     ASSERT_TRUE(m_doc.OnEditUndo());
     EXPECT_EQ(m_diagram->symbols().size(), 3u);
     EXPECT_EQ(m_diagram->root(), m_root);
+}
+
+TEST_F(CDiagObjRootTest, ATreeRootMissingFromTheDiagramIsPlacedOnIt)
+{
+    m_type->m_genKind = 1;
+    auto symbolType = std::make_unique<CDiagRelType>();
+    symbolType->m_id = 24;
+    symbolType->m_diagType = m_type;
+    symbolType->m_dictType = m_act;
+    m_type->m_diagSymbolTypes.push_back(symbolType.get());
+    CDiagRelType *placedType = symbolType.get();
+    TypeDictionary::current().ObjTypeList.push_back(std::move(symbolType));
+
+    ASSERT_EQ(setRoot(m_root), 1);
+    ASSERT_EQ(m_diagram->symbols().size(), 3u);
+    CDiagRel *placed = m_diagram->symbols().back();
+    EXPECT_TRUE(placed->isKindOf(CDiagRelRect::staticClass()));
+    EXPECT_EQ(placed->GetShownElement(), m_root);
+    EXPECT_EQ(placed->type(), placedType);
+    EXPECT_EQ(m_root->symbols(), std::vector<CObj *>{placed});
+    // Its top-left corner: an inch in from the extent's left and down from its top.
+    const Rect &e = m_diagram->extent();
+    EXPECT_EQ(placed->GetRect().topLeft(), Point(e.left + 720, e.top - 720));
+    EXPECT_TRUE(m_root->m_outgoing.empty());
+
+    // Undo takes the placed symbol away with the root.
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_EQ(m_diagram->root(), nullptr);
+    EXPECT_EQ(m_diagram->symbols().size(), 2u);
+    // Already shown: nothing more is placed.
+    shown(m_root);
+    ASSERT_EQ(setRoot(m_root), 1);
+    EXPECT_EQ(m_diagram->symbols().size(), 3u);
 }
 
 TEST_F(CDiagObjRootTest, DeletedDiagramLeavesItsRootsListAndUndoBringsItBack)

@@ -9,6 +9,7 @@
 #include "GeomUtil.h"
 
 #include "Archive.h"
+#include "ArchiveException.h"
 #include "CompoundStorage.h"
 #include "DcTextLayout.h"
 #include "DrawContext.h"
@@ -32,18 +33,22 @@ constexpr int PlaceholderMargin = 30;
 // record defines it. Null when the record does not read back.
 SerialObject *cloneItem(const SerialObject *item)
 {
-    QByteArray bytes;
-    {
+    try {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            Archive ar(&buffer, Archive::Store);
+            ar.writeObject(item);
+            ar.flush();
+        }
         QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        Archive ar(&buffer, Archive::Store);
-        ar.writeObject(item);
-        ar.flush();
+        buffer.open(QIODevice::ReadOnly);
+        Archive ar(&buffer, Archive::Load);
+        return ar.readObject(item->runtimeClass());
+    } catch (const ArchiveException &) {
+        return nullptr;
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    return ar.readObject(item->runtimeClass());
 }
 } // namespace
 

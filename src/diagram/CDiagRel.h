@@ -8,6 +8,7 @@
 
 #include <Qt>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,10 @@ protected:
     // The z-order step of attribute 107: +1 up past the next non-line symbol
     // above that overlaps this one, -1 down likewise. True when it moved.
     bool StepZOrder(int step);
+    // Stores a change through store(); in undo mode inside a transaction of
+    // the document with one change record (0 while the document is busy).
+    int recordChange(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
+                     const Variant &newValue, const std::function<void()> &store);
     // Undo of a step: back to the place the last opposite step left.
     bool stepBackZOrder(int step);
     // The index of the symbol a step passes, -1 when it passes none.

@@ -182,14 +182,7 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         break;
     }
 
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
-    try {
+    return recordChange(mode, doc, atr, oldValue, value, [&] {
         switch (id) {
         case AtrWidth:
         case AtrHeight:
@@ -226,8 +219,23 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         default:
             break;
         }
+    });
+}
+
+int CDiagRel::recordChange(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
+                           const Variant &newValue, const std::function<void()> &store)
+{
+    const bool undo = mode == SetUndo && doc;
+    int32_t trx = 0;
+    if (undo) {
+        trx = doc->BeginUndoTrx(this, atr);
+        if (trx == CProjDoc::TrxBusy)
+            return 0;
+    }
+    try {
+        store();
         if (undo) {
-            doc->AddUndoRec(this, 2, atr, oldValue, value);
+            doc->AddUndoRec(this, 2, atr, oldValue, newValue);
             doc->EndUndoTrx(trx);
         }
     } catch (const std::bad_alloc &) {

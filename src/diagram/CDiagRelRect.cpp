@@ -10,7 +10,6 @@
 #include "CProjDoc.h"
 
 #include "GeomUtil.h"
-#include "NumberedMessages.h"
 #include "UnitConv.h"
 #include "VarConv.h"
 
@@ -21,7 +20,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <new>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelRect, CDiagRel, 2)
 
@@ -191,32 +189,13 @@ int CDiagRelRect::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
     GetAtrValue(atr, current);
     if (current == value)
         return 0;
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
-    try {
+    return recordChange(mode, doc, atr, current, value, [&] {
         int32_t rgb = 0;
         VarToLong(value, rgb);
         m_fillColour = SwapRgb(uint32_t(rgb));
-        if (undo) {
-            doc->AddUndoRec(this, 2, atr, current, value);
-            if (m_pDiagram)
-                m_pDiagram->StampModified(doc, nullptr, SetUndo);
-            doc->EndUndoTrx(trx);
-        }
-    } catch (const std::bad_alloc &) {
-        if (trx >= CProjDoc::FirstTrxId) {
-            doc->UndoTrx(trx, false);
-            ShowMsg(41);
-            return 0;
-        }
-        throw;
-    }
-    return 1;
+        if (mode == SetUndo && m_pDiagram)
+            m_pDiagram->StampModified(doc, nullptr, SetUndo);
+    });
 }
 
 bool CDiagRelRect::GetAtrValue(const CAtrType *atr, Variant &value) const

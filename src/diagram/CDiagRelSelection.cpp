@@ -15,6 +15,7 @@
 #include "Variant.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -43,10 +44,28 @@ int setFlags(CProjDoc *doc, CDiagRel *symbol, uint32_t flags)
                                Variant::fromLong(int32_t(flags)));
 }
 
-// Closes a transaction that changed something (stamping the diagram), or
-// takes back one that did not.
-int finish(CProjDoc *doc, int32_t trx, bool changed, CDictVwObj *diagram)
+// Runs change on every symbol of a selection that takes graphic attributes,
+// in one transaction: closed (and the diagram stamped) when anything
+// changed, taken back otherwise. Every changed symbol is redrawn.
+int changeSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols, SymbolView *view,
+                    const std::function<bool(CDiagRel *)> &change)
 {
+    if (!doc || doc->IsReadOnly())
+        return 0;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    bool changed = false;
+    CDictVwObj *diagram = nullptr;
+    for (CDiagRel *symbol : symbols) {
+        if (!symbol || !takesGraphicAtrs(symbol) || !change(symbol))
+            continue;
+        changed = true;
+        if (!diagram)
+            diagram = symbol->m_pDiagram;
+        if (view)
+            view->redrawSymbol(symbol);
+    }
     if (changed) {
         if (diagram)
             diagram->StampModified(doc, nullptr, CObj::SetUndo);
@@ -56,6 +75,12 @@ int finish(CProjDoc *doc, int32_t trx, bool changed, CDictVwObj *diagram)
     if (trx >= CProjDoc::FirstTrxId)
         doc->UndoTrx(trx, false);
     return 0;
+}
+
+void spreadLineEnds(CProjDoc *doc, CDiagRel *symbol)
+{
+    if (!symbol->IsLineSymbol() && g_spreadLineEnds)
+        g_spreadLineEnds(doc, symbol);
 }
 
 } // namespace
@@ -68,62 +93,32 @@ void CDiagRel::SetSpreadLineEndsHook(SpreadLineEndsHook hook)
 int CDiagRel::SetGraphicAtrOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
                                        int32_t atrId, const Variant &value, SymbolView *view)
 {
-    if (!doc || doc->IsReadOnly())
-        return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
-        return 0;
-    bool changed = false;
-    CDictVwObj *diagram = nullptr;
-    for (CDiagRel *symbol : symbols) {
-        if (!symbol || !takesGraphicAtrs(symbol))
-            continue;
+    return changeSelection(doc, symbols, view, [&](CDiagRel *symbol) {
         const CAtrType *atr = ObjAtr(symbol, atrId);
         if (!atr)
-            continue;
-        bool thisChanged = false;
+            return false;
         if (const uint32_t bit = ownFlagOf(atrId)) {
-            thisChanged = setFlags(doc, symbol, symbol->m_flags | bit) != 0;
-            thisChanged = symbol->SetAtrValue(SetUndo, doc, atr, value) != 0 || thisChanged;
-        } else if (atrId == AtrShape) {
-            thisChanged = symbol->SetAtrValue(SetUndo, doc, atr, value) != 0;
-            if (thisChanged && !symbol->IsLineSymbol() && g_spreadLineEnds)
-                g_spreadLineEnds(doc, symbol);
+            const bool flagged = setFlags(doc, symbol, symbol->m_flags | bit) != 0;
+            return symbol->SetAtrValue(SetUndo, doc, atr, value) != 0 || flagged;
         }
-        if (!thisChanged)
-            continue;
-        changed = true;
-        if (!diagram)
-            diagram = symbol->m_pDiagram;
-        if (view)
-            view->redrawSymbol(symbol);
-    }
-    return finish(doc, trx, changed, diagram);
+        if (atrId != AtrShape || !symbol->SetAtrValue(SetUndo, doc, atr, value))
+            return false;
+        spreadLineEnds(doc, symbol);
+        return true;
+    });
 }
 
 int CDiagRel::ResetGraphicAtrsOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
                                           const std::vector<int32_t> &atrIds, SymbolView *view)
 {
-    if (!doc || doc->IsReadOnly())
-        return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
-        return 0;
-    bool changed = false;
-    CDictVwObj *diagram = nullptr;
-    for (CDiagRel *symbol : symbols) {
-        if (!symbol || !takesGraphicAtrs(symbol))
-            continue;
-        bool thisChanged = false;
+    return changeSelection(doc, symbols, view, [&](CDiagRel *symbol) {
+        bool changed = false;
         for (int32_t atrId : atrIds) {
             if (atrId == AtrShape) {
                 const CAtrType *atr = ObjAtr(symbol, AtrShape);
-                if (symbol->m_pShape || symbol->shapeId() != 0) {
-                    if (atr && symbol->SetAtrValue(SetUndo, doc, atr, Variant::fromLong(0))) {
-                        thisChanged = true;
-                        if (!symbol->IsLineSymbol() && g_spreadLineEnds)
-                            g_spreadLineEnds(doc, symbol);
-                    }
+                if (atr && symbol->SetAtrValue(SetUndo, doc, atr, Variant::fromLong(0))) {
+                    spreadLineEnds(doc, symbol);
+                    changed = true;
                 }
                 continue;
             }
@@ -131,17 +126,10 @@ int CDiagRel::ResetGraphicAtrsOfSelection(CProjDoc *doc, const std::vector<CDiag
                 continue;
             const uint32_t bit = ownFlagOf(atrId);
             if (bit && (symbol->m_flags & bit))
-                thisChanged = setFlags(doc, symbol, symbol->m_flags & ~bit) != 0 || thisChanged;
+                changed = setFlags(doc, symbol, symbol->m_flags & ~bit) != 0 || changed;
         }
-        if (!thisChanged)
-            continue;
-        changed = true;
-        if (!diagram)
-            diagram = symbol->m_pDiagram;
-        if (view)
-            view->redrawSymbol(symbol);
-    }
-    return finish(doc, trx, changed, diagram);
+        return changed;
+    });
 }
 
 int CDiagRel::SnapToGrid(int c, int step)

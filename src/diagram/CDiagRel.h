@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDictVwObj.h"
+#include "CObjType.h"
 #include "CObj.h"
 #include "LogPen.h"
 
@@ -154,6 +155,15 @@ public:
     // The text a text line shows now, without placeholder (the in-place
     // editor starts with it). The base shows none.
     virtual QString GetTextLineValue(const CLayTemplObj *line) const;
+    // The consistency check at a level (only level 3 checks): the symbol's
+    // place in its element's and its diagram's lists, its symbol type, and
+    // the template and shape it names. Each finding goes to addLine and to
+    // the document's check messages and counts as one error.
+    virtual CheckTally CheckConsistency(CProjDoc *doc, int level,
+                                        const CheckLineSink &addLine) const;
+    // Matrix columns and rows need no symbol type of their element's.
+    virtual bool checksSymbolType() const { return true; }
+
     // The effective shape (own, else the template's), or null.
     SerialObject *effectiveShape() const;
     // Grows bounds by r (see Draw).
@@ -226,6 +236,9 @@ protected:
     // The z-order step of attribute 107: +1 up past the next non-line symbol
     // above that overlaps this one, -1 down likewise. True when it moved.
     bool StepZOrder(int step);
+    // One finding of the check: a line, a check message, an error.
+    void reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                       const QString &text) const;
     // Stores a change through store(); in undo mode inside a transaction of
     // the document with one change record (0 while the document is busy).
     int recordChange(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,

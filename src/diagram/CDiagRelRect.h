@@ -46,6 +46,9 @@ public:
     // shared edge does not count.
     int Intersects(const Rect &rect, bool touching) const override;
     int ContainsPoint(const Point &p) const override;
+    // Also: a rectangle that shows no element.
+    CheckTally CheckConsistency(CProjDoc *doc, int level,
+                                const CheckLineSink &addLine) const override;
     int OffsetBy(CProjDoc *doc, const Size &offset, int flags, const CDiagRel *ignore,
                  const std::vector<CDiagRel *> *ignoreList) override;
     CLayTemplObj *HitTestPart(const DcMapping &mapping, const Point &devicePoint) const override;

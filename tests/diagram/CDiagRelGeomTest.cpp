@@ -6,6 +6,12 @@
 
 #include "DcMapping.h"
 
+#include "Archive.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
 using namespace SymbolTest;
 
 namespace {
@@ -174,4 +180,58 @@ TEST_F(SymbolGeometry, InPlaceEditorOpensOverTheTextLine)
 
     r->OnOpen(&view);
     EXPECT_EQ(view.opened, obj);
+}
+
+TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLacks)
+{
+    Scene s;
+    CDictObj *obj = s.object(QStringLiteral("A"));
+    CDiagRelRect *sound = s.rect(Rect(0, 100, 100, 0), obj);
+    QStringList lines;
+    const CheckLineSink sink = [&lines](const QString &line) { lines.append(line); };
+    EXPECT_EQ(sound->CheckConsistency(&s.doc, 3, sink).modelErrors, 0);
+    EXPECT_TRUE(lines.isEmpty());
+
+    // Out of its element's list, twice in the diagram's, naming a template
+    // and a shape that no dictionary has.
+    CDiagRelRect *broken = s.rect(Rect(200, 100, 300, 0), obj);
+    obj->m_symbols.erase(std::find(obj->m_symbols.begin(), obj->m_symbols.end(), broken));
+    s.diagram->m_elements.push_back(broken);
+    CLayTempl ghost;
+    ghost.m_idDrt = 77;
+    ghost.m_seqNrLt = 5;
+    broken->setLayTempl(&ghost);
+    {
+        // Keep the key, lose the template: what a load with another
+        // dictionary leaves.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        Archive out(&buffer, Archive::Store);
+        broken->SerializeBody(out);
+        out.flush();
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        Archive in(&buffer, Archive::Load);
+        broken->SerializeBody(in);
+        broken->m_pDiagram = s.diagram;
+        broken->SetShownElement(obj);
+    }
+    ASSERT_EQ(broken->layTempl(), nullptr);
+    lines.clear();
+    const CheckTally tally = broken->CheckConsistency(&s.doc, 3, sink);
+    const QString self = QStringLiteral("DaRId: %1").arg(broken->id());
+    EXPECT_EQ(lines, (QStringList{self + QStringLiteral("; Dict with id %1 not consistent1!").arg(obj->id()),
+                                  self + QStringLiteral("; DictVwObj with id %1 not consistent2!")
+                                             .arg(s.diagram->id()),
+                                  self + QStringLiteral("; layout template 5 of type 77 not in the dictionary")}));
+    EXPECT_EQ(tally.modelErrors, 3);
+    EXPECT_EQ(s.doc.checkMessages().size(), 3u);
+    // Checks of other levels say nothing.
+    EXPECT_EQ(broken->CheckConsistency(&s.doc, 1, sink).modelErrors, 0);
+
+    CDiagRelRect *orphan = s.rect(Rect(400, 100, 500, 0));
+    lines.clear();
+    EXPECT_EQ(orphan->CheckConsistency(nullptr, 3, sink).modelErrors, 1);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Error: no ref from CDiagRelRect to CDict!")});
 }

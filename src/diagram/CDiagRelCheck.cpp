@@ -1,0 +1,93 @@
+// The consistency check of symbols: their links with element and diagram,
+// their symbol type, and the layout template and shape they name.
+#include "CDiagRel.h"
+
+#include "CDiagRelOle.h"
+#include "CDiagRelRect.h"
+
+#include "CDict.h"
+#include "CDictType.h"
+#include "CDictVwObj.h"
+#include "CLayTempl.h"
+#include "CProjDoc.h"
+
+#include <algorithm>
+
+void CDiagRel::reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                             const QString &text) const
+{
+    if (addLine)
+        addLine(text);
+    if (doc) {
+        doc->AddCheckMessage(0, 0, 0, 0, m_pDiagram ? m_pDiagram->id() : m_diagramId, id(), text,
+                             QString(), m_pDict ? m_pDict->id() : m_dictId, 0, 0);
+    }
+    ++tally.modelErrors;
+}
+
+CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level,
+                                      const CheckLineSink &addLine) const
+{
+    CheckTally tally;
+    if (level != 3)
+        return tally;
+    const QString self = QStringLiteral("DaRId: %1").arg(id());
+    auto report = [&](const QString &text) { reportFinding(doc, addLine, tally, text); };
+
+    if (m_pDict) {
+        const auto &own = m_pDict->m_symbols;
+        const auto n = std::count(own.begin(), own.end(), this);
+        if (n != 1)
+            report(QStringLiteral("%1; Dict with id %2 not consistent%3!")
+                       .arg(self)
+                       .arg(m_pDict->id())
+                       .arg(n == 0 ? 1 : 2));
+        const CObjType *elementType = m_pDict->type();
+        if (checksSymbolType() && elementType && elementType->isKindOf(CDictType::staticClass())) {
+            const auto &allowed = static_cast<const CDictType *>(elementType)->m_symbolTypes;
+            if (std::find(allowed.begin(), allowed.end(), m_type) == allowed.end())
+                report(QStringLiteral("%1, Dict with id %2: error Types")
+                           .arg(self)
+                           .arg(m_pDict->id()));
+        }
+    }
+    if (m_pDiagram) {
+        const auto &list = m_pDiagram->m_elements;
+        const auto n = std::count(list.begin(), list.end(), this);
+        if (n != 1)
+            report(QStringLiteral("%1; DictVwObj with id %2 not consistent%3!")
+                       .arg(self)
+                       .arg(m_pDiagram->id())
+                       .arg(n == 0 ? 1 : 2));
+    }
+    // What the symbol names but the dictionary lacks paints with the
+    // defaults; the check says so.
+    if (!m_pLayTempl && (m_templTypeId != 0 || m_templNr != 0))
+        report(QStringLiteral("%1; layout template %2 of type %3 not in the dictionary")
+                   .arg(self)
+                   .arg(m_templNr)
+                   .arg(m_templTypeId));
+    if (!m_pShape && m_shapeIdRead != 0)
+        report(QStringLiteral("%1; shape %2 not in the dictionary").arg(self).arg(m_shapeIdRead));
+    if (m_pLayTempl) {
+        const CLayTempl::ElementShape shape =
+            IsLineSymbol() ? CLayTempl::ElementShape::Line
+            : isKindOf(CDiagRelOle::staticClass()) ? CLayTempl::ElementShape::Ole
+            : isKindOf(CDiagRelRect::staticClass()) ? CLayTempl::ElementShape::Rect
+                                                     : CLayTempl::ElementShape::Other;
+        const QStringList findings =
+            m_pLayTempl->CheckForElement(m_pDict ? m_pDict->type() : nullptr, shape);
+        for (const QString &finding : findings)
+            report(self + QStringLiteral("; ") + finding);
+    }
+    return tally;
+}
+
+CheckTally CDiagRelRect::CheckConsistency(CProjDoc *doc, int level,
+                                          const CheckLineSink &addLine) const
+{
+    CheckTally tally = CDiagRel::CheckConsistency(doc, level, addLine);
+    if (level == 3 && !m_pDict)
+        reportFinding(doc, addLine, tally, QStringLiteral("Error: no ref from CDiagRelRect to CDict!"));
+    return tally;
+}

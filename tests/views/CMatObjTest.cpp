@@ -186,8 +186,7 @@ TEST_F(MatrixRecords, LengthsOutOfRangeAreRefused)
         SetObjTypeAtrDefault(&type, atrs.back().get(), Variant::fromDouble(100), 1);
     }
     CProjDoc doc;
-    auto *mat = new CMatObj(&doc, &type, QStringLiteral("M"));
-    doc.AddObj(mat);
+    auto *mat = new CMatObj(&doc, &type, QStringLiteral("M")); // the document owns it
 
     struct Case { int atr; double value; int result; int32_t stored; };
     const Case cases[] = {

@@ -2,6 +2,11 @@
 
 #include "CTreeDocTemplate.h"
 
+#include <CTreeFrm.h>
+#include <CTreeVw.h>
+
+#include <ModelHooks.h>
+
 #include <ChildFrame.h>
 #include <Document.h>
 #include <View.h>
@@ -27,9 +32,15 @@ std::vector<std::unique_ptr<DocTemplate>>
 CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
 {
     std::vector<std::unique_ptr<DocTemplate>> templates;
-    // Tree view of the project (views subsystem).
+    // Tree view of the project (views subsystem). Its panes follow the objects
+    // that come and go in the project.
     templates.push_back(std::make_unique<CTreeDocTemplate>(
-        projectDocument, [] { return new ChildFrame; }, [] { return new View; }));
+        projectDocument, [] { return new CTreeFrm; }, [] { return new CTreeVw; }));
+    ModelHooks::setInsertInViews([](CProjDoc *doc, CObj *obj, int) {
+        CTreeVw::NoteChangedObjectInViews(doc, obj);
+    });
+    ModelHooks::setRemoveFromViews(
+        [](CProjDoc *doc, CObj *obj) { CTreeVw::RemoveObjectFromViews(doc, obj); });
     // Diagram editor (diagrams subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 125, projectDocString("Diagram Editor")));
     // Object list, matrix and property views (views subsystem).

@@ -1,0 +1,712 @@
+#include "CTreeVw.h"
+
+#include "CTreeModel.h"
+#include "CTreeSVw.h"
+#include "ObjDragData.h"
+#include "TreeItemText.h"
+#include "TreeTypeIds.h"
+#include "TreeViewHooks.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelOle.h"
+#include "CDiagRelSim.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+
+#include "CDiagObjType.h"
+#include "CDictObj.h"
+#include "CDictObjType.h"
+#include "CDictRel.h"
+#include "CDictRelType.h"
+#include "CDictVwObj.h"
+#include "CDictVwObjType.h"
+#include "CProjDoc.h"
+#include "DictRelValidation.h"
+#include "TypeDictionary.h"
+
+#include "ChildFrame.h"
+#include "CmdUI.h"
+#include "CommandId.h"
+#include "CommandState.h"
+#include "MdiMainWindow.h"
+#include "MenuBuilder.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDebug>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace TreeTypeIds;
+
+namespace {
+
+constexpr int TreeHelpContext = 123;
+
+using Kind = TreeNode::Kind;
+using Via = TreeNode::Via;
+
+bool isViewType(const CObjType *type)
+{
+    return type && type->isKindOf(CDictVwObjType::staticClass());
+}
+
+// Whether a diagram type of the dictionary has the object's type as its root.
+bool typeRootsDiagram(const CObjType *type)
+{
+    if (!type)
+        return false;
+    for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
+        const auto *diagramType = dynamic_cast<const CDiagObjType *>(candidate.get());
+        if (diagramType && diagramType->m_refType == type)
+            return true;
+    }
+    return false;
+}
+
+bool isDictObjOnly(const CObj *obj)
+{
+    return obj && obj->isKindOf(CDictObj::staticClass())
+           && !obj->isKindOf(CDictVwObj::staticClass());
+}
+
+} // namespace
+
+CTreeVw::CTreeVw(QWidget *parent) : View(parent), m_tree(new QTreeView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tree);
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setDragEnabled(true);
+    m_tree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_tree->setDefaultDropAction(Qt::CopyAction);
+    m_tree->setDropIndicatorShown(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->installEventFilter(this);
+    connect(m_tree, &QTreeView::doubleClicked, this, &CTreeVw::openItem);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &CTreeVw::showContextMenu);
+    setFocusProxy(m_tree);
+    registerCommands();
+}
+
+CTreeVw::~CTreeVw()
+{
+    if (m_model)
+        ObjDragData::releaseDocument(m_model->document());
+}
+
+CProjDoc *CTreeVw::projDoc() const
+{
+    if (auto *doc = dynamic_cast<CProjDoc *>(GetDocument()))
+        return doc;
+    return m_paneDoc;
+}
+
+CTreeVw *CTreeVw::commandPane()
+{
+    const CTreeSVw *splitter = CTreeSVw::of(this);
+    if (!splitter || splitter->topPane() != this || !splitter->activePane())
+        return this;
+    return splitter->activePane();
+}
+
+void CTreeVw::ensureModel()
+{
+    if (m_model || !projDoc())
+        return;
+    m_model = new CTreeModel(projDoc(), this);
+    ObjDragData::retainDocument(projDoc());
+    m_tree->setModel(m_model);
+    m_tree->setAcceptDrops(!projDoc()->IsReadOnly());
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { onCurrentChanged(current); });
+    connect(m_model, &CTreeModel::dropDone, this, &CTreeVw::selectItem);
+}
+
+// --- view protocol --------------------------------------------------------------------
+
+void CTreeVw::OnInitialUpdate()
+{
+    FillTree();
+    if (ChildFrame *frame = GetParentFrame())
+        frame->OnUpdateFrameTitle();
+}
+
+void CTreeVw::FillTree()
+{
+    ensureModel();
+    if (!m_model)
+        return;
+    m_model->FillTree();
+    m_tree->expand(m_model->rootIndex());
+    m_tree->viewport()->update();
+}
+
+void CTreeVw::OnUpdate(View *sender, int hint, SerialObject *hintObject)
+{
+    if (m_model)
+        m_model->refreshTexts();
+    m_tree->viewport()->update();
+    const CTreeSVw *splitter = CTreeSVw::of(this);
+    if (splitter && splitter->topPane() == this && splitter->bottomPane())
+        splitter->bottomPane()->OnUpdate(sender, hint, hintObject);
+}
+
+void CTreeVw::OnActivateView(bool activate, View *activated, View *deactivated)
+{
+    if (activate) {
+        if (const TreeViewHooks::PlainHook &hide = TreeViewHooks::hideHtmlProperties())
+            hide();
+    }
+    View::OnActivateView(activate, activated, deactivated);
+}
+
+bool CTreeVw::UpdateIfDirty(View *sender, int hint, SerialObject *hintObject)
+{
+    const bool wasDirty = m_dirty;
+    if (m_dirty) {
+        m_dirty = false;
+        OnUpdate(sender, hint, hintObject);
+    }
+    return wasDirty;
+}
+
+int CTreeVw::NoteChangedObject(CObj *obj)
+{
+    return m_model ? m_model->NoteChangedObject(obj) : 0;
+}
+
+int CTreeVw::RemoveObject(CObj *obj)
+{
+    return m_model ? m_model->RemoveObject(obj) : 0;
+}
+
+QList<CTreeVw *> CTreeVw::treeViewsOf(const CProjDoc *doc)
+{
+    QList<CTreeVw *> trees;
+    if (!doc)
+        return trees;
+    for (View *view : doc->views()) {
+        auto *tree = qobject_cast<CTreeVw *>(view);
+        if (!tree)
+            continue;
+        trees.append(tree);
+        const CTreeSVw *splitter = CTreeSVw::of(tree);
+        if (splitter && splitter->topPane() == tree && splitter->bottomPane())
+            trees.append(splitter->bottomPane());
+    }
+    return trees;
+}
+
+int CTreeVw::NoteChangedObjectInViews(CProjDoc *doc, CObj *obj)
+{
+    int answer = 0;
+    for (CTreeVw *tree : treeViewsOf(doc)) {
+        // The panes agree on what they show: when the first ignores the
+        // object, so do the others.
+        answer = tree->NoteChangedObject(obj);
+        if (!answer)
+            break;
+    }
+    return answer;
+}
+
+int CTreeVw::RemoveObjectFromViews(CProjDoc *doc, CObj *obj)
+{
+    int removed = 0;
+    for (CTreeVw *tree : treeViewsOf(doc))
+        removed |= tree->RemoveObject(obj);
+    return removed;
+}
+
+void CTreeVw::SelectObjectInViews(CProjDoc *doc, CObj *obj)
+{
+    for (CTreeVw *tree : treeViewsOf(doc))
+        tree->SelectObjectInTree(obj);
+}
+
+// --- items ----------------------------------------------------------------------------
+
+QModelIndex CTreeVw::currentItem() const
+{
+    return m_model ? m_tree->currentIndex() : QModelIndex();
+}
+
+TreeNode *CTreeVw::currentNode() const
+{
+    return m_model ? m_model->node(currentItem()) : nullptr;
+}
+
+void CTreeVw::selectItem(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+}
+
+CObj *CTreeVw::GetActiveItemObject(const QModelIndex &item, bool subject) const
+{
+    if (!m_model)
+        return nullptr;
+    const TreeNode *n = m_model->node(item.isValid() ? item : currentItem());
+    if (!n)
+        return nullptr;
+    return subject ? TreeItemText::subject(projDoc(), *n) : TreeItemText::object(projDoc(), *n);
+}
+
+void CTreeVw::onCurrentChanged(const QModelIndex &current)
+{
+    const TreeViewHooks::ShowPropsHook &sync = TreeViewHooks::syncProps();
+    if (!sync || !m_model)
+        return;
+    const TreeNode *n = m_model->node(current);
+    sync(projDoc(), n ? TreeItemText::object(projDoc(), *n) : nullptr);
+}
+
+QModelIndex CTreeVw::step(const QModelIndex &from, const CObjType *type, Via via)
+{
+    if (!from.isValid() || !type)
+        return {};
+    m_model->fill(from);
+    m_tree->expand(from);
+    return m_model->findTypeChild(from, type, via);
+}
+
+QModelIndex CTreeVw::stepToObject(const QModelIndex &group, int32_t objId, int32_t viaId)
+{
+    if (!group.isValid() || objId == 0)
+        return {};
+    m_model->fill(group);
+    m_tree->expand(group);
+    return m_model->findObjectChild(group, objId, viaId);
+}
+
+QModelIndex CTreeVw::stepToRelation(const QModelIndex &group, int32_t relId)
+{
+    if (!group.isValid())
+        return {};
+    m_model->fill(group);
+    m_tree->expand(group);
+    return m_model->findChild(group, [relId](const TreeNode &n) {
+        return n.via == Via::Relation && n.viaId == relId;
+    });
+}
+
+void CTreeVw::SelectObjectInTree(CObj *obj)
+{
+    if (!obj || !m_model || !m_model->rootIndex().isValid())
+        return;
+    m_tree->collapseAll();
+    m_tree->selectionModel()->clear();
+    const QModelIndex root = m_model->rootIndex();
+    QModelIndex target;
+
+    CObj *diagram = obj->isKindOf(CDictVwObj::staticClass()) ? obj : obj->GetHoldingView();
+    if (diagram) {
+        QModelIndex item = stepToObject(step(root, diagram->m_type, Via::None), diagram->m_id);
+        if (diagram == obj) {
+            target = item;
+        } else if (!obj->isKindOf(CDiagRelOle::staticClass())
+                   && !obj->isKindOf(CDiagRelSim::staticClass())) {
+            CDict *shown = obj->GetShownElement();
+            CDictObj *placed = nullptr;
+            CDictRel *rel = nullptr;
+            if (shown && shown->isKindOf(CDictRel::staticClass())) {
+                rel = static_cast<CDictRel *>(shown);
+                placed = rel->m_source ? rel->m_source : rel->m_target;
+            } else if (shown && shown->isKindOf(CDictObj::staticClass())) {
+                placed = static_cast<CDictObj *>(shown);
+            }
+            if (placed) {
+                item = stepToObject(step(item, placed->m_type, Via::None), placed->m_id);
+                if (!rel) {
+                    target = item;
+                } else {
+                    const Via via = placed == rel->m_source ? Via::SourceGroup : Via::TargetGroup;
+                    target = stepToRelation(step(item, rel->m_type, via), rel->m_id);
+                }
+            }
+        }
+    } else if (obj->isKindOf(CDictRel::staticClass())) {
+        auto *rel = static_cast<CDictRel *>(obj);
+        if (rel->m_source) {
+            const QModelIndex source =
+                stepToObject(step(root, rel->m_source->m_type, Via::None), rel->m_source->m_id);
+            target = stepToRelation(step(source, rel->m_type, Via::SourceGroup), rel->m_id);
+        }
+    } else if (obj->isKindOf(CDictObj::staticClass())) {
+        auto *dictObj = static_cast<CDictObj *>(obj);
+        const CDictRel *viaInfoSystem = nullptr;
+        for (const CDictRel *rel : dictObj->m_incoming) {
+            if (rel && rel->typeId() == RelInfoSystem && rel->m_source) {
+                viaInfoSystem = rel;
+                break;
+            }
+        }
+        if (viaInfoSystem) {
+            const QModelIndex source =
+                stepToObject(step(root, FindObjTypeById(InfoSystem), Via::None),
+                             viaInfoSystem->m_source->m_id);
+            target = stepToObject(step(source, viaInfoSystem->m_type, Via::SourceGroup),
+                                  dictObj->m_id, viaInfoSystem->m_id);
+        } else {
+            target = stepToObject(step(root, obj->m_type, Via::None), obj->m_id);
+        }
+    }
+    selectItem(target);
+}
+
+// --- opening and menus ----------------------------------------------------------------
+
+void CTreeVw::openItem(const QModelIndex &index)
+{
+    const TreeNode *n = m_model ? m_model->node(index) : nullptr;
+    if (!n)
+        return;
+    CProjDoc *doc = projDoc();
+    if (n->kind == Kind::Type && isViewType(n->type) && !n->isRelationGroup()) {
+        if (!m_model->hasChildren(index)) {
+            m_tree->setCurrentIndex(index);
+            if (canAdd())
+                onAdd();
+        }
+        return;
+    }
+    CObj *obj = TreeItemText::object(doc, *n);
+    if (!obj)
+        return;
+    if (obj->isKindOf(CDictVwObj::staticClass())) {
+        if (const TreeViewHooks::OpenViewHook &open = TreeViewHooks::openView())
+            open(doc, obj);
+    } else if (obj->typeId() == Site) {
+        if (const TreeViewHooks::OpenViewHook &open = TreeViewHooks::openLinkedDocument())
+            open(doc, obj);
+    } else if (const TreeViewHooks::ShowPropsHook &show = TreeViewHooks::showProps()) {
+        show(doc, TreeItemText::subject(doc, *n));
+    }
+}
+
+int CTreeVw::contextMenuId(const QModelIndex &index) const
+{
+    const TreeNode *n = m_model ? m_model->node(index) : nullptr;
+    if (!n)
+        return MenuDict;
+    if (n->kind == Kind::Type)
+        return isViewType(n->type) && !n->isRelationGroup() ? MenuDiagramType : MenuDictType;
+    const CObj *obj = TreeItemText::object(projDoc(), *n);
+    if (obj && obj->isKindOf(CDictVwObj::staticClass()))
+        return MenuDiagram;
+    return MenuDict;
+}
+
+QMenu *CTreeVw::createContextMenu(const QModelIndex &index, const MenuBuilder &builder,
+                                  QWidget *parent) const
+{
+    const int menuId = contextMenuId(index);
+    QList<QMenu *> popups = builder.buildMenuBar(menuId, parent);
+    if (popups.isEmpty())
+        return nullptr;
+    QMenu *menu = popups.takeFirst();
+    qDeleteAll(popups);
+    const TreeNode *n = m_model ? m_model->node(index) : nullptr;
+    CObj *obj = n ? TreeItemText::object(projDoc(), *n) : nullptr;
+    if (menuId == MenuDiagram) {
+        if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
+            const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+            const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type)
+                                       : nullptr;
+            if (diagram && type && !type->IsGenKind1Or2()) {
+                root->setText(diagram->RootMenuItemText());
+            } else {
+                menu->removeAction(root);
+                delete root;
+            }
+        }
+    } else if (menuId == MenuDict && obj && obj->isKindOf(CDictObj::staticClass())) {
+        // The object's own entries.
+        if (typeRootsDiagram(obj->m_type)) {
+            menu->addSeparator();
+            menu->addAction(builder.createCommandAction(CmdOpenDiagram,
+                                                        QStringLiteral("&Open Diagram..."), menu));
+            menu->addAction(
+                builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
+        }
+        if (obj->typeId() == Site) {
+            QAction *site = builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"),
+                                                        menu);
+            const QList<QAction *> actions = menu->actions();
+            menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), site);
+        }
+    }
+    return menu;
+}
+
+void CTreeVw::showContextMenu(const QPoint &pos)
+{
+    const QModelIndex index = m_tree->indexAt(pos);
+    if (index.isValid())
+        m_tree->setCurrentIndex(index);
+    // The main window's builder routes the menu's commands.
+    auto *mainWindow = qobject_cast<MdiMainWindow *>(window());
+    if (!mainWindow)
+        return;
+    std::unique_ptr<QMenu> menu(createContextMenu(index, mainWindow->menuBuilder(), mainWindow));
+    if (menu)
+        menu->exec(m_tree->viewport()->mapToGlobal(pos));
+}
+
+bool CTreeVw::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            if (canDelete(CommandId::EditClear))
+                dispatchCommand(CommandId::EditClear);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && currentItem().isValid()) {
+            openItem(currentItem());
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
+}
+
+// --- commands -------------------------------------------------------------------------
+
+namespace {
+
+// Registers a command with its update handler: both apply the same test, and
+// the handler does nothing when it fails.
+void addCommand(CommandTarget *target, int id, std::function<bool()> test,
+                std::function<void()> run)
+{
+    target->onUpdate(id, [test](CmdUI &ui) { ui.enable(test()); });
+    target->onCommand(id, [test, run] {
+        const bool enabled = test();
+        CommandState::setEnabled(enabled);
+        if (!enabled) {
+            CommandState::setHandled(false);
+            return;
+        }
+        run();
+    });
+}
+
+} // namespace
+
+bool CTreeVw::dispatchUpdate(CmdUI &ui)
+{
+    CTreeVw *pane = commandPane();
+    if (pane != this)
+        return pane->dispatchUpdate(ui);
+    if (ui.id() == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
+        return false;
+    if (ui.id() == CommandId::Help && !TreeViewHooks::help())
+        return false;
+    return View::dispatchUpdate(ui);
+}
+
+bool CTreeVw::dispatchCommand(int id)
+{
+    CTreeVw *pane = commandPane();
+    if (pane != this)
+        return pane->dispatchCommand(id);
+    // Type properties and help belong to the main window unless the tree
+    // can apply them.
+    if (id == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
+        return false;
+    if (id == CommandId::Help && !TreeViewHooks::help())
+        return false;
+    return View::dispatchCommand(id);
+}
+
+void CTreeVw::registerCommands()
+{
+    const auto doc = [this] { return projDoc(); };
+    const auto writable = [this] { return projDoc() && !projDoc()->IsReadOnly(); };
+    const auto subject = [this]() -> CObj * {
+        const TreeNode *n = currentNode();
+        return n ? TreeItemText::subject(projDoc(), *n) : nullptr;
+    };
+
+    addCommand(this, CmdProperties, [doc] { return doc() && TreeViewHooks::showProps(); },
+               [doc, subject] { TreeViewHooks::showProps()(doc(), subject()); });
+    addCommand(this, CmdSubProperties,
+               [this, doc] {
+                   const TreeNode *n = currentNode();
+                   const CObj *rel = n ? TreeItemText::via(doc(), *n) : nullptr;
+                   return TreeViewHooks::showProps() && rel
+                          && rel->isKindOf(CDictRel::staticClass())
+                          && static_cast<const CDictRel *>(rel)->m_intermediate;
+               },
+               [this, doc] {
+                   auto *rel = static_cast<CDictRel *>(TreeItemText::via(doc(), *currentNode()));
+                   TreeViewHooks::showProps()(doc(), rel->m_intermediate);
+               });
+    addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
+    addCommand(this, CmdTypeProperties,
+               [this] {
+                   return TreeViewHooks::typeProperties() && currentNode()
+                          && TreeItemText::type(*currentNode());
+               },
+               [this] { TreeViewHooks::typeProperties()(TreeItemText::type(*currentNode())); });
+    const auto canSort = [this] {
+        const TreeNode *n = currentNode();
+        return n && n->hasChildrenToShow();
+    };
+    addCommand(this, CmdSortAscending, canSort, [this] { onSort(false); });
+    addCommand(this, CmdSortDescending, canSort, [this] { onSort(true); });
+    addCommand(this, CmdOpenDiagram, [this] { return canOpenDiagram(); },
+               [doc, subject] { TreeViewHooks::openView()(doc(), subject()); });
+    addCommand(this, CmdNewDiagram, [writable] { return writable() && TreeViewHooks::newDiagram(); },
+               [doc, subject] {
+                   CObj *root = subject();
+                   TreeViewHooks::newDiagram()(doc(), nullptr, isDictObjOnly(root) ? root : nullptr);
+               });
+    addCommand(this, CmdSyncSelection,
+               [subject] { return TreeViewHooks::syncSelection() && subject(); },
+               [this, doc, subject] { TreeViewHooks::syncSelection()(doc(), this, subject()); });
+    addCommand(this, CmdRootAction, [this] { return canRootAction(); },
+               [doc, subject] { TreeViewHooks::toggleRoot()(doc(), subject(), nullptr); });
+    addCommand(this, CmdTesting, [] { return true; }, [this] {
+        const QPoint at = m_tree->viewport()->mapFromGlobal(QCursor::pos());
+        qDebug().noquote() << QString::asprintf("TreeViewclick bron op x: %d, y: %d", at.x(), at.y())
+                           << GetActiveItemObject();
+    });
+    addCommand(this, CmdOpenSite,
+               [subject] {
+                   const CObj *obj = subject();
+                   return TreeViewHooks::openSiteView() && obj && obj->typeId() == Site;
+               },
+               [doc, subject] { TreeViewHooks::openSiteView()(doc(), subject()); });
+    for (int command : {int(CommandId::EditClear), int(CommandId::EditCopy), int(CommandId::EditCut)}) {
+        addCommand(this, command, [this, command] { return canDelete(command); },
+                   [doc, subject, command] {
+                       TreeViewHooks::deleteWithDialog()(doc(), command, {subject()});
+                   });
+    }
+    addCommand(this, CommandId::EditPaste,
+               [writable, doc] {
+                   return writable() && TreeViewHooks::pasteObjects() && TreeViewHooks::canPaste()
+                          && TreeViewHooks::canPaste()(doc());
+               },
+               [doc] {
+                   CProjDoc *project = doc();
+                   const int32_t trx = project->BeginUndoTrx();
+                   if (trx == CProjDoc::TrxBusy)
+                       return;
+                   if (!TreeViewHooks::pasteObjects()(project))
+                       project->UndoTrx(trx, true);
+                   project->EndUndoTrx(trx);
+               });
+    addCommand(this, CommandId::Help, [] { return bool(TreeViewHooks::help()); },
+               [] { TreeViewHooks::help()(TreeHelpContext); });
+}
+
+bool CTreeVw::canAdd() const
+{
+    const TreeNode *n = currentNode();
+    CProjDoc *doc = projDoc();
+    if (!n || !doc || doc->IsReadOnly() || n->kind != Kind::Type || !n->type)
+        return false;
+    if (n->isRelationGroup()) {
+        return TreeViewHooks::promptNewDictObj() && n->parent
+               && isDictObjOnly(TreeItemText::object(doc, *n->parent));
+    }
+    if (isViewType(n->type))
+        return bool(TreeViewHooks::newDiagram());
+    return n->type->isKindOf(CDictObjType::staticClass()) && TreeViewHooks::promptNewDictObj();
+}
+
+void CTreeVw::onAdd()
+{
+    TreeNode *n = currentNode();
+    CProjDoc *doc = projDoc();
+    CObj *owner = n->parent ? TreeItemText::object(doc, *n->parent) : nullptr;
+    if (isViewType(n->type) && !n->isRelationGroup()) {
+        TreeViewHooks::newDiagram()(doc, n->type, isDictObjOnly(owner) ? owner : nullptr);
+        return;
+    }
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    QModelIndex parentItem;
+    int32_t newId = 0;
+    int32_t viaId = 0;
+    if (!n->isRelationGroup()) {
+        if (CDictObj *made = TreeViewHooks::promptNewDictObj()(doc, n->type)) {
+            newId = made->m_id;
+            parentItem = m_model->indexOf(n);
+            NoteChangedObjectInViews(doc, made);
+        }
+    } else {
+        auto *relType = dynamic_cast<CDictRelType *>(const_cast<CObjType *>(n->type));
+        auto *ownerObj = static_cast<CDictObj *>(owner);
+        const bool source = n->via == Via::SourceGroup;
+        const CObjType *otherType = source ? static_cast<const CObjType *>(relType->m_isRef)
+                                           : static_cast<const CObjType *>(relType->m_ref);
+        CDictObj *other = TreeViewHooks::promptNewDictObj()(doc, otherType);
+        if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
+            auto *rel = new CDictRel(doc, relType, nullptr, source ? ownerObj : other,
+                                     source ? other : ownerObj);
+            NoteChangedObjectInViews(doc, rel);
+            newId = other->m_id;
+            viaId = rel->m_id;
+            parentItem = m_model->indexOf(n);
+        } else if (other) {
+            doc->UndoTrx(trx, true);
+        }
+    }
+    doc->EndUndoTrx(trx);
+    if (parentItem.isValid() && newId) {
+        m_tree->expand(parentItem);
+        selectItem(m_model->findObjectChild(parentItem, newId, viaId));
+    }
+}
+
+bool CTreeVw::canOpenDiagram() const
+{
+    const TreeNode *n = currentNode();
+    const CObj *obj = n ? TreeItemText::subject(projDoc(), *n) : nullptr;
+    if (!obj || !TreeViewHooks::openView())
+        return false;
+    return obj->isKindOf(CDictVwObj::staticClass())
+           || (obj->isKindOf(CDictObj::staticClass()) && typeRootsDiagram(obj->m_type));
+}
+
+bool CTreeVw::canDelete(int command) const
+{
+    const TreeNode *n = currentNode();
+    const CObj *obj = n ? TreeItemText::subject(projDoc(), *n) : nullptr;
+    if (!obj || !TreeViewHooks::deleteWithDialog() || !obj->isKindOf(CDict::staticClass()))
+        return false;
+    return command == CommandId::EditCopy || !projDoc()->IsReadOnly();
+}
+
+bool CTreeVw::canRootAction() const
+{
+    const TreeNode *n = currentNode();
+    const auto *diagram =
+        dynamic_cast<const CDiagObj *>(n ? TreeItemText::object(projDoc(), *n) : nullptr);
+    const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type) : nullptr;
+    return type && !type->IsGenKind1Or2() && !projDoc()->IsReadOnly()
+           && TreeViewHooks::toggleRoot();
+}
+
+void CTreeVw::onSort(bool descending)
+{
+    const QModelIndex index = currentItem();
+    m_model->fill(index);
+    m_model->sortChildren(index, descending);
+}

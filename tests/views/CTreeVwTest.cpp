@@ -1,0 +1,356 @@
+// The tree view: selection in step with the diagrams, the commands on the
+// selected item, the context menus, two panes, and drops onto the tree.
+#include "TreeTestSupport.h"
+
+#include "CTreeFrm.h"
+#include "CTreeSVw.h"
+#include "ObjDragData.h"
+#include "TreeItemText.h"
+
+#include "CmdUI.h"
+#include "CommandRouter.h"
+#include "CommandState.h"
+#include "MenuBuilder.h"
+#include "ResourceTables.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QMenu>
+#include <QMimeData>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <memory>
+
+using namespace TreeTest;
+
+namespace {
+
+class CTreeVwTest : public TreeFixture
+{
+protected:
+    // The texts from the root down to the selected item.
+    static QStringList selectedPath(CTreeVw *tree)
+    {
+        QStringList path;
+        for (QModelIndex at = tree->currentItem(); at.isValid(); at = at.parent())
+            path.prepend(at.data().toString());
+        return path;
+    }
+    bool runCommand(CTreeVw *tree, int id)
+    {
+        CommandRouter router([tree] { return QList<CommandTarget *>{tree}; });
+        return router.executeIfEnabled(id);
+    }
+    static void press(CTreeVw *tree, int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->treeView(), &event);
+    }
+    bool enabled(CTreeVw *tree, int id)
+    {
+        CmdUI ui(id);
+        CommandRouter router([tree] { return QList<CommandTarget *>{tree}; });
+        router.update(ui);
+        return ui.isEnabled();
+    }
+};
+
+} // namespace
+
+TEST_F(CTreeVwTest, SelectingASymbolSelectsItsObjectUnderTheDiagram)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDictObj *clerk = obj(d.position, "Clerk");
+    CDictRel *staffing = rel(d.staffing, clerk, sales);
+    CDiagObj *chart = diagram("Chart 1");
+    CTreeVw *tree = openTree();
+    auto *box = place<CDiagRelRect>(chart, sales, d.unitBox);
+    place<CDiagRelRect>(chart, clerk, d.positionBox);
+    auto *line = place<CDiagRelLine>(chart, staffing, d.staffingLine);
+
+    tree->SelectObjectInTree(box);
+    EXPECT_EQ(selectedPath(tree),
+              (QStringList{"Demo", "Organisation chart", "Chart 1", "Organisation unit", "Sales"}));
+    EXPECT_TRUE(tree->treeView()->isExpanded(tree->currentItem().parent()));
+
+    // A line selects its relation under its source.
+    tree->SelectObjectInTree(line);
+    EXPECT_EQ(selectedPath(tree), (QStringList{"Demo", "Organisation chart", "Chart 1", "Position",
+                                               "Clerk", "works in (Organisation unit)", "Sales"}));
+    EXPECT_EQ(tree->GetActiveItemObject({}, true), staffing);
+
+    // Objects and relations are found under their own type.
+    tree->SelectObjectInTree(sales);
+    EXPECT_EQ(selectedPath(tree), (QStringList{"Demo", "Organisation unit", "Sales"}));
+    tree->SelectObjectInTree(chart);
+    EXPECT_EQ(selectedPath(tree), (QStringList{"Demo", "Organisation chart", "Chart 1"}));
+    tree->SelectObjectInTree(staffing);
+    EXPECT_EQ(selectedPath(tree),
+              (QStringList{"Demo", "Position", "Clerk", "works in (Organisation unit)", "Sales"}));
+}
+
+TEST_F(CTreeVwTest, AMissingStepEndsSilentlyWithNothingSelected)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDiagObj *chart = diagram("Chart 1");
+    CTreeVw *tree = openTree();
+    tree->SelectObjectInTree(sales);
+    ASSERT_TRUE(tree->currentItem().isValid());
+    // A unit placed by a symbol type whose group the chart does not list.
+    auto *stray = place<CDiagRelRect>(chart, sales, d.positionBox);
+    stray->setType(d.positionBox);
+    sales->m_type = d.decision; // its type has no group anywhere
+    tree->SelectObjectInTree(stray);
+    EXPECT_FALSE(tree->treeView()->selectionModel()->hasSelection());
+    tree->SelectObjectInTree(sales);
+    EXPECT_FALSE(tree->treeView()->selectionModel()->hasSelection());
+    sales->m_type = d.unit;
+}
+
+TEST_F(CTreeVwTest, InformationSystemPartsAreFoundThroughTheirSystem)
+{
+    CDictObj *system = obj(d.infoSystem, "ERP");
+    CDictObj *app = obj(d.application, "Ledger");
+    rel(d.composition, system, app);
+    CTreeVw *tree = openTree();
+    tree->SelectObjectInTree(app);
+    EXPECT_EQ(selectedPath(tree), (QStringList{"Demo", "Information system", "ERP",
+                                               "consists of (Application)", "Ledger"}));
+    // Under that relation the application itself is the subject.
+    EXPECT_EQ(tree->GetActiveItemObject({}, true), app);
+}
+
+TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheServices)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDiagObj *chart = diagram("Chart 1");
+    CTreeVw *tree = openTree();
+    QList<CObj *> opened, shown, deleted;
+    int deleteCommand = 0;
+
+    // Unbound services leave their commands disabled.
+    tree->SelectObjectInTree(chart);
+    EXPECT_FALSE(enabled(tree, CTreeVw::CmdOpenDiagram));
+    EXPECT_FALSE(runCommand(tree, CTreeVw::CmdOpenDiagram));
+
+    TreeViewHooks::setOpenView([&](CProjDoc *, CObj *o) { opened << o; });
+    TreeViewHooks::setShowProps([&](CProjDoc *, CObj *o) { shown << o; });
+    TreeViewHooks::setDeleteWithDialog([&](CProjDoc *, int command, const std::vector<CObj *> &l) {
+        deleteCommand = command;
+        deleted << l.front();
+        return true;
+    });
+    EXPECT_TRUE(runCommand(tree, CTreeVw::CmdOpenDiagram));
+    tree->openItem(tree->currentItem());
+    EXPECT_EQ(opened, (QList<CObj *>{chart, chart}));
+
+    tree->SelectObjectInTree(sales);
+    // A unit roots the chart's type: its diagrams can be opened from it.
+    EXPECT_TRUE(enabled(tree, CTreeVw::CmdOpenDiagram));
+    press(tree, Qt::Key_Return);
+    EXPECT_EQ(shown, QList<CObj *>{sales});
+    press(tree, Qt::Key_Delete);
+    EXPECT_EQ(deleted, QList<CObj *>{sales});
+    EXPECT_EQ(deleteCommand, 57632);
+
+    // Nothing that changes the project runs on a read-only one.
+    doc.setReadOnly(true);
+    EXPECT_FALSE(enabled(tree, 57632));
+    EXPECT_TRUE(enabled(tree, 57634));
+    doc.setReadOnly(false);
+
+    // Type properties and help on anything but a type pass on to the main window.
+    EXPECT_FALSE(tree->dispatchCommand(CTreeVw::CmdTypeProperties));
+}
+
+TEST_F(CTreeVwTest, AddOnARelationGroupMakesObjectAndRelationInOneStep)
+{
+    bindViewHooks();
+    CDictObj *sales = obj(d.unit, "Sales");
+    CTreeVw *tree = openTree();
+    CTreeModel *model = tree->model();
+    const QModelIndex salesItem = child(model, group(model, d.unit), "Sales");
+    const QModelIndex employs = child(model, salesItem, "employs (Position)");
+    tree->selectItem(employs);
+    const CObjType *asked = nullptr;
+    TreeViewHooks::setPromptNewDictObj([&](CProjDoc *doc, const CObjType *type) {
+        asked = type;
+        return new CDictObj(doc, const_cast<CObjType *>(type), QStringLiteral("Clerk"));
+    });
+    const int32_t transactions = doc.undoTrxCount();
+    ASSERT_TRUE(runCommand(tree, CTreeVw::CmdAdd));
+    EXPECT_EQ(asked, d.position);
+    EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
+    ASSERT_EQ(sales->m_incoming.size(), 1u);
+    EXPECT_EQ(selectedPath(tree),
+              (QStringList{"Demo", "Organisation unit", "Sales", "employs (Position)", "Clerk"}));
+
+    // Undo takes both away again, and their items.
+    doc.OnEditUndo();
+    EXPECT_TRUE(sales->m_incoming.empty());
+    EXPECT_TRUE(texts(model, employs).isEmpty());
+}
+
+TEST_F(CTreeVwTest, ContextMenusByItemKind)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    obj(d.site, "Web");
+    CDiagObj *chart = diagram("Chart 1");
+    CTreeVw *tree = openTree();
+    CTreeModel *model = tree->model();
+    const QModelIndex salesItem = child(model, group(model, d.unit), "Sales");
+    const QModelIndex chartItem = child(model, group(model, d.chart), "Chart 1");
+    const QModelIndex siteItem = child(model, group(model, d.site), "Web");
+    const struct
+    {
+        QModelIndex item;
+        int menu;
+    } cases[] = {
+        {model->rootIndex(), CTreeVw::MenuDict},
+        {group(model, d.chart), CTreeVw::MenuDiagramType},
+        {group(model, d.matrix), CTreeVw::MenuDiagramType},
+        {group(model, d.unit), CTreeVw::MenuDictType},
+        {child(model, salesItem, "employs (Position)"), CTreeVw::MenuDictType},
+        {chartItem, CTreeVw::MenuDiagram},
+        {salesItem, CTreeVw::MenuDict},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tree->contextMenuId(c.item), c.menu) << c.item.data().toString().toStdString();
+
+    ResourceTables tables;
+    QString error;
+    ASSERT_TRUE(tables.loadFile(QStringLiteral(KALV_SOURCE_DIR "/res/ui/tree.txt"), &error))
+        << error.toStdString();
+    CommandRouter router([tree] { return QList<CommandTarget *>{tree}; });
+    MenuBuilder builder(&tables, &router);
+    const auto menuTexts = [&](const QModelIndex &item) {
+        std::unique_ptr<QMenu> menu(tree->createContextMenu(item, builder, nullptr));
+        QStringList list;
+        for (QAction *action : menu->actions())
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    };
+    // The chart is no tree diagram: its root entry says what it would do.
+    EXPECT_TRUE(menuTexts(chartItem).contains(QStringLiteral("Add root...")));
+    d.chart->m_genKind = 1;
+    EXPECT_FALSE(menuTexts(chartItem).join(QLatin1Char('|')).contains(QLatin1String("root")));
+    // A unit roots the chart's type; a site opens its site view from the top.
+    EXPECT_EQ(menuTexts(salesItem).mid(3), (QStringList{"-", "&Open Diagram...", "New Diagram"}));
+    EXPECT_EQ(menuTexts(siteItem).value(0), QStringLiteral("Open &Site"));
+    (void)sales;
+    (void)chart;
+}
+
+TEST_F(CTreeVwTest, TwoPanesBothLoseTheItemsOfADeletedObject)
+{
+    bindViewHooks();
+    CDictObj *sales = obj(d.unit, "Sales");
+    obj(d.unit, "Board");
+    CTreeVw *top = openTree();
+    CTreeSVw splitter(top);
+    splitter.setTwoPanes(true);
+    CTreeVw *bottom = splitter.bottomPane();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(CTreeVw::treeViewsOf(&doc).size(), 2);
+    for (CTreeVw *pane : {top, bottom})
+        ASSERT_TRUE(child(pane->model(), group(pane->model(), d.unit), "Sales").isValid());
+
+    inTrx([&] { sales->Delete(CObj::DeleteUndo, &doc); });
+    for (CTreeVw *pane : {top, bottom})
+        EXPECT_EQ(texts(pane->model(), group(pane->model(), d.unit)), QStringList{"Board"});
+    splitter.setTwoPanes(false);
+    EXPECT_EQ(CTreeVw::treeViewsOf(&doc).size(), 1);
+    // The splitter goes with the fixture's pane: take it back first.
+    top->setParent(nullptr);
+}
+
+TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDictObj *clerk = obj(d.position, "Clerk");
+    CTreeVw *tree = openTree();
+    CTreeModel *model = tree->model();
+    const QModelIndex salesItem = child(model, group(model, d.unit), "Sales");
+    const QModelIndex employs = child(model, salesItem, "employs (Position)");
+    const QModelIndex manages = child(model, salesItem, "manages (Organisation unit)");
+    std::unique_ptr<QMimeData> data(ObjDragData::encode(&doc, {clerk->m_id}));
+
+    // Only onto a relation group whose relation the dragged object may take.
+    EXPECT_TRUE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, employs));
+    EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, manages));
+    EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, salesItem));
+    std::unique_ptr<QMimeData> self(ObjDragData::encode(&doc, {sales->m_id}));
+    EXPECT_FALSE(model->canDropMimeData(self.get(), Qt::CopyAction, -1, -1,
+                                        child(model, salesItem, "is managed by (Organisation unit)")));
+
+    const int32_t transactions = doc.undoTrxCount();
+    model->dropMimeData(data.get(), Qt::CopyAction, -1, -1, employs);
+    ASSERT_EQ(clerk->m_outgoing.size(), 1u);
+    EXPECT_EQ(clerk->m_outgoing.front()->m_target, sales);
+    EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
+    EXPECT_EQ(tree->currentItem(), employs);
+
+    // A read-only project takes no drops.
+    doc.setReadOnly(true);
+    EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, employs));
+}
+
+TEST_F(CTreeVwTest, DragDataOfAnotherProgramOrAClosedProjectNamesNothing)
+{
+    CDictObj *sales = obj(d.unit, "Sales");
+    CTreeVw *tree = openTree();
+    CTreeModel *model = tree->model();
+    const QModelIndex item = child(model, group(model, d.unit), "Sales");
+    std::unique_ptr<QMimeData> dragged(model->mimeData({item}));
+    ASSERT_TRUE(dragged);
+    ObjDragData::Decoded here = ObjDragData::decode(dragged.get());
+    EXPECT_TRUE(here.valid && here.thisProcess);
+    EXPECT_EQ(here.source, &doc);
+    EXPECT_EQ(here.objIds, std::vector<int32_t>{sales->m_id});
+
+    // The same bytes with another program's identity.
+    QByteArray bytes = dragged->data(ObjDragData::mimeType());
+    QByteArray forged = bytes;
+    const int at = forged.indexOf(QByteArray("-"));
+    ASSERT_GT(at, 0);
+    forged[at - 1] = forged[at - 1] == '0' ? '1' : '0';
+    QMimeData other;
+    other.setData(ObjDragData::mimeType(), forged);
+    const ObjDragData::Decoded foreign = ObjDragData::decode(&other);
+    EXPECT_TRUE(foreign.valid);
+    EXPECT_FALSE(foreign.thisProcess);
+    EXPECT_EQ(foreign.source, nullptr);
+
+    // Cut short, or with a count beyond what it holds: refused whole.
+    for (const QByteArray &broken : {bytes.left(bytes.size() - 2), bytes.left(6), QByteArray()}) {
+        QMimeData data;
+        data.setData(ObjDragData::mimeType(), broken);
+        EXPECT_FALSE(ObjDragData::decode(&data).valid);
+    }
+
+    // Once the project's last tree is gone, its data finds no document.
+    const QString token = ObjDragData::documentToken(&doc);
+    m_views.clear();
+    EXPECT_FALSE(ObjDragData::decode(dragged.get()).source);
+    EXPECT_NE(ObjDragData::documentToken(&doc), token);
+}
+
+TEST_F(CTreeVwTest, FrameCaptionNamesTheProject)
+{
+    doc.SetTitle(QStringLiteral("demo.prj"));
+    CTreeFrm frame;
+    auto *view = new CTreeVw;
+    ASSERT_TRUE(frame.OnCreateClient(view));
+    doc.AddView(view);
+    view->OnInitialUpdate();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tree View - demo.prj"));
+    EXPECT_EQ(frame.treeView(), view);
+    EXPECT_TRUE(view->model()->rootIndex().isValid());
+    // A frame takes no other view.
+    auto *plain = new View;
+    CTreeFrm other;
+    EXPECT_FALSE(other.OnCreateClient(plain));
+    delete plain;
+    doc.RemoveView(view);
+}

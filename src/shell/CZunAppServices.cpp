@@ -5,6 +5,8 @@
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
 
+#include <CProjDoc.h>
+
 #include <AppHelp.h>
 #include <COutputBar.h>
 #include <HelpFile.h>
@@ -88,46 +90,32 @@ Document *CZunApp::OpenDocumentFile(const QString &path)
         }
     }
     SetProjectsFolder(QString(), path);
-    Document *doc = m_treeTemplate->OpenDocumentFile(path, true);
-    // A project that asks to be saved at once (after its journal was replayed)
-    // is saved here when the project document brings that request.
-    return doc;
+    // A project recovered from its journal has been saved by its own open.
+    return m_treeTemplate->OpenDocumentFile(path, true);
 }
 
 Document *CZunApp::CreateProjectFile(const QString &folder, const QString &name)
 {
     if (!m_treeTemplate)
         return nullptr;
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        Prompt::current().messageBox(QStringLiteral("The folder cannot be created (%1)").arg(folder),
-                                     MsgBox::Ok | MsgBox::IconError, 0);
-        return nullptr;
-    }
-    for (const char *sub : {"datafile", "sites"}) {
-        const QString path = JoinPath(folder, QLatin1String(sub));
-        if (!QFileInfo(path).isDir() && !QDir().mkpath(path)) {
-            Prompt::current().messageBox(QStringLiteral("The folder cannot be created (%1)").arg(path),
-                                         MsgBox::Ok | MsgBox::IconError, 0);
-            return nullptr;
-        }
-    }
-    const QString path = JoinPath(folder, name + QStringLiteral(".prj"));
-    if (QFileInfo::exists(path)) {
-        Prompt::current().messageBox(QStringLiteral("Project-file '") + path
-                                         + QStringLiteral("' already exists!"),
-                                     MsgBox::Ok | MsgBox::IconWarning, 0);
-        return nullptr;
-    }
-    // A new document, written to its file and opened from there: the project
-    // document's save decides whether the file can be made.
+    // A new document writes the new project's folders and file; the project
+    // is then opened from there like any other.
     Document *doc = m_treeTemplate->CreateNewDocument();
-    if (!doc)
+    auto *project = dynamic_cast<CProjDoc *>(doc);
+    if (!project) {
+        if (doc)
+            m_treeTemplate->RemoveDocument(doc);
         return nullptr;
-    const bool stored = doc->OnNewDocument() && doc->OnSaveDocument(path);
+    }
+    QString error;
+    const bool created = project->CreateNewProject(folder, name, &error);
     m_treeTemplate->RemoveDocument(doc);
-    if (!stored)
+    if (!created) {
+        if (!error.isEmpty())
+            Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
         return nullptr;
-    return OpenDocumentFile(path);
+    }
+    return OpenDocumentFile(CProjDoc::NewProjectPath(folder, name));
 }
 
 COutputBar *CZunApp::BeginBusyFunction(const QString &functionName, const BusyOptions &options)

@@ -17,7 +17,6 @@
 #include "Archive.h"
 #include "ArchiveException.h"
 
-#include <new>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelLine, CDiagRel, 1)
 
@@ -72,7 +71,8 @@ bool CDiagRelLine::insideDiagram(const std::vector<Point> &points) const
 
 QString CDiagRelLine::GetDisplayName(int style) const
 {
-    const QString diagram = m_pDiagram ? m_pDiagram->GetDisplayName(2) : QStringLiteral("<no diagram>");
+    const QString diagram =
+        m_pDiagram ? m_pDiagram->GetDisplayName(2) : QStringLiteral("<no diagram>");
     const QString relation = m_pDict ? m_pDict->GetDisplayName(4) : QStringLiteral("<no Relation>");
     const QString text = QStringLiteral("Line on diagram '") + diagram
                          + QStringLiteral("' of Relation '") + relation + QLatin1Char('\'');
@@ -188,30 +188,25 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
         int32_t objId = 0;
         VarToLong(value, objId);
         if (objId != 0) {
-            CObj *obj = SymbolLinks::FindObject(doc ? doc : (m_pDiagram ? m_pDiagram->document() : nullptr), objId);
+            const CProjDoc *owner = doc ? doc : (m_pDiagram ? m_pDiagram->document() : nullptr);
+            CObj *obj = SymbolLinks::FindObject(owner, objId);
             if (!obj || !obj->isKindOf(CDiagRelRect::staticClass()))
                 return 0;
             rect = static_cast<CDiagRelRect *>(obj);
         }
     }
 
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
-    try {
+    return recordChange(mode, doc, atr, current, value, [&] {
+        if (mode == SetUndo && doc && m_pDiagram)
+            m_pDiagram->StampModified(doc, nullptr, SetUndo);
         switch (id) {
         case AtrSource: setEnd(1, rect); break;
         case AtrTarget: setEnd(2, rect); break;
         case AtrThird: setEnd(3, rect); break;
-        case AtrPoints: {
+        case AtrPoints:
             m_polyline->setKind(points.lead);
             m_polyline->points().assign(points.points.begin(), points.points.end());
             break;
-        }
         default: {
             std::optional<Rect> &target = id == AtrLabel1 ? m_label1 : m_label2;
             if (value.isEmpty())
@@ -221,21 +216,7 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
             break;
         }
         }
-        if (undo) {
-            doc->AddUndoRec(this, 2, atr, current, value);
-            if (m_pDiagram)
-                m_pDiagram->StampModified(doc, nullptr, SetUndo);
-            doc->EndUndoTrx(trx);
-        }
-    } catch (const std::bad_alloc &) {
-        if (undo && trx >= CProjDoc::FirstTrxId) {
-            doc->UndoTrx(trx, false);
-            ShowMsg(41);
-            return 0;
-        }
-        throw;
-    }
-    return 1;
+    });
 }
 
 void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)

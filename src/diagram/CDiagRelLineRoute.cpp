@@ -127,7 +127,8 @@ int CDiagRelLine::MoveTextWithLine(CProjDoc *doc, const CLijnstuk &oldPoints,
     for (int32_t atrId : {AtrLabel1, AtrLabel2}) {
         const std::optional<Rect> &label = atrId == AtrLabel1 ? m_label1 : m_label2;
         Size offset;
-        if (!label || !Routing::LabelOffset(*label, oldPoints.points(), newPoints.points(), &offset))
+        if (!label
+            || !Routing::LabelOffset(*label, oldPoints.points(), newPoints.points(), &offset))
             continue;
         if (offset == Size())
             continue;
@@ -201,7 +202,8 @@ static std::array<std::vector<CDiagRelLine *>, 5> linesBySide(CDiagRelRect *symb
 int CDiagRelLine::SpreadAllSides(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view)
 {
     const auto sides = linesBySide(symbol);
-    for (int side : {Routing::SideLeft, Routing::SideTop, Routing::SideRight, Routing::SideBottom}) {
+    using namespace Routing;
+    for (int side : {SideLeft, SideTop, SideRight, SideBottom}) {
         if (!SpreadLineEnds(doc, symbol, side, sides[size_t(side)], view))
             return 0;
     }

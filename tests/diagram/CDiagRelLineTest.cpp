@@ -143,7 +143,8 @@ TEST(CDiagRelLineTest, ConnectPointsAndSpreadEndsOnAFlowDiagram)
     for (const Case &c : cases) {
         int side = 0;
         // A line starting inside the box and running out through its side.
-        const Point p = CDiagRelLine::GetConnectPoint(box, c.inside, c.outside, true, &side, c.keep);
+        const Point p =
+            CDiagRelLine::GetConnectPoint(box, c.inside, c.outside, true, &side, c.keep);
         EXPECT_EQ(side, c.side) << c.name;
         EXPECT_EQ(p.x, c.at.x) << c.name;
     }
@@ -248,7 +249,8 @@ TEST(CDiagRelLineTest, DamagedPointCountIsRefusedOnLoad)
 {
     LineFixture f;
     CDiagRelLine *l = f.line(nullptr, nullptr, {{1, 2}, {3, 4}});
-    const QByteArray bytes = ArchiveTestUtil::store([&](Archive &ar) { l->polyline().Serialize(ar); });
+    const QByteArray bytes =
+        ArchiveTestUtil::store([&](Archive &ar) { l->polyline().Serialize(ar); });
     // kind, then the count: make it claim far more points than follow.
     QByteArray damaged = bytes;
     damaged[4] = char(0xFF);
@@ -468,7 +470,8 @@ TEST(CDiagRelLineTest, CopiesNamesAndLabelHits)
     delete copy; // never entered in the document or the rectangles' lists
     EXPECT_EQ(a->m_outgoing, std::vector<CDiagRelLine *>{l});
 
-    EXPECT_EQ(l->GetDisplayName(0), QStringLiteral("Line on diagram '") + f.diagram->GetDisplayName(2)
+    EXPECT_EQ(l->GetDisplayName(0), QStringLiteral("Line on diagram '")
+                                        + f.diagram->GetDisplayName(2)
                                         + QStringLiteral("' of Relation '<no Relation>'"));
 
     CLayTempl templ;

@@ -67,14 +67,15 @@ TEST(RoutingSegmentsTest, HitToleranceAtTwoZoomLevels)
             {"beside the vertical", {1000 + d - 1, 500}, true},
             {"beyond the vertical", {1000 + d + 1, 500}, false},
             {"on the sloped segment", {1500, 1500}, true},
-            {"across the sloped segment within d", {1500 + (d - 2) * 7 / 10, 1500 - (d - 2) * 7 / 10},
-             true},
-            {"across the sloped segment beyond d", {1500 + (d + 3) * 8 / 10, 1500 - (d + 3) * 8 / 10},
-             false},
+            {"across the sloped segment within d",
+             {1500 + (d - 2) * 7 / 10, 1500 - (d - 2) * 7 / 10}, true},
+            {"across the sloped segment beyond d",
+             {1500 + (d + 3) * 8 / 10, 1500 - (d + 3) * 8 / 10}, false},
             {"beyond the sloped segment's end", {2000 + d, 2000 + d}, false},
         };
         for (const Probe &probe : probes)
-            EXPECT_EQ(PolylineContainsPoint(line, probe.p, d), probe.hit) << probe.name << " " << zoom;
+            EXPECT_EQ(PolylineContainsPoint(line, probe.p, d), probe.hit)
+                << probe.name << " " << zoom;
     }
     EXPECT_FALSE(PolylineContainsPoint(std::vector<Point>{}, {0, 0}, 50));
     // A repeated point is no segment of its own.

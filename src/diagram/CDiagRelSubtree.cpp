@@ -18,6 +18,7 @@
 #include "VarConv.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -165,17 +166,25 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
     const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
     if (trx == CProjDoc::TrxBusy)
         return 0;
-    if (move)
-        list.clear();
-    collectForOffset(this, mode, list);
-    if (move) {
-        std::vector<CDiagRel *> moved = list;
-        if (extra)
-            moved.insert(moved.end(), extra->begin(), extra->end());
-        for (CDiagRel *symbol : list) {
-            if (!symbol->OffsetBy(doc, offset, 0, ignore, &moved))
-                return refuse(doc, trx);
+    try {
+        if (move)
+            list.clear();
+        collectForOffset(this, mode, list);
+        if (move) {
+            std::vector<CDiagRel *> moved = list;
+            if (extra)
+                moved.insert(moved.end(), extra->begin(), extra->end());
+            for (CDiagRel *symbol : list) {
+                if (!symbol->OffsetBy(doc, offset, 0, ignore, &moved))
+                    return refuse(doc, trx);
+            }
         }
+    } catch (const std::bad_alloc &) {
+        if (!doc || trx < CProjDoc::FirstTrxId)
+            throw;
+        refuse(doc, trx);
+        ShowMsg(41);
+        return 0;
     }
     if (doc)
         doc->EndUndoTrx(trx);

@@ -192,6 +192,14 @@ public:
     void OnAppAbout();
     void OnSaveOptions();
     void OnRegistrySettings();
+    // File New: the new-project dialog, then the project in a folder of its
+    // own (folder/name/name.prj). Null when cancelled or when creation failed.
+    Document *OnFileNew();
+    // Unpacks "DemoComp.Cab" (demo) or "Template.Cab" from the bin folder
+    // after the extraction dialog; true when extracted.
+    bool ExtractShipped(bool demo);
+    // The number of the last default project name proposed ("Project<n>").
+    int newProjectCounter() const { return m_newProjectCounter; }
 
 private:
     bool checkQtVersion();
@@ -202,6 +210,7 @@ private:
     bool createMainFrame();
     bool processShellCommand(int command, const QString &fileName);
     void registerCommands();
+    void registerNewProjectCommands();
     void onInstanceRequest(const QString &filePath);
     void storePageSize(int width, int height);
 
@@ -233,4 +242,5 @@ private:
     int m_appInteger1010 = 0;
     bool m_internMenu = false;
     int m_setting1012 = 0;
+    int m_newProjectCounter = 0;
 };

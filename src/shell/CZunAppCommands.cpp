@@ -55,6 +55,7 @@ void CZunApp::registerCommands()
         StartFunction(CommandId::AppAbout);
         Prompt::current().messageBox(QString(), MsgBox::Ok, 0);
     });
+    registerNewProjectCommands();
 }
 
 void CZunApp::OnInternMenu()

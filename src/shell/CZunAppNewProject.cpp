@@ -1,0 +1,66 @@
+// The application's commands that make projects and unpack the shipped
+// cabinets: File New and the extraction of the templates and the demo.
+#include "CZunApp.h"
+
+#include "CDlgExtract.h"
+#include "CDlgNewProject.h"
+#include "CMainFrame.h"
+
+#include <CDlgNewSite.h>
+
+#include <CProjDocHooks.h>
+
+#include <CabinetExtract.h>
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+#include <ProgramFolders.h>
+
+#include <CommandId.h>
+#include <Variant.h>
+
+#include <QGuiApplication>
+
+void CZunApp::registerNewProjectCommands()
+{
+    onCommand(CommandId::FileNew, [this] { OnFileNew(); });
+    onCommand(CmdExtractTemplates, [this] { ExtractShipped(false); });
+    onCommand(CmdExtractDemo, [this] { ExtractShipped(true); });
+    // A new site, the first of a new project's included, is asked for in the
+    // new-site dialog, which also lays out the site's folders.
+    CProjDocHooks::setPromptNewSite(&CDlgNewSite::AskNewSite);
+}
+
+Document *CZunApp::OnFileNew()
+{
+    CDlgNewProject dialog(&m_newProjectCounter, projectsFolder(), m_mainFrame);
+    const int answer = dialog.DoModal();
+    // Whatever the answer, the next File New and File Open start where the
+    // user looked this time.
+    SetProjectsFolder(dialog.folder(), dialog.projectPath());
+    if (answer != QDialog::Accepted)
+        return nullptr;
+    return CreateProjectFile(JoinPath(dialog.folder(), dialog.shortName()), dialog.shortName());
+}
+
+bool CZunApp::ExtractShipped(bool demo)
+{
+    const QString description =
+        demo ? QStringLiteral("DemoComp files") : QStringLiteral("Template files");
+    CDlgExtract dialog(m_mainFrame);
+    dialog.m_destination =
+        demo ? JoinPath(homeFolder(), QStringLiteral("DemoComp")) : templateFolder();
+    dialog.m_source = JoinPath(GetFolder(ProgramFolders::Bin),
+                               demo ? QStringLiteral("DemoComp.Cab")
+                                    : QStringLiteral("Template.Cab"));
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool extracted = ExtractCabinet(dialog.m_destination, dialog.m_source, error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!extracted) {
+        ShowMsg1(154, Variant::fromString(
+                          QStringLiteral("Error extracting %1: %2!").arg(description, error)));
+    }
+    return extracted;
+}

@@ -1,0 +1,176 @@
+// The new-project dialog's checks and default names, and File New from the
+// dialog to the project's folder.
+#include "CDlgNewProject.h"
+#include "CTreeDocTemplate.h"
+#include "CZunApp.h"
+
+#include "ScriptedPrompt.h"
+#include "ShellTestSupport.h"
+
+#include <Document.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString NotAllowed =
+    QStringLiteral("The new project-name contains characters which are not allowed!");
+
+class DlgNewProjTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { m_dir.setAutoRemove(!HasFailure()); }
+
+    // A dialog whose fields hold folder and name after its initialisation.
+    bool check(CDlgNewProject &dialog, const QString &folder, const QString &name)
+    {
+        dialog.ensureInitialized();
+        dialog.folderEdit()->setText(folder);
+        dialog.nameEdit()->setText(name);
+        m_prompt.boxes.clear();
+        return dialog.CheckInput();
+    }
+    QString lastBox() const { return m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text; }
+
+    ScriptedPrompt m_prompt;
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+};
+} // namespace
+
+TEST_F(DlgNewProjTest, DefaultNamesCountUpAndCancelGivesTheNumberBack)
+{
+    for (int round = 0; round < 2; ++round) {
+        CDlgNewProject dialog(&m_counter, m_dir.path());
+        dialog.ensureInitialized();
+        EXPECT_EQ(dialog.folderEdit()->text(), m_dir.path());
+        EXPECT_EQ(dialog.nameEdit()->text(), QStringLiteral("Project1"));
+        dialog.reject(); // Escape and the Cancel button end here too
+        EXPECT_EQ(m_counter, 0);
+    }
+    CDlgNewProject kept(&m_counter, m_dir.path());
+    kept.ensureInitialized();
+    kept.OnOK();
+    EXPECT_EQ(kept.result(), QDialog::Accepted);
+    EXPECT_EQ(m_counter, 1);
+    CDlgNewProject next(&m_counter, m_dir.path());
+    next.ensureInitialized();
+    EXPECT_EQ(next.nameEdit()->text(), QStringLiteral("Project2"));
+}
+
+TEST_F(DlgNewProjTest, NamesThatWouldNotNameOneFolderAreRefused)
+{
+    struct Case
+    {
+        QString name;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Sales 2024"), true},  // blanks are fine
+        {QStringLiteral("Übersicht"), true},
+        {QStringLiteral("a.b"), false},
+        {QStringLiteral("x\\y"), false},
+        {QStringLiteral("x/y"), false},        // would nest folders
+        {QStringLiteral("/abs"), false},
+        {QStringLiteral(".."), false},          // would climb out of the folder
+        {QStringLiteral("cut") + QChar(0) + QStringLiteral("short"), false},
+        {QString(), false},                     // would make "folder/.prj"
+        {QStringLiteral("   "), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        CDlgNewProject dialog(&m_counter, m_dir.path());
+        EXPECT_EQ(check(dialog, m_dir.path(), c.name), c.allowed);
+        EXPECT_EQ(CDlgNewProject::IsAllowedName(c.name), c.allowed);
+        if (c.allowed) {
+            EXPECT_TRUE(m_prompt.boxes.isEmpty());
+            EXPECT_EQ(dialog.projectPath(), m_dir.path() + QLatin1Char('/') + c.name
+                                                + QLatin1Char('/') + c.name
+                                                + QStringLiteral(".prj"));
+        } else {
+            EXPECT_EQ(lastBox(), NotAllowed);
+            EXPECT_TRUE(dialog.projectPath().isEmpty());
+        }
+    }
+    // Nothing was created by the checks.
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+TEST_F(DlgNewProjTest, FolderMustExistAndTheProjectMustNot)
+{
+    CDlgNewProject dialog(&m_counter, m_dir.path());
+    dialog.show();
+    EXPECT_FALSE(check(dialog, m_dir.filePath(QStringLiteral("missing")), QStringLiteral("p")));
+    EXPECT_EQ(lastBox(), QStringLiteral("Folder does not exist!"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.folderEdit());
+
+    // Only the project's folder exists: accepted.
+    QDir().mkpath(m_dir.filePath(QStringLiteral("p")));
+    EXPECT_TRUE(check(dialog, m_dir.path(), QStringLiteral("p")));
+
+    const QString project = m_dir.filePath(QStringLiteral("p/p.prj"));
+    ASSERT_TRUE(ShellTest::touch(project));
+    EXPECT_FALSE(check(dialog, m_dir.path(), QStringLiteral("p")));
+    EXPECT_EQ(lastBox(), QStringLiteral("The new project already exists! (") + project
+                             + QLatin1Char(')'));
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameEdit());
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.isVisible()); // a refusal keeps the dialog open
+}
+
+TEST_F(DlgNewProjTest, BrowseReplacesTheFolderAndKeepsTheName)
+{
+    CDlgNewProject dialog(&m_counter, m_dir.path());
+    dialog.ensureInitialized();
+    dialog.nameEdit()->setText(QStringLiteral("Typed"));
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    QDir().mkpath(other);
+    m_prompt.fileAnswers = {other};
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.folderEdit()->text(), other);
+    EXPECT_EQ(dialog.nameEdit()->text(), QStringLiteral("Typed"));
+    // A cancelled picker changes nothing.
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.folderEdit()->text(), other);
+}
+
+TEST_F(DlgNewProjTest, FileNewCreatesTheProjectInAFolderOfItsOwn)
+{
+    ShellTest::clearSettings();
+    CZunApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium")}));
+    QString typed;
+    ShellTest::ScopedRunner runner([&](QDialog &d) {
+        auto &dialog = static_cast<CDlgNewProject &>(d);
+        dialog.folderEdit()->setText(m_dir.path());
+        typed = dialog.nameEdit()->text();
+        dialog.OnOK();
+        return dialog.result();
+    });
+    Document *doc = app.OnFileNew();
+    ASSERT_NE(doc, nullptr) << lastBox().toStdString();
+    EXPECT_EQ(typed, QStringLiteral("Project1"));
+    const QString folder = m_dir.filePath(QStringLiteral("Project1"));
+    EXPECT_TRUE(DocManager::samePath(doc->GetPathName(), folder + QStringLiteral("/Project1.prj")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Project1.prj")).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
+    // File Open starts where the new project went.
+    EXPECT_EQ(QDir::cleanPath(app.projectsFolder()), QDir::cleanPath(m_dir.path()));
+
+    // The next File New proposes the next number; cancelled, it makes nothing.
+    ShellTest::ScopedRunner cancel([&](QDialog &d) {
+        typed = static_cast<CDlgNewProject &>(d).nameEdit()->text();
+        d.reject();
+        return d.result();
+    });
+    EXPECT_EQ(app.OnFileNew(), nullptr);
+    EXPECT_EQ(typed, QStringLiteral("Project2"));
+    EXPECT_EQ(app.newProjectCounter(), 1);
+    EXPECT_EQ(app.mainTemplate()->documents().size(), 1);
+    app.ExitInstance();
+    ShellTest::clearSettings();
+}

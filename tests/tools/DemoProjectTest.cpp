@@ -1,0 +1,221 @@
+// The demonstration project and the shipped cabinets the build makes: the
+// demo unpacked from "DemoComp.Cab" opens and holds the organisation of its
+// source, and the demo tool refuses a faulty source with the line at fault.
+#include "CZunApp.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "CProjDocHooks.h"
+#include "DictFile.h"
+#include "ModelHooks.h"
+#include "ModelState.h"
+#include "TypeDictionary.h"
+
+#include "CabinetExtract.h"
+
+#include "Cabinet.h"
+#include "CompoundFile.h"
+
+#include "ScriptedPrompt.h"
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    CompoundFile file;
+    QByteArray bytes;
+    if (file.open(path, CompoundFile::ReadOnly))
+        file.root().readStream(QStringLiteral("Contents"), &bytes);
+    return bytes;
+}
+
+class DemoProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CZunApp::RegisterPersistentClasses();
+        ModelState::reset();
+        ModelHooks::reset();
+        CProjDocHooks::reset();
+        ASSERT_TRUE(m_dir.isValid());
+        DictFile::Contents dict;
+        QString error;
+        ASSERT_EQ(DictFile::readFile(m_dictPath, [](uint32_t) { return true; }, &dict, &error),
+                  DictFile::Status::Ok)
+            << error.toStdString();
+        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            m_dir.setAutoRemove(false);
+        ModelHooks::reset();
+        ModelState::reset();
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    ScriptedPrompt m_prompt;
+    QTemporaryDir m_dir;
+    QString m_dictPath = TestPaths::binDir() + QStringLiteral("/Obj.zun");
+    std::unique_ptr<TypeDictionaryScope> m_scope;
+};
+
+} // namespace
+
+TEST_F(DemoProjectTest, TheCabinetsHoldTheDemoAndTheTemplates)
+{
+    QStringList files;
+    QString error;
+    ASSERT_TRUE(Cabinet::list(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), &files, &error))
+        << error.toStdString();
+    EXPECT_EQ(files, QStringList{QStringLiteral("DemoComp.prj")});
+
+    const QString templates = QStringLiteral(KALV_SOURCE_DIR) + QStringLiteral("/res/templates");
+    QStringList expected;
+    QDirIterator it(templates, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        expected.append(QDir(templates).relativeFilePath(it.next()));
+    expected.sort();
+    ASSERT_TRUE(Cabinet::list(TestPaths::binDir() + QStringLiteral("/Template.Cab"), &files, &error))
+        << error.toStdString();
+    files.sort();
+    EXPECT_EQ(files, expected);
+
+    // The build unpacked the demo where the README's run command opens it.
+    EXPECT_TRUE(QFileInfo(TestPaths::homeDir() + QStringLiteral("/DemoComp/DemoComp.prj")).isFile());
+}
+
+TEST_F(DemoProjectTest, TheUnpackedDemoOpensWithItsOrganisation)
+{
+    const QString folder = path(QStringLiteral("DemoComp"));
+    QString error;
+    ASSERT_TRUE(ExtractCabinet(folder, TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), error))
+        << error.toStdString();
+    const QString project = folder + QStringLiteral("/DemoComp.prj");
+
+    CProjDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(project, &error)) << error.toStdString();
+    EXPECT_EQ(doc.projectName(), QStringLiteral("DemoComp"));
+
+    std::map<QString, CDictObj *> objects; // dictionary objects by name
+    std::map<int32_t, int> relationsByType;
+    std::vector<CDiagObj *> diagrams;
+    int rects = 0, lines = 0;
+    for (const auto &obj : doc.GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+            diagrams.push_back(diagram);
+        else if (auto *rel = dynamic_cast<CDictRel *>(obj.get()))
+            ++relationsByType[rel->type()->m_id];
+        else if (auto *o = dynamic_cast<CDictObj *>(obj.get()); o && !o->GetName().isEmpty())
+            objects[o->GetName()] = o;
+        else if (dynamic_cast<CDiagRelLine *>(obj.get()))
+            ++lines;
+        else if (dynamic_cast<CDiagRelRect *>(obj.get()))
+            ++rects;
+    }
+    // Units, positions, people and the process, each of its type.
+    const std::pair<const char *, int32_t> named[] = {
+        {"Sales", 3}, {"Workshop", 3}, {"Sales manager", 1}, {"Mechanic", 1},
+        {"Anna de Vries", 4}, {"Sell a bicycle", 2}, {"Parts in stock?", 20},
+        {"Customer walks in", 31}, {"Bicycle delivered", 99}, {"Bicycle", 35},
+    };
+    for (const auto &[name, typeId] : named) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(objects.count(QString::fromUtf8(name)), 1u);
+        EXPECT_EQ(objects[QString::fromUtf8(name)]->type()->m_id, typeId);
+    }
+    EXPECT_EQ(relationsByType[5], 3);  // unit hierarchy
+    EXPECT_EQ(relationsByType[8], 5);  // staffing
+    EXPECT_EQ(relationsByType[7], 5);  // activity hierarchy
+    EXPECT_EQ(relationsByType[56], 8); // flows, each through its flow object
+    EXPECT_EQ(objects["Sales"]->GetAtrValueText(61),
+              QStringLiteral("Advises customers and sells bicycles in the shop."));
+
+    // The decision's outcomes are labelled as the program labels them.
+    QStringList outcomes;
+    for (CDictRel *rel : objects["Parts in stock?"]->m_outgoing)
+        outcomes.append(rel->GetAtrValueText(1046));
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+
+    // Two diagrams rooted at the top unit and the top activity, with their symbols.
+    ASSERT_EQ(diagrams.size(), 2u);
+    EXPECT_EQ(diagrams[0]->root(), objects["DemoComp"]);
+    EXPECT_EQ(diagrams[1]->root(), objects["Sell a bicycle"]);
+    EXPECT_EQ(rects, 17);
+    EXPECT_EQ(lines, 16);
+    for (CDiagObj *diagram : diagrams) {
+        for (CObj *element : diagram->m_elements) {
+            auto *symbol = static_cast<CDiagRel *>(element);
+            EXPECT_EQ(symbol->m_pDiagram, diagram);
+            EXPECT_NE(symbol->GetShownElement(), nullptr);
+        }
+    }
+
+    // Saved again, the project is the very same stream.
+    ASSERT_TRUE(doc.OnSaveDocument(path(QStringLiteral("again.prj")), &error)) << error.toStdString();
+    EXPECT_EQ(contentsOf(path(QStringLiteral("again.prj"))), contentsOf(project));
+}
+
+TEST_F(DemoProjectTest, TheToolRefusesAFaultySourceWithItsLine)
+{
+    const QString good = QStringLiteral("project \"P\"\n"
+                                        "object u OUN \"Unit\"\n"
+                                        "object p POS \"Position\"\n"
+                                        "object q PER \"Person\"\n");
+    struct Case
+    {
+        const char *lines;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"frobnicate u\n", "unknown statement"},
+        {"object x XYZ \"X\"\n", "\"XYZ\" is no object type"},
+        {"object u OUN \"Again\"\n", "used twice"},
+        {"object x OUN \"X\" NO_SUCH \"v\"\n", "no attribute \"NO_SUCH\""},
+        {"object x OUN \"open text\n", "no closing quote"},
+        {"relation r MEM q u\n", "does not join"}, // a person is no position
+        {"relation r MGT p u\nrelation s MGT p u\n", "refuses this relation (message 10"},
+        {"relation r MEM p missing\n", "\"missing\" names no"},
+        {"diagram d OCH \"Chart\"\nsymbol s d S15 u -100 100 500 300\n", "does not draw"},
+        {"diagram d OCH \"Chart\"\nsymbol s d S14 u 90000000 100 1500 300\n", "inside its diagram"},
+    };
+    const int firstLine = int(good.count(QLatin1Char('\n'))) + 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const QString source = path(QStringLiteral("faulty.txt"));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((good + QString::fromUtf8(c.lines)).toUtf8());
+        file.close();
+        QProcess tool;
+        tool.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
+                   {QStringLiteral("build"), QStringLiteral("--dict"), m_dictPath, source,
+                    path(QStringLiteral("out/faulty.prj"))});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 3);
+        const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+        const int line = firstLine + int(QString::fromUtf8(c.lines).count(QLatin1Char('\n'))) - 1;
+        EXPECT_TRUE(err.contains(QStringLiteral("line %1: ").arg(line))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/faulty.prj"))));
+    }
+}

@@ -2,6 +2,7 @@
 // their symbol type, and the layout template and shape they name.
 #include "CDiagRel.h"
 
+#include "CDiagRelLine.h"
 #include "CDiagRelOle.h"
 #include "CDiagRelRect.h"
 
@@ -11,16 +12,22 @@
 #include "CLayTempl.h"
 #include "CProjDoc.h"
 
+#include "NumberedMessages.h"
+
+#include "Variant.h"
+
 #include <algorithm>
 
+// A check message names the element (objId), the symbol (obj2Id) and the
+// diagram (value1).
 void CDiagRel::reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
                              const QString &text) const
 {
     if (addLine)
         addLine(text);
     if (doc) {
-        doc->AddCheckMessage(0, 0, 0, 0, m_pDiagram ? m_pDiagram->id() : m_diagramId, id(), text,
-                             QString(), m_pDict ? m_pDict->id() : m_dictId, 0, 0);
+        doc->AddCheckMessage(0, 0, 0, 0, m_pDict ? m_pDict->id() : m_dictId, id(), text,
+                             QString(), m_pDiagram ? m_pDiagram->id() : m_diagramId, 0, 0);
     }
     ++tally.modelErrors;
 }
@@ -87,7 +94,44 @@ CheckTally CDiagRelRect::CheckConsistency(CProjDoc *doc, int level,
                                           const CheckLineSink &addLine) const
 {
     CheckTally tally = CDiagRel::CheckConsistency(doc, level, addLine);
-    if (level == 3 && !m_pDict)
-        reportFinding(doc, addLine, tally, QStringLiteral("Error: no ref from CDiagRelRect to CDict!"));
+    if (level == 3 && !m_pDict) {
+        reportFinding(doc, addLine, tally,
+                      QStringLiteral("Error: no ref from CDiagRelRect to CDict!"));
+        return tally;
+    }
+    checkFlowLines(doc, addLine, tally);
     return tally;
+}
+
+void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
+                                  CheckTally &tally) const
+{
+    // On a flow diagram an activity, decision or connection wants a flow
+    // line in and one out.
+    if (!m_pDiagram || !m_pDict || m_pDiagram->typeId() != 12)
+        return;
+    const int32_t kind = m_pDict->typeId();
+    if (kind != 2 && kind != 20 && kind != 30)
+        return;
+    bool in = false;
+    bool out = false;
+    for (const CObj *obj : m_pDiagram->m_elements) {
+        if (!obj->isKindOf(CDiagRelLine::staticClass()) || obj->typeId() != 93)
+            continue;
+        const auto *line = static_cast<const CDiagRelLine *>(obj);
+        in = in || line->target() == this;
+        out = out || line->source() == this;
+    }
+    const uint32_t number = !in && !out ? 130 : !in ? 131 : !out ? 132 : 0;
+    if (number == 0)
+        return;
+    ShowMsg2(number, Variant::fromString(m_pDiagram->GetName()),
+             Variant::fromString(m_pDict->GetName()));
+    const QString text = PendingMsgPrefix() + PendingMsgText();
+    if (addLine)
+        addLine(text);
+    if (doc)
+        doc->AddCheckMessage(0, int32_t(number), 0, 0, m_pDict->id(), id(), text, QString(),
+                             m_pDiagram->id(), 0, 0);
+    ++tally.modelWarnings; // all three are warnings
 }

@@ -46,7 +46,9 @@ public:
     // shared edge does not count.
     int Intersects(const Rect &rect, bool touching) const override;
     int ContainsPoint(const Point &p) const override;
-    // Also: a rectangle that shows no element.
+    // Also: a rectangle that shows no element; on a flow diagram (type 12)
+    // an activity, decision or connection without flow lines (symbol type
+    // 93) in and out (catalogue messages 130 to 132).
     CheckTally CheckConsistency(CProjDoc *doc, int level,
                                 const CheckLineSink &addLine) const override;
     int OffsetBy(CProjDoc *doc, const Size &offset, int flags, const CDiagRel *ignore,
@@ -68,4 +70,7 @@ public:
     std::vector<CDiagRelLine *> m_outgoing; // not owned
     std::vector<CDiagRelLine *> m_incoming;
     std::vector<CDiagRelLine *> m_thirdLines;
+
+private:
+    void checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
 };

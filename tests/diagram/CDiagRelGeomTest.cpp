@@ -235,3 +235,57 @@ TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLac
     EXPECT_EQ(orphan->CheckConsistency(nullptr, 3, sink).modelErrors, 1);
     EXPECT_EQ(lines, QStringList{QStringLiteral("Error: no ref from CDiagRelRect to CDict!")});
 }
+
+TEST_F(SymbolGeometry, FlowDiagramActivitiesWantFlowLinesInAndOut)
+{
+    ScriptedPrompt prompt;
+    Scene s;
+    CDiagObjType flowDiagram;
+    flowDiagram.m_id = 12;
+    CDictObjType activity;
+    activity.m_id = 2;
+    CDiagRelLineType flowLine;
+    flowLine.m_id = 93;
+    s.diagram->setType(&flowDiagram);
+    CDictObj *a = s.object(QStringLiteral("Order"));
+    CDictObj *b = s.object(QStringLiteral("Ship"));
+    CDictObj *c = s.object(QStringLiteral("Bill"));
+    for (CDictObj *obj : {a, b, c})
+        obj->setType(&activity);
+    CDiagRelRectType box;
+    activity.m_symbolTypes.push_back(&box);
+    CDiagRelRect *ra = s.rect(Rect(0, 100, 100, 0), a);
+    CDiagRelRect *rb = s.rect(Rect(200, 100, 300, 0), b);
+    CDiagRelRect *rc = s.rect(Rect(400, 100, 500, 0), c);
+    for (CDiagRelRect *r : {ra, rb, rc})
+        r->setType(&box);
+    auto *line = new CDiagRelLine;
+    line->setId(s.nextId++);
+    line->setType(&flowLine);
+    line->m_pDiagram = s.diagram;
+    line->AddToDoc(&s.doc);
+    line->setEnd(1, ra);
+    line->setEnd(2, rb);
+
+    struct Case
+    {
+        CDiagRelRect *symbol;
+        int32_t message; // 0: none
+    };
+    for (const Case &c : {Case{ra, 131}, Case{rb, 132}, Case{rc, 130}}) {
+        QStringList lines;
+        const CheckTally tally = c.symbol->CheckConsistency(
+            &s.doc, 3, [&lines](const QString &l) { lines.append(l); });
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(QString::number(c.message))) << lines[0].toStdString();
+        EXPECT_EQ(tally.modelWarnings, 1);
+        EXPECT_EQ(s.doc.checkMessages().back()->msgNr, c.message);
+    }
+    EXPECT_EQ(prompt.boxes.size(), 3);
+    s.diagram->setType(nullptr);
+    for (CDictObj *obj : {a, b, c})
+        obj->setType(nullptr);
+    for (CDiagRelRect *r : {ra, rb, rc})
+        r->setType(nullptr);
+    line->setType(nullptr);
+}

@@ -11,6 +11,10 @@
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
+#include "CDiagObjType.h"
+#include "CDiagRelLineType.h"
+#include "CDiagRelRectType.h"
+#include "CDictObjType.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CLayTempl.h"
@@ -23,6 +27,7 @@
 #include "ViewObjectClasses.h"
 
 #include "ClassRegistry.h"
+#include "ScriptedPrompt.h"
 #include "Variant.h"
 
 #include <QList>

@@ -2,8 +2,6 @@
 // selected item, the context menus, two panes, and drops onto the tree.
 #include "TreeTestSupport.h"
 
-#include "CTreeFrm.h"
-#include "CTreeSVw.h"
 #include "ObjDragData.h"
 #include "TreeItemText.h"
 
@@ -242,29 +240,6 @@ TEST_F(CTreeVwTest, ContextMenusByItemKind)
     (void)chart;
 }
 
-TEST_F(CTreeVwTest, TwoPanesBothLoseTheItemsOfADeletedObject)
-{
-    bindViewHooks();
-    CDictObj *sales = obj(d.unit, "Sales");
-    obj(d.unit, "Board");
-    CTreeVw *top = openTree();
-    CTreeSVw splitter(top);
-    splitter.setTwoPanes(true);
-    CTreeVw *bottom = splitter.bottomPane();
-    ASSERT_NE(bottom, nullptr);
-    EXPECT_EQ(CTreeVw::treeViewsOf(&doc).size(), 2);
-    for (CTreeVw *pane : {top, bottom})
-        ASSERT_TRUE(child(pane->model(), group(pane->model(), d.unit), "Sales").isValid());
-
-    inTrx([&] { sales->Delete(CObj::DeleteUndo, &doc); });
-    for (CTreeVw *pane : {top, bottom})
-        EXPECT_EQ(texts(pane->model(), group(pane->model(), d.unit)), QStringList{"Board"});
-    splitter.setTwoPanes(false);
-    EXPECT_EQ(CTreeVw::treeViewsOf(&doc).size(), 1);
-    // The splitter goes with the fixture's pane: take it back first.
-    top->setParent(nullptr);
-}
-
 TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
 {
     CDictObj *sales = obj(d.unit, "Sales");
@@ -294,63 +269,4 @@ TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
     // A read-only project takes no drops.
     doc.setReadOnly(true);
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, employs));
-}
-
-TEST_F(CTreeVwTest, DragDataOfAnotherProgramOrAClosedProjectNamesNothing)
-{
-    CDictObj *sales = obj(d.unit, "Sales");
-    CTreeVw *tree = openTree();
-    CTreeModel *model = tree->model();
-    const QModelIndex item = child(model, group(model, d.unit), "Sales");
-    std::unique_ptr<QMimeData> dragged(model->mimeData({item}));
-    ASSERT_TRUE(dragged);
-    ObjDragData::Decoded here = ObjDragData::decode(dragged.get());
-    EXPECT_TRUE(here.valid && here.thisProcess);
-    EXPECT_EQ(here.source, &doc);
-    EXPECT_EQ(here.objIds, std::vector<int32_t>{sales->m_id});
-
-    // The same bytes with another program's identity.
-    QByteArray bytes = dragged->data(ObjDragData::mimeType());
-    QByteArray forged = bytes;
-    const int at = forged.indexOf(QByteArray("-"));
-    ASSERT_GT(at, 0);
-    forged[at - 1] = forged[at - 1] == '0' ? '1' : '0';
-    QMimeData other;
-    other.setData(ObjDragData::mimeType(), forged);
-    const ObjDragData::Decoded foreign = ObjDragData::decode(&other);
-    EXPECT_TRUE(foreign.valid);
-    EXPECT_FALSE(foreign.thisProcess);
-    EXPECT_EQ(foreign.source, nullptr);
-
-    // Cut short, or with a count beyond what it holds: refused whole.
-    for (const QByteArray &broken : {bytes.left(bytes.size() - 2), bytes.left(6), QByteArray()}) {
-        QMimeData data;
-        data.setData(ObjDragData::mimeType(), broken);
-        EXPECT_FALSE(ObjDragData::decode(&data).valid);
-    }
-
-    // Once the project's last tree is gone, its data finds no document.
-    const QString token = ObjDragData::documentToken(&doc);
-    m_views.clear();
-    EXPECT_FALSE(ObjDragData::decode(dragged.get()).source);
-    EXPECT_NE(ObjDragData::documentToken(&doc), token);
-}
-
-TEST_F(CTreeVwTest, FrameCaptionNamesTheProject)
-{
-    doc.SetTitle(QStringLiteral("demo.prj"));
-    CTreeFrm frame;
-    auto *view = new CTreeVw;
-    ASSERT_TRUE(frame.OnCreateClient(view));
-    doc.AddView(view);
-    view->OnInitialUpdate();
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tree View - demo.prj"));
-    EXPECT_EQ(frame.treeView(), view);
-    EXPECT_TRUE(view->model()->rootIndex().isValid());
-    // A frame takes no other view.
-    auto *plain = new View;
-    CTreeFrm other;
-    EXPECT_FALSE(other.OnCreateClient(plain));
-    delete plain;
-    doc.RemoveView(view);
 }

@@ -1,0 +1,62 @@
+// The output pane: read-only, its own Copy and Help, and the line a
+// right-click points at.
+#include "CScrREdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void rightClick(CScrREdit &pane, const QPoint &at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, pane.viewport()->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane.viewport(), &press);
+}
+
+} // namespace
+
+TEST(CScrREditTest, ARightClickWithoutSelectionNamesTheLine)
+{
+    CScrREdit pane;
+    pane.resize(300, 200);
+    pane.setPlainText(QStringLiteral("first\nsecond\nthird"));
+    pane.show();
+    QList<std::pair<int, int>> clicks;
+    pane.setContext(5);
+    pane.setLineCallback([&](int32_t context, int line) { clicks.append({context, line}); });
+
+    const QRect second = pane.cursorRect(QTextCursor(pane.document()->findBlockByNumber(1)));
+    rightClick(pane, second.center() + QPoint(2, 0));
+    EXPECT_EQ(clicks, (QList<std::pair<int, int>>{{5, 2}}));
+    EXPECT_EQ(pane.textCursor().blockNumber(), 1);
+
+    // With a selection the click is the pane's own.
+    QTextCursor all(pane.document());
+    all.select(QTextCursor::Document);
+    pane.setTextCursor(all);
+    rightClick(pane, second.center());
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_TRUE(pane.textCursor().hasSelection());
+}
+
+TEST(CScrREditTest, ReadOnlyWithCopyAndHelpOfItsOwn)
+{
+    CScrREdit pane;
+    EXPECT_TRUE(pane.isReadOnly());
+    pane.setPlainText(QStringLiteral("line"));
+    pane.selectAll();
+    EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdCopy));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line"));
+    // Help only when there is help to give; other commands are not the pane's.
+    EXPECT_FALSE(pane.handleCommand(CScrREdit::CmdHelp));
+    int asked = 0;
+    pane.setHelp([&](int context) { asked = context; });
+    EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdHelp));
+    EXPECT_EQ(asked, 1129);
+    EXPECT_FALSE(pane.handleCommand(57632));
+}

@@ -94,6 +94,11 @@ public:
     // Opens the view's in-place editor over a text line's area. Nothing on a
     // read-only document or without a view.
     virtual void EditTextInPlace(SymbolView *view, CLayTemplObj *line, const Point &point);
+    // The in-place editor's commit: on a writable document the edited
+    // object's attribute is set in undo mode, the symbol redrawn and, when
+    // the value changed, every view of the document told. 1 when it changed.
+    int CommitTextEdit(CProjDoc *doc, CObj *edited, const CAtrType *atr, const Variant &value,
+                       SymbolView *view);
     // The area of a text line for the in-place editor, in model units; false
     // when the symbol has none for it.
     virtual bool GetTextLineRect(int index, Rect *rect) const;

@@ -198,3 +198,16 @@ void CDiagRel::EditTextInPlace(SymbolView *view, CLayTemplObj *line, const Point
         text = QStringLiteral(" ");
     view->beginTextEdit(this, line, device, text, limit, alignment, twips);
 }
+
+int CDiagRel::CommitTextEdit(CProjDoc *doc, CObj *edited, const CAtrType *atr,
+                             const Variant &value, SymbolView *view)
+{
+    if (!doc || doc->IsReadOnly() || !edited || !atr)
+        return 0;
+    const int changed = edited->SetAtrValue(SetUndo, doc, atr, value);
+    if (view)
+        view->redrawSymbol(this);
+    if (changed)
+        doc->UpdateAllViews(nullptr, 0, edited);
+    return changed;
+}

@@ -174,9 +174,19 @@ TEST_F(SymbolGeometry, InPlaceEditorOpensOverTheTextLine)
     // 85..415 by 610..710 units, at 7.5 units a pixel, y down.
     EXPECT_EQ(view.editArea, view.mapping().toDevice(Rect(85, 710, 415, 610)).normalized());
 
+    // The commit goes through undo; an unchanged value changes nothing.
+    const CAtrType *shadow = atr(47);
+    EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 1);
+    EXPECT_EQ(r->m_bShadow, 1u);
+    EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 0);
+    s.doc.UndoTrx(s.doc.undoList().back()->m_trxId, false);
+    EXPECT_EQ(r->m_bShadow, 0u);
+
     s.doc.setReadOnly(true);
     r->EditTextInPlace(&view, line, Point());
     EXPECT_EQ(view.edits, 1);
+    EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 0);
+    EXPECT_EQ(r->m_bShadow, 0u);
 
     r->OnOpen(&view);
     EXPECT_EQ(view.opened, obj);

@@ -101,6 +101,17 @@ int halfUp(int v)
     return (v + 1) / 2;
 }
 
+// The normalised rectangle (y up) one unit smaller on every side.
+Rect shrunkByOne(const Rect &r)
+{
+    Rect n = NormalizeLogRect(r);
+    n.left += 1;
+    n.right -= 1;
+    n.top -= 1;
+    n.bottom += 1;
+    return n;
+}
+
 } // namespace
 
 CDiagRelRect::CDiagRelRect(CProjDoc *doc, const Point &centre, CDiagRelType *type,
@@ -224,13 +235,7 @@ int CDiagRelRect::HitsRect(const Rect &rect) const
 
 int CDiagRelRect::Intersects(const Rect &rect, bool touching) const
 {
-    Rect own = NormalizeLogRect(m_rect);
-    if (!touching) {
-        own.left += 1;
-        own.right -= 1;
-        own.top -= 1;
-        own.bottom += 1;
-    }
+    const Rect own = touching ? NormalizeLogRect(m_rect) : shrunkByOne(m_rect);
     Rect common;
     return IntersectRectIncl(own, rect, &common) && !IsRectPoint(common) ? 1 : 0;
 }
@@ -293,13 +298,7 @@ bool segmentCross(const Point &a, const Point &b, const Point &c, const Point &d
 
 int CDiagRelRect::GetBorderPoint(const Point &a, const Point &b, Point *out) const
 {
-    Rect r = NormalizeLogRect(m_rect);
-    if (!out) {
-        r.left += 1;
-        r.right -= 1;
-        r.top -= 1;
-        r.bottom += 1;
-    }
+    const Rect r = out ? NormalizeLogRect(m_rect) : shrunkByOne(m_rect);
     for (const Point &p : {a, b}) {
         if (onOutline(r, p)) {
             if (out)

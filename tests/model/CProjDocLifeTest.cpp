@@ -427,6 +427,42 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     EXPECT_FALSE(reopened.IsModified()); // saved at once
 }
 
+TEST_F(CProjDocCrashTest, ARecoveryThatCannotBeSavedStaysInTheJournal)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    crashChild(path, 1);
+    const QByteArray wanted = expected(path);
+    const QByteArray header = fileBytes(log).left(8);
+    QByteArray kept;
+    {
+        CProjDoc reopened;
+        m_prompt.boxAnswers = {MsgBox::IdYes};
+        SaveFile::setCommitFault([](const QString &) { return QStringLiteral("disk full"); });
+        QString error;
+        ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+        SaveFile::setCommitFault({});
+        EXPECT_EQ(contents(reopened), wanted);
+        EXPECT_TRUE(reopened.IsModified());
+        ASSERT_FALSE(m_prompt.boxes.isEmpty());
+        EXPECT_TRUE(m_prompt.boxes.last().text.contains(QLatin1String("disk full")));
+        // The journal still holds every recovered transaction.
+        kept = fileBytes(log);
+        EXPECT_EQ(kept.left(8), header);
+    }
+    // A crash now would leave that journal behind.
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    CProjDoc again;
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    QString error;
+    ASSERT_TRUE(again.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_EQ(contents(again), wanted);
+}
+
 // The helper of the read-only test: holds a project's lock until it is killed.
 TEST_F(CProjDocLifeTest, LockHolderChild)
 {

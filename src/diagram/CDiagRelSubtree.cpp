@@ -321,7 +321,8 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
             if (doc)
                 doc->AddUndoMarker();
             std::vector<CDiagRel *> moved;
-            if (!parent->OffsetSubtree(pts[0] - pts[1], 2, moved, true, doc, nullptr, nullptr)) {
+            // The fork comes up to the parent, which must not block it.
+            if (!parent->OffsetSubtree(pts[0] - pts[1], 2, moved, true, doc, parent, nullptr)) {
                 // Back to the marker: only the fork reaches up to the parent.
                 if (doc)
                     doc->UndoTrx(trx, true);

@@ -253,3 +253,33 @@ TEST(CDiagRelSubtreeTest, ShiftSiblingsMakesRoomToTheRight)
     EXPECT_EQ(t.toB->polyline().point(0), Point(2300, 1200));
     EXPECT_EQ(t.rootFork->polyline().point(3), Point(2300, 1200));
 }
+
+// A stem from the parent down to its fork: removing it brings the fork and
+// everything below it up to the parent, in one undo step.
+TEST(CDiagRelSubtreeTest, RemovingAStemBringsTheForkUpToTheParent)
+{
+    LineDiagram d(1, Size(8000, 8000));
+    CDiagRelRect *parent = d.rect(Rect(700, 1800, 1300, 1500));
+    CDiagRelRect *left = d.rect(Rect(-300, 800, 300, 500));
+    CDiagRelRect *right = d.rect(Rect(1700, 800, 2300, 500));
+    CDiagRelLine *stem =
+        d.line(parent, nullptr, {{1000, 1500}, {1000, 1300}}, CDiagRelLine::KindStem);
+    CDiagRelLine *fork = d.line(parent, nullptr,
+                                {{1000, 1300}, {1000, 1000}, {0, 1000}, {2000, 1000}},
+                                CDiagRelLine::KindFork);
+    CDiagRelLine *toLeft = d.line(parent, left, {{0, 1000}, {0, 800}});
+    d.line(parent, right, {{2000, 1000}, {2000, 800}});
+
+    const int32_t trx = d.doc.BeginUndoTrx();
+    ASSERT_EQ(CDiagRel::DeleteTreeLine(&d.doc, CObj::DeleteUndo, nullptr, stem), 1);
+    d.doc.EndUndoTrx(trx);
+    EXPECT_EQ(parent->m_outgoing.size(), 3u);
+    EXPECT_EQ(fork->polyline().points(),
+              (std::vector<Point>{{1000, 1500}, {1000, 1200}, {0, 1200}, {2000, 1200}}));
+    EXPECT_EQ(left->m_rect, Rect(-300, 1000, 300, 700));
+    EXPECT_EQ(toLeft->polyline().points(), (std::vector<Point>{{0, 1200}, {0, 1000}}));
+    ASSERT_TRUE(d.undo());
+    EXPECT_EQ(parent->m_outgoing.size(), 4u);
+    EXPECT_EQ(left->m_rect, Rect(-300, 800, 300, 500));
+    EXPECT_EQ(fork->polyline().point(0), Point(1000, 1300));
+}

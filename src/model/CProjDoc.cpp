@@ -7,6 +7,7 @@
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDocLoadTables.h"
+#include "CProjDocItem.h"
 #include "CUndoInfo.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"

@@ -25,6 +25,7 @@ class CProjLogFile;
 class CUndoInfo;
 class CompoundFile;
 class CompoundStorage;
+class CProjDocItem;
 class AtrMatchChooser;
 struct CProjDocLoadTables;
 
@@ -294,7 +295,7 @@ public:
         uint32_t number = 0;
         uint32_t aspect = 1;
     };
-    const std::vector<EmbeddedItem> &embeddedItems() const { return m_items; }
+    std::vector<EmbeddedItem> embeddedItems() const;
     // The storage of an item in a compound file: "Embedding <number>".
     static QString itemStorageName(uint32_t number);
     // The root storage of the file last read (invalid for a new project).
@@ -519,7 +520,11 @@ private:
     QString m_loadError;
     bool m_refusalShown = false;
     AtrMatchChooser *m_matchChooser = nullptr;
-    std::vector<EmbeddedItem> m_items;
+    // The item list's own records. They live as long as the document, so that
+    // each record has its own place in every archive written or read: an
+    // archive knows an object by its address and writes a later object at the
+    // same address as a reference to the first.
+    std::vector<std::unique_ptr<CProjDocItem>> m_items;
     std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)
     std::vector<ForeignTemplate> m_foreignTemplates;
     std::unique_ptr<CProjDocLoadTables> m_load; // only while a file is read

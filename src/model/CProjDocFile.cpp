@@ -262,14 +262,21 @@ void CProjDoc::convertAtr1056(uint32_t fileVersion)
     }
 }
 
+std::vector<CProjDoc::EmbeddedItem> CProjDoc::embeddedItems() const
+{
+    std::vector<EmbeddedItem> items;
+    items.reserve(m_items.size());
+    for (const auto &record : m_items)
+        items.push_back({record->m_number, record->m_aspect});
+    return items;
+}
+
 void CProjDoc::serializeItems(Archive &ar)
 {
     if (ar.isStoring()) {
         ar << uint32_t(m_items.size());
-        for (const EmbeddedItem &item : m_items) {
-            CProjDocItem record(item.number, item.aspect);
-            ar.writeObject(&record);
-        }
+        for (const auto &record : m_items)
+            ar.writeObject(record.get());
         return;
     }
     m_items.clear();
@@ -279,12 +286,17 @@ void CProjDoc::serializeItems(Archive &ar)
     for (uint32_t i = 0; i < count; ++i) {
         bool isNew = false;
         SerialObject *obj = ar.readObject(CProjDocItem::staticClass(), &isNew);
-        std::unique_ptr<CProjDocItem> owned(isNew ? static_cast<CProjDocItem *>(obj) : nullptr);
         if (!obj)
             continue;
-        if (!isNew)
-            throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
-        m_items.push_back({owned->m_number, owned->m_aspect});
+        if (isNew) {
+            m_items.emplace_back(static_cast<CProjDocItem *>(obj));
+            continue;
+        }
+        // A record met before: an embedded-object symbol read it with its own
+        // record and owns it. The list keeps a record of its own with the
+        // same number; the symbol's stays alive until the read ends.
+        const auto *seen = static_cast<const CProjDocItem *>(obj);
+        m_items.push_back(std::make_unique<CProjDocItem>(seen->m_number, seen->m_aspect));
     }
 }
 
@@ -438,8 +450,8 @@ bool CProjDoc::writeProjectFile(const QString &path, QString *errorMessage)
     if (root.isValid() && !root.classId().isEmpty())
         writer.setClassId(root.classId());
     writer.writeStream(ContentsStream, contents);
-    for (const EmbeddedItem &item : m_items) {
-        const QString name = itemStorageName(item.number);
+    for (const auto &item : m_items) {
+        const QString name = itemStorageName(item->m_number);
         if (!root.isValid() || root.entryType(name) != CompoundStorage::EntryType::Storage)
             continue; // nothing was read for it: the record alone goes back
         QString storageError;

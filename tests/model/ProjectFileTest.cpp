@@ -185,6 +185,54 @@ TEST_F(ProjectFileTest, EmbeddedItemsAreKeptByteForByteWithTheirClassIds)
     EXPECT_EQ(contentsOf(path("items2.prj")), contents);
 }
 
+TEST_F(ProjectFileTest, TwoEmbeddedItemsSaveReopenAndSaveAgainUnchanged)
+{
+    // An empty project's archive holds no object before its item list, so the
+    // item class takes index 1 and the records 2 and 3.
+    CProjDoc empty;
+    empty.OnNewDocument();
+    QByteArray contents;
+    ASSERT_TRUE(empty.StoreContents(&contents));
+    contents.chop(4);
+    contents += le32(2);
+    const QByteArray className("CProjDocItem");
+    contents += QByteArray("\xFF\xFF\x01\x00", 4) + char(className.size()) + '\0' + className;
+    contents += le32(3) + le32(1);
+    contents += QByteArray("\x01\x80", 2) + le32(5) + le32(2);
+    {
+        CompoundFileWriter writer(path("two.prj"));
+        ASSERT_TRUE(writer.open());
+        writer.writeStream(QStringLiteral("Contents"), contents);
+        for (const char *name : {"Embedding 3", "Embedding 5"}) {
+            writer.beginStorage(QString::fromLatin1(name));
+            writer.writeStream(QStringLiteral("CONTENTS"), QByteArray(name));
+            writer.endStorage();
+        }
+        ASSERT_TRUE(writer.commit());
+    }
+
+    QString error;
+    QString from = path("two.prj");
+    for (const char *to : {"two-a.prj", "two-b.prj"}) {
+        CProjDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(from, &error)) << to << error.toStdString();
+        const auto items = opened.embeddedItems();
+        ASSERT_EQ(items.size(), 2u) << to;
+        EXPECT_EQ(items[0].number, 3u);
+        EXPECT_EQ(items[1].number, 5u);
+        EXPECT_EQ(items[1].aspect, 2u);
+        ASSERT_TRUE(opened.OnSaveDocument(path(to), &error)) << to << error.toStdString();
+        EXPECT_EQ(contentsOf(path(to)), contents) << to;
+        CompoundFile saved;
+        ASSERT_TRUE(saved.open(path(to), CompoundFile::ReadOnly));
+        QByteArray data;
+        ASSERT_TRUE(saved.root().storage(QStringLiteral("Embedding 5")).readStream(
+            QStringLiteral("CONTENTS"), &data));
+        EXPECT_EQ(data, QByteArray("Embedding 5"));
+        from = path(to);
+    }
+}
+
 // The header of a project file of a given version, with empty dictionary
 // blocks, no objects and no items.
 QByteArray syntheticProject(uint32_t version, bool with1080, bool with1111, bool withBrush,

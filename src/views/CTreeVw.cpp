@@ -47,7 +47,7 @@ namespace {
 
 constexpr int TreeHelpContext = 123;
 
-using Kind = TreeNode::Kind;
+using NodeKind = TreeNode::Kind;
 using Via = TreeNode::Via;
 
 bool isViewType(const CObjType *type)
@@ -146,6 +146,7 @@ void CTreeVw::FillTree()
     if (!m_model)
         return;
     m_model->FillTree();
+    m_dirty = false;
     m_tree->expand(m_model->rootIndex());
     m_tree->viewport()->update();
 }
@@ -171,12 +172,17 @@ void CTreeVw::OnActivateView(bool activate, View *activated, View *deactivated)
 
 bool CTreeVw::UpdateIfDirty(View *sender, int hint, SerialObject *hintObject)
 {
-    const bool wasDirty = m_dirty;
     if (m_dirty) {
-        m_dirty = false;
-        OnUpdate(sender, hint, hintObject);
+        FillTree();
+        return true;
     }
-    return wasDirty;
+    OnUpdate(sender, hint, hintObject);
+    return true;
+}
+
+CObj *CTreeVw::GetSelectedObj() const
+{
+    return GetActiveItemObject({}, true);
 }
 
 int CTreeVw::NoteChangedObject(CObj *obj)
@@ -265,11 +271,13 @@ CObj *CTreeVw::GetActiveItemObject(const QModelIndex &item, bool subject) const
 
 void CTreeVw::onCurrentChanged(const QModelIndex &current)
 {
-    const TreeViewHooks::ShowPropsHook &sync = TreeViewHooks::syncProps();
-    if (!sync || !m_model)
+    CProjDoc *doc = projDoc();
+    if (!doc || !m_model)
         return;
+    // A property window that follows the selection shows the object (types
+    // and the root show nothing).
     const TreeNode *n = m_model->node(current);
-    sync(projDoc(), n ? TreeItemText::object(projDoc(), *n) : nullptr);
+    doc->SyncProps(n ? TreeItemText::object(doc, *n) : nullptr);
 }
 
 QModelIndex CTreeVw::step(const QModelIndex &from, const CObjType *type, Via via)
@@ -373,7 +381,7 @@ void CTreeVw::openItem(const QModelIndex &index)
     if (!n)
         return;
     CProjDoc *doc = projDoc();
-    if (n->kind == Kind::Type && isViewType(n->type) && !n->isRelationGroup()) {
+    if (n->kind == NodeKind::Type && isViewType(n->type) && !n->isRelationGroup()) {
         if (!m_model->hasChildren(index)) {
             m_tree->setCurrentIndex(index);
             if (canAdd())
@@ -390,8 +398,8 @@ void CTreeVw::openItem(const QModelIndex &index)
     } else if (obj->typeId() == Site) {
         if (const TreeViewHooks::OpenViewHook &open = TreeViewHooks::openLinkedDocument())
             open(doc, obj);
-    } else if (const TreeViewHooks::ShowPropsHook &show = TreeViewHooks::showProps()) {
-        show(doc, TreeItemText::subject(doc, *n));
+    } else {
+        doc->ShowProps(TreeItemText::subject(doc, *n));
     }
 }
 
@@ -400,7 +408,7 @@ int CTreeVw::contextMenuId(const QModelIndex &index) const
     const TreeNode *n = m_model ? m_model->node(index) : nullptr;
     if (!n)
         return MenuDict;
-    if (n->kind == Kind::Type)
+    if (n->kind == NodeKind::Type)
         return isViewType(n->type) && !n->isRelationGroup() ? MenuDiagramType : MenuDictType;
     const CObj *obj = TreeItemText::object(projDoc(), *n);
     if (obj && obj->isKindOf(CDictVwObj::staticClass()))
@@ -540,19 +548,18 @@ void CTreeVw::registerCommands()
         return n ? TreeItemText::subject(projDoc(), *n) : nullptr;
     };
 
-    addCommand(this, CmdProperties, [doc] { return doc() && TreeViewHooks::showProps(); },
-               [doc, subject] { TreeViewHooks::showProps()(doc(), subject()); });
+    addCommand(this, CmdProperties, [doc] { return doc() != nullptr; },
+               [doc, subject] { doc()->ShowProps(subject()); });
     addCommand(this, CmdSubProperties,
                [this, doc] {
                    const TreeNode *n = currentNode();
                    const CObj *rel = n ? TreeItemText::via(doc(), *n) : nullptr;
-                   return TreeViewHooks::showProps() && rel
-                          && rel->isKindOf(CDictRel::staticClass())
+                   return rel && rel->isKindOf(CDictRel::staticClass())
                           && static_cast<const CDictRel *>(rel)->m_intermediate;
                },
                [this, doc] {
                    auto *rel = static_cast<CDictRel *>(TreeItemText::via(doc(), *currentNode()));
-                   TreeViewHooks::showProps()(doc(), rel->m_intermediate);
+                   doc()->ShowProps(rel->m_intermediate);
                });
     addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
     addCommand(this, CmdTypeProperties,
@@ -618,7 +625,7 @@ bool CTreeVw::canAdd() const
 {
     const TreeNode *n = currentNode();
     CProjDoc *doc = projDoc();
-    if (!n || !doc || doc->IsReadOnly() || n->kind != Kind::Type || !n->type)
+    if (!n || !doc || doc->IsReadOnly() || n->kind != NodeKind::Type || !n->type)
         return false;
     if (n->isRelationGroup()) {
         return TreeViewHooks::promptNewDictObj() && n->parent

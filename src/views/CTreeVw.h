@@ -2,6 +2,8 @@
 
 #include "TreeNode.h"
 
+#include "ProjViewClient.h"
+
 #include "View.h"
 
 #include <QModelIndex>
@@ -22,7 +24,7 @@ class QTreeView;
 //
 // The document's views reach it through the static entry points below, which
 // apply to every tree pane of the document.
-class CTreeVw : public View
+class CTreeVw : public View, public ProjViewClient
 {
     Q_OBJECT
 
@@ -66,9 +68,13 @@ public:
     // Every shown text is asked again; the structure is not rebuilt.
     void OnUpdate(View *sender, int hint, SerialObject *hintObject) override;
     void OnActivateView(bool activate, View *activated, View *deactivated) override;
-    // Runs OnUpdate when the dirty flag is set, clearing it; answers the old flag.
-    bool UpdateIfDirty(View *sender, int hint, SerialObject *hintObject);
+    // The document's change notice: a tree marked dirty is built anew, any
+    // other only asks its texts again. True: what it shows was refreshed.
+    bool UpdateIfDirty(View *sender, int hint, SerialObject *hintObject) override;
     void setDirty(bool dirty) { m_dirty = dirty; }
+    int projViewKind() const override { return KindTree; }
+    // The subject of the selected item.
+    CObj *GetSelectedObj() const override;
 
     // Builds the tree anew (the top level only).
     void FillTree();

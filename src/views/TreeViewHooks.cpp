@@ -5,8 +5,6 @@ namespace {
 struct Hooks
 {
     TreeViewHooks::OpenViewHook openView;
-    TreeViewHooks::ShowPropsHook showProps;
-    TreeViewHooks::ShowPropsHook syncProps;
     TreeViewHooks::SyncSelectionHook syncSelection;
     TreeViewHooks::DeleteHook deleteWithDialog;
     TreeViewHooks::PasteHook pasteObjects;
@@ -37,8 +35,6 @@ namespace TreeViewHooks {
     const Type &Getter() { return hooks().Getter; }
 
 KALV_TREE_HOOK(setOpenView, openView, OpenViewHook)
-KALV_TREE_HOOK(setShowProps, showProps, ShowPropsHook)
-KALV_TREE_HOOK(setSyncProps, syncProps, ShowPropsHook)
 KALV_TREE_HOOK(setSyncSelection, syncSelection, SyncSelectionHook)
 KALV_TREE_HOOK(setDeleteWithDialog, deleteWithDialog, DeleteHook)
 KALV_TREE_HOOK(setNewDiagram, newDiagram, NewDiagramHook)

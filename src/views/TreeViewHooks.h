@@ -11,8 +11,8 @@ class CProjDoc;
 class View;
 
 // The project services the tree's commands call that live with other views
-// or in the shell (opening a diagram's view, the property window, the delete
-// dialog, the new-diagram wizard, ...). The shell binds them at start-up; a
+// or in the shell (opening a diagram's view, the delete dialog, the
+// new-diagram wizard, ...). The shell binds them at start-up; a
 // command whose service is not bound is disabled, and reset() unbinds all.
 namespace TreeViewHooks {
 
@@ -21,15 +21,6 @@ namespace TreeViewHooks {
 using OpenViewHook = std::function<void(CProjDoc *doc, CObj *obj)>;
 void setOpenView(OpenViewHook hook);
 const OpenViewHook &openView();
-
-// The property window shows the object (none: nothing selected).
-using ShowPropsHook = std::function<void(CProjDoc *doc, CObj *obj)>;
-void setShowProps(ShowPropsHook hook);
-const ShowPropsHook &showProps();
-// The selection moved to the object (none for a type or the root): a property
-// window that follows the selection shows it.
-void setSyncProps(ShowPropsHook hook);
-const ShowPropsHook &syncProps();
 
 // Selects the element in the document's other views.
 using SyncSelectionHook = std::function<void(CProjDoc *doc, View *sender, CObj *obj)>;

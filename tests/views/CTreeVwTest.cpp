@@ -119,12 +119,12 @@ TEST_F(CTreeVwTest, InformationSystemPartsAreFoundThroughTheirSystem)
     EXPECT_EQ(tree->GetActiveItemObject({}, true), app);
 }
 
-TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheServices)
+TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices)
 {
     CDictObj *sales = obj(d.unit, "Sales");
     CDiagObj *chart = diagram("Chart 1");
     CTreeVw *tree = openTree();
-    QList<CObj *> opened, shown, deleted;
+    QList<CObj *> opened, deleted;
     int deleteCommand = 0;
 
     // Unbound services leave their commands disabled.
@@ -133,7 +133,6 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheServices)
     EXPECT_FALSE(runCommand(tree, CTreeVw::CmdOpenDiagram));
 
     TreeViewHooks::setOpenView([&](CProjDoc *, CObj *o) { opened << o; });
-    TreeViewHooks::setShowProps([&](CProjDoc *, CObj *o) { shown << o; });
     TreeViewHooks::setDeleteWithDialog([&](CProjDoc *, int command, const std::vector<CObj *> &l) {
         deleteCommand = command;
         deleted << l.front();
@@ -147,7 +146,8 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheServices)
     // A unit roots the chart's type: its diagrams can be opened from it.
     EXPECT_TRUE(enabled(tree, CTreeVw::CmdOpenDiagram));
     press(tree, Qt::Key_Return);
-    EXPECT_EQ(shown, QList<CObj *>{sales});
+    EXPECT_EQ(CProjDoc::shownPropsObj(), sales);
+    EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
     press(tree, Qt::Key_Delete);
     EXPECT_EQ(deleted, QList<CObj *>{sales});
     EXPECT_EQ(deleteCommand, 57632);

@@ -2,8 +2,13 @@
 
 #include "CTreeDocTemplate.h"
 
+#include <CDiagFrm.h>
+#include <CDiagObj.h>
+#include <CDiagVw.h>
+
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
+#include <TreeViewHooks.h>
 
 #include <ModelHooks.h>
 
@@ -41,8 +46,18 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     });
     ModelHooks::setRemoveFromViews(
         [](CProjDoc *doc, CObj *obj) { CTreeVw::RemoveObjectFromViews(doc, obj); });
-    // Diagram editor (diagrams subsystem).
-    templates.push_back(plainProjectTemplate(projectDocument, 125, projectDocString("Diagram Editor")));
+    // Diagram editor (diagrams subsystem). A diagram's change of size or
+    // scale reaches its open view.
+    templates.push_back(std::make_unique<DocTemplate>(
+        CDiagVw::TemplateId, projectDocString("Diagram Editor"), projectDocument,
+        [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
+    CDiagObj::SetSizeChangedHook(&CDiagVw::OnDiagramSizeChanged);
+    // The tree's Open Diagram opens a diagram in its view; matrices and the
+    // choice among an object's diagrams are not offered yet.
+    TreeViewHooks::setOpenView([](CProjDoc *doc, CObj *obj) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
+            CDiagVw::OpenViewObj(doc, diagram);
+    });
     // Object list, matrix and property views (views subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
     templates.push_back(plainProjectTemplate(projectDocument, 199));

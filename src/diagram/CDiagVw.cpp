@@ -1,0 +1,112 @@
+#include "CDiagVw.h"
+
+#include "CDiagObj.h"
+
+#include "CObjType.h"
+#include "CProjDoc.h"
+
+#include "ChildFrame.h"
+#include "DocManager.h"
+#include "DocTemplate.h"
+#include "DrawContext.h"
+
+#include <algorithm>
+
+CDiagVw::CDiagVw(QWidget *parent) : CDictVw(parent) {}
+
+CDiagVw::~CDiagVw() = default;
+
+CDiagObj *CDiagVw::diagram() const
+{
+    return static_cast<CDiagObj *>(m_pObj);
+}
+
+void CDiagVw::setDiagram(CDiagObj *diagram)
+{
+    setShownObject(diagram);
+}
+
+void CDiagVw::OnInitialUpdate()
+{
+    UpdateScrollSizes(false);
+    if (ChildFrame *frame = GetParentFrame())
+        frame->OnUpdateFrameTitle();
+    viewport()->update();
+}
+
+void CDiagVw::OnUpdate(View *, int, SerialObject *)
+{
+    UpdateScrollSizes(true);
+    if (ChildFrame *frame = GetParentFrame())
+        frame->OnUpdateFrameTitle();
+    viewport()->update();
+}
+
+void CDiagVw::DrawContents(DrawContext &dc, const Rect &clip, bool printStyle)
+{
+    const CDiagObj *diag = diagram();
+    if (!diag)
+        return;
+    // Only the drawing's own area gets its background (y up: top > bottom).
+    const Rect &e = diag->extent();
+    const Rect area(std::max(clip.left, e.left), std::min(clip.top, e.top),
+                    std::min(clip.right, e.right), std::max(clip.bottom, e.bottom));
+    if (area.left >= area.right || area.top <= area.bottom)
+        return;
+    // Grid and page lines are aids of the screen, not of the paper.
+    diag->Draw(dc, area, !printStyle && !dc.isPrinting());
+}
+
+Rect CDiagVw::contentRect() const
+{
+    const CDiagObj *diag = diagram();
+    if (!diag)
+        return Rect();
+    const Rect bound = diag->GetBoundRect();
+    // An empty diagram prints its whole drawing area.
+    return bound.isNull() ? diag->extent() : bound;
+}
+
+QString CDiagVw::frameTitle() const
+{
+    const CDiagObj *diag = diagram();
+    if (!diag)
+        return GetDocument() ? GetDocument()->GetTitle() : QString();
+    const QString typeName = diag->type() ? diag->type()->GetTypeName(1) : QString();
+    const QString docTitle = GetDocument() ? GetDocument()->GetTitle() : QString();
+    return typeName + QStringLiteral(" editor - ") + docTitle + QStringLiteral(" - ")
+           + diag->GetDisplayName(2);
+}
+
+CDiagVw *CDiagVw::OpenViewObj(CProjDoc *doc, CDiagObj *diagram)
+{
+    if (!doc || !diagram || diagram->document() != doc)
+        return nullptr;
+    if (auto *open = qobject_cast<CDiagVw *>(viewOf(diagram))) {
+        if (ChildFrame *frame = open->GetParentFrame())
+            frame->ActivateFrame();
+        return open;
+    }
+    DocTemplate *own = doc->GetDocTemplate();
+    DocManager *manager = own ? own->docManager() : nullptr;
+    DocTemplate *tmpl = manager ? manager->findTemplate(TemplateId) : nullptr;
+    if (!tmpl)
+        return nullptr;
+    ChildFrame *frame = tmpl->CreateNewFrame(doc, nullptr);
+    if (!frame)
+        return nullptr;
+    auto *view = qobject_cast<CDiagVw *>(frame->GetActiveView());
+    if (!view) {
+        frame->destroyFrame();
+        return nullptr;
+    }
+    view->setDiagram(diagram);
+    tmpl->InitialUpdateFrame(frame, doc, true);
+    return view;
+}
+
+void CDiagVw::OnDiagramSizeChanged(CDiagObj *diagram)
+{
+    if (CDictVw *view = viewOf(diagram))
+        view->UpdateScrollSizes(true);
+}

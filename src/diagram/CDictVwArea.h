@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+class CDictVw;
+
+// The scroll area of a diagram or matrix view: its viewport paints through
+// the view, and its scroll bars move the view's window over the model.
+class CDictVwArea : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit CDictVwArea(CDictVw *view);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    CDictVw *m_view; // not owned: the view is the parent
+};

@@ -5,7 +5,6 @@
 #include "SymbolShapes.h"
 #include "SymbolTexts.h"
 
-#include "CAtrType.h"
 #include "CDictVwObj.h"
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
@@ -13,12 +12,10 @@
 #include "CSymRect.h"
 
 #include "GeomUtil.h"
-#include "VarConv.h"
 
 #include "DcMapping.h"
 #include "DcTextLayout.h"
 #include "DrawContext.h"
-#include "Variant.h"
 
 namespace {
 
@@ -35,20 +32,6 @@ DcFont fontOf(const CLayTemplObj &line)
     font.charSet = f.charSet;
     font.pitchAndFamily = f.pitchAndFamily;
     return font;
-}
-
-// The document's value of one of its own attributes; it answers them by id.
-int32_t projectLong(const CProjDoc *doc, int32_t atrId)
-{
-    if (!doc)
-        return 0;
-    CAtrType atr;
-    atr.m_id = atrId;
-    Variant value;
-    doc->GetAtrValue(&atr, value);
-    int32_t v = 0;
-    VarToLong(value, v);
-    return v;
 }
 
 uint32_t alignmentFlag(int alignment)
@@ -87,9 +70,9 @@ void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
         const bool shadow = (m_flags & OwnShadow) ? m_bShadow != 0 : templ.m_shadow != 0;
         if (!shadow)
             return;
-        const CProjDoc::LogBrush brush = doc ? doc->backgroundBrush() : CProjDoc::LogBrush();
-        const Rect shadowRect = rect.translated(projectLong(doc, CProjDoc::AtrInt1015),
-                                                projectLong(doc, CProjDoc::AtrInt1016));
+        const CProjDoc::LogBrush brush = doc ? doc->shadowBrush() : CProjDoc::LogBrush();
+        const Rect shadowRect = doc ? rect.translated(doc->shadowOffsetX(), doc->shadowOffsetY())
+                                    : rect;
         const DcPen oldPen = dc.selectPen(DcPen(DcPen::Solid, templ.m_pen.widthX, brush.colour));
         const DcBrush oldBrush =
             dc.selectBrush(DcBrush(brush.style, brush.colour, uint32_t(brush.hatch)));

@@ -150,6 +150,11 @@ public:
 
     QString projectName() const { return m_name; }
     const LogBrush &backgroundBrush() const { return m_brush; }
+    // Symbol shadows: drawn this far from their symbol (attributes 1015 and
+    // 1016, model units) with the project's background brush.
+    int32_t shadowOffsetX() const { return m_int1015; }
+    int32_t shadowOffsetY() const { return m_int1016; }
+    const LogBrush &shadowBrush() const { return m_brush; }
     // The project's last-change date and the copy last read or written: the
     // project counts as changed while they differ.
     const OleDate &documentDate() const { return m_docDate; }

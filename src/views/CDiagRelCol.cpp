@@ -2,7 +2,13 @@
 
 #include "CMatObj.h"
 
+#include "CAtrType.h"
+#include "CProjDoc.h"
+
 #include "Archive.h"
+#include "VarConv.h"
+
+#include <algorithm>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelCol, CDiagRel, 1)
 
@@ -63,6 +69,16 @@ void CDiagRelCol::AddToDoc(CProjDoc *doc)
 void CDiagRelCol::Delete(int mode, CProjDoc *doc, bool cascade)
 {
     CMatObj *mat = mode != DeleteCleanUp ? matrix() : nullptr;
+    if (mode == DeleteUndo && doc) {
+        // Recorded as a move to the front, so that undo gives the row or
+        // column back its place after re-inserting it.
+        if (const CAtrType *atr = ObjAtr(this, AtrZOrder))
+            SetAtrValue(SetUndo, doc, atr, Variant::fromLong(0));
+        if (mat)
+            mat->StampModified(doc, nullptr, SetUndo);
+        if (m_pDict)
+            m_pDict->StampModified(doc, nullptr, SetUndo);
+    }
     CDiagRel::Delete(mode, doc, cascade); // may destroy this object
     if (mat)
         mat->RecalcCounts();
@@ -72,4 +88,53 @@ void CDiagRelCol::ResetValues()
 {
     CDiagRel::ResetValues();
     m_isColumn = 1;
+}
+
+int CDiagRelCol::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
+{
+    if (!atr)
+        return CDiagRel::SetAtrValue(mode, doc, atr, value);
+    const bool undo = mode == SetUndo && doc;
+    int32_t trx = 0;
+    if (undo) {
+        trx = doc->BeginUndoTrx(this, atr);
+        if (trx == CProjDoc::TrxBusy)
+            return 0;
+    }
+    int changed = 0;
+    if (atr->m_id == AtrZOrder) {
+        int32_t index = 0;
+        VarToLong(value, index);
+        changed = moveToIndex(mode, doc, atr, index);
+    } else {
+        changed = CDiagRel::SetAtrValue(mode, doc, atr, value);
+    }
+    if (changed) {
+        if (CMatObj *mat = matrix())
+            mat->StampModified(doc, nullptr, mode);
+    }
+    if (undo && !changed && trx >= CProjDoc::FirstTrxId)
+        doc->UndoTrx(trx, false); // nothing changed: no empty step to undo
+    else if (undo)
+        doc->EndUndoTrx(trx);
+    return changed;
+}
+
+int CDiagRelCol::moveToIndex(int mode, CProjDoc *doc, const CAtrType *atr, int32_t index)
+{
+    if (!m_pDiagram)
+        return 0;
+    const int self = m_pDiagram->IndexOfElement(this);
+    if (self < 0)
+        return 0;
+    // Taken out first, the symbol lands exactly at the index (the tail past
+    // the end), so the old index alone puts it back.
+    const int last = int(m_pDiagram->m_elements.size()) - 1;
+    const int target = std::clamp(index, 0, last);
+    if (target == self)
+        return 0;
+    return recordChange(mode, doc, atr, Variant::fromLong(self), Variant::fromLong(target), [&] {
+        m_pDiagram->RemoveElement(this);
+        m_pDiagram->InsertElement(this, target);
+    });
 }

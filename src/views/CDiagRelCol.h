@@ -21,6 +21,10 @@ public:
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
     void AddToDoc(CProjDoc *doc) override;
     void ResetValues() override;
+    // Attribute 107 is an index here, not a step: the symbol moves before the
+    // element at that index of the matrix's list (the tail past its end). Any
+    // change stamps the matrix as modified.
+    int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     Rect GetRect() const override { return m_rect; }
 
     CMatObj *matrix() const;
@@ -29,4 +33,5 @@ public:
 
 private:
     void recountMatrix();
+    int moveToIndex(int mode, CProjDoc *doc, const CAtrType *atr, int32_t index);
 };

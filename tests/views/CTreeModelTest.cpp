@@ -146,6 +146,8 @@ TEST_F(CTreeModelTest, RenameAndDeleteTouchOnlyTheirItems)
     rename(sales, "Marketing");
     doc.UpdateAllViews(nullptr);
     EXPECT_EQ(salesItem.data().toString(), QStringLiteral("Marketing"));
+    // The document's own change notice refreshes texts the same way.
+    EXPECT_TRUE(doc.UpdateViews(nullptr, 0));
 
     inTrx([&] { sales->Delete(CObj::DeleteUndo, &doc); });
     EXPECT_EQ(texts(model, units), QStringList{"Board"});

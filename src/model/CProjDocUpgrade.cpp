@@ -15,6 +15,7 @@
 #include "Variant.h"
 
 #include <exception>
+#include <unordered_set>
 
 namespace {
 constexpr uint32_t V10000004 = 10000004;
@@ -42,6 +43,21 @@ void repairTinyFloat(CObj *obj, int32_t atrId)
         obj->m_values.setFloat(atr->m_slotIndex, 1.0f);
 }
 
+// Organisation units of old files did not say whether they were line or staff
+// units: a unit heading an organisation chart (a type-5 relation to a chart
+// whose root is a unit) is a staff unit (2), any other a line unit (1).
+int32_t orgUnitKind(const CObj *obj, const std::unordered_set<const CObj *> &unitCharts)
+{
+    if (!obj->isKindOf(CDictObj::staticClass()))
+        return 1;
+    for (const CDictRel *rel : static_cast<const CDictObj *>(obj)->m_outgoing) {
+        if (rel && rel->typeId() == 5 && rel->m_target && rel->m_target->typeId() == 11
+            && unitCharts.count(rel->m_target))
+            return 2;
+    }
+    return 1;
+}
+
 int32_t retypeOld116(int32_t referredTypeId)
 {
     switch (referredTypeId) {
@@ -67,10 +83,18 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
                 m_int1016 = -36;
         }
         if (fileVersion < V10001001) {
+            // The views rooted at units, from the units' own lists.
+            std::unordered_set<const CObj *> unitCharts;
+            for (const auto &obj : m_objects) {
+                if (obj->typeId() == 3 && obj->isKindOf(CDictObj::staticClass())) {
+                    for (const CObj *view : static_cast<const CDictObj *>(obj.get())->m_rootedViews)
+                        unitCharts.insert(view);
+                }
+            }
             for (size_t i = 0; i < m_objects.size(); ++i) {
                 CObj *obj = m_objects[i].get();
                 if (obj->typeId() == 3)
-                    setLong(this, obj, 1081, 1);
+                    setLong(this, obj, 1081, orgUnitKind(obj, unitCharts));
                 if (obj->isKindOf(CDictRel::staticClass()) && obj->type()) {
                     if (CObjType *single = obj->type()->GetSingleListItem())
                         obj->setType(single);
@@ -104,7 +128,10 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
             }
         }
         if (fileVersion < V30000000 && !GetSite()) {
-            if (CObjType *siteType = FindObjTypeById(SiteTypeId)) {
+            // As the new-site command makes it: named, with its folder.
+            NewObjectOfKind(CmdNewSite, false);
+            CObjType *siteType = GetSite() ? nullptr : FindObjTypeById(SiteTypeId);
+            if (siteType) { // the user gave up the site's prompt: a plain one
                 auto *site = new CDictObj(this, siteType, QString());
                 if (!ContainsObj(site))
                     AddObj(site);

@@ -12,6 +12,7 @@
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
 #include "CObjType.h"
+#include "CProjDoc.h"
 #include "CSymLine.h"
 
 #include "GeomUtil.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-// The shadow of a line: grey, a little to the right and below.
+// The shadow of a line outside a project: grey, a little to the right and below.
 constexpr ColorRef ShadowColour = 0x808080;
 constexpr Size ShadowOffset(20, -20);
 
@@ -188,14 +189,19 @@ void CDiagRelLine::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
     if (shadowPass) {
         if (!lineShadow(*this) || pts.size() < 2)
             return;
+        // The project's shadow where there is one.
+        const CProjDoc *doc = m_pDiagram ? m_pDiagram->document() : nullptr;
+        const Size offset =
+            doc ? Size(doc->shadowOffsetX(), doc->shadowOffsetY()) : ShadowOffset;
+        const ColorRef colour = doc ? ColorRef(doc->shadowBrush().colour) : ShadowColour;
         const DcPen pen = linePen(*this);
         dc.save();
-        dc.selectPen(DcPen(DcPen::Solid, pen.isNull() ? 0 : pen.width, ShadowColour));
-        dc.selectBrush(DcBrush::solid(ShadowColour));
-        DrawLineShape(shape, pts, ShadowOffset, dc, true);
+        dc.selectPen(DcPen(DcPen::Solid, pen.isNull() ? 0 : pen.width, colour));
+        dc.selectBrush(DcBrush::solid(colour));
+        DrawLineShape(shape, pts, offset, dc, true);
         dc.restore();
         Rect shadow = m_polyline->GetBoundRect();
-        shadow.offset(ShadowOffset);
+        shadow.offset(offset);
         GrowBounds(bounds, shadow);
         return;
     }

@@ -569,7 +569,19 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
     l->m_bShadow = 1;
     l->Draw(dc, true, &bounds);
     ASSERT_FALSE(device.ops().empty());
-    EXPECT_NE(device.ops().front().points.front(), Point(0, 0)); // offset
+    EXPECT_EQ(device.ops().front().points.front(), Point(0, 0)); // the project's: none yet
+    for (int32_t id : {1015, 1016}) {
+        CAtrType offset;
+        offset.m_id = id;
+        offset.m_dataType = CAtrType::DtNumber;
+        f.doc.SetAtrValue(2, &f.doc, &offset, Variant::fromLong(id == 1015 ? 30 : -40));
+    }
+    device.clear();
+    l->Draw(dc, true, &bounds);
+    ASSERT_FALSE(device.ops().empty());
+    EXPECT_EQ(device.ops().front().points.front(),
+              Point(f.doc.shadowOffsetX(), f.doc.shadowOffsetY()));
+    EXPECT_NE(device.ops().front().points.front(), Point(0, 0));
     // An own width below zero hides the line, the default flag set.
     device.clear();
     l->m_logPen.widthX = -1;

@@ -253,6 +253,10 @@ public:
     // Read-only: no question. Otherwise asks only when the project changed
     // since it was read or written.
     bool SaveModified() override;
+    // A project on which a busy function still runs is not closed: the user
+    // is told so and it stays open.
+    void OnCloseDocument() override;
+    bool CanCloseFrame(ChildFrame *frame) override;
 
     // ---- Project file -------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include "DocManager.h"
 #include "DocTemplate.h"
+#include "Prompt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,12 @@
 namespace {
 const QString ChangeMark = QStringLiteral(" *");
 const QString ReadOnlyMark = QStringLiteral(" (Read Only)");
+
+void tellStillBusy()
+{
+    Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
+                                 MsgBox::Ok | MsgBox::IconWarning, 0);
+}
 
 // Creates the folder when missing; the system's reason and the folder on failure.
 bool makeFolder(const QString &folder, QString *errorMessage)
@@ -117,4 +124,22 @@ bool CProjDoc::SaveModified()
     if (!IsChangedSinceSave())
         return true;
     return Document::SaveModified();
+}
+
+void CProjDoc::OnCloseDocument()
+{
+    if (m_busy) {
+        tellStillBusy();
+        return;
+    }
+    Document::OnCloseDocument();
+}
+
+bool CProjDoc::CanCloseFrame(ChildFrame *frame)
+{
+    if (m_busy) {
+        tellStillBusy();
+        return false;
+    }
+    return Document::CanCloseFrame(frame);
 }

@@ -246,8 +246,19 @@ TEST_F(CProjDocLifeTest, OpenPathsAreComparedCanonicallyAndSaveAsMovesTheLock)
     EXPECT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(moved)));
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(other)));
     EXPECT_EQ(second->GetTitle(), QStringLiteral("Moved.prj"));
-    tmpl.CloseAllDocuments();
+
+    // Not while a busy function runs on it.
+    second->setBusy(true);
+    m_prompt.boxes.clear();
+    second->OnCloseDocument();
+    EXPECT_TRUE(tmpl.containsDocument(second));
+    ASSERT_EQ(m_prompt.boxes.size(), 1);
+    EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("A backgroundprocess is still busy!"));
+    second->setBusy(false);
+    second->OnCloseDocument();
+    EXPECT_FALSE(tmpl.containsDocument(second));
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(moved)));
+    tmpl.CloseAllDocuments();
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
 }
 

@@ -18,6 +18,7 @@ class Archive;
 class CAtrType;
 class CObj;
 class CObjType;
+class CDict;
 class CDictObj;
 class CDictRel;
 class View;
@@ -305,6 +306,14 @@ public:
         uint32_t aspect = 1;
     };
     std::vector<EmbeddedItem> embeddedItems() const;
+    // Older projects keep long object texts in a side file: the project's
+    // path with the extension ".tex".
+    static QString OldTextsPath(const QString &projectPath);
+    // Moves the text stored under key into the data folder as
+    // "<LD|IN|RM|DN>_<object's file name>.rtf" (kind 0-3). False when the side
+    // file, the key or the text is missing or damaged, or the file could not
+    // be written (the error is shown).
+    bool MoveOldText(CDict *obj, int32_t key, int kind);
     // The storage of an item in a compound file: "Embedding <number>".
     static QString itemStorageName(uint32_t number);
     // The root storage of the file last read (invalid for a new project).

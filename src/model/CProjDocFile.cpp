@@ -177,7 +177,9 @@ void CProjDoc::loadObjects(Archive &ar)
         if (!QDir().mkpath(sites))
             showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
     }
-    ProjectLoadScope scope(this);
+    ProjectLoadScope scope(this, [this](CDict *obj, int32_t key, int kind) {
+        MoveOldText(obj, key, kind);
+    });
     try {
         // An object may be met first inside another's record (a relation's
         // ends); the list then holds a back-reference to it.

@@ -30,9 +30,14 @@ void CDlgGen::setRunner(Runner r)
 int CDlgGen::DoModal()
 {
     ensureInitialized();
+    return runModal(*this);
+}
+
+int CDlgGen::runModal(QDialog &dialog)
+{
     if (runner())
-        return runner()(*this);
-    return exec();
+        return runner()(dialog);
+    return dialog.exec();
 }
 
 void CDlgGen::ensureInitialized()

@@ -39,6 +39,9 @@ public:
     // Runs a dialog modally; an empty runner restores QDialog::exec.
     using Runner = std::function<int(QDialog &dialog)>;
     static void setRunner(Runner runner);
+    // Runs any dialog, ours or Qt's own, through the runner in force, so
+    // that no modal loop of the program escapes the tests' control.
+    static int runModal(QDialog &dialog);
 
 protected:
     // Called once before the dialog is first shown: fills controls. The base

@@ -20,6 +20,7 @@
 #include <TypeDictionary.h>
 
 #include <DiagramClasses.h>
+#include <CDiagRelLine.h>
 #include <ToolTables.h>
 #include <ViewsClasses.h>
 
@@ -300,6 +301,8 @@ bool CZunApp::BindStartupTypeHooks()
     }
     // The relation-created hooks of types 139, 56, 7 and 5.
     ModelHooks::bindStartupTypeHooks();
+    // A rectangle whose shape changes spreads the ends of its lines again.
+    CDiagRelLine::InstallHooks();
     return true;
 }
 

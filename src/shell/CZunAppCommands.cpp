@@ -8,6 +8,7 @@
 #include <DictFile.h>
 #include <ModelState.h>
 
+#include <CDlgGen.h>
 #include <FileUtil.h>
 #include <NumberedMessages.h>
 #include <ProgramFolders.h>
@@ -89,7 +90,7 @@ void CZunApp::OnFilePrintSetup()
     QPrintDialog dialog(m_printer.get(), m_mainFrame);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() == QDialog::Accepted)
+    if (CDlgGen::runModal(dialog) == QDialog::Accepted)
         UpdatePrinterPageSize(m_printer.get());
 }
 

@@ -16,7 +16,7 @@ const QString UserSettings = QStringLiteral("Settings");
 const QString ProductVersion = QStringLiteral("ProductVersion");
 const QString RecentFiles = QStringLiteral("Recent File List");
 const QString AssumedPrevious = QStringLiteral("3.01.00.0000");
-const QString DemoProject = QStringLiteral("Democomp/DemoComp.prj");
+const QString DemoProject = QStringLiteral("DemoComp/DemoComp.prj");
 } // namespace
 
 void CZunApp::UpgradeRegistry()

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -257,4 +258,19 @@ TEST_F(CZunAppTest, InternMenuPopsUpWithItsSettingOnly)
     EXPECT_EQ(texts, (QStringList{"Tree", "Div proj", "test div app", "Crash",
                                   "List Undo (trace)", "X (tbv autotest)", "Htmledit"}));
     shown->close();
+}
+
+// Print Setup is Qt's own dialog; it runs through the dialog runner like ours.
+TEST_F(CZunAppTest, PrintSetupRunsThroughTheDialogRunner)
+{
+    int shown = 0;
+    ShellTest::ScopedRunner runner([&](QDialog &dialog) {
+        if (qobject_cast<QPrintDialog *>(&dialog))
+            ++shown;
+        return int(QDialog::Accepted);
+    });
+    m_app.OnFilePrintSetup();
+    EXPECT_EQ(shown, 1);
+    EXPECT_GT(m_app.pageWidth(), 0);
+    EXPECT_GT(m_app.pageHeight(), 0);
 }

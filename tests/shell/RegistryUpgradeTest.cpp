@@ -49,9 +49,9 @@ protected:
 
 TEST_F(RegistryUpgradeTest, FirstStartOffersTheDemoProjectAndDropsOldLayouts)
 {
-    const QString demo = m_home + QStringLiteral("/Democomp/DemoComp.prj");
+    const QString demo = m_home + QStringLiteral("/DemoComp/DemoComp.prj");
     ASSERT_TRUE(ShellTest::touch(demo));
-    ASSERT_TRUE(ShellTest::touch(m_projects + QStringLiteral("/Democomp/DemoComp.prj")));
+    ASSERT_TRUE(ShellTest::touch(m_projects + QStringLiteral("/DemoComp/DemoComp.prj")));
     m_app.UpgradeRegistry();
     EXPECT_EQ(file1(), demo); // the home folder's, first
     EXPECT_FALSE(barLayoutKept());
@@ -62,7 +62,7 @@ TEST_F(RegistryUpgradeTest, DemoProjectUnderTheProjectsFolderOrNone)
 {
     m_app.UpgradeRegistry();
     EXPECT_TRUE(file1().isEmpty());
-    const QString demo = m_projects + QStringLiteral("/Democomp/DemoComp.prj");
+    const QString demo = m_projects + QStringLiteral("/DemoComp/DemoComp.prj");
     ASSERT_TRUE(ShellTest::touch(demo));
     m_app.UpgradeRegistry();
     EXPECT_EQ(file1(), demo);
@@ -70,7 +70,7 @@ TEST_F(RegistryUpgradeTest, DemoProjectUnderTheProjectsFolderOrNone)
 
 TEST_F(RegistryUpgradeTest, ARecentProjectIsKept)
 {
-    ASSERT_TRUE(ShellTest::touch(m_home + QStringLiteral("/Democomp/DemoComp.prj")));
+    ASSERT_TRUE(ShellTest::touch(m_home + QStringLiteral("/DemoComp/DemoComp.prj")));
     Settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"),
                                  QStringLiteral("/p/mine.prj"));
     m_app.UpgradeRegistry();

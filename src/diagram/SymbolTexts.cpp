@@ -10,7 +10,7 @@
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
 #include "CObjType.h"
-#include "DescribedObject.h"
+#include "DescribedObj.h"
 
 #include "VarConv.h"
 
@@ -21,22 +21,6 @@
 namespace SymbolTexts {
 
 namespace {
-
-class DescribedObj : public DescribedObject
-{
-public:
-    explicit DescribedObj(const CObj &obj) : m_obj(obj) {}
-    Variant GetAtrValue(const CAtrType *atr) const override
-    {
-        Variant value;
-        m_obj.GetAtrValue(atr, value);
-        return value;
-    }
-    int32_t objTypeId() const override { return m_obj.typeId(); }
-
-private:
-    const CObj &m_obj;
-};
 
 bool conditionHolds(const CLayTemplObj::Condition &cond, const CObj *obj)
 {

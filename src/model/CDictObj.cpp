@@ -9,6 +9,7 @@
 #include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CProjDoc.h"
+#include "DescribedObj.h"
 #include "ChangePropagation.h"
 #include "DescribedObject.h"
 #include "DictRelValidation.h"
@@ -39,23 +40,6 @@ constexpr int32_t AtrTypeCode = 1040;
 constexpr int32_t AtrRoot = 86;
 constexpr int32_t OwnIds[] = {AtrNumber, AtrKey,       AtrText61,   AtrText108,
                               AtrText119, AtrText120, AtrText123, AtrFlags1018};
-
-// The descriptor's view of a model object.
-class DescribedObj : public DescribedObject
-{
-public:
-    explicit DescribedObj(const CObj &obj) : m_obj(obj) {}
-    Variant GetAtrValue(const CAtrType *atr) const override
-    {
-        Variant value;
-        m_obj.GetAtrValue(atr, value);
-        return value;
-    }
-    int32_t objTypeId() const override { return m_obj.typeId(); }
-
-private:
-    const CObj &m_obj;
-};
 
 QString typeDefaultText(const CObjType *type, int32_t atrId)
 {

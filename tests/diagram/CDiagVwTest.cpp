@@ -7,6 +7,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "DiagramClasses.h"
+#include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
 #include "DictFile.h"
@@ -106,15 +107,7 @@ protected:
 
     CDiagRelRect *rect(CProjDoc &doc, CDiagObj *diagram, const Rect &r, ColorRef fill)
     {
-        auto *s = new CDiagRelRect;
-        s->setId(doc.NewObjId());
-        s->m_pDiagram = diagram;
-        s->m_rect = r;
-        s->m_fillColour = fill;
-        s->m_flags |= CDiagRel::OwnFillColour;
-        s->m_logPen = LogPen{0, 0, 0, 0};
-        s->AddToDoc(&doc);
-        return s;
+        return addFilledRect(doc, diagram, r, fill);
     }
 
     // The view shown at a fixed size and resolution over the diagram.

@@ -6,6 +6,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "DiagramClasses.h"
+#include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
 #include "ModelClasses.h"
@@ -53,18 +54,7 @@ protected:
         };
     }
 
-    CDiagRelRect *rect(const Rect &r, ColorRef fill)
-    {
-        auto *s = new CDiagRelRect;
-        s->setId(m_doc.NewObjId());
-        s->m_pDiagram = m_diagram;
-        s->m_rect = r;
-        s->m_fillColour = fill;
-        s->m_flags |= CDiagRel::OwnFillColour;
-        s->m_logPen = LogPen{0, 0, 0, 0};
-        s->AddToDoc(&m_doc);
-        return s;
-    }
+    CDiagRelRect *rect(const Rect &r, ColorRef fill) { return addFilledRect(m_doc, m_diagram, r, fill); }
 
     // A symbol's centre in the picture's pixels.
     QPoint centre(const CDiagRelRect *s, const Rect &bounds) const

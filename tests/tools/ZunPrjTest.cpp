@@ -17,7 +17,6 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "CProjDocHooks.h"
-#include "DictFile.h"
 #include "DocClasses.h"
 #include "ModelClasses.h"
 #include "ModelHooks.h"
@@ -29,6 +28,7 @@
 #include "CompoundFile.h"
 
 #include "ScriptedPrompt.h"
+#include "ShippedDictionary.h"
 #include "TestPaths.h"
 
 #include <QProcess>
@@ -83,12 +83,10 @@ protected:
         ModelHooks::reset();
         CProjDocHooks::reset();
         ASSERT_TRUE(m_dir.isValid());
-        DictFile::Contents dict;
         QString error;
-        ASSERT_EQ(DictFile::readFile(m_dictPath, [](uint32_t) { return true; }, &dict, &error),
-                  DictFile::Status::Ok)
-            << error.toStdString();
-        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
+        auto dictionary = ShippedDictionary::read(&error);
+        ASSERT_NE(dictionary, nullptr) << error.toStdString();
+        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dictionary));
     }
     void TearDown() override
     {

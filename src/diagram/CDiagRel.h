@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CDictObj;
 class CLayTempl;
 class CLayTemplObj;
 class CSymLine;
@@ -212,6 +213,12 @@ public:
     int ResizeWithSubtree(SymbolView *view, const Rect &rect);
     // Removes a stem, fork or wing of a tree and repairs the tree around it.
     static int DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel *line);
+
+    // 1 when a symbol on the diagram of the object (or the line of a relation
+    // carrying it) is tied to this symbol as a line's third symbol or meets
+    // its rectangle; the texts of annotation ties ask it
+    // (CDiagRelRectLines.cpp).
+    int TouchesRelatedSymbol(const CDictVwObj *diagram, const CDictObj *object) const;
 
     // The template, its stored key when it is not known here (element-type id
     // and number), and the own shape.

@@ -233,17 +233,17 @@ void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)
     *end = rect;
     m_endIds[role - 1] = rect ? rect->id() : 0;
     if (rect)
-        rect->AttachLine(this, role);
+        rect->EnterLine(this, role);
 }
 
 void CDiagRelLine::attachToEnds()
 {
     if (m_source)
-        m_source->AttachLine(this, 1);
+        m_source->EnterLine(this, 1);
     if (m_target)
-        m_target->AttachLine(this, 2);
+        m_target->EnterLine(this, 2);
     if (m_third)
-        m_third->AttachLine(this, 3);
+        m_third->EnterLine(this, 3);
 }
 
 void CDiagRelLine::detachFromEnds()

@@ -9,6 +9,8 @@
 
 class CDiagObj;
 class CDiagRelRect;
+class CDictObj;
+class CDictRel;
 class CDictVwObjType;
 
 // The symbol of a relation on a diagram: a polyline from a source rectangle
@@ -43,6 +45,14 @@ public:
         KindRightWing = 16,
         KindLeftWing = 17,
         KindBothWings = 18,
+    };
+    // Flow lines are lines of symbol type 93; the object a flow line stands
+    // for (its relation's intermediate object) is tied by relations of type
+    // 39 to the annotations of symbol type 37 placed on the line.
+    enum : int32_t {
+        AnnotationSymbolType = 37,
+        AnnotationRelType = 39,
+        FlowLineSymbolType = 93,
     };
     // A change may go through undo (mode 1) or be made directly (mode 2).
     enum : int { SetPointsDirect = 2 };
@@ -139,6 +149,14 @@ public:
     // meets no longer go (message 19), and unless a tie leads to a line it
     // meets, the first flow line it meets gets one (message 18). One undo step.
     static int RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, const Rect *oldRect);
+    // The object the line's relation carries (its intermediate object), or null.
+    CDictObj *CarriedObject() const;
+    // Adds, once each, the relations of type 52 in the object's outgoing
+    // (direction 1), incoming (2) or carried list whose source is of
+    // sourceTypeId and whose intermediate object has attribute 1042 equal to
+    // value.
+    static void CollectRelsByLinkAtr(const CDictObj *object, int direction, int32_t sourceTypeId,
+                                     const Variant &value, std::vector<CDictRel *> &list);
     // Moves the crossed annotation symbols with the line's change of points.
     int MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
                             const CLijnstuk &newPoints);

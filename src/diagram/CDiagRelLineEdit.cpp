@@ -426,19 +426,14 @@ int CDiagRelLine::ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView 
 {
     if (!symbol || (doc && doc->IsReadOnly()))
         return 0;
-    CDiagRelLine *incoming = nullptr;
-    for (CDiagRelLine *line : symbol->m_incoming) {
-        if (line->kind() == KindNormal) {
-            incoming = line;
-            break;
-        }
-    }
+    // Kind 3 counts as a plain line here as in every search of tree lines.
+    CDiagRelLine *incoming = symbol->FindFirstIncomingFlowLine();
     std::vector<CDiagRelRect *> row{symbol};
     const int ownX = symbol->GetRect().center().x;
     if (incoming && incoming->source()) {
         for (CDiagRelLine *line : incoming->source()->m_outgoing) {
             CDiagRelRect *sibling = line->target();
-            if (line == incoming || line->kind() != KindNormal || !sibling || sibling == symbol)
+            if (line == incoming || !IsPlainKind(line->kind()) || !sibling || sibling == symbol)
                 continue;
             const int x = sibling->GetRect().center().x;
             if ((right && x >= ownX) || (!right && x <= ownX))

@@ -235,13 +235,6 @@ int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc,
 
 // --- annotation symbols crossed by flow lines ----------------------------------------
 
-// Annotations are symbols of this symbol type, tied to the object a flow
-// line stands for by relations of the other type.
-static constexpr int32_t AnnotationSymbolType = 37;
-static constexpr int32_t AnnotationRelType = 39;
-// Flow lines: the symbol type of the lines annotations are tied to.
-static constexpr int32_t FlowLineSymbolType = 93;
-
 static bool relatedByAnnotation(const CDict *element, const CDictObj *object)
 {
     if (!element || !object || !element->isKindOf(CDictObj::staticClass()))
@@ -249,7 +242,7 @@ static bool relatedByAnnotation(const CDict *element, const CDictObj *object)
     const auto *obj = static_cast<const CDictObj *>(element);
     for (const auto *list : {&obj->m_outgoing, &obj->m_incoming}) {
         for (const CDictRel *rel : *list) {
-            if (rel->typeId() == AnnotationRelType
+            if (rel->typeId() == CDiagRelLine::AnnotationRelType
                 && (rel->m_source == object || rel->m_target == object))
                 return true;
         }
@@ -263,7 +256,7 @@ void CDiagRelLine::CollectCrossedElements(std::vector<CDiagRel *> &list,
     if (generationKind() != 3 || !m_pDiagram || !m_pDict
         || !m_pDict->isKindOf(CDictRel::staticClass()))
         return;
-    const CDictObj *carried = static_cast<const CDictRel *>(m_pDict)->m_intermediate;
+    const CDictObj *carried = CarriedObject();
     if (!carried)
         return;
     for (CObj *obj : m_pDiagram->m_elements) {
@@ -322,12 +315,37 @@ int CDiagRelLine::MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
     return 1;
 }
 
-// The object a flow line stands for: its relation's intermediate object.
-static CDictObj *carriedObject(const CDiagRelLine *line)
+CDictObj *CDiagRelLine::CarriedObject() const
 {
-    return line->m_pDict && line->m_pDict->isKindOf(CDictRel::staticClass())
-               ? static_cast<CDictRel *>(line->m_pDict)->m_intermediate
+    return m_pDict && m_pDict->isKindOf(CDictRel::staticClass())
+               ? static_cast<CDictRel *>(m_pDict)->m_intermediate
                : nullptr;
+}
+
+void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction,
+                                        int32_t sourceTypeId, const Variant &value,
+                                        std::vector<CDictRel *> &list)
+{
+    // The staffing relations: an activity's performers and those responsible
+    // are told apart by the role (1042) on the relation's intermediate object.
+    static constexpr int32_t StaffingRelType = 52;
+    static constexpr int32_t AtrRole = 1042;
+    if (!object)
+        return;
+    const std::vector<CDictRel *> &rels = direction == 1   ? object->m_outgoing
+                                          : direction == 2 ? object->m_incoming
+                                                           : object->m_carried;
+    for (CDictRel *rel : rels) {
+        if (!rel || rel->typeId() != StaffingRelType || !rel->m_source
+            || rel->m_source->typeId() != sourceTypeId || !rel->m_intermediate)
+            continue;
+        const CAtrType *atr = ObjAtr(rel->m_intermediate, AtrRole);
+        Variant role;
+        if (!atr || !rel->m_intermediate->GetAtrValue(atr, role) || !(role == value))
+            continue;
+        if (std::find(list.begin(), list.end(), rel) == list.end())
+            list.push_back(rel);
+    }
 }
 
 int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, const Rect *oldRect)
@@ -341,7 +359,7 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
     for (CObj *obj : rect->m_pDiagram->m_elements) {
         if (obj->isKindOf(CDiagRelLine::staticClass()) && obj->typeId() == FlowLineSymbolType) {
             auto *line = static_cast<CDiagRelLine *>(obj);
-            if (!line->third() && carriedObject(line))
+            if (!line->third() && line->CarriedObject())
                 flowLines.push_back(line);
         }
     }
@@ -358,7 +376,7 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
         }
     }
     const auto tiedTo = [&](const CDictRel *rel, const CDiagRelLine *line) {
-        const CDictObj *carried = carriedObject(line);
+        const CDictObj *carried = line->CarriedObject();
         return rel->m_source == carried || rel->m_target == carried;
     };
     bool tied = false;
@@ -386,7 +404,7 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
             if (!line->Intersects(now, false))
                 continue;
             if (type && type->isKindOf(CDictRelType::staticClass())) {
-                CDictObj *carried = carriedObject(line);
+                CDictObj *carried = line->CarriedObject();
                 new CDictRel(doc, static_cast<CDictRelType *>(type), nullptr, object, carried);
                 ShowMsg2(18, Variant::fromString(object->GetDisplayName(4)),
                          Variant::fromString(carried->GetDisplayName(4)));

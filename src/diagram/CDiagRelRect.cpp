@@ -54,9 +54,9 @@ void CDiagRelRect::Serialize(Archive &ar)
         readLineList(ar, incoming);
         readLineList(ar, dropped);
         for (CDiagRelLine *line : outgoing)
-            AttachLine(line, 1);
+            EnterLine(line, 1);
         for (CDiagRelLine *line : incoming)
-            AttachLine(line, 2);
+            EnterLine(line, 2);
     }
 }
 
@@ -75,22 +75,6 @@ void CDiagRelRect::ResetValues()
     m_brushStyle = 0;
     m_fillColour = 0x80FFFF;
     m_brushHatch = 4;
-}
-
-void CDiagRelRect::AttachLine(CDiagRelLine *line, int role)
-{
-    std::vector<CDiagRelLine *> *list = role == 1   ? &m_outgoing
-                                        : role == 2 ? &m_incoming
-                                        : role == 3 ? &m_thirdLines
-                                                    : nullptr;
-    if (line && list && std::find(list->begin(), list->end(), line) == list->end())
-        list->push_back(line);
-}
-
-void CDiagRelRect::DetachLine(CDiagRelLine *line)
-{
-    for (auto *list : {&m_outgoing, &m_incoming, &m_thirdLines})
-        list->erase(std::remove(list->begin(), list->end(), line), list->end());
 }
 
 namespace {

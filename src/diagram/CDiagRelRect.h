@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDiagRelLine;
+class CDictRel;
 
 // The symbol of a dictionary object on a diagram: a filled shape with the
 // lists of the line symbols attached to it (which it does not own). Painting
@@ -59,10 +60,34 @@ public:
     // The text a text line draws: its value, else its placeholder.
     QString TextOfLine(const CLayTemplObj &line) const;
 
-    // Enters a line in the list of a role once: 1 source (outgoing), 2 target
-    // (incoming), 3 third symbol. DetachLine takes it out of every list.
-    void AttachLine(CDiagRelLine *line, int role);
+    // ---- The lines attached to the rectangle (CDiagRelRectLines.cpp) -------
+
+    // Makes this rectangle the line's end of a role: 1 source (outgoing list),
+    // 2 target (incoming list), 3 third symbol (third-symbol list). Mode 1
+    // goes through the line's attribute (87, 88, 98) with undo and stamps the
+    // rectangle as modified; other modes set the end directly. 0 when refused.
+    int AttachLine(int mode, CProjDoc *doc, CDiagRelLine *line, int role);
+    // List upkeep only, for the line that already names this rectangle as an
+    // end: enters it once in the list of the role, or takes it out of all.
+    void EnterLine(CDiagRelLine *line, int role);
     void DetachLine(CDiagRelLine *line);
+    // The ends of the attached lines follow the rectangle from oldRect to its
+    // current place (movedOnly: the size is unchanged); lines in `exclude`
+    // stay. 0 when a move is refused.
+    int FollowMove(const Rect &oldRect, bool movedOnly, const std::vector<CDiagRelLine *> &exclude,
+                   SymbolView *view);
+    // The first incoming line of a plain kind (12 or 3): the line from the
+    // parent on a tree. Null when none.
+    CDiagRelLine *FindFirstIncomingFlowLine() const;
+    // The fork or wing that hangs below the rectangle: with a stem (kind 2)
+    // the one starting at the stem's foot, else the one starting on the
+    // bottom edge. Null when none.
+    CDiagRelLine *FindAlignedOutgoingLine() const;
+    // The flow lines (symbol type 93) of the outgoing (direction 0) or
+    // incoming list, once each, and the annotation ties (relations of type
+    // 39) of the objects they stand for, once each.
+    void CollectLinesOfType93(int direction, std::vector<CDiagRelLine *> &lines,
+                              std::vector<CDictRel *> &relations) const;
 
     int32_t m_brushStyle = 0;
     uint32_t m_fillColour = 0x80FFFF; // 116, a colour reference

@@ -191,17 +191,11 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
     return 1;
 }
 
-// The first line into a rectangle from its parent.
+// The line into a rectangle from its parent.
 static CDiagRelLine *parentLine(CDiagRel *symbol)
 {
     CDiagRelRect *rect = asRect(symbol);
-    if (!rect)
-        return nullptr;
-    for (CDiagRelLine *line : rect->m_incoming) {
-        if (CDiagRelLine::IsPlainKind(line->kind()))
-            return line;
-    }
-    return nullptr;
+    return rect ? rect->FindFirstIncomingFlowLine() : nullptr;
 }
 
 int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
@@ -270,7 +264,7 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         const bool movedOnly = rect.right - rect.left == old.right - old.left
                                && rect.top - rect.bottom == old.top - old.bottom;
         if (CDiagRelRect *self = asRect(this)) {
-            if (!CDiagRelLine::FollowMove(doc, self, old, movedOnly, {}, view))
+            if (!self->FollowMove(old, movedOnly, {}, view))
                 return refuse(doc, trx);
             // An annotation changes the flow line it is tied to.
             if (!CDiagRelLine::RelateObjectToFlowLine(doc, self, &old))
@@ -303,17 +297,11 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
         return 1;
     }
     if (k == CDiagRelLine::KindStem) {
-        int treeLines = 0;
-        CDiagRelLine *fork = nullptr;
-        for (CDiagRelLine *other : parent->m_outgoing) {
-            if (other->kind() == CDiagRelLine::KindTree)
-                ++treeLines;
-            else if (other != line && other->kind() != CDiagRelLine::KindStem
-                     && other->kind() != CDiagRelLine::KindNormal
-                     && !other->polyline().points().empty()
-                     && other->polyline().points().front() == pts[1])
-                fork = other;
-        }
+        const int treeLines = int(std::count_if(
+            parent->m_outgoing.begin(), parent->m_outgoing.end(),
+            [](const CDiagRelLine *other) { return other->kind() == CDiagRelLine::KindTree; }));
+        // Found while the stem still stands: the fork starts at its foot.
+        CDiagRelLine *fork = parent->FindAlignedOutgoingLine();
         if (treeLines > 0) {
             line->FitToSiblingLines(doc);
         } else {

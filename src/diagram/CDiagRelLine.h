@@ -175,8 +175,34 @@ public:
     // back on the symbols' connection points.
     int TidyPolyline(CProjDoc *doc);
     // Moves one end to a point, keeping its neighbouring segment horizontal
-    // or vertical (a two-point line is re-routed).
+    // or vertical; a straight two-point line that would turn sloped is laid
+    // anew with both ends kept where they are.
     int MoveEnd(CProjDoc *doc, bool atStart, const Point &point);
+    // Moves the first (end 0) or the last point to q: by laying the line anew
+    // (Reroute), or by editing the list so that the end segment stays
+    // horizontal or vertical; an end that would land on its neighbour stays
+    // one unit off it in its former direction. A point outside the diagram
+    // makes message 96 pending and refuses (0).
+    int MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point &q, bool reroute,
+                bool keepStart, bool keepEnd);
+    // Lays the whole line anew for the wanted end points: each end goes to
+    // the connection point of its symbol (the third symbol stands in for a
+    // missing one; keep: the end keeps its place on the side), then the
+    // right-angled route is stored in undo mode and the labels and crossed
+    // annotations follow. 0 when refused; steps stored before a refusal stay
+    // in the caller's transaction.
+    int Reroute(CProjDoc *doc, SymbolView *view, const Point &first, const Point &last,
+                bool keepStart, bool keepEnd);
+    // The line from a parent's fork or wing (the joined line) to a child that
+    // moves to `to`: it becomes a drop from the bar to the middle of the
+    // child's top (fork), or a branch from the spine to the child's near side
+    // at its middle height (wings), and the bar or spine is stretched to reach
+    // it and fitted to the lines hanging on it. Refused (0, nothing changed)
+    // without a joined line, on a read-only document, and with message 63
+    // pending when the new path is blocked; `blocking` gets the symbol in the
+    // way. `exclude` holds what the path tests skip (the child, this line).
+    int MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
+                    const std::vector<CDiagRel *> &exclude, CDiagRel **blocking = nullptr);
     // The lines of a rectangle follow its move from oldRect to its current
     // rectangle: ends move by the offset, or after a resize keep their place
     // on the side in proportion. Lines in `exclude` stay. 0 when refused.

@@ -71,8 +71,13 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
     Variant v;
     PointsToVar(list, v);
     SetAtrValue(SetUndo, doc, atr, v);
-    MoveTextWithLine(doc, old, *m_polyline);
-    MoveCrossedElements(doc, old, *m_polyline);
+    // Labels and annotations that cannot follow refuse the change; a
+    // transaction of the caller's is the caller's to undo.
+    if (!MoveTextWithLine(doc, old, *m_polyline) || !MoveCrossedElements(doc, old, *m_polyline)) {
+        if (trx >= CProjDoc::FirstTrxId)
+            doc->UndoTrx(trx, false);
+        return 0;
+    }
     doc->EndUndoTrx(trx);
     return 1;
 }
@@ -176,38 +181,198 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
 
 int CDiagRelLine::MoveEnd(CProjDoc *doc, bool atStart, const Point &point)
 {
+    const auto &pts = m_polyline->points();
+    if (pts.empty() || (doc && doc->IsReadOnly()))
+        return 0;
+    if ((atStart ? pts.front() : pts.back()) == point)
+        return 1;
+    const Point &other = atStart ? pts.back() : pts.front();
+    const bool sloped = pts.size() == 2 && point.x != other.x && point.y != other.y;
+    return MoveEnd(doc, nullptr, atStart ? 0 : 1, point, sloped, true, true);
+}
+
+static int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point &q, bool reroute,
+                          bool keepStart, bool keepEnd)
+{
     if (doc && doc->IsReadOnly())
         return 0;
+    const auto &cur = m_polyline->points();
+    if (cur.empty())
+        return 0;
+    if (reroute)
+        return Reroute(doc, view, end == 0 ? q : cur.front(), end == 0 ? cur.back() : q,
+                       keepStart, keepEnd)
+                   ? 1
+                   : 0;
     CLijnstuk list(*m_polyline);
-    auto &pts = list.points();
-    if (pts.empty())
-        return 0;
-    const size_t end = atStart ? 0 : pts.size() - 1;
-    if (pts[end] == point)
-        return 1;
-    if (pts.size() == 2 && (point.x != pts[1 - end].x && point.y != pts[1 - end].y)) {
-        // A straight line would turn sloped: route it afresh between the sides
-        // its ends lie on.
-        const Point start = atStart ? point : pts[0];
-        const Point finish = atStart ? pts[1] : point;
-        const int s1 = m_source ? Routing::SideOfEnd(m_source->GetRect(), start) : 0;
-        const int s2 = m_target ? Routing::SideOfEnd(m_target->GetRect(), finish) : 0;
-        return RouteLine(doc, m_source, m_target, start, s1, finish, s2);
+    auto &p = list.points();
+    const size_t i = end == 0 ? 0 : p.size() - 1;
+    if (p.size() >= 2) {
+        const size_t j = end == 0 ? 1 : p.size() - 2;
+        const int sx = sign(p[i].x - p[j].x);
+        const int sy = sign(p[i].y - p[j].y);
+        if (p[i].y == p[j].y)
+            p[j].y = q.y;
+        else
+            p[j].x = q.x;
+        p[i] = q;
+        if (p[i] == p[j])
+            p[i] += Size(sx, sy);
+    } else {
+        p[i] = q;
     }
-    if (pts.size() >= 3) {
-        const size_t next = atStart ? 1 : pts.size() - 2;
-        const int direction = stepDirection(pts[end], pts[next]);
-        if (direction == 3 || direction == 4)
-            pts[next].x = point.x;
-        else if (direction == 1 || direction == 2)
-            pts[next].y = point.y;
-    }
-    pts[end] = point;
-    if (!insideDiagram(pts)) {
-        ShowMsg(96);
+    if (!insideDiagram(p)) {
+        ShowMsg(96, 0, true, true);
         return 0;
     }
-    return SetPoints(doc, list);
+    if (view)
+        view->invalidateSymbol(this);
+    const int done = SetPoints(doc, list);
+    if (view)
+        view->redrawSymbol(this);
+    return done;
+}
+
+// The side of a symbol an end on its outline lies on; 0 for a point off it.
+static int sideOnOutline(const CDiagRel *symbol, const Point &p)
+{
+    const Rect r = NormalizeLogRect(symbol->GetRect());
+    const bool onVertical = (p.x == r.left || p.x == r.right) && r.bottom <= p.y && p.y <= r.top;
+    const bool onHorizontal = (p.y == r.bottom || p.y == r.top) && r.left <= p.x && p.x <= r.right;
+    return onVertical || onHorizontal ? Routing::SideOfEnd(r, p) : 0;
+}
+
+int CDiagRelLine::Reroute(CProjDoc *doc, SymbolView *view, const Point &first, const Point &last,
+                          bool keepStart, bool keepEnd)
+{
+    if (doc && doc->IsReadOnly())
+        return 0;
+    CDiagRelRect *start = m_source ? m_source : m_third;
+    CDiagRelRect *finish = m_target ? m_target : m_third;
+    Point a = first, b = last;
+    int sideA = 0, sideB = 0;
+    // Where the diagram decides no side, the route leaves and enters through
+    // the sides the ends lie on, so that it never runs across its symbols.
+    if (start) {
+        a = GetConnectPoint(start, a, b, true, &sideA, keepStart);
+        if (!sideA)
+            sideA = sideOnOutline(start, a);
+    }
+    if (finish) {
+        b = GetConnectPoint(finish, a, b, false, &sideB, keepEnd);
+        if (!sideB)
+            sideB = sideOnOutline(finish, b);
+    }
+    if (view)
+        view->invalidateSymbol(this);
+    // The route's storing moves the labels and the crossed annotations along.
+    const int done = RouteLine(doc, start, finish, a, sideA, b, sideB);
+    if (view)
+        view->redrawSymbol(this);
+    return done;
+}
+
+int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
+                              const std::vector<CDiagRel *> &exclude, CDiagRel **blocking)
+{
+    if (blocking)
+        *blocking = nullptr;
+    if ((doc && doc->IsReadOnly()) || m_polyline->count() < 2)
+        return 0;
+    CDiagRelLine *joined = FindJoinedLine();
+    const int k = joined ? joined->kind() : 0;
+    const bool shifted = k == KindShiftedRightWing || k == KindShiftedLeftWing;
+    if (!joined || joined->polyline().count() < (k == KindFork || shifted ? 4 : 2))
+        return 0;
+    const std::vector<Point> &jp = joined->polyline().points();
+    const Rect r = NormalizeLogRect(to);
+
+    // The new first segment s0-s1, the bar or spine point that stretches to
+    // reach it, and the step by which the path tests start off the line.
+    Point s0, s1;
+    int stretched = -1;
+    Point stretchTo;
+    Size stretchStep, startStep;
+    if (k == KindFork) {
+        const int c = r.left + (r.right - r.left) / 2;
+        const int h = jp[1].y;
+        s0 = Point(c, h);
+        s1 = Point(c, r.top);
+        if (c < jp[2].x) {
+            stretched = 2;
+            stretchStep = Size(-1, 0);
+        } else if (c > jp[3].x) {
+            stretched = 3;
+            stretchStep = Size(1, 0);
+        }
+        stretchTo = s0;
+    } else {
+        const size_t e = shifted ? 3 : 1;
+        const int x = jp[e].x;
+        const int m = r.top - std::abs(r.bottom - r.top) / 2;
+        const bool toRight = r.left < x;
+        s0 = Point(x, m);
+        s1 = Point(toRight ? r.right : r.left, m);
+        startStep = Size(toRight ? -1 : 1, 0);
+        if (m < jp[e].y) {
+            stretched = int(e);
+            stretchStep = Size(0, -1);
+        }
+        stretchTo = s0;
+    }
+
+    const auto *diagram = m_pDiagram && m_pDiagram->isKindOf(CDiagObj::staticClass())
+                              ? static_cast<const CDiagObj *>(m_pDiagram)
+                              : nullptr;
+    // The lines hanging on the same bar or spine touch it where they start,
+    // which the path tests (edges included) would take for a crossing.
+    std::vector<CDiagRel *> skip = exclude;
+    for (CDiagRelLine *other : m_source->m_outgoing) {
+        if (joined->HangsOn(other))
+            skip.push_back(other);
+    }
+    const auto blocked = [&](const Point &from, const Point &toPoint) {
+        if (!diagram)
+            return false;
+        const Point path[2] = {from, toPoint};
+        CDiagRel *found = nullptr;
+        if (!diagram->IsPathBlocked(path, 2, joined, &found, &skip))
+            return false;
+        if (blocking)
+            *blocking = found;
+        return true;
+    };
+    if ((stretched >= 0 && blocked(jp[size_t(stretched)] + stretchStep, stretchTo))
+        || blocked(s0 + startStep, s1)) {
+        ShowMsg(63, 0, true, true);
+        return 0;
+    }
+
+    if (view)
+        view->invalidateSymbol(this);
+    CLijnstuk mine(*m_polyline);
+    mine.points()[0] = s0;
+    mine.points()[1] = s1;
+    if (!SetPoints(doc, mine))
+        return 0;
+    if (view)
+        view->redrawSymbol(this);
+    if (stretched >= 0) {
+        if (view)
+            view->invalidateSymbol(joined);
+        CLijnstuk bar(joined->polyline());
+        bar.points()[size_t(stretched)] = stretchTo;
+        if (!joined->SetPoints(doc, bar))
+            return 0;
+        if (view)
+            view->redrawSymbol(joined);
+    }
+    return joined->FitToSiblingLines(doc) ? 1 : 0;
 }
 
 // Where an end on the old rectangle goes on the new one: by the offset when
@@ -325,8 +490,9 @@ bool CDiagRelLine::HangsOn(const CDiagRelLine *other) const
     // one that has just slid past the bar's end.
     if (kind() == KindFork)
         return theirs.front().y == mine[1].y;
-    // Below the parent: the stem's own first segment carries nothing.
-    for (size_t i = 2; i < mine.size(); ++i) {
+    // A stem carries only what starts at its foot; a wing carries the lines
+    // branching off anywhere along it, its spine being its first segment.
+    for (size_t i = kind() == KindStem ? 2 : 1; i < mine.size(); ++i) {
         if (onSegment(mine[i - 1], mine[i], theirs.front()))
             return true;
     }

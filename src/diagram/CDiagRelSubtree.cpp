@@ -235,26 +235,17 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             }
         }
         if (incoming && incoming->polyline().count() >= 2) {
-            CDiagRelLine *joined = incoming->FindJoinedLine();
-            // The line from the parent keeps hanging straight down from the
-            // bar: its first point slides along the bar, its end moves along.
-            CLijnstuk list(incoming->polyline());
-            auto &pts = list.points();
-            const bool straight = pts.size() == 2 && pts[0].x == pts[1].x;
-            if (straight)
-                pts[0].x += offset.cx;
-            pts.back() += offset;
-            if (!straight && pts.size() >= 3) {
-                Point &next = pts[pts.size() - 2];
-                if (next.x == pts.back().x - offset.cx)
-                    next.x = pts.back().x;
-                else
-                    next.y = pts.back().y;
+            // Hanging on a fork or wing: the line is laid anew from the bar
+            // or spine, which stretches to it. Without one, its end follows.
+            int moved = 0;
+            if (incoming->FindJoinedLine()) {
+                moved = incoming->MoveSegment(doc, view, rect, {this, incoming});
+            } else {
+                moved = incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
+                                          false, true, true);
             }
-            if (!incoming->SetPoints(doc, list))
+            if (!moved)
                 return refuse(doc, trx);
-            if (joined)
-                joined->FitToSiblingLines(doc);
         }
         if (!setRect(this, doc, rect))
             return refuse(doc, trx);

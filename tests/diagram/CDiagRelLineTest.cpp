@@ -596,3 +596,73 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
     ASSERT_FALSE(device.ops().empty());
     EXPECT_FALSE(device.ops().front().state.pen.isNull());
 }
+
+// Moving one end by editing the list: the neighbour keeps the end segment
+// horizontal or vertical; an end dropped on its neighbour stays one unit off.
+TEST(CDiagRelLineTest, MoveEndEditsTheListAroundTheEnd)
+{
+    using Pts = std::vector<Point>;
+    struct Case { const char *name; Pts before; int end; Point q; Pts after; };
+    const Case cases[] = {
+        {"horizontal last segment", {{0, 0}, {0, 500}, {1000, 500}}, 1, {1200, 700},
+         {{0, 0}, {0, 700}, {1200, 700}}},
+        {"vertical last segment", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1200, 700},
+         {{0, 0}, {1200, 0}, {1200, 700}}},
+        {"slanting last segment", {{0, 0}, {500, 200}, {1000, 500}}, 1, {1200, 700},
+         {{0, 0}, {1200, 200}, {1200, 700}}},
+        {"first point", {{0, 0}, {0, 500}, {1000, 500}}, 0, {200, -100},
+         {{200, -100}, {200, 500}, {1000, 500}}},
+        {"onto the neighbour", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1000, 0},
+         {{0, 0}, {1000, 0}, {1000, 1}}},
+    };
+    for (const Case &c : cases) {
+        LineFixture f;
+        CDiagRelLine *l = f.line(nullptr, nullptr, c.before);
+        ASSERT_EQ(l->MoveEnd(&f.doc, nullptr, c.end, c.q, false, false, false), 1) << c.name;
+        EXPECT_EQ(f.pts(l), c.after) << c.name;
+        ASSERT_TRUE(f.undo()) << c.name;
+        EXPECT_EQ(f.pts(l), c.before) << c.name;
+    }
+
+    LineFixture f;
+    const Pts before{{0, 0}, {0, 500}, {1000, 500}};
+    CDiagRelLine *l = f.line(nullptr, nullptr, before);
+    ResetMsg();
+    EXPECT_EQ(l->MoveEnd(&f.doc, nullptr, 1, Point(1000, 5000), false, false, false), 0);
+    EXPECT_EQ(PendingMsgNumber(), 96u);
+    EXPECT_EQ(f.pts(l), before);
+    f.doc.setReadOnly(true);
+    EXPECT_EQ(l->MoveEnd(&f.doc, nullptr, 1, Point(1200, 700), false, false, false), 0);
+    EXPECT_EQ(l->Reroute(&f.doc, nullptr, Point(0, 0), Point(1200, 700), false, false), 0);
+    EXPECT_EQ(f.pts(l), before);
+}
+
+// Laying a line anew: the ends go onto the symbols (a missing start is the
+// third symbol) and the route leaves through the sides they lie on.
+TEST(CDiagRelLineTest, RerouteConnectsTheEndsToTheirSymbols)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    CDiagRelLine *l = f.line(a, b, {{200, 300}, {200, 600}, {1200, 600}, {1200, 300}});
+    l->m_label1 = Rect(220, 700, 400, 640);
+    ASSERT_EQ(l->Reroute(&f.doc, nullptr, Point(400, 100), Point(1000, 200), true, true), 1);
+    EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 100}, {700, 100}, {700, 200}, {1000, 200}}));
+    // The label went with the point nearest to it, the line's second.
+    EXPECT_EQ(l->m_label1, Rect(720, 200, 900, 140));
+
+    // No start symbol: the third symbol takes the first point on its outline.
+    CDiagRelRect *c = f.rect(Rect(0, -1000, 400, -1300));
+    CDiagRelLine *m = f.line(nullptr, b, {{200, -1150}, {1200, 0}});
+    m->setEnd(3, c);
+    ASSERT_EQ(m->Reroute(&f.doc, nullptr, Point(200, -1150), Point(1200, 0), true, true), 1);
+    const Point first = f.pts(m).front();
+    EXPECT_TRUE((first.y == -1000 || first.x == 400) && c->ContainsPoint(first)) << first.x
+                                                                                 << ","
+                                                                                 << first.y;
+    EXPECT_EQ(f.pts(m).back(), Point(1200, 0));
+    for (size_t i = 1; i < f.pts(m).size(); ++i) {
+        const Point p = f.pts(m)[i - 1], q = f.pts(m)[i];
+        EXPECT_TRUE(p.x == q.x || p.y == q.y);
+    }
+}

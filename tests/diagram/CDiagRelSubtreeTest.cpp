@@ -283,3 +283,78 @@ TEST(CDiagRelSubtreeTest, RemovingAStemBringsTheForkUpToTheParent)
     EXPECT_EQ(left->m_rect, Rect(-300, 800, 300, 500));
     EXPECT_EQ(fork->polyline().point(0), Point(1000, 1300));
 }
+
+// A child's line laid anew from its parent's fork: a drop from the bar to the
+// middle of the child's top; the bar stretches to reach it and fits the lines
+// hanging on it; a blocked path is refused with message 63.
+TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
+{
+    using Pts = std::vector<Point>;
+    struct Case { const char *name; int centre; Pts line; Point barLeft, barRight; };
+    const Case cases[] = {
+        {"between the bar's ends", 500, {{500, 1200}, {500, 1000}}, {500, 1200}, {2000, 1200}},
+        {"left of the bar", -400, {{-400, 1200}, {-400, 1000}}, {-400, 1200}, {2000, 1200}},
+        {"right of the bar", 2600, {{2600, 1200}, {2600, 1000}}, {2000, 1200}, {2600, 1200}},
+    };
+    for (const Case &c : cases) {
+        Tree t;
+        const Rect to(c.centre - 300, 1000, c.centre + 300, 700);
+        ASSERT_EQ(t.toA->MoveSegment(&t.doc, nullptr, to, {t.a, t.toA}), 1) << c.name;
+        EXPECT_EQ(t.toA->polyline().points(), c.line) << c.name;
+        EXPECT_EQ(t.rootFork->polyline().point(2), c.barLeft) << c.name;
+        EXPECT_EQ(t.rootFork->polyline().point(3), c.barRight) << c.name;
+    }
+
+    Tree t;
+    CDiagRelRect *wall = t.rect(Rect(-1000, 1300, -600, 1100));
+    const auto before = t.rootFork->polyline().points();
+    const auto lineBefore = t.toA->polyline().points();
+    ResetMsg();
+    CDiagRel *blocking = nullptr;
+    EXPECT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(-1800, 1000, -1200, 700), {t.a, t.toA},
+                                 &blocking),
+              0);
+    EXPECT_EQ(PendingMsgNumber(), 63u);
+    EXPECT_EQ(blocking, wall);
+    EXPECT_EQ(t.rootFork->polyline().points(), before);
+    EXPECT_EQ(t.toA->polyline().points(), lineBefore);
+    // A line hanging on nothing is not laid anew.
+    EXPECT_EQ(t.rootFork->MoveSegment(&t.doc, nullptr, Rect(0, 0, 100, -100), {}), 0);
+}
+
+// A child's line branching off a wing's spine: horizontal at the child's
+// middle height to its near side; the spine reaches down to the lowest child.
+TEST(CDiagRelSubtreeTest, LineToAMovedChildBranchesOffTheWing)
+{
+    using Pts = std::vector<Point>;
+    using K = CDiagRelLine;
+    struct Case { const char *name; int kind; Rect to; Pts line; Point spineEnd; };
+    const Case cases[] = {
+        {"right of the spine", K::KindRightWing, Rect(900, 2100, 1500, 1700),
+         {{500, 1900}, {900, 1900}}, {500, 1900}},
+        {"odd height", K::KindRightWing, Rect(900, 2101, 1500, 1700),
+         {{500, 1901}, {900, 1901}}, {500, 1901}},
+        {"across the spine", K::KindLeftWing, Rect(300, 2100, 900, 1700),
+         {{500, 1900}, {900, 1900}}, {500, 1900}},
+        {"below the spine's end", K::KindBothWings, Rect(900, 800, 1500, 400),
+         {{500, 600}, {900, 600}}, {500, 600}},
+        {"shifted wing", K::KindShiftedRightWing, Rect(900, 2100, 1500, 1700),
+         {{200, 1900}, {900, 1900}}, {200, 1900}},
+    };
+    for (const Case &c : cases) {
+        LineDiagram d(1, Size(8000, 8000));
+        CDiagRelRect *parent = d.rect(Rect(0, 3000, 1000, 2500));
+        CDiagRelRect *child = d.rect(Rect(800, 2000, 1400, 1600));
+        const bool shifted = c.kind == K::KindShiftedRightWing;
+        const int x = shifted ? 200 : 500;
+        CDiagRelLine *wing =
+            shifted ? d.line(parent, nullptr, {{500, 2500}, {500, 2300}, {200, 2300}, {200, 1000}},
+                             c.kind)
+                    : d.line(parent, nullptr, {{500, 2500}, {500, 1000}}, c.kind);
+        CDiagRelLine *l = d.line(parent, child, {{x, 1800}, {800, 1800}});
+        ASSERT_EQ(l->FindJoinedLine(), wing) << c.name;
+        ASSERT_EQ(l->MoveSegment(&d.doc, nullptr, c.to, {child, l}), 1) << c.name;
+        EXPECT_EQ(d.pts(l), c.line) << c.name;
+        EXPECT_EQ(d.pts(wing).back(), c.spineEnd) << c.name;
+    }
+}

@@ -238,9 +238,11 @@ public:
     // File New's document side, on a document fresh from its template:
     // `folder` is the project's own folder (the dialog's folder joined with
     // the short name); it is created when missing, with its "datafile" and
-    // "sites" folders, and the new project is written to <folder>/<name>.prj,
-    // which becomes the document's path. An existing project file is never
-    // overwritten. False with the message.
+    // "sites" folders; its first site is made by the new-site command (the
+    // user may cancel it), and the new project is written to
+    // <folder>/<name>.prj, which becomes the document's path. An existing
+    // project file is never overwritten. False with the message (empty when
+    // the user cancelled); a project folder made by the call is then removed.
     bool CreateNewProject(const QString &folder, const QString &name, QString *errorMessage);
     static QString NewProjectPath(const QString &folder, const QString &name);
     // Whether another document of this document's template has that file

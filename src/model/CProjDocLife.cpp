@@ -65,10 +65,6 @@ bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
                                            "not allowed!");
         return false;
     }
-    if (!makeFolder(folder, errorMessage)
-        || !makeFolder(JoinPath(folder, QStringLiteral("datafile")), errorMessage)
-        || !makeFolder(JoinPath(folder, QStringLiteral("sites")), errorMessage))
-        return false;
     const QString path = NewProjectPath(folder, name);
     if (QFileInfo::exists(path)) {
         if (errorMessage)
@@ -81,7 +77,32 @@ bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
             errorMessage->clear();
         return false;
     }
-    return OnSaveDocument(path, errorMessage);
+    // A project folder made here holds nothing but what this call puts in
+    // it, so a creation that fails takes it away again: no half project is
+    // left behind to be opened later.
+    const bool folderIsNew = !QFileInfo::exists(folder);
+    const auto fail = [&] {
+        if (folderIsNew)
+            QDir(folder).removeRecursively();
+        DeleteContents();
+        return false;
+    };
+    if (!makeFolder(folder, errorMessage))
+        return fail();
+    SetDataFolders(folder);
+    m_lastSiteFolder.clear();
+    if (!makeFolder(m_dataFolder, errorMessage) || !makeFolder(m_sitesFolder, errorMessage))
+        return fail();
+    // Every project has its site from the start; the user names it and picks
+    // its folder (cancelling there cancels the new project).
+    if (!NewObjectOfKind(CmdNewSite, false)) {
+        if (errorMessage)
+            errorMessage->clear();
+        return fail();
+    }
+    if (!OnSaveDocument(path, errorMessage))
+        return fail();
+    return true;
 }
 
 bool CProjDoc::IsPathOpenElsewhere(const QString &path) const

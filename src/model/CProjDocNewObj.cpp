@@ -35,7 +35,12 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
     if (!doc || !type || doc->IsBusy())
         return nullptr;
     if (type->m_id == SiteTypeId) {
-        QString name = MakeDefaultObjName(type, doc->GetTypeCounter(type, false) + 1);
+        const int32_t number = doc->GetTypeCounter(type, false) + 1;
+        QString name = MakeDefaultObjName(type, number);
+        // The site's folder is named after it, so it is always proposed with
+        // a name: the type's own when its name attribute has no default.
+        if (name.isEmpty())
+            name = type->m_name + QString::number(number);
         QString folder = doc->lastSiteFolder();
         if (CProjDocHooks::hasPromptNewSite()) {
             const bool ok = CProjDocHooks::promptNewSite(doc, showDialog, &name, &folder);

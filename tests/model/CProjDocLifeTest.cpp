@@ -63,6 +63,12 @@ protected:
         registerDocClasses();
         CProjDocHooks::reset();
         CProjDoc::setUndoLimit(0);
+        // New projects start with a site.
+        CDictObjType *site = addType<CDictObjType>(m_scope.dictionary(), 142, QStringLiteral("SIT"));
+        site->appendAtrType(d.name);
+        site->appendAtrType(slotAtr(m_scope.dictionary(), 1106, "FOLDER", CAtrType::DtString, 0));
+        site->m_regularSlots = 1;
+        setDefault(site, d.name, Variant::fromString(QStringLiteral("Site")), 1);
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override
@@ -85,6 +91,8 @@ protected:
         inTrxOf(doc, [&] { new CDictObj(&doc, d.person, QStringLiteral("P")); });
         inTrxOf(doc, [&] { new CDictObj(&doc, d.person, QStringLiteral("Q")); });
         EXPECT_TRUE(doc.OnSaveDocument(path, &error)) << error.toStdString();
+        // What making the project said (its site was created) is no part of a test.
+        m_prompt.boxes.clear();
         return path;
     }
     template <class F> void inTrxOf(CProjDoc &doc, F make)
@@ -119,6 +127,18 @@ TEST_F(CProjDocLifeTest, NewProjectMakesItsFolderFileAndFoldersAndKeepsAJournalW
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
     EXPECT_FALSE(QFileInfo::exists(log)); // made and closed: no journal
+    {
+        // Its first site was made with it, in the sites folder.
+        CProjDoc made;
+        QString error;
+        ASSERT_TRUE(made.OnOpenDocument(path, &error)) << error.toStdString();
+        ASSERT_EQ(made.GetObjList().size(), 1u);
+        const CObj *site = made.GetSite();
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetName(), QStringLiteral("Site1"));
+        EXPECT_EQ(site->GetAtrValueText(1106), folder + QStringLiteral("/sites/Site1"));
+        EXPECT_FALSE(made.IsModified());
+    }
 
     // An existing project is never written over; names leaving the folder are refused.
     const QByteArray before = fileBytes(path);
@@ -140,6 +160,30 @@ TEST_F(CProjDocLifeTest, NewProjectMakesItsFolderFileAndFoldersAndKeepsAJournalW
         EXPECT_FALSE(doc.IsReadOnly());
     }
     EXPECT_FALSE(QFileInfo::exists(log)); // a normal close deletes it
+}
+
+TEST_F(CProjDocLifeTest, ACancelledSiteCancelsTheNewProjectAndTakesItsFolderAway)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Project1"));
+    bool asked = false;
+    CProjDocHooks::setPromptNewSite([&](CProjDoc *, bool, QString *, QString *) {
+        asked = true;
+        return false;
+    });
+    CProjDoc fresh;
+    QString error = QStringLiteral("stale");
+    EXPECT_FALSE(fresh.CreateNewProject(folder, QStringLiteral("Project1"), &error));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(error.isEmpty()); // the user's own choice: nothing to report
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(fresh.GetObjList().empty());
+
+    // A folder the user had already is kept, with what it held.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile(folder + QStringLiteral("/notes.txt")).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(fresh.CreateNewProject(folder, QStringLiteral("Project1"), &error));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/notes.txt")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(CProjDoc::NewProjectPath(folder, QStringLiteral("Project1"))));
 }
 
 TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectClosesWithoutAQuestion)

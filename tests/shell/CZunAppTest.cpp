@@ -218,6 +218,7 @@ TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("x.v1"));
+    ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
     Document *doc = m_app.NewProject(folder, QStringLiteral("demo"));
     ASSERT_NE(doc, nullptr) << qPrintable(m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.first().text);
     const QString path = folder + QStringLiteral("/demo.prj");

@@ -7,6 +7,8 @@
 #include "ScriptedPrompt.h"
 #include "ShellTestSupport.h"
 
+#include <CObj.h>
+#include <CProjDoc.h>
 #include <Document.h>
 
 #include <QLineEdit>
@@ -143,21 +145,42 @@ TEST_F(DlgNewProjTest, FileNewCreatesTheProjectInAFolderOfItsOwn)
     CZunApp app;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium")}));
     QString typed;
-    ShellTest::ScopedRunner runner([&](QDialog &d) {
+    QStringList asked;
+    const CDlgGen::Runner accept = ShellTest::acceptingNewSite([&](QDialog &d) {
         auto &dialog = static_cast<CDlgNewProject &>(d);
         dialog.folderEdit()->setText(m_dir.path());
         typed = dialog.nameEdit()->text();
         dialog.OnOK();
         return dialog.result();
     });
+    ShellTest::ScopedRunner runner([&](QDialog &d) {
+        asked.append(d.windowTitle());
+        return accept(d);
+    });
     Document *doc = app.OnFileNew();
     ASSERT_NE(doc, nullptr) << lastBox().toStdString();
     EXPECT_EQ(typed, QStringLiteral("Project1"));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("New project"), QStringLiteral("New site")}));
     const QString folder = m_dir.filePath(QStringLiteral("Project1"));
     EXPECT_TRUE(DocManager::samePath(doc->GetPathName(), folder + QStringLiteral("/Project1.prj")));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Project1.prj")).isFile());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
+    // The project's one site, named and laid out as the new-site dialog made
+    // it, and nothing left to save.
+    auto *project = dynamic_cast<CProjDoc *>(doc);
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->GetObjList().size(), 1u);
+    const CObj *site = project->GetSite();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetName(), QStringLiteral("Site1"));
+    const QString siteFolder = site->GetAtrValueText(1106);
+    EXPECT_TRUE(DocManager::samePath(siteFolder, folder + QStringLiteral("/sites/Site1")))
+        << siteFolder.toStdString();
+    for (const char *gen : {"html_gen", "xml_gen", "img_gen"})
+        EXPECT_TRUE(QFileInfo(siteFolder + QLatin1Char('/') + QLatin1String(gen)).isDir()) << gen;
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_FALSE(project->HasChangeMark());
     // File Open starts where the new project went.
     EXPECT_EQ(QDir::cleanPath(app.projectsFolder()), QDir::cleanPath(m_dir.path()));
 
@@ -170,6 +193,18 @@ TEST_F(DlgNewProjTest, FileNewCreatesTheProjectInAFolderOfItsOwn)
     EXPECT_EQ(app.OnFileNew(), nullptr);
     EXPECT_EQ(typed, QStringLiteral("Project2"));
     EXPECT_EQ(app.newProjectCounter(), 1);
+    EXPECT_EQ(app.mainTemplate()->documents().size(), 1);
+
+    // Cancelling its site cancels the new project: no folder is left.
+    ShellTest::ScopedRunner noSite([&](QDialog &d) {
+        if (qobject_cast<CDlgNewSite *>(&d)) {
+            d.reject();
+            return d.result();
+        }
+        return accept(d);
+    });
+    EXPECT_EQ(app.OnFileNew(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(typed)));
     EXPECT_EQ(app.mainTemplate()->documents().size(), 1);
     app.ExitInstance();
     ShellTest::clearSettings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDlgGen.h"
+#include "CDlgNewSite.h"
 #include "ProgramFolders.h"
 #include "Settings.h"
 
@@ -51,5 +52,20 @@ public:
     ScopedRunner(const ScopedRunner &) = delete;
     ScopedRunner &operator=(const ScopedRunner &) = delete;
 };
+
+// A runner for File New: the new-site dialog that makes the new project's
+// first site is answered with OK on what it proposes (so the site's folders
+// are made as the user's OK makes them); every other dialog goes to `other`,
+// or is rejected when there is none.
+inline CDlgGen::Runner acceptingNewSite(CDlgGen::Runner other = {})
+{
+    return [other = std::move(other)](QDialog &dialog) {
+        if (auto *site = qobject_cast<CDlgNewSite *>(&dialog)) {
+            site->OnOK();
+            return site->result();
+        }
+        return other ? other(dialog) : int(QDialog::Rejected);
+    };
+}
 
 } // namespace ShellTest

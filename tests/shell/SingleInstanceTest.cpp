@@ -94,7 +94,10 @@ TEST(SingleInstanceTest, ASecondApplicationEndsAtOnceAndTheFirstOpensItsFile)
     ASSERT_TRUE(first.InitInstance({QStringLiteral("kalvenorium")}));
 
     QTemporaryDir dir;
-    ASSERT_NE(first.NewProject(dir.path(), QStringLiteral("p")), nullptr);
+    {
+        ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
+        ASSERT_NE(first.NewProject(dir.path(), QStringLiteral("p")), nullptr);
+    }
     first.docManager().CloseAllDocuments();
     ASSERT_TRUE(first.mainTemplate()->documents().isEmpty());
     const QString project = dir.filePath(QStringLiteral("p.prj"));

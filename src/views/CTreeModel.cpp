@@ -62,6 +62,36 @@ CDictObj *shownEnd(const CDictRel *rel, bool ownerIsSource)
     return ownerIsSource ? rel->m_target : rel->m_source;
 }
 
+} // namespace
+
+CDictRelType *CTreeModel::groupTypeOf(const CDictRel *rel, bool ownerIsSource)
+{
+    const CDictObj *owner = ownerIsSource ? rel->m_source : rel->m_target;
+    const CDictObj *other = ownerIsSource ? rel->m_target : rel->m_source;
+    const auto *ownerType = owner ? dynamic_cast<const CDictObjType *>(owner->m_type) : nullptr;
+    if (!ownerType)
+        return nullptr;
+    const auto &relTypes = ownerIsSource ? ownerType->m_refRelTypes : ownerType->m_isRefRelTypes;
+    for (CDictRelType *relType : relTypes) {
+        if (relType && relType == rel->m_type)
+            return relType;
+    }
+    // A relation of a family's type (a flow between flow objects) is listed
+    // under the type that joins the two ends' own types within that family.
+    if (!other)
+        return nullptr;
+    for (CDictRelType *relType : relTypes) {
+        if (!relType)
+            continue;
+        const CDictObjType *far = ownerIsSource ? relType->m_isRef : relType->m_ref;
+        if (far == other->m_type && relType->IncludesType(rel->m_type))
+            return relType;
+    }
+    return nullptr;
+}
+
+namespace {
+
 int compareNames(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive);
@@ -281,7 +311,7 @@ void CTreeModel::fillDictObj(TreeNode *n, CDictObj *obj)
             auto group = makeGroupNode(relType, source ? Via::SourceGroup : Via::TargetGroup);
             std::vector<std::unique_ptr<TreeNode>> nodes;
             for (CDictRel *rel : relations) {
-                if (rel && rel->m_type == relType)
+                if (rel && groupTypeOf(rel, source) == relType)
                     nodes.push_back(makeObjectNode(shownEnd(rel, source), Via::Relation,
                                                    rel->m_id, true));
             }
@@ -436,10 +466,13 @@ void CTreeModel::noteRelation(CObj *relObj)
         if (!owner)
             continue;
         const Via groupVia = source ? Via::SourceGroup : Via::TargetGroup;
+        const CDictRelType *groupType = groupTypeOf(rel, source);
+        if (!groupType)
+            continue;
         for (TreeNode *item : openedItemsOf(owner->m_id)) {
             for (const auto &group : item->children) {
                 if (group->kind != Kind::Type || group->via != groupVia
-                    || group->type != rel->m_type)
+                    || group->type != groupType)
                     continue;
                 CDictObj *end = shownEnd(rel, source);
                 if (!hasItemUnder(group.get(), end ? end->m_id : 0, rel->m_id))

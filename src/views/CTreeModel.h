@@ -9,6 +9,7 @@
 #include <memory>
 
 class CDictObj;
+class CDictRel;
 class CDictRelType;
 class CObj;
 class CObjType;
@@ -61,6 +62,11 @@ public:
                           const std::function<bool(const TreeNode &)> &test);
     QModelIndex findTypeChild(const QModelIndex &parent, const CObjType *type, TreeNode::Via via);
     QModelIndex findObjectChild(const QModelIndex &parent, int32_t objId, int32_t viaId = 0);
+
+    // The relation-type group of the owner end's item that lists the relation:
+    // its own type, or for a relation of a family's type the type between the
+    // two ends' types that counts it as a super type. Null when none does.
+    static CDictRelType *groupTypeOf(const CDictRel *rel, bool ownerIsSource);
 
     // A new or changed object gets its items: a new object goes under its
     // group, a relation or symbol under the opened items of its ends; items

@@ -339,8 +339,10 @@ void CTreeVw::SelectObjectInTree(CObj *obj)
                 if (!rel) {
                     target = item;
                 } else {
-                    const Via via = placed == rel->m_source ? Via::SourceGroup : Via::TargetGroup;
-                    target = stepToRelation(step(item, rel->m_type, via), rel->m_id);
+                    const bool source = placed == rel->m_source;
+                    target = stepToRelation(step(item, CTreeModel::groupTypeOf(rel, source),
+                                                 source ? Via::SourceGroup : Via::TargetGroup),
+                                            rel->m_id);
                 }
             }
         }
@@ -349,7 +351,9 @@ void CTreeVw::SelectObjectInTree(CObj *obj)
         if (rel->m_source) {
             const QModelIndex source =
                 stepToObject(step(root, rel->m_source->m_type, Via::None), rel->m_source->m_id);
-            target = stepToRelation(step(source, rel->m_type, Via::SourceGroup), rel->m_id);
+            target = stepToRelation(step(source, CTreeModel::groupTypeOf(rel, true),
+                                         Via::SourceGroup),
+                                    rel->m_id);
         }
     } else if (obj->isKindOf(CDictObj::staticClass())) {
         auto *dictObj = static_cast<CDictObj *>(obj);

@@ -71,6 +71,27 @@ struct Dict
     CDiagRelLineType *staffingLine = nullptr; // 103
 };
 
+// The child of parent whose text is text (parent filled first).
+inline QModelIndex childItem(CTreeModel *model, const QModelIndex &parent, const QString &text)
+{
+    model->fill(parent);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+    }
+    return {};
+}
+// The texts of parent's children (parent filled first).
+inline QStringList itemTexts(CTreeModel *model, const QModelIndex &parent)
+{
+    model->fill(parent);
+    QStringList list;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        list << model->index(row, 0, parent).data().toString();
+    return list;
+}
+
 template <class T> T *addType(TypeDictionary &dict, int32_t id, const char *name)
 {
     auto type = std::make_unique<T>();
@@ -252,24 +273,13 @@ protected:
     {
         return model->findTypeChild(model->rootIndex(), type, TreeNode::Via::None);
     }
-    // The child of parent whose text is text (parent filled first).
     static QModelIndex child(CTreeModel *model, const QModelIndex &parent, const QString &text)
     {
-        model->fill(parent);
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            if (index.data().toString() == text)
-                return index;
-        }
-        return {};
+        return childItem(model, parent, text);
     }
     static QStringList texts(CTreeModel *model, const QModelIndex &parent)
     {
-        model->fill(parent);
-        QStringList list;
-        for (int row = 0; row < model->rowCount(parent); ++row)
-            list << model->index(row, 0, parent).data().toString();
-        return list;
+        return itemTexts(model, parent);
     }
 
     ScriptedPrompt m_prompt;

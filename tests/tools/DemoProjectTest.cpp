@@ -190,7 +190,7 @@ TEST_F(DemoProjectTest, TheToolRefusesAFaultySourceWithItsLine)
         {"object u OUN \"Again\"\n", "used twice"},
         {"object x OUN \"X\" NO_SUCH \"v\"\n", "no attribute \"NO_SUCH\""},
         {"object x OUN \"open text\n", "no closing quote"},
-        {"relation r MEM q u\n", "does not join"}, // a person is no position
+        {"relation r MEM q u\n", "refuses this relation (message 9"}, // a person is no position
         {"relation r MGT p u\nrelation s MGT p u\n", "refuses this relation (message 10"},
         {"relation r MEM p missing\n", "\"missing\" names no"},
         {"diagram d OCH \"Chart\"\nsymbol s d S15 u -100 100 500 300\n", "does not draw"},

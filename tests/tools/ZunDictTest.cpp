@@ -146,7 +146,7 @@ view-type 93 "View" { generation 9 }
 diagram-type 94 "Diag" { ref-type 90 }
 matrix-type 95 "Mat" { }
 relation-type 96 "Rel" { from 92 to 94 via 93; relation-name "r"; second-name "s"; roles 1 -2 3 4
-    flags parallel no-cycles 0x100 }
+    flags show 0x10c }
 rect-symbol-type 97 "Rect" { diagram 94; draws 96; kind 0 }
 line-symbol-type 98 "Line" { diagram 95; ends 97 0 97; words -1 2 }
 ole-symbol-type 99 "Ole" { diagram 93 }

@@ -44,16 +44,6 @@ template <class T> T *typeByCode(const QString &code, const char *what, QString 
     return static_cast<T *>(type);
 }
 
-// Whether an object's type is the end type of a relation type, or one of the
-// families it belongs to (an activity is a flow object).
-bool countsAs(const CObjType *type, const CObjType *end)
-{
-    if (type == end)
-        return true;
-    return std::find(type->m_superTypes.begin(), type->m_superTypes.end(), end)
-           != type->m_superTypes.end();
-}
-
 bool toInt(const QString &text, int32_t *value, QString *error)
 {
     bool ok = false;
@@ -212,16 +202,7 @@ bool DemoBuilder::addRelation(const QStringList &t, QString *error)
     if (!target)
         return false;
     ResetMsg();
-    // The dictionary's check of a new relation asks for the very end types;
-    // relation types between families (flows, participation) are joined
-    // through the family, which the check does not follow.
-    const bool throughFamily = source->type() != type->m_ref || target->type() != type->m_isRef;
-    if (throughFamily
-        && !(countsAs(source->type(), type->m_ref) && countsAs(target->type(), type->m_isRef))) {
-        return fail(error, QStringLiteral("\"%1\" does not join \"%2\" and \"%3\"")
-                               .arg(t.at(2), t.at(3), t.at(4)));
-    }
-    if (!throughFamily && !ValidateNewRel(m_doc, source, 1, target, type, nullptr, false)) {
+    if (!ValidateNewRel(m_doc, source, 1, target, type, nullptr, false)) {
         return fail(error, QStringLiteral("the dictionary refuses this relation (message %1: %2)")
                                .arg(PendingMsgNumber())
                                .arg(PendingMsgText()));

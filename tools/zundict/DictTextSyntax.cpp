@@ -64,8 +64,6 @@ static const Name atrFlagNames[] = {{"mandatory", 0x02},
 static const Name typeFlagNames[] = {{"user", 0x01},       {"show", 0x02},
                                      {"object", 0x10},     {"key-number", 0x20},
                                      {"key-text", 0x40}};
-static const Name relTypeFlagNames[] = {{"user", 0x01},     {"show", 0x02},
-                                        {"parallel", 0x04}, {"no-cycles", 0x08}};
 static const Name listedFlagNames[] = {{"user", 0x01}, {"show", 0x02}};
 static const Name lineFlagNames[] = {{"step1-on-diagram", 0x01}, {"step2-on-diagram", 0x02},
                                      {"show-objects", 0x04},     {"italic", 0x08},
@@ -78,7 +76,9 @@ const NameTable ListKinds = KALV_TABLE(listKindNames);
 const NameTable StorageKinds = KALV_TABLE(storageNames);
 const NameTable AtrFlags = KALV_TABLE(atrFlagNames);
 const NameTable TypeFlags = KALV_TABLE(typeFlagNames);
-const NameTable RelTypeFlags = KALV_TABLE(relTypeFlagNames);
+// A relation type's own rules (several relations, no cycles) are its third role
+// word, not flags.
+const NameTable RelTypeFlags = KALV_TABLE(listedFlagNames);
 const NameTable ListedFlags = KALV_TABLE(listedFlagNames);
 const NameTable LineFlags = KALV_TABLE(lineFlagNames);
 const NameTable UnitFlags = KALV_TABLE(unitFlagNames);

@@ -31,6 +31,10 @@
 
 namespace {
 
+// The ends of a relation as attributes.
+constexpr int32_t AtrFlowSource = 89;
+constexpr int32_t AtrFlowTarget = 90;
+
 using Kind = TreeNode::Kind;
 using Via = TreeNode::Via;
 
@@ -794,6 +798,10 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
                && TreeViewHooks::dropObjects() != nullptr;
     }
     const TreeNode *group = node(parentIndex);
+    if (CDictObj *flow = flowDropTarget(group, *objects)) {
+        *target = DropTarget{flow, 0, nullptr};
+        return true;
+    }
     if (!group || group->kind != Kind::Type || !group->isRelationGroup() || !group->parent)
         return false;
     CObj *ownerObj = TreeItemText::object(m_doc, *group->parent);
@@ -813,6 +821,31 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     return true;
 }
 
+CDictObj *CTreeModel::flowDropTarget(const TreeNode *target,
+                                     const std::vector<CObj *> &objects) const
+{
+    if (!target || target->isRelationGroup())
+        return nullptr;
+    // The flow's own item, or an item under it.
+    CObj *flow = TreeItemText::object(m_doc, *target);
+    if (!flow || !TreeTypeIds::isFlowObject(flow->typeId()))
+        flow = target->parent ? TreeItemText::object(m_doc, *target->parent) : nullptr;
+    if (!flow || !TreeTypeIds::isFlowObject(flow->typeId())
+        || !flow->isKindOf(CDictObj::staticClass()))
+        return nullptr;
+    auto *flowObj = static_cast<CDictObj *>(flow);
+    if (flowObj->m_carried.empty() || !flowObj->m_carried.front())
+        return nullptr;
+    // A flow joins activities, a communication units.
+    const int32_t endType = flow->typeId() == TreeTypeIds::Flow ? TreeTypeIds::Activity
+                                                                 : TreeTypeIds::Unit;
+    for (const CObj *obj : objects) {
+        if (obj == flow || obj->typeId() != endType || !obj->isKindOf(CDictObj::staticClass()))
+            return nullptr;
+    }
+    return flowObj;
+}
+
 bool CTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
                                  const QModelIndex &parent) const
 {
@@ -830,6 +863,8 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
     std::vector<CObj *> objects;
     if (!checkDrop(data, parent, &target, &source, &objects))
         return false;
+    // A changed flow takes its items away and back: the target may go.
+    const QPersistentModelIndex targetItem(parent);
     bool done = false;
     if (const TreeViewHooks::DropHook &hook = TreeViewHooks::dropObjects()) {
         done = hook(m_doc, source, objects, target.owner, target.direction, target.relType);
@@ -838,6 +873,14 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
         const int32_t trx = m_doc->BeginUndoTrx();
         if (trx == CProjDoc::TrxBusy)
             return false;
+        if (!target.relType) {
+            // Onto a flow: the first dragged object becomes its source while it
+            // has none, else its target; the flow's lines stay where they are.
+            CDictRel *rel = target.owner->m_carried.front();
+            const CAtrType *end = ObjAtr(rel, rel->m_source ? AtrFlowTarget : AtrFlowSource);
+            rel->SetAtrValue(CObj::SetUndo, m_doc, end, Variant::fromLong(objects.front()->m_id));
+            objects.clear();
+        }
         for (CObj *obj : objects) {
             auto *other = static_cast<CDictObj *>(obj);
             CDictObj *from = target.direction == 1 ? target.owner : other;
@@ -847,8 +890,8 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
         m_doc->EndUndoTrx(trx);
         done = true;
     }
-    if (done)
-        Q_EMIT dropDone(parent);
+    if (done && targetItem.isValid())
+        Q_EMIT dropDone(targetItem);
     // The dragged objects stay where they are: nothing for the source to remove.
     return false;
 }

@@ -82,8 +82,10 @@ public:
     // Sorts the children of an item by display name, case-insensitive.
     void sortChildren(const QModelIndex &parent, bool descending);
 
-    // The drop that passed the check last: the group's object, the direction
-    // (1 the dragged objects become targets) and the relation type.
+    // What a drop does: the dragged objects become related to owner through
+    // relType (direction 1: owner is the source); without relType, owner is
+    // a flow or communication object and the first dragged object becomes an
+    // end of the relation it stands for.
     struct DropTarget
     {
         CDictObj *owner = nullptr;
@@ -117,6 +119,10 @@ Q_SIGNALS:
 private:
     bool checkDrop(const QMimeData *data, const QModelIndex &parent, DropTarget *target,
                    CProjDoc **source, std::vector<CObj *> *objects) const;
+    // The flow or communication object that a drop onto target links the
+    // dragged activities or units into (target is its item or one under it);
+    // null when the drop is no such case.
+    CDictObj *flowDropTarget(const TreeNode *target, const std::vector<CObj *> &objects) const;
     void fillNode(TreeNode *node);
     void fillTypeGroup(TreeNode *group, TreeNode *into);
     void fillDictObj(TreeNode *node, CDictObj *obj);

@@ -216,7 +216,7 @@ CObj *subject(const CProjDoc *doc, const TreeNode &node)
     const int32_t objTypeId = obj->typeId();
     if (relTypeId == RelInfoSystem && objTypeId == Application)
         return obj;
-    if (isFlowRelation(relTypeId) && objTypeId != Flow && objTypeId != FlowAlt)
+    if (isFlowRelation(relTypeId) && !isFlowObject(objTypeId))
         return obj;
     return rel;
 }

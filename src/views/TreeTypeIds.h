@@ -6,6 +6,8 @@
 // treats apart, by their ids.
 namespace TreeTypeIds {
 enum : int32_t {
+    Activity = 2,
+    Unit = 3,
     Project = 9,
     InfoSystem = 32,
     Application = 33,
@@ -24,5 +26,10 @@ enum : int32_t {
 inline bool isFlowRelation(int32_t relTypeId)
 {
     return relTypeId == RelFlow || relTypeId == RelFlowAlt;
+}
+// The objects that stand for a flow or a communication between two ends.
+inline bool isFlowObject(int32_t typeId)
+{
+    return typeId == Flow || typeId == FlowAlt;
 }
 } // namespace TreeTypeIds

@@ -270,3 +270,53 @@ TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
     doc.setReadOnly(true);
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, employs));
 }
+
+TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
+{
+    bindViewHooks();
+    CDictObj *order = obj(d.activity, "Order");
+    CDictObj *pay = obj(d.activity, "Pay");
+    CDictObj *ship = obj(d.activity, "Ship");
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDictRel *open = rel(d.flowRel, order, nullptr); // a flow without its target
+    ASSERT_NE(open->m_intermediate, nullptr);
+    CTreeVw *tree = openTree();
+    CTreeModel *model = tree->model();
+    const QModelIndex flows =
+        child(model, child(model, group(model, d.activity), "Order"), "flows to (Activity)");
+    model->fill(flows);
+    ASSERT_EQ(model->rowCount(flows), 1);
+    const QModelIndex flowItem = model->index(0, 0, flows);
+    EXPECT_EQ(tree->GetActiveItemObject(flowItem), open->m_intermediate);
+
+    // Only activities go into a flow, and not onto the group above it.
+    std::unique_ptr<QMimeData> unit(ObjDragData::encode(&doc, {sales->m_id}));
+    EXPECT_FALSE(model->canDropMimeData(unit.get(), Qt::CopyAction, -1, -1, flowItem));
+    std::unique_ptr<QMimeData> activities(ObjDragData::encode(&doc, {pay->m_id, ship->m_id}));
+    ASSERT_TRUE(model->canDropMimeData(activities.get(), Qt::CopyAction, -1, -1, flowItem));
+
+    // The first dragged activity becomes the target, in one undoable step.
+    const int32_t transactions = doc.undoTrxCount();
+    model->dropMimeData(activities.get(), Qt::CopyAction, -1, -1, flowItem);
+    EXPECT_EQ(open->m_source, order);
+    EXPECT_EQ(open->m_target, pay);
+    EXPECT_TRUE(ship->m_incoming.empty());
+    EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
+    // The flow's items follow: it is listed under its new end too.
+    EXPECT_EQ(itemTexts(model, child(model, child(model, group(model, d.activity), "Pay"),
+                                     "flows from (Activity)")).size(), 1);
+    ASSERT_EQ(model->rowCount(flows), 1);
+
+    // The flow through the action-log dialog when the shell binds it.
+    CDictObj *dropOwner = nullptr;
+    CDictRelType *dropType = d.staffing;
+    TreeViewHooks::setDropObjects([&](CProjDoc *, CProjDoc *, const std::vector<CObj *> &,
+                                      CDictObj *owner, int, CDictRelType *relType) {
+        dropOwner = owner;
+        dropType = relType;
+        return true;
+    });
+    model->dropMimeData(activities.get(), Qt::CopyAction, -1, -1, model->index(0, 0, flows));
+    EXPECT_EQ(dropOwner, open->m_intermediate);
+    EXPECT_EQ(dropType, nullptr);
+}

@@ -121,6 +121,9 @@ inline Dict buildDict(TypeDictionary &d)
     Dict s;
     s.name = addAtr(d, 1001, "NAME", CAtrType::MetaName);
     s.projectName = addAtr(d, 1014, "PROJNAME", CAtrType::MetaSlot);
+    // A relation's ends, set as attributes.
+    for (const auto &[id, code] : {std::pair{89, "SOURCE"}, std::pair{90, "TARGET"}})
+        addAtr(d, id, code, CAtrType::MetaSlot)->m_dataType = CAtrType::DtPointer;
     const auto objType = [&](int32_t id, const char *name, int32_t code = 1) {
         CDictObjType *type = addType<CDictObjType>(d, id, name);
         type->appendAtrType(s.name);

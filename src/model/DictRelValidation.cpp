@@ -135,6 +135,31 @@ int ValidateNewRel(CProjDoc *, CDictObj *first, int direction, CDictObj *second,
     return 1;
 }
 
+namespace {
+// The generic type a type stands for (its single super type of kind 4).
+CDictRelType *genericOf(const CDictRelType *type)
+{
+    auto *generic = type ? dynamic_cast<CDictRelType *>(type->GetSingleListItem()) : nullptr;
+    return RelTypeRules::isGeneric(generic) ? generic : nullptr;
+}
+} // namespace
+
+bool RelCountsAsType(const CDictRel *rel, const CDictRelType *type)
+{
+    if (!rel || !type)
+        return false;
+    if (rel->m_type == type)
+        return true;
+    return rel->m_type && rel->m_type == genericOf(type) && rel->m_source && rel->m_target
+           && endsFit(type, rel->m_source, rel->m_target);
+}
+
+CDictRelType *RelTypeToCreate(CDictRelType *type)
+{
+    CDictRelType *generic = genericOf(type);
+    return generic ? generic : type;
+}
+
 CDictRel *FindRelBetween(const CDictObj *obj, int direction, const CDictObj *other,
                          const CDictRelType *type)
 {

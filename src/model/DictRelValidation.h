@@ -34,6 +34,18 @@ bool isGeneric(const CDictRelType *type);
 int ValidateNewRel(CProjDoc *doc, CDictObj *first, int direction, CDictObj *second,
                    CDictRelType *type, CDictRel *disregard = nullptr, bool show = true);
 
+// Whether a relation counts as one of the type: its type is the type, or the
+// type stands for the relation's generic type and the relation's ends have the
+// type's end types (a flow between two activities counts as the activities'
+// flow type). Lists of relations by type (tree groups, symbol texts) ask this.
+bool RelCountsAsType(const CDictRel *rel, const CDictRelType *type);
+
+// The type a new relation of the type is made with: the generic type that the
+// type stands for, else the type itself. Relations carry the generic type, so
+// that they have its intermediate object and creation hook and the diagrams
+// that draw the generic type show them.
+CDictRelType *RelTypeToCreate(CDictRelType *type);
+
 // Direction 1: a relation in obj's outgoing list to other; 0: in its incoming
 // list from other. A null type takes every type.
 CDictRel *FindRelBetween(const CDictObj *obj, int direction, const CDictObj *other,

@@ -182,6 +182,35 @@ TEST_F(DictRelValidationShippedTest, EveryLineADiagramDrawsJoinsItsEndsTypes)
     EXPECT_GT(derived, 0);
 }
 
+TEST_F(DictRelValidationShippedTest, FlowsCountAsTheTypeOfTheirEndsAndAreMadeGeneric)
+{
+    CDictObj *act1 = object(2, "Advise");
+    CDictObj *act2 = object(2, "Order");
+    CDictObj *dec = object(20, "In stock?");
+    CDictRelType *activities = relType("FLO_ACT_ACT");
+    ASSERT_NE(activities, nullptr);
+
+    // A relation made through the activities' flow type is a flow, with its
+    // flow object.
+    EXPECT_EQ(RelTypeToCreate(activities), relType(56));
+    EXPECT_EQ(RelTypeToCreate(relType(7)), relType(7));
+    EXPECT_EQ(RelTypeToCreate(relType(56)), relType(56));
+    EXPECT_EQ(RelTypeToCreate(nullptr), nullptr);
+    auto *flow = new CDictRel(m_doc.get(), RelTypeToCreate(activities), nullptr, act1, act2);
+    EXPECT_NE(flow->m_intermediate, nullptr);
+    auto *toDecision = new CDictRel(m_doc.get(), relType(56), nullptr, act1, dec);
+    auto *part = new CDictRel(m_doc.get(), relType(7), nullptr, act1, act2);
+
+    EXPECT_TRUE(RelCountsAsType(flow, activities));
+    EXPECT_TRUE(RelCountsAsType(flow, relType(56)));
+    EXPECT_FALSE(RelCountsAsType(toDecision, activities)); // ends of other types
+    EXPECT_TRUE(RelCountsAsType(toDecision, relType("FLO_ACT_DEC")));
+    EXPECT_FALSE(RelCountsAsType(part, activities)); // same ends, another type
+    EXPECT_TRUE(RelCountsAsType(part, relType(7)));
+    EXPECT_FALSE(RelCountsAsType(flow, relType(7)));
+    EXPECT_FALSE(RelCountsAsType(flow, nullptr));
+}
+
 TEST_F(DictRelValidationShippedTest, ActivitiesPlacedOnTheirRootsFlowDiagramBecomeItsParts)
 {
     CDictObj *root = object(2, "Sell");

@@ -3,6 +3,8 @@
 
 #include "CTreeSVw.h"
 
+#include <QScrollBar>
+
 using namespace TreeTest;
 
 using CTreeSVwTest = TreeFixture;
@@ -27,5 +29,47 @@ TEST_F(CTreeSVwTest, TwoPanesBothLoseTheItemsOfADeletedObject)
     splitter.setTwoPanes(false);
     EXPECT_EQ(CTreeVw::treeViewsOf(&doc).size(), 1);
     // The splitter goes with the fixture's pane: take it back first.
+    top->setParent(nullptr);
+}
+
+TEST_F(CTreeSVwTest, EachPaneScrollsByTheSplittersBarInWholeItems)
+{
+    for (int i = 0; i < 60; ++i)
+        obj(d.unit, QStringLiteral("Unit %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData());
+    CTreeVw *top = openTree();
+    CTreeSVw splitter(top);
+    splitter.resize(300, 200);
+    splitter.show();
+    QTreeView *tree = top->treeView();
+    QScrollBar *bar = splitter.scrollBarOf(top);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(tree->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+
+    // The root and its eight groups fit: nothing to scroll.
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isEnabled());
+
+    const QModelIndex units = group(top->model(), d.unit);
+    tree->expand(units);
+    const int visible = tree->verticalScrollBar()->pageStep();
+    ASSERT_GT(visible, 1);
+    EXPECT_EQ(bar->maximum(), 1 + 8 + 60 - visible);
+    EXPECT_EQ(bar->pageStep(), visible + 1);
+    EXPECT_TRUE(bar->isEnabled());
+
+    // The splitter's bar scrolls the pane by items; the pane's scrolling moves the bar.
+    bar->setValue(10);
+    EXPECT_EQ(tree->indexAt(QPoint(5, 2)).data().toString(), QStringLiteral("Unit 06"));
+    tree->scrollToBottom();
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // A second pane has a bar of its own.
+    splitter.setTwoPanes(true);
+    QScrollBar *second = splitter.scrollBarOf(splitter.bottomPane());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, bar);
+    EXPECT_EQ(splitter.scrollBarOf(nullptr), nullptr);
+    splitter.setTwoPanes(false);
     top->setParent(nullptr);
 }

@@ -5,11 +5,14 @@
 
 #include "Document.h"
 #include "MdiMainWindow.h"
+#include "Settings.h"
 
 #include <QMdiArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CTreeFrm::CTreeFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTimer(this))
 {
@@ -18,7 +21,12 @@ CTreeFrm::CTreeFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTim
     connect(m_updateTimer, &QTimer::timeout, this, &CTreeFrm::updateToolBar);
 }
 
-CTreeFrm::~CTreeFrm() = default;
+CTreeFrm::~CTreeFrm()
+{
+    // A frame deleted while shown gets no hide event.
+    if (m_placed && isVisible())
+        savePlacement();
+}
 
 bool CTreeFrm::OnCreateClient(View *view)
 {
@@ -50,9 +58,93 @@ void CTreeFrm::OnUpdateFrameTitle()
 void CTreeFrm::showEvent(QShowEvent *event)
 {
     ChildFrame::showEvent(event);
+    if (!m_placed && mdiArea()) {
+        m_placed = true;
+        restorePlacement();
+    }
     if (!m_toolBar)
         createToolBar();
     m_updateTimer->start();
+}
+
+void CTreeFrm::hideEvent(QHideEvent *event)
+{
+    // Closing the frame, closing the project and ending the program all hide it.
+    if (m_placed)
+        savePlacement();
+    ChildFrame::hideEvent(event);
+}
+
+void CTreeFrm::moveEvent(QMoveEvent *event)
+{
+    ChildFrame::moveEvent(event);
+    notePlacement();
+}
+
+void CTreeFrm::resizeEvent(QResizeEvent *event)
+{
+    ChildFrame::resizeEvent(event);
+    notePlacement();
+}
+
+// --- placement ----------------------------------------------------------------------------
+
+QString CTreeFrm::placementSection()
+{
+    return QStringLiteral("Tree View");
+}
+
+QString CTreeFrm::placementEntry()
+{
+    return QStringLiteral("Window Placement");
+}
+
+void CTreeFrm::notePlacement()
+{
+    if (m_placed && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_normalGeometry = geometry();
+}
+
+void CTreeFrm::savePlacement() const
+{
+    if (!m_normalGeometry.isValid())
+        return;
+    const QString state = windowState() & Qt::WindowMaximized ? QStringLiteral("maximized")
+                                                                : QStringLiteral("normal");
+    const QRect &r = m_normalGeometry;
+    Settings::WriteProfileString(placementSection(), placementEntry(),
+                                 QStringLiteral("%1 %2 %3 %4 %5")
+                                     .arg(state)
+                                     .arg(r.x())
+                                     .arg(r.y())
+                                     .arg(r.width())
+                                     .arg(r.height()));
+}
+
+void CTreeFrm::restorePlacement()
+{
+    const QStringList parts =
+        Settings::GetProfileString(placementSection(), placementEntry())
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int values[4] = {};
+    bool ok = parts.size() == 5
+              && (parts[0] == QLatin1String("normal") || parts[0] == QLatin1String("maximized"));
+    for (int i = 0; ok && i < 4; ++i)
+        values[i] = parts[i + 1].toInt(&ok);
+    const QRect area = mdiArea()->viewport()->rect();
+    if (!ok || values[2] <= 0 || values[3] <= 0 || area.isEmpty()) {
+        notePlacement();
+        return;
+    }
+    // A place kept from a larger window comes back inside this one.
+    QRect place(values[0], values[1], std::min(values[2], area.width()),
+                std::min(values[3], area.height()));
+    place.moveLeft(std::clamp(place.left(), 0, area.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), 0, area.height() - place.height()));
+    setGeometry(place);
+    m_normalGeometry = place;
+    if (parts[0] == QLatin1String("maximized"))
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void CTreeFrm::createToolBar()

@@ -256,6 +256,12 @@ public:
     // Read-only: no question. Otherwise asks only when the project changed
     // since it was read or written.
     bool SaveModified() override;
+    // Save. A read-only project's file belongs to the instance that holds it,
+    // so it is saved under another name (SaveAs) instead.
+    bool DoFileSave() override;
+    // Save As: asks for the path; the application hears of a new one
+    // (CProjDocHooks::pathChanged). False when cancelled or failed.
+    bool SaveAs();
     // A project on which a busy function still runs is not closed: the user
     // is told so and it stays open.
     void OnCloseDocument() override;

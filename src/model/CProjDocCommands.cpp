@@ -52,11 +52,8 @@ void CProjDoc::registerCommands()
     });
     onUpdate(CommandId::FileSave, writable);
     onCommand(CommandId::FileSaveAs, [this, refused] {
-        if (refused())
-            return;
-        const QString before = GetPathName();
-        if (DoSave(QString()) && GetPathName() != before)
-            CProjDocHooks::pathChanged(this);
+        if (!refused())
+            SaveAs();
     });
     onUpdate(CommandId::FileSaveAs, writable);
 

@@ -3,8 +3,10 @@
 
 #include "CProjDoc.h"
 
+#include "CProjDocHooks.h"
 #include "CUndoInfo.h"
 
+#include "COutputBar.h"
 #include "ErrorTexts.h"
 #include "PathUtil.h"
 
@@ -22,10 +24,18 @@ namespace {
 const QString ChangeMark = QStringLiteral(" *");
 const QString ReadOnlyMark = QStringLiteral(" (Read Only)");
 
+// The refusal sends the user to the output bar, where the busy function
+// reports its progress and can be stopped.
 void tellStillBusy()
 {
+    COutputBar *bar = COutputBar::current();
+    OutputBarHost *host = bar ? bar->host() : nullptr;
+    if (host)
+        host->showBar();
     Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
                                  MsgBox::Ok | MsgBox::IconWarning, 0);
+    if (host)
+        host->focusBar();
 }
 
 // Creates the folder when missing; the system's reason and the folder on failure.
@@ -145,6 +155,21 @@ bool CProjDoc::SaveModified()
     if (!IsChangedSinceSave())
         return true;
     return Document::SaveModified();
+}
+
+bool CProjDoc::DoFileSave()
+{
+    return m_readOnly ? SaveAs() : Document::DoFileSave();
+}
+
+bool CProjDoc::SaveAs()
+{
+    const QString before = GetPathName();
+    if (!DoSave(QString()))
+        return false;
+    if (GetPathName() != before)
+        CProjDocHooks::pathChanged(this);
+    return true;
 }
 
 void CProjDoc::OnCloseDocument()

@@ -63,8 +63,9 @@ public:
     // Saves under path, or asks for a path when it is empty. With replace, the
     // document takes the new path. False when cancelled or failed.
     bool DoSave(const QString &path, bool replace = true);
-    // Save: under the document's path, asking for one when it has none.
-    bool DoFileSave();
+    // Save: under the document's path, asking for one when it has none or
+    // the file may not be written.
+    virtual bool DoFileSave();
 
     // The document closes itself when its last view goes (default true).
     bool autoDelete() const { return m_autoDelete; }

@@ -214,8 +214,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
 
     // 26.
     m_mainFrame->show();
-    if (m_currentProject)
-        m_currentProject->UpdateAllViews(nullptr);
+    if (Document *project = currentProject())
+        project->UpdateAllViews(nullptr);
     else
         m_mainFrame->update();
     return true;

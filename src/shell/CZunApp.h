@@ -121,8 +121,9 @@ public:
     int pageWidth() const { return m_pageWidth; }
     int pageHeight() const { return m_pageHeight; }
 
-    // The project the application works on (set when one is opened or read).
-    Document *currentProject() const { return m_currentProject; }
+    // The project the application works on (set when one is opened or read);
+    // null once that project has closed.
+    Document *currentProject() const;
     void setCurrentProject(Document *doc) { m_currentProject = doc; }
 
     // Settings fed by the project's system attributes.

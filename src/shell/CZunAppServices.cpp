@@ -91,7 +91,20 @@ Document *CZunApp::OpenDocumentFile(const QString &path)
     }
     SetProjectsFolder(QString(), path);
     // A project recovered from its journal has been saved by its own open.
-    return m_treeTemplate->OpenDocumentFile(path, true);
+    Document *opened = m_treeTemplate->OpenDocumentFile(path, true);
+    if (opened)
+        m_currentProject = opened;
+    return opened;
+}
+
+Document *CZunApp::currentProject() const
+{
+    // A closed project leaves the pointer behind: it is followed only while
+    // the template still holds that document.
+    if (!m_currentProject || !m_treeTemplate
+        || !m_treeTemplate->containsDocument(m_currentProject))
+        return nullptr;
+    return m_currentProject;
 }
 
 Document *CZunApp::CreateProjectFile(const QString &folder, const QString &name)

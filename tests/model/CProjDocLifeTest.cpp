@@ -5,6 +5,8 @@
 
 #include "CProjLogFile.h"
 
+#include "COutputBar.h"
+
 #include "DocTemplate.h"
 #include "FileLock.h"
 #include "SaveFile.h"
@@ -53,6 +55,26 @@ CDictObj *findByName(const CProjDoc &doc, const QString &name)
     }
     return nullptr;
 }
+
+// An output bar's window that notes how many boxes had been shown when it was
+// shown and focused.
+class BarHost : public OutputBarHost
+{
+public:
+    explicit BarHost(const ScriptedPrompt &prompt) : m_prompt(prompt) {}
+    QList<qsizetype> shownAfterBoxes, focusedAfterBoxes;
+
+    int paneLineCount() const override { return 0; }
+    void appendToPane(const QString &, int) override {}
+    void clearPane() override {}
+    void showBar() override { shownAfterBoxes.append(m_prompt.boxes.size()); }
+    void focusBar() override { focusedAfterBoxes.append(m_prompt.boxes.size()); }
+    void captionChanged(const QString &) override {}
+    bool pumpMessages() override { return true; }
+
+private:
+    const ScriptedPrompt &m_prompt;
+};
 
 class CProjDocLifeTest : public ObjFixture
 {
@@ -291,13 +313,20 @@ TEST_F(CProjDocLifeTest, OpenPathsAreComparedCanonicallyAndSaveAsMovesTheLock)
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(other)));
     EXPECT_EQ(second->GetTitle(), QStringLiteral("Moved.prj"));
 
-    // Not while a busy function runs on it.
+    // Not while a busy function runs on it: the user is sent to the output
+    // bar, shown before the message and focused after it.
+    BarHost host(m_prompt);
+    COutputBar bar(&host);
+    COutputBar::install(&bar);
     second->setBusy(true);
     m_prompt.boxes.clear();
     second->OnCloseDocument();
     EXPECT_TRUE(tmpl.containsDocument(second));
     ASSERT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("A backgroundprocess is still busy!"));
+    EXPECT_EQ(host.shownAfterBoxes, QList<qsizetype>({0}));
+    EXPECT_EQ(host.focusedAfterBoxes, QList<qsizetype>({1}));
+    COutputBar::install(nullptr);
     second->setBusy(false);
     second->OnCloseDocument();
     EXPECT_FALSE(tmpl.containsDocument(second));
@@ -564,6 +593,26 @@ TEST_F(CProjDocLifeTest, ProjectHeldByAnotherProcessOpensReadOnlyWithoutJournal)
     EXPECT_TRUE(doc.SaveModified()); // no question for a read-only project
     EXPECT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_FALSE(doc.OnSaveDocument(path, &error)); // the holder's file stays theirs
+
+    // Save offers Save As: cancelled, nothing is written; under a new name the
+    // project lives on there, writable, with its journal, and the
+    // application hears of the path.
+    const QByteArray held = fileBytes(path);
+    int pathNews = 0;
+    CProjDocHooks::setPathChanged([&](CProjDoc *) { ++pathNews; });
+    m_prompt.fileAnswers = {QString()};
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(doc.IsReadOnly());
+    const QString copy = m_dir.filePath(QStringLiteral("Copy.prj"));
+    m_prompt.fileAnswers = {copy};
+    ASSERT_TRUE(doc.DoFileSave()) << (m_prompt.boxes.isEmpty() ? std::string()
+                                                                : m_prompt.boxes.last().text.toStdString());
+    EXPECT_EQ(pathNews, 1);
+    EXPECT_FALSE(doc.IsReadOnly());
+    EXPECT_EQ(QFileInfo(doc.GetPathName()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Copy.prj"));
+    EXPECT_EQ(fileBytes(path), held);
+    EXPECT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(copy)));
 
     // No: the open fails.
     CProjDoc refused;

@@ -226,6 +226,7 @@ TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sites")).isDir());
     EXPECT_EQ(m_app.mainTemplate()->documents().size(), 1);
+    EXPECT_EQ(m_app.currentProject(), doc);
 
     EXPECT_EQ(m_app.OpenProject(folder, QStringLiteral("demo")), doc);
     EXPECT_EQ(m_app.OpenDocumentFile(dir.filePath(QStringLiteral("x.v1/../x.v1/demo.prj"))), doc);
@@ -237,6 +238,10 @@ TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
     ASSERT_FALSE(m_prompt.boxes.isEmpty());
     EXPECT_EQ(m_prompt.boxes.last().text,
               QStringLiteral("Project-file '") + path + QStringLiteral("' already exists!"));
+
+    // Closed, it is no longer the application's project.
+    m_app.docManager().CloseAllDocuments();
+    EXPECT_EQ(m_app.currentProject(), nullptr);
 }
 
 // The intern menu shows only with its setting on, and then pops up the first

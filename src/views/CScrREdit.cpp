@@ -1,5 +1,7 @@
 #include "CScrREdit.h"
 
+#include "AppHelp.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -21,8 +23,8 @@ bool CScrREdit::handleCommand(int id)
         copy();
         return true;
     }
-    if (id == CmdHelp && m_help) {
-        m_help(HelpContext);
+    if (id == CmdHelp) {
+        AppHelp::WinHelp(HelpContext, AppHelp::Index);
         return true;
     }
     return false;

@@ -24,6 +24,7 @@
 #include "DictRelValidation.h"
 #include "TypeDictionary.h"
 
+#include "AppHelp.h"
 #include "ChildFrame.h"
 #include "CmdUI.h"
 #include "CommandId.h"
@@ -524,8 +525,6 @@ bool CTreeVw::dispatchUpdate(CmdUI &ui)
         return pane->dispatchUpdate(ui);
     if (ui.id() == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
         return false;
-    if (ui.id() == CommandId::Help && !TreeViewHooks::help())
-        return false;
     return View::dispatchUpdate(ui);
 }
 
@@ -534,11 +533,8 @@ bool CTreeVw::dispatchCommand(int id)
     CTreeVw *pane = commandPane();
     if (pane != this)
         return pane->dispatchCommand(id);
-    // Type properties and help belong to the main window unless the tree
-    // can apply them.
+    // Type properties belong to the main window unless the tree can apply them.
     if (id == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
-        return false;
-    if (id == CommandId::Help && !TreeViewHooks::help())
         return false;
     return View::dispatchCommand(id);
 }
@@ -621,8 +617,8 @@ void CTreeVw::registerCommands()
                        project->UndoTrx(trx, true);
                    project->EndUndoTrx(trx);
                });
-    addCommand(this, CommandId::Help, [] { return bool(TreeViewHooks::help()); },
-               [] { TreeViewHooks::help()(TreeHelpContext); });
+    addCommand(this, CommandId::Help, [] { return true; },
+               [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
 }
 
 bool CTreeVw::canAdd() const

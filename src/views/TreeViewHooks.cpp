@@ -16,7 +16,6 @@ struct Hooks
     TreeViewHooks::RootToggleHook toggleRoot;
     TreeViewHooks::DropHook dropObjects;
     TreeViewHooks::TypePropsHook typeProperties;
-    TreeViewHooks::HelpHook help;
     TreeViewHooks::PlainHook hideHtmlProperties;
 };
 
@@ -44,7 +43,6 @@ KALV_TREE_HOOK(setOpenLinkedDocument, openLinkedDocument, OpenViewHook)
 KALV_TREE_HOOK(setToggleRoot, toggleRoot, RootToggleHook)
 KALV_TREE_HOOK(setDropObjects, dropObjects, DropHook)
 KALV_TREE_HOOK(setTypeProperties, typeProperties, TypePropsHook)
-KALV_TREE_HOOK(setHelp, help, HelpHook)
 KALV_TREE_HOOK(setHideHtmlProperties, hideHtmlProperties, PlainHook)
 
 #undef KALV_TREE_HOOK

@@ -76,11 +76,7 @@ using TypePropsHook = std::function<void(const CObjType *type)>;
 void setTypeProperties(TypePropsHook hook);
 const TypePropsHook &typeProperties();
 
-// Help for a context id; the HTML properties palette hidden when a view
-// becomes active.
-using HelpHook = std::function<void(int context)>;
-void setHelp(HelpHook hook);
-const HelpHook &help();
+// The HTML properties palette hidden when a view becomes active.
 using PlainHook = std::function<void()>;
 void setHideHtmlProperties(PlainHook hook);
 const PlainHook &hideHtmlProperties();

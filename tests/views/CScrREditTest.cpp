@@ -2,6 +2,8 @@
 // right-click points at.
 #include "CScrREdit.h"
 
+#include "AppHelp.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -52,11 +54,11 @@ TEST(CScrREditTest, ReadOnlyWithCopyAndHelpOfItsOwn)
     pane.selectAll();
     EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line"));
-    // Help only when there is help to give; other commands are not the pane's.
-    EXPECT_FALSE(pane.handleCommand(CScrREdit::CmdHelp));
-    int asked = 0;
-    pane.setHelp([&](int context) { asked = context; });
+    // Help opens the pane's page; other commands are not the pane's.
+    std::pair<uint32_t, unsigned> asked{};
+    AppHelp::setHandler([&](uint32_t data, unsigned command) { asked = {data, command}; });
     EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdHelp));
-    EXPECT_EQ(asked, 1129);
+    AppHelp::setHandler(nullptr);
+    EXPECT_EQ(asked, (std::pair<uint32_t, unsigned>{1129, 3}));
     EXPECT_FALSE(pane.handleCommand(57632));
 }

@@ -5,7 +5,9 @@
 #include "ObjDragData.h"
 #include "TreeItemText.h"
 
+#include "AppHelp.h"
 #include "CmdUI.h"
+#include "CommandId.h"
 #include "CommandRouter.h"
 #include "CommandState.h"
 #include "MenuBuilder.h"
@@ -158,8 +160,14 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices
     EXPECT_TRUE(enabled(tree, 57634));
     doc.setReadOnly(false);
 
-    // Type properties and help on anything but a type pass on to the main window.
+    // Type properties on anything but a type pass on to the main window;
+    // Help is the tree's own page.
     EXPECT_FALSE(tree->dispatchCommand(CTreeVw::CmdTypeProperties));
+    std::pair<uint32_t, unsigned> help{};
+    AppHelp::setHandler([&](uint32_t data, unsigned command) { help = {data, command}; });
+    EXPECT_TRUE(runCommand(tree, CommandId::Help));
+    AppHelp::setHandler(nullptr);
+    EXPECT_EQ(help, (std::pair<uint32_t, unsigned>{123, 3}));
 }
 
 TEST_F(CTreeVwTest, AddOnARelationGroupMakesObjectAndRelationInOneStep)

@@ -6,11 +6,13 @@
 #include "CDict.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
+#include "CDictRelType.h"
 #include "CDictVwObj.h"
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
 #include "CObjType.h"
 #include "DescribedObj.h"
+#include "DictRelValidation.h"
 
 #include "VarConv.h"
 
@@ -69,11 +71,14 @@ std::vector<CDictRel *> followStep(const CLayTemplObj::Step &step, const CDictOb
     const std::vector<CDictRel *> &list = step.relStart == 1   ? from.m_outgoing
                                           : step.relStart == 2 ? from.m_incoming
                                                                : from.m_carried;
+    const CObjType *wanted = step.relType.get();
+    const auto *wantedRelType = dynamic_cast<const CDictRelType *>(wanted);
     std::vector<CDictRel *> out;
     for (CDictRel *rel : list) {
         if (!rel)
             continue;
-        if (step.relType.get() && rel->m_type != step.relType.get())
+        // A type standing for a generic one reaches the generic relations between its end types.
+        if (wanted && !(wantedRelType ? RelCountsAsType(rel, wantedRelType) : rel->m_type == wanted))
             continue;
         if (!stepConditionsHold(step, *rel))
             continue;

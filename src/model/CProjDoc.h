@@ -253,8 +253,10 @@ public:
     void SetTitle(const QString &title) override;
     // The change mark of the title (undo list not empty, project writable).
     bool HasChangeMark() const;
-    // Read-only: no question. Otherwise asks only when the project changed
-    // since it was read or written.
+    // Read-only: no question. Otherwise the property view's pending input is
+    // stored and the HTML editors agree to close (either refusing stops the
+    // close), then it asks only when the project changed since it was read
+    // or written.
     bool SaveModified() override;
     // Save. A read-only project's file belongs to the instance that holds it,
     // so it is saved under another name (SaveAs) instead.
@@ -278,8 +280,10 @@ public:
     // document is then empty. A refusal has shown its own box already
     // (loadRefusalShown()).
     bool OnOpenDocument(const QString &path, QString *errorMessage);
-    // Writes a new file and renames it over path only when complete. False
-    // with the message; the old file and the undo list stay untouched.
+    // Stores the property view's pending input, then writes a new file and
+    // renames it over path only when complete. False with the message (empty
+    // when the property view refused); the old file and the undo list stay
+    // untouched.
     bool OnSaveDocument(const QString &path, QString *errorMessage);
     // The document protocol's forms: failures are reported to the user.
     bool OnOpenDocument(const QString &path) override;

@@ -8,6 +8,7 @@
 #include "CAtrType.h"
 #include "CObj.h"
 #include "CObjType.h"
+#include "CProjDocHooks.h"
 #include "CProjDocItem.h"
 #include "CProjDocLoadTables.h"
 #include "CUndoInfo.h"
@@ -488,6 +489,10 @@ bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
             *errorMessage = text;
         return false;
     };
+    // Input still pending in the property view belongs in the file; a view
+    // that refuses it has said why.
+    if (!CProjDocHooks::commitPropertyInput(this))
+        return refuse(QString());
     const QString current = GetPathName();
     const bool samePath = !current.isEmpty() && DocManager::samePath(current, path);
     if (!current.isEmpty() && !samePath && IsPathOpenElsewhere(path))
@@ -543,6 +548,7 @@ bool CProjDoc::OnSaveDocument(const QString &path)
     QString error;
     if (OnSaveDocument(path, &error))
         return true;
-    reportFileError(error);
+    if (!error.isEmpty())
+        reportFileError(error);
     return false;
 }

@@ -9,6 +9,8 @@ struct Hooks
 {
     CProjDocHooks::DocHook closePropertyFrame;
     CProjDocHooks::ReloadHook reloadPropertyView;
+    CProjDocHooks::CheckHook commitPropertyInput;
+    CProjDocHooks::CheckHook htmlEditorsMayClose;
     CProjDocHooks::DocHook refreshTitle;
     CProjDocHooks::DocHook updateAllViews;
     CProjDocHooks::CountHook openProjectCount;
@@ -40,6 +42,18 @@ void setReloadPropertyView(ReloadHook hook) { hooks().reloadPropertyView = std::
 bool reloadPropertyView(CProjDoc *doc)
 {
     return hooks().reloadPropertyView && hooks().reloadPropertyView(doc);
+}
+
+void setCommitPropertyInput(CheckHook hook) { hooks().commitPropertyInput = std::move(hook); }
+bool commitPropertyInput(CProjDoc *doc)
+{
+    return !hooks().commitPropertyInput || hooks().commitPropertyInput(doc);
+}
+
+void setHtmlEditorsMayClose(CheckHook hook) { hooks().htmlEditorsMayClose = std::move(hook); }
+bool htmlEditorsMayClose(CProjDoc *doc)
+{
+    return !hooks().htmlEditorsMayClose || hooks().htmlEditorsMayClose(doc);
 }
 
 void setRefreshTitle(DocHook hook) { hooks().refreshTitle = std::move(hook); }

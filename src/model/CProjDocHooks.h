@@ -26,6 +26,16 @@ using ReloadHook = std::function<bool(CProjDoc *doc)>;
 void setReloadPropertyView(ReloadHook hook);
 bool reloadPropertyView(CProjDoc *doc);
 
+// Before the project is saved or closed: the property view of the document
+// stores the input pending in its controls, and every HTML editor of the
+// document agrees to close (it asks about its own unsaved page). False, said
+// by the view itself, stops the save or the close; true without a hook.
+using CheckHook = std::function<bool(CProjDoc *doc)>;
+void setCommitPropertyInput(CheckHook hook);
+bool commitPropertyInput(CProjDoc *doc);
+void setHtmlEditorsMayClose(CheckHook hook);
+bool htmlEditorsMayClose(CProjDoc *doc);
+
 // The title shows the modified mark: refreshed after every transaction.
 void setRefreshTitle(DocHook hook);
 void refreshTitle(CProjDoc *doc);

@@ -152,6 +152,10 @@ bool CProjDoc::SaveModified()
 {
     if (m_readOnly)
         return true;
+    // The property view's pending input may change the project, and an HTML
+    // editor may still hold an unsaved page: both are settled first.
+    if (!CProjDocHooks::commitPropertyInput(this) || !CProjDocHooks::htmlEditorsMayClose(this))
+        return false;
     if (!IsChangedSinceSave())
         return true;
     return Document::SaveModified();

@@ -239,6 +239,44 @@ TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectC
     EXPECT_EQ(QFileInfo(CProjLogFile::PathForProject(path)).size(), CProjLogFile::HeaderSize);
 }
 
+TEST_F(CProjDocLifeTest, PendingInputAndOpenEditorsAreSettledBeforeSaveAndClose)
+{
+    const QString path = makeProject();
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
+    CDictObj *p = findByName(doc, QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    const QByteArray before = fileBytes(path);
+
+    // The property view refuses its input: no save, no close, and no box of
+    // ours on top of the view's own.
+    bool commits = false;
+    CProjDocHooks::setCommitPropertyInput([&](CProjDoc *) { return commits; });
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+    EXPECT_EQ(fileBytes(path), before);
+
+    // An HTML editor that keeps its page stops the close, not the save.
+    commits = true;
+    CProjDocHooks::setHtmlEditorsMayClose([](CProjDoc *) { return false; });
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+
+    // Input stored on the way to closing changes an unchanged project, so the
+    // question follows.
+    CProjDocHooks::setHtmlEditorsMayClose({});
+    CProjDocHooks::setCommitPropertyInput([&](CProjDoc *) {
+        inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("typed"))); });
+        return true;
+    });
+    m_prompt.boxAnswers = {MsgBox::IdCancel};
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(m_prompt.boxes.size(), 1);
+}
+
 TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
 {
     const QString path = makeProject();

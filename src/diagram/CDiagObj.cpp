@@ -3,6 +3,7 @@
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "CDictVw.h"
 #include "SymbolLinks.h"
 
 #include "AtrTypeLookup.h"
@@ -154,6 +155,8 @@ void CDiagObj::RelinkOnRestore(CProjDoc *doc)
 
 void CDiagObj::Delete(int mode, CProjDoc *doc, bool cascade)
 {
+    // The view must not outlive what it shows, whatever the mode.
+    CDictVw::CloseViewOf(this);
     if (mode == DeleteCleanUp) {
         // The whole document goes: the root's list goes with it.
         m_root = nullptr;

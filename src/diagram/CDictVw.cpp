@@ -7,6 +7,7 @@
 #include "CDictVwObj.h"
 #include "CProjDoc.h"
 
+#include "ChildFrame.h"
 #include "DcMeasureDevice.h"
 #include "DcPainterDevice.h"
 #include "DrawContext.h"
@@ -59,6 +60,12 @@ CDictVw::PreviewRunner &previewRunner()
 {
     static CDictVw::PreviewRunner runner;
     return runner;
+}
+
+CDictVw::AfterPrint &afterPrint()
+{
+    static CDictVw::AfterPrint hook;
+    return hook;
 }
 
 // The printable area of a printer in model units.
@@ -119,10 +126,26 @@ CDictVw *CDictVw::viewOf(const CDictVwObj *obj)
     if (!obj)
         return nullptr;
     for (CDictVw *view : openViews()) {
-        if (view->m_pObj == obj)
+        const ChildFrame *frame = view->GetParentFrame();
+        if (view->m_pObj == obj && !(frame && frame->isBeingDestroyed()))
             return view;
     }
     return nullptr;
+}
+
+bool CDictVw::CloseViewOf(const CDictVwObj *obj)
+{
+    CDictVw *view = viewOf(obj);
+    if (!view)
+        return false;
+    view->setShownObject(nullptr);
+    view->UpdateScrollSizes(false);
+    if (ChildFrame *frame = view->GetParentFrame()) {
+        frame->hide();
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->destroyFrame(); }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 CProjDoc *CDictVw::projDoc() const
@@ -506,6 +529,14 @@ bool CDictVw::PrintPages(QPrinter &printer, bool preview)
 
 bool CDictVw::OnFilePrint()
 {
+    const bool printed = printChosenPages();
+    if (const AfterPrint &hook = afterPrint())
+        hook();
+    return printed;
+}
+
+bool CDictVw::printChosenPages()
+{
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinting(&printer);
     const PrintSetup &setup = printSetup();
@@ -537,6 +568,11 @@ void CDictVw::OnFilePrintPreview()
 void CDictVw::setPrintSetup(PrintSetup setup)
 {
     printSetup() = std::move(setup);
+}
+
+void CDictVw::setAfterPrint(AfterPrint hook)
+{
+    afterPrint() = std::move(hook);
 }
 
 void CDictVw::setPreviewRunner(PreviewRunner runner)

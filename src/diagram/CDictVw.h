@@ -45,8 +45,14 @@ public:
     ~CDictVw() override;
 
     CProjDoc *projDoc() const;
-    // The open view of a diagram or matrix, or null.
+    // The open view of a diagram or matrix, or null (a view whose frame is
+    // going shows nothing).
     static CDictVw *viewOf(const CDictVwObj *obj);
+    // The object is being deleted: its view lets go of it at once and its
+    // frame closes once control returns to the event loop, so that a document
+    // whose last view this is does not close in the middle of the deletion.
+    // True when a view showed the object.
+    static bool CloseViewOf(const CDictVwObj *obj);
     // The shown object's scale in percent; a stored value outside 10..400
     // (or no object) reads as 100, so the mapping never divides by zero.
     int objectScale() const;
@@ -147,6 +153,10 @@ public:
     // Runs the preview dialog: the default executes it. Tests replace it.
     using PreviewRunner = std::function<void(QPrintPreviewDialog &dialog)>;
     static void setPreviewRunner(PreviewRunner runner);
+    // After the print command, printed or not, the application measures its
+    // printer's page anew (the shell binds it; none does nothing).
+    using AfterPrint = std::function<void()>;
+    static void setAfterPrint(AfterPrint afterPrint);
 
     // ---- The project's view protocol ----------------------------------------
 
@@ -184,6 +194,7 @@ private:
     friend class CDictVwArea;
     void updateScrollRanges();
     int printScaleFor(int scale) const;
+    bool printChosenPages();
 
     CDictVwArea *m_area; // owned through the widget tree
     Size m_total;

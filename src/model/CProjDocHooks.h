@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+class CDictObj;
+class CDictVwObj;
 class CObj;
 class CObjType;
 class CProjDoc;
@@ -88,6 +91,32 @@ bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name);
 // Save As gave the project a new path (the application follows its folder).
 void setPathChanged(DocHook hook);
 void pathChanged(CProjDoc *doc);
+
+// Opens a diagram or matrix of the document in its view: activates its open
+// view, or makes one in a new frame of the object's template. Answers the
+// view, or null when none opened.
+using OpenViewHook = std::function<View *(CProjDoc *doc, CDictVwObj *obj)>;
+void setOpenView(OpenViewHook hook);
+
+// Lets the user pick one of a dictionary object's diagrams (more than one
+// qualifies); answers the choice, or null when cancelled.
+using ChooseViewObjHook = std::function<CDictVwObj *(
+    CProjDoc *doc, CDictObj *owner, const std::vector<CDictVwObj *> &candidates)>;
+void setChooseViewObj(ChooseViewObjHook hook);
+
+// The diagrams of the document whose root is the object, in the order the
+// object lists them: of the diagram type when one is given (or a type it
+// includes), leaving out `current`.
+std::vector<CDictVwObj *> DiagramsOf(CProjDoc *doc, const CDictObj *owner,
+                                     const CObjType *diagramType = nullptr,
+                                     const CDictVwObj *current = nullptr);
+
+// The document's open-view operation. A diagram or matrix of the document
+// opens in its view. For a dictionary object the user picks one of its
+// diagrams (DiagramsOf): a single one opens without asking, none opens
+// nothing. Answers the view, or null.
+View *OpenViewObj(CProjDoc *doc, CObj *obj, const CObjType *diagramType = nullptr,
+                  const CDictVwObj *current = nullptr);
 
 void reset();
 

@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
 
+#include <CDiagObj.h>
 #include <CProjDoc.h>
 
 #include <AppHelp.h>
@@ -157,6 +158,9 @@ void CZunApp::UpdatePrinterPageSize(QPrinter *printer)
         width = mulDiv(mulDiv(widthMm, 7200, 254), 99, 100);
         height = mulDiv(mulDiv(heightMm, 7200, 254), 99, 100);
     }
+    // The diagrams' page lines and print grids are cut to this page; set it
+    // before the views hear of the change.
+    CDiagObj::SetPrinterPageSize(Size(width, height));
     storePageSize(width, height);
 }
 

@@ -1,6 +1,7 @@
 #include "ZunDocTemplates.h"
 
 #include "CTreeDocTemplate.h"
+#include "CZunApp.h"
 
 #include <CDiagFrm.h>
 #include <CDiagObj.h>
@@ -10,6 +11,7 @@
 #include <CTreeVw.h>
 #include <TreeViewHooks.h>
 
+#include <CProjDocHooks.h>
 #include <ModelHooks.h>
 
 #include <ChildFrame.h>
@@ -52,12 +54,21 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
         CDiagVw::TemplateId, projectDocString("Diagram Editor"), projectDocument,
         [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
     CDiagObj::SetSizeChangedHook(&CDiagVw::OnDiagramSizeChanged);
-    // The tree's Open Diagram opens a diagram in its view; matrices and the
-    // choice among an object's diagrams are not offered yet.
-    TreeViewHooks::setOpenView([](CProjDoc *doc, CObj *obj) {
-        if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
-            CDiagVw::OpenViewObj(doc, diagram);
+    // Printing may have measured another printer's page: the application's
+    // own printer sets it again.
+    CDictVw::setAfterPrint([] {
+        if (CZunApp *app = CZunApp::instance())
+            app->UpdatePrinterPageSize(nullptr);
     });
+    // The document's open-view operation shows a diagram in its view, and the
+    // tree's Open Diagram goes through it. Matrices have no view yet.
+    CProjDocHooks::setOpenView([](CProjDoc *doc, CDictVwObj *obj) -> View * {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
+            return CDiagVw::OpenViewObj(doc, diagram);
+        return nullptr;
+    });
+    TreeViewHooks::setOpenView(
+        [](CProjDoc *doc, CObj *obj) { CProjDocHooks::OpenViewObj(doc, obj); });
     // Object list, matrix and property views (views subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
     templates.push_back(plainProjectTemplate(projectDocument, 199));

@@ -1,6 +1,7 @@
 // The diagram view: what it paints where (a diagram built here and the demo
 // project's diagram), zooming that keeps the centre, printing to PDF one page
-// per chosen page, and the view opened through the diagram template.
+// per chosen page, and the view opened through the diagram template and
+// closed with its diagram.
 #include "CDiagVw.h"
 
 #include "CDiagFrm.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +110,19 @@ protected:
     CDiagRelRect *rect(CProjDoc &doc, CDiagObj *diagram, const Rect &r, ColorRef fill)
     {
         return addFilledRect(doc, diagram, r, fill);
+    }
+
+    // A project template and the diagram template; answers the project's.
+    static DocTemplate *addTemplates(DocManager &manager)
+    {
+        DocTemplate *projects = manager.AddDocTemplate(std::make_unique<DocTemplate>(
+            1, QStringLiteral("Tree"), [] { return std::make_unique<CProjDoc>(); },
+            [] { return new ChildFrame; }, [] { return new View; }));
+        manager.AddDocTemplate(std::make_unique<DocTemplate>(
+            CDiagVw::TemplateId, QStringLiteral("Diagram Editor"),
+            [] { return std::make_unique<CProjDoc>(); }, [] { return new CDiagFrm; },
+            [] { return new CDiagVw; }));
+        return projects;
     }
 
     // The view shown at a fixed size and resolution over the diagram.
@@ -271,13 +286,7 @@ TEST_F(CDiagVwTest, OpenViewObjOpensOneFramePerDiagram)
     QMdiArea area;
     DocManager manager;
     manager.setMdiArea(&area);
-    DocTemplate *projects = manager.AddDocTemplate(std::make_unique<DocTemplate>(
-        1, QStringLiteral("Tree"), [] { return std::make_unique<CProjDoc>(); },
-        [] { return new ChildFrame; }, [] { return new View; }));
-    manager.AddDocTemplate(std::make_unique<DocTemplate>(
-        CDiagVw::TemplateId, QStringLiteral("Diagram Editor"),
-        [] { return std::make_unique<CProjDoc>(); }, [] { return new CDiagFrm; },
-        [] { return new CDiagVw; }));
+    DocTemplate *projects = addTemplates(manager);
     auto *doc = static_cast<CProjDoc *>(projects->CreateNewDocument());
     doc->setAutoDelete(false);
     doc->SetTitle(QStringLiteral("Shop"));
@@ -307,6 +316,34 @@ TEST_F(CDiagVwTest, OpenViewObjOpensOneFramePerDiagram)
     frame->destroyFrame();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CDictVw::viewOf(diagram), nullptr);
+}
+
+TEST_F(CDiagVwTest, DeletingTheDiagramClosesItsViewsFrame)
+{
+    QMdiArea area;
+    DocManager manager;
+    manager.setMdiArea(&area);
+    DocTemplate *projects = addTemplates(manager);
+    auto *doc = static_cast<CProjDoc *>(projects->CreateNewDocument());
+    CDiagObj *diagram = buildDiagram(*doc);
+    CDiagVw *view = CDiagVw::OpenViewObj(doc, diagram);
+    ASSERT_NE(view, nullptr);
+    QPointer<ChildFrame> frame = view->GetParentFrame();
+
+    // The diagram and its symbols are destroyed here; the view must not
+    // reach them when it paints or hears of the change.
+    diagram->Delete(CObj::DeleteDetach, doc);
+    EXPECT_EQ(view->diagram(), nullptr);
+    view->viewport()->repaint();
+    doc->UpdateAllViews(nullptr);
+    // Its frame was the document's only one: the document closes with it,
+    // after the deletion.
+    EXPECT_TRUE(projects->documents().contains(doc));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_FALSE(projects->documents().contains(doc));
 }
 
 } // namespace

@@ -1,0 +1,257 @@
+// A diagram's view over the life of the diagram, with the program's own
+// templates and hooks: opened through the document's open-view operation
+// (from the tree too), closed when its diagram goes, and cut into pages of
+// the printer the application examined.
+#include "CZunApp.h"
+#include "ZunDocTemplates.h"
+
+#include <CDiagObj.h>
+#include <CDiagVw.h>
+#include <DiagramClasses.h>
+
+#include <TreeViewHooks.h>
+
+#include <CDiagObjType.h>
+#include <CDictObj.h>
+#include <CDictObjType.h>
+#include <CProjDoc.h>
+#include <CProjDocHooks.h>
+#include <ModelClasses.h>
+#include <ModelHooks.h>
+#include <ModelState.h>
+#include <TypeDictionary.h>
+#include <ViewObjectClasses.h>
+
+#include <ChildFrame.h>
+#include <DocManager.h>
+#include <DocTemplate.h>
+
+#include "ScriptedPrompt.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the queued frame closings and the deletions they leave behind.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class DiagramViewLifeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerModelClasses();
+        registerViewObjectClasses();
+        registerDiagramClasses();
+        ModelState::reset();
+        auto rootType = std::make_unique<CDictObjType>();
+        rootType->m_id = 2;
+        m_rootType = rootType.get();
+        auto chart = std::make_unique<CDiagObjType>();
+        chart->m_id = 12;
+        chart->m_typeCode = 2;
+        chart->m_refType = m_rootType;
+        m_chart = chart.get();
+        m_types.dictionary().ObjTypeList.push_back(std::move(rootType));
+        m_types.dictionary().ObjTypeList.push_back(std::move(chart));
+
+        m_manager.setMdiArea(&m_area);
+        for (auto &t : CreateZunDocTemplates([] { return std::make_unique<CProjDoc>(); }))
+            m_manager.AddDocTemplate(std::move(t));
+        m_projects = m_manager.templates().front();
+        m_doc = static_cast<CProjDoc *>(m_projects->CreateNewDocument());
+        ASSERT_NE(m_doc, nullptr);
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *w : m_area.subWindowList())
+            static_cast<ChildFrame *>(w)->destroyFrame();
+        settle();
+        ModelHooks::reset();
+        CProjDocHooks::reset();
+        TreeViewHooks::reset();
+        CDiagObj::SetSizeChangedHook(nullptr);
+        CDictVw::setAfterPrint(nullptr);
+    }
+
+    CDiagObj *diagram(const char *name, CDictObj *root = nullptr)
+    {
+        const int32_t trx = m_doc->BeginUndoTrx();
+        auto *made = new CDiagObj(m_doc, m_chart, QString::fromLatin1(name));
+        made->SetSize(Size(7200, 5760));
+        made->m_zoom = 100;
+        if (root)
+            made->setRoot(root);
+        m_doc->EndUndoTrx(trx);
+        return made;
+    }
+    CDictObj *object(const char *name)
+    {
+        const int32_t trx = m_doc->BeginUndoTrx();
+        auto *made = new CDictObj(m_doc, m_rootType, QString::fromLatin1(name));
+        m_doc->EndUndoTrx(trx);
+        return made;
+    }
+    int frames() const { return int(m_area.subWindowList().size()); }
+
+    TypeDictionaryScope m_types{std::make_unique<TypeDictionary>()};
+    CDictObjType *m_rootType = nullptr;
+    CDiagObjType *m_chart = nullptr;
+    ScriptedPrompt m_prompt;
+    QMdiArea m_area;
+    DocManager m_manager;
+    DocTemplate *m_projects = nullptr;
+    CProjDoc *m_doc = nullptr; // owned by its template
+};
+
+TEST_F(DiagramViewLifeTest, TheViewOfADeletedDiagramClosesItsFrame)
+{
+    m_doc->setAutoDelete(false);
+    enum How { DeletedUndoably, CreationUndone, DeletedAtOnce };
+    for (How how : {DeletedUndoably, CreationUndone, DeletedAtOnce}) {
+        SCOPED_TRACE(int(how));
+        CDiagObj *other = diagram("Stock");
+        CDiagObj *shown = diagram("Sales"); // the last transaction
+        auto *view = qobject_cast<CDiagVw *>(CProjDocHooks::OpenViewObj(m_doc, shown));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(CProjDocHooks::OpenViewObj(m_doc, other), nullptr);
+        ASSERT_EQ(frames(), 2);
+        QPointer<ChildFrame> frame = view->GetParentFrame();
+
+        switch (how) {
+        case DeletedUndoably: {
+            const int32_t trx = m_doc->BeginUndoTrx();
+            shown->Delete(CObj::DeleteUndo, m_doc);
+            m_doc->EndUndoTrx(trx);
+            break;
+        }
+        case CreationUndone:
+            // The diagram is destroyed: the views hear of the undo after it.
+            ASSERT_TRUE(m_doc->OnEditUndo());
+            break;
+        case DeletedAtOnce:
+            shown->Delete(CObj::DeleteDetach, m_doc);
+            break;
+        }
+        // The view lets go at once and paints nothing; the frame goes with
+        // the event loop, the other diagram's stays.
+        EXPECT_EQ(view->diagram(), nullptr);
+        EXPECT_EQ(CDictVw::viewOf(shown), nullptr);
+        view->viewport()->repaint();
+        settle();
+        EXPECT_TRUE(frame.isNull());
+        ASSERT_EQ(frames(), 1);
+        EXPECT_NE(CDictVw::viewOf(other), nullptr);
+        static_cast<ChildFrame *>(m_area.subWindowList().front())->destroyFrame();
+        settle();
+    }
+}
+
+TEST_F(DiagramViewLifeTest, OpenViewObjOpensADiagramOrLetsTheUserPickOneOfAnObjectsDiagrams)
+{
+    CDictObj *lonely = object("Nothing");
+    CDictObj *single = object("Sales");
+    CDictObj *twice = object("Stock");
+    CDiagObj *salesChart = diagram("Sales chart", single);
+    CDiagObj *stockA = diagram("Stock A", twice);
+    CDiagObj *stockB = diagram("Stock B", twice);
+
+    std::vector<std::vector<CDictVwObj *>> offered;
+    CDictVwObj *answer = nullptr;
+    CProjDocHooks::setChooseViewObj(
+        [&](CProjDoc *, CDictObj *, const std::vector<CDictVwObj *> &candidates) {
+            offered.push_back(candidates);
+            return answer;
+        });
+    const auto shownBy = [](View *view) {
+        auto *diagView = qobject_cast<CDiagVw *>(view);
+        return diagView ? diagView->diagram() : nullptr;
+    };
+
+    // A diagram opens in its view; once open, the same view comes back.
+    View *first = CProjDocHooks::OpenViewObj(m_doc, stockA);
+    EXPECT_EQ(shownBy(first), stockA);
+    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, stockA), first);
+    // One diagram: no question. None: nothing opens.
+    EXPECT_EQ(shownBy(CProjDocHooks::OpenViewObj(m_doc, single)), salesChart);
+    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, lonely), nullptr);
+    EXPECT_TRUE(offered.empty());
+    // Two: the user picks; a cancel opens nothing.
+    answer = stockB;
+    EXPECT_EQ(shownBy(CProjDocHooks::OpenViewObj(m_doc, twice)), stockB);
+    answer = nullptr;
+    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, twice), nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], (std::vector<CDictVwObj *>{stockA, stockB}));
+    // The diagram being shown is left out of the choice.
+    EXPECT_EQ(CProjDocHooks::DiagramsOf(m_doc, twice, nullptr, stockA),
+              std::vector<CDictVwObj *>{stockB});
+    EXPECT_EQ(frames(), 3);
+
+    // The tree goes the same way.
+    m_doc->setAutoDelete(false);
+    for (QMdiSubWindow *w : m_area.subWindowList())
+        static_cast<ChildFrame *>(w)->destroyFrame();
+    settle();
+    ASSERT_TRUE(TreeViewHooks::openView());
+    TreeViewHooks::openView()(m_doc, single);
+    EXPECT_NE(CDictVw::viewOf(salesChart), nullptr);
+
+    // Objects of another project open nothing here.
+    CProjDoc other;
+    auto *foreign = new CDictObj(&other, m_rootType, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, foreign), nullptr);
+}
+
+TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPages)
+{
+    CZunApp app;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(), QPageLayout::Millimeter));
+    app.UpdatePrinterPageSize(&printer);
+    EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));
+    EXPECT_GT(app.pageWidth(), app.pageHeight());
+
+    auto *view = qobject_cast<CDiagVw *>(CProjDocHooks::OpenViewObj(m_doc, diagram("Sales")));
+    ASSERT_NE(view, nullptr);
+    int across = 0;
+    int down = 0;
+    const Rect grid = view->ComputePageGrid(Rect(0, 0, 1, -1), 100, &across, &down, false);
+    EXPECT_EQ(grid.right - grid.left, app.pageWidth());
+    EXPECT_EQ(grid.top - grid.bottom, app.pageHeight());
+
+    // Printing to an A3 file lays the pages out on A3; afterwards the
+    // application's own printer (none here: the default printer's portrait
+    // page) holds again, on the application and the diagrams alike.
+    QTemporaryDir dir;
+    CDictVw::setPrintSetup([&](QPrinter &target, CDictVw &) {
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(dir.filePath(QStringLiteral("sales.pdf")));
+        target.setPageSize(QPageSize(QPageSize::A3));
+        return true;
+    });
+    EXPECT_TRUE(view->OnFilePrint());
+    CDictVw::setPrintSetup(nullptr);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sales.pdf"))));
+    EXPECT_LT(app.pageWidth(), app.pageHeight());
+    EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));
+    CDiagObj::SetPrinterPageSize(Size(6120, 7920));
+}
+
+} // namespace

@@ -1,14 +1,18 @@
 // The application's commands that make projects and unpack the shipped
-// cabinets: File New and the extraction of the templates and the demo.
+// cabinets: File New and the extraction of the templates and the demo; and
+// what the project documents ask of the application.
 #include "CZunApp.h"
 
 #include "CDlgExtract.h"
 #include "CDlgNewProject.h"
 #include "CMainFrame.h"
+#include "CTreeDocTemplate.h"
 
 #include <CDlgNewSite.h>
 
+#include <CProjDoc.h>
 #include <CProjDocHooks.h>
+#include <DictFile.h>
 
 #include <CabinetExtract.h>
 #include <NumberedMessages.h>
@@ -28,6 +32,24 @@ void CZunApp::registerNewProjectCommands()
     // A new site, the first of a new project's included, is asked for in the
     // new-site dialog, which also lays out the site's folders.
     CProjDocHooks::setPromptNewSite(&CDlgNewSite::AskNewSite);
+
+    // What the project documents ask of the application. The hooks outlive
+    // this object, so they ask whichever application runs at the time.
+    CProjDocHooks::setPathChanged([](CProjDoc *doc) {
+        // File Open and File New start where the project now lies.
+        if (CZunApp *app = CZunApp::instance())
+            app->SetProjectsFolder(QString(), doc->GetPathName());
+    });
+    CProjDocHooks::setOpenProjectCount([] {
+        CZunApp *app = CZunApp::instance();
+        return app && app->mainTemplate() ? int(app->mainTemplate()->documents().size()) : 1;
+    });
+    CProjDocHooks::setSaveOptions([] {
+        // The caller tells the user when this fails.
+        CZunApp *app = CZunApp::instance();
+        QString error;
+        return app && DictFile::saveOptions(app->dictionaryFolder(), &error);
+    });
 }
 
 Document *CZunApp::OnFileNew()

@@ -93,15 +93,26 @@ void CProjDoc::registerCommands()
         SetPendingMsg(uint32_t(msg->msgNr), PendingMsgPrefix(), PendingMsgText());
         AppHelp::WinHelp(MessageHelpData, AppHelp::Context);
     });
-    onCommandRange(CmdMsgObject, CmdMsgRelatedObject, [this](int id) {
+    // The message's first element, or its second (the related one); null
+    // when there is none or it is gone.
+    const auto messageObj = [this](bool first) -> CObj * {
         const CCheckMsg *msg = chosenMessage();
-        CObj *obj = msg ? FindObjInListById(id == CmdMsgObject ? msg->objId : msg->obj2Id)
-                        : nullptr;
+        return msg ? FindObjInListById(first ? msg->objId : msg->obj2Id) : nullptr;
+    };
+    onCommandRange(CmdMsgObject, CmdMsgRelatedObject, [messageObj, this](int id) {
+        CObj *obj = messageObj(id == CmdMsgObject);
         if (!obj) {
             CommandState::setHandled(false);
             return;
         }
         CProjDocHooks::activateObject(this, obj);
+    });
+    // A diagram or matrix opens itself; of an object, one of its diagrams
+    // opens (the user picks when there are several).
+    onCommandRange(CmdMsgDiagram, CmdMsgRelatedDiagram, [messageObj, this](int id) {
+        CObj *obj = messageObj(id == CmdMsgDiagram);
+        if (!obj || !CProjDocHooks::OpenViewObj(this, obj))
+            CommandState::setHandled(false);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "ProjDocTestSupport.h"
 
 #include "AppHelp.h"
+#include "CDiagObjType.h"
+#include "CDictVwObj.h"
 #include "NumberedMessages.h"
 
 #include <CmdUI.h>
@@ -274,11 +276,45 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
     EXPECT_EQ(helpData, 0x30002u);
     EXPECT_EQ(helpNumber, 91u);
 
-    // A message whose object is gone activates nothing.
-    doc.AddCheckMessage(2, 92, 0, 0, 9999, 0, QString(), QString(), 0, 0, 0);
+    // Diagram: of an object, its diagram opens, the user picking when there
+    // are several; an object without one opens nothing; a diagram opens itself.
+    auto *chartType = TypeDictTest::addType<CDiagObjType>(m_scope.dictionary(), 11,
+                                                          QStringLiteral("OCH"));
+    chartType->m_typeCode = 2;
+    CDictVwObj *chart1 = nullptr;
+    CDictVwObj *chart2 = nullptr;
+    inTrx([&] {
+        chart1 = new CDictVwObj(&doc, chartType, QStringLiteral("Chart 1"));
+        chart2 = new CDictVwObj(&doc, chartType, QStringLiteral("Chart 2"));
+    });
+    ann->m_rootedViews = {chart1, chart2};
+    std::vector<CObj *> opened;
+    FakeView view(ProjViewClient::KindDiagram);
+    CProjDocHooks::setOpenView([&](CProjDoc *, CDictVwObj *obj) -> View * {
+        opened.push_back(obj);
+        return &view;
+    });
+    std::vector<CDictVwObj *> offered;
+    CProjDocHooks::setChooseViewObj(
+        [&](CProjDoc *, CDictObj *, const std::vector<CDictVwObj *> &candidates) {
+            offered = candidates;
+            return candidates.back();
+        });
+    EXPECT_TRUE(run(33181));
+    EXPECT_EQ(offered, (std::vector<CDictVwObj *>{chart1, chart2}));
+    EXPECT_FALSE(run(33182)); // Bob has no diagram
+    doc.AddCheckMessage(3, 93, 0, 0, chart1->id(), 0, QString(), QString(), 0, 0, 0);
     doc.SetChosenMessage(1);
+    EXPECT_TRUE(run(33181));
+    EXPECT_EQ(opened, (std::vector<CObj *>{chart2, chart1}));
+
+    // A message whose object is gone activates and opens nothing.
+    doc.AddCheckMessage(2, 92, 0, 0, 9999, 0, QString(), QString(), 0, 0, 0);
+    doc.SetChosenMessage(2);
     EXPECT_FALSE(run(33183));
+    EXPECT_FALSE(run(33181));
     EXPECT_EQ(activated.size(), 2u);
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(CProjDocCommandsTest, CloseSavesOnlyAWritableProjectAndKeepsItOpenWhenTheSaveFails)

@@ -71,24 +71,18 @@ CDictObj *shownEnd(const CDictRel *rel, bool ownerIsSource)
 CDictRelType *CTreeModel::groupTypeOf(const CDictRel *rel, bool ownerIsSource)
 {
     const CDictObj *owner = ownerIsSource ? rel->m_source : rel->m_target;
-    const CDictObj *other = ownerIsSource ? rel->m_target : rel->m_source;
     const auto *ownerType = owner ? dynamic_cast<const CDictObjType *>(owner->m_type) : nullptr;
     if (!ownerType)
         return nullptr;
     const auto &relTypes = ownerIsSource ? ownerType->m_refRelTypes : ownerType->m_isRefRelTypes;
+    // Its own type first: a relation of a generic type (a flow between flow
+    // objects) may count as one of the owner's types too.
     for (CDictRelType *relType : relTypes) {
         if (relType && relType == rel->m_type)
             return relType;
     }
-    // A relation of a family's type (a flow between flow objects) is listed
-    // under the type that joins the two ends' own types within that family.
-    if (!other)
-        return nullptr;
     for (CDictRelType *relType : relTypes) {
-        if (!relType)
-            continue;
-        const CDictObjType *far = ownerIsSource ? relType->m_isRef : relType->m_ref;
-        if (far == other->m_type && relType->IncludesType(rel->m_type))
+        if (RelCountsAsType(rel, relType))
             return relType;
     }
     return nullptr;
@@ -885,7 +879,7 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
             auto *other = static_cast<CDictObj *>(obj);
             CDictObj *from = target.direction == 1 ? target.owner : other;
             CDictObj *to = target.direction == 1 ? other : target.owner;
-            new CDictRel(m_doc, target.relType, nullptr, from, to);
+            new CDictRel(m_doc, RelTypeToCreate(target.relType), nullptr, from, to);
         }
         m_doc->EndUndoTrx(trx);
         done = true;

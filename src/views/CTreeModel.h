@@ -64,8 +64,8 @@ public:
     QModelIndex findObjectChild(const QModelIndex &parent, int32_t objId, int32_t viaId = 0);
 
     // The relation-type group of the owner end's item that lists the relation:
-    // its own type, or for a relation of a family's type the type between the
-    // two ends' types that counts it as a super type. Null when none does.
+    // its own type, or for a relation of a generic type the owner's type that
+    // it counts as (the one between its ends' types). Null when none does.
     static CDictRelType *groupTypeOf(const CDictRel *rel, bool ownerIsSource);
 
     // A new or changed object gets its items: a new object goes under its

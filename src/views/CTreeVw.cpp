@@ -665,10 +665,12 @@ void CTreeVw::onAdd()
                                            : static_cast<const CObjType *>(relType->m_ref);
         CDictObj *other = TreeViewHooks::promptNewDictObj()(doc, otherType);
         if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
-            auto *rel = new CDictRel(doc, relType, nullptr, source ? ownerObj : other,
-                                     source ? other : ownerObj);
+            auto *rel = new CDictRel(doc, RelTypeToCreate(relType), nullptr,
+                                     source ? ownerObj : other, source ? other : ownerObj);
             NoteChangedObjectInViews(doc, rel);
-            newId = other->m_id;
+            // A flow is listed by its flow object.
+            newId = rel->m_intermediate && isFlowRelation(rel->typeId()) ? rel->m_intermediate->m_id
+                                                                         : other->m_id;
             viaId = rel->m_id;
             parentItem = m_model->indexOf(n);
         } else if (other) {

@@ -3,6 +3,8 @@
 // without an expand button.
 #include "TreeTestSupport.h"
 
+#include "ObjDragData.h"
+
 #include "DiagramClasses.h"
 #include "ViewsClasses.h"
 
@@ -24,6 +26,7 @@
 #include "ShippedDictionary.h"
 #include "TestPaths.h"
 
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -168,6 +171,23 @@ TEST_F(CTreeVwDemoTest, ObjectOpensToItsDiagramGroupsThenItsRelationGroups)
     m_tree->NoteChangedObject(new CDictRel(&m_doc, flowType, nullptr, from, to));
     m_doc.EndUndoTrx(trx);
     EXPECT_EQ(model->rowCount(toActivity), 1);
+
+    // An activity dropped onto the group flows from the activity as every
+    // flow does: of the generic type, through a flow object of its own.
+    auto *invoice = dynamic_cast<CDictObj *>(m_tree->GetActiveItemObject(
+        child(model, child(model, root, "Activity"), "Send the invoice")));
+    ASSERT_NE(invoice, nullptr);
+    std::unique_ptr<QMimeData> dragged(ObjDragData::encode(&m_doc, {invoice->m_id}));
+    ASSERT_TRUE(model->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, toActivity));
+    const size_t incoming = invoice->m_incoming.size();
+    model->dropMimeData(dragged.get(), Qt::CopyAction, -1, -1, toActivity);
+    ASSERT_EQ(invoice->m_incoming.size(), incoming + 1);
+    const CDictRel *made = invoice->m_incoming.back();
+    EXPECT_EQ(made->m_source, from);
+    EXPECT_EQ(made->typeId(), 56);
+    ASSERT_NE(made->m_intermediate, nullptr);
+    m_tree->NoteChangedObject(const_cast<CDictRel *>(made));
+    EXPECT_TRUE(model->findObjectChild(toActivity, made->m_intermediate->m_id, made->m_id).isValid());
 
     // A diagram opens to the objects placed on it, by symbol type.
     const QModelIndex flow = child(model, child(model, root, "Flow diagram"), "Selling a bicycle");

@@ -19,8 +19,11 @@
 #include "VarConv.h"
 
 #include "Archive.h"
+#include "MenuBuilder.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 #include <algorithm>
@@ -537,4 +540,12 @@ void CDiagObj::CollectSymbolsForCheck(std::vector<CDiagRel *> &list) const
 QString CDiagObj::RootMenuItemText() const
 {
     return m_root ? QStringLiteral("Remove root...") : QStringLiteral("Add root...");
+}
+
+void CDiagObj::UpdateRootMenuItem(QMenu *menu) const
+{
+    if (!menu)
+        return;
+    if (QAction *action = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction))
+        action->setText(RootMenuItemText());
 }

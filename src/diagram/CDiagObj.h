@@ -14,6 +14,7 @@
 class CDiagRel;
 class CDrawTech;
 class DrawContext;
+class QMenu;
 
 // A diagram: a viewable dictionary object with its root object, drawing
 // technique, pens, colours and settings. This file holds its data, records
@@ -127,6 +128,9 @@ public:
     // The text of the root command: "Remove root..." with a root, else
     // "Add root...".
     QString RootMenuItemText() const;
+    // Gives the menu's root command (found in its submenus too) that text.
+    void UpdateRootMenuItem(QMenu *menu) const;
+    enum : int { CmdRootAction = 33185 };
 
     CDictObj *root() const { return m_root; }
     // Sets the root and keeps the rooted-views lists of the old and new root.

@@ -20,10 +20,14 @@
 #include "TypeDictionary.h"
 #include "ViewObjectClasses.h"
 
+#include "CommandRouter.h"
 #include "DcRecordingDevice.h"
 #include "Prompt.h"
 #include "ScriptedPrompt.h"
 #include "DrawContext.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -449,9 +453,16 @@ TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
     EXPECT_EQ(copy->m_pen2.color, 0x654321u);
     EXPECT_EQ(copy->size(), m_diagram->size());
     EXPECT_EQ(std::count(root->m_rootedViews.begin(), root->m_rootedViews.end(), copy), 1);
-    EXPECT_EQ(copy->RootMenuItemText(), QStringLiteral("Remove root..."));
+    // The root command of a context menu, in a submenu, names what it does.
+    QMenu menu;
+    QMenu *sub = menu.addMenu(QStringLiteral("Diagram"));
+    QAction *rootCommand = sub->addAction(QString());
+    CommandRouter::setCommandId(rootCommand, CDiagObj::CmdRootAction);
+    copy->UpdateRootMenuItem(&menu);
+    EXPECT_EQ(rootCommand->text(), QStringLiteral("Remove root..."));
     copy->setRoot(nullptr);
-    EXPECT_EQ(copy->RootMenuItemText(), QStringLiteral("Add root..."));
+    copy->UpdateRootMenuItem(&menu);
+    EXPECT_EQ(rootCommand->text(), QStringLiteral("Add root..."));
 }
 
 TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)

@@ -353,13 +353,23 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
         return 0;
     }
 
+    // Both lines change in one step: a refusal of either leaves neither
+    // changed (a caller's transaction is the caller's to undo).
+    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    const auto refuse = [&] {
+        if (doc && trx >= CProjDoc::FirstTrxId)
+            doc->UndoTrx(trx, false);
+        return 0;
+    };
     if (view)
         view->invalidateSymbol(this);
     CLijnstuk mine(*m_polyline);
     mine.points()[0] = s0;
     mine.points()[1] = s1;
     if (!SetPoints(doc, mine))
-        return 0;
+        return refuse();
     if (view)
         view->redrawSymbol(this);
     if (stretched >= 0) {
@@ -368,11 +378,15 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
         CLijnstuk bar(joined->polyline());
         bar.points()[size_t(stretched)] = stretchTo;
         if (!joined->SetPoints(doc, bar))
-            return 0;
+            return refuse();
         if (view)
             view->redrawSymbol(joined);
     }
-    return joined->FitToSiblingLines(doc) ? 1 : 0;
+    if (!joined->FitToSiblingLines(doc))
+        return refuse();
+    if (doc)
+        doc->EndUndoTrx(trx);
+    return 1;
 }
 
 // Where an end on the old rectangle goes on the new one: by the offset when

@@ -306,9 +306,17 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     }
 
     Tree t;
-    CDiagRelRect *wall = t.rect(Rect(-1000, 1300, -600, 1100));
     const auto before = t.rootFork->polyline().points();
     const auto lineBefore = t.toA->polyline().points();
+    // Both lines change in one undo step.
+    const int32_t steps = t.doc.undoTrxCount();
+    ASSERT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(-700, 1000, -100, 700), {t.a, t.toA}), 1);
+    EXPECT_EQ(t.doc.undoTrxCount(), steps + 1);
+    ASSERT_TRUE(t.undo());
+    EXPECT_EQ(t.rootFork->polyline().points(), before);
+    EXPECT_EQ(t.toA->polyline().points(), lineBefore);
+
+    CDiagRelRect *wall = t.rect(Rect(-1000, 1300, -600, 1100));
     ResetMsg();
     CDiagRel *blocking = nullptr;
     EXPECT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(-1800, 1000, -1200, 700), {t.a, t.toA},

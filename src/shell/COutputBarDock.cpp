@@ -1,9 +1,10 @@
 #include "COutputBarDock.h"
 
+#include "CScrREdit.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMainWindow>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -23,17 +24,13 @@ bool COutputBarDock::Create(QWidget *parent, int controlId)
     if (!CSizingControlBar::Create(COutputBar::progressText(), parent,
                                    QSize(DefaultSize, DefaultSize), true, controlId))
         return false;
-    m_pane = new QPlainTextEdit(this);
+    // The pane is the read-only edit of the program's lists: its own Copy and Help.
+    m_pane = new CScrREdit(this);
     m_pane->setObjectName(QString::number(IdPane));
-    m_pane->setReadOnly(true);
     m_pane->setUndoRedoEnabled(false);
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pane->setFrameShape(QFrame::StyledPanel);
     m_pane->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    QPalette palette = m_pane->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    m_pane->setPalette(palette);
     setWidget(m_pane);
     return true;
 }

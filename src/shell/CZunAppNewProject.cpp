@@ -12,6 +12,7 @@
 
 #include <CProjDoc.h>
 #include <CProjDocHooks.h>
+#include <CTreeVw.h>
 #include <DictFile.h>
 
 #include <CabinetExtract.h>
@@ -39,6 +40,12 @@ void CZunApp::registerNewProjectCommands()
         // File Open and File New start where the project now lies.
         if (CZunApp *app = CZunApp::instance())
             app->SetProjectsFolder(QString(), doc->GetPathName());
+    });
+    CProjDocHooks::setActivateObject([](CProjDoc *doc, CObj *obj) {
+        // A new object or a check message's object is shown in the project's
+        // tree, whose window comes to the front.
+        if (doc->OnTree())
+            CTreeVw::SelectObjectInViews(doc, obj);
     });
     CProjDocHooks::setOpenProjectCount([] {
         CZunApp *app = CZunApp::instance();

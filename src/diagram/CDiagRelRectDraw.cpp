@@ -47,7 +47,7 @@ uint32_t alignmentFlag(int alignment)
 
 QString CDiagRelRect::GetTextLineValue(const CLayTemplObj *line) const
 {
-    return line ? SymbolTexts::LineValue(*line, m_pDict, m_pDiagram) : QString();
+    return line ? SymbolTexts::LineValue(*line, m_pDict, m_pDiagram, this) : QString();
 }
 
 QString CDiagRelRect::TextOfLine(const CLayTemplObj &line) const

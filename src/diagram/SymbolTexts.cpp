@@ -3,6 +3,7 @@
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDescriptor.h"
+#include "CDiagRel.h"
 #include "CDict.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -23,6 +24,9 @@
 namespace SymbolTexts {
 
 namespace {
+
+// Flow product: a flow carries a product.
+constexpr int32_t FlowProductRelType = 39;
 
 bool conditionHolds(const CLayTemplObj::Condition &cond, const CObj *obj)
 {
@@ -98,12 +102,24 @@ void appendOnce(std::vector<CObj *> &list, CObj *obj)
 } // namespace
 
 std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
-                                       const CDictVwObj *diagram)
+                                       const CDictVwObj *diagram, const CDiagRel *symbol)
 {
     std::vector<CObj *> out;
     if (!element)
         return out;
     const bool showObjects = line.m_bin & CLayTemplObj::FlagShowObjects;
+    // A product's line listing the flow relations that carry it shows, on a
+    // diagram, only those whose flows are drawn against the product's symbol.
+    const auto firstStep = [&](const CDictObj &from) {
+        const auto &step = line.m_steps[0];
+        std::vector<CDictRel *> rels =
+            followStep(step, from, line.m_bin & CLayTemplObj::FlagStep1OnDiagram, diagram);
+        if (symbol && !showObjects && step.relType.id() == FlowProductRelType)
+            std::erase_if(rels, [&](const CDictRel *rel) {
+                return !symbol->TouchesRelatedSymbol(diagram, rel->m_source);
+            });
+        return rels;
+    };
     auto *obj = element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element)
                                                             : nullptr;
     switch (line.m_type) {
@@ -118,8 +134,7 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
         if (!obj)
             break;
         const auto &step = line.m_steps[0];
-        for (CDictRel *rel : followStep(step, *obj, line.m_bin & CLayTemplObj::FlagStep1OnDiagram,
-                                        diagram))
+        for (CDictRel *rel : firstStep(*obj))
             appendOnce(out, showObjects ? static_cast<CObj *>(endOf(*rel, step.relEnd)) : rel);
         break;
     }
@@ -128,8 +143,7 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
             break;
         const auto &first = line.m_steps[0];
         const auto &second = line.m_steps[1];
-        for (CDictRel *rel : followStep(first, *obj, line.m_bin & CLayTemplObj::FlagStep1OnDiagram,
-                                        diagram)) {
+        for (CDictRel *rel : firstStep(*obj)) {
             const CDictObj *middle = endOf(*rel, first.relEnd);
             if (!middle)
                 continue;
@@ -159,10 +173,11 @@ QString ObjectText(const CLayTemplObj &line, const CObj &obj)
     return obj.GetName();
 }
 
-QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *diagram)
+QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *diagram,
+                  const CDiagRel *symbol)
 {
     QStringList pieces;
-    for (const CObj *obj : CollectRelatedObjs(line, element, diagram))
+    for (const CObj *obj : CollectRelatedObjs(line, element, diagram, symbol))
         pieces.append(ObjectText(line, *obj));
     return pieces.join(QLatin1Char('\n'));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CDict;
+class CDiagRel;
 class CDictVwObj;
 class CLayTempl;
 class CLayTemplObj;
@@ -17,9 +18,12 @@ class CObj;
 namespace SymbolTexts {
 
 // The objects (or relations) the line designates for the element shown on
-// diagram, in the order of the element's relation lists.
+// diagram, in the order of the element's relation lists. symbol is the
+// element's symbol: a line listing the flows that carry a product takes only
+// the flows whose symbols touch it there (none given: every flow).
 std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
-                                       const CDictVwObj *diagram);
+                                       const CDictVwObj *diagram,
+                                       const CDiagRel *symbol = nullptr);
 
 // One object's text: its value of the line's attribute as text, or without
 // one the line's descriptor text (the object's name when it has none).
@@ -27,7 +31,8 @@ QString ObjectText(const CLayTemplObj &line, const CObj &obj);
 
 // The pieces of every designated object joined by line feeds; empty when
 // there are none or all are empty.
-QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *diagram);
+QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *diagram,
+                  const CDiagRel *symbol = nullptr);
 
 // What an empty line shows: "<type name>" without attribute; with one, the
 // type's default of the attribute in angle brackets, else "<attribute name>".

@@ -8,6 +8,8 @@
 #include "CDictObjType.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
+#include "CLayTemplObj.h"
+#include "SymbolTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -279,4 +281,45 @@ TEST(CDiagRelRectLinesTest, RelationsByTheRoleOfTheirLink)
     EXPECT_TRUE(found.empty()) << "the activity's outgoing list holds none";
     CDiagRelLine::CollectRelsByLinkAtr(nullptr, 2, 3, Variant::fromLong(3), found);
     EXPECT_TRUE(found.empty());
+}
+
+// A product's text line listing the flow-product relations that reach it
+// takes, on a diagram, only those whose flows are drawn against the product's
+// rectangle; without a symbol (no diagram to look at) it takes them all.
+TEST(CDiagRelRectLinesTest, AProductsLineListsTheFlowsDrawnAgainstIt)
+{
+    RectLines f;
+    auto *flowRel = f.type<CDictRelType>(56);
+    auto *flowProduct = f.type<CDictRelType>(39);
+    CDictObj *product = f.object();
+    CDictObj *near = f.object();
+    CDictObj *far = f.object();
+    CDictRel *carriesNear = f.relation(flowProduct, near, product, nullptr);
+    f.relation(flowProduct, far, product, nullptr);
+
+    CDiagRelRect *productRect = f.rect(Rect(500, 250, 700, 150));
+    const auto drawFlow = [&](CDictObj *carried, int y) {
+        CDictRel *flow = f.relation(flowRel, nullptr, nullptr, carried);
+        CDiagRelLine *l = f.line(nullptr, nullptr, {{0, y}, {1000, y}});
+        l->SetShownElement(flow);
+        flow->AddDiagRel(&f.doc, l);
+    };
+    drawFlow(near, 200);
+    drawFlow(far, 2000);
+
+    CLayTemplObj line;
+    line.m_type = CLayTemplObj::SourceOneStep;
+    line.m_bin = 0; // the relations, not the objects they reach
+    line.m_steps[0].relType.set(flowProduct);
+    line.m_steps[0].relStart = 2;
+    line.m_steps[0].relEnd = 1;
+
+    const std::vector<CObj *> onDiagram =
+        SymbolTexts::CollectRelatedObjs(line, product, f.diagram, productRect);
+    EXPECT_EQ(onDiagram, std::vector<CObj *>{carriesNear});
+    EXPECT_EQ(SymbolTexts::CollectRelatedObjs(line, product, f.diagram).size(), 2u);
+
+    // Showing the flow objects themselves needs no touch.
+    line.m_bin = CLayTemplObj::FlagShowObjects;
+    EXPECT_EQ(SymbolTexts::CollectRelatedObjs(line, product, f.diagram, productRect).size(), 2u);
 }

@@ -54,6 +54,9 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     if (m_state != Idle) {
         Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
                                      MsgBox::Ok, 0);
+        // The user is sent to the function that is still running.
+        if (m_host && !options.keepHidden)
+            m_host->focusBar();
         return false;
     }
     m_state = Started;

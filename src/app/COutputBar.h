@@ -66,7 +66,7 @@ public:
     // Starts a busy function: shows the bar unless options keep it hidden;
     // when idle, moves to Started, focuses the bar, begins the log and keeps
     // the function's name, and answers true. When another function is still
-    // busy, says so in a box and answers false.
+    // busy, says so in a box, focuses the bar and answers false.
     bool BeginBusy(const QString &functionName, const BusyOptions &options);
 
     // Empties the bar text and the pane, closes a log still open and, with

@@ -106,8 +106,8 @@ TEST_F(COutputBarTest, SecondBusyFunctionIsRefusedUntilTheFirstEnds)
     ASSERT_EQ(prompt.boxes.size(), 1);
     EXPECT_EQ(prompt.boxes[0].text, QStringLiteral("A backgroundprocess is still busy!"));
     EXPECT_EQ(bar.runningFunction(), QStringLiteral("First"));
-    EXPECT_EQ(host.shown, 2); // the bar is shown even when refusing
-    EXPECT_EQ(host.focused, 1);
+    EXPECT_EQ(host.shown, 2); // the bar is shown and focused even when refusing
+    EXPECT_EQ(host.focused, 2);
 
     bar.SetRunning();
     EXPECT_FALSE(bar.BeginBusy(QStringLiteral("Third"), {}));

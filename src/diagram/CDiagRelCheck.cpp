@@ -7,6 +7,8 @@
 #include "CDiagRelRect.h"
 
 #include "CDict.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
 #include "CDictType.h"
 #include "CDictVwObj.h"
 #include "CLayTempl.h"
@@ -17,6 +19,11 @@
 #include "Variant.h"
 
 #include <algorithm>
+
+namespace {
+constexpr int32_t ProductType = 35;
+constexpr int32_t FlowProductRelType = 39; // a flow carries a product
+} // namespace
 
 // A check message names the element (objId), the symbol (obj2Id) and the
 // diagram (value1).
@@ -99,8 +106,47 @@ CheckTally CDiagRelRect::CheckConsistency(CProjDoc *doc, int level,
                       QStringLiteral("Error: no ref from CDiagRelRect to CDict!"));
         return tally;
     }
+    checkCarriedProduct(doc, addLine, tally);
     checkFlowLines(doc, addLine, tally);
     return tally;
+}
+
+void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLine,
+                                       CheckTally &tally) const
+{
+    // On a flow diagram a product standing loose (no lines of its own) is
+    // drawn on the flow lines that carry it: a flow line meeting it should
+    // carry it, and a flow carrying it should meet it. What counts is the
+    // flow-product relation itself, not merely that such a relation could be.
+    if (!m_pDiagram || !m_pDict || m_pDiagram->typeId() != 12 || m_pDict->typeId() != ProductType)
+        return;
+    if (!m_outgoing.empty() || !m_incoming.empty() || !m_thirdLines.empty())
+        return;
+    const auto *product = static_cast<const CDictObj *>(m_pDict);
+    const auto carries = [product](const CDictRel *flow) {
+        const CDictObj *flowObj = flow ? flow->m_intermediate : nullptr;
+        if (!flowObj)
+            return false;
+        return std::any_of(flowObj->m_outgoing.begin(), flowObj->m_outgoing.end(),
+                           [product](const CDictRel *rel) {
+                               return rel->typeId() == FlowProductRelType
+                                      && rel->m_target == product;
+                           });
+    };
+    const Rect rect = GetRect();
+    for (const CObj *obj : m_pDiagram->m_elements) {
+        if (!obj->isKindOf(CDiagRelLine::staticClass()) || obj->typeId() != 93)
+            continue;
+        const auto *line = static_cast<const CDiagRelLine *>(obj);
+        if (line->third())
+            continue;
+        const bool meets = line->Intersects(rect, false) != 0;
+        const bool related = carries(dynamic_cast<const CDictRel *>(line->GetShownElement()));
+        if (meets && !related)
+            reportDiagramWarning(doc, addLine, tally, 102);
+        else if (!meets && related)
+            reportDiagramWarning(doc, addLine, tally, 103);
+    }
 }
 
 void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
@@ -123,8 +169,15 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
         out = out || line->source() == this;
     }
     const uint32_t number = !in && !out ? 130 : !in ? 131 : !out ? 132 : 0;
-    if (number == 0)
-        return;
+    if (number != 0)
+        reportDiagramWarning(doc, addLine, tally, number);
+}
+
+// A warning of this symbol on its diagram, named by diagram and object: to
+// the output bar and the project's check messages.
+void CDiagRelRect::reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine,
+                                        CheckTally &tally, uint32_t number) const
+{
     ShowMsg2(number, Variant::fromString(m_pDiagram->GetName()),
              Variant::fromString(m_pDict->GetName()));
     const QString text = PendingMsgPrefix() + PendingMsgText();
@@ -133,5 +186,5 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
     if (doc)
         doc->AddCheckMessage(0, int32_t(number), 0, 0, m_pDict->id(), id(), text, QString(),
                              m_pDiagram->id(), 0, 0);
-    ++tally.modelWarnings; // all three are warnings
+    ++tally.modelWarnings; // every such finding is a warning
 }

@@ -98,4 +98,7 @@ public:
 
 private:
     void checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
+    void checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
+    void reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                              uint32_t number) const;
 };

@@ -1,6 +1,7 @@
 // What every symbol shares of geometry: handles, the half-open hit test and
 // the handle squares at a zoom, moves through undo, and copies.
 #include "CDiagRelTestSupport.h"
+#include "CDictRelType.h"
 
 #include "SymbolView.h"
 
@@ -298,4 +299,94 @@ TEST_F(SymbolGeometry, FlowDiagramActivitiesWantFlowLinesInAndOut)
     for (CDiagRelRect *r : {ra, rb, rc})
         r->setType(nullptr);
     line->setType(nullptr);
+}
+
+// A loose product on a flow diagram: a flow line meeting it that does not
+// carry it, and a flow carrying it whose line misses it, are both findings;
+// a carrying line that meets it, a stranger that misses it, and a line tied
+// to a third symbol are not.
+TEST_F(SymbolGeometry, ALooseProductMeetsTheFlowsThatCarryIt)
+{
+    ScriptedPrompt prompt;
+    // The types outlive the scene whose objects refer to them.
+    CDiagObjType flowDiagram;
+    flowDiagram.m_id = 12;
+    CDictObjType productType;
+    productType.m_id = 35;
+    CDictRelType flowProduct;
+    flowProduct.m_id = 39;
+    CDiagRelLineType flowLine;
+    flowLine.m_id = 93;
+    Scene s;
+    s.diagram->setType(&flowDiagram);
+    CDictObj *product = s.object(QStringLiteral("Invoice"));
+    product->setType(&productType);
+    CDiagRelRect *box = s.rect(Rect(400, 300, 600, 100), product);
+
+    struct Flow
+    {
+        const char *name;
+        int y;           // the line runs across the diagram at this height
+        bool carries;    // its flow object carries the product
+        bool tied;       // the line has a third symbol
+        int32_t message; // 0: no finding
+    };
+    const Flow flows[] = {
+        {"carried and met", 200, true, false, 0},
+        {"met, not carried", 150, false, false, 102},
+        {"carried, missed", 900, true, false, 103},
+        {"neither", 1200, false, false, 0},
+        {"tied elsewhere", 250, false, true, 0},
+    };
+    CDiagRelRect *elsewhere = s.rect(Rect(2000, 3000, 2200, 2800));
+    for (const Flow &f : flows) {
+        CDictObj *flowObj = s.object(QString::fromLatin1(f.name));
+        CDictRel *flow = s.relate(s.object(QStringLiteral("from")), s.object(QStringLiteral("to")));
+        flow->m_intermediate = flowObj;
+        if (f.carries) {
+            CDictRel *rel = s.relate(flowObj, product);
+            rel->setType(&flowProduct);
+        }
+        auto *line = new CDiagRelLine;
+        line->setId(s.nextId++);
+        line->setType(&flowLine);
+        line->m_pDiagram = s.diagram;
+        line->AddToDoc(&s.doc);
+        line->SetShownElement(flow);
+        CLijnstuk points;
+        points.points() = {Point(0, f.y), Point(1000, f.y)};
+        line->SetPoints(nullptr, points, CDiagRelLine::SetPointsDirect);
+        if (f.tied)
+            line->setEnd(3, elsewhere);
+    }
+
+    // The findings among the check's lines (the box has no symbol type, which
+    // the base check reports as well), in any order.
+    QStringList lines;
+    const auto findings = [&lines] {
+        QStringList numbers;
+        for (const QString &line : lines)
+            for (const char *n : {"(102)", "(103)"})
+                if (line.contains(QLatin1String(n)))
+                    numbers.append(QLatin1String(n));
+        numbers.sort();
+        return numbers;
+    };
+    const CheckTally tally =
+        box->CheckConsistency(&s.doc, 3, [&lines](const QString &l) { lines.append(l); });
+    EXPECT_EQ(findings(), (QStringList{QStringLiteral("(102)"), QStringLiteral("(103)")}))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tally.modelWarnings, 2);
+
+    // A product with lines of its own is drawn into the flow; nothing to check.
+    for (const CObj *obj : s.diagram->m_elements) {
+        if (obj->isKindOf(CDiagRelLine::staticClass())
+            && static_cast<const CDiagRelLine *>(obj)->third() == elsewhere) {
+            const_cast<CDiagRelLine *>(static_cast<const CDiagRelLine *>(obj))->setEnd(3, box);
+            break;
+        }
+    }
+    lines.clear();
+    box->CheckConsistency(&s.doc, 3, [&lines](const QString &l) { lines.append(l); });
+    EXPECT_TRUE(findings().isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
 }

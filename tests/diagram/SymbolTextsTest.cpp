@@ -28,9 +28,8 @@ protected:
         registerModelClasses();
         ModelState::reset();
         QString error;
-        std::unique_ptr<TypeDictionary> dict = ShippedDictionary::read(&error);
-        ASSERT_TRUE(dict) << error.toStdString();
-        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dict));
+        m_scope = ShippedDictionary::install(&error);
+        ASSERT_NE(m_scope, nullptr) << error.toStdString();
         m_doc = std::make_unique<CProjDoc>();
         m_doc->OnNewDocument();
     }

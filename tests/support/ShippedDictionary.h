@@ -26,4 +26,14 @@ inline std::unique_ptr<TypeDictionary> read(QString *errorMessage)
     return std::move(contents.dictionary);
 }
 
+// The whole dictionary made current for the scope's lifetime, or null with
+// the reason in *errorMessage.
+inline std::unique_ptr<TypeDictionaryScope> install(QString *errorMessage)
+{
+    std::unique_ptr<TypeDictionary> dictionary = read(errorMessage);
+    if (!dictionary)
+        return nullptr;
+    return std::make_unique<TypeDictionaryScope>(std::move(dictionary));
+}
+
 } // namespace ShippedDictionary

@@ -84,9 +84,8 @@ protected:
         CProjDocHooks::reset();
         ASSERT_TRUE(m_dir.isValid());
         QString error;
-        auto dictionary = ShippedDictionary::read(&error);
-        ASSERT_NE(dictionary, nullptr) << error.toStdString();
-        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dictionary));
+        m_scope = ShippedDictionary::install(&error);
+        ASSERT_NE(m_scope, nullptr) << error.toStdString();
     }
     void TearDown() override
     {

@@ -48,9 +48,8 @@ protected:
         ModelHooks::reset();
         TreeViewHooks::reset();
         QString error;
-        auto dictionary = ShippedDictionary::read(&error);
-        ASSERT_NE(dictionary, nullptr) << error.toStdString();
-        m_scope = std::make_unique<TypeDictionaryScope>(std::move(dictionary));
+        m_scope = ShippedDictionary::install(&error);
+        ASSERT_NE(m_scope, nullptr) << error.toStdString();
         // A copy of the demo, so that its journal stays out of the build's.
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(Cabinet::extract(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"),

@@ -7,6 +7,7 @@
 #include "CDictRelType.h"
 #include "CProjDoc.h"
 #include "ChangePropagation.h"
+#include "DictRelValidation.h"
 #include "ModelHooks.h"
 #include "ProjectLoadContext.h"
 
@@ -71,8 +72,12 @@ CDictRel::CDictRel() = default;
 
 CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *source,
                    CDictObj *target, CDictObj *intermediate, int viewHint)
-    : CDict(doc, type)
+    : CDict(doc, RelTypeToCreate(type))
 {
+    // A type that stands for a generic one between particular end types (it
+    // lets lists and checks tell flows apart) makes a relation of the generic
+    // type: that is what diagrams draw and what carries the flow object.
+    type = RelTypeToCreate(type);
     if (doc) {
         m_id = doc->NewObjId();
         doc->AddObj(this);

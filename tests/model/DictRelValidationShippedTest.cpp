@@ -195,7 +195,9 @@ TEST_F(DictRelValidationShippedTest, FlowsCountAsTheTypeOfTheirEndsAndAreMadeGen
     EXPECT_EQ(RelTypeToCreate(relType(7)), relType(7));
     EXPECT_EQ(RelTypeToCreate(relType(56)), relType(56));
     EXPECT_EQ(RelTypeToCreate(nullptr), nullptr);
-    auto *flow = new CDictRel(m_doc.get(), RelTypeToCreate(activities), nullptr, act1, act2);
+    // Made with the activities' flow type, a relation is a flow all the same.
+    auto *flow = new CDictRel(m_doc.get(), activities, nullptr, act1, act2);
+    EXPECT_EQ(flow->type(), relType(56));
     EXPECT_NE(flow->m_intermediate, nullptr);
     auto *toDecision = new CDictRel(m_doc.get(), relType(56), nullptr, act1, dec);
     auto *part = new CDictRel(m_doc.get(), relType(7), nullptr, act1, act2);

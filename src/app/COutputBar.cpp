@@ -49,16 +49,12 @@ void COutputBar::setStringResolver(StringResolver resolver)
 
 bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &options)
 {
-    if (m_host && !options.keepHidden)
-        m_host->showBar();
     if (m_state != Idle) {
-        Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
-                                     MsgBox::Ok, 0);
-        // The user is sent to the function that is still running.
-        if (m_host && !options.keepHidden)
-            m_host->focusBar();
+        TellStillBusy(!options.keepHidden);
         return false;
     }
+    if (m_host && !options.keepHidden)
+        m_host->showBar();
     m_state = Started;
     if (m_host && !options.keepHidden)
         m_host->focusBar();
@@ -69,6 +65,25 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     m_hasRunningFunction = true;
     m_goOn = true;
     return true;
+}
+
+namespace {
+void showStillBusy()
+{
+    Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
+                                 MsgBox::Ok | MsgBox::IconWarning, 0);
+}
+} // namespace
+
+void COutputBar::TellStillBusy(bool reveal)
+{
+    // The user is sent to the function that is still running: the bar shows
+    // its progress and can stop it.
+    if (reveal && m_host)
+        m_host->showBar();
+    showStillBusy();
+    if (reveal && m_host)
+        m_host->focusBar();
 }
 
 bool COutputBar::BeginLog(bool paneOn, bool logOn, const QString &logPath)
@@ -175,4 +190,12 @@ COutputBar *BeginBusyFunction(const QString &functionName, const BusyOptions &op
     if (!bar || !bar->BeginBusy(functionName, options))
         return nullptr;
     return bar;
+}
+
+void TellStillBusy()
+{
+    if (COutputBar *bar = COutputBar::current())
+        bar->TellStillBusy(true);
+    else
+        showStillBusy();
 }

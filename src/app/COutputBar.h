@@ -68,6 +68,9 @@ public:
     // the function's name, and answers true. When another function is still
     // busy, says so in a box, focuses the bar and answers false.
     bool BeginBusy(const QString &functionName, const BusyOptions &options);
+    // Refuses what has to wait for the busy function: says so in a box and,
+    // when reveal is set, shows the bar and gives it the focus.
+    void TellStillBusy(bool reveal = true);
 
     // Empties the bar text and the pane, closes a log still open and, with
     // logging on, creates the log file. False (logging off, a box shown)
@@ -132,3 +135,6 @@ private:
 // Starts a busy function on the installed output bar: the bar when it may run
 // now, else null (another one runs, or there is no bar).
 COutputBar *BeginBusyFunction(const QString &functionName, const BusyOptions &options = {});
+// Says that a busy function still runs, sending the user to the output bar
+// when there is one.
+void TellStillBusy();

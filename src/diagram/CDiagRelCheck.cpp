@@ -22,7 +22,6 @@
 
 namespace {
 constexpr int32_t ProductType = 35;
-constexpr int32_t FlowProductRelType = 39; // a flow carries a product
 } // namespace
 
 // A check message names the element (objId), the symbol (obj2Id) and the
@@ -123,25 +122,24 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
     if (!m_outgoing.empty() || !m_incoming.empty() || !m_thirdLines.empty())
         return;
     const auto *product = static_cast<const CDictObj *>(m_pDict);
-    const auto carries = [product](const CDictRel *flow) {
-        const CDictObj *flowObj = flow ? flow->m_intermediate : nullptr;
-        if (!flowObj)
-            return false;
-        return std::any_of(flowObj->m_outgoing.begin(), flowObj->m_outgoing.end(),
-                           [product](const CDictRel *rel) {
-                               return rel->typeId() == FlowProductRelType
-                                      && rel->m_target == product;
-                           });
+    const auto carries = [product](const CDictObj *flowObj) {
+        return flowObj
+               && std::any_of(flowObj->m_outgoing.begin(), flowObj->m_outgoing.end(),
+                              [product](const CDictRel *rel) {
+                                  return rel->typeId() == CDiagRelLine::AnnotationRelType
+                                         && rel->m_target == product;
+                              });
     };
     const Rect rect = GetRect();
     for (const CObj *obj : m_pDiagram->m_elements) {
-        if (!obj->isKindOf(CDiagRelLine::staticClass()) || obj->typeId() != 93)
+        if (!obj->isKindOf(CDiagRelLine::staticClass())
+            || obj->typeId() != CDiagRelLine::FlowLineSymbolType)
             continue;
         const auto *line = static_cast<const CDiagRelLine *>(obj);
         if (line->third())
             continue;
         const bool meets = line->Intersects(rect, false) != 0;
-        const bool related = carries(dynamic_cast<const CDictRel *>(line->GetShownElement()));
+        const bool related = carries(line->CarriedObject());
         if (meets && !related)
             reportDiagramWarning(doc, addLine, tally, 102);
         else if (!meets && related)
@@ -162,7 +160,8 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
     bool in = false;
     bool out = false;
     for (const CObj *obj : m_pDiagram->m_elements) {
-        if (!obj->isKindOf(CDiagRelLine::staticClass()) || obj->typeId() != 93)
+        if (!obj->isKindOf(CDiagRelLine::staticClass())
+            || obj->typeId() != CDiagRelLine::FlowLineSymbolType)
             continue;
         const auto *line = static_cast<const CDiagRelLine *>(obj);
         in = in || line->target() == this;

@@ -4,6 +4,7 @@
 #include "CAtrTypeDef.h"
 #include "CDescriptor.h"
 #include "CDiagRel.h"
+#include "CDiagRelLine.h"
 #include "CDict.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -24,9 +25,6 @@
 namespace SymbolTexts {
 
 namespace {
-
-// Flow product: a flow carries a product.
-constexpr int32_t FlowProductRelType = 39;
 
 bool conditionHolds(const CLayTemplObj::Condition &cond, const CObj *obj)
 {
@@ -114,7 +112,7 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
         const auto &step = line.m_steps[0];
         std::vector<CDictRel *> rels =
             followStep(step, from, line.m_bin & CLayTemplObj::FlagStep1OnDiagram, diagram);
-        if (symbol && !showObjects && step.relType.id() == FlowProductRelType)
+        if (symbol && !showObjects && step.relType.id() == CDiagRelLine::AnnotationRelType)
             std::erase_if(rels, [&](const CDictRel *rel) {
                 return !symbol->TouchesRelatedSymbol(diagram, rel->m_source);
             });

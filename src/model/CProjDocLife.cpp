@@ -24,20 +24,6 @@ namespace {
 const QString ChangeMark = QStringLiteral(" *");
 const QString ReadOnlyMark = QStringLiteral(" (Read Only)");
 
-// The refusal sends the user to the output bar, where the busy function
-// reports its progress and can be stopped.
-void tellStillBusy()
-{
-    COutputBar *bar = COutputBar::current();
-    OutputBarHost *host = bar ? bar->host() : nullptr;
-    if (host)
-        host->showBar();
-    Prompt::current().messageBox(QStringLiteral("A backgroundprocess is still busy!"),
-                                 MsgBox::Ok | MsgBox::IconWarning, 0);
-    if (host)
-        host->focusBar();
-}
-
 // Creates the folder when missing; the system's reason and the folder on failure.
 bool makeFolder(const QString &folder, QString *errorMessage)
 {
@@ -179,7 +165,7 @@ bool CProjDoc::SaveAs()
 void CProjDoc::OnCloseDocument()
 {
     if (m_busy) {
-        tellStillBusy();
+        TellStillBusy();
         return;
     }
     Document::OnCloseDocument();
@@ -188,7 +174,7 @@ void CProjDoc::OnCloseDocument()
 bool CProjDoc::CanCloseFrame(ChildFrame *frame)
 {
     if (m_busy) {
-        tellStillBusy();
+        TellStillBusy();
         return false;
     }
     return Document::CanCloseFrame(frame);

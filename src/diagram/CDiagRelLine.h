@@ -181,10 +181,13 @@ public:
     // Moves the first (end 0) or the last point to q: by laying the line anew
     // (Reroute), or by editing the list so that the end segment stays
     // horizontal or vertical; an end that would land on its neighbour stays
-    // one unit off it in its former direction. A point outside the diagram
-    // makes message 96 pending and refuses (0).
+    // one unit off it in its former direction. On a two-point line the other
+    // end stays where it is, unless keepHanging: then it moves too, so that
+    // the line stays horizontal or vertical (a child's line sliding along
+    // its parent). A point outside the diagram makes message 96 pending and
+    // refuses (0).
     int MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point &q, bool reroute,
-                bool keepStart, bool keepEnd);
+                bool keepStart, bool keepEnd, bool keepHanging = false);
     // Lays the whole line anew for the wanted end points: each end goes to
     // the connection point of its symbol (the third symbol stands in for a
     // missing one; keep: the end keeps its place on the side), then the

@@ -197,7 +197,7 @@ static int sign(int v)
 }
 
 int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point &q, bool reroute,
-                          bool keepStart, bool keepEnd)
+                          bool keepStart, bool keepEnd, bool keepHanging)
 {
     if (doc && doc->IsReadOnly())
         return 0;
@@ -216,10 +216,14 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point 
         const size_t j = end == 0 ? 1 : p.size() - 2;
         const int sx = sign(p[i].x - p[j].x);
         const int sy = sign(p[i].y - p[j].y);
-        if (p[i].y == p[j].y)
-            p[j].y = q.y;
-        else
-            p[j].x = q.x;
+        // On a two-point line the neighbour is the other end, which stays on
+        // its symbol unless the caller keeps the line hanging straight.
+        if (p.size() >= 3 || keepHanging) {
+            if (p[i].y == p[j].y)
+                p[j].y = q.y;
+            else
+                p[j].x = q.x;
+        }
         p[i] = q;
         if (p[i] == p[j])
             p[i] += Size(sx, sy);
@@ -365,9 +369,10 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
     };
     if (view)
         view->invalidateSymbol(this);
+    // The line is the new segment only: bends drawn before would leave a
+    // tail ending where the child was.
     CLijnstuk mine(*m_polyline);
-    mine.points()[0] = s0;
-    mine.points()[1] = s1;
+    mine.points() = {s0, s1};
     if (!SetPoints(doc, mine))
         return refuse();
     if (view)

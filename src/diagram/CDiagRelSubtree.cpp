@@ -236,13 +236,14 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         }
         if (incoming && incoming->polyline().count() >= 2) {
             // Hanging on a fork or wing: the line is laid anew from the bar
-            // or spine, which stretches to it. Without one, its end follows.
+            // or spine, which stretches to it. Without one, its end follows
+            // and the line stays straight, its start sliding on the parent.
             int moved = 0;
             if (incoming->FindJoinedLine()) {
                 moved = incoming->MoveSegment(doc, view, rect, {this, incoming});
             } else {
                 moved = incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
-                                          false, true, true);
+                                          false, true, true, true);
             }
             if (!moved)
                 return refuse(doc, trx);

@@ -62,11 +62,20 @@ CDictVw::PreviewRunner &previewRunner()
     return runner;
 }
 
-CDictVw::AfterPrint &afterPrint()
+// Keeps the diagrams' printer page over a print or preview command, whose
+// layout measures the printer chosen: the page in force before comes back
+// however the command ends.
+class PrinterPageGuard
 {
-    static CDictVw::AfterPrint hook;
-    return hook;
-}
+public:
+    PrinterPageGuard() : m_saved(CDiagObj::PrinterPageSize()) {}
+    ~PrinterPageGuard() { CDiagObj::SetPrinterPageSize(m_saved); }
+    PrinterPageGuard(const PrinterPageGuard &) = delete;
+    PrinterPageGuard &operator=(const PrinterPageGuard &) = delete;
+
+private:
+    Size m_saved;
+};
 
 // The printable area of a printer in model units.
 Size printableSize(QPrinter &printer)
@@ -529,10 +538,8 @@ bool CDictVw::PrintPages(QPrinter &printer, bool preview)
 
 bool CDictVw::OnFilePrint()
 {
-    const bool printed = printChosenPages();
-    if (const AfterPrint &hook = afterPrint())
-        hook();
-    return printed;
+    const PrinterPageGuard keepPage;
+    return printChosenPages();
 }
 
 bool CDictVw::printChosenPages()
@@ -554,6 +561,7 @@ bool CDictVw::printChosenPages()
 
 void CDictVw::OnFilePrintPreview()
 {
+    const PrinterPageGuard keepPage;
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinting(&printer);
     QPrintPreviewDialog dialog(&printer, this);
@@ -568,11 +576,6 @@ void CDictVw::OnFilePrintPreview()
 void CDictVw::setPrintSetup(PrintSetup setup)
 {
     printSetup() = std::move(setup);
-}
-
-void CDictVw::setAfterPrint(AfterPrint hook)
-{
-    afterPrint() = std::move(hook);
 }
 
 void CDictVw::setPreviewRunner(PreviewRunner runner)

@@ -133,7 +133,8 @@ public:
     // ---- Printing -----------------------------------------------------------
 
     // Measures the content anew and brings the layout in line with it; the
-    // printer's printable area becomes the page size when one is given.
+    // printer's printable area becomes the diagrams' page size when one is
+    // given (the print commands put the former size back when they end).
     void PreparePrinting(QPrinter *printer = nullptr);
     // Prints the chosen pages in page-number order, or (preview) every page
     // of the grid. False when the printer cannot be painted on.
@@ -141,7 +142,8 @@ public:
     // Draws page k (from 1) of the grid onto a device of the given resolution
     // whose top-left corner is the page's.
     void PrintPage(QPainter &painter, int dpi, int pageNumber);
-    // The print and preview commands.
+    // The print and preview commands. However they end, the diagrams'
+    // printer page is the one in force before.
     bool OnFilePrint();
     void OnFilePrintPreview();
 
@@ -153,10 +155,6 @@ public:
     // Runs the preview dialog: the default executes it. Tests replace it.
     using PreviewRunner = std::function<void(QPrintPreviewDialog &dialog)>;
     static void setPreviewRunner(PreviewRunner runner);
-    // After the print command, printed or not, the application measures its
-    // printer's page anew (the shell binds it; none does nothing).
-    using AfterPrint = std::function<void()>;
-    static void setAfterPrint(AfterPrint afterPrint);
 
     // ---- The project's view protocol ----------------------------------------
 

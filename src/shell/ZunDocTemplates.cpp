@@ -54,12 +54,6 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
         CDiagVw::TemplateId, projectDocString("Diagram Editor"), projectDocument,
         [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
     CDiagObj::SetSizeChangedHook(&CDiagVw::OnDiagramSizeChanged);
-    // Printing may have measured another printer's page: the application's
-    // own printer sets it again.
-    CDictVw::setAfterPrint([] {
-        if (CZunApp *app = CZunApp::instance())
-            app->UpdatePrinterPageSize(nullptr);
-    });
     // The document's open-view operation shows a diagram in its view, and the
     // tree's Open Diagram goes through it. Matrices have no view yet.
     CProjDocHooks::setOpenView([](CProjDoc *doc, CDictVwObj *obj) -> View * {

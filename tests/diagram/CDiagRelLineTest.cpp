@@ -599,29 +599,51 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
 
 // Moving one end by editing the list: the neighbour keeps the end segment
 // horizontal or vertical; an end dropped on its neighbour stays one unit off.
+// On a two-point line the neighbour is the other end, which stays put unless
+// the line is kept hanging straight.
 TEST(CDiagRelLineTest, MoveEndEditsTheListAroundTheEnd)
 {
     using Pts = std::vector<Point>;
-    struct Case { const char *name; Pts before; int end; Point q; Pts after; };
+    struct Case { const char *name; Pts before; int end; Point q; bool hanging; Pts after; };
     const Case cases[] = {
-        {"horizontal last segment", {{0, 0}, {0, 500}, {1000, 500}}, 1, {1200, 700},
+        {"horizontal last segment", {{0, 0}, {0, 500}, {1000, 500}}, 1, {1200, 700}, false,
          {{0, 0}, {0, 700}, {1200, 700}}},
-        {"vertical last segment", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1200, 700},
+        {"vertical last segment", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1200, 700}, false,
          {{0, 0}, {1200, 0}, {1200, 700}}},
-        {"slanting last segment", {{0, 0}, {500, 200}, {1000, 500}}, 1, {1200, 700},
+        {"slanting last segment", {{0, 0}, {500, 200}, {1000, 500}}, 1, {1200, 700}, false,
          {{0, 0}, {1200, 200}, {1200, 700}}},
-        {"first point", {{0, 0}, {0, 500}, {1000, 500}}, 0, {200, -100},
+        {"first point", {{0, 0}, {0, 500}, {1000, 500}}, 0, {200, -100}, false,
          {{200, -100}, {200, 500}, {1000, 500}}},
-        {"onto the neighbour", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1000, 0},
+        {"onto the neighbour", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1000, 0}, false,
          {{0, 0}, {1000, 0}, {1000, 1}}},
+        {"two points, end above the start", {{0, 0}, {1000, 0}}, 1, {0, 500}, false,
+         {{0, 0}, {0, 500}}},
+        {"two points, start beside the end", {{0, 0}, {0, 1000}}, 0, {500, 1000}, false,
+         {{500, 1000}, {0, 1000}}},
+        {"two points onto the other end", {{0, 0}, {1000, 0}}, 1, {0, 0}, false,
+         {{0, 0}, {1, 0}}},
+        {"two points kept hanging", {{0, 1200}, {0, 1000}}, 1, {-200, 900}, true,
+         {{-200, 1200}, {-200, 900}}},
     };
     for (const Case &c : cases) {
         LineFixture f;
         CDiagRelLine *l = f.line(nullptr, nullptr, c.before);
-        ASSERT_EQ(l->MoveEnd(&f.doc, nullptr, c.end, c.q, false, false, false), 1) << c.name;
+        ASSERT_EQ(l->MoveEnd(&f.doc, nullptr, c.end, c.q, false, false, false, c.hanging), 1)
+            << c.name;
         EXPECT_EQ(f.pts(l), c.after) << c.name;
         ASSERT_TRUE(f.undo()) << c.name;
         EXPECT_EQ(f.pts(l), c.before) << c.name;
+    }
+
+    // A rectangle moved so that the straight line's end comes right below
+    // the other end: the line turns vertical, its start stays on a.
+    {
+        LineFixture f;
+        CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+        CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+        CDiagRelLine *ab = f.line(a, b, {{400, 100}, {1000, 100}});
+        ASSERT_EQ(b->ResizeWithSubtree(nullptr, Rect(400, -500, 800, -800)), 1);
+        EXPECT_EQ(f.pts(ab), (Pts{{400, 100}, {400, -700}}));
     }
 
     LineFixture f;

@@ -328,6 +328,31 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     EXPECT_EQ(t.toA->polyline().points(), lineBefore);
     // A line hanging on nothing is not laid anew.
     EXPECT_EQ(t.rootFork->MoveSegment(&t.doc, nullptr, Rect(0, 0, 100, -100), {}), 0);
+
+    // A line drawn with bends becomes the drop alone: no tail is left ending
+    // where the child was. Undo brings the bends back.
+    Tree bent;
+    const Pts drawn{{0, 1200}, {0, 1100}, {-100, 1100}, {-100, 1000}};
+    bent.toA->polyline().points() = drawn;
+    ASSERT_EQ(bent.toA->MoveSegment(&bent.doc, nullptr, Rect(200, 1000, 800, 700),
+                                    {bent.a, bent.toA}),
+              1);
+    EXPECT_EQ(bent.toA->polyline().points(), (Pts{{500, 1200}, {500, 1000}}));
+    ASSERT_TRUE(bent.undo());
+    EXPECT_EQ(bent.toA->polyline().points(), drawn);
+}
+
+// A child hanging straight from its parent without a fork: moved aside, its
+// line stays vertical, the start sliding along the parent.
+TEST(CDiagRelSubtreeTest, LineWithoutAForkFollowsTheMovedChildStraight)
+{
+    LineDiagram d(1, Size(8000, 8000));
+    CDiagRelRect *parent = d.rect(Rect(-300, 1800, 300, 1500));
+    CDiagRelRect *child = d.rect(Rect(-300, 1000, 300, 700));
+    CDiagRelLine *l = d.line(parent, child, {{0, 1500}, {0, 1000}});
+    ASSERT_EQ(l->FindJoinedLine(), nullptr);
+    ASSERT_EQ(child->ResizeWithSubtree(nullptr, Rect(-100, 900, 500, 600)), 1);
+    EXPECT_EQ(d.pts(l), (std::vector<Point>{{200, 1500}, {200, 900}}));
 }
 
 // A child's line branching off a wing's spine: horizontal at the child's

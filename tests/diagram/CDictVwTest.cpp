@@ -162,6 +162,44 @@ TEST_F(CDictVwTest, ChosenPagesPrintInPageNumberOrderAndThePreviewShowsAll)
     EXPECT_EQ(int(view.origins.size()), view.pageCount());
 }
 
+// Print and preview lay the pages out on the printer's page; printed,
+// cancelled or previewed, the diagrams' page is the former one afterwards.
+TEST_F(CDictVwTest, PrintAndPreviewGiveTheFormerPageBack)
+{
+    const Size before(1000, 2000); // no printer's page
+    RecordingView view;
+    view.content = Rect(0, 7920, 6120, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Size during;
+    for (const bool print : {true, false}) {
+        CDiagObj::SetPrinterPageSize(before);
+        CDictVw::setPrintSetup([&](QPrinter &printer, CDictVw &) {
+            during = CDiagObj::PrinterPageSize();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+            printer.setPageSize(QPageSize(QPageSize::A3));
+            return print;
+        });
+        EXPECT_EQ(view.OnFilePrint(), print);
+        CDictVw::setPrintSetup(nullptr);
+        EXPECT_NE(during, before) << print;
+        EXPECT_EQ(CDiagObj::PrinterPageSize(), before) << print;
+    }
+
+    CDiagObj::SetPrinterPageSize(before);
+    during = Size();
+    CDictVw::setPreviewRunner([&](QPrintPreviewDialog &dialog) {
+        dialog.findChild<QPrintPreviewWidget *>()->updatePreview();
+        during = CDiagObj::PrinterPageSize();
+    });
+    view.OnFilePrintPreview();
+    CDictVw::setPreviewRunner(nullptr);
+    EXPECT_NE(during, before);
+    EXPECT_FALSE(view.origins.empty());
+    EXPECT_EQ(CDiagObj::PrinterPageSize(), before);
+}
+
 TEST_F(CDictVwTest, FitToPagesChoosesTheScaleWithinItsBounds)
 {
     RecordingView view;

@@ -84,7 +84,6 @@ protected:
         CProjDocHooks::reset();
         TreeViewHooks::reset();
         CDiagObj::SetSizeChangedHook(nullptr);
-        CDictVw::setAfterPrint(nullptr);
     }
 
     CDiagObj *diagram(const char *name, CDictObj *root = nullptr)
@@ -237,8 +236,8 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     EXPECT_EQ(grid.top - grid.bottom, app.pageHeight());
 
     // Printing to an A3 file lays the pages out on A3; afterwards the
-    // application's own printer (none here: the default printer's portrait
-    // page) holds again, on the application and the diagrams alike.
+    // application's own printer (the landscape A4 examined above) holds
+    // again, on the application and the diagrams alike.
     QTemporaryDir dir;
     CDictVw::setPrintSetup([&](QPrinter &target, CDictVw &) {
         target.setOutputFormat(QPrinter::PdfFormat);
@@ -249,7 +248,7 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     EXPECT_TRUE(view->OnFilePrint());
     CDictVw::setPrintSetup(nullptr);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sales.pdf"))));
-    EXPECT_LT(app.pageWidth(), app.pageHeight());
+    EXPECT_GT(app.pageWidth(), app.pageHeight());
     EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));
     CDiagObj::SetPrinterPageSize(Size(6120, 7920));
 }

@@ -22,12 +22,14 @@
 #include "CMatObjType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "NumberedMessages.h"
 #include "TypeDictionary.h"
 
 #include <QIcon>
 #include <QMimeData>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -303,13 +305,22 @@ void CTreeModel::fillDictObj(TreeNode *n, CDictObj *obj)
         const bool source = pass == 0;
         const auto &relTypes = source ? objType->m_refRelTypes : objType->m_isRefRelTypes;
         const auto &relations = source ? obj->m_outgoing : obj->m_incoming;
+        // Each relation's group, asked once: the groups are many and so may
+        // the relations be.
+        std::unordered_map<const CDictRelType *, std::vector<CDictRel *>> byGroup;
+        for (CDictRel *rel : relations) {
+            if (!rel)
+                continue;
+            if (const CDictRelType *groupType = groupTypeOf(rel, source))
+                byGroup[groupType].push_back(rel);
+        }
         for (CDictRelType *relType : relTypes) {
             if (!relType)
                 continue;
             auto group = makeGroupNode(relType, source ? Via::SourceGroup : Via::TargetGroup);
             std::vector<std::unique_ptr<TreeNode>> nodes;
-            for (CDictRel *rel : relations) {
-                if (rel && groupTypeOf(rel, source) == relType)
+            if (const auto members = byGroup.find(relType); members != byGroup.end()) {
+                for (CDictRel *rel : members->second)
                     nodes.push_back(makeObjectNode(shownEnd(rel, source), Via::Relation,
                                                    rel->m_id, true));
             }
@@ -768,7 +779,7 @@ Qt::DropActions CTreeModel::supportedDropActions() const
 
 bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex,
                            DropTarget *target, CProjDoc **source,
-                           std::vector<CObj *> *objects) const
+                           std::vector<CObj *> *objects, bool show) const
 {
     if (!m_doc || m_doc->IsReadOnly())
         return false;
@@ -792,7 +803,9 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
                && TreeViewHooks::dropObjects() != nullptr;
     }
     const TreeNode *group = node(parentIndex);
-    if (CDictObj *flow = flowDropTarget(group, *objects)) {
+    if (CDictObj *flow = flowOfItem(group)) {
+        if (!flowDropFits(flow, *objects, show))
+            return false;
         *target = DropTarget{flow, 0, nullptr};
         return true;
     }
@@ -815,8 +828,7 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     return true;
 }
 
-CDictObj *CTreeModel::flowDropTarget(const TreeNode *target,
-                                     const std::vector<CObj *> &objects) const
+CDictObj *CTreeModel::flowOfItem(const TreeNode *target) const
 {
     if (!target || target->isRelationGroup())
         return nullptr;
@@ -827,17 +839,61 @@ CDictObj *CTreeModel::flowDropTarget(const TreeNode *target,
     if (!flow || !TreeTypeIds::isFlowObject(flow->typeId())
         || !flow->isKindOf(CDictObj::staticClass()))
         return nullptr;
-    auto *flowObj = static_cast<CDictObj *>(flow);
-    if (flowObj->m_carried.empty() || !flowObj->m_carried.front())
-        return nullptr;
-    // A flow joins activities, a communication units.
-    const int32_t endType = flow->typeId() == TreeTypeIds::Flow ? TreeTypeIds::Activity
-                                                                 : TreeTypeIds::Unit;
-    for (const CObj *obj : objects) {
-        if (obj == flow || obj->typeId() != endType || !obj->isKindOf(CDictObj::staticClass()))
-            return nullptr;
+    return static_cast<CDictObj *>(flow);
+}
+
+namespace {
+
+// Whether an object of the type may be the source (else the target) of a
+// relation of the type; for a generic type, of a type standing for it.
+bool fitsEnd(const CDictRelType *relType, const CObjType *objType, bool asSource)
+{
+    const auto endOf = [asSource](const CDictRelType *type) -> const CObjType * {
+        return asSource ? type->m_ref : type->m_isRef;
+    };
+    if (!RelTypeRules::isGeneric(relType))
+        return endOf(relType) == objType;
+    for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
+        const auto *member = dynamic_cast<const CDictRelType *>(candidate.get());
+        if (member && member->GetSingleListItem() == relType && endOf(member) == objType)
+            return true;
     }
-    return flowObj;
+    return false;
+}
+
+// The end a drop onto the flow's relation sets: its source while it has
+// none, else its target.
+const CAtrType *missingEnd(const CDictRel *rel)
+{
+    return ObjAtr(rel, rel->m_source ? AtrFlowTarget : AtrFlowSource);
+}
+
+} // namespace
+
+bool CTreeModel::flowDropFits(CDictObj *flow, const std::vector<CObj *> &objects,
+                              bool show) const
+{
+    CDictRel *rel = flow->m_carried.empty() ? nullptr : flow->m_carried.front();
+    // One object, into a relation that still lacks an end.
+    if (!rel || !rel->relType() || (rel->m_source && rel->m_target) || objects.size() != 1
+        || !missingEnd(rel))
+        return false;
+    CObj *obj = objects.front();
+    if (obj == flow || !obj->isKindOf(CDictObj::staticClass()))
+        return false;
+    auto *end = static_cast<CDictObj *>(obj);
+    CDictRelType *relType = rel->relType();
+    if (rel->m_source || rel->m_target) {
+        // The relation as it would be, its present self passed over.
+        CDictObj *source = rel->m_source ? rel->m_source : end;
+        CDictObj *target = rel->m_source ? end : rel->m_target;
+        return ValidateNewRel(m_doc, source, 1, target, relType, rel, show) != 0;
+    }
+    if (!fitsEnd(relType, end->m_type, true)) {
+        ShowNumberedMessage(9, Variant(), Variant(), Variant(), 0, true, !show);
+        return false;
+    }
+    return true;
 }
 
 bool CTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
@@ -846,7 +902,8 @@ bool CTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int
     DropTarget target;
     CProjDoc *source = nullptr;
     std::vector<CObj *> objects;
-    return checkDrop(data, parent, &target, &source, &objects);
+    // Asked while the drag moves: a refusal's message is only left pending.
+    return checkDrop(data, parent, &target, &source, &objects, false);
 }
 
 bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
@@ -855,26 +912,29 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
     DropTarget target;
     CProjDoc *source = nullptr;
     std::vector<CObj *> objects;
-    if (!checkDrop(data, parent, &target, &source, &objects))
+    if (!checkDrop(data, parent, &target, &source, &objects, true))
         return false;
     // A changed flow takes its items away and back: the target may go.
     const QPersistentModelIndex targetItem(parent);
     bool done = false;
-    if (const TreeViewHooks::DropHook &hook = TreeViewHooks::dropObjects()) {
+    if (target.owner && !target.relType) {
+        // Onto a flow, here and as one step even with the dialog bound: the
+        // object becomes the relation's missing end; its lines stay where they are.
+        CDictRel *rel = target.owner->m_carried.front();
+        const int32_t trx = m_doc->BeginUndoTrx();
+        if (trx == CProjDoc::TrxBusy)
+            return false;
+        done = rel->SetAtrValue(CObj::SetUndo, m_doc, missingEnd(rel),
+                                Variant::fromLong(objects.front()->m_id))
+               != 0;
+        m_doc->EndUndoTrx(trx);
+    } else if (const TreeViewHooks::DropHook &hook = TreeViewHooks::dropObjects()) {
         done = hook(m_doc, source, objects, target.owner, target.direction, target.relType);
     } else {
         // Without the action-log dialog the relations are made here, as one step.
         const int32_t trx = m_doc->BeginUndoTrx();
         if (trx == CProjDoc::TrxBusy)
             return false;
-        if (!target.relType) {
-            // Onto a flow: the first dragged object becomes its source while it
-            // has none, else its target; the flow's lines stay where they are.
-            CDictRel *rel = target.owner->m_carried.front();
-            const CAtrType *end = ObjAtr(rel, rel->m_source ? AtrFlowTarget : AtrFlowSource);
-            rel->SetAtrValue(CObj::SetUndo, m_doc, end, Variant::fromLong(objects.front()->m_id));
-            objects.clear();
-        }
         for (CObj *obj : objects) {
             auto *other = static_cast<CDictObj *>(obj);
             CDictObj *from = target.direction == 1 ? target.owner : other;

@@ -84,8 +84,9 @@ public:
 
     // What a drop does: the dragged objects become related to owner through
     // relType (direction 1: owner is the source); without relType, owner is
-    // a flow or communication object and the first dragged object becomes an
-    // end of the relation it stands for.
+    // a flow or communication object and the one dragged object becomes the
+    // missing end of the relation it stands for (made by the model itself,
+    // never through the drop hook).
     struct DropTarget
     {
         CDictObj *owner = nullptr;
@@ -117,12 +118,17 @@ Q_SIGNALS:
     void dropDone(const QModelIndex &target);
 
 private:
+    // show: a refused flow drop shows its message, else leaves it pending.
     bool checkDrop(const QMimeData *data, const QModelIndex &parent, DropTarget *target,
-                   CProjDoc **source, std::vector<CObj *> *objects) const;
-    // The flow or communication object that a drop onto target links the
-    // dragged activities or units into (target is its item or one under it);
-    // null when the drop is no such case.
-    CDictObj *flowDropTarget(const TreeNode *target, const std::vector<CObj *> &objects) const;
+                   CProjDoc **source, std::vector<CObj *> *objects, bool show) const;
+    // The flow or communication object whose item target is, or is under;
+    // null when a drop onto target is no such case.
+    CDictObj *flowOfItem(const TreeNode *target) const;
+    // Whether the dragged objects may go into the flow's relation: one object,
+    // the relation lacking an end, the object's type fitting that end of the
+    // relation's type, and with the relation's other end known, the relation
+    // as it would be passing ValidateNewRel.
+    bool flowDropFits(CDictObj *flow, const std::vector<CObj *> &objects, bool show) const;
     void fillNode(TreeNode *node);
     void fillTypeGroup(TreeNode *group, TreeNode *into);
     void fillDictObj(TreeNode *node, CDictObj *obj);

@@ -2,6 +2,7 @@
 // selected item, the context menus, two panes, and drops onto the tree.
 #include "TreeTestSupport.h"
 
+#include "NumberedMessages.h"
 #include "ObjDragData.h"
 #include "TreeItemText.h"
 
@@ -10,6 +11,7 @@
 #include "CommandId.h"
 #include "CommandRouter.h"
 #include "CommandState.h"
+#include "DictRelValidation.h"
 #include "MenuBuilder.h"
 #include "ResourceTables.h"
 
@@ -300,12 +302,12 @@ TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
     // Only activities go into a flow, and not onto the group above it.
     std::unique_ptr<QMimeData> unit(ObjDragData::encode(&doc, {sales->m_id}));
     EXPECT_FALSE(model->canDropMimeData(unit.get(), Qt::CopyAction, -1, -1, flowItem));
-    std::unique_ptr<QMimeData> activities(ObjDragData::encode(&doc, {pay->m_id, ship->m_id}));
-    ASSERT_TRUE(model->canDropMimeData(activities.get(), Qt::CopyAction, -1, -1, flowItem));
+    std::unique_ptr<QMimeData> activity(ObjDragData::encode(&doc, {pay->m_id}));
+    ASSERT_TRUE(model->canDropMimeData(activity.get(), Qt::CopyAction, -1, -1, flowItem));
 
-    // The first dragged activity becomes the target, in one undoable step.
+    // The activity becomes the target, in one undoable step.
     const int32_t transactions = doc.undoTrxCount();
-    model->dropMimeData(activities.get(), Qt::CopyAction, -1, -1, flowItem);
+    EXPECT_FALSE(model->dropMimeData(activity.get(), Qt::CopyAction, -1, -1, flowItem));
     EXPECT_EQ(open->m_source, order);
     EXPECT_EQ(open->m_target, pay);
     EXPECT_TRUE(ship->m_incoming.empty());
@@ -314,17 +316,129 @@ TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
     EXPECT_EQ(itemTexts(model, child(model, child(model, group(model, d.activity), "Pay"),
                                      "flows from (Activity)")).size(), 1);
     ASSERT_EQ(model->rowCount(flows), 1);
+}
 
-    // The flow through the action-log dialog when the shell binds it.
-    CDictObj *dropOwner = nullptr;
-    CDictRelType *dropType = d.staffing;
+TEST_F(CTreeVwTest, DropOntoAFlowTakesOneObjectThatFitsItsMissingEnd)
+{
+    bindViewHooks();
+    // Communication: a generic relation whose own ends name a family; the
+    // types standing for it join a unit or a position to a unit.
+    TypeDictionary &dict = m_scope.dictionary();
+    CDictObjType *party = addType<CDictObjType>(dict, 160, "Party");
+    CDictObjType *talk = addType<CDictObjType>(dict, 41, "Communication");
+    talk->m_typeCode = 3;
+    CDictRelType *communication = addType<CDictRelType>(dict, 139, "Communication");
+    communication->m_typeCode = RelTypeRules::GenericKind;
+    communication->m_ref = party;
+    communication->m_isRef = party;
+    communication->m_sub = talk;
+    communication->m_roles = {0, 1, 0, 0}; // one communication from each source
+    talk->m_subRelTypes.push_back(communication);
+    for (const auto &[id, from] : {std::pair{150, d.unit}, std::pair{151, d.position}}) {
+        CDictRelType *member = addType<CDictRelType>(dict, id, "Talks to");
+        member->m_ref = from;
+        member->m_isRef = d.unit;
+        member->m_superTypes = {communication};
+    }
+    // Flows and communications are reached through their objects on a chart.
+    const auto box = [&](int32_t id, CDictObjType *drawn) {
+        auto *type = addType<CDiagRelRectType>(dict, id, "Box");
+        type->m_diagType = d.chart;
+        type->m_dictType = drawn;
+        type->m_typeCode = 5;
+        d.chart->m_diagSymbolTypes.push_back(type);
+        drawn->m_symbolTypes.push_back(type);
+        return type;
+    };
+    CDiagRelRectType *flowBox = box(104, d.flow);
+    CDiagRelRectType *talkBox = box(105, talk);
+
+    CDictObj *order = obj(d.activity, "Order");
+    CDictObj *pay = obj(d.activity, "Pay");
+    CDictObj *ship = obj(d.activity, "Ship");
+    CDictObj *bill = obj(d.activity, "Bill");
+    CDictObj *sales = obj(d.unit, "Sales");
+    CDictObj *support = obj(d.unit, "Support");
+    CDictObj *clerk = obj(d.position, "Clerk");
+    CDictRel *shipped = rel(d.flowRel, ship, bill);
+    CDiagObj *chart = diagram("Chart 1");
+
+    const struct
+    {
+        const char *what;
+        CDictRelType *type; // null: the flow from Ship to Bill
+        CDictObj *source, *target;
+        std::vector<CDictObj *> dragged;
+        uint32_t message; // of a refusal; 0 for one without
+        bool fits;
+    } cases[] = {
+        {"an activity into a flow lacking its target", d.flowRel, order, nullptr, {pay}, 0, true},
+        {"an activity into a flow lacking its source", d.flowRel, nullptr, pay, {order}, 0, true},
+        {"an activity into a flow without ends", d.flowRel, nullptr, nullptr, {order}, 0, true},
+        {"a unit into a flow", d.flowRel, order, nullptr, {sales}, 9, false},
+        {"a unit into a flow without ends", d.flowRel, nullptr, nullptr, {sales}, 9, false},
+        {"a second flow between two activities", d.flowRel, ship, nullptr, {bill}, 10, false},
+        {"two activities at once", d.flowRel, order, nullptr, {pay, bill}, 0, false},
+        {"a third end", nullptr, ship, bill, {order}, 0, false},
+        {"a position into a communication without ends", communication, nullptr, nullptr,
+         {clerk}, 0, true},
+        {"an activity into a communication without ends", communication, nullptr, nullptr,
+         {order}, 9, false},
+        {"a unit talking to a unit", communication, sales, nullptr, {support}, 0, true},
+        {"a position talking to a unit", communication, nullptr, sales, {clerk}, 0, true},
+        {"a unit talking to a position", communication, support, nullptr, {clerk}, 9, false},
+    };
+    // The flows, each with its object on the chart.
+    std::vector<std::pair<CDictRel *, CObj *>> flows;
+    for (const auto &c : cases) {
+        CDictRel *flow = c.type ? rel(c.type, c.source, c.target) : shipped;
+        ASSERT_NE(flow->m_intermediate, nullptr) << c.what;
+        flows.emplace_back(flow, place<CDiagRelRect>(chart, flow->m_intermediate,
+                                                     c.type == communication ? talkBox : flowBox));
+    }
+    // With the action-log dialog bound too, a flow's end is set by the tree.
+    int hookCalls = 0;
     TreeViewHooks::setDropObjects([&](CProjDoc *, CProjDoc *, const std::vector<CObj *> &,
-                                      CDictObj *owner, int, CDictRelType *relType) {
-        dropOwner = owner;
-        dropType = relType;
-        return true;
-    });
-    model->dropMimeData(activities.get(), Qt::CopyAction, -1, -1, model->index(0, 0, flows));
-    EXPECT_EQ(dropOwner, open->m_intermediate);
-    EXPECT_EQ(dropType, nullptr);
+                                      CDictObj *, int, CDictRelType *) { return ++hookCalls > 0; });
+    CTreeModel *model = openTree()->model();
+    const QModelIndex chartItem = child(model, group(model, d.chart), "Chart 1");
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const auto [flow, symbol] = flows[i];
+        const QModelIndex item = model->findObjectChild(
+            model->findTypeChild(chartItem, flow->m_intermediate->m_type, TreeNode::Via::None),
+            flow->m_intermediate->m_id, symbol->m_id);
+        ASSERT_TRUE(item.isValid());
+        std::vector<int32_t> ids;
+        for (const CDictObj *dragged : c.dragged)
+            ids.push_back(dragged->m_id);
+        std::unique_ptr<QMimeData> data(ObjDragData::encode(&doc, ids));
+        CDictObj *const source = flow->m_source;
+        CDictObj *const target = flow->m_target;
+        const int32_t transactions = doc.undoTrxCount();
+
+        // Asked while dragging, a refusal leaves its message pending; the drop shows it.
+        ResetMsg();
+        EXPECT_EQ(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, item), c.fits);
+        EXPECT_EQ(PendingMsgNumber(), c.message);
+        ResetMsg();
+        model->dropMimeData(data.get(), Qt::CopyAction, -1, -1, item);
+        EXPECT_EQ(PendingMsgNumber(), c.message);
+        if (!c.fits) {
+            EXPECT_EQ(flow->m_source, source);
+            EXPECT_EQ(flow->m_target, target);
+            EXPECT_EQ(doc.undoTrxCount(), transactions);
+            continue;
+        }
+        // The missing source, else the missing target, in one undoable step.
+        EXPECT_EQ(flow->m_source, source ? source : c.dragged.front());
+        EXPECT_EQ(flow->m_target, source ? c.dragged.front() : target);
+        EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
+        // Back as it was, for the cases after.
+        flow->SetAtrValue(CObj::SetNoUndo, &doc, ObjAtr(flow, source ? 90 : 89),
+                          Variant::fromLong(0));
+    }
+    EXPECT_EQ(hookCalls, 0);
 }

@@ -121,15 +121,6 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
         return;
     if (!m_outgoing.empty() || !m_incoming.empty() || !m_thirdLines.empty())
         return;
-    const auto *product = static_cast<const CDictObj *>(m_pDict);
-    const auto carries = [product](const CDictObj *flowObj) {
-        return flowObj
-               && std::any_of(flowObj->m_outgoing.begin(), flowObj->m_outgoing.end(),
-                              [product](const CDictRel *rel) {
-                                  return rel->typeId() == CDiagRelLine::AnnotationRelType
-                                         && rel->m_target == product;
-                              });
-    };
     const Rect rect = GetRect();
     for (const CObj *obj : m_pDiagram->m_elements) {
         if (!obj->isKindOf(CDiagRelLine::staticClass())
@@ -139,7 +130,7 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
         if (line->third())
             continue;
         const bool meets = line->Intersects(rect, false) != 0;
-        const bool related = carries(line->CarriedObject());
+        const bool related = CDiagRelLine::IsTiedByAnnotation(m_pDict, line->CarriedObject());
         if (meets && !related)
             reportDiagramWarning(doc, addLine, tally, 102);
         else if (!meets && related)

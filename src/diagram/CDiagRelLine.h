@@ -151,6 +151,9 @@ public:
     static int RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, const Rect *oldRect);
     // The object the line's relation carries (its intermediate object), or null.
     CDictObj *CarriedObject() const;
+    // Whether the element (an object) and the object are tied by an
+    // annotation relation, in either direction.
+    static bool IsTiedByAnnotation(const CDict *element, const CDictObj *object);
     // Adds, once each, the relations of type 52 in the object's outgoing
     // (direction 1), incoming (2) or carried list whose source is of
     // sourceTypeId and whose intermediate object has attribute 1042 equal to

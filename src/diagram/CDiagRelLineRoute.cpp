@@ -235,7 +235,7 @@ int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc,
 
 // --- annotation symbols crossed by flow lines ----------------------------------------
 
-static bool relatedByAnnotation(const CDict *element, const CDictObj *object)
+bool CDiagRelLine::IsTiedByAnnotation(const CDict *element, const CDictObj *object)
 {
     if (!element || !object || !element->isKindOf(CDictObj::staticClass()))
         return false;
@@ -265,7 +265,7 @@ void CDiagRelLine::CollectCrossedElements(std::vector<CDiagRel *> &list,
         auto *rect = static_cast<CDiagRelRect *>(obj);
         if (!rect->m_outgoing.empty() || !rect->m_incoming.empty() || !rect->m_thirdLines.empty())
             continue;
-        if (!relatedByAnnotation(rect->m_pDict, carried))
+        if (!IsTiedByAnnotation(rect->m_pDict, carried))
             continue;
         const bool crossed = points ? points->HitsRect(rect->GetRect(), false)
                                     : Intersects(rect->GetRect(), false) != 0;
@@ -405,7 +405,8 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
                 continue;
             if (type && type->isKindOf(CDictRelType::staticClass())) {
                 CDictObj *carried = line->CarriedObject();
-                new CDictRel(doc, static_cast<CDictRelType *>(type), nullptr, object, carried);
+                // The flow carries the object: the flow's object is the source.
+                new CDictRel(doc, static_cast<CDictRelType *>(type), nullptr, carried, object);
                 ShowMsg2(18, Variant::fromString(object->GetDisplayName(4)),
                          Variant::fromString(carried->GetDisplayName(4)));
             }

@@ -528,18 +528,19 @@ TEST(CDiagRelLineTest, AnnotationMovedOntoAnotherFlowLineIsTiedToIt)
     note->SetShownElement(noted);
 
     ASSERT_EQ(CDiagRelLine::RelateObjectToFlowLine(&f.doc, note, nullptr), 1);
-    ASSERT_EQ(noted->m_outgoing.size(), 1u);
-    EXPECT_EQ(noted->m_outgoing[0]->m_target, first);
+    // The flow's object carries the noted object.
+    ASSERT_EQ(noted->m_incoming.size(), 1u);
+    EXPECT_EQ(noted->m_incoming[0]->m_source, first);
     EXPECT_EQ(PendingMsgNumber(), 18u);
 
     // Moved onto the second line: the old tie goes, a new one comes, one step.
     ASSERT_EQ(note->ResizeWithSubtree(nullptr, Rect(400, 1250, 600, 1150)), 1);
-    ASSERT_EQ(noted->m_outgoing.size(), 1u);
-    EXPECT_EQ(noted->m_outgoing[0]->m_target, second);
+    ASSERT_EQ(noted->m_incoming.size(), 1u);
+    EXPECT_EQ(noted->m_incoming[0]->m_source, second);
     ASSERT_TRUE(f.undo());
     EXPECT_EQ(note->m_rect, Rect(400, 250, 600, 150));
-    ASSERT_EQ(noted->m_outgoing.size(), 1u);
-    EXPECT_EQ(noted->m_outgoing[0]->m_target, first);
+    ASSERT_EQ(noted->m_incoming.size(), 1u);
+    EXPECT_EQ(noted->m_incoming[0]->m_source, first);
 }
 
 TEST(CDiagRelLineTest, NewLineGoesUnderTheSymbolsAndUndoTakesItAway)

@@ -939,7 +939,7 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
             auto *other = static_cast<CDictObj *>(obj);
             CDictObj *from = target.direction == 1 ? target.owner : other;
             CDictObj *to = target.direction == 1 ? other : target.owner;
-            new CDictRel(m_doc, RelTypeToCreate(target.relType), nullptr, from, to);
+            new CDictRel(m_doc, target.relType, nullptr, from, to);
         }
         m_doc->EndUndoTrx(trx);
         done = true;

@@ -665,7 +665,7 @@ void CTreeVw::onAdd()
                                            : static_cast<const CObjType *>(relType->m_ref);
         CDictObj *other = TreeViewHooks::promptNewDictObj()(doc, otherType);
         if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
-            auto *rel = new CDictRel(doc, RelTypeToCreate(relType), nullptr,
+            auto *rel = new CDictRel(doc, relType, nullptr,
                                      source ? ownerObj : other, source ? other : ownerObj);
             NoteChangedObjectInViews(doc, rel);
             // A flow is listed by its flow object.

@@ -6,8 +6,6 @@
 // treats apart, by their ids.
 namespace TreeTypeIds {
 enum : int32_t {
-    Activity = 2,
-    Unit = 3,
     Project = 9,
     InfoSystem = 32,
     Application = 33,

@@ -63,6 +63,7 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     BeginLog(options.paneOn, options.logOn, options.logPath);
     m_runningFunction = functionName;
     m_hasRunningFunction = true;
+    m_document = options.document;
     m_goOn = true;
     return true;
 }
@@ -150,10 +151,20 @@ void COutputBar::Reset()
 {
     m_runningFunction.clear();
     m_hasRunningFunction = false;
+    m_document = nullptr;
     closeLog();
     if (m_host)
         m_host->resetPaneCounters();
     m_barText.clear();
+}
+
+void COutputBar::ReleaseDocument(const void *document)
+{
+    if (!document || document != m_document || m_state != Idle)
+        return;
+    if (m_host)
+        m_host->hideBar();
+    Reset();
 }
 
 void COutputBar::SetCaption(const QString &functionName)

@@ -23,6 +23,7 @@ public:
     virtual void resetPaneCounters() {}
 
     virtual void showBar() = 0;
+    virtual void hideBar() {}
     virtual void focusBar() = 0;
     virtual void captionChanged(const QString &caption) = 0;
 
@@ -42,6 +43,9 @@ struct BusyOptions
     QString logPath;
     // Keeps the bar hidden (the application's flag for silent runs).
     bool keepHidden = false;
+    // The document the function works on, if any (compared, never followed):
+    // it may not close while the function runs.
+    const void *document = nullptr;
 };
 
 // The output bar's busy protocol: one long operation at a time runs on the
@@ -84,7 +88,19 @@ public:
 
     void SetRunning() { m_state = Running; }
     void EndBusy();
+    // Forgets the last function: its name, document, log and counters.
     void Reset();
+    // The document of the current or last function (null: none); it stays
+    // until Reset, so that closing that document can clear the bar.
+    const void *document() const { return m_document; }
+    // Whether a function of that document has begun and not yet ended.
+    bool IsBusyFor(const void *document) const
+    {
+        return document && document == m_document && m_state != Idle;
+    }
+    // The document closes: when the bar's last function was its own (and
+    // has ended), the bar is hidden and reset.
+    void ReleaseDocument(const void *document);
     void SetCaption(const QString &functionName);
     bool StopRequested();
 
@@ -130,6 +146,7 @@ private:
     QString m_caption;
     QString m_runningFunction;
     bool m_hasRunningFunction = false;
+    const void *m_document = nullptr;
 };
 
 // Starts a busy function on the installed output bar: the bar when it may run

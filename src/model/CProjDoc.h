@@ -462,6 +462,8 @@ public:
     bool AutoClose(short save);
 
 private:
+    // False (the user told) while this project or a busy function on it is busy.
+    bool busyFunctionLetsClose() const;
     friend class CUndoInfo;
 
     // Undo helpers (CProjDocUndo.cpp).

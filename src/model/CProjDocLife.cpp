@@ -162,20 +162,28 @@ bool CProjDoc::SaveAs()
     return true;
 }
 
+// A project stays open while a busy function works on it.
+bool CProjDoc::busyFunctionLetsClose() const
+{
+    const COutputBar *bar = COutputBar::current();
+    if (m_busy || (bar && bar->IsBusyFor(this))) {
+        TellStillBusy();
+        return false;
+    }
+    return true;
+}
+
 void CProjDoc::OnCloseDocument()
 {
-    if (m_busy) {
-        TellStillBusy();
+    if (!busyFunctionLetsClose())
         return;
-    }
+    // The output of a function that worked on this project goes with it.
+    if (COutputBar *bar = COutputBar::current())
+        bar->ReleaseDocument(this);
     Document::OnCloseDocument();
 }
 
 bool CProjDoc::CanCloseFrame(ChildFrame *frame)
 {
-    if (m_busy) {
-        TellStillBusy();
-        return false;
-    }
-    return Document::CanCloseFrame(frame);
+    return busyFunctionLetsClose() && Document::CanCloseFrame(frame);
 }

@@ -74,6 +74,11 @@ void COutputBarDock::showBar()
     raise();
 }
 
+void COutputBarDock::hideBar()
+{
+    hide();
+}
+
 void COutputBarDock::focusBar()
 {
     if (m_pane)

@@ -39,6 +39,7 @@ public:
     void clearPane() override;
     void resetPaneCounters() override;
     void showBar() override;
+    void hideBar() override;
     void focusBar() override;
     void captionChanged(const QString &caption) override;
     bool pumpMessages() override;

@@ -63,11 +63,13 @@ class BarHost : public OutputBarHost
 public:
     explicit BarHost(const ScriptedPrompt &prompt) : m_prompt(prompt) {}
     QList<qsizetype> shownAfterBoxes, focusedAfterBoxes;
+    int hidden = 0;
 
     int paneLineCount() const override { return 0; }
     void appendToPane(const QString &, int) override {}
     void clearPane() override {}
     void showBar() override { shownAfterBoxes.append(m_prompt.boxes.size()); }
+    void hideBar() override { ++hidden; }
     void focusBar() override { focusedAfterBoxes.append(m_prompt.boxes.size()); }
     void captionChanged(const QString &) override {}
     bool pumpMessages() override { return true; }
@@ -364,10 +366,34 @@ TEST_F(CProjDocLifeTest, OpenPathsAreComparedCanonicallyAndSaveAsMovesTheLock)
     EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("A backgroundprocess is still busy!"));
     EXPECT_EQ(host.shownAfterBoxes, QList<qsizetype>({0}));
     EXPECT_EQ(host.focusedAfterBoxes, QList<qsizetype>({1}));
-    COutputBar::install(nullptr);
     second->setBusy(false);
+
+    // A function of the output bar working on this project holds it open
+    // too; one working on another project does not.
+    BusyOptions onSecond;
+    onSecond.document = second;
+    ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Export"), onSecond));
+    m_prompt.boxes.clear();
+    second->OnCloseDocument();
+    EXPECT_TRUE(tmpl.containsDocument(second));
+    EXPECT_EQ(m_prompt.boxes.size(), 1);
+    EXPECT_FALSE(second->CanCloseFrame(nullptr));
+    bar.EndBusy();
+    BusyOptions onFirst;
+    onFirst.document = first;
+    ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Import"), onFirst));
     second->OnCloseDocument();
     EXPECT_FALSE(tmpl.containsDocument(second));
+    EXPECT_EQ(host.hidden, 0);
+    // Once its function has ended, a project closes and takes its output along.
+    bar.EndBusy();
+    EXPECT_EQ(bar.document(), first);
+    first->OnCloseDocument();
+    EXPECT_FALSE(tmpl.containsDocument(first));
+    EXPECT_EQ(host.hidden, 1);
+    EXPECT_EQ(bar.document(), nullptr);
+    EXPECT_FALSE(bar.hasRunningFunction());
+    COutputBar::install(nullptr);
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(moved)));
     tmpl.CloseAllDocuments();
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));

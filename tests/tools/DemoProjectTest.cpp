@@ -22,7 +22,7 @@
 #include "CompoundFile.h"
 
 #include "ScriptedPrompt.h"
-#include "ShippedDictionary.h"
+#include "ShippedDictionaryTest.h"
 #include "TestPaths.h"
 
 #include <QDir>
@@ -46,34 +46,16 @@ QByteArray contentsOf(const QString &path)
     return bytes;
 }
 
-class DemoProjectTest : public ::testing::Test
+class DemoProjectTest : public ShippedDictionaryTest
 {
 protected:
     void SetUp() override
     {
         CZunApp::RegisterPersistentClasses();
-        ModelState::reset();
-        ModelHooks::reset();
-        CProjDocHooks::reset();
-        ASSERT_TRUE(m_dir.isValid());
-        QString error;
-        m_scope = ShippedDictionary::install(&error);
-        ASSERT_NE(m_scope, nullptr) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            m_dir.setAutoRemove(false);
-        ModelHooks::reset();
-        ModelState::reset();
+        ShippedDictionaryTest::SetUp();
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    ScriptedPrompt m_prompt;
-    QTemporaryDir m_dir;
-    QString m_dictPath = TestPaths::binDir() + QStringLiteral("/Obj.zun");
-    std::unique_ptr<TypeDictionaryScope> m_scope;
 };
 
 } // namespace

@@ -28,7 +28,7 @@
 #include "CompoundFile.h"
 
 #include "ScriptedPrompt.h"
-#include "ShippedDictionary.h"
+#include "ShippedDictionaryTest.h"
 #include "TestPaths.h"
 
 #include <QProcess>
@@ -68,7 +68,7 @@ ToolRun run(const QString &program, const QStringList &args)
     return r;
 }
 
-class ZunPrjTest : public ::testing::Test
+class ZunPrjTest : public ShippedDictionaryTest
 {
 protected:
     void SetUp() override
@@ -79,20 +79,7 @@ protected:
         registerDocClasses();
         registerDiagramClasses();
         registerViewsClasses();
-        ModelState::reset();
-        ModelHooks::reset();
-        CProjDocHooks::reset();
-        ASSERT_TRUE(m_dir.isValid());
-        QString error;
-        m_scope = ShippedDictionary::install(&error);
-        ASSERT_NE(m_scope, nullptr) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            m_dir.setAutoRemove(false);
-        ModelHooks::reset();
-        ModelState::reset();
+        ShippedDictionaryTest::SetUp();
     }
 
     static CObjType *type(int32_t id)
@@ -115,10 +102,6 @@ protected:
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
-    ScriptedPrompt m_prompt;
-    QTemporaryDir m_dir;
-    QString m_dictPath = TestPaths::binDir() + QStringLiteral("/Obj.zun");
-    std::unique_ptr<TypeDictionaryScope> m_scope;
 };
 
 TEST_F(ZunPrjTest, ProjectOfEveryClassRoundTripsAndDumps)

@@ -433,16 +433,15 @@ QMenu *CTreeVw::createContextMenu(const QModelIndex &index, const MenuBuilder &b
     const TreeNode *n = m_model ? m_model->node(index) : nullptr;
     CObj *obj = n ? TreeItemText::object(projDoc(), *n) : nullptr;
     if (menuId == MenuDiagram) {
-        if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
-            const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
-            const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type)
-                                       : nullptr;
-            if (diagram && type && !type->IsGenKind1Or2()) {
-                root->setText(diagram->RootMenuItemText());
-            } else {
-                menu->removeAction(root);
-                delete root;
-            }
+        const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+        const auto *type =
+            diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type) : nullptr;
+        if (diagram && type && !type->IsGenKind1Or2()) {
+            diagram->UpdateRootMenuItem(menu);
+        } else if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
+            // Tree diagrams (generation kinds 1 and 2) offer no root command.
+            menu->removeAction(root);
+            delete root;
         }
     } else if (menuId == MenuDict && obj && obj->isKindOf(CDictObj::staticClass())) {
         // The object's own entries.

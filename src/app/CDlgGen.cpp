@@ -3,28 +3,17 @@
 #include "AppHelp.h"
 #include "DlgItem.h"
 
+#include <Prompt.h>
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
-CDlgGen::Runner &runner()
-{
-    static CDlgGen::Runner r;
-    return r;
-}
-} // namespace
-
 CDlgGen::CDlgGen(int templateId, QWidget *parent)
     : QDialog(parent), m_templateId(templateId)
 {
     setProperty("templateId", templateId);
-}
-
-void CDlgGen::setRunner(Runner r)
-{
-    runner() = std::move(r);
 }
 
 int CDlgGen::DoModal()
@@ -35,9 +24,7 @@ int CDlgGen::DoModal()
 
 int CDlgGen::runModal(QDialog &dialog)
 {
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
+    return Prompt::current().runDialog(dialog);
 }
 
 void CDlgGen::ensureInitialized()

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QAbstractButton;
 class QDialogButtonBox;
 
@@ -11,8 +9,8 @@ class QDialogButtonBox;
 // Help button (control 1127) and F1 open the help page of that id.
 //
 // Dialogs run through DoModal, which initialises them once (OnInitDialog) and
-// then runs them through the installed runner, so that a test can work a
-// dialog's controls and answer it instead of a person.
+// then runs them through the prompt in force, so that a test's scripted
+// prompt can work a dialog's controls and answer it instead of a person.
 class CDlgGen : public QDialog
 {
     Q_OBJECT
@@ -25,7 +23,7 @@ public:
     int templateId() const { return m_templateId; }
 
     // Initialises the dialog (once) and runs it modally; answers
-    // QDialog::Accepted or QDialog::Rejected, or what the runner answers.
+    // QDialog::Accepted or QDialog::Rejected, or what the prompt answers.
     int DoModal();
     // Initialises the dialog when it has not been; for modeless use.
     void ensureInitialized();
@@ -36,10 +34,7 @@ public:
     // The help of this dialog: the application's help for the template id.
     void OnHelp();
 
-    // Runs a dialog modally; an empty runner restores QDialog::exec.
-    using Runner = std::function<int(QDialog &dialog)>;
-    static void setRunner(Runner runner);
-    // Runs any dialog, ours or Qt's own, through the runner in force, so
+    // Runs any dialog, ours or Qt's own, through the prompt in force, so
     // that no modal loop of the program escapes the tests' control.
     static int runModal(QDialog &dialog);
 

@@ -1,6 +1,7 @@
 #include "Prompt.h"
 
 #include <QDebug>
+#include <QDialog>
 
 namespace {
 Prompt *g_installed = nullptr;
@@ -41,4 +42,11 @@ int HeadlessPrompt::messageBox(const QString &text, unsigned style, unsigned hel
     qWarning().noquote() << "message:" << text << "(style" << style << "help" << helpId
                          << "answered" << answer << ")";
     return answer;
+}
+
+int HeadlessPrompt::runDialog(QDialog &dialog)
+{
+    qWarning().noquote() << "dialog:" << dialog.metaObject()->className() << dialog.windowTitle()
+                         << "(rejected)";
+    return QDialog::Rejected;
 }

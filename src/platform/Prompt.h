@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 // Message-box styles and answers, with the framework's values so that the
 // numbers callers pass and compare keep their meaning.
 namespace MsgBox {
@@ -47,6 +49,11 @@ public:
                                  const QString &filter) = 0;
     virtual QString folderName(const QString &caption, const QString &folder) = 0;
 
+    // Runs a dialog modally (initialised by its caller) and answers its
+    // result: QDialog::Accepted, QDialog::Rejected or the code it ended with.
+    // Every modal dialog of the program, ours or Qt's own, runs through here.
+    virtual int runDialog(QDialog &dialog) = 0;
+
     // The prompt in force. Never null: without an installed one, a headless
     // prompt logs each question and answers its default.
     static Prompt &current();
@@ -54,11 +61,13 @@ public:
     static void install(Prompt *prompt);
 };
 
-// Answers every question with its default and logs it to stderr.
+// Answers every question with its default and logs it to stderr; a dialog is
+// rejected (nobody is there to work it).
 class HeadlessPrompt : public Prompt
 {
 public:
     int messageBox(const QString &text, unsigned style, unsigned helpId) override;
+    int runDialog(QDialog &dialog) override;
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString folderName(const QString &, const QString &) override { return {}; }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -102,4 +103,9 @@ QString DialogPrompt::saveFileName(const QString &caption, const QString &path,
 QString DialogPrompt::folderName(const QString &caption, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(m_parent, caption, folder);
+}
+
+int DialogPrompt::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
 }

@@ -19,6 +19,7 @@ public:
     QString saveFileName(const QString &caption, const QString &path,
                          const QString &filter) override;
     QString folderName(const QString &caption, const QString &folder) override;
+    int runDialog(QDialog &dialog) override;
 
 private:
     QWidget *m_parent;

@@ -3,6 +3,7 @@
 #include "AppHelp.h"
 #include "DlgItem.h"
 #include "NumberedMessages.h"
+#include "ScriptedPrompt.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@ protected:
 struct Dialogs : ::testing::Test
 {
     QList<HelpCall> helps;
+    ScriptedPrompt prompt;
     void SetUp() override
     {
         AppHelp::setHandler([this](uint32_t data, unsigned command) { helps.append({data, command}); });
@@ -55,7 +57,6 @@ struct Dialogs : ::testing::Test
     void TearDown() override
     {
         AppHelp::setHandler({});
-        CDlgGen::setRunner({});
     }
 };
 
@@ -64,7 +65,7 @@ struct Dialogs : ::testing::Test
 TEST_F(Dialogs, HelpButtonAndF1OpenTheTemplatesPage)
 {
     SampleDialog dialog;
-    CDlgGen::setRunner([&](QDialog &d) {
+    prompt.dialogs = [&](QDialog &d) {
         EXPECT_EQ(&d, &dialog);
         auto *help = qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgGen::IdHelp));
         EXPECT_NE(help, nullptr);
@@ -73,7 +74,7 @@ TEST_F(Dialogs, HelpButtonAndF1OpenTheTemplatesPage)
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &f1);
         return int(QDialog::Accepted);
-    });
+    };
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
     dialog.show(); // a later show does not initialise again
     EXPECT_EQ(dialog.inits, 1);

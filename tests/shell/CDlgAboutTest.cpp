@@ -2,6 +2,8 @@
 
 #include <DlgItem.h>
 
+#include "ScriptedPrompt.h"
+
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -16,15 +18,15 @@ TEST(CDlgAboutTest, VersionLineReachesItsField)
     EXPECT_EQ(about.templateId(), 100);
     about.setVersionLine(CDlgAbout::versionLine(30500000));
     int shown = 0;
-    CDlgGen::setRunner([&](QDialog &dialog) {
+    ScriptedPrompt prompt;
+    prompt.dialogs = [&](QDialog &dialog) {
         auto *field = qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgAbout::IdVersion));
         EXPECT_TRUE(field && field->isReadOnly());
         EXPECT_EQ(field ? field->text() : QString(), QStringLiteral("Version 3.5.0.0"));
         EXPECT_NE(GetDlgItem(&dialog, CDlgGen::IdHelp), nullptr);
         ++shown;
         return int(QDialog::Accepted);
-    });
+    };
     EXPECT_EQ(about.DoModal(), QDialog::Accepted);
-    CDlgGen::setRunner({});
     EXPECT_EQ(shown, 1);
 }

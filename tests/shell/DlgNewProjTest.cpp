@@ -146,7 +146,7 @@ TEST_F(DlgNewProjTest, FileNewCreatesTheProjectInAFolderOfItsOwn)
     ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium")}));
     QString typed;
     QStringList asked;
-    const CDlgGen::Runner accept = ShellTest::acceptingNewSite([&](QDialog &d) {
+    const ScriptedPrompt::DialogAnswer accept = ShellTest::acceptingNewSite([&](QDialog &d) {
         auto &dialog = static_cast<CDlgNewProject &>(d);
         dialog.folderEdit()->setText(m_dir.path());
         typed = dialog.nameEdit()->text();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CDlgGen.h"
 #include "CDlgNewSite.h"
 #include "ProgramFolders.h"
+#include "ScriptedPrompt.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -12,9 +12,11 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 // Helpers of the shell's tests: empty settings, the program's folders
-// forgotten, and a dialog runner that scripts the answers.
+// forgotten, and dialogs answered by a script.
 namespace ShellTest {
 
 inline void clearSettings()
@@ -43,21 +45,39 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
     return true;
 }
 
-// Installs a dialog runner for a scope.
+// Answers the dialogs of a scope: through the scripted prompt in force, or
+// one of its own when none is.
 class ScopedRunner
 {
 public:
-    explicit ScopedRunner(CDlgGen::Runner runner) { CDlgGen::setRunner(std::move(runner)); }
-    ~ScopedRunner() { CDlgGen::setRunner({}); }
+    explicit ScopedRunner(ScriptedPrompt::DialogAnswer runner)
+    {
+        m_prompt = dynamic_cast<ScriptedPrompt *>(&Prompt::current());
+        if (!m_prompt) {
+            m_own = std::make_unique<ScriptedPrompt>();
+            m_prompt = m_own.get();
+        }
+        m_saved = std::exchange(m_prompt->dialogs, std::move(runner));
+    }
+    ~ScopedRunner()
+    {
+        if (!m_own)
+            m_prompt->dialogs = std::move(m_saved);
+    }
     ScopedRunner(const ScopedRunner &) = delete;
     ScopedRunner &operator=(const ScopedRunner &) = delete;
+
+private:
+    std::unique_ptr<ScriptedPrompt> m_own;
+    ScriptedPrompt *m_prompt = nullptr; // not owned unless m_own
+    ScriptedPrompt::DialogAnswer m_saved;
 };
 
 // A runner for File New: the new-site dialog that makes the new project's
 // first site is answered with OK on what it proposes (so the site's folders
 // are made as the user's OK makes them); every other dialog goes to `other`,
 // or is rejected when there is none.
-inline CDlgGen::Runner acceptingNewSite(CDlgGen::Runner other = {})
+inline ScriptedPrompt::DialogAnswer acceptingNewSite(ScriptedPrompt::DialogAnswer other = {})
 {
     return [other = std::move(other)](QDialog &dialog) {
         if (auto *site = qobject_cast<CDlgNewSite *>(&dialog)) {

@@ -1,0 +1,84 @@
+// The composed program as a user meets it: the demo opened, the menus' and
+// the tree's commands sent as a click sends them.
+#include "ComposedApp.h"
+
+#include <CMainFrame.h>
+#include <CZunApp.h>
+
+#include <CTreeVw.h>
+
+#include <CObj.h>
+#include <CProjDoc.h>
+
+#include <CommandId.h>
+
+#include <QFileInfo>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int OrgUnit = 3;
+} // namespace
+
+TEST(ComposedAppTest, TheDemoOpensFromACopyWithItsTreeAndNoQuestion)
+{
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    CProjDoc *demo = app.openDemo();
+    ASSERT_NE(demo, nullptr) << qPrintable(app.prompt().boxTexts());
+    EXPECT_TRUE(demo->GetPathName().startsWith(app.workFolder()));
+    EXPECT_TRUE(QFileInfo::exists(app.workFolder() + QStringLiteral("/DemoComp/DemoComp.prj")));
+    EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+    EXPECT_TRUE(app.prompt().dialogsRun.isEmpty()) << qPrintable(app.prompt().dialogsRun.join(','));
+
+    const QModelIndex units = app.treeGroup(demo, OrgUnit);
+    ASSERT_TRUE(units.isValid());
+    const QModelIndex sales = app.treeChild(demo, units, QStringLiteral("Sales"));
+    ASSERT_TRUE(sales.isValid());
+    EXPECT_EQ(app.treeText(demo, sales), QStringLiteral("Sales"));
+    EXPECT_EQ(app.app().GetActiveDoc(), demo);
+}
+
+TEST(ComposedAppTest, AMenuCommandIsDoneAndUndoneThroughTheMenuBar)
+{
+    ComposedApp app;
+    ASSERT_TRUE(app.started());
+    CProjDoc *demo = app.openDemo();
+    ASSERT_NE(demo, nullptr);
+    const size_t before = demo->GetObjList().size();
+
+    // Project > New unit: a new unit with its default name, selected in the tree.
+    ASSERT_TRUE(app.menuCommand(CProjDoc::CmdNewActivity + 4));
+    ASSERT_EQ(demo->GetObjList().size(), before + 1);
+    CTreeVw *tree = app.tree(demo);
+    ASSERT_NE(tree, nullptr);
+    CObj *unit = tree->GetActiveItemObject();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->typeId(), OrgUnit);
+    EXPECT_TRUE(app.isEnabled(CommandId::EditUndo));
+
+    ASSERT_TRUE(app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(demo->GetObjList().size(), before);
+    EXPECT_FALSE(app.menuCommand(CommandId::EditUndo)) << "nothing left to undo";
+}
+
+TEST(ComposedAppTest, AContextMenuOffersOnlyWhatTheItemAllows)
+{
+    ComposedApp app;
+    ASSERT_TRUE(app.started());
+    CProjDoc *demo = app.openDemo();
+    ASSERT_NE(demo, nullptr);
+    const QModelIndex units = app.treeGroup(demo, OrgUnit);
+    const QModelIndex sales = app.treeChild(demo, units, QStringLiteral("Sales"));
+    ASSERT_TRUE(sales.isValid());
+    std::unique_ptr<QMenu> menu = app.contextMenu(demo, sales);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    const QList<int> enabled = app.enabledContextCommands(demo, sales);
+    EXPECT_TRUE(enabled.contains(CTreeVw::CmdProperties)) << enabled.size();
+    // The right click made the item current.
+    EXPECT_EQ(app.tree(demo)->currentItem(), sales);
+    // An id the menu does not hold is not sent.
+    EXPECT_FALSE(app.contextCommand(demo, sales, 1));
+}

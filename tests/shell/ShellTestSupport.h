@@ -1,12 +1,12 @@
 #pragma once
 
 #include "CDlgNewSite.h"
+#include "ComposedApp.h"
 #include "ProgramFolders.h"
 #include "ScriptedPrompt.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +36,7 @@ inline bool touch(const QString &path)
 // Runs events until the condition holds or the time is up.
 inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return ComposedApp::waitFor(condition, ms);
 }
 
 // Answers the dialogs of a scope: through the scripted prompt in force, or

@@ -6,6 +6,7 @@
 #include "CDictObjType.h"
 #include "CObj.h"
 #include "CObjType.h"
+#include "ExchangeService.h"
 #include "CProjDocLoadTables.h"
 #include "CProjDocItem.h"
 #include "CUndoInfo.h"
@@ -58,6 +59,8 @@ CProjDoc::CProjDoc()
 
 CProjDoc::~CProjDoc()
 {
+    if (ExchangeService *service = ExchangeService::current())
+        service->ForgetDocument(this);
     forgetShownProps();
     CloseJournal(); // a project closed normally leaves no journal behind
     DeleteContents();

@@ -3,8 +3,10 @@
 
 #include "CProjDoc.h"
 
+#include "CDict.h"
 #include "CObj.h"
 #include "CProjDocHooks.h"
+#include "ExchangeService.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -17,7 +19,23 @@
 #include <Prompt.h>
 #include <View.h>
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace {
+constexpr int CmdImport = 33158;
+constexpr int CmdExport = 33159;
+
+// The object an export of the selection is about: the selected object of the
+// active view, a symbol standing for what it shows.
+CObj *exportSelection(const CProjDoc *doc)
+{
+    CObj *selected = doc->GetSelectedObj(true);
+    if (selected && selected->GetHoldingView())
+        return selected->GetShownElement();
+    return selected;
+}
+
 // The help request of a message box's Help button: the page of the pending
 // message's number.
 constexpr uint32_t MessageHelpData = 0x30002;
@@ -37,6 +55,24 @@ void CProjDoc::registerCommands()
 
     onCommand(CmdTree, [this] {
         if (!OnTree())
+            CommandState::setHandled(false);
+    });
+
+    // Import writes into the project; an export only reads it, so a
+    // read-only project may be exported too.
+    onCommand(CmdImport, [this, refused] {
+        if (refused())
+            return;
+        if (ExchangeService *service = ExchangeService::current())
+            service->RunExportImport(this, CmdImport, nullptr);
+        else
+            CommandState::setHandled(false);
+    });
+    onUpdate(CmdImport, writable);
+    onCommand(CmdExport, [this] {
+        if (ExchangeService *service = ExchangeService::current())
+            service->RunExportImport(this, CmdExport, exportSelection(this));
+        else
             CommandState::setHandled(false);
     });
 
@@ -134,6 +170,24 @@ bool CProjDoc::OnTree()
         return false;
     tmpl->InitialUpdateFrame(frame, this, true);
     return true;
+}
+
+bool AutoImport(CProjDoc *doc, short flag, const QString &file, const QString &specName,
+                const QString &typeList)
+{
+    (void)flag;
+    if (!doc || doc->IsReadOnly())
+        return false;
+    QStringList types;
+    for (const QString &entry : typeList.split(QRegularExpression(QStringLiteral("[;,]"))))
+        if (!entry.trimmed().isEmpty())
+            types.append(entry.trimmed());
+    if (types.size() != 1) {
+        SetPendingMsg(0, QString(), QStringLiteral("Specify 1 type to import! (see Help - OLE)"));
+        return false;
+    }
+    ExchangeService *service = ExchangeService::current();
+    return service && service->ImportTextFile(doc, file, specName, types.first());
 }
 
 bool CProjDoc::AutoTest()

@@ -14,6 +14,7 @@
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <DictFile.h>
+#include <ExchangeService.h>
 #include <ModelClasses.h>
 #include <ModelHooks.h>
 #include <ModelState.h>
@@ -133,6 +134,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     // 6. Settings live under the maker's name.
     QCoreApplication::setOrganizationName(QStringLiteral("Quillbrae"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvenorium"));
+    // The projects' Import and Export commands and their automation import.
+    ExchangeService::install(&m_exchange);
 
     // 7. (OLE and automation set-up: none on Linux.)
     RegisterPersistentClasses();
@@ -402,6 +405,7 @@ int CZunApp::ExitInstance()
         m_mainFrame->KillTimer(CMainFrame::TimerStatusText);
     }
     m_docManager.CloseAllDocuments();
+    ExchangeService::install(nullptr);
     m_currentProject = nullptr;
     m_atrMatchChooser.setParent(nullptr);
     delete m_mainFrame.data();

@@ -4,6 +4,7 @@
 
 #include <CommandTarget.h>
 #include <DocManager.h>
+#include <ProjectExchange.h>
 
 #include <QObject>
 #include <QPointer>
@@ -231,6 +232,7 @@ private:
     QPointer<CMainFrame> m_mainFrame;           // owned (unless it deleted itself)
     QPointer<QWidget> m_welcome;                // deletes itself when closed
     std::unique_ptr<QPrinter> m_printer;        // after Print Setup
+    ProjectExchange m_exchange;
     AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr;       // not owned
 

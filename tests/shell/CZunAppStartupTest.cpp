@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
+#include <ExchangeService.h>
 #include <HelpFile.h>
 #include <NumberedMessages.h>
 #include <TypeDictionary.h>
@@ -84,8 +85,11 @@ TEST_F(CZunAppStartupTest, StartsFromTheBuildTreeWithEmptySettingsAndNoDialog)
     ASSERT_NE(app.welcomeDialog(), nullptr);
     EXPECT_TRUE(app.welcomeDialog()->isVisible());
     EXPECT_FALSE(app.mainFrame()->menuBar()->actions().isEmpty());
+    // The services the projects reach above the model.
+    EXPECT_NE(ExchangeService::current(), nullptr);
 
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(ExchangeService::current(), nullptr);
     EXPECT_FALSE(IsMsgFileOpen());
     EXPECT_FALSE(IsHelpFileOpen());
     EXPECT_TRUE(TypeDictionary::current().ObjTypeList.empty());

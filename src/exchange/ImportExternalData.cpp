@@ -1,0 +1,151 @@
+#include "ImportExternalData.h"
+
+#include "CDlgExp.h"
+#include "ImportRun.h"
+#include "TextFileCodec.h"
+#include "TextRecord.h"
+
+#include <CDictObjType.h>
+#include <CDictRelType.h>
+#include <CIEFileSpec.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+
+#include <DlgItem.h>
+#include <ErrorTexts.h>
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+
+#include <Prompt.h>
+#include <Variant.h>
+
+#include <QFile>
+#include <QWidget>
+
+namespace {
+constexpr int IntermediateTypeCode = 3;
+
+// Points the dialog (when it called) at the field; without a dialog the
+// message is only left pending for the caller.
+void fieldMessage(const ImportRequest &request, int controlId, const QString &label)
+{
+    if (request.dialog) {
+        ShowFieldMsg(request.dialog, controlId, label);
+    } else {
+        ResetMsg();
+        ShowMsg1(107, Variant::fromString(FieldMsgParam(label)), 0, false, true);
+    }
+}
+
+// The physical lines of the file, without their line feeds. The carriage
+// return of a Windows line end stays until the record is complete: inside a
+// qualified value it belongs to the value.
+QStringList readLines(const QByteArray &bytes, int fileType)
+{
+    QStringList lines = TextFileCodec::decode(bytes, fileType).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of its own
+    return lines;
+}
+
+int importTextFile(const ImportRequest &request, const QString &path, const QByteArray &bytes)
+{
+    const CIEFileSpec &spec = *request.spec;
+    CObjType *type = spec.m_objType.get();
+    ImportRun run(request.doc);
+    if (!run.begin(QStringLiteral("Import of ") + path))
+        return 0;
+    const ExchangeLog log = run.log();
+    const QString mask = TextRecord::formatMask(spec);
+    const QStringList lines = readLines(bytes, spec.m_fileType);
+    const int skip = spec.m_skipLines;
+    int read = 0;
+    int rejected = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (run.stopRequested())
+            break;
+        ++read;
+        if (read <= skip)
+            continue;
+        const int recordNr = read;
+        QString record = lines.at(i);
+        // A qualified value may hold line breaks: the record goes on.
+        while (TextRecord::EndsInsideValue(spec, record) && i + 1 < lines.size())
+            record += QLatin1Char('\n') + lines.at(++i);
+        if (record.endsWith(QLatin1Char('\r')))
+            record.chop(1);
+        CObj *target = run.beginRecord(type);
+        if (!target || !TextRecord::ParseTextRecord(request.doc, spec, record, recordNr, target,
+                                                    mask, log, run.keys())) {
+            run.rejectRecord();
+            ++rejected;
+        } else {
+            run.acceptRecord(target);
+        }
+        if (read % 25 == 0)
+            run.addLine(QStringLiteral("Current number of imported records: %1").arg(read));
+    }
+    run.addLine(QStringLiteral("%1 records of type %2 were read; the first %3 were skipped; %4 "
+                               "were rejected.")
+                    .arg(read).arg(type->m_name).arg(skip).arg(rejected));
+    run.finish();
+    return 1;
+}
+
+// A type the import can make records of; refused types are reported.
+bool importableType(const CObjType *type)
+{
+    if (!type)
+        return false;
+    if (type->m_typeCode == IntermediateTypeCode && !ImportRun::linkedRelationType(type)) {
+        Prompt::current().messageBox(
+            QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it no "
+                           "relation type: its records cannot be imported!")
+                .arg(type->m_name),
+            MsgBox::IconError, 0);
+        return false;
+    }
+    return dynamic_cast<const CDictObjType *>(type) || dynamic_cast<const CDictRelType *>(type);
+}
+} // namespace
+
+int ImportExternalData(const ImportRequest &request)
+{
+    if (!request.doc || request.doc->IsReadOnly())
+        return 0;
+    if (request.format != FormatTextFile) {
+        // Database tables are read by the database exchange when it is present.
+        Prompt::current().messageBox(QStringLiteral("Not implemented yet!"), MsgBox::Ok, 0);
+        return 0;
+    }
+    if (request.folder.isEmpty()) {
+        fieldMessage(request, CDlgExp::IdP1Edit, QStringLiteral("Source Folder"));
+        return 0;
+    }
+    if (request.fileName.isEmpty()) {
+        fieldMessage(request, CDlgExp::IdP2Edit, QStringLiteral("Source File"));
+        return 0;
+    }
+    const QString path = JoinPath(request.folder, request.fileName, QStringLiteral("/"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString error = GetLastErrorText();
+        const QString text = (error.isEmpty() ? file.errorString() : error) + QLatin1Char(' ') + path;
+        SetPendingMsg(0, QString(), text);
+        if (request.dialog) {
+            Prompt::current().messageBox(text, MsgBox::IconError, 0);
+            if (QWidget *control = GetDlgItem(request.dialog, CDlgExp::IdP2Edit))
+                control->setFocus();
+        }
+        return 0;
+    }
+    if (!request.spec) {
+        fieldMessage(request, CDlgExp::IdP3Edit, QStringLiteral("Filespecification"));
+        return 0;
+    }
+    if (!importableType(request.spec->m_objType.get()))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return importTextFile(request, path, bytes);
+}

@@ -1,0 +1,143 @@
+#include "ImportRun.h"
+
+#include <CDictObj.h>
+#include <CDictObjType.h>
+#include <CDictRel.h>
+#include <CDictRelType.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ModelHooks.h>
+
+#include <COutputBar.h>
+#include <ProgramFolders.h>
+
+#include <QDir>
+
+namespace {
+constexpr int IntermediateTypeCode = 3;
+const QString CancelledLine = QStringLiteral("The processing is cancelled by a request of the user!");
+} // namespace
+
+ImportRun::ImportRun(CProjDoc *doc) : m_doc(doc), m_keys(doc) {}
+
+ImportRun::~ImportRun()
+{
+    if (m_bar && !m_finished)
+        finish();
+}
+
+QString ImportRun::logPath()
+{
+    const QString folder = ProgramFolders::folder(ProgramFolders::Temp);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/import.log");
+}
+
+bool ImportRun::begin(const QString &title)
+{
+    m_title = title;
+    BusyOptions options;
+    options.logOn = true;
+    options.logPath = logPath();
+    options.document = m_doc;
+    m_bar = BeginBusyFunction(title, options);
+    if (!m_bar)
+        return false;
+    m_trx = m_doc->BeginUndoTrx();
+    if (m_trx < CProjDoc::FirstTrxId) {
+        if (m_trx == CProjDoc::TrxAlreadyOpen)
+            m_doc->EndUndoTrx(m_trx);
+        m_bar->EndBusy();
+        m_bar = nullptr;
+        return false;
+    }
+    m_bar->SetCaption(title);
+    addLine(title + QStringLiteral(" is started!"));
+    m_bar->SetRunning();
+    return true;
+}
+
+CObjType *ImportRun::linkedRelationType(const CObjType *type)
+{
+    if (!type || type->m_typeCode != IntermediateTypeCode)
+        return nullptr;
+    for (CObjType *linked : type->m_superTypes) {
+        if (dynamic_cast<CDictRelType *>(linked))
+            return linked;
+    }
+    return nullptr;
+}
+
+CObj *ImportRun::beginRecord(CObjType *type)
+{
+    m_keys.prepare(type); // before the record's own object exists
+    m_doc->AddUndoMarker();
+    if (auto *linked = dynamic_cast<CDictRelType *>(linkedRelationType(type))) {
+        auto *rel = new CDictRel(m_doc, linked, nullptr, nullptr, nullptr);
+        return rel->m_intermediate;
+    }
+    if (auto *relType = dynamic_cast<CDictRelType *>(type))
+        return new CDictRel(m_doc, relType, nullptr, nullptr, nullptr);
+    if (dynamic_cast<CDictObjType *>(type) && type->m_typeCode != IntermediateTypeCode)
+        return new CDictObj(m_doc, type, QString());
+    return nullptr;
+}
+
+void ImportRun::acceptRecord(CObj *target)
+{
+    auto *obj = dynamic_cast<CDictObj *>(target);
+    if (obj)
+        m_keys.add(obj);
+    if (obj && !obj->m_carried.empty())
+        target = obj->m_carried.front();
+    auto *rel = dynamic_cast<CDictRel *>(target);
+    if (!rel)
+        return;
+    ModelHooks::removeObjectFromViews(m_doc, rel);
+    ModelHooks::insertObjectInViews(m_doc, rel, 0);
+    for (CDictObj *end : {rel->m_source, rel->m_target}) {
+        if (end)
+            end->StampModified(m_doc, nullptr, CObj::SetUndo);
+    }
+}
+
+void ImportRun::rejectRecord()
+{
+    m_doc->UndoTrx(m_trx, true);
+}
+
+void ImportRun::addLine(const QString &line)
+{
+    if (m_bar)
+        m_bar->AddLine(line, 0);
+}
+
+ExchangeLog ImportRun::log()
+{
+    return [this](const QString &line) { addLine(line); };
+}
+
+bool ImportRun::stopRequested()
+{
+    if (m_bar && m_bar->StopRequested())
+        m_stopped = true;
+    return m_stopped;
+}
+
+void ImportRun::finish()
+{
+    if (m_finished || !m_bar)
+        return;
+    m_finished = true;
+    if (m_stopped) {
+        addLine(CancelledLine);
+        addLine(QStringLiteral("Use the undo-function to discard the changes that were made before "
+                               "'Cancel'!"));
+    } else {
+        addLine(m_title + QStringLiteral(" is finished!"));
+        addLine(QString());
+        addLine(QStringLiteral("NEXT: import more data or use the data."));
+    }
+    m_bar->EndBusy();
+    m_doc->EndUndoTrx(m_trx);
+}

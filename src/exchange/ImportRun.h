@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ExchangeLog.h"
+#include "ImportCheck.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CObj;
+class CObjType;
+class COutputBar;
+class CProjDoc;
+
+// The frame every import runs in, whatever it reads (text files, database
+// tables): a busy function of the output bar that logs to "import.log" in
+// the program's temporary folder, and one undo transaction on the project in
+// which each record is one step, rolled back to its marker when the record is
+// rejected, so that the whole import undoes as one step.
+class ImportRun
+{
+public:
+    explicit ImportRun(CProjDoc *doc);
+    ~ImportRun(); // ends what is still open, as finish() would
+    ImportRun(const ImportRun &) = delete;
+    ImportRun &operator=(const ImportRun &) = delete;
+
+    // The log file's name in the temporary folder.
+    static QString logPath();
+
+    // Starts the busy function (caption and "<title> is started!") and opens
+    // the transaction. False when another busy function runs or the project
+    // takes no transaction now; nothing is then left open.
+    bool begin(const QString &title);
+
+    // A new record: sets a marker and makes the object the record fills: a
+    // new object of an object type, a new relation of a relation type, or for
+    // a type that stands for a relation the intermediate object of a new
+    // relation of its relation type. Null for a type that is none of these.
+    CObj *beginRecord(CObjType *type);
+    // The record is kept: a relation is shown again with its ends, whose
+    // modification dates are stamped.
+    void acceptRecord(CObj *target);
+    // The record is rejected: everything done since its marker is undone.
+    void rejectRecord();
+
+    void addLine(const QString &line);
+    ExchangeLog log();
+    // Asks the output bar whether the user wants to stop.
+    bool stopRequested();
+
+    // The closing lines (stopped or finished), then the busy function ends and
+    // the transaction closes as one undo step.
+    void finish();
+
+    // The relation type that a type standing for a relation is imported as;
+    // null when it has none.
+    static CObjType *linkedRelationType(const CObjType *type);
+
+    // The keys of the project's objects, for the duplicate check of records.
+    ImportKeyIndex &keys() { return m_keys; }
+    CProjDoc *document() const { return m_doc; }
+    const QString &title() const { return m_title; }
+    bool stopped() const { return m_stopped; }
+
+private:
+    CProjDoc *m_doc;
+    ImportKeyIndex m_keys;
+    COutputBar *m_bar = nullptr;
+    QString m_title;
+    int32_t m_trx = 0;
+    bool m_stopped = false;
+    bool m_finished = false;
+};

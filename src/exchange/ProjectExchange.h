@@ -1,0 +1,29 @@
+#pragma once
+
+#include <ExchangeService.h>
+
+#include <map>
+#include <memory>
+
+class CDlgExp;
+
+// The data exchange as the project documents reach it: each document's
+// export/import dialog, kept from its first use until the document goes, and
+// the text import of the automation method.
+class ProjectExchange : public ExchangeService
+{
+public:
+    ProjectExchange();
+    ~ProjectExchange() override;
+
+    int RunExportImport(CProjDoc *doc, int command, CObj *selected) override;
+    bool ImportTextFile(CProjDoc *doc, const QString &path, const QString &specName,
+                        const QString &typeName) override;
+    void ForgetDocument(CProjDoc *doc) override;
+
+    // The document's dialog, null before its first run.
+    CDlgExp *dialogOf(const CProjDoc *doc) const;
+
+private:
+    std::map<const CProjDoc *, std::unique_ptr<CDlgExp>> m_dialogs; // owned
+};

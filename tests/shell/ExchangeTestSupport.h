@@ -1,0 +1,205 @@
+#pragma once
+
+// The composed program with projects to exchange data with, and a runner that
+// works the export/import dialog and the dialogs of file specifications.
+
+#include "CMainFrame.h"
+#include "COutputBarDock.h"
+#include "CZunApp.h"
+#include "ScriptedPrompt.h"
+#include "ShellTestSupport.h"
+
+#include <CDlgExp.h>
+#include <CDlgFileSpecList.h>
+#include <CDlgTextFormat.h>
+#include <ExchangeState.h>
+
+#include <AtrTypeLookup.h>
+#include <CAtrType.h>
+#include <CAtrTypeVal.h>
+#include <CDictObj.h>
+#include <CIEFileSpec.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ExchangeService.h>
+#include <TypeDictionary.h>
+
+#include <DlgItem.h>
+
+#include <Variant.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// Readable texts in the failures of these tests.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class ExchangeTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::clearSettings();
+        ASSERT_TRUE(m_app.InitInstance({QStringLiteral("kalvenorium")}));
+        ASSERT_TRUE(m_dir.isValid());
+        // The texts of the unit kinds, which the program's string table holds.
+        CAtrTypeVal::setTextLookup([](uint32_t id) -> QString {
+            switch (id) {
+            case 20011: return QStringLiteral("LINE");
+            case 20012: return QStringLiteral("Line unit");
+            case 20013: return QStringLiteral("STAFF");
+            case 20014: return QStringLiteral("Staff unit");
+            default: return QString();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        CAtrTypeVal::setTextLookup(nullptr);
+        ExchangeState::setCurrentFileSpec(nullptr);
+        m_app.ExitInstance();
+        ShellTest::clearSettings();
+        m_dir.setAutoRemove(!HasFailure());
+    }
+
+    CProjDoc *newProject(const QString &name)
+    {
+        ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
+        return dynamic_cast<CProjDoc *>(m_app.CreateProjectFile(m_dir.filePath(name), name));
+    }
+
+    // A new object of a type with its number (and key), in its own transaction.
+    static CDictObj *addObject(CProjDoc *doc, int32_t typeId, int32_t number, const QString &name,
+                               const QString &key = QString())
+    {
+        CObjType *type = FindObjTypeById(typeId);
+        const int32_t trx = doc->BeginUndoTrx();
+        auto *obj = new CDictObj(doc, type, name);
+        set(doc, obj, 62, Variant::fromLong(number));
+        if (!key.isEmpty())
+            set(doc, obj, 63, Variant::fromString(key));
+        doc->EndUndoTrx(trx);
+        return obj;
+    }
+    static void set(CProjDoc *doc, CObj *obj, int32_t atrId, const Variant &value)
+    {
+        obj->SetAtrValue(CObj::SetUndo, doc, FindAtrTypeById(atrId, obj->type()), value);
+    }
+
+    static CIEFileSpec *specNamed(const QString &name)
+    {
+        for (const auto &spec : TypeDictionary::current().FileSpecList) {
+            if (spec->m_name == name)
+                return spec.get();
+        }
+        return nullptr;
+    }
+    // A specification of the test's own, kept in the dictionary's list.
+    static CIEFileSpec *addSpec(const QString &name, int32_t typeId, bool variable = true)
+    {
+        auto spec = std::make_unique<CIEFileSpec>();
+        spec->m_name = name;
+        spec->m_objType.set(FindObjTypeById(typeId));
+        spec->m_columnWidth = variable ? CIEFileSpec::VariableWidth : CIEFileSpec::FixedWidth;
+        CIEFileSpec *added = spec.get();
+        TypeDictionary::current().FileSpecList.push_back(std::move(spec));
+        return added;
+    }
+    static void addColumn(CIEFileSpec *spec, int32_t atrId, int conversion = 0, int form = 0)
+    {
+        CIEFileCol col;
+        col.m_attr.set(FindAtrTypeById(atrId, spec->m_objType.get()));
+        col.m_name = col.m_attr.get() ? col.m_attr.get()->m_code : QString();
+        col.m_maxLength = 254;
+        col.m_stringConv = conversion;
+        col.m_codeConv = form;
+        col.m_resultConv = -1;
+        spec->m_columns.push_back(col);
+    }
+
+    QString pane() const { return m_app.mainFrame()->outputBarDock()->pane()->toPlainText(); }
+    QStringList fileLines(const QString &path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    void writeFile(const QString &path, const QByteArray &bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // What the runner does with the export/import dialog before OK; return
+    // false to leave the dialog without OK.
+    using DialogStep = std::function<bool(CDlgExp &dialog)>;
+
+    // A runner that chooses "Own file specification", the folder and file of
+    // the direction and (through the list dialog) the named specification,
+    // then runs the step and gives OK.
+    CDlgGen::Runner textFileRunner(const QString &file, const QString &specName,
+                                   DialogStep step = {})
+    {
+        return [this, file, specName, step](QDialog &dialog) -> int {
+            if (auto *list = qobject_cast<CDlgFileSpecList *>(&dialog)) {
+                const QList<QListWidgetItem *> found = list->list()->findItems(specName, Qt::MatchExactly);
+                if (found.isEmpty())
+                    return int(QDialog::Rejected);
+                list->list()->setCurrentItem(found.first());
+                list->OnOK();
+                return list->result();
+            }
+            auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+            if (!exchange)
+                return int(QDialog::Rejected);
+            chooseTextFile(*exchange, file);
+            if (!specName.isEmpty())
+                exchange->OnFileSpec();
+            if (step && !step(*exchange))
+                return exchange->result();
+            exchange->OnOK();
+            return exchange->result();
+        };
+    }
+    // "Own file specification" with the test's folder and the file.
+    void chooseTextFile(CDlgExp &dialog, const QString &file)
+    {
+        dialog.OnFormatChange(dialog.formatBox()->findText(QStringLiteral("Own file specification")));
+        edit(dialog, CDlgExp::IdP1Edit)->setText(m_dir.path());
+        edit(dialog, CDlgExp::IdP2Edit)->setText(file);
+    }
+    static QLineEdit *edit(CDlgExp &dialog, int id)
+    {
+        return qobject_cast<QLineEdit *>(GetDlgItem(&dialog, id));
+    }
+
+    // The project's Import (33158) or Export (33159) as its command runs it.
+    int exchange(CProjDoc *doc, int command, CObj *selected, CDlgGen::Runner runner)
+    {
+        ShellTest::ScopedRunner scoped(std::move(runner));
+        return ExchangeService::current()->RunExportImport(doc, command, selected);
+    }
+
+    ScriptedPrompt m_prompt;
+    CZunApp m_app;
+    QTemporaryDir m_dir;
+};

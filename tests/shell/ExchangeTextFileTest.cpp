@@ -1,0 +1,384 @@
+// Text files through the export/import dialog of the running program:
+// export of a scope with its progress lines, the checks before a target is
+// touched, a round trip in variable layout read by Python's csv module, and
+// imports that reject records and undo as one step.
+#include "ExchangeTestSupport.h"
+
+#include <ExchangeColumn.h>
+#include <ImportRun.h>
+#include <ProjectExchange.h>
+
+#include <CDictRel.h>
+#include <CDictRelType.h>
+
+#include <NumberedMessages.h>
+
+#include <CommandId.h>
+#include <COutputBar.h>
+#include <TextUtil.h>
+#include <VarConv.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QWidget>
+
+namespace {
+class ExchangeTextFileTest : public ExchangeTestBase
+{
+protected:
+    static int count(const CProjDoc *doc, int32_t typeId)
+    {
+        int n = 0;
+        for (const auto &obj : doc->GetObjList())
+            n += obj->typeId() == typeId ? 1 : 0;
+        return n;
+    }
+    static CDictObj *byNumber(const CProjDoc *doc, int32_t typeId, int32_t number)
+    {
+        for (const auto &obj : doc->GetObjList()) {
+            auto *dict = dynamic_cast<CDictObj *>(obj.get());
+            if (dict && obj->typeId() == typeId && dict->m_number == number)
+                return dict;
+        }
+        return nullptr;
+    }
+    static QString text(const CObj *obj, int32_t atrId)
+    {
+        return obj->GetAtrValueText(atrId);
+    }
+    static double number(const CObj *obj, int32_t atrId)
+    {
+        Variant value;
+        obj->GetAtrValue(FindAtrTypeById(atrId, obj->type()), value);
+        double result = 0;
+        VarToDouble(value, result);
+        return result;
+    }
+    QStringList paneFrom(const QString &firstLine) const
+    {
+        QStringList lines = pane().split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast(); // the end of the last line
+        const qsizetype at = lines.lastIndexOf(firstLine);
+        return at < 0 ? QStringList() : lines.mid(at);
+    }
+};
+
+TEST_F(ExchangeTextFileTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Staff"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *fifth = nullptr;
+    for (int i = 1; i <= 30; ++i) {
+        CDictObj *person = addObject(doc, 4, i, QStringLiteral("person %1").arg(i));
+        if (i == 5)
+            fifth = person;
+    }
+    const QString path = m_dir.filePath(QStringLiteral("persons.txt"));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("persons.txt"), QStringLiteral("Persons (fixed columns)"))),
+              QDialog::Accepted);
+    const QStringList lines = fileLines(path);
+    ASSERT_EQ(lines.size(), 30);
+    // Number right-aligned in 8, the name with an initial capital in 40.
+    EXPECT_EQ(lines.first().left(48), PadToWidth(QStringLiteral("1"), 8, 1)
+                                          + PadToWidth(QStringLiteral("Person 1"), 40, 2));
+    const QString name = QStringLiteral("Export of ") + path;
+    EXPECT_EQ(paneFrom(name + QStringLiteral(" is started!")),
+              (QStringList{name + QStringLiteral(" is started!"),
+                           QStringLiteral("Note: all project-objects of type 'Person' will be exported"),
+                           QStringLiteral("Current number of exported records: 25"),
+                           QStringLiteral("30 records of type Person were exported."),
+                           name + QStringLiteral(" is finished!")}));
+
+    // The selected object alone.
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, fifth,
+                       textFileRunner(QStringLiteral("persons.txt"), QStringLiteral("Persons (fixed columns)"),
+                                      [](CDlgExp &dialog) {
+                                          qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeSelected))
+                                              ->setChecked(true);
+                                          return true;
+                                      })),
+              QDialog::Accepted);
+    ASSERT_EQ(fileLines(path).size(), 1);
+    EXPECT_TRUE(fileLines(path).first().startsWith(PadToWidth(QStringLiteral("5"), 8, 1)));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Note: the selected object will be exported if it is of type 'Person'!\n"
+                       "1 records of type Person were exported.")));
+
+    // Without a list view the list scope is never kept.
+    auto *kept = static_cast<ProjectExchange *>(ExchangeService::current())->dialogOf(doc);
+    ASSERT_NE(kept, nullptr);
+    kept->m_nScope = 1;
+    bool listOffered = true;
+    int scope = -1;
+    exchange(doc, CDlgExp::CmdExport, nullptr, [&](QDialog &dialog) {
+        auto &exchangeDialog = static_cast<CDlgExp &>(dialog);
+        listOffered = GetDlgItem(&dialog, CDlgExp::IdScopeList)->isEnabled();
+        scope = exchangeDialog.m_nScope;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(listOffered);
+    EXPECT_EQ(scope, 0);
+}
+
+TEST_F(ExchangeTextFileTest, AnExportIsRefusedBeforeItsTargetIsTouched)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Refusals"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, 4, 1, QStringLiteral("Someone"));
+    const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+    writeFile(path, "old contents\n");
+
+    // An empty target file: message 107 names the field, which takes the focus.
+    QWidget *focused = nullptr;
+    QWidget *fileEdit = nullptr;
+    exchange(doc, CDlgExp::CmdExport, nullptr,
+             textFileRunner(QString(), QStringLiteral("Persons (fixed columns)"), [&](CDlgExp &dialog) {
+                 dialog.OnOK();
+                 focused = dialog.focusWidget();
+                 fileEdit = GetDlgItem(&dialog, CDlgExp::IdP2Edit);
+                 return false;
+             }));
+    ASSERT_FALSE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(m_prompt.boxes.last().text.endsWith(
+        QStringLiteral("Please fill in the required field 'Target File'!")))
+        << m_prompt.boxes.last().text.toStdString();
+    EXPECT_EQ(focused, fileEdit);
+
+    // No specification chosen, or another busy function: the file stays as it was.
+    ExchangeState::setCurrentFileSpec(nullptr);
+    EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, textFileRunner(QStringLiteral("kept.txt"), QString())),
+              QDialog::Rejected);
+    EXPECT_TRUE(m_prompt.boxes.last().text.endsWith(
+        QStringLiteral("Please fill in the required field 'Filespecification'!")))
+        << m_prompt.boxes.last().text.toStdString();
+    COutputBar *other = BeginBusyFunction(QStringLiteral("Another function"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("kept.txt"), QStringLiteral("Persons (fixed columns)"))),
+              QDialog::Rejected);
+    other->EndBusy();
+    EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("old contents")});
+}
+
+TEST_F(ExchangeTextFileTest, AReadOnlyProjectExportsButImportsNothing)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Locked"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, 2, 1, QStringLiteral("Plan"));
+    doc->setReadOnly(true);
+    const size_t objects = doc->GetObjList().size();
+    const QString path = m_dir.filePath(QStringLiteral("activities.txt"));
+
+    // The menu's Import is greyed and refused; the import itself refuses too.
+    int dialogs = 0;
+    {
+        ShellTest::ScopedRunner runner([&](QDialog &) { ++dialogs; return int(QDialog::Rejected); });
+        m_app.mainFrame()->executeCommand(CDlgExp::CmdImport);
+    }
+    EXPECT_EQ(dialogs, 0);
+    writeFile(path, "NUMBER;NAME;SHORT_DESC\n7;Imported;\n");
+    EXPECT_FALSE(AutoImport(doc, 0, path, QStringLiteral("Activities (semicolon separated)"),
+                                 QStringLiteral("ACT")));
+    EXPECT_EQ(doc->GetObjList().size(), objects);
+
+    // Export from the menu works.
+    {
+        ShellTest::ScopedRunner runner(textFileRunner(QStringLiteral("activities.txt"),
+                                                      QStringLiteral("Activities (semicolon separated)")));
+        EXPECT_TRUE(m_app.mainFrame()->executeCommand(CDlgExp::CmdExport));
+    }
+    EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("\"1\";\"Plan\";\"\"")});
+}
+
+TEST_F(ExchangeTextFileTest, VariableLayoutRoundTripKeepsEveryValue)
+{
+    CProjDoc *source = newProject(QStringLiteral("Source"));
+    ASSERT_NE(source, nullptr);
+    struct Unit
+    {
+        int32_t number;
+        QString name, upper, lower, initial, notes;
+        int32_t kind, order;
+    };
+    const Unit units[] = {
+        {1, QStringLiteral("Sales; \"North\""), QStringLiteral("UPPER CASE"), QStringLiteral("lower case"),
+         QStringLiteral("Initial capital"), QStringLiteral("line one\nline two; with \"quotes\""), 2, 3},
+        {2, QStringLiteral("Plain"), QStringLiteral("X"), QStringLiteral("y"), QStringLiteral("Z"),
+         QStringLiteral("'single'\r\nand ;;"), 1, 0},
+    };
+    for (const Unit &u : units) {
+        CDictObj *unit = addObject(source, 3, u.number, u.name);
+        set(source, unit, 61, Variant::fromString(u.upper));
+        set(source, unit, 108, Variant::fromString(u.lower));
+        set(source, unit, 119, Variant::fromString(u.initial));
+        set(source, unit, 120, Variant::fromString(u.notes));
+        set(source, unit, 1081, Variant::fromLong(u.kind));
+        set(source, unit, 1101, Variant::fromLong(u.order));
+    }
+    CIEFileSpec *spec = addSpec(QStringLiteral("Units round trip"), 3);
+    spec->m_fourDigitYear = 1;
+    spec->m_timeInDate = 1;
+    for (auto [atr, conversion, form] : {std::tuple{62, 0, 0}, {1001, 0, 0}, {61, 1, 0}, {108, 2, 0},
+                                         {119, 3, 0}, {120, 0, 0}, {1081, 0, 0}, {1081, 0, 1},
+                                         {1081, 0, 2}, {1101, 0, 0}, {56, 0, 0}})
+        addColumn(spec, atr, conversion, form);
+
+    const QString path = m_dir.filePath(QStringLiteral("units.txt"));
+    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("units.txt"), spec->m_name)),
+              QDialog::Accepted);
+
+    // Python's csv module reads the same fields.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, delimiter=';', quotechar='\"'))))\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 2);
+    const QStringList kinds[] = {{}, {"1", "LINE", "Line unit"}, {"2", "STAFF", "Staff unit"}};
+    for (int r = 0; r < 2; ++r) {
+        const Unit &u = units[r];
+        const QJsonArray row = rows.at(r).toArray();
+        ASSERT_EQ(row.size(), 11);
+        const QStringList expected{QString::number(u.number), u.name, u.upper, u.lower, u.initial,
+                                   u.notes, kinds[u.kind][0], kinds[u.kind][1], kinds[u.kind][2],
+                                   QString::number(u.order)};
+        for (int c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(row.at(c).toString(), expected.at(c)) << r << "," << c;
+        // The creation date in the specification's form: DD-MM-YYYY HH:MI:SS.
+        EXPECT_EQ(row.at(10).toString(), byNumber(source, 3, u.number)->GetCreatedDate().format(
+                                             QStringLiteral("%d-%m-%Y %H:%M:%S")));
+    }
+
+    // Read back into another project: the same values.
+    CProjDoc *target = newProject(QStringLiteral("Target"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("OUN")))
+        << PendingMsgText().toStdString();
+    for (const Unit &u : units) {
+        const CDictObj *unit = byNumber(target, 3, u.number);
+        ASSERT_NE(unit, nullptr) << u.number;
+        EXPECT_EQ(unit->m_name, u.name);
+        EXPECT_EQ(text(unit, 61), u.upper);
+        EXPECT_EQ(text(unit, 108), u.lower);
+        EXPECT_EQ(text(unit, 119), u.initial);
+        EXPECT_EQ(text(unit, 120), u.notes);
+        EXPECT_EQ(number(unit, 1081), u.kind);
+        EXPECT_EQ(number(unit, 1101), u.order);
+    }
+}
+
+TEST_F(ExchangeTextFileTest, NumbersTravelWithTheSpecificationsDecimalSign)
+{
+    CProjDoc *source = newProject(QStringLiteral("Capacity"));
+    ASSERT_NE(source, nullptr);
+    CDictObj *person = addObject(source, 4, 1, QStringLiteral("Half"));
+    set(source, person, 1122, Variant::fromDouble(1.5));
+    CIEFileSpec *spec = addSpec(QStringLiteral("Capacity"), 4);
+    spec->m_decimalSign = QStringLiteral(",");
+    addColumn(spec, 62);
+    addColumn(spec, 1122);
+    const QString path = m_dir.filePath(QStringLiteral("fte.txt"));
+    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("fte.txt"), spec->m_name)),
+              QDialog::Accepted);
+    EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("\"1\";\"1,50\"")});
+
+    writeFile(path, "\"2\";\"2,25\"\n3;0,5\n4;lots\n");
+    CProjDoc *target = newProject(QStringLiteral("Capacity2"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("Person")));
+    ASSERT_NE(byNumber(target, 4, 2), nullptr);
+    ASSERT_NE(byNumber(target, 4, 3), nullptr);
+    EXPECT_EQ(number(byNumber(target, 4, 2), 1122), 2.25);
+    EXPECT_EQ(number(byNumber(target, 4, 3), 1122), 0.5);
+    EXPECT_EQ(byNumber(target, 4, 4), nullptr);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 3, Field 1 (FTE): value 'lots' is not a numeric value!")));
+}
+
+TEST_F(ExchangeTextFileTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Units"));
+    ASSERT_NE(doc, nullptr);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Dated units"), 3);
+    spec->m_fourDigitYear = 1;
+    for (int32_t atr : {62, 1001, 56})
+        addColumn(spec, atr);
+    // Windows line ends: the last field must not carry the carriage return.
+    writeFile(m_dir.filePath(QStringLiteral("units.txt")),
+              "1;Unit A;01-02-2024\r\n2;Unit B;31-02-2024\r\n3;Unit C;03-04-2024\r\n");
+    const int before = count(doc, 3);
+
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("units.txt"), spec->m_name)),
+              QDialog::Accepted);
+    EXPECT_EQ(count(doc, 3), before + 2);
+    EXPECT_NE(byNumber(doc, 3, 1), nullptr);
+    EXPECT_EQ(byNumber(doc, 3, 2), nullptr);
+    EXPECT_NE(byNumber(doc, 3, 3), nullptr);
+    const QString title = QStringLiteral("Import of ") + m_dir.filePath(QStringLiteral("units.txt"));
+    const QStringList expected{
+        title + QStringLiteral(" is started!"),
+        QStringLiteral("Error: Record 2, Field 2 (Created): value '31-02-2024' is not a date value!"),
+        QStringLiteral("3 records of type Organisation unit were read; the first 0 were skipped; 1 were rejected."),
+        title + QStringLiteral(" is finished!"),
+        QString(),
+        QStringLiteral("NEXT: import more data or use the data."),
+    };
+    EXPECT_EQ(paneFrom(expected.first()), expected);
+    QStringList logged = fileLines(ImportRun::logPath());
+    EXPECT_EQ(logged, expected);
+
+    // One Undo takes every imported object away.
+    EXPECT_TRUE(m_app.mainFrame()->executeCommand(CommandId::EditUndo));
+    EXPECT_EQ(count(doc, 3), before);
+}
+
+TEST_F(ExchangeTextFileTest, UnresolvedReferencesRejectTheRecordWithTheRelationsMadeForIt)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Hierarchy"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *parent = addObject(doc, 3, 1, QStringLiteral("Head office"), QStringLiteral("K1"));
+    CDictObj *manager = addObject(doc, 1, 7, QStringLiteral("Director"));
+    CIEFileSpec *spec = addSpec(QStringLiteral("Unit references"), 3);
+    addColumn(spec, 62);
+    addColumn(spec, 1001);
+    for (const ExchangeColumn &column : ExchangeColumns(spec->m_objType.get())) {
+        if (column.kind < ExchangeColumn::OneToManyNumber)
+            continue;
+        CIEFileCol col;
+        AssignColumn(col, column);
+        col.m_maxLength = 40;
+        spec->m_columns.push_back(col);
+    }
+    ASSERT_EQ(spec->m_columns.size(), 6u); // UHI and MGT, number and key each
+    writeFile(m_dir.filePath(QStringLiteral("refs.txt")),
+              "10;Unit X;1;;99;\n"     // the parent resolves, the manager does not
+              "11;Unit Y;1;OTHER;;\n"  // the parent's number with another key
+              "12;Unit Z;1;K1;7;\n");  // both resolve
+    ASSERT_TRUE(AutoImport(doc, 0, m_dir.filePath(QStringLiteral("refs.txt")), spec->m_name,
+                                QStringLiteral("ORG_UNIT")));
+    EXPECT_TRUE(pane().contains(QStringLiteral(
+        "Error: Record 1 has REF-num-id(99) and/or string-id(), but no matching Position was found!")));
+    EXPECT_TRUE(pane().contains(QStringLiteral(
+        "Error: Record 2 has existing REF-num-id(1), but is does not match the string-id(OTHER)!")));
+    EXPECT_EQ(byNumber(doc, 3, 10), nullptr);
+    EXPECT_EQ(byNumber(doc, 3, 11), nullptr);
+    CDictObj *imported = byNumber(doc, 3, 12);
+    ASSERT_NE(imported, nullptr);
+    // Only the accepted record's relations remain.
+    ASSERT_EQ(parent->m_outgoing.size(), 1u);
+    EXPECT_EQ(parent->m_outgoing.front()->m_target, imported);
+    ASSERT_EQ(manager->m_outgoing.size(), 1u);
+    EXPECT_EQ(manager->m_outgoing.front()->m_target, imported);
+    EXPECT_EQ(imported->m_incoming.size(), 2u);
+}
+} // namespace

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 
 namespace {
-class ExchangeSpecDialogsTest : public ExchangeTestBase
+class FileSpecDialogsTest : public ExchangeTestBase
 {
 protected:
     using FormatStep = std::function<void(CDlgTextFormat &dialog)>;
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ExchangeSpecDialogsTest, ANewSpecificationTakesTheTypesColumnsOneAfterTheOther)
+TEST_F(FileSpecDialogsTest, ANewSpecificationTakesTheTypesColumnsOneAfterTheOther)
 {
     CProjDoc *doc = newProject(QStringLiteral("Specs"));
     ASSERT_NE(doc, nullptr);
@@ -84,7 +84,7 @@ TEST_F(ExchangeSpecDialogsTest, ANewSpecificationTakesTheTypesColumnsOneAfterThe
     }
 }
 
-TEST_F(ExchangeSpecDialogsTest, DeletingAColumnMovesTheFollowingOnesLeft)
+TEST_F(FileSpecDialogsTest, DeletingAColumnMovesTheFollowingOnesLeft)
 {
     CProjDoc *doc = newProject(QStringLiteral("Columns"));
     ASSERT_NE(doc, nullptr);
@@ -130,7 +130,7 @@ TEST_F(ExchangeSpecDialogsTest, DeletingAColumnMovesTheFollowingOnesLeft)
     EXPECT_EQ(specNamed(QStringLiteral("Last")), list[list.size() - 2].get());
 }
 
-TEST_F(ExchangeSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
+TEST_F(FileSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
 {
     CProjDoc *doc = newProject(QStringLiteral("Sample"));
     ASSERT_NE(doc, nullptr);
@@ -139,7 +139,7 @@ TEST_F(ExchangeSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
     addColumn(spec, 1001);
     addColumn(spec, 1081, 0, CIEFileCol::InternalCode);
     addColumn(spec, 56);
-    writeFile(m_dir.filePath(QStringLiteral("kinds.txt")),
+    writeFile(filePath(QStringLiteral("kinds.txt")),
               "NAME;KIND;CREATED\nStaff;STAFF;01-02-24\nOdd;BOGUS;31-02-24\n");
 
     QStringList first;
@@ -161,7 +161,7 @@ TEST_F(ExchangeSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
     EXPECT_EQ(second, (QStringList{"Odd", "Default (BOGUS)", "Error (31-02-24)"}));
 }
 
-TEST_F(ExchangeSpecDialogsTest, DeletingAsksFirstAndLeavesNoCurrentSpecification)
+TEST_F(FileSpecDialogsTest, DeletingAsksFirstAndLeavesNoCurrentSpecification)
 {
     CProjDoc *doc = newProject(QStringLiteral("Deleting"));
     ASSERT_NE(doc, nullptr);

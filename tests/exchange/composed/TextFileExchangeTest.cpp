@@ -24,7 +24,7 @@
 #include <QWidget>
 
 namespace {
-class ExchangeTextFileTest : public ExchangeTestBase
+class TextFileExchangeTest : public ExchangeTestBase
 {
 protected:
     static int count(const CProjDoc *doc, int32_t typeId)
@@ -55,7 +55,7 @@ protected:
         VarToDouble(value, result);
         return result;
     }
-    QStringList paneFrom(const QString &firstLine) const
+    QStringList paneFrom(const QString &firstLine)
     {
         QStringList lines = pane().split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(ExchangeTextFileTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
+TEST_F(TextFileExchangeTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
 {
     CProjDoc *doc = newProject(QStringLiteral("Staff"));
     ASSERT_NE(doc, nullptr);
@@ -75,7 +75,7 @@ TEST_F(ExchangeTextFileTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
         if (i == 5)
             fifth = person;
     }
-    const QString path = m_dir.filePath(QStringLiteral("persons.txt"));
+    const QString path = filePath(QStringLiteral("persons.txt"));
     ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
                        textFileRunner(QStringLiteral("persons.txt"), QStringLiteral("Persons (fixed columns)"))),
               QDialog::Accepted);
@@ -123,12 +123,12 @@ TEST_F(ExchangeTextFileTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
     EXPECT_EQ(scope, 0);
 }
 
-TEST_F(ExchangeTextFileTest, AnExportIsRefusedBeforeItsTargetIsTouched)
+TEST_F(TextFileExchangeTest, AnExportIsRefusedBeforeItsTargetIsTouched)
 {
     CProjDoc *doc = newProject(QStringLiteral("Refusals"));
     ASSERT_NE(doc, nullptr);
     addObject(doc, 4, 1, QStringLiteral("Someone"));
-    const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+    const QString path = filePath(QStringLiteral("kept.txt"));
     writeFile(path, "old contents\n");
 
     // An empty target file: message 107 names the field, which takes the focus.
@@ -163,21 +163,22 @@ TEST_F(ExchangeTextFileTest, AnExportIsRefusedBeforeItsTargetIsTouched)
     EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("old contents")});
 }
 
-TEST_F(ExchangeTextFileTest, AReadOnlyProjectExportsButImportsNothing)
+TEST_F(TextFileExchangeTest, AReadOnlyProjectExportsButImportsNothing)
 {
     CProjDoc *doc = newProject(QStringLiteral("Locked"));
     ASSERT_NE(doc, nullptr);
     addObject(doc, 2, 1, QStringLiteral("Plan"));
     doc->setReadOnly(true);
     const size_t objects = doc->GetObjList().size();
-    const QString path = m_dir.filePath(QStringLiteral("activities.txt"));
+    const QString path = filePath(QStringLiteral("activities.txt"));
 
-    // The menu's Import is greyed and refused; the import itself refuses too.
+    // The menu's Import is greyed; the import itself refuses too.
     int dialogs = 0;
-    {
-        ShellTest::ScopedRunner runner([&](QDialog &) { ++dialogs; return int(QDialog::Rejected); });
-        m_app.mainFrame()->executeCommand(CDlgExp::CmdImport);
-    }
+    EXPECT_FALSE(m_app.isEnabled(CDlgExp::CmdImport));
+    EXPECT_FALSE(menuCommand(CDlgExp::CmdImport, [&](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    }));
     EXPECT_EQ(dialogs, 0);
     writeFile(path, "NUMBER;NAME;SHORT_DESC\n7;Imported;\n");
     EXPECT_FALSE(AutoImport(doc, 0, path, QStringLiteral("Activities (semicolon separated)"),
@@ -185,15 +186,12 @@ TEST_F(ExchangeTextFileTest, AReadOnlyProjectExportsButImportsNothing)
     EXPECT_EQ(doc->GetObjList().size(), objects);
 
     // Export from the menu works.
-    {
-        ShellTest::ScopedRunner runner(textFileRunner(QStringLiteral("activities.txt"),
-                                                      QStringLiteral("Activities (semicolon separated)")));
-        EXPECT_TRUE(m_app.mainFrame()->executeCommand(CDlgExp::CmdExport));
-    }
+    EXPECT_TRUE(menuCommand(CDlgExp::CmdExport, textFileRunner(QStringLiteral("activities.txt"),
+                                                               QStringLiteral("Activities (semicolon separated)"))));
     EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("\"1\";\"Plan\";\"\"")});
 }
 
-TEST_F(ExchangeTextFileTest, VariableLayoutRoundTripKeepsEveryValue)
+TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
 {
     CProjDoc *source = newProject(QStringLiteral("Source"));
     ASSERT_NE(source, nullptr);
@@ -226,7 +224,7 @@ TEST_F(ExchangeTextFileTest, VariableLayoutRoundTripKeepsEveryValue)
                                          {1081, 0, 2}, {1101, 0, 0}, {56, 0, 0}})
         addColumn(spec, atr, conversion, form);
 
-    const QString path = m_dir.filePath(QStringLiteral("units.txt"));
+    const QString path = filePath(QStringLiteral("units.txt"));
     ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr,
                        textFileRunner(QStringLiteral("units.txt"), spec->m_name)),
               QDialog::Accepted);
@@ -276,7 +274,7 @@ TEST_F(ExchangeTextFileTest, VariableLayoutRoundTripKeepsEveryValue)
     }
 }
 
-TEST_F(ExchangeTextFileTest, NumbersTravelWithTheSpecificationsDecimalSign)
+TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
 {
     CProjDoc *source = newProject(QStringLiteral("Capacity"));
     ASSERT_NE(source, nullptr);
@@ -286,7 +284,7 @@ TEST_F(ExchangeTextFileTest, NumbersTravelWithTheSpecificationsDecimalSign)
     spec->m_decimalSign = QStringLiteral(",");
     addColumn(spec, 62);
     addColumn(spec, 1122);
-    const QString path = m_dir.filePath(QStringLiteral("fte.txt"));
+    const QString path = filePath(QStringLiteral("fte.txt"));
     ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr,
                        textFileRunner(QStringLiteral("fte.txt"), spec->m_name)),
               QDialog::Accepted);
@@ -304,7 +302,7 @@ TEST_F(ExchangeTextFileTest, NumbersTravelWithTheSpecificationsDecimalSign)
     EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 3, Field 1 (FTE): value 'lots' is not a numeric value!")));
 }
 
-TEST_F(ExchangeTextFileTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)
+TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)
 {
     CProjDoc *doc = newProject(QStringLiteral("Units"));
     ASSERT_NE(doc, nullptr);
@@ -313,7 +311,7 @@ TEST_F(ExchangeTextFileTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     for (int32_t atr : {62, 1001, 56})
         addColumn(spec, atr);
     // Windows line ends: the last field must not carry the carriage return.
-    writeFile(m_dir.filePath(QStringLiteral("units.txt")),
+    writeFile(filePath(QStringLiteral("units.txt")),
               "1;Unit A;01-02-2024\r\n2;Unit B;31-02-2024\r\n3;Unit C;03-04-2024\r\n");
     const int before = count(doc, 3);
 
@@ -324,7 +322,7 @@ TEST_F(ExchangeTextFileTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     EXPECT_NE(byNumber(doc, 3, 1), nullptr);
     EXPECT_EQ(byNumber(doc, 3, 2), nullptr);
     EXPECT_NE(byNumber(doc, 3, 3), nullptr);
-    const QString title = QStringLiteral("Import of ") + m_dir.filePath(QStringLiteral("units.txt"));
+    const QString title = QStringLiteral("Import of ") + filePath(QStringLiteral("units.txt"));
     const QStringList expected{
         title + QStringLiteral(" is started!"),
         QStringLiteral("Error: Record 2, Field 2 (Created): value '31-02-2024' is not a date value!"),
@@ -338,11 +336,11 @@ TEST_F(ExchangeTextFileTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     EXPECT_EQ(logged, expected);
 
     // One Undo takes every imported object away.
-    EXPECT_TRUE(m_app.mainFrame()->executeCommand(CommandId::EditUndo));
+    EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(count(doc, 3), before);
 }
 
-TEST_F(ExchangeTextFileTest, UnresolvedReferencesRejectTheRecordWithTheRelationsMadeForIt)
+TEST_F(TextFileExchangeTest, UnresolvedReferencesRejectTheRecordWithTheRelationsMadeForIt)
 {
     CProjDoc *doc = newProject(QStringLiteral("Hierarchy"));
     ASSERT_NE(doc, nullptr);
@@ -360,11 +358,11 @@ TEST_F(ExchangeTextFileTest, UnresolvedReferencesRejectTheRecordWithTheRelations
         spec->m_columns.push_back(col);
     }
     ASSERT_EQ(spec->m_columns.size(), 6u); // UHI and MGT, number and key each
-    writeFile(m_dir.filePath(QStringLiteral("refs.txt")),
+    writeFile(filePath(QStringLiteral("refs.txt")),
               "10;Unit X;1;;99;\n"     // the parent resolves, the manager does not
               "11;Unit Y;1;OTHER;;\n"  // the parent's number with another key
               "12;Unit Z;1;K1;7;\n");  // both resolve
-    ASSERT_TRUE(AutoImport(doc, 0, m_dir.filePath(QStringLiteral("refs.txt")), spec->m_name,
+    ASSERT_TRUE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
                                 QStringLiteral("ORG_UNIT")));
     EXPECT_TRUE(pane().contains(QStringLiteral(
         "Error: Record 1 has REF-num-id(99) and/or string-id(), but no matching Position was found!")));

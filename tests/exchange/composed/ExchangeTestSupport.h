@@ -3,11 +3,11 @@
 // The composed program with projects to exchange data with, and a runner that
 // works the export/import dialog and the dialogs of file specifications.
 
-#include "CMainFrame.h"
-#include "COutputBarDock.h"
-#include "CZunApp.h"
+#include "ComposedApp.h"
 #include "ScriptedPrompt.h"
-#include "ShellTestSupport.h"
+
+#include <CMainFrame.h>
+#include <COutputBarDock.h>
 
 #include <CDlgExp.h>
 #include <CDlgFileSpecList.h>
@@ -35,7 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,7 @@ class ExchangeTestBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ShellTest::clearSettings();
-        ASSERT_TRUE(m_app.InitInstance({QStringLiteral("kalvenorium")}));
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
         // The texts of the unit kinds, which the program's string table holds.
         CAtrTypeVal::setTextLookup([](uint32_t id) -> QString {
             switch (id) {
@@ -71,16 +69,11 @@ protected:
     {
         CAtrTypeVal::setTextLookup(nullptr);
         ExchangeState::setCurrentFileSpec(nullptr);
-        m_app.ExitInstance();
-        ShellTest::clearSettings();
-        m_dir.setAutoRemove(!HasFailure());
     }
 
-    CProjDoc *newProject(const QString &name)
-    {
-        ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
-        return dynamic_cast<CProjDoc *>(m_app.CreateProjectFile(m_dir.filePath(name), name));
-    }
+    CProjDoc *newProject(const QString &name) { return m_app.newProject(name); }
+    QString folder() const { return m_app.workFolder(); }
+    QString filePath(const QString &name) const { return QDir(folder()).filePath(name); }
 
     // A new object of a type with its number (and key), in its own transaction.
     static CDictObj *addObject(CProjDoc *doc, int32_t typeId, int32_t number, const QString &name,
@@ -131,8 +124,8 @@ protected:
         spec->m_columns.push_back(col);
     }
 
-    QString pane() const { return m_app.mainFrame()->outputBarDock()->pane()->toPlainText(); }
-    QStringList fileLines(const QString &path) const
+    QString pane() { return m_app.frame()->outputBarDock()->pane()->toPlainText(); }
+    static QStringList fileLines(const QString &path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -142,7 +135,7 @@ protected:
             lines.removeLast();
         return lines;
     }
-    void writeFile(const QString &path, const QByteArray &bytes) const
+    static void writeFile(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -156,7 +149,7 @@ protected:
     // A runner that chooses "Own file specification", the folder and file of
     // the direction and (through the list dialog) the named specification,
     // then runs the step and gives OK.
-    CDlgGen::Runner textFileRunner(const QString &file, const QString &specName,
+    ScriptedPrompt::DialogAnswer textFileRunner(const QString &file, const QString &specName,
                                    DialogStep step = {})
     {
         return [this, file, specName, step](QDialog &dialog) -> int {
@@ -184,7 +177,7 @@ protected:
     void chooseTextFile(CDlgExp &dialog, const QString &file)
     {
         dialog.OnFormatChange(dialog.formatBox()->findText(QStringLiteral("Own file specification")));
-        edit(dialog, CDlgExp::IdP1Edit)->setText(m_dir.path());
+        edit(dialog, CDlgExp::IdP1Edit)->setText(folder());
         edit(dialog, CDlgExp::IdP2Edit)->setText(file);
     }
     static QLineEdit *edit(CDlgExp &dialog, int id)
@@ -192,14 +185,24 @@ protected:
         return qobject_cast<QLineEdit *>(GetDlgItem(&dialog, id));
     }
 
-    // The project's Import (33158) or Export (33159) as its command runs it.
-    int exchange(CProjDoc *doc, int command, CObj *selected, CDlgGen::Runner runner)
+    // The project's Import (33158) or Export (33159) as its command runs it,
+    // with the selected object of an export; the answer answers its dialogs.
+    int exchange(CProjDoc *doc, int command, CObj *selected, ScriptedPrompt::DialogAnswer answer)
     {
-        ShellTest::ScopedRunner scoped(std::move(runner));
-        return ExchangeService::current()->RunExportImport(doc, command, selected);
+        m_app.prompt().dialogs = std::move(answer);
+        const int result = ExchangeService::current()->RunExportImport(doc, command, selected);
+        m_app.prompt().dialogs = {};
+        return result;
+    }
+    // The same through the program's menu (the active project's command).
+    bool menuCommand(int command, ScriptedPrompt::DialogAnswer answer)
+    {
+        m_app.prompt().dialogs = std::move(answer);
+        const bool ran = m_app.menuCommand(command);
+        m_app.prompt().dialogs = {};
+        return ran;
     }
 
-    ScriptedPrompt m_prompt;
-    CZunApp m_app;
-    QTemporaryDir m_dir;
+    ComposedApp m_app;
+    ScriptedPrompt &m_prompt = m_app.prompt();
 };

@@ -1,20 +1,9 @@
 #include "AppHelp.h"
 
-namespace {
-AppHelp::Handler &handler()
-{
-    static AppHelp::Handler h;
-    return h;
-}
-} // namespace
-
-void AppHelp::setHandler(Handler h)
-{
-    handler() = std::move(h);
-}
+#include "HelpService.h"
 
 void AppHelp::WinHelp(uint32_t data, unsigned command)
 {
-    if (handler())
-        handler()(data, command);
+    if (HelpService *help = HelpService::installed())
+        help->WinHelp(data, command);
 }

@@ -1,5 +1,7 @@
 #include "COutputBar.h"
 
+#include "StringTable.h"
+
 #include "ErrorTexts.h"
 
 #include <FileException.h>
@@ -7,12 +9,6 @@
 
 namespace {
 COutputBar *g_bar = nullptr;
-
-COutputBar::StringResolver &stringResolver()
-{
-    static COutputBar::StringResolver resolver;
-    return resolver;
-}
 
 bool typeKnown(int type)
 {
@@ -40,11 +36,6 @@ COutputBar *COutputBar::current()
 void COutputBar::install(COutputBar *bar)
 {
     g_bar = bar;
-}
-
-void COutputBar::setStringResolver(StringResolver resolver)
-{
-    stringResolver() = std::move(resolver);
 }
 
 bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &options)
@@ -135,9 +126,7 @@ int COutputBar::AddLine(const QString &text, int type)
 
 int COutputBar::AddResLine(unsigned stringId, int type)
 {
-    std::optional<QString> text;
-    if (stringResolver())
-        text = stringResolver()(stringId);
+    const std::optional<QString> text = StringTable::current().text(stringId);
     return AddLine(text ? *text : QStringLiteral("Not Found!"), type);
 }
 

@@ -126,9 +126,6 @@ public:
     static COutputBar *current();
     static void install(COutputBar *bar);
 
-    // Texts of string resources for AddResLine; std::nullopt when unknown.
-    using StringResolver = std::function<std::optional<QString>(unsigned id)>;
-    static void setStringResolver(StringResolver resolver);
     static QString progressText() { return QStringLiteral("Progress"); }
 
 private:

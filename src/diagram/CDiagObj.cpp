@@ -1,5 +1,8 @@
 #include "CDiagObj.h"
 
+#include <CProjDoc.h>
+#include <ViewHint.h>
+
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
@@ -237,7 +240,6 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 namespace {
 
 Size s_printerPage(6120, 7920);
-CDiagObj::SizeChangedHook s_sizeChanged = nullptr;
 
 // A length of the user in the display unit, as model units rounded the
 // program's way (0.5 added, then truncated).
@@ -280,7 +282,7 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             return 0;
         const int stored = CDictVwObj::SetAtrValue(mode, doc, atr, value);
         if (stored)
-            OnDiagramSizeChanged(this);
+            OnDiagramSizeChanged(this, doc);
         return stored;
     }
     case 51:
@@ -300,7 +302,7 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             SetSize(size);
         });
         if (stored)
-            OnDiagramSizeChanged(this);
+            OnDiagramSizeChanged(this, doc);
         return stored;
     }
     case 86:
@@ -419,15 +421,12 @@ int CDiagObj::scalePercent() const
     return m_zoom >= 10 && m_zoom <= 400 ? m_zoom : 100;
 }
 
-void CDiagObj::SetSizeChangedHook(SizeChangedHook hook)
+void CDiagObj::OnDiagramSizeChanged(CDiagObj *diagram, CProjDoc *doc)
 {
-    s_sizeChanged = hook;
-}
-
-void CDiagObj::OnDiagramSizeChanged(CDiagObj *diagram)
-{
-    if (diagram && s_sizeChanged)
-        s_sizeChanged(diagram);
+    if (diagram && !doc)
+        doc = diagram->document();
+    if (diagram && doc)
+        doc->UpdateAllViews(nullptr, HintDiagramSize, diagram);
 }
 
 Size CDiagObj::PrinterPageSize()

@@ -62,11 +62,13 @@ public:
     // The print scale in percent; a stored value outside 10..400 reads as 100.
     int scalePercent() const;
     // After a change of 35, 51 or 52 the diagram's open view recomputes its
-    // scroll sizes keeping its centre: the view layer sets the hook (none
-    // does nothing).
-    using SizeChangedHook = void (*)(CDiagObj *diagram);
-    static void SetSizeChangedHook(SizeChangedHook hook);
-    static void OnDiagramSizeChanged(CDiagObj *diagram);
+    // scroll sizes keeping its centre: the document (doc, else the diagram's
+    // own) tells its views.
+    static void OnDiagramSizeChanged(CDiagObj *diagram, CProjDoc *doc = nullptr);
+
+    // Whether a symbol's layout template shows the change (CDictVwObj).
+    bool ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
+                     const Variant &newValue) const override;
     // The printable page of the printer in model units (6120 x 7920 until a
     // printer was examined). A size that is not positive is refused.
     static Size PrinterPageSize();

@@ -7,7 +7,8 @@
 #include "CLayTempl.h"
 #include "CSymLine.h"
 #include "CSymRect.h"
-#include "ModelHooks.h"
+#include "CProjDoc.h"
+#include "ViewHint.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
 
@@ -258,7 +259,7 @@ void CDiagRel::Delete(int mode, CProjDoc *doc, bool cascade)
             SymbolLinks::DetachFromElement(m_pDict, this);
         if (m_pDiagram) {
             if (doc)
-                ModelHooks::removeObjectFromViews(doc, this);
+                doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
             m_zIndexAtDelete = m_pDiagram->IndexOfElement(this);
             m_pDiagram->RemoveElement(this);
         }

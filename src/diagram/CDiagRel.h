@@ -189,10 +189,6 @@ public:
                                         int32_t atrId, const Variant &value, SymbolView *view);
     static int ResetGraphicAtrsOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
                                            const std::vector<int32_t> &atrIds, SymbolView *view);
-    // Hook: the line ends on every side of a rectangle whose shape changed
-    // are spread again (set by the line code; none does nothing).
-    using SpreadLineEndsHook = void (*)(CProjDoc *doc, CDiagRel *rect);
-    static void SetSpreadLineEndsHook(SpreadLineEndsHook hook);
 
     // ---- Sub-trees of tree diagrams (CDiagRelSubtree.cpp) ------------------
 

@@ -112,14 +112,6 @@ void CDiagRelLine::OnTemplateChanging()
     // places them for the new one.
 }
 
-void CDiagRelLine::InstallHooks()
-{
-    CDiagRel::SetSpreadLineEndsHook([](CProjDoc *doc, CDiagRel *symbol) {
-        if (symbol && symbol->isKindOf(CDiagRelRect::staticClass()))
-            SpreadAllSides(doc, static_cast<CDiagRelRect *>(symbol), nullptr);
-    });
-}
-
 // --- attributes ------------------------------------------------------------------
 
 static Variant symbolIdValue(const CDiagRelRect *rect, int32_t storedId)

@@ -231,10 +231,6 @@ public:
     static int ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view, int targetX,
                              bool right);
 
-    // Lets a rectangle whose shape changed spread its line ends again (the
-    // symbol base's hook); start-up calls it once.
-    static void InstallHooks();
-
     // The kind a line-style command gives (0 for none).
     static int LineKindFromCommand(int command);
     static bool IsForkOrWingKind(int kind) { return kind >= KindFork && kind <= KindBothWings; }

@@ -2,6 +2,9 @@
 // the look-up of a symbol in a list.
 #include "CDiagRel.h"
 
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+
 #include "CDiagRelOle.h"
 #include "CDiagRelSim.h"
 #include "SymbolView.h"
@@ -18,8 +21,6 @@
 #include <functional>
 
 namespace {
-
-CDiagRel::SpreadLineEndsHook g_spreadLineEnds = nullptr;
 
 uint32_t ownFlagOf(int32_t atrId)
 {
@@ -79,16 +80,13 @@ int changeSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols, Symbo
 
 void spreadLineEnds(CProjDoc *doc, CDiagRel *symbol)
 {
-    if (!symbol->IsLineSymbol() && g_spreadLineEnds)
-        g_spreadLineEnds(doc, symbol);
+    // The line ends on every side of a rectangle whose shape changed are
+    // spread again.
+    if (!symbol->IsLineSymbol() && symbol->isKindOf(CDiagRelRect::staticClass()))
+        CDiagRelLine::SpreadAllSides(doc, static_cast<CDiagRelRect *>(symbol), nullptr);
 }
 
 } // namespace
-
-void CDiagRel::SetSpreadLineEndsHook(SpreadLineEndsHook hook)
-{
-    g_spreadLineEnds = hook;
-}
 
 int CDiagRel::SetGraphicAtrOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
                                        int32_t atrId, const Variant &value, SymbolView *view)

@@ -1,5 +1,7 @@
 #include "CDiagVw.h"
 
+#include <ViewHint.h>
+
 #include "CDiagObj.h"
 
 #include "CObjType.h"
@@ -34,8 +36,22 @@ void CDiagVw::OnInitialUpdate()
     viewport()->update();
 }
 
-void CDiagVw::OnUpdate(View *, int, SerialObject *)
+void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
 {
+    switch (hint) {
+    case HintTrxBegin:
+    case HintObjectAdded:
+    case HintObjectRemoved:
+    case HintSelectObject:
+        // Drawn once the transaction ends (the selection comes with the editor).
+        return;
+    case HintDiagramSize:
+        if (hintObject == diagram())
+            UpdateScrollSizes(true);
+        return;
+    default:
+        break;
+    }
     UpdateScrollSizes(true);
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
@@ -105,8 +121,3 @@ CDiagVw *CDiagVw::OpenViewObj(CProjDoc *doc, CDiagObj *diagram)
     return view;
 }
 
-void CDiagVw::OnDiagramSizeChanged(CDiagObj *diagram)
-{
-    if (CDictVw *view = viewOf(diagram))
-        view->UpdateScrollSizes(true);
-}

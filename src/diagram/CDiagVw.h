@@ -36,7 +36,4 @@ public:
     static CDiagVw *OpenViewObj(CProjDoc *doc, CDiagObj *diagram);
     enum : int { TemplateId = 125 };
 
-    // The diagram's size or scale changed: its open view recomputes its
-    // scroll sizes keeping its centre.
-    static void OnDiagramSizeChanged(CDiagObj *diagram);
 };

@@ -1,5 +1,7 @@
 #include "CDictVw.h"
 
+#include <CDlgGen.h>
+
 #include "CDiagRel.h"
 #include "CDiagObj.h"
 #include "CDictVwArea.h"
@@ -50,18 +52,6 @@ std::vector<CDictVw *> &openViews()
     return views;
 }
 
-CDictVw::PrintSetup &printSetup()
-{
-    static CDictVw::PrintSetup setup;
-    return setup;
-}
-
-CDictVw::PreviewRunner &previewRunner()
-{
-    static CDictVw::PreviewRunner runner;
-    return runner;
-}
-
 // Keeps the diagrams' printer page over a print or preview command, whose
 // layout measures the printer chosen: the page in force before comes back
 // however the command ends.
@@ -86,11 +76,11 @@ Size printableSize(QPrinter &printer)
 }
 
 // Where no printer is installed the view prints to a PDF file the user names.
-bool defaultPrintSetup(QPrinter &printer, CDictVw &view)
+bool choosePrinter(QPrinter &printer, CDictVw &view)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
         QPrintDialog dialog(&printer, &view);
-        return dialog.exec() == QDialog::Accepted;
+        return CDlgGen::runModal(dialog) == QDialog::Accepted;
     }
     QString folder = QDir::homePath();
     QString name = QStringLiteral("diagram");
@@ -546,8 +536,7 @@ bool CDictVw::printChosenPages()
 {
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinting(&printer);
-    const PrintSetup &setup = printSetup();
-    if (!(setup ? setup(printer, *this) : defaultPrintSetup(printer, *this)))
+    if (!choosePrinter(printer, *this))
         return false;
     // The printer chosen may have another page: the layout follows it.
     PreparePrinting(&printer);
@@ -567,18 +556,6 @@ void CDictVw::OnFilePrintPreview()
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { PrintPages(*target, true); });
-    if (const PreviewRunner &runner = previewRunner())
-        runner(dialog);
-    else
-        dialog.exec();
+    CDlgGen::runModal(dialog);
 }
 
-void CDictVw::setPrintSetup(PrintSetup setup)
-{
-    printSetup() = std::move(setup);
-}
-
-void CDictVw::setPreviewRunner(PreviewRunner runner)
-{
-    previewRunner() = std::move(runner);
-}

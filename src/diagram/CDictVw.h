@@ -147,14 +147,9 @@ public:
     bool OnFilePrint();
     void OnFilePrintPreview();
 
-    // Before printing the user chooses the printer and the pages: the default
-    // shows the print dialog, or where no printer exists asks for a PDF file
-    // to print to. False cancels. Tests replace it (null restores).
-    using PrintSetup = std::function<bool(QPrinter &printer, CDictVw &view)>;
-    static void setPrintSetup(PrintSetup setup);
-    // Runs the preview dialog: the default executes it. Tests replace it.
-    using PreviewRunner = std::function<void(QPrintPreviewDialog &dialog)>;
-    static void setPreviewRunner(PreviewRunner runner);
+    // Before printing the user chooses the printer in the print dialog, or
+    // where no printer exists names a PDF file to print to; the pages chosen
+    // are kept from before. Both dialogs run through the prompt.
 
     // ---- The project's view protocol ----------------------------------------
 

@@ -6,7 +6,7 @@
 #include <CDictRelType.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
-#include <ModelHooks.h>
+#include <ViewHint.h>
 
 #include <COutputBar.h>
 #include <ProgramFolders.h>
@@ -93,8 +93,8 @@ void ImportRun::acceptRecord(CObj *target)
     auto *rel = dynamic_cast<CDictRel *>(target);
     if (!rel)
         return;
-    ModelHooks::removeObjectFromViews(m_doc, rel);
-    ModelHooks::insertObjectInViews(m_doc, rel, 0);
+    m_doc->UpdateAllViews(nullptr, HintObjectRemoved, rel);
+    m_doc->UpdateAllViews(nullptr, HintObjectAdded, rel);
     for (CDictObj *end : {rel->m_source, rel->m_target}) {
         if (end)
             end->StampModified(m_doc, nullptr, CObj::SetUndo);

@@ -1,5 +1,7 @@
 #include "CAtrTypeVal.h"
 
+#include "StringTable.h"
+
 #include "ModelState.h"
 
 #include "Archive.h"
@@ -46,16 +48,9 @@ bool CAtrTypeVal::sameFields(const CAtrTypeVal &other) const
         && m_bin == other.m_bin;
 }
 
-static CAtrTypeVal::TextLookup s_textLookup = nullptr;
 
 QString CAtrTypeVal::resourceText(uint32_t stringId)
 {
-    if (stringId == 0 || !s_textLookup)
-        return QString();
-    return s_textLookup(stringId);
+    return stringId == 0 ? QString() : StringTable::lookup(stringId);
 }
 
-void CAtrTypeVal::setTextLookup(TextLookup lookup)
-{
-    s_textLookup = lookup;
-}

@@ -29,14 +29,10 @@ public:
     virtual CAtrTypeVal *CopyTo(CAtrTypeVal *target) const;
 
     // The external value and description texts, from the program's string
-    // table through the installed lookup (empty without one or for id 0).
+    // table (empty when it has none, or for id 0).
     QString valueText() const { return resourceText(m_strIdValInt); }
     QString descText() const { return resourceText(m_strIdDescExt); }
     static QString resourceText(uint32_t stringId);
-    // Installs the string-table lookup (the application does at start-up);
-    // null removes it.
-    using TextLookup = QString (*)(uint32_t stringId);
-    static void setTextLookup(TextLookup lookup);
 
     // True when all five fields are equal.
     bool sameFields(const CAtrTypeVal &other) const;

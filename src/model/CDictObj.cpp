@@ -13,7 +13,7 @@
 #include "ChangePropagation.h"
 #include "DescribedObject.h"
 #include "DictRelValidation.h"
-#include "ModelHooks.h"
+#include "ViewHint.h"
 #include "ModelState.h"
 
 #include "NumberedMessages.h"
@@ -100,7 +100,7 @@ CDictObj::CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *sym
     if (doc) {
         AddDiagRel(doc, symbol);
         doc->AddObj(this);
-        ModelHooks::insertObjectInViews(doc, this, viewHint);
+        doc->UpdateAllViews(nullptr, HintObjectAdded, this);
         PropagateChangeToDiagrams(doc, this);
     }
     m_text119 = typeDefaultText(type, AtrText119);
@@ -380,7 +380,7 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
     if (viewWork) {
         if (mode == DeleteUndo)
             PropagateChangeToDiagrams(doc, this);
-        ModelHooks::removeObjectFromViews(doc, this);
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
     }
 
     deleteSymbols(mode, doc);

@@ -1,22 +1,8 @@
 #include "CDictObjAtDec.h"
 
+#include "ProjectServices.h"
+
 KALV_IMPLEMENT_SERIAL(CDictObjAtDec, CDictObjAtObj, 0)
-
-static DecisionFlowProbe &probeSlot()
-{
-    static DecisionFlowProbe probe;
-    return probe;
-}
-
-void CDictObjAtDec::setFlowProbe(DecisionFlowProbe probe)
-{
-    probeSlot() = std::move(probe);
-}
-
-const DecisionFlowProbe &CDictObjAtDec::flowProbe()
-{
-    return probeSlot();
-}
 
 std::vector<CDictObjAtObj::Field> CDictObjAtDec::fields()
 {
@@ -30,11 +16,13 @@ CheckTally CDictObjAtDec::CheckConsistency(const BlockCheckContext &ctx) const
         return tally;
     if (!IsLogicValue(m_logic, true))
         Report(ctx, tally, 146, ctx.ownerName);
-    if (!flowProbe())
+    // The decision's symbols are the diagrams' business.
+    ProjectServices *services = ProjectServices::installed();
+    if (!services)
         return tally;
     // A line without a flow object has no probability: the probe leaves it
     // out, so it neither counts as open nor adds to the sum.
-    for (const DecisionSymbolFlows &symbol : flowProbe()(ctx.owner)) {
+    for (const DecisionSymbolFlows &symbol : services->decisionFlows(ctx.owner)) {
         int open = 0;
         int64_t sum = 0;
         for (int32_t p : symbol.probabilities) {

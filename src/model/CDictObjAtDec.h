@@ -11,10 +11,6 @@ struct DecisionSymbolFlows
     std::vector<int32_t> probabilities;
 };
 
-// Finds the symbols of a decision (skipping diagrams whose flags word has bit
-// 0x100) and their outgoing flows. The diagram layer provides it at start-up.
-using DecisionFlowProbe = std::function<std::vector<DecisionSymbolFlows>(const SerialObject *owner)>;
-
 // The process attributes of a decision (object type 20).
 class CDictObjAtDec : public CDictObjAtObj
 {
@@ -23,9 +19,6 @@ class CDictObjAtDec : public CDictObjAtObj
 public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
-
-    static void setFlowProbe(DecisionFlowProbe probe);
-    static const DecisionFlowProbe &flowProbe();
 
     QString m_logic; // 1135
     QString m_text2; // 1136

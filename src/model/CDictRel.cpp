@@ -8,7 +8,8 @@
 #include "CProjDoc.h"
 #include "ChangePropagation.h"
 #include "DictRelValidation.h"
-#include "ModelHooks.h"
+#include "RelCreatedActions.h"
+#include "ViewHint.h"
 #include "ProjectLoadContext.h"
 
 #include "VarConv.h"
@@ -100,12 +101,11 @@ CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *so
         m_intermediate->StampModified(doc, nullptr, SetUndo);
     }
     if (type) {
-        if (const ModelHooks::RelCreatedHook *hook = ModelHooks::relCreatedHook(type->m_id))
-            (*hook)(doc, this);
+        RunRelCreatedAction(doc, this);
     }
     if (doc) {
         AddDiagRel(doc, symbol);
-        ModelHooks::insertObjectInViews(doc, this, viewHint);
+        doc->UpdateAllViews(nullptr, HintObjectAdded, this);
         PropagateChangeToDiagrams(doc, this);
     }
 }
@@ -225,7 +225,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     CDictObj *&end = isSource ? m_source : m_target;
     const int which = isSource ? Outgoing : Incoming;
     if (end != newEnd) {
-        ModelHooks::removeObjectFromViews(doc, this);
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
         if (end) {
             end->StampModified(doc, nullptr, SetUndo);
             leaveList(end, which);
@@ -233,7 +233,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         end = newEnd;
         if (end)
             enter(end, which, this);
-        ModelHooks::insertObjectInViews(doc, this, 0);
+        doc->UpdateAllViews(nullptr, HintObjectAdded, this);
     }
     if (undo) {
         doc->AddUndoRec(this, 2, atr, current, value);
@@ -301,7 +301,7 @@ void CDictRel::Delete(int mode, CProjDoc *doc, bool cascade)
     if (doc && mode != DeleteCleanUp && mode != DeleteQuiet) {
         if (mode == DeleteUndo)
             PropagateChangeToDiagrams(doc, this);
-        ModelHooks::removeObjectFromViews(doc, this);
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
     }
 
     deleteSymbols(mode, doc);

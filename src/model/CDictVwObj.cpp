@@ -218,3 +218,8 @@ bool CDictVwObj::ContainsPoints(const Point *points, int n) const
     }
     return true;
 }
+
+bool CDictVwObj::ShowsChange(CObj *, const CAtrType *, const Variant &, const Variant &) const
+{
+    return false;
+}

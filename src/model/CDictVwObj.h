@@ -27,6 +27,11 @@ public:
 
     void Serialize(Archive &ar) override;
     void SerializeBody(Archive &ar) override;
+
+    // Whether the view shows a change of an object's attribute (none: the
+    // object itself changed), so that the change marks it; none here.
+    virtual bool ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
+                             const Variant &newValue) const;
     CObj *CopyTo(CProjDoc *doc, CObj *target) override;
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;

@@ -7,7 +7,7 @@
 #include "CDictObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "ModelHooks.h"
+#include "ViewHint.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
 
@@ -452,7 +452,7 @@ void CObj::AddToDoc(CProjDoc *doc)
     if (!doc)
         return;
     doc->AddObj(this);
-    ModelHooks::insertObjectInViews(doc, this, 0);
+    doc->UpdateAllViews(nullptr, HintObjectAdded, this);
 }
 
 void CObj::ResetValues()

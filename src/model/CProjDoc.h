@@ -35,9 +35,9 @@ struct CProjDocLoadTables;
 // its transactions, and the project file.
 //
 // The document is plain data (no QObject) on the platform's document base,
-// which gives it its views, path, title and the open/save/close protocol; what
-// it must tell the layers above (property view, title) goes through
-// CProjDocHooks.
+// which gives it its views, path, title and the open/save/close protocol; it
+// tells its views of changes through UpdateAllViews (ViewHint.h), and asks
+// the program around it through ProjectServices.
 //
 // Sources are split by concern: CProjDoc.cpp (data, object list, services),
 // CProjDocUndo.cpp (transactions), CProjDocFile.cpp (the archive and the
@@ -262,7 +262,7 @@ public:
     // so it is saved under another name (SaveAs) instead.
     bool DoFileSave() override;
     // Save As: asks for the path; the application hears of a new one
-    // (CProjDocHooks::pathChanged). False when cancelled or failed.
+    // (ProjectServices::pathChanged). False when cancelled or failed.
     bool SaveAs();
     // A project on which a busy function still runs is not closed: the user
     // is told so and it stays open.

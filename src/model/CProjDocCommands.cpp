@@ -5,8 +5,9 @@
 
 #include "CDict.h"
 #include "CObj.h"
-#include "CProjDocHooks.h"
 #include "ExchangeService.h"
+#include "OpenViewObj.h"
+#include "ProjectServices.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -141,13 +142,14 @@ void CProjDoc::registerCommands()
             CommandState::setHandled(false);
             return;
         }
-        CProjDocHooks::activateObject(this, obj);
+        if (ProjectServices *services = ProjectServices::installed())
+            services->activateObject(this, obj);
     });
     // A diagram or matrix opens itself; of an object, one of its diagrams
     // opens (the user picks when there are several).
     onCommandRange(CmdMsgDiagram, CmdMsgRelatedDiagram, [messageObj, this](int id) {
         CObj *obj = messageObj(id == CmdMsgDiagram);
-        if (!obj || !CProjDocHooks::OpenViewObj(this, obj))
+        if (!obj || !OpenViewObj(this, obj))
             CommandState::setHandled(false);
     });
 }

@@ -8,7 +8,6 @@
 #include "CAtrType.h"
 #include "CObj.h"
 #include "CObjType.h"
-#include "CProjDocHooks.h"
 #include "CProjDocItem.h"
 #include "CProjDocLoadTables.h"
 #include "CUndoInfo.h"
@@ -489,10 +488,6 @@ bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
             *errorMessage = text;
         return false;
     };
-    // Input still pending in the property view belongs in the file; a view
-    // that refuses it has said why.
-    if (!CProjDocHooks::commitPropertyInput(this))
-        return refuse(QString());
     const QString current = GetPathName();
     const bool samePath = !current.isEmpty() && DocManager::samePath(current, path);
     if (!current.isEmpty() && !samePath && IsPathOpenElsewhere(path))

@@ -3,7 +3,7 @@
 
 #include "CProjDoc.h"
 
-#include "CProjDocHooks.h"
+#include "ProjectServices.h"
 #include "CUndoInfo.h"
 
 #include "COutputBar.h"
@@ -138,10 +138,6 @@ bool CProjDoc::SaveModified()
 {
     if (m_readOnly)
         return true;
-    // The property view's pending input may change the project, and an HTML
-    // editor may still hold an unsaved page: both are settled first.
-    if (!CProjDocHooks::commitPropertyInput(this) || !CProjDocHooks::htmlEditorsMayClose(this))
-        return false;
     if (!IsChangedSinceSave())
         return true;
     return Document::SaveModified();
@@ -157,8 +153,10 @@ bool CProjDoc::SaveAs()
     const QString before = GetPathName();
     if (!DoSave(QString()))
         return false;
-    if (GetPathName() != before)
-        CProjDocHooks::pathChanged(this);
+    if (GetPathName() != before) {
+        if (ProjectServices *services = ProjectServices::installed())
+            services->pathChanged(this);
+    }
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CObjType.h"
-#include "CProjDocHooks.h"
+#include "ProjectServices.h"
 
 #include "NumberedMessages.h"
 #include "PathUtil.h"
@@ -42,8 +42,8 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
         if (name.isEmpty())
             name = type->m_name + QString::number(number);
         QString folder = doc->lastSiteFolder();
-        if (CProjDocHooks::hasPromptNewSite()) {
-            const bool ok = CProjDocHooks::promptNewSite(doc, showDialog, &name, &folder);
+        if (ProjectServices *services = ProjectServices::installed()) {
+            const bool ok = services->promptNewSite(doc, showDialog, &name, &folder);
             if (showDialog && !ok)
                 return nullptr;
         } else {
@@ -64,8 +64,8 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
         return site;
     }
     QString name;
-    if (showDialog && CProjDocHooks::hasPromptNewObjName()
-        && !CProjDocHooks::promptNewObjName(doc, type, &name)) {
+    ProjectServices *services = ProjectServices::installed();
+    if (showDialog && services && !services->promptNewObjName(doc, type, &name)) {
         ShowMsg(MsgCancelled, 0, true, true);
         return nullptr;
     }
@@ -93,8 +93,10 @@ CObj *CProjDoc::NewObjectOfKind(int command, bool show)
             ShowPendingMsg();
             return nullptr;
         }
-        if (show)
-            CProjDocHooks::activateObject(this, obj);
+        if (show) {
+            if (ProjectServices *services = ProjectServices::installed())
+                services->activateObject(this, obj);
+        }
         ShowPendingMsg();
         EndUndoTrx(trx);
         return obj;

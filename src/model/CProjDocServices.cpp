@@ -12,7 +12,6 @@
 #include "CDictRel.h"
 #include "CObjType.h"
 #include "ProjViewClient.h"
-#include "CProjDocHooks.h"
 
 #include "PathUtil.h"
 #include "VarConv.h"
@@ -132,9 +131,9 @@ void CProjDoc::ShowProps(SerialObject *obj, int context, int flags)
     shownProps().obj = obj;
     shownProps().doc = this;
     View *view = propertyView();
-    const bool opened = !view;
-    if (opened)
-        view = CProjDocHooks::openPropertyView(this);
+    // The property window opens with its subsystem; until then only one
+    // that is open shows the object.
+    const bool opened = false;
     ProjViewClient *client = clientOf(view);
     if (!client)
         return;

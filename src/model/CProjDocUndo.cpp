@@ -6,7 +6,7 @@
 
 #include "CAtrType.h"
 #include "CObj.h"
-#include "CProjDocHooks.h"
+#include "ViewHint.h"
 #include "CUndoInfo.h"
 
 #include "CProjLogFile.h"
@@ -43,7 +43,6 @@ void CProjDoc::setUndoLimit(int limit) { g_undoLimit = limit < 0 ? 0 : limit; }
 
 int32_t CProjDoc::BeginUndoTrx(const CObj *obj, const CAtrType *atr)
 {
-    CProjDocHooks::closePropertyFrame(this);
     if (m_trxOpen)
         return TrxAlreadyOpen;
     if (m_busy)
@@ -67,6 +66,7 @@ int32_t CProjDoc::BeginUndoTrx(const CObj *obj, const CAtrType *atr)
     m_trxTime = OleDate::now();
     m_trxOpen = true;
     m_markerCounter = 0;
+    UpdateAllViews(nullptr, HintTrxBegin);
     return m_trxId;
 }
 
@@ -193,7 +193,7 @@ int32_t CProjDoc::EndUndoTrx(int32_t id)
 
     m_trxOpen = false;
     SetTitle(QString()); // the change mark follows the undo list
-    CProjDocHooks::refreshTitle(this);
+    UpdateAllViews(nullptr, HintTrxEnd);
     return id;
 }
 
@@ -273,7 +273,6 @@ void CProjDoc::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
 
 int CProjDoc::UndoTrx(int32_t id, bool rollback)
 {
-    CProjDocHooks::closePropertyFrame(this);
     if (id < FirstTrxId && !rollback)
         return 0;
 
@@ -348,7 +347,7 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
     m_lastObjId = 0;
     m_lastAtrId = 0;
     SetTitle(QString()); // the change mark follows the undo list
-    CProjDocHooks::refreshTitle(this);
+    UpdateAllViews(nullptr, HintTrxEnd);
     if (failed) {
         ShowMsg(41);
         return 0;
@@ -379,15 +378,10 @@ void CProjDoc::applyOldValue(CUndoInfo &rec)
 
 bool CProjDoc::OnEditUndo()
 {
-    // Only the user's command gives way to a property view that had unsaved
-    // edits to reload; a failing operation's rollback always undoes.
-    if (CProjDocHooks::reloadPropertyView(this))
-        return false;
     if (!CanUndo())
         return false;
     UndoTrx(m_trxId, false);
     UpdateAllViews(nullptr);
-    CProjDocHooks::updateAllViews(this);
     return true;
 }
 

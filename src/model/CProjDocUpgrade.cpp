@@ -1,13 +1,13 @@
 // The upgrade of projects older than the program, run once after reading.
 
 #include "CProjDoc.h"
+#include "RelCreatedActions.h"
 
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CObj.h"
 #include "CObjType.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 
 #include "NumberedMessages.h"

@@ -13,7 +13,7 @@
 #include "CLayTempl.h"
 #include "CObj.h"
 #include "CObjType.h"
-#include "CProjDocHooks.h"
+#include "ProjectServices.h"
 #include "CProjDocLoadTables.h"
 #include "CSymLine.h"
 #include "CSymRect.h"
@@ -115,7 +115,8 @@ void CProjDoc::serializeUserAtrs(Archive &ar)
                                       "definition. You can only open this project if you have "
                                       "write-access!"));
     }
-    if (CProjDocHooks::openProjectCount() > 1) {
+    ProjectServices *services = ProjectServices::installed();
+    if (services && services->openProjectCount() > 1) {
         refuseLoad(ar, QStringLiteral("The project you want to open is saved with another "
                                       "definition. To open this project, first close all other "
                                       "projects!"));
@@ -207,7 +208,8 @@ void CProjDoc::commitCreatedAtrs()
     m_load->created.clear();
     ModelState::setOptionsModified(true);
     // Only now that the whole project is in does the user's copy change.
-    if (!CProjDocHooks::saveOptions())
+    ProjectServices *services = ProjectServices::installed();
+    if (services && !services->saveOptions())
         Prompt::current().messageBox(QStringLiteral("The new attributes could not be saved in "
                                                     "your dictionary-file ObjUsr.zun."),
                                      MsgBox::Ok | MsgBox::IconWarning, 0);

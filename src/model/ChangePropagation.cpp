@@ -2,7 +2,7 @@
 
 #include "CDict.h"
 #include "CProjDoc.h"
-#include "ModelHooks.h"
+#include "CDictVwObj.h"
 
 #include "Variant.h"
 
@@ -21,7 +21,8 @@ void PropagateChangeToDiagrams(CProjDoc *doc, CObj *obj, const CAtrType *atr,
         // A diagram stamped in this transaction already is not asked again.
         if (diagram->GetModifiedDate() == trxTime)
             continue;
-        if (ModelHooks::diagramShowsChange(diagram, obj, atr, oldValue, newValue))
+        auto *view = dynamic_cast<CDictVwObj *>(diagram);
+        if (view && view->ShowsChange(obj, atr, oldValue, newValue))
             diagram->StampModified(doc, nullptr, 1);
     }
 }

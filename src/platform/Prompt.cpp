@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QUrl>
 
 namespace {
 Prompt *g_installed = nullptr;
@@ -49,4 +50,10 @@ int HeadlessPrompt::runDialog(QDialog &dialog)
     qWarning().noquote() << "dialog:" << dialog.metaObject()->className() << dialog.windowTitle()
                          << "(rejected)";
     return QDialog::Rejected;
+}
+
+bool HeadlessPrompt::openUrl(const QUrl &url)
+{
+    qWarning().noquote() << "page:" << url.toString() << "(not opened)";
+    return false;
 }

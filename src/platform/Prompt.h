@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QDialog;
+class QUrl;
 
 // Message-box styles and answers, with the framework's values so that the
 // numbers callers pass and compare keep their meaning.
@@ -54,6 +55,10 @@ public:
     // Every modal dialog of the program, ours or Qt's own, runs through here.
     virtual int runDialog(QDialog &dialog) = 0;
 
+    // Opens a page (a help page) in the desktop's browser; false when none
+    // took it.
+    virtual bool openUrl(const QUrl &url) = 0;
+
     // The prompt in force. Never null: without an installed one, a headless
     // prompt logs each question and answers its default.
     static Prompt &current();
@@ -71,4 +76,5 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString folderName(const QString &, const QString &) override { return {}; }
+    bool openUrl(const QUrl &url) override;
 };

@@ -11,12 +11,6 @@
 
 namespace {
 
-SaveFile::CommitFault &commitFault()
-{
-    static SaveFile::CommitFault hook;
-    return hook;
-}
-
 QString describe(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
@@ -111,8 +105,9 @@ bool SaveFile::commit(QString *errorMessage)
     }
     if (m_file && m_error.isEmpty() && m_file->error() != QFileDevice::NoError)
         m_error = describe(m_targetPath, m_file->errorString());
-    if (m_file && m_error.isEmpty() && commitFault()) {
-        const QString reason = commitFault()(m_targetPath);
+    CommitFault *fault = CommitFault::installed();
+    if (m_file && m_error.isEmpty() && fault) {
+        const QString reason = fault->commitFault(m_targetPath);
         if (!reason.isEmpty())
             m_error = describe(m_targetPath, reason);
     }
@@ -134,10 +129,6 @@ bool SaveFile::commit(QString *errorMessage)
     return true;
 }
 
-void SaveFile::setCommitFault(CommitFault hook)
-{
-    commitFault() = std::move(hook);
-}
 
 void SaveFile::rollback()
 {

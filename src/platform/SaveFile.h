@@ -1,8 +1,9 @@
 #pragma once
 
+#include "InstalledService.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -47,16 +48,21 @@ public:
     QString errorString() const { return m_error; }
     QString targetPath() const { return m_targetPath; }
 
-    // Test seam: a failing disk. While a hook is set, every commit asks it
-    // with the target's path just before the rename; a non-empty answer fails
-    // the commit with that reason, as a write error would (the temporary file
-    // is discarded, the target untouched). Tests run as root, where
-    // permissions stop nothing. An empty hook removes it.
-    using CommitFault = std::function<QString(const QString &targetPath)>;
-    static void setCommitFault(CommitFault hook);
 
 private:
     QString m_targetPath;
     QString m_error;
     std::unique_ptr<QSaveFile> m_file;
+};
+
+// A failing disk, for tests (they run as root, where permissions stop
+// nothing). While one is installed, every SaveFile commit asks it with the
+// target's path just before the rename; a non-empty answer fails the commit
+// with that reason, as a write error would (the temporary file is discarded,
+// the target untouched).
+class CommitFault : public InstalledService<CommitFault>
+{
+public:
+    virtual ~CommitFault() = default;
+    virtual QString commitFault(const QString &targetPath) = 0;
 };

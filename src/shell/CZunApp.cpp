@@ -6,6 +6,7 @@
 #include "CDlgWelcome.h"
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
+#include "ProgramServices.h"
 #include "SingleInstance.h"
 #include "ZunDocTemplates.h"
 
@@ -16,12 +17,10 @@
 #include <DictFile.h>
 #include <ExchangeService.h>
 #include <ModelClasses.h>
-#include <ModelHooks.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
 
 #include <DiagramClasses.h>
-#include <CDiagRelLine.h>
 #include <ToolTables.h>
 #include <ViewsClasses.h>
 
@@ -32,6 +31,7 @@
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 #include <ProgramFolders.h>
+#include <StringTable.h>
 
 #include <ArchiveException.h>
 #include <DocTemplate.h>
@@ -164,7 +164,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     if (!LoadHelpFile(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("help.zun")),
                       static_cast<uint32_t>(m_programVersion), false))
         return false;
-    AppHelp::setHandler([this](uint32_t data, unsigned command) { WinHelp(data, command); });
+    if (!loadStringTable())
+        return false;
+    // From here on the lower layers reach the program through its services.
+    m_services = std::make_unique<ProgramServices>(this);
+    m_services->installAll();
 
     // 14.
     m_dbConnect.clear();
@@ -280,6 +284,20 @@ bool CZunApp::loadDictionary()
     return false;
 }
 
+bool CZunApp::loadStringTable()
+{
+    auto table = std::make_unique<StringTable>();
+    QString error;
+    if (!table->load(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("strings.txt")), &error)) {
+        Prompt::current().messageBox(QStringLiteral("The string table could not be read: ") + error,
+                                     MsgBox::Ok | MsgBox::IconError, 0);
+        return false;
+    }
+    m_strings = std::move(table);
+    StringTable::setCurrent(m_strings.get());
+    return true;
+}
+
 bool CZunApp::BindStartupTypeHooks()
 {
     // The program's settings are the type properties of type 10; every other
@@ -302,10 +320,6 @@ bool CZunApp::BindStartupTypeHooks()
                 type->SetPropValue(atr, value, 0);
         }
     }
-    // The relation-created hooks of types 139, 56, 7 and 5.
-    ModelHooks::bindStartupTypeHooks();
-    // A rectangle whose shape changes spreads the ends of its lines again.
-    CDiagRelLine::InstallHooks();
     return true;
 }
 
@@ -416,7 +430,9 @@ int CZunApp::ExitInstance()
     // 3.
     CloseMsgFile();
     CloseHelpFile();
-    AppHelp::setHandler({});
+    m_services.reset();
+    StringTable::setCurrent(nullptr);
+    m_strings.reset();
     // 4. (No database objects are opened yet.)
     // 5.
     delete m_welcome.data();

@@ -23,7 +23,9 @@ class Document;
 class QPrinter;
 class QUrl;
 class QWidget;
+class ProgramServices;
 class ResourceTables;
+class StringTable;
 class SingleInstance;
 class Variant;
 struct BusyOptions;
@@ -98,9 +100,6 @@ public:
     void setModulePath(const QString &path) { m_modulePath = path; }
     // The local socket of the single-instance check.
     void setInstanceServerName(const QString &name) { m_instanceServerName = name; }
-    // What opens help pages (QDesktopServices by default).
-    using UrlOpener = std::function<bool(const QUrl &url)>;
-    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
     // ---- State ---------------------------------------------------------------
     int32_t programVersion() const { return m_programVersion; }
@@ -207,6 +206,7 @@ private:
     bool checkQtVersion();
     bool settleFolders();
     bool loadDictionary();
+    bool loadStringTable();
     bool BindStartupTypeHooks();
     void createDocTemplates();
     bool createMainFrame();
@@ -219,7 +219,6 @@ private:
     int32_t m_programVersion = 0;
     QString m_modulePath;
     QString m_instanceServerName;
-    UrlOpener m_urlOpener;
     bool m_handedOver = false;
     bool m_started = false;
     bool m_foldersSettled = false;
@@ -227,6 +226,8 @@ private:
 
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<ResourceTables> m_tables;
+    std::unique_ptr<StringTable> m_strings;
+    std::unique_ptr<ProgramServices> m_services; // installed while the program runs
     DocManager m_docManager;
     CTreeDocTemplate *m_treeTemplate = nullptr; // not owned: the manager owns the templates
     QPointer<CMainFrame> m_mainFrame;           // owned (unless it deleted itself)

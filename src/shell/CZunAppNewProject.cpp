@@ -1,6 +1,5 @@
 // The application's commands that make projects and unpack the shipped
-// cabinets: File New and the extraction of the templates and the demo; and
-// what the project documents ask of the application.
+// cabinets: File New and the extraction of the templates and the demo.
 #include "CZunApp.h"
 
 #include "CDlgExtract.h"
@@ -11,7 +10,6 @@
 #include <CDlgNewSite.h>
 
 #include <CProjDoc.h>
-#include <CProjDocHooks.h>
 #include <CTreeVw.h>
 #include <DictFile.h>
 
@@ -29,35 +27,7 @@ void CZunApp::registerNewProjectCommands()
 {
     onCommand(CommandId::FileNew, [this] { OnFileNew(); });
     onCommand(CmdExtractTemplates, [this] { ExtractShipped(false); });
-    onCommand(CmdExtractDemo, [this] { ExtractShipped(true); });
-    // A new site, the first of a new project's included, is asked for in the
-    // new-site dialog, which also lays out the site's folders.
-    CProjDocHooks::setPromptNewSite(&CDlgNewSite::AskNewSite);
-
-    // What the project documents ask of the application. The hooks outlive
-    // this object, so they ask whichever application runs at the time.
-    CProjDocHooks::setPathChanged([](CProjDoc *doc) {
-        // File Open and File New start where the project now lies.
-        if (CZunApp *app = CZunApp::instance())
-            app->SetProjectsFolder(QString(), doc->GetPathName());
-    });
-    CProjDocHooks::setActivateObject([](CProjDoc *doc, CObj *obj) {
-        // A new object or a check message's object is shown in the project's
-        // tree, whose window comes to the front.
-        if (doc->OnTree())
-            CTreeVw::SelectObjectInViews(doc, obj);
-    });
-    CProjDocHooks::setOpenProjectCount([] {
-        CZunApp *app = CZunApp::instance();
-        return app && app->mainTemplate() ? int(app->mainTemplate()->documents().size()) : 1;
-    });
-    CProjDocHooks::setSaveOptions([] {
-        // The caller tells the user when this fails.
-        CZunApp *app = CZunApp::instance();
-        QString error;
-        return app && DictFile::saveOptions(app->dictionaryFolder(), &error);
-    });
-}
+    onCommand(CmdExtractDemo, [this] { ExtractShipped(true); });}
 
 Document *CZunApp::OnFileNew()
 {

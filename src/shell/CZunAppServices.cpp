@@ -24,7 +24,6 @@
 #include <Variant.h>
 #include <View.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -214,7 +213,7 @@ void CZunApp::WinHelp(uint32_t data, unsigned command)
     bool opened = false;
     const bool exists = QFileInfo::exists(file);
     if (exists)
-        opened = m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
+        opened = Prompt::current().openUrl(url);
     QGuiApplication::restoreOverrideCursor();
     if (!exists) {
         Prompt::current().messageBox(QStringLiteral("Error: helpfile '") + path

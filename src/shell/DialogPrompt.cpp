@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,4 +110,9 @@ QString DialogPrompt::folderName(const QString &caption, const QString &folder)
 int DialogPrompt::runDialog(QDialog &dialog)
 {
     return dialog.exec();
+}
+
+bool DialogPrompt::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }

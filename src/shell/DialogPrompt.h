@@ -20,6 +20,7 @@ public:
                          const QString &filter) override;
     QString folderName(const QString &caption, const QString &folder) override;
     int runDialog(QDialog &dialog) override;
+    bool openUrl(const QUrl &url) override;
 
 private:
     QWidget *m_parent;

@@ -9,10 +9,7 @@
 
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
-#include <TreeViewHooks.h>
 
-#include <CProjDocHooks.h>
-#include <ModelHooks.h>
 
 #include <ChildFrame.h>
 #include <Document.h>
@@ -43,26 +40,10 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     // that come and go in the project.
     templates.push_back(std::make_unique<CTreeDocTemplate>(
         projectDocument, [] { return new CTreeFrm; }, [] { return new CTreeVw; }));
-    ModelHooks::setInsertInViews([](CProjDoc *doc, CObj *obj, int) {
-        CTreeVw::NoteChangedObjectInViews(doc, obj);
-    });
-    ModelHooks::setRemoveFromViews(
-        [](CProjDoc *doc, CObj *obj) { CTreeVw::RemoveObjectFromViews(doc, obj); });
-    // Diagram editor (diagrams subsystem). A diagram's change of size or
-    // scale reaches its open view.
+    // Diagram editor (diagrams subsystem).
     templates.push_back(std::make_unique<DocTemplate>(
         CDiagVw::TemplateId, projectDocString("Diagram Editor"), projectDocument,
         [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
-    CDiagObj::SetSizeChangedHook(&CDiagVw::OnDiagramSizeChanged);
-    // The document's open-view operation shows a diagram in its view, and the
-    // tree's Open Diagram goes through it. Matrices have no view yet.
-    CProjDocHooks::setOpenView([](CProjDoc *doc, CDictVwObj *obj) -> View * {
-        if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
-            return CDiagVw::OpenViewObj(doc, diagram);
-        return nullptr;
-    });
-    TreeViewHooks::setOpenView(
-        [](CProjDoc *doc, CObj *obj) { CProjDocHooks::OpenViewObj(doc, obj); });
     // Object list, matrix and property views (views subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
     templates.push_back(plainProjectTemplate(projectDocument, 199));

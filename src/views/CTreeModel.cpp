@@ -5,7 +5,6 @@
 #include "TreeIcons.h"
 #include "TreeItemText.h"
 #include "TreeTypeIds.h"
-#include "TreeViewHooks.h"
 
 #include "CDiagRelLine.h"
 #include "CDiagRelOle.h"
@@ -797,10 +796,8 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     *source = dragged.source;
     if (dragged.source != m_doc) {
         // Objects of another project are copied by the drop dialog; relations never.
-        return std::none_of(objects->begin(), objects->end(), [](const CObj *obj) {
-                   return obj->isKindOf(CDictRel::staticClass());
-               })
-               && TreeViewHooks::dropObjects() != nullptr;
+        // That dialog comes with the data exchange.
+        return false;
     }
     const TreeNode *group = node(parentIndex);
     if (CDictObj *flow = flowOfItem(group)) {
@@ -928,10 +925,9 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
                                 Variant::fromLong(objects.front()->m_id))
                != 0;
         m_doc->EndUndoTrx(trx);
-    } else if (const TreeViewHooks::DropHook &hook = TreeViewHooks::dropObjects()) {
-        done = hook(m_doc, source, objects, target.owner, target.direction, target.relType);
     } else {
-        // Without the action-log dialog the relations are made here, as one step.
+        // The relations are made here, as one step (the action-log dialog
+        // comes with the data exchange).
         const int32_t trx = m_doc->BeginUndoTrx();
         if (trx == CProjDoc::TrxBusy)
             return false;

@@ -5,7 +5,6 @@
 #include "ObjDragData.h"
 #include "TreeItemText.h"
 #include "TreeTypeIds.h"
-#include "TreeViewHooks.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelOle.h"
@@ -21,6 +20,8 @@
 #include "CDictVwObj.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
+#include "OpenViewObj.h"
+#include "ViewHint.h"
 #include "DictRelValidation.h"
 #include "TypeDictionary.h"
 
@@ -31,6 +32,7 @@
 #include "CommandState.h"
 #include "MdiMainWindow.h"
 #include "MenuBuilder.h"
+#include "PlainDialogs.h"
 
 #include <QAction>
 #include <QCursor>
@@ -154,9 +156,30 @@ void CTreeVw::FillTree()
 
 void CTreeVw::OnUpdate(View *sender, int hint, SerialObject *hintObject)
 {
-    if (m_model)
-        m_model->refreshTexts();
-    m_tree->viewport()->update();
+    auto *obj = dynamic_cast<CObj *>(hintObject);
+    switch (hint) {
+    case HintTrxBegin:
+    case HintDiagramSize:
+        return;
+    case HintObjectAdded:
+        if (obj)
+            NoteChangedObject(obj);
+        break;
+    case HintObjectRemoved:
+        if (obj)
+            RemoveObject(obj);
+        break;
+    case HintSelectObject:
+        if (obj)
+            SelectObjectInTree(obj);
+        break;
+    default:
+        // The texts are asked again once per transaction.
+        if (m_model)
+            m_model->refreshTexts();
+        m_tree->viewport()->update();
+        break;
+    }
     const CTreeSVw *splitter = CTreeSVw::of(this);
     if (splitter && splitter->topPane() == this && splitter->bottomPane())
         splitter->bottomPane()->OnUpdate(sender, hint, hintObject);
@@ -164,10 +187,6 @@ void CTreeVw::OnUpdate(View *sender, int hint, SerialObject *hintObject)
 
 void CTreeVw::OnActivateView(bool activate, View *activated, View *deactivated)
 {
-    if (activate) {
-        if (const TreeViewHooks::PlainHook &hide = TreeViewHooks::hideHtmlProperties())
-            hide();
-    }
     View::OnActivateView(activate, activated, deactivated);
 }
 
@@ -398,11 +417,9 @@ void CTreeVw::openItem(const QModelIndex &index)
     if (!obj)
         return;
     if (obj->isKindOf(CDictVwObj::staticClass())) {
-        if (const TreeViewHooks::OpenViewHook &open = TreeViewHooks::openView())
-            open(doc, obj);
+        OpenViewObj(doc, obj);
     } else if (obj->typeId() == Site) {
-        if (const TreeViewHooks::OpenViewHook &open = TreeViewHooks::openLinkedDocument())
-            open(doc, obj);
+        // A site's linked document opens with the site subsystem.
     } else {
         doc->ShowProps(TreeItemText::subject(doc, *n));
     }
@@ -481,8 +498,7 @@ bool CTreeVw::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            if (canDelete(CommandId::EditClear))
-                dispatchCommand(CommandId::EditClear);
+            // Delete comes with the delete dialog.
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -522,8 +538,6 @@ bool CTreeVw::dispatchUpdate(CmdUI &ui)
     CTreeVw *pane = commandPane();
     if (pane != this)
         return pane->dispatchUpdate(ui);
-    if (ui.id() == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
-        return false;
     return View::dispatchUpdate(ui);
 }
 
@@ -532,9 +546,6 @@ bool CTreeVw::dispatchCommand(int id)
     CTreeVw *pane = commandPane();
     if (pane != this)
         return pane->dispatchCommand(id);
-    // Type properties belong to the main window unless the tree can apply them.
-    if (id == CmdTypeProperties && !(currentNode() && TreeItemText::type(*currentNode())))
-        return false;
     return View::dispatchCommand(id);
 }
 
@@ -561,12 +572,6 @@ void CTreeVw::registerCommands()
                    doc()->ShowProps(rel->m_intermediate);
                });
     addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
-    addCommand(this, CmdTypeProperties,
-               [this] {
-                   return TreeViewHooks::typeProperties() && currentNode()
-                          && TreeItemText::type(*currentNode());
-               },
-               [this] { TreeViewHooks::typeProperties()(TreeItemText::type(*currentNode())); });
     const auto canSort = [this] {
         const TreeNode *n = currentNode();
         return n && n->hasChildrenToShow();
@@ -574,48 +579,22 @@ void CTreeVw::registerCommands()
     addCommand(this, CmdSortAscending, canSort, [this] { onSort(false); });
     addCommand(this, CmdSortDescending, canSort, [this] { onSort(true); });
     addCommand(this, CmdOpenDiagram, [this] { return canOpenDiagram(); },
-               [doc, subject] { TreeViewHooks::openView()(doc(), subject()); });
-    addCommand(this, CmdNewDiagram, [writable] { return writable() && TreeViewHooks::newDiagram(); },
-               [doc, subject] {
-                   CObj *root = subject();
-                   TreeViewHooks::newDiagram()(doc(), nullptr, isDictObjOnly(root) ? root : nullptr);
-               });
-    addCommand(this, CmdSyncSelection,
-               [subject] { return TreeViewHooks::syncSelection() && subject(); },
-               [this, doc, subject] { TreeViewHooks::syncSelection()(doc(), this, subject()); });
+               [doc, subject] { OpenViewObj(doc(), subject()); });
+    // The other views select the element too (those that have a selection).
+    addCommand(this, CmdSyncSelection, [subject] { return subject() != nullptr; },
+               [this, doc, subject] { doc()->UpdateAllViews(this, HintSelectObject, subject()); });
     addCommand(this, CmdRootAction, [this] { return canRootAction(); },
-               [doc, subject] { TreeViewHooks::toggleRoot()(doc(), subject(), nullptr); });
+               [this, doc, subject] {
+                   if (auto *diagram = dynamic_cast<CDiagObj *>(subject()))
+                       diagram->ToggleRoot(doc(), [this](CProjDoc *project, CObjType *rootType) {
+                           return chooseRoot(project, rootType);
+                       });
+               });
     addCommand(this, CmdTesting, [] { return true; }, [this] {
         const QPoint at = m_tree->viewport()->mapFromGlobal(QCursor::pos());
         qDebug().noquote() << QString::asprintf("TreeViewclick bron op x: %d, y: %d", at.x(), at.y())
                            << GetActiveItemObject();
     });
-    addCommand(this, CmdOpenSite,
-               [subject] {
-                   const CObj *obj = subject();
-                   return TreeViewHooks::openSiteView() && obj && obj->typeId() == Site;
-               },
-               [doc, subject] { TreeViewHooks::openSiteView()(doc(), subject()); });
-    for (int command : {int(CommandId::EditClear), int(CommandId::EditCopy), int(CommandId::EditCut)}) {
-        addCommand(this, command, [this, command] { return canDelete(command); },
-                   [doc, subject, command] {
-                       TreeViewHooks::deleteWithDialog()(doc(), command, {subject()});
-                   });
-    }
-    addCommand(this, CommandId::EditPaste,
-               [writable, doc] {
-                   return writable() && TreeViewHooks::pasteObjects() && TreeViewHooks::canPaste()
-                          && TreeViewHooks::canPaste()(doc());
-               },
-               [doc] {
-                   CProjDoc *project = doc();
-                   const int32_t trx = project->BeginUndoTrx();
-                   if (trx == CProjDoc::TrxBusy)
-                       return;
-                   if (!TreeViewHooks::pasteObjects()(project))
-                       project->UndoTrx(trx, true);
-                   project->EndUndoTrx(trx);
-               });
     addCommand(this, CommandId::Help, [] { return true; },
                [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
 }
@@ -626,13 +605,12 @@ bool CTreeVw::canAdd() const
     CProjDoc *doc = projDoc();
     if (!n || !doc || doc->IsReadOnly() || n->kind != NodeKind::Type || !n->type)
         return false;
-    if (n->isRelationGroup()) {
-        return TreeViewHooks::promptNewDictObj() && n->parent
-               && isDictObjOnly(TreeItemText::object(doc, *n->parent));
-    }
+    if (n->isRelationGroup())
+        return n->parent && isDictObjOnly(TreeItemText::object(doc, *n->parent));
+    // New diagrams come with the new-diagram wizard.
     if (isViewType(n->type))
-        return bool(TreeViewHooks::newDiagram());
-    return n->type->isKindOf(CDictObjType::staticClass()) && TreeViewHooks::promptNewDictObj();
+        return false;
+    return n->type->isKindOf(CDictObjType::staticClass());
 }
 
 void CTreeVw::onAdd()
@@ -640,10 +618,6 @@ void CTreeVw::onAdd()
     TreeNode *n = currentNode();
     CProjDoc *doc = projDoc();
     CObj *owner = n->parent ? TreeItemText::object(doc, *n->parent) : nullptr;
-    if (isViewType(n->type) && !n->isRelationGroup()) {
-        TreeViewHooks::newDiagram()(doc, n->type, isDictObjOnly(owner) ? owner : nullptr);
-        return;
-    }
     const int32_t trx = doc->BeginUndoTrx();
     if (trx == CProjDoc::TrxBusy)
         return;
@@ -651,7 +625,7 @@ void CTreeVw::onAdd()
     int32_t newId = 0;
     int32_t viaId = 0;
     if (!n->isRelationGroup()) {
-        if (CDictObj *made = TreeViewHooks::promptNewDictObj()(doc, n->type)) {
+        if (CDictObj *made = PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(n->type))) {
             newId = made->m_id;
             parentItem = m_model->indexOf(n);
             NoteChangedObjectInViews(doc, made);
@@ -662,7 +636,7 @@ void CTreeVw::onAdd()
         const bool source = n->via == Via::SourceGroup;
         const CObjType *otherType = source ? static_cast<const CObjType *>(relType->m_isRef)
                                            : static_cast<const CObjType *>(relType->m_ref);
-        CDictObj *other = TreeViewHooks::promptNewDictObj()(doc, otherType);
+        CDictObj *other = PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(otherType));
         if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
             auto *rel = new CDictRel(doc, relType, nullptr,
                                      source ? ownerObj : other, source ? other : ownerObj);
@@ -672,12 +646,16 @@ void CTreeVw::onAdd()
                                                                          : other->m_id;
             viaId = rel->m_id;
             parentItem = m_model->indexOf(n);
-        } else if (other) {
-            doc->UndoTrx(trx, true);
         }
     }
+    if (!newId) {
+        // Cancelled or refused: no step is left for Undo, and an object made
+        // for a refused relation goes again.
+        doc->UndoTrx(trx, false);
+        return;
+    }
     doc->EndUndoTrx(trx);
-    if (parentItem.isValid() && newId) {
+    if (parentItem.isValid()) {
         m_tree->expand(parentItem);
         selectItem(m_model->findObjectChild(parentItem, newId, viaId));
     }
@@ -687,19 +665,10 @@ bool CTreeVw::canOpenDiagram() const
 {
     const TreeNode *n = currentNode();
     const CObj *obj = n ? TreeItemText::subject(projDoc(), *n) : nullptr;
-    if (!obj || !TreeViewHooks::openView())
+    if (!obj)
         return false;
     return obj->isKindOf(CDictVwObj::staticClass())
            || (obj->isKindOf(CDictObj::staticClass()) && typeRootsDiagram(obj->m_type));
-}
-
-bool CTreeVw::canDelete(int command) const
-{
-    const TreeNode *n = currentNode();
-    const CObj *obj = n ? TreeItemText::subject(projDoc(), *n) : nullptr;
-    if (!obj || !TreeViewHooks::deleteWithDialog() || !obj->isKindOf(CDict::staticClass()))
-        return false;
-    return command == CommandId::EditCopy || !projDoc()->IsReadOnly();
 }
 
 bool CTreeVw::canRootAction() const
@@ -708,8 +677,7 @@ bool CTreeVw::canRootAction() const
     const auto *diagram =
         dynamic_cast<const CDiagObj *>(n ? TreeItemText::object(projDoc(), *n) : nullptr);
     const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type) : nullptr;
-    return type && !type->IsGenKind1Or2() && !projDoc()->IsReadOnly()
-           && TreeViewHooks::toggleRoot();
+    return type && !type->IsGenKind1Or2() && !projDoc()->IsReadOnly();
 }
 
 void CTreeVw::onSort(bool descending)
@@ -717,4 +685,26 @@ void CTreeVw::onSort(bool descending)
     const QModelIndex index = currentItem();
     m_model->fill(index);
     m_model->sortChildren(index, descending);
+}
+
+CDictObj *CTreeVw::chooseRoot(CProjDoc *doc, CObjType *rootType)
+{
+    // A plain list of the objects of the root type, until the select-or-create
+    // dialog comes.
+    std::vector<CDictObj *> candidates;
+    QStringList names;
+    if (!rootType)
+        return nullptr;
+    for (const auto &obj : doc->GetObjList()) {
+        auto *dict = dynamic_cast<CDictObj *>(obj.get());
+        if (!dict || !isDictObjOnly(dict) || !dict->m_type
+            || (dict->m_type != rootType && !dict->m_type->IncludesType(rootType)))
+            continue;
+        candidates.push_back(dict);
+        names.append(dict->GetName());
+    }
+    const int chosen = PlainDialogs::chooseItem(
+        this, QStringLiteral("Add root..."),
+        QStringLiteral("Select an existing ") + rootType->GetTypeName(1), names);
+    return chosen < 0 ? nullptr : candidates[size_t(chosen)];
 }

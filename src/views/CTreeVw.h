@@ -8,6 +8,7 @@
 
 #include <QModelIndex>
 
+class CDictObj;
 class CObj;
 class CObjType;
 class CProjDoc;
@@ -126,9 +127,11 @@ private:
     // The enabled tests shared by update and command handlers.
     bool canAdd() const;
     bool canOpenDiagram() const;
-    bool canDelete(int command) const;
     bool canRootAction() const;
     void onAdd();
+    // The root chooser of the root command: the user picks an object of the
+    // type; null when cancelled.
+    CDictObj *chooseRoot(CProjDoc *doc, CObjType *rootType);
     void onSort(bool descending);
     TreeNode *currentNode() const;
     // Descends from the index to the child that the test finds, opening the

@@ -44,14 +44,20 @@ QString endText(const CDictObj *end)
     return text;
 }
 
-// The value text of the relation's role attribute (its domain value's text).
+// The value text of the relation's role attribute (its domain value's text):
+// the relation's own, or its intermediate object's (a participation's role
+// is held by the participation object).
 QString roleText(const CObj *rel)
 {
-    const CAtrType *atr = ObjAtr(rel, AtrRole);
+    const CObj *holder = rel;
+    const auto *dictRel = dynamic_cast<const CDictRel *>(rel);
+    if (dictRel && dictRel->m_intermediate && rel->m_type && !rel->m_type->findAtr(AtrRole))
+        holder = dictRel->m_intermediate;
+    const CAtrType *atr = ObjAtr(holder, AtrRole);
     if (!atr)
         return QString();
     Variant value;
-    rel->GetAtrValue(atr, value);
+    holder->GetAtrValue(atr, value);
     int32_t number = 0;
     VarToLong(value, number);
     return GetAtrTypeValText(atr, atr->FindValByNum(number));

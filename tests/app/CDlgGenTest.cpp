@@ -12,16 +12,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "RecordedHelp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct HelpCall
-{
-    uint32_t data;
-    unsigned command;
-    bool operator==(const HelpCall &) const = default;
-};
 
 class SampleDialog : public CDlgGen
 {
@@ -48,16 +43,8 @@ protected:
 
 struct Dialogs : ::testing::Test
 {
-    QList<HelpCall> helps;
+    RecordedHelp help;
     ScriptedPrompt prompt;
-    void SetUp() override
-    {
-        AppHelp::setHandler([this](uint32_t data, unsigned command) { helps.append({data, command}); });
-    }
-    void TearDown() override
-    {
-        AppHelp::setHandler({});
-    }
 };
 
 } // namespace
@@ -78,7 +65,7 @@ TEST_F(Dialogs, HelpButtonAndF1OpenTheTemplatesPage)
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
     dialog.show(); // a later show does not initialise again
     EXPECT_EQ(dialog.inits, 1);
-    EXPECT_EQ(helps, (QList<HelpCall>{{2345, 3}, {2345, 3}}));
+    EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{2345, 3}, {2345, 3}}));
 }
 
 TEST_F(Dialogs, EmptyFieldIsFoundAndReported)

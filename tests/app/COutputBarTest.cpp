@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "StringTable.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,14 +201,13 @@ TEST_F(COutputBarTest, CaptionKeepsThePreviousRunsNameWhenEmpty)
 TEST_F(COutputBarTest, ResourceLinesAndTheInstalledBar)
 {
     bar.BeginLog(true, false, QString());
-    COutputBar::setStringResolver([](unsigned id) -> std::optional<QString> {
-        if (id == 8300)
-            return QStringLiteral("Checking objects");
-        return std::nullopt;
-    });
-    bar.AddResLine(8300, 1);
-    bar.AddResLine(1, 1);
-    COutputBar::setStringResolver({});
+    {
+        StringTable table;
+        table.insert(8300, QStringLiteral("Checking objects"));
+        const StringTable::Scope strings(table);
+        bar.AddResLine(8300, 1);
+        bar.AddResLine(1, 1);
+    }
     EXPECT_EQ(host.pane, QStringLiteral("Checking objects\r\nNot Found!\r\n"));
 
     EXPECT_EQ(BeginBusyFunction(QStringLiteral("none installed")), nullptr);

@@ -26,6 +26,9 @@
 #include "ScriptedPrompt.h"
 #include "DrawContext.h"
 
+#include <ViewHint.h>
+#include <View.h>
+
 #include <QAction>
 #include <QMenu>
 
@@ -76,7 +79,17 @@ private:
     std::vector<QString> *m_log;
 };
 
-int s_sizeChanges = 0;
+// Counts the document's notices that a diagram's size changed.
+class SizeNotices : public View
+{
+public:
+    int count = 0;
+    void OnUpdate(View *, int hint, SerialObject *) override
+    {
+        if (hint == HintDiagramSize)
+            ++count;
+    }
+};
 
 CAtrType *addAtr(int32_t id)
 {
@@ -213,8 +226,8 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
         double inches;
         const char *message;
     };
-    s_sizeChanges = 0;
-    CDiagObj::SetSizeChangedHook([](CDiagObj *) { ++s_sizeChanges; });
+    SizeNotices sizes;
+    m_doc.AddView(&sizes);
     // Width: max(4 * 1025, 4 * 3025 / 3) = 4100 units; height: max(4 * 125,
     // 4 * 3026 / 3) = 4034 units.
     const Case cases[] = {
@@ -240,8 +253,8 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
         }
     }
     EXPECT_EQ(m_diagram->size(), Size(4100, 4034));
-    EXPECT_EQ(s_sizeChanges, 2);
-    CDiagObj::SetSizeChangedHook(nullptr);
+    EXPECT_EQ(sizes.count, 2);
+    m_doc.RemoveView(&sizes);
     EXPECT_EQ(m_diagram->extent(), Rect(-1025, 1008, 3075, -3025));
     // Undo restores the old size even though the symbols no longer fit it.
     ASSERT_TRUE(m_doc.OnEditUndo());

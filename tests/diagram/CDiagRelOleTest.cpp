@@ -9,11 +9,9 @@
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "CProjDocHooks.h"
 #include "CProjDocItem.h"
 #include "DocClasses.h"
 #include "ModelClasses.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 #include "ObjectClasses.h"
 #include "TypeDictionary.h"
@@ -92,8 +90,6 @@ protected:
         registerDocClasses();
         registerDiagramClasses();
         ModelState::reset();
-        ModelHooks::reset();
-        CProjDocHooks::reset();
         ASSERT_TRUE(m_dir.isValid());
         QString error;
         std::unique_ptr<TypeDictionary> dict = ShippedDictionary::read(&error);
@@ -113,7 +109,6 @@ protected:
     {
         if (HasFailure())
             m_dir.setAutoRemove(false);
-        ModelHooks::reset();
         ModelState::reset();
     }
 

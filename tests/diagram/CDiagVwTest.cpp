@@ -79,11 +79,9 @@ protected:
         registerDiagramClasses();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
-        CDiagObj::SetSizeChangedHook(&CDiagVw::OnDiagramSizeChanged);
     }
     void TearDown() override
     {
-        CDiagObj::SetSizeChangedHook(nullptr);
         CDiagObj::SetPrinterPageSize(Size(6120, 7920));
         if (HasFailure())
             m_dir.setAutoRemove(false);
@@ -230,6 +228,7 @@ TEST_F(CDiagVwTest, ZoomingKeepsTheModelPointAtTheCentre)
     CDiagObj *diagram = buildDiagram(doc);
     CDiagVw view;
     show(view, diagram, QSize(300, 200));
+    doc.AddView(&view); // the document tells its views of the change
     view.scrollToDevice(Point(250, 180));
     const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
     const Point model = view.DPtoLP(Point(middle));
@@ -247,6 +246,7 @@ TEST_F(CDiagVwTest, ZoomingKeepsTheModelPointAtTheCentre)
     const Point back = view.LPtoDP(model);
     EXPECT_LE(std::abs(back.x - middle.x()), 1);
     EXPECT_LE(std::abs(back.y - middle.y()), 1);
+    doc.RemoveView(&view);
 }
 
 TEST_F(CDiagVwTest, PrintsOnePdfPagePerChosenPage)
@@ -258,16 +258,15 @@ TEST_F(CDiagVwTest, PrintsOnePdfPagePerChosenPage)
     show(view, diagram, QSize(300, 200));
 
     const QString pdf = m_dir.filePath(QStringLiteral("diagram.pdf"));
-    CDictVw::setPrintSetup([&](QPrinter &printer, CDictVw &v) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        // The user leaves out the first page in the dialog.
-        v.PreparePrinting(&printer);
-        v.SetPageChosen(0, 0, false);
-        return true;
-    });
+    // No printer here: the user names a PDF file, having left out the first
+    // page before.
+    ScriptedPrompt prompt;
+    QPrinter first(QPrinter::HighResolution);
+    first.setOutputFormat(QPrinter::PdfFormat);
+    view.PreparePrinting(&first);
+    view.SetPageChosen(0, 0, false);
+    prompt.fileAnswers = {pdf};
     const bool printed = view.OnFilePrint();
-    CDictVw::setPrintSetup(nullptr);
     ASSERT_TRUE(printed);
     ASSERT_GE(view.pageCount(), 4);
     EXPECT_EQ(int(view.m_lstPages.size()), view.pageCount() - 1);
@@ -275,9 +274,7 @@ TEST_F(CDiagVwTest, PrintsOnePdfPagePerChosenPage)
 
     // Cancelled in the dialog: nothing is printed.
     QFile::remove(pdf);
-    CDictVw::setPrintSetup([](QPrinter &, CDictVw &) { return false; });
     EXPECT_FALSE(view.OnFilePrint());
-    CDictVw::setPrintSetup(nullptr);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

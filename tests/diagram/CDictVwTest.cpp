@@ -7,6 +7,8 @@
 
 #include "DrawContext.h"
 
+#include "ScriptedPrompt.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -150,14 +152,17 @@ TEST_F(CDictVwTest, ChosenPagesPrintInPageNumberOrderAndThePreviewShowsAll)
     // The preview shows every page of the grid, chosen or not.
     view.origins.clear();
     int previewPages = -1;
-    CDictVw::setPreviewRunner([&](QPrintPreviewDialog &dialog) {
+    ScriptedPrompt prompt;
+    prompt.dialogs = [&](QDialog &dialog) {
         auto *widget = dialog.findChild<QPrintPreviewWidget *>();
-        ASSERT_NE(widget, nullptr);
-        widget->updatePreview();
-        previewPages = widget->pageCount();
-    });
+        EXPECT_NE(widget, nullptr);
+        if (widget) {
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+        }
+        return int(QDialog::Accepted);
+    };
     view.OnFilePrintPreview();
-    CDictVw::setPreviewRunner(nullptr);
     EXPECT_EQ(previewPages, view.pageCount());
     EXPECT_EQ(int(view.origins.size()), view.pageCount());
 }
@@ -172,29 +177,27 @@ TEST_F(CDictVwTest, PrintAndPreviewGiveTheFormerPageBack)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Size during;
+    ScriptedPrompt prompt;
     for (const bool print : {true, false}) {
         CDiagObj::SetPrinterPageSize(before);
-        CDictVw::setPrintSetup([&](QPrinter &printer, CDictVw &) {
+        // No printer here: the user names a PDF file, or cancels.
+        prompt.files = [&] {
             during = CDiagObj::PrinterPageSize();
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-            printer.setPageSize(QPageSize(QPageSize::A3));
-            return print;
-        });
+            return print ? dir.filePath(QStringLiteral("page.pdf")) : QString();
+        };
         EXPECT_EQ(view.OnFilePrint(), print);
-        CDictVw::setPrintSetup(nullptr);
         EXPECT_NE(during, before) << print;
         EXPECT_EQ(CDiagObj::PrinterPageSize(), before) << print;
     }
 
     CDiagObj::SetPrinterPageSize(before);
     during = Size();
-    CDictVw::setPreviewRunner([&](QPrintPreviewDialog &dialog) {
+    prompt.dialogs = [&](QDialog &dialog) {
         dialog.findChild<QPrintPreviewWidget *>()->updatePreview();
         during = CDiagObj::PrinterPageSize();
-    });
+        return int(QDialog::Accepted);
+    };
     view.OnFilePrintPreview();
-    CDictVw::setPreviewRunner(nullptr);
     EXPECT_NE(during, before);
     EXPECT_FALSE(view.origins.empty());
     EXPECT_EQ(CDiagObj::PrinterPageSize(), before);

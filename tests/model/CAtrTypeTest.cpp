@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include "StringTable.h"
+
 #include <gtest/gtest.h>
 
 using namespace AttrArchiveUtil;
@@ -34,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        CAtrTypeVal::setTextLookup(nullptr);
         ModelState::reset();
     }
 
@@ -481,14 +482,12 @@ TEST_F(CAtrTypeTest, TakeOverValuesFromALeftDictionary)
     EXPECT_EQ(atr->values()[0], taken);
 }
 
-static QString testText(uint32_t id)
-{
-    return QStringLiteral("text%1").arg(id);
-}
-
 TEST_F(CAtrTypeTest, ValueLookupsAndComboItemsByListKind)
 {
-    CAtrTypeVal::setTextLookup(testText);
+    StringTable table;
+    for (unsigned id = 1; id < 1000; ++id)
+        table.insert(id, QStringLiteral("text%1").arg(id));
+    const StringTable::Scope texts(table);
     CAtrType atr;
     atr.appendValue(addGlobalValue(10, 1, 101));
     atr.appendValue(addGlobalValue(20, 2, 102));

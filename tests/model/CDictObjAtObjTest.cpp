@@ -18,6 +18,8 @@
 
 #include <QTemporaryDir>
 
+#include "ScriptedServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace TypeDictTest;
@@ -208,6 +210,8 @@ struct Finding
 class BlockCheck : public ::testing::Test
 {
 protected:
+    ScriptedServices services;
+
     void SetUp() override
     {
         QList<MsgCatalog::Record> records;
@@ -227,7 +231,6 @@ protected:
     {
         CloseMsgFile();
         ResetMsg();
-        CDictObjAtDec::setFlowProbe(nullptr);
     }
     std::vector<uint32_t> numbers() const
     {
@@ -274,9 +277,9 @@ TEST_F(BlockCheck, NothingIsReportedWithoutSimulationData)
     flow.m_duration = -1;
     CDictObjAtCon con;
     CDictObjAtDec dec;
-    CDictObjAtDec::setFlowProbe([](const SerialObject *) {
+    services.decisionFlowsFn = [](const SerialObject *) {
         return std::vector<DecisionSymbolFlows>{{7, QStringLiteral("D"), {0, 0}}};
-    });
+    };
     for (const CDictObjAtObj *block : std::initializer_list<const CDictObjAtObj *>{
              &act, &flow, &con, &dec})
         EXPECT_EQ(block->CheckConsistency(m_ctx), CheckTally{});
@@ -311,9 +314,9 @@ TEST_F(BlockCheck, DecisionFlowsPerSymbol)
     dec.m_logic = QStringLiteral("andx");
     for (const Case &c : cases) {
         m_findings.clear();
-        CDictObjAtDec::setFlowProbe([&c](const SerialObject *) {
+        services.decisionFlowsFn = [&c](const SerialObject *) {
             return std::vector<DecisionSymbolFlows>{{42, QStringLiteral("Diagram"), c.probabilities}};
-        });
+        };
         dec.CheckConsistency(m_ctx);
         EXPECT_EQ(numbers(), c.expected) << c.probabilities.size();
         for (const Finding &f : m_findings) {
@@ -323,7 +326,7 @@ TEST_F(BlockCheck, DecisionFlowsPerSymbol)
     }
     dec.m_logic = QStringLiteral("OR");
     m_findings.clear();
-    CDictObjAtDec::setFlowProbe(nullptr);
+    services.decisionFlowsFn = nullptr;
     dec.CheckConsistency(m_ctx);
     EXPECT_EQ(numbers(), std::vector<uint32_t>{146});
 }

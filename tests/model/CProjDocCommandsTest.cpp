@@ -1,4 +1,5 @@
 #include "ProjDocTestSupport.h"
+#include "RecordedHelp.h"
 
 #include "AppHelp.h"
 #include "CDiagObjType.h"
@@ -42,7 +43,6 @@ protected:
     void TearDown() override
     {
         SetMsgBoxesEnabled(true);
-        AppHelp::setHandler({});
         ProjDocFixture::TearDown();
     }
 
@@ -120,11 +120,11 @@ TEST_F(CProjDocCommandsTest, CancellingThePromptLeavesNoTransactionBehind)
     const size_t records = doc.undoList().size();
     const size_t count = doc.GetObjList().size();
     int asked = 0;
-    CProjDocHooks::setPromptNewObjName([&](CProjDoc *, const CObjType *type, QString *) {
+    services.promptNewObjNameFn = [&](CProjDoc *, const CObjType *type, QString *) {
         EXPECT_EQ(type, d.unit);
         ++asked;
         return false;
-    });
+    };
     EXPECT_EQ(doc.NewObjectOfKind(33228, true), nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc.GetObjList().size(), count);
@@ -134,10 +134,10 @@ TEST_F(CProjDocCommandsTest, CancellingThePromptLeavesNoTransactionBehind)
     EXPECT_EQ(PendingMsgNumber(), 6u);
 
     // A name typed in the prompt names the object.
-    CProjDocHooks::setPromptNewObjName([](CProjDoc *, const CObjType *, QString *name) {
+    services.promptNewObjNameFn = [](CProjDoc *, const CObjType *, QString *name) {
         *name = QStringLiteral("Sales");
         return true;
-    });
+    };
     CObj *unit = doc.NewObjectOfKind(33228, true);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->GetName(), QStringLiteral("Sales"));
@@ -148,14 +148,14 @@ TEST_F(CProjDocCommandsTest, NewSiteAsksForNameAndFolderAndKeepsTheFolder)
 {
     QString proposedName, proposedFolder;
     bool shown = false;
-    CProjDocHooks::setPromptNewSite([&](CProjDoc *, bool show, QString *name, QString *folder) {
+    services.promptNewSiteFn = [&](CProjDoc *, bool show, QString *name, QString *folder) {
         shown = show;
         proposedName = *name;
         proposedFolder = *folder;
         *name = QStringLiteral("Intranet");
         *folder = QStringLiteral("/srv/www/intranet");
         return true;
-    });
+    };
     CObj *first = doc.NewObjectOfKind(33231, false);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(shown);
@@ -177,13 +177,13 @@ TEST_F(CProjDocCommandsTest, NewSiteAsksForNameAndFolderAndKeepsTheFolder)
     EXPECT_FALSE(doc.ContainsObj(second));
 
     // Cancelled: nothing.
-    CProjDocHooks::setPromptNewSite([](CProjDoc *, bool, QString *, QString *) { return false; });
+    services.promptNewSiteFn = [](CProjDoc *, bool, QString *, QString *) { return false; };
     const size_t count = doc.GetObjList().size();
     EXPECT_EQ(doc.NewObjectOfKind(33231, false), nullptr);
     EXPECT_EQ(doc.GetObjList().size(), count);
 
     // Without a dialog the site's folder is named after it in the sites folder.
-    CProjDocHooks::reset();
+    services.promptNewSiteFn = nullptr;
     doc.setLastSiteFolder(QString());
     CObj *quiet = doc.NewObjectOfKind(33231, false);
     ASSERT_NE(quiet, nullptr);
@@ -193,7 +193,7 @@ TEST_F(CProjDocCommandsTest, NewSiteAsksForNameAndFolderAndKeepsTheFolder)
 TEST_F(CProjDocCommandsTest, TheNewObjectIsShownOnRequestAndAFailureRollsBack)
 {
     std::vector<CObj *> activated;
-    CProjDocHooks::setActivateObject([&](CProjDoc *, CObj *obj) { activated.push_back(obj); });
+    services.activateObjectFn = [&](CProjDoc *, CObj *obj) { activated.push_back(obj); };
     CObj *hidden = doc.NewObjectOfKind(33229, false);
     EXPECT_TRUE(activated.empty());
     CObj *shown = doc.NewObjectOfKind(33229, true);
@@ -202,8 +202,8 @@ TEST_F(CProjDocCommandsTest, TheNewObjectIsShownOnRequestAndAFailureRollsBack)
     EXPECT_NE(hidden, shown);
 
     // A failure after the object was made takes it out again.
-    CProjDocHooks::setActivateObject(
-        [](CProjDoc *, CObj *) { throw std::runtime_error("view failed"); });
+    services.activateObjectFn = 
+        [](CProjDoc *, CObj *) { throw std::runtime_error("view failed"); };
     const size_t count = doc.GetObjList().size();
     const int32_t trxCount = doc.undoTrxCount();
     EXPECT_EQ(doc.NewObjectOfKind(33229, true), nullptr);
@@ -260,7 +260,7 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
 
     // Object and related object are activated in a view.
     std::vector<CObj *> activated;
-    CProjDocHooks::setActivateObject([&](CProjDoc *, CObj *obj) { activated.push_back(obj); });
+    services.activateObjectFn = [&](CProjDoc *, CObj *obj) { activated.push_back(obj); };
     EXPECT_TRUE(run(33183));
     EXPECT_TRUE(run(33184));
     EXPECT_EQ(activated, (std::vector<CObj *>{ann, bob}));
@@ -268,10 +268,11 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
     // Help opens the page of the message's number.
     uint32_t helpData = 0;
     uint32_t helpNumber = 0;
-    AppHelp::setHandler([&](uint32_t data, unsigned) {
+    RecordedHelp help;
+    help.observe = [&](uint32_t data, unsigned) {
         helpData = data;
         helpNumber = PendingMsgNumber();
-    });
+    };
     EXPECT_TRUE(run(33180));
     EXPECT_EQ(helpData, 0x30002u);
     EXPECT_EQ(helpNumber, 91u);
@@ -290,16 +291,16 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
     ann->m_rootedViews = {chart1, chart2};
     std::vector<CObj *> opened;
     FakeView view(ProjViewClient::KindDiagram);
-    CProjDocHooks::setOpenView([&](CProjDoc *, CDictVwObj *obj) -> View * {
+    services.openViewFn = [&](CProjDoc *, CDictVwObj *obj) -> View * {
         opened.push_back(obj);
         return &view;
-    });
+    };
     std::vector<CDictVwObj *> offered;
-    CProjDocHooks::setChooseViewObj(
+    services.chooseViewObjFn = 
         [&](CProjDoc *, CDictObj *, const std::vector<CDictVwObj *> &candidates) {
             offered = candidates;
             return candidates.back();
-        });
+        };
     EXPECT_TRUE(run(33181));
     EXPECT_EQ(offered, (std::vector<CDictVwObj *>{chart1, chart2}));
     EXPECT_FALSE(run(33182)); // Bob has no diagram

@@ -1,6 +1,5 @@
 #include "ObjTestSupport.h"
 
-#include "CProjDocHooks.h"
 #include "DocClasses.h"
 
 #include "CProjLogFile.h"
@@ -9,6 +8,7 @@
 
 #include "DocTemplate.h"
 #include "FileLock.h"
+#include "FailingDisk.h"
 #include "SaveFile.h"
 
 #include <QCoreApplication>
@@ -85,7 +85,6 @@ protected:
     {
         ObjFixture::SetUp();
         registerDocClasses();
-        CProjDocHooks::reset();
         CProjDoc::setUndoLimit(0);
         // New projects start with a site.
         CDictObjType *site = addType<CDictObjType>(m_scope.dictionary(), 142, QStringLiteral("SIT"));
@@ -97,8 +96,6 @@ protected:
     }
     void TearDown() override
     {
-        SaveFile::setCommitFault({});
-        CProjDocHooks::reset();
         ObjFixture::TearDown();
     }
 
@@ -190,10 +187,10 @@ TEST_F(CProjDocLifeTest, ACancelledSiteCancelsTheNewProjectAndTakesItsFolderAway
 {
     const QString folder = m_dir.filePath(QStringLiteral("Project1"));
     bool asked = false;
-    CProjDocHooks::setPromptNewSite([&](CProjDoc *, bool, QString *, QString *) {
+    services.promptNewSiteFn = [&](CProjDoc *, bool, QString *, QString *) {
         asked = true;
         return false;
-    });
+    };
     CProjDoc fresh;
     QString error = QStringLiteral("stale");
     EXPECT_FALSE(fresh.CreateNewProject(folder, QStringLiteral("Project1"), &error));
@@ -241,44 +238,6 @@ TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectC
     EXPECT_EQ(QFileInfo(CProjLogFile::PathForProject(path)).size(), CProjLogFile::HeaderSize);
 }
 
-TEST_F(CProjDocLifeTest, PendingInputAndOpenEditorsAreSettledBeforeSaveAndClose)
-{
-    const QString path = makeProject();
-    CProjDoc doc;
-    QString error;
-    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
-    CDictObj *p = findByName(doc, QStringLiteral("P"));
-    ASSERT_NE(p, nullptr);
-    const QByteArray before = fileBytes(path);
-
-    // The property view refuses its input: no save, no close, and no box of
-    // ours on top of the view's own.
-    bool commits = false;
-    CProjDocHooks::setCommitPropertyInput([&](CProjDoc *) { return commits; });
-    EXPECT_FALSE(doc.SaveModified());
-    EXPECT_FALSE(doc.OnSaveDocument(path));
-    EXPECT_TRUE(m_prompt.boxes.isEmpty());
-    EXPECT_EQ(fileBytes(path), before);
-
-    // An HTML editor that keeps its page stops the close, not the save.
-    commits = true;
-    CProjDocHooks::setHtmlEditorsMayClose([](CProjDoc *) { return false; });
-    EXPECT_FALSE(doc.SaveModified());
-    EXPECT_TRUE(m_prompt.boxes.isEmpty());
-    EXPECT_TRUE(doc.OnSaveDocument(path));
-
-    // Input stored on the way to closing changes an unchanged project, so the
-    // question follows.
-    CProjDocHooks::setHtmlEditorsMayClose({});
-    CProjDocHooks::setCommitPropertyInput([&](CProjDoc *) {
-        inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("typed"))); });
-        return true;
-    });
-    m_prompt.boxAnswers = {MsgBox::IdCancel};
-    EXPECT_FALSE(doc.SaveModified());
-    EXPECT_EQ(m_prompt.boxes.size(), 1);
-}
-
 TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
 {
     const QString path = makeProject();
@@ -291,14 +250,14 @@ TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
     const QByteArray before = fileBytes(path);
     const QByteArray logBefore = fileBytes(CProjLogFile::PathForProject(path));
 
-    SaveFile::setCommitFault([](const QString &) { return QStringLiteral("No space left on device"); });
+    auto disk = std::make_unique<FailingDisk>(QStringLiteral("No space left on device"));
     EXPECT_FALSE(doc.OnSaveDocument(path, &error));
     EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
     // The protocol form tells the user.
     EXPECT_FALSE(doc.OnSaveDocument(path));
     ASSERT_FALSE(m_prompt.boxes.isEmpty());
     EXPECT_TRUE(m_prompt.boxes.last().text.contains(QLatin1String("No space left on device")));
-    SaveFile::setCommitFault({});
+    disk.reset();
 
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(fileBytes(CProjLogFile::PathForProject(path)), logBefore);
@@ -586,10 +545,10 @@ TEST_F(CProjDocCrashTest, ARecoveryThatCannotBeSavedStaysInTheJournal)
     {
         CProjDoc reopened;
         m_prompt.boxAnswers = {MsgBox::IdYes};
-        SaveFile::setCommitFault([](const QString &) { return QStringLiteral("disk full"); });
+        auto disk = std::make_unique<FailingDisk>(QStringLiteral("disk full"));
         QString error;
         ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
-        SaveFile::setCommitFault({});
+        disk.reset();
         EXPECT_EQ(contents(reopened), wanted);
         EXPECT_TRUE(reopened.IsModified());
         ASSERT_FALSE(m_prompt.boxes.isEmpty());
@@ -663,7 +622,7 @@ TEST_F(CProjDocLifeTest, ProjectHeldByAnotherProcessOpensReadOnlyWithoutJournal)
     // application hears of the path.
     const QByteArray held = fileBytes(path);
     int pathNews = 0;
-    CProjDocHooks::setPathChanged([&](CProjDoc *) { ++pathNews; });
+    services.pathChangedFn = [&](CProjDoc *) { ++pathNews; };
     m_prompt.fileAnswers = {QString()};
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_TRUE(doc.IsReadOnly());

@@ -174,34 +174,25 @@ TEST_F(CProjDocServicesTest, ChangeNoticesReachEveryProjectViewButTheSender)
         doc.RemoveView(view);
 }
 
-TEST_F(CProjDocServicesTest, PropertyWindowOpensOnceAndFollowsTheSelectionWhenAsked)
+TEST_F(CProjDocServicesTest, PropertyWindowShowsAndFollowsTheSelectionWhenAsked)
 {
     CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
     CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
+    // Without a property window nothing shows (it opens with its subsystem).
+    doc.ShowProps(ann, 7, 2);
     FakeView props(ProjViewClient::KindProperty);
-    int opened = 0;
-    CProjDocHooks::setOpenPropertyView([&](CProjDoc *owner) -> View * {
-        ++opened;
-        owner->AddView(&props);
-        return &props;
-    });
-
-    // Following the selection opens nothing.
-    doc.SyncProps(ann);
-    EXPECT_EQ(opened, 0);
+    props.context = 7;
+    doc.AddView(&props);
     EXPECT_EQ(props.shown, nullptr);
 
     doc.ShowProps(ann, 7, 2);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(props.context, 7);
     EXPECT_EQ(props.shown, ann);
     EXPECT_EQ(props.shownFlags, 2);
     EXPECT_EQ(CProjDoc::shownPropsObj(), ann);
     EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
 
     doc.ShowProps(bob, 9);
-    EXPECT_EQ(opened, 1); // the open window is reused, its context kept
-    EXPECT_EQ(props.context, 7);
+    EXPECT_EQ(props.context, 7); // the open window is reused, its context kept
     EXPECT_EQ(props.shown, bob);
 
     doc.SyncProps(ann);

@@ -1,7 +1,8 @@
 #include "ObjTestSupport.h"
 
-#include "CProjDocHooks.h"
 #include "CUndoInfo.h"
+#include "ViewHint.h"
+#include "View.h"
 
 #include "CProjLogFile.h"
 
@@ -17,12 +18,10 @@ protected:
     void SetUp() override
     {
         ObjFixture::SetUp();
-        CProjDocHooks::reset();
         CProjDoc::setUndoLimit(0);
     }
     void TearDown() override
     {
-        CProjDocHooks::reset();
         CProjDoc::setUndoLimit(0);
         ObjFixture::TearDown();
     }
@@ -196,29 +195,35 @@ TEST_F(CProjDocTest, DeletedObjectsLiveInTheirRecordsUntilTheUndoLimitReleasesTh
     EXPECT_TRUE(b->m_incoming.empty());
 }
 
-TEST_F(CProjDocTest, PropertyViewReloadShortensOnlyTheUsersUndo)
+// Counts what the document tells its views.
+class CountingView : public View
+{
+public:
+    int all = 0;
+    int trxEnds = 0;
+    void OnUpdate(View *, int hint, SerialObject *) override
+    {
+        if (hint == HintAll)
+            ++all;
+        else if (hint == HintTrxEnd)
+            ++trxEnds;
+    }
+};
+
+TEST_F(CProjDocTest, TheUsersUndoRefreshesEveryViewOnce)
 {
     CDictObj *a = newObj(d.person, QStringLiteral("A"));
     setText(a, "changed");
-    int reloads = 0;
-    CProjDocHooks::setReloadPropertyView([&](CProjDoc *) { return ++reloads > 0; });
-
-    // The user's Undo only reloads the property view.
-    EXPECT_FALSE(doc.OnEditUndo());
-    EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(a->GetAtrValueText(d.text->m_id), QStringLiteral("changed"));
-
-    // A failing operation's rollback always undoes.
-    ASSERT_EQ(undoNewest(), 1);
-    EXPECT_EQ(a->GetAtrValueText(d.text->m_id), QString());
-    EXPECT_EQ(reloads, 1);
-
-    CProjDocHooks::setReloadPropertyView({});
-    int updates = 0;
-    CProjDocHooks::setUpdateAllViews([&](CProjDoc *) { ++updates; });
+    CountingView view;
+    doc.AddView(&view);
     EXPECT_TRUE(doc.OnEditUndo());
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(a->GetAtrValueText(d.text->m_id), QString());
+    EXPECT_EQ(view.all, 1);
+    EXPECT_EQ(view.trxEnds, 1);
+    EXPECT_TRUE(doc.OnEditUndo());
     EXPECT_FALSE(doc.ContainsObj(a));
+    EXPECT_EQ(view.all, 2);
+    doc.RemoveView(&view);
 }
 
 TEST_F(CProjDocTest, ProjectAttributesAndTheLastChangeDateAreUndone)

@@ -8,8 +8,8 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
+#include "ScriptedServices.h"
 #include "ObjectClasses.h"
 #include "ProjectLoadContext.h"
 #include "ViewObjectClasses.h"
@@ -137,13 +137,11 @@ protected:
         registerObjectClasses();
         registerViewObjectClasses();
         ModelState::reset();
-        ModelHooks::reset();
         ResetMsg();
         d = buildDict(m_scope.dictionary());
     }
     void TearDown() override
     {
-        ModelHooks::reset();
         ModelState::reset();
     }
 
@@ -169,6 +167,7 @@ protected:
     bool inDoc(const CObj *obj) const { return doc.ContainsObj(obj); }
 
     ScriptedPrompt m_prompt;
+    ScriptedServices services;
     TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
     Dict d;
     CProjDoc doc;

@@ -6,7 +6,6 @@
 
 #include "ObjTestSupport.h"
 
-#include "CProjDocHooks.h"
 #include "ProjViewClient.h"
 
 #include <View.h>
@@ -52,18 +51,16 @@ private:
     bool m_answer;
 };
 
-// The document with the hooks emptied before and after.
+// The document and its helpers.
 class ProjDocFixture : public ObjTest::ObjFixture
 {
 protected:
     void SetUp() override
     {
         ObjFixture::SetUp();
-        CProjDocHooks::reset();
     }
     void TearDown() override
     {
-        CProjDocHooks::reset();
         ObjFixture::TearDown();
     }
 

@@ -1,7 +1,6 @@
 #include "ObjTestSupport.h"
 
 #include "AttrMatching.h"
-#include "CProjDocHooks.h"
 #include "DocClasses.h"
 
 #include "ArchiveException.h"
@@ -58,12 +57,10 @@ protected:
     {
         ObjFixture::SetUp();
         registerDocClasses();
-        CProjDocHooks::reset();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override
     {
-        CProjDocHooks::reset();
         ObjFixture::TearDown();
     }
 
@@ -442,7 +439,7 @@ TEST_F(ProjectUserAtrTest, ConflictingLoadsAreRefusedWithTheirText)
     };
     for (const Case &c : cases) {
         m_prompt.boxes.clear();
-        CProjDocHooks::setOpenProjectCount([&c] { return c.openProjects; });
+        services.openProjectCountFn = [&c] { return c.openProjects; };
         CProjDoc loaded;
         loaded.setReadOnly(c.readOnly);
         QString error;
@@ -458,7 +455,7 @@ TEST_F(ProjectUserAtrTest, CreatedAttributesReachTheDictionaryOnlyWhenTheLoadSuc
     const QByteArray contents = savedWithUserValue();
     d.user->m_code = QStringLiteral("RENAMED");
     int saves = 0;
-    CProjDocHooks::setSaveOptions([&] { ++saves; return true; });
+    services.saveOptionsFn = [&] { ++saves; return true; };
     const auto create = [](CObjType *, AtrTranslationList &records, std::vector<AtrCreation> &out) {
         AtrMatchSession session(nullptr, records);
         session.select(-1, 0);

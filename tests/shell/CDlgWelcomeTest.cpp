@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "RecordedHelp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,15 +62,14 @@ TEST(CDlgWelcomeTest, MissingPictureLeavesAWhiteWindowWithTheVersion)
 
 TEST(CDlgWelcomeTest, F1AsksForTheWelcomeHelpAndCloseDeletes)
 {
-    QList<uint32_t> asked;
-    AppHelp::setHandler([&](uint32_t data, unsigned) { asked.append(data); });
+    RecordedHelp help;
     auto *welcome = new CDlgWelcome(QString());
     QPointer<CDlgWelcome> alive = welcome;
     welcome->show();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(welcome, &f1);
-    AppHelp::setHandler({});
-    EXPECT_EQ(asked, QList<uint32_t>{194});
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls.first().data, 194u);
     welcome->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

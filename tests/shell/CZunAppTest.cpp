@@ -144,11 +144,7 @@ TEST_F(CZunAppTest, HelpOpensThePageOfTheRequest)
 {
     QTemporaryDir home;
     ProgramFolders::setHome(home.path());
-    QList<QUrl> opened;
-    m_app.setUrlOpener([&](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    const QList<QUrl> &opened = m_prompt.urlsOpened;
     const QString pages = home.path() + QStringLiteral("/htmlhelp/html/");
 
     // Not there: said so, nothing opened.

@@ -48,7 +48,9 @@ TEST(ComposedAppTest, AMenuCommandIsDoneAndUndoneThroughTheMenuBar)
     ASSERT_NE(demo, nullptr);
     const size_t before = demo->GetObjList().size();
 
-    // Project > New unit: a new unit with its default name, selected in the tree.
+    // Project > New unit: asked its name, OK keeps the default; the new unit
+    // is selected in the tree.
+    app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
     ASSERT_TRUE(app.menuCommand(CProjDoc::CmdNewActivity + 4));
     ASSERT_EQ(demo->GetObjList().size(), before + 1);
     CTreeVw *tree = app.tree(demo);

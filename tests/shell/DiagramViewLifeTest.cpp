@@ -9,15 +9,12 @@
 #include <CDiagVw.h>
 #include <DiagramClasses.h>
 
-#include <TreeViewHooks.h>
 
 #include <CDiagObjType.h>
 #include <CDictObj.h>
 #include <CDictObjType.h>
 #include <CProjDoc.h>
-#include <CProjDocHooks.h>
 #include <ModelClasses.h>
-#include <ModelHooks.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
 #include <ViewObjectClasses.h>
@@ -26,7 +23,12 @@
 #include <DocManager.h>
 #include <DocTemplate.h>
 
+#include "ProgramServices.h"
 #include "ScriptedPrompt.h"
+
+#include <OpenViewObj.h>
+
+#include <QInputDialog>
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -74,16 +76,13 @@ protected:
         m_projects = m_manager.templates().front();
         m_doc = static_cast<CProjDoc *>(m_projects->CreateNewDocument());
         ASSERT_NE(m_doc, nullptr);
+        m_services.installAll();
     }
     void TearDown() override
     {
         for (QMdiSubWindow *w : m_area.subWindowList())
             static_cast<ChildFrame *>(w)->destroyFrame();
         settle();
-        ModelHooks::reset();
-        CProjDocHooks::reset();
-        TreeViewHooks::reset();
-        CDiagObj::SetSizeChangedHook(nullptr);
     }
 
     CDiagObj *diagram(const char *name, CDictObj *root = nullptr)
@@ -110,6 +109,7 @@ protected:
     CDictObjType *m_rootType = nullptr;
     CDiagObjType *m_chart = nullptr;
     ScriptedPrompt m_prompt;
+    ProgramServices m_services{nullptr}; // the program's, without an application
     QMdiArea m_area;
     DocManager m_manager;
     DocTemplate *m_projects = nullptr;
@@ -124,9 +124,9 @@ TEST_F(DiagramViewLifeTest, TheViewOfADeletedDiagramClosesItsFrame)
         SCOPED_TRACE(int(how));
         CDiagObj *other = diagram("Stock");
         CDiagObj *shown = diagram("Sales"); // the last transaction
-        auto *view = qobject_cast<CDiagVw *>(CProjDocHooks::OpenViewObj(m_doc, shown));
+        auto *view = qobject_cast<CDiagVw *>(OpenViewObj(m_doc, shown));
         ASSERT_NE(view, nullptr);
-        ASSERT_NE(CProjDocHooks::OpenViewObj(m_doc, other), nullptr);
+        ASSERT_NE(OpenViewObj(m_doc, other), nullptr);
         ASSERT_EQ(frames(), 2);
         QPointer<ChildFrame> frame = view->GetParentFrame();
 
@@ -168,35 +168,39 @@ TEST_F(DiagramViewLifeTest, OpenViewObjOpensADiagramOrLetsTheUserPickOneOfAnObje
     CDiagObj *stockA = diagram("Stock A", twice);
     CDiagObj *stockB = diagram("Stock B", twice);
 
-    std::vector<std::vector<CDictVwObj *>> offered;
+    // The program's chooser is a list of the diagrams' names.
+    std::vector<QStringList> offered;
     CDictVwObj *answer = nullptr;
-    CProjDocHooks::setChooseViewObj(
-        [&](CProjDoc *, CDictObj *, const std::vector<CDictVwObj *> &candidates) {
-            offered.push_back(candidates);
-            return answer;
-        });
+    m_prompt.dialogs = [&](QDialog &dialog) {
+        auto &list = static_cast<QInputDialog &>(dialog);
+        offered.push_back(list.comboBoxItems());
+        if (!answer)
+            return int(QDialog::Rejected);
+        list.setTextValue(answer->GetName());
+        return int(QDialog::Accepted);
+    };
     const auto shownBy = [](View *view) {
         auto *diagView = qobject_cast<CDiagVw *>(view);
         return diagView ? diagView->diagram() : nullptr;
     };
 
     // A diagram opens in its view; once open, the same view comes back.
-    View *first = CProjDocHooks::OpenViewObj(m_doc, stockA);
+    View *first = OpenViewObj(m_doc, stockA);
     EXPECT_EQ(shownBy(first), stockA);
-    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, stockA), first);
+    EXPECT_EQ(OpenViewObj(m_doc, stockA), first);
     // One diagram: no question. None: nothing opens.
-    EXPECT_EQ(shownBy(CProjDocHooks::OpenViewObj(m_doc, single)), salesChart);
-    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, lonely), nullptr);
+    EXPECT_EQ(shownBy(OpenViewObj(m_doc, single)), salesChart);
+    EXPECT_EQ(OpenViewObj(m_doc, lonely), nullptr);
     EXPECT_TRUE(offered.empty());
     // Two: the user picks; a cancel opens nothing.
     answer = stockB;
-    EXPECT_EQ(shownBy(CProjDocHooks::OpenViewObj(m_doc, twice)), stockB);
+    EXPECT_EQ(shownBy(OpenViewObj(m_doc, twice)), stockB);
     answer = nullptr;
-    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, twice), nullptr);
+    EXPECT_EQ(OpenViewObj(m_doc, twice), nullptr);
     ASSERT_EQ(offered.size(), 2u);
-    EXPECT_EQ(offered[0], (std::vector<CDictVwObj *>{stockA, stockB}));
+    EXPECT_EQ(offered[0], (QStringList{QStringLiteral("Stock A"), QStringLiteral("Stock B")}));
     // The diagram being shown is left out of the choice.
-    EXPECT_EQ(CProjDocHooks::DiagramsOf(m_doc, twice, nullptr, stockA),
+    EXPECT_EQ(DiagramsOf(m_doc, twice, nullptr, stockA),
               std::vector<CDictVwObj *>{stockB});
     EXPECT_EQ(frames(), 3);
 
@@ -205,14 +209,13 @@ TEST_F(DiagramViewLifeTest, OpenViewObjOpensADiagramOrLetsTheUserPickOneOfAnObje
     for (QMdiSubWindow *w : m_area.subWindowList())
         static_cast<ChildFrame *>(w)->destroyFrame();
     settle();
-    ASSERT_TRUE(TreeViewHooks::openView());
-    TreeViewHooks::openView()(m_doc, single);
+    OpenViewObj(m_doc, single);
     EXPECT_NE(CDictVw::viewOf(salesChart), nullptr);
 
     // Objects of another project open nothing here.
     CProjDoc other;
     auto *foreign = new CDictObj(&other, m_rootType, QStringLiteral("Elsewhere"));
-    EXPECT_EQ(CProjDocHooks::OpenViewObj(m_doc, foreign), nullptr);
+    EXPECT_EQ(OpenViewObj(m_doc, foreign), nullptr);
 }
 
 TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPages)
@@ -227,7 +230,7 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));
     EXPECT_GT(app.pageWidth(), app.pageHeight());
 
-    auto *view = qobject_cast<CDiagVw *>(CProjDocHooks::OpenViewObj(m_doc, diagram("Sales")));
+    auto *view = qobject_cast<CDiagVw *>(OpenViewObj(m_doc, diagram("Sales")));
     ASSERT_NE(view, nullptr);
     int across = 0;
     int down = 0;
@@ -239,14 +242,8 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     // application's own printer (the landscape A4 examined above) holds
     // again, on the application and the diagrams alike.
     QTemporaryDir dir;
-    CDictVw::setPrintSetup([&](QPrinter &target, CDictVw &) {
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(dir.filePath(QStringLiteral("sales.pdf")));
-        target.setPageSize(QPageSize(QPageSize::A3));
-        return true;
-    });
+    m_prompt.fileAnswers = {dir.filePath(QStringLiteral("sales.pdf"))};
     EXPECT_TRUE(view->OnFilePrint());
-    CDictVw::setPrintSetup(nullptr);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sales.pdf"))));
     EXPECT_GT(app.pageWidth(), app.pageHeight());
     EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "RecordedHelp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,8 +32,7 @@ void clickLater(QMessageBox::StandardButton button, bool helpFirst)
 
 TEST(DialogPromptTest, ButtonsAnswerTheirFrameworkValuesAndHelpKeepsTheBoxOpen)
 {
-    QList<uint32_t> helps;
-    AppHelp::setHandler([&](uint32_t data, unsigned) { helps.append(data); });
+    RecordedHelp helps;
     DialogPrompt prompt;
 
     struct Case
@@ -52,6 +53,7 @@ TEST(DialogPromptTest, ButtonsAnswerTheirFrameworkValuesAndHelpKeepsTheBoxOpen)
         clickLater(c.click, help);
         EXPECT_EQ(prompt.messageBox(QStringLiteral("Question"), c.style, 2), c.answer) << c.style;
     }
-    AppHelp::setHandler({});
-    EXPECT_EQ(helps, (QList<uint32_t>{2, 2}));
+    EXPECT_EQ(helps.calls.size(), 2);
+    for (const RecordedHelp::Call &call : helps.calls)
+        EXPECT_EQ(call.data, 2u);
 }

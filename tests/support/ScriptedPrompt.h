@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -36,11 +37,16 @@ public:
     QList<Box> boxes;
     QList<int> boxAnswers;       // taken from the front
     QStringList fileAnswers;     // taken from the front for every chooser
+    std::function<QString()> files; // answers a chooser when the queue is empty
 
     using DialogAnswer = std::function<int(QDialog &dialog)>;
     QList<DialogAnswer> dialogAnswers; // taken from the front
     DialogAnswer dialogs;              // when the queue is empty
     QStringList dialogsRun;
+
+    // Pages the program opened in the browser, and whether that works.
+    QList<QUrl> urlsOpened;
+    bool urlsOpen = true;
 
     // The texts of the boxes shown so far, for failure messages.
     QString boxTexts() const
@@ -67,8 +73,19 @@ public:
         return dialogs ? dialogs(dialog) : int(QDialog::Rejected);
     }
 
+    bool openUrl(const QUrl &url) override
+    {
+        urlsOpened.append(url);
+        return urlsOpen;
+    }
+
 private:
-    QString nextFile() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }
+    QString nextFile()
+    {
+        if (!fileAnswers.isEmpty())
+            return fileAnswers.takeFirst();
+        return files ? files() : QString();
+    }
 
     // A prompt made while another scripted one is installed (a scope's own
     // answers) gives the question back to it when it ends.

@@ -5,8 +5,6 @@
 // the test fails, to look at), and the shipped dictionary made current.
 // Derived fixtures register the classes they persist before calling SetUp.
 
-#include "CProjDocHooks.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 
 #include "ScriptedPrompt.h"
@@ -25,8 +23,6 @@ protected:
     void SetUp() override
     {
         ModelState::reset();
-        ModelHooks::reset();
-        CProjDocHooks::reset();
         ASSERT_TRUE(m_dir.isValid());
         QString error;
         m_scope = ShippedDictionary::install(&error);
@@ -36,7 +32,6 @@ protected:
     {
         if (HasFailure())
             m_dir.setAutoRemove(false);
-        ModelHooks::reset();
         ModelState::reset();
     }
 

@@ -11,8 +11,6 @@
 #include "CDictRel.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "CProjDocHooks.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 
+#include "RecordedHelp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,10 +57,8 @@ TEST(CScrREditTest, ReadOnlyWithCopyAndHelpOfItsOwn)
     EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line"));
     // Help opens the pane's page; other commands are not the pane's.
-    std::pair<uint32_t, unsigned> asked{};
-    AppHelp::setHandler([&](uint32_t data, unsigned command) { asked = {data, command}; });
+    RecordedHelp help;
     EXPECT_TRUE(pane.handleCommand(CScrREdit::CmdHelp));
-    AppHelp::setHandler(nullptr);
-    EXPECT_EQ(asked, (std::pair<uint32_t, unsigned>{1129, 3}));
+    EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{1129, 3}}));
     EXPECT_FALSE(pane.handleCommand(57632));
 }

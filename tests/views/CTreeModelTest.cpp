@@ -132,7 +132,6 @@ TEST_F(CTreeModelTest, RelationWithoutIntermediateObjectShowsTheProjectText)
 
 TEST_F(CTreeModelTest, RenameAndDeleteTouchOnlyTheirItems)
 {
-    bindViewHooks();
     CDictObj *sales = obj(d.unit, "Sales");
     obj(d.unit, "Board");
     CTreeVw *tree = openTree();
@@ -163,7 +162,6 @@ TEST_F(CTreeModelTest, RenameAndDeleteTouchOnlyTheirItems)
 
 TEST_F(CTreeModelTest, NewObjectsGoUnderTheirGroupOnlyWhereItIsOpen)
 {
-    bindViewHooks();
     obj(d.unit, "Board");
     CTreeVw *tree = openTree();
     CTreeModel *model = tree->model();

@@ -11,7 +11,6 @@ using CTreeSVwTest = TreeFixture;
 
 TEST_F(CTreeSVwTest, TwoPanesBothLoseTheItemsOfADeletedObject)
 {
-    bindViewHooks();
     CDictObj *sales = obj(d.unit, "Sales");
     obj(d.unit, "Board");
     CTreeVw *top = openTree();

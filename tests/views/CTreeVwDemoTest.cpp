@@ -16,7 +16,6 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
@@ -45,8 +44,6 @@ protected:
         registerDiagramClasses();
         registerViewsClasses();
         ModelState::reset();
-        ModelHooks::reset();
-        TreeViewHooks::reset();
         QString error;
         m_scope = ShippedDictionary::install(&error);
         ASSERT_NE(m_scope, nullptr) << error.toStdString();
@@ -64,8 +61,6 @@ protected:
         if (m_tree)
             m_doc.RemoveView(m_tree.get());
         m_tree.reset();
-        TreeViewHooks::reset();
-        ModelHooks::reset();
         ModelState::reset();
     }
 

@@ -1,6 +1,7 @@
 // The tree view: selection in step with the diagrams, the commands on the
 // selected item, the context menus, two panes, and drops onto the tree.
 #include "TreeTestSupport.h"
+#include "RecordedHelp.h"
 
 #include "NumberedMessages.h"
 #include "ObjDragData.h"
@@ -128,20 +129,13 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices
     CDictObj *sales = obj(d.unit, "Sales");
     CDiagObj *chart = diagram("Chart 1");
     CTreeVw *tree = openTree();
-    QList<CObj *> opened, deleted;
-    int deleteCommand = 0;
+    QList<CObj *> opened;
 
-    // Unbound services leave their commands disabled.
     tree->SelectObjectInTree(chart);
-    EXPECT_FALSE(enabled(tree, CTreeVw::CmdOpenDiagram));
-    EXPECT_FALSE(runCommand(tree, CTreeVw::CmdOpenDiagram));
-
-    TreeViewHooks::setOpenView([&](CProjDoc *, CObj *o) { opened << o; });
-    TreeViewHooks::setDeleteWithDialog([&](CProjDoc *, int command, const std::vector<CObj *> &l) {
-        deleteCommand = command;
-        deleted << l.front();
-        return true;
-    });
+    services.openViewFn = [&](CProjDoc *, CDictVwObj *o) -> View * {
+        opened << o;
+        return nullptr;
+    };
     EXPECT_TRUE(runCommand(tree, CTreeVw::CmdOpenDiagram));
     tree->openItem(tree->currentItem());
     EXPECT_EQ(opened, (QList<CObj *>{chart, chart}));
@@ -152,29 +146,31 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices
     press(tree, Qt::Key_Return);
     EXPECT_EQ(CProjDoc::shownPropsObj(), sales);
     EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
+    // Delete, Copy, Cut and Paste come with the delete dialog and the
+    // clipboard: until then the key and the commands do nothing.
+    const size_t objects = doc.GetObjList().size();
     press(tree, Qt::Key_Delete);
-    EXPECT_EQ(deleted, QList<CObj *>{sales});
-    EXPECT_EQ(deleteCommand, 57632);
+    EXPECT_EQ(doc.GetObjList().size(), objects);
+    for (int command : {57632, 57634, 57635, 57637})
+        EXPECT_FALSE(enabled(tree, command)) << command;
 
     // Nothing that changes the project runs on a read-only one.
+    tree->selectItem(group(tree->model(), d.unit));
+    EXPECT_TRUE(enabled(tree, CTreeVw::CmdAdd));
     doc.setReadOnly(true);
-    EXPECT_FALSE(enabled(tree, 57632));
-    EXPECT_TRUE(enabled(tree, 57634));
+    EXPECT_FALSE(enabled(tree, CTreeVw::CmdAdd));
     doc.setReadOnly(false);
 
     // Type properties on anything but a type pass on to the main window;
     // Help is the tree's own page.
     EXPECT_FALSE(tree->dispatchCommand(CTreeVw::CmdTypeProperties));
-    std::pair<uint32_t, unsigned> help{};
-    AppHelp::setHandler([&](uint32_t data, unsigned command) { help = {data, command}; });
+    RecordedHelp help;
     EXPECT_TRUE(runCommand(tree, CommandId::Help));
-    AppHelp::setHandler(nullptr);
-    EXPECT_EQ(help, (std::pair<uint32_t, unsigned>{123, 3}));
+    EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{123, 3}}));
 }
 
 TEST_F(CTreeVwTest, AddOnARelationGroupMakesObjectAndRelationInOneStep)
 {
-    bindViewHooks();
     CDictObj *sales = obj(d.unit, "Sales");
     CTreeVw *tree = openTree();
     CTreeModel *model = tree->model();
@@ -182,10 +178,11 @@ TEST_F(CTreeVwTest, AddOnARelationGroupMakesObjectAndRelationInOneStep)
     const QModelIndex employs = child(model, salesItem, "employs (Position)");
     tree->selectItem(employs);
     const CObjType *asked = nullptr;
-    TreeViewHooks::setPromptNewDictObj([&](CProjDoc *doc, const CObjType *type) {
+    services.promptNewObjNameFn = [&](CProjDoc *, const CObjType *type, QString *name) {
         asked = type;
-        return new CDictObj(doc, const_cast<CObjType *>(type), QStringLiteral("Clerk"));
-    });
+        *name = QStringLiteral("Clerk");
+        return true;
+    };
     const int32_t transactions = doc.undoTrxCount();
     ASSERT_TRUE(runCommand(tree, CTreeVw::CmdAdd));
     EXPECT_EQ(asked, d.position);
@@ -283,7 +280,6 @@ TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
 
 TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
 {
-    bindViewHooks();
     CDictObj *order = obj(d.activity, "Order");
     CDictObj *pay = obj(d.activity, "Pay");
     CDictObj *ship = obj(d.activity, "Ship");
@@ -320,7 +316,6 @@ TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
 
 TEST_F(CTreeVwTest, DropOntoAFlowTakesOneObjectThatFitsItsMissingEnd)
 {
-    bindViewHooks();
     // Communication: a generic relation whose own ends name a family; the
     // types standing for it join a unit or a position to a unit.
     TypeDictionary &dict = m_scope.dictionary();
@@ -396,10 +391,6 @@ TEST_F(CTreeVwTest, DropOntoAFlowTakesOneObjectThatFitsItsMissingEnd)
         flows.emplace_back(flow, place<CDiagRelRect>(chart, flow->m_intermediate,
                                                      c.type == communication ? talkBox : flowBox));
     }
-    // With the action-log dialog bound too, a flow's end is set by the tree.
-    int hookCalls = 0;
-    TreeViewHooks::setDropObjects([&](CProjDoc *, CProjDoc *, const std::vector<CObj *> &,
-                                      CDictObj *, int, CDictRelType *) { return ++hookCalls > 0; });
     CTreeModel *model = openTree()->model();
     const QModelIndex chartItem = child(model, group(model, d.chart), "Chart 1");
 
@@ -440,5 +431,4 @@ TEST_F(CTreeVwTest, DropOntoAFlowTakesOneObjectThatFitsItsMissingEnd)
         flow->SetAtrValue(CObj::SetNoUndo, &doc, ObjAtr(flow, source ? 90 : 89),
                           Variant::fromLong(0));
     }
-    EXPECT_EQ(hookCalls, 0);
 }

@@ -6,7 +6,6 @@
 
 #include "CTreeModel.h"
 #include "CTreeVw.h"
-#include "TreeViewHooks.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -25,13 +24,13 @@
 #include "CMatObjType.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
-#include "ModelHooks.h"
 #include "ModelState.h"
 #include "ObjectClasses.h"
 #include "TypeDictionary.h"
 #include "ViewObjectClasses.h"
 
 #include "ScriptedPrompt.h"
+#include "ScriptedServices.h"
 
 #include <QTreeView>
 
@@ -193,8 +192,6 @@ protected:
         registerViewObjectClasses();
         registerDiagramClasses();
         ModelState::reset();
-        ModelHooks::reset();
-        TreeViewHooks::reset();
         d = buildDict(m_scope.dictionary());
         doc.setAutoDelete(false);
         doc.SetAtrValue(CObj::SetNoUndo, &doc, d.projectName, Variant::fromString("Demo"));
@@ -202,18 +199,7 @@ protected:
     void TearDown() override
     {
         m_views.clear();
-        TreeViewHooks::reset();
-        ModelHooks::reset();
         ModelState::reset();
-    }
-
-    // The document's changes reach its tree panes, as the shell binds them.
-    void bindViewHooks()
-    {
-        ModelHooks::setInsertInViews(
-            [](CProjDoc *doc, CObj *obj, int) { CTreeVw::NoteChangedObjectInViews(doc, obj); });
-        ModelHooks::setRemoveFromViews(
-            [](CProjDoc *doc, CObj *obj) { CTreeVw::RemoveObjectFromViews(doc, obj); });
     }
 
     template <class F> void inTrx(F make)
@@ -286,6 +272,7 @@ protected:
     }
 
     ScriptedPrompt m_prompt;
+    ScriptedServices services;
     TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
     Dict d;
     CProjDoc doc;

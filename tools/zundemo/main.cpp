@@ -19,7 +19,6 @@
 #include "CProjDoc.h"
 #include "DictFile.h"
 #include "ModelClasses.h"
-#include "ModelHooks.h"
 #include "TypeDictionary.h"
 
 #include "Cabinet.h"
@@ -70,9 +69,6 @@ int build(QStringList args)
         != DictFile::Status::Ok)
         return fail(2, QStringLiteral("%1: %2").arg(dictPath, error));
     TypeDictionary::setCurrent(std::move(dict.dictionary));
-    // The relation hooks the program binds at start-up: outcomes of decisions
-    // are labelled and sub-activities numbered as they would be by hand.
-    ModelHooks::bindStartupTypeHooks();
 
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -1,4 +1,4 @@
-#include "ModelHooks.h"
+#include "RelCreatedActions.h"
 
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -12,25 +12,9 @@
 
 #include "Variant.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace {
-struct Hooks
-{
-    QHash<int32_t, ModelHooks::RelCreatedHook> relCreated;
-    ModelHooks::InsertInViewsHook insertInViews;
-    ModelHooks::RemoveFromViewsHook removeFromViews;
-    ModelHooks::ShowsChangeHook showsChange;
-};
-
-Hooks &hooks()
-{
-    static Hooks h;
-    return h;
-}
-
 constexpr int32_t AtrOutcomeLabel = 1046;
 
 bool isBeingRead(const CProjDoc *doc)
@@ -56,73 +40,21 @@ int32_t longValue(const CObj *obj, const CAtrType *atr)
 }
 } // namespace
 
-namespace ModelHooks {
-
-void setRelCreatedHook(int32_t relTypeId, RelCreatedHook hook)
+int RunRelCreatedAction(CProjDoc *doc, CDictRel *rel)
 {
-    if (hook)
-        hooks().relCreated.insert(relTypeId, std::move(hook));
-    else
-        hooks().relCreated.remove(relTypeId);
-}
-
-const RelCreatedHook *relCreatedHook(int32_t relTypeId)
-{
-    const auto it = hooks().relCreated.constFind(relTypeId);
-    return it == hooks().relCreated.constEnd() ? nullptr : &it.value();
-}
-
-void bindStartupTypeHooks()
-{
-    setRelCreatedHook(139, AcceptNewRelation);
-    setRelCreatedHook(56, LabelDecisionOutcome);
-    const auto orderNumber = [](CProjDoc *doc, CDictRel *rel) {
+    switch (rel ? rel->typeId() : 0) {
+    case 139:
+        return AcceptNewRelation(doc, rel);
+    case 56:
+        return LabelDecisionOutcome(doc, rel);
+    case 7:
+    case 5:
         InitRelOrderNumber(doc, rel);
         return 1;
-    };
-    setRelCreatedHook(7, orderNumber);
-    setRelCreatedHook(5, orderNumber);
+    default:
+        return 1;
+    }
 }
-
-void setInsertInViews(InsertInViewsHook hook)
-{
-    hooks().insertInViews = std::move(hook);
-}
-
-void setRemoveFromViews(RemoveFromViewsHook hook)
-{
-    hooks().removeFromViews = std::move(hook);
-}
-
-void insertObjectInViews(CProjDoc *doc, CObj *obj, int hint)
-{
-    if (doc && hooks().insertInViews)
-        hooks().insertInViews(doc, obj, hint);
-}
-
-void removeObjectFromViews(CProjDoc *doc, CObj *obj)
-{
-    if (doc && hooks().removeFromViews)
-        hooks().removeFromViews(doc, obj);
-}
-
-void setShowsChange(ShowsChangeHook hook)
-{
-    hooks().showsChange = std::move(hook);
-}
-
-bool diagramShowsChange(CObj *diagram, CObj *obj, const CAtrType *atr, const Variant &oldValue,
-                        const Variant &newValue)
-{
-    return hooks().showsChange && hooks().showsChange(diagram, obj, atr, oldValue, newValue);
-}
-
-void reset()
-{
-    hooks() = Hooks();
-}
-
-} // namespace ModelHooks
 
 int AcceptNewRelation(CProjDoc *, CDictRel *)
 {

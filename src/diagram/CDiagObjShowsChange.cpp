@@ -1,0 +1,88 @@
+// Whether a diagram shows a change: some symbol's layout template has a text
+// line that shows the changed object, or the changed attribute of it, or
+// selects related objects by a condition on that attribute.
+#include "CDiagObj.h"
+
+#include "CDiagRel.h"
+#include "SymbolTexts.h"
+
+#include <CDescriptor.h>
+#include <CDict.h>
+#include <CDictRel.h>
+#include <CLayTempl.h>
+#include <CLayTemplObj.h>
+
+#include <Variant.h>
+
+#include <algorithm>
+
+namespace {
+bool lineShowsAtr(const CLayTemplObj &line, const CAtrType *atr)
+{
+    if (line.m_idAttr.get())
+        return line.m_idAttr.get() == atr;
+    const CDescriptor *desc = line.m_idDesr.get();
+    return desc && desc->UsesAttribute(atr);
+}
+
+bool contains(const std::vector<CObj *> &list, const CObj *obj)
+{
+    return std::find(list.begin(), list.end(), obj) != list.end();
+}
+
+// A relation the line collected is selected by a condition on the changed
+// attribute whose value is the old or the new one.
+bool conditionMatches(const CLayTemplObj &line, const CAtrType *atr, const Variant &oldValue,
+                      const Variant &newValue)
+{
+    for (const CLayTemplObj::Step &step : line.m_steps) {
+        for (const CLayTemplObj::Condition &cond : step.conds) {
+            if (cond.attr.get() == atr && (cond.value == oldValue || cond.value == newValue))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool relationTouches(const CObj *rel, const CObj *obj)
+{
+    const auto *r = dynamic_cast<const CDictRel *>(rel);
+    return r && (r == obj || r->m_source == obj || r->m_target == obj || r->m_intermediate == obj);
+}
+} // namespace
+
+bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
+                           const Variant &newValue) const
+{
+    if (!obj)
+        return false;
+    for (CDiagRel *symbol : symbols()) {
+        CDict *element = symbol ? symbol->m_pDict : nullptr;
+        const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
+        if (!element || !templ)
+            continue;
+        for (const auto &line : templ->m_objects) {
+            if (!line)
+                continue;
+            if (line->m_type == CLayTemplObj::SourceOwn) {
+                if (element == obj && (!atr || lineShowsAtr(*line, atr)))
+                    return true;
+                continue;
+            }
+            const std::vector<CObj *> related =
+                SymbolTexts::CollectRelatedObjs(*line, element, this, symbol);
+            const bool reached =
+                contains(related, obj)
+                || std::any_of(related.begin(), related.end(),
+                               [obj](const CObj *rel) { return relationTouches(rel, obj); });
+            if (!atr) {
+                if (reached)
+                    return true;
+            } else if ((reached && lineShowsAtr(*line, atr))
+                       || (reached && conditionMatches(*line, atr, oldValue, newValue))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

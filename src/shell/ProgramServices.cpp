@@ -1,0 +1,127 @@
+// The one implementation of the services the lower layers ask of the
+// program, and the place where all of them are installed.
+#include "ProgramServices.h"
+
+#include "CMainFrame.h"
+#include "CTreeDocTemplate.h"
+#include "CZunApp.h"
+
+#include <CDlgNewSite.h>
+
+#include <CDiagObj.h>
+#include <CDiagVw.h>
+#include <DecisionFlows.h>
+
+#include <CTreeVw.h>
+
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <DictFile.h>
+#include <ExchangeService.h>
+
+#include <PlainDialogs.h>
+
+#include <QStringList>
+
+QWidget *ProgramServices::parentWindow() const
+{
+    return m_app ? m_app->mainFrame() : nullptr;
+}
+
+ProgramServices::~ProgramServices()
+{
+    uninstallAll();
+}
+
+void ProgramServices::installAll()
+{
+    ProjectServices::install(this);
+    HelpService::install(this);
+}
+
+void ProgramServices::uninstallAll()
+{
+    if (ProjectServices::installed() == this)
+        ProjectServices::install(nullptr);
+    if (HelpService::installed() == this)
+        HelpService::install(nullptr);
+}
+
+QStringList ProgramServices::servicesMissing()
+{
+    QStringList missing;
+    if (!ProjectServices::installed())
+        missing.append(QStringLiteral("ProjectServices"));
+    if (!HelpService::installed())
+        missing.append(QStringLiteral("HelpService"));
+    if (!ExchangeService::current())
+        missing.append(QStringLiteral("ExchangeService"));
+    return missing;
+}
+
+int ProgramServices::openProjectCount()
+{
+    return m_app->mainTemplate() ? int(m_app->mainTemplate()->documents().size()) : 1;
+}
+
+bool ProgramServices::saveOptions()
+{
+    QString error;
+    return DictFile::saveOptions(m_app->dictionaryFolder(), &error);
+}
+
+void ProgramServices::pathChanged(CProjDoc *doc)
+{
+    // File Open and File New start where the project now lies.
+    m_app->SetProjectsFolder(QString(), doc->GetPathName());
+}
+
+void ProgramServices::activateObject(CProjDoc *doc, CObj *obj)
+{
+    // A new object or a check message's object is shown in the project's
+    // tree, whose window comes to the front.
+    if (doc->OnTree())
+        CTreeVw::SelectObjectInViews(doc, obj);
+}
+
+View *ProgramServices::openView(CProjDoc *doc, CDictVwObj *obj)
+{
+    // Matrices have no view yet.
+    if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
+        return CDiagVw::OpenViewObj(doc, diagram);
+    return nullptr;
+}
+
+CDictVwObj *ProgramServices::chooseViewObj(CProjDoc *, CDictObj *owner,
+                                           const std::vector<CDictVwObj *> &candidates)
+{
+    QStringList names;
+    for (const CDictVwObj *diagram : candidates)
+        names.append(diagram->GetName());
+    const int chosen = PlainDialogs::chooseItem(
+        parentWindow(), QStringLiteral("Open Diagram"),
+        QStringLiteral("Select a diagram of ") + owner->GetName(), names);
+    return chosen < 0 ? nullptr : candidates[size_t(chosen)];
+}
+
+bool ProgramServices::promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder)
+{
+    return CDlgNewSite::AskNewSite(doc, show, name, siteFolder);
+}
+
+bool ProgramServices::promptNewObjName(CProjDoc *, const CObjType *type, QString *name)
+{
+    return PlainDialogs::askText(parentWindow(), type->GetTypeName(1),
+                                 QStringLiteral("Enter name for a new ") + type->GetTypeName(1),
+                                 name);
+}
+
+std::vector<DecisionSymbolFlows> ProgramServices::decisionFlows(const SerialObject *decision)
+{
+    return CollectDecisionFlows(decision);
+}
+
+void ProgramServices::WinHelp(uint32_t data, unsigned command)
+{
+    m_app->WinHelp(data, command);
+}

@@ -53,21 +53,11 @@ class ExchangeTestBase : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The texts of the unit kinds come from the program's string table.
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
-        // The texts of the unit kinds, which the program's string table holds.
-        CAtrTypeVal::setTextLookup([](uint32_t id) -> QString {
-            switch (id) {
-            case 20011: return QStringLiteral("LINE");
-            case 20012: return QStringLiteral("Line unit");
-            case 20013: return QStringLiteral("STAFF");
-            case 20014: return QStringLiteral("Staff unit");
-            default: return QString();
-            }
-        });
     }
     void TearDown() override
     {
-        CAtrTypeVal::setTextLookup(nullptr);
         ExchangeState::setCurrentFileSpec(nullptr);
     }
 

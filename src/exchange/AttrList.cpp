@@ -1,0 +1,44 @@
+#include "AttrList.h"
+
+void SetListAttr(AttrList &list, const QString &name, const QString &value, int32_t number1,
+                 int32_t number2, bool replace, bool onlyExisting)
+{
+    if (AttrListEntry *entry = FindListAttr(list, name)) {
+        if (replace) {
+            entry->value = value;
+        } else if (!value.isEmpty()) {
+            if (!entry->value.isEmpty())
+                entry->value += QLatin1String(", ");
+            entry->value += value;
+        }
+        return;
+    }
+    if (!onlyExisting)
+        list.push_back({name.toLower(), value, number1, number2});
+}
+
+const AttrListEntry *FindListAttr(const AttrList &list, const QString &name)
+{
+    const QString key = name.toLower();
+    for (const AttrListEntry &entry : list) {
+        if (entry.name == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+AttrListEntry *FindListAttr(AttrList &list, const QString &name)
+{
+    return const_cast<AttrListEntry *>(FindListAttr(std::as_const(list), name));
+}
+
+void ClearAttrListValues(AttrList &list)
+{
+    for (AttrListEntry &entry : list)
+        entry.value.clear();
+}
+
+void DeleteAttrList(AttrList &list)
+{
+    list.clear();
+}

@@ -25,6 +25,31 @@ QString peelFixedText(QString text)
     return text;
 }
 
+// The next opening tag of an own element at or after `from`: its "<" and ">"
+// and the value of one of its attributes (unescaped). False when there is none
+// or it never ends.
+struct AtrTag
+{
+    qsizetype open = -1;
+    qsizetype end = -1;
+    QString text;
+
+    bool findNext(const QString &html, qsizetype from)
+    {
+        open = FindTagStart(html, AtrElementName(), from);
+        end = open < 0 ? -1 : FindTagEnd(html, open);
+        if (end < 0)
+            return false;
+        text = html.mid(open, end + 1 - open);
+        return true;
+    }
+    QString attr(const char *atrName, TagAttrState *state = nullptr) const
+    {
+        return HtmlUnescape(GetTagAttr(text, QLatin1String(LocalName), QLatin1String(atrName),
+                                       state));
+    }
+};
+
 QString keptAttr(const QString &name, const QString &value)
 {
     return value.isEmpty() ? QString() : XmlAttr(name, value);
@@ -67,48 +92,37 @@ bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keep
     const AttrListEntry *href2 = FindListAttr(list, QStringLiteral("href2"));
     const QString link1 = href1 ? href1->value : QString();
     const QString link2 = href2 ? href2->value : QString();
-    const QString element = AtrElementName();
     const QString closing = MakeAtrEndTag();
-    const QString name = QLatin1String(LocalName);
 
     QString out;
     qsizetype done = 0; // the text before this is in `out`
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = FindTagStart(html, element, from);
-        if (open < 0)
-            break;
-        const qsizetype tagEnd = FindTagEnd(html, open);
-        if (tagEnd < 0)
-            break;
-        const qsizetype close = html.indexOf(closing, tagEnd + 1, Qt::CaseInsensitive);
+    AtrTag tag;
+    while (tag.findNext(html, from)) {
+        const qsizetype close = html.indexOf(closing, tag.end + 1, Qt::CaseInsensitive);
         if (close < 0)
             break;
         from = close + closing.size();
 
-        const QString openTag = html.mid(open, tagEnd + 1 - open);
         TagAttrState state;
-        const QString key = HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("atrtype"),
-                                                    &state)).toLower();
+        const QString key = tag.attr("atrtype", &state).toLower();
         if (key.isEmpty() || state == TagAttrState::Malformed)
             continue; // left as it stands
-        const QString href = HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("href")));
-        out += QStringView(html).mid(done, open - done);
+        const QString href = tag.attr("href");
+        out += QStringView(html).mid(done, tag.open - done);
         done = from;
 
         if (keepTags) {
             QString extra = keptAttr(QStringLiteral("href"), href);
-            extra += keptAttr(QStringLiteral("aname"),
-                              HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("aname"))));
-            extra += keptAttr(QStringLiteral("desctype"),
-                              HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("desctype"))));
+            extra += keptAttr(QStringLiteral("aname"), tag.attr("aname"));
+            extra += keptAttr(QStringLiteral("desctype"), tag.attr("desctype"));
             out += MakeAtrStartTag(dictObj, dictObj->type(), key, extra.mid(1), true);
         }
 
         QString value;
         bool hasValue = true;
         if (key == QLatin1String("fixedtext")) {
-            value = peelFixedText(html.mid(tagEnd + 1, close - tagEnd - 1));
+            value = peelFixedText(html.mid(tag.end + 1, close - tag.end - 1));
         } else if (const AttrListEntry *entry = FindListAttr(list, key)) {
             value = entry->value;
         } else {
@@ -134,25 +148,13 @@ bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keep
 
 void CollectAtrTagTypes(const QString &html, AttrList &list)
 {
-    const QString element = AtrElementName();
-    const QString name = QLatin1String(LocalName);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = FindTagStart(html, element, from);
-        if (open < 0)
-            return;
-        const qsizetype tagEnd = FindTagEnd(html, open);
-        if (tagEnd < 0)
-            return;
-        from = tagEnd + 1;
-        const QString openTag = html.mid(open, tagEnd + 1 - open);
-        const QString key =
-            HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("atrtype"))).toLower();
+    AtrTag tag;
+    for (qsizetype from = 0; tag.findNext(html, from); from = tag.end + 1) {
+        const QString key = tag.attr("atrtype").toLower();
         if (key.isEmpty())
             continue;
         SetListAttr(list, key, QString(), 0, 0, false, false);
-        const QString href =
-            HtmlUnescape(GetTagAttr(openTag, name, QStringLiteral("href"))).toLower();
+        const QString href = tag.attr("href").toLower();
         if (!href.isEmpty())
             SetListAttr(list, QStringLiteral("href") + href, QString(), 0, 0, false, false);
     }

@@ -17,38 +17,15 @@
 
 #include "NumberedMessages.h"
 
-#include "ShippedDictionary.h"
+#include "ShippedProject.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DictRelValidationShippedTest : public ::testing::Test
+class DictRelValidationShippedTest : public ShippedProject
 {
 protected:
-    void SetUp() override
-    {
-        registerModelClasses();
-        ModelState::reset();
-        ResetMsg();
-        QString error;
-        m_scope = ShippedDictionary::install(&error);
-        ASSERT_NE(m_scope, nullptr) << error.toStdString();
-        m_doc = std::make_unique<CProjDoc>();
-        m_doc->OnNewDocument();
-    }
-    void TearDown() override
-    {
-        m_doc.reset();
-        m_scope.reset();
-    }
-
-    CDictObj *object(int32_t typeId, const char *name)
-    {
-        CObjType *type = FindObjTypeById(typeId);
-        EXPECT_NE(type, nullptr) << typeId;
-        return new CDictObj(m_doc.get(), type, QString::fromLatin1(name));
-    }
     static CDictRelType *relType(int32_t id)
     {
         return dynamic_cast<CDictRelType *>(FindObjTypeById(id));
@@ -57,9 +34,6 @@ protected:
     {
         return dynamic_cast<CDictRelType *>(FindObjTypeByName(QString::fromLatin1(shortCode)));
     }
-
-    std::unique_ptr<TypeDictionaryScope> m_scope;
-    std::unique_ptr<CProjDoc> m_doc;
 };
 
 TEST_F(DictRelValidationShippedTest, RelationsOfTheFamiliesAndTheHierarchies)

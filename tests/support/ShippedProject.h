@@ -1,7 +1,8 @@
 #pragma once
 
 // A new project over the dictionary the build ships, with helpers that make
-// keyed objects and relations in it, for the exchange layer's tests.
+// keyed objects and relations in it. Only for test folders that link the
+// model layer.
 
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -49,18 +50,21 @@ protected:
         EXPECT_NE(found, nullptr) << id;
         return found;
     }
-    // Keyed by text alone (flag 64 set, 32 clear), or by number.
+    // Objects of a type keyed by text alone (flag 64 set, 32 clear), or by number.
     static void keyByText(CObjType *objType, bool byText)
     {
         objType->setFlag(CObjType::FlagKeyNumber, !byText);
         objType->setFlag(CObjType::FlagKeyText, byText);
     }
+    // A new object; a number or key given replaces the one it was given.
     CDictObj *object(int32_t typeId, const QString &name, int32_t number = 0,
                      const QString &key = QString())
     {
         auto *obj = new CDictObj(m_doc.get(), type(typeId), name);
-        obj->m_number = number;
-        obj->m_key = key;
+        if (number)
+            obj->m_number = number;
+        if (!key.isEmpty())
+            obj->m_key = key;
         return obj;
     }
     CDictRel *relation(int32_t typeId, CDictObj *source, CDictObj *target)

@@ -1,0 +1,117 @@
+#include "HtmlDocument.h"
+
+#include "HtmlParser.h"
+
+#include <libxml/HTMLtree.h>
+#include <libxml/tree.h>
+
+namespace {
+
+void collect(xmlNodePtr node, const QString &tag, QList<HtmlElement> &out)
+{
+    for (xmlNodePtr child = node; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        HtmlElement element(child);
+        if (tag.isEmpty() || element.tagName().compare(tag, Qt::CaseInsensitive) == 0)
+            out.append(element);
+        collect(child->children, tag, out);
+    }
+}
+
+} // namespace
+
+HtmlDocument::HtmlDocument(_xmlDoc *doc) : m_doc(nullptr)
+{
+    adopt(doc);
+}
+
+void HtmlDocument::adopt(_xmlDoc *doc)
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = doc;
+    m_doc->_private = this; // the elements find their document through it
+}
+
+void HtmlDocument::aboutToChange()
+{
+    m_undo.append({m_nextUnitId++, SerializeHtmlDocument(m_doc, "UTF-8")});
+}
+
+quint64 HtmlDocument::undoUnitId(int position) const
+{
+    return position >= 0 && position < m_undo.size() ? m_undo[position].id : 0;
+}
+
+void HtmlDocument::undoTo(int position)
+{
+    if (position < 0 || position >= m_undo.size())
+        return;
+    const QByteArray before = m_undo[position].before;
+    // The snapshot is UTF-8 whatever charset the page declares; written
+    // back, the page takes its declared one again.
+    if (xmlDocPtr doc = ParseHtmlBytes(before, "UTF-8"))
+        adopt(doc);
+    m_undo.resize(position);
+}
+
+bool HtmlDocument::undo()
+{
+    if (m_undo.isEmpty())
+        return false;
+    undoTo(int(m_undo.size()) - 1);
+    return true;
+}
+
+HtmlDocument::~HtmlDocument()
+{
+    xmlFreeDoc(m_doc);
+}
+
+std::unique_ptr<HtmlDocument> HtmlDocument::fromBytes(const QByteArray &bytes, QString *error)
+{
+    xmlDocPtr doc = ParseHtmlBytes(bytes);
+    if (!doc) {
+        if (error)
+            *error = QStringLiteral("The document could not be read as HTML.");
+        return nullptr;
+    }
+    return std::unique_ptr<HtmlDocument>(new HtmlDocument(doc));
+}
+
+QString HtmlDocument::declaredEncoding() const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(htmlGetMetaEncoding(m_doc)));
+}
+
+QByteArray HtmlDocument::toBytes() const
+{
+    return SerializeHtmlDocument(m_doc, declaredEncoding().toLatin1().constData());
+}
+
+HtmlElement HtmlDocument::documentElement() const
+{
+    return HtmlElement(xmlDocGetRootElement(m_doc));
+}
+
+HtmlElement HtmlDocument::body() const
+{
+    const QList<HtmlElement> found = tags(QStringLiteral("BODY"));
+    return found.isEmpty() ? HtmlElement() : found.first();
+}
+
+QList<HtmlElement> HtmlDocument::all() const
+{
+    QList<HtmlElement> out;
+    collect(m_doc->children, QString(), out);
+    return out;
+}
+
+QList<HtmlElement> HtmlDocument::tags(const QString &tag) const
+{
+    QList<HtmlElement> out;
+    if (!tag.isEmpty())
+        collect(m_doc->children, tag, out);
+    return out;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "HtmlElement.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct _xmlDoc;
+
+// The program's one parsed HTML document: a page read into a tree with
+// libxml2's HTML parser and written back with its serialiser, the DOCTYPE,
+// comments and the declared encoding kept. The site analysis and update and
+// the HTML editor work on it; own elements keep their prefixed name
+// ("zun:atr") and are found under their local name ("atr"), as a browser
+// reports them.
+class HtmlDocument
+{
+public:
+    ~HtmlDocument();
+    HtmlDocument(const HtmlDocument &) = delete;
+    HtmlDocument &operator=(const HtmlDocument &) = delete;
+
+    // Parses a page. Bytes without a declared charset are read as UTF-8 when
+    // they are valid UTF-8, else as Windows-1252. Null, with the reason, only
+    // when nothing could be read at all.
+    static std::unique_ptr<HtmlDocument> fromBytes(const QByteArray &bytes,
+                                                   QString *error = nullptr);
+    // The page in its declared encoding (UTF-8 when it declares none).
+    QByteArray toBytes() const;
+    // The encoding the page declares, empty when none.
+    QString declaredEncoding() const;
+
+    // The root element (HTML), and BODY (null when there is none).
+    HtmlElement documentElement() const;
+    HtmlElement body() const;
+    // Every element in document order, and those of one tag name (the local
+    // name, without regard to case: "atr" finds "zun:atr").
+    QList<HtmlElement> all() const;
+    QList<HtmlElement> tags(const QString &tag) const;
+
+    // The document's own undo stack: every change made through an element
+    // is one unit, newest last, each with a serial number of its own. Undoing
+    // a unit gives the document back as it was before that change, as a new
+    // tree: element handles taken before are not valid afterwards.
+    int undoUnitCount() const { return int(m_undo.size()); }
+    // The serial number of the unit at a position (0 oldest), or 0.
+    quint64 undoUnitId(int position) const;
+    // Undoes the newest units down to and including the one at `position`.
+    void undoTo(int position);
+    // Undoes the newest unit; false when there is none.
+    bool undo();
+    void clearUndo() { m_undo.clear(); }
+
+    _xmlDoc *xmlDocument() const { return m_doc; }
+
+    // Called by the elements before each change.
+    void aboutToChange();
+
+private:
+    explicit HtmlDocument(_xmlDoc *doc);
+    void adopt(_xmlDoc *doc);
+
+    struct UndoUnit
+    {
+        quint64 id;
+        QByteArray before; // the whole page as it was, in UTF-8
+    };
+
+    _xmlDoc *m_doc; // Owned.
+    QList<UndoUnit> m_undo;
+    quint64 m_nextUnitId = 1;
+};

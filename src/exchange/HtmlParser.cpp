@@ -1,0 +1,91 @@
+#include "HtmlParser.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
+#include <libxml/xmlsave.h>
+
+namespace {
+
+// The HTML parser splits "zun:atr" into a prefix it cannot resolve and the
+// local name, and drops the prefix; the element keeps its whole name here.
+void startElement(void *context, const xmlChar *name, const xmlChar **attributes)
+{
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlSAX2StartElement(context, name, attributes);
+    if (ctxt->node && xmlStrchr(name, ':') && !xmlStrEqual(ctxt->node->name, name))
+        xmlNodeSetName(ctxt->node, name);
+}
+
+// A meta tag in the head names the page's charset.
+bool declaresCharset(const QByteArray &bytes)
+{
+    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*="),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return meta.match(QString::fromLatin1(bytes.left(4096))).hasMatch();
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+int appendBytes(void *context, const char *buffer, int len)
+{
+    static_cast<QByteArray *>(context)->append(buffer, len);
+    return len;
+}
+
+// An output buffer that gathers what it is given, converted by `handler`
+// (none: UTF-8), into *bytes.
+xmlOutputBufferPtr byteOutput(QByteArray *bytes, xmlCharEncodingHandlerPtr handler)
+{
+    return xmlOutputBufferCreateIO(appendBytes, nullptr, bytes, handler);
+}
+
+} // namespace
+
+_xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding)
+{
+    xmlInitParser();
+    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
+    if (!ctxt)
+        return nullptr;
+    ctxt->sax->startElement = startElement;
+    if (!encoding && !declaresCharset(bytes))
+        encoding = isUtf8(bytes) ? "UTF-8" : "windows-1252";
+    const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
+                        | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED;
+    xmlDocPtr doc = htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr,
+                                       encoding, options);
+    htmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
+{
+    QByteArray bytes;
+    xmlOutputBufferPtr out = byteOutput(&bytes, nullptr);
+    if (!out)
+        return bytes;
+    htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0);
+    xmlOutputBufferClose(out);
+    return bytes;
+}
+
+QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)
+{
+    xmlCharEncodingHandlerPtr handler = nullptr;
+    if (encoding && *encoding && xmlStrcasecmp(BAD_CAST encoding, BAD_CAST "UTF-8") != 0)
+        handler = xmlFindCharEncodingHandler(encoding);
+    QByteArray bytes;
+    xmlOutputBufferPtr out = byteOutput(&bytes, handler);
+    if (!out)
+        return bytes;
+    htmlDocContentDumpFormatOutput(out, doc, nullptr, 0);
+    xmlOutputBufferClose(out);
+    return bytes;
+}

@@ -1,0 +1,142 @@
+// The parsed HTML document: pages survive a round trip through the parser and
+// serialiser with every own element as it was, and elements are found and
+// changed through the tree.
+
+#include "HtmlDocument.h"
+
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(TestPaths::data(QStringLiteral("html/") + name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// The own elements of a page as they are written, in order.
+QStringList ownElements(const QString &html)
+{
+    QStringList out;
+    static const QRegularExpression element(QStringLiteral("<zun:atr[^>]*>.*?</zun:atr>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = element.globalMatch(html); it.hasNext();)
+        out << it.next().captured();
+    return out;
+}
+
+TEST(HtmlDocumentTest, PagesRoundTripWithTheirOwnElements)
+{
+    const QStringList pages =
+        QDir(TestPaths::data(QStringLiteral("html"))).entryList({QStringLiteral("*.htm")});
+    ASSERT_GE(pages.size(), 4);
+    for (const QString &name : pages) {
+        const QByteArray bytes = readFixture(name);
+        std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(bytes);
+        ASSERT_NE(doc, nullptr) << name.toStdString();
+        const QString encoding = doc->declaredEncoding();
+        const QString source = encoding.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive)
+                                       == 0
+                                   ? QString::fromLatin1(bytes)
+                                   : QString::fromUtf8(bytes);
+        const QStringList expected = ownElements(source);
+
+        const QList<HtmlElement> found = doc->tags(QStringLiteral("atr"));
+        ASSERT_EQ(found.size(), expected.size()) << name.toStdString();
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].qualifiedName(), QStringLiteral("zun:atr"));
+            EXPECT_EQ(found[i].outerHtml(), expected[i])
+                << name.toStdString() << ": " << found[i].outerHtml().toStdString();
+        }
+
+        // Written back: in the declared encoding, with the DOCTYPE, the
+        // comments and every own element; a second pass changes nothing.
+        const QByteArray written = doc->toBytes();
+        const QString writtenText = encoding.isEmpty() || encoding.toLower() == "utf-8"
+                                        ? QString::fromUtf8(written)
+                                        : QString::fromLatin1(written);
+        EXPECT_EQ(ownElements(writtenText), expected)
+            << name.toStdString() << ":\n" << writtenText.toStdString();
+        EXPECT_EQ(writtenText.contains(QLatin1String("<!DOCTYPE")),
+                  source.contains(QLatin1String("<!DOCTYPE")))
+            << name.toStdString();
+        EXPECT_EQ(writtenText.count(QLatin1String("<!--")), source.count(QLatin1String("<!--")))
+            << name.toStdString();
+        std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(written);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->toBytes(), written) << name.toStdString();
+    }
+}
+
+TEST(HtmlDocumentTest, NonAsciiTextKeepsItsEncoding)
+{
+    // A page that declares Windows-1252 stays so; one that declares nothing is
+    // read and written as UTF-8.
+    std::unique_ptr<HtmlDocument> latin = HtmlDocument::fromBytes(readFixture("latin.htm"));
+    ASSERT_NE(latin, nullptr);
+    EXPECT_EQ(latin->tags("atr").value(0).innerText(), QStringLiteral("M\u00fcller"));
+    EXPECT_TRUE(latin->toBytes().contains("M\xfcller"));
+
+    std::unique_ptr<HtmlDocument> plain = HtmlDocument::fromBytes(readFixture("plain.htm"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->declaredEncoding().isEmpty());
+    EXPECT_TRUE(plain->body().innerText().contains(QStringLiteral("na\u00efve caf\u00e9")));
+    EXPECT_TRUE(plain->toBytes().contains("na\xc3\xafve caf\xc3\xa9"));
+}
+
+TEST(HtmlDocumentTest, ElementsAreReadAndChanged)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(readFixture("tables.htm"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->documentElement().tagName(), QStringLiteral("HTML"));
+    EXPECT_EQ(doc->tags(QStringLiteral("TABLE")).size(), 2);
+    EXPECT_EQ(doc->tags(QStringLiteral("td")).size(), 5);
+
+    QList<HtmlElement> own = doc->tags(QStringLiteral("ATR"));
+    ASSERT_EQ(own.size(), 4);
+    HtmlElement key = own[3];
+    EXPECT_EQ(key.tagName(), QStringLiteral("ATR"));
+    EXPECT_EQ(key.attribute(QStringLiteral("EXTID_STR")), QStringLiteral("R&D <x>"));
+    EXPECT_EQ(key.parent().tagName(), QStringLiteral("P"));
+    EXPECT_EQ(own[1].children().value(0).tagName(), QStringLiteral("A"));
+    EXPECT_EQ(own[1].innerHtml(), QStringLiteral("<a href=\"POS00007.htm\">Anna &amp; Co</a>"));
+
+    key.setAttribute(QStringLiteral("aname"), QStringLiteral("B <&>"));
+    // A value that holds a double quote is written in apostrophes.
+    key.setAttribute(QStringLiteral("extid_str"), QStringLiteral("R&D \"x\""));
+    key.removeAttribute(QStringLiteral("DESCTYPE"));
+    key.setAttribute(QStringLiteral("href"), QStringLiteral("2"));
+    EXPECT_EQ(key.outerHtml().toStdString(),
+              QStringLiteral("<zun:atr atrtype=\"name\" objtype=\"DOC\" extid_str='R&amp;D "
+                             "\"x\"' aname=\"B &lt;&amp;&gt;\" href=\"2\">Manual</zun:atr>")
+                  .toStdString());
+
+    // Replacing an own element by its new text, and removing one.
+    HtmlElement first = own[0];
+    ASSERT_TRUE(first.setOuterHtml(
+        QStringLiteral("<zun:atr atrtype=\"name\" objtype=\"ACT\" extid_num=\"5\">Neu &amp; "
+                       "gut</zun:atr>")));
+    EXPECT_TRUE(first.isNull());
+    own = doc->tags(QStringLiteral("atr"));
+    ASSERT_EQ(own.size(), 4);
+    EXPECT_EQ(own[0].innerText(), QStringLiteral("Neu & gut"));
+    EXPECT_EQ(own[0].parent().tagName(), QStringLiteral("H1"));
+    ASSERT_TRUE(own[2].setOuterHtml(QString()));
+    EXPECT_EQ(doc->tags(QStringLiteral("atr")).size(), 3);
+    ASSERT_TRUE(own[1].setInnerHtml(QStringLiteral("plain")));
+    EXPECT_EQ(own[1].outerHtml().toStdString(),
+              QStringLiteral("<zun:atr atrtype=\"owner\" objtype=\"ACT\" extid_num=\"5\" "
+                             "href=\"1\">plain</zun:atr>")
+                  .toStdString());
+    EXPECT_TRUE(doc->toBytes().contains("<h1><zun:atr atrtype=\"name\" objtype=\"ACT\" "
+                                        "extid_num=\"5\">Neu &amp; gut</zun:atr></h1>"));
+}
+
+} // namespace

@@ -3,7 +3,7 @@
 
 #include "CTemplFile.h"
 
-#include "SaveFile.h"
+#include "FailingDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,9 +205,10 @@ TEST_F(CTemplFileTest, FileErrors)
         CTemplFile file;
         ASSERT_EQ(file.OpenFiles(QString(), path("c.htm"), &message), 1);
         file.ProcessLine(QStringLiteral("x"), &message, true);
-        SaveFile::setCommitFault([](const QString &) { return QStringLiteral("disk full"); });
-        EXPECT_EQ(file.CloseFiles(&message), 0);
-        SaveFile::setCommitFault({});
+        {
+            FailingDisk disk(QStringLiteral("disk full"));
+            EXPECT_EQ(file.CloseFiles(&message), 0);
+        }
         EXPECT_TRUE(message.startsWith(QStringLiteral("File %1: Error: ").arg(path("c.htm"))));
         EXPECT_TRUE(message.contains(QStringLiteral("disk full")));
         EXPECT_EQ(read("c.htm"), QByteArray("before\n"));

@@ -3,7 +3,7 @@
 
 #include "SaveHtmlFile.h"
 
-#include "SaveFile.h"
+#include "FailingDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +43,10 @@ TEST(SaveHtmlFileTest, SavesInPlaceAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("site.v2"))).entryList(QDir::Files).size(), 2);
 
     // A write that fails on the way leaves the old text.
-    SaveFile::setCommitFault([](const QString &) { return QStringLiteral("disk full"); });
-    EXPECT_FALSE(SaveHtmlFile(page, "newer", &error));
-    SaveFile::setCommitFault({});
+    {
+        FailingDisk disk(QStringLiteral("disk full"));
+        EXPECT_FALSE(SaveHtmlFile(page, "newer", &error));
+    }
     EXPECT_TRUE(error.contains(QStringLiteral("disk full")));
     EXPECT_TRUE(error.endsWith(QStringLiteral(" (%1)").arg(page)));
     EXPECT_EQ(read(page), QByteArray("new \xc3\xa9"));

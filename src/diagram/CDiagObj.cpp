@@ -17,6 +17,7 @@
 #include "CObjType.h"
 #include "ProjectLoadContext.h"
 
+#include "COutputBar.h"
 #include "GeomUtil.h"
 #include "UnitConv.h"
 #include "VarConv.h"
@@ -34,6 +35,16 @@
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagObj, CDictVwObj, 2)
 
+namespace {
+
+// A size the program can show: 720 to 65534 units (1 to 91 inch).
+int limitedSize(int units)
+{
+    return std::clamp(units, int(CDiagObj::MinDiagramSize), int(CDiagObj::MaxDiagramSize));
+}
+
+} // namespace
+
 CDiagObj::CDiagObj() = default;
 
 CDiagObj::CDiagObj(CProjDoc *doc, CObjType *type, const QString &name, int viewHint)
@@ -45,18 +56,9 @@ CDiagObj::CDiagObj(CProjDoc *doc, CObjType *type, const QString &name, int viewH
     m_pen1.color = SwapRgb(uint32_t(TypeDefaultLong(type, 110)));
     m_pen2.color = SwapRgb(uint32_t(TypeDefaultLong(type, 111)));
     m_colour109 = SwapRgb(uint32_t(TypeDefaultLong(type, 109)));
-    Size size;
-    for (int32_t id : {51, 52}) {
-        const CAtrType *atr = type ? FindAtrTypeById(id, type) : nullptr;
-        Variant value;
-        int32_t defType = 0;
-        double length = 0;
-        if (atr && GetObjTypeAtrDefault(type, atr, value, defType) && !value.isEmpty())
-            VarToDouble(value, length);
-        const int units = int(LengthToUnits(length, m_unit) + 0.5);
-        (id == 51 ? size.cx : size.cy) = units;
-    }
-    SetSize(size);
+    // The type keeps its default size in 1/720 inch already; only what the
+    // user types is in the display unit.
+    SetSize(Size(limitedSize(TypeDefaultLong(type, 51)), limitedSize(TypeDefaultLong(type, 52))));
     m_setting34 = TypeDefaultLong(type, 34);
     m_setting50 = TypeDefaultLong(type, 50);
     m_setting36 = TypeDefaultLong(type, 36);
@@ -116,7 +118,27 @@ void CDiagObj::serializeFields(Archive &ar, bool versioned, uint32_t schema)
     int32_t cx = 0;
     int32_t cy = 0;
     ar >> cx >> cy;
-    SetSize(Size(cx, cy));
+    SetSize(Size(limitedSize(cx), limitedSize(cy)));
+    if (m_size != Size(cx, cy))
+        reportCorrectedSize(Size(cx, cy));
+}
+
+// Earlier versions could store sizes beyond the limits (a default taken for
+// centimetres): such a diagram opens at the nearest size it may have, and
+// the user is told.
+void CDiagObj::reportCorrectedSize(const Size &stored) const
+{
+    COutputBar *bar = COutputBar::current();
+    if (!bar)
+        return;
+    const QString text =
+        QStringLiteral("Diagram \"%1\": the stored size %2 x %3 lies outside %4..%5 "
+                       "(1/720 inch) and was corrected to %6 x %7.")
+            .arg(m_name).arg(stored.cx).arg(stored.cy).arg(MinDiagramSize).arg(MaxDiagramSize)
+            .arg(m_size.cx).arg(m_size.cy);
+    if (bar->host())
+        bar->host()->showBar();
+    bar->AddLine(text, 2);
 }
 
 void CDiagObj::Serialize(Archive &ar)

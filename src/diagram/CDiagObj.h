@@ -160,6 +160,7 @@ private:
     void placeRootSymbol(CProjDoc *doc, CDictObj *root);
     void untieFromRoot(CProjDoc *doc, CDictObj *oldRoot);
     void serializeFields(Archive &ar, bool versioned, uint32_t schema);
+    void reportCorrectedSize(const Size &stored) const;
     void linkRoot(CProjDoc *doc);
 
     CDictObj *m_root = nullptr;  // 86; not owned

@@ -31,6 +31,12 @@ void CDiagVw::setDiagram(CDiagObj *diagram)
 void CDiagVw::OnInitialUpdate()
 {
     UpdateScrollSizes(false);
+    // The window opens on the drawing, wherever in the diagram it lies.
+    if (const CDiagObj *diag = diagram()) {
+        const Rect bound = diag->GetBoundRect();
+        if (!bound.isNull())
+            ScrollToModelPos(bound.topLeft());
+    }
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
     viewport()->update();

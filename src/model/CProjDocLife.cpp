@@ -73,6 +73,10 @@ bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
             errorMessage->clear();
         return false;
     }
+    // The project is called what the user called it, unless the dictionary
+    // gives every new project a name.
+    if (m_name.isEmpty())
+        m_name = name;
     // A project folder made here holds nothing but what this call puts in
     // it, so a creation that fails takes it away again: no half project is
     // left behind to be opened later.

@@ -21,6 +21,7 @@
 #include <TypeDictionary.h>
 
 #include <DiagramClasses.h>
+#include <CDictVw.h>
 #include <ToolTables.h>
 #include <ViewsClasses.h>
 
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMimeData>
 #include <QPrinter>
@@ -109,6 +111,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     //    ends. The command line is read early for the file to hand over.
     CAppCmdLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
+    // A file named relative to where the program was started: the projects
+    // folder becomes the current folder later on, and a running program that
+    // takes the request over has a current folder of its own.
+    if (!cmdInfo.m_strFileName.isEmpty())
+        cmdInfo.m_strFileName = QFileInfo(cmdInfo.m_strFileName).absoluteFilePath();
     m_singleInstance = std::make_unique<SingleInstance>(m_instanceServerName);
     const QString handOverFile =
         cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen ? cmdInfo.m_strFileName : QString();
@@ -368,7 +375,9 @@ bool CZunApp::processShellCommand(int command, const QString &fileName)
     case CommandLineInfo::FilePrintTo:
         // Printing from the command line opens the project; printing it comes
         // with the views that print.
-        return OpenDocumentFile(fileName) != nullptr;
+        // A project the user chose not to open is no failed command.
+        return OpenDocumentFile(fileName) != nullptr
+               || (m_treeTemplate && m_treeTemplate->lastOpenDeclined());
     default:
         // Nothing to open; DDE and the registration switches have no meaning here.
         return true;
@@ -414,6 +423,7 @@ int CZunApp::ExitInstance()
 
     // 1.
     FreeDiagramToolTables();
+    CDictVw::setPageLayout(std::nullopt);
     if (m_mainFrame) {
         m_mainFrame->KillTimer(CMainFrame::TimerWelcome);
         m_mainFrame->KillTimer(CMainFrame::TimerStatusText);

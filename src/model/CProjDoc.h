@@ -289,6 +289,7 @@ public:
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
     bool loadRefusalShown() const { return m_refusalShown; }
+    bool openDeclined() const override { return m_openDeclined; }
 
     // The "Contents" stream alone (tests, the fuzz test, the dump tool).
     bool LoadContents(const QByteArray &contents, const QString &fileName,
@@ -493,6 +494,7 @@ private:
     void loadObjects(Archive &ar);
     void afterObjectsLoaded(uint32_t fileVersion);
     [[noreturn]] void refuseLoad(Archive &ar, const QString &message);
+    [[noreturn]] void refuseDamaged(Archive &ar, const QString &finding);
     void createMatchedAtrs();
     void rollBackCreatedAtrs();
     void commitCreatedAtrs();
@@ -551,6 +553,7 @@ private:
     // File.
     QString m_loadError;
     bool m_refusalShown = false;
+    bool m_openDeclined = false; // the user chose not to open the file
     AtrMatchChooser *m_matchChooser = nullptr;
     // The item list's own records. They live as long as the document, so that
     // each record has its own place in every archive written or read: an

@@ -83,6 +83,14 @@ void CProjDoc::refuseLoad(Archive &ar, const QString &message)
     throw ArchiveException(ArchiveException::Generic, ar.fileName());
 }
 
+// A file that contradicts itself is refused, saying what was found: opening
+// what could be read would lose the rest with the next save.
+void CProjDoc::refuseDamaged(Archive &ar, const QString &finding)
+{
+    refuseLoad(ar, QStringLiteral("The project file is damaged: %1. It is not opened.")
+                       .arg(finding));
+}
+
 // ---- The archive -----------------------------------------------------------
 
 void CProjDoc::Serialize(Archive &ar)
@@ -113,6 +121,10 @@ void CProjDoc::Serialize(Archive &ar)
         loadObjects(ar);
         afterObjectsLoaded(fileVersion);
         serializeItems(ar);
+        // Nothing follows the embedded items in a file the program wrote.
+        if (ar.remaining() > 0)
+            refuseDamaged(ar, QStringLiteral("%1 bytes follow the end of the project's data")
+                                  .arg(ar.remaining()));
         m_version = ModelState::ProgramVersion;
     } catch (...) {
         rollBackCreatedAtrs();
@@ -158,7 +170,11 @@ void CProjDoc::serializeHeader(Archive &ar)
         ar >> m_text1080;
     ar >> m_docDate;
     m_savedDate = m_docDate;
-    ar.read<uint32_t>(); // the object count: the list carries its own
+    // The object list must hold as many objects; a damaged file tells itself
+    // here before it loses objects without a word.
+    const uint32_t objectCount = ar.read<uint32_t>();
+    if (m_load)
+        m_load->headerObjectCount = objectCount;
     ar >> m_int1015 >> m_int1016;
     if (version >= V30000000)
         ar >> m_int1111;
@@ -184,11 +200,16 @@ void CProjDoc::loadObjects(Archive &ar)
         // An object may be met first inside another's record (a relation's
         // ends); the list then holds a back-reference to it.
         const uint32_t count = ar.readCount(2);
+        if (m_load && count != m_load->headerObjectCount)
+            refuseDamaged(ar, QStringLiteral("the header counts %1 objects, the object list %2")
+                                  .arg(m_load->headerObjectCount).arg(count));
         for (uint32_t i = 0; i < count; ++i) {
             bool isNew = false;
             CObj *obj = ar.readObjectAs<CObj>(&isNew);
+            // The program never stores an empty entry: zeros stand there.
             if (!obj)
-                continue;
+                refuseDamaged(ar, QStringLiteral("entry %1 of the object list (of %2) is empty")
+                                      .arg(i + 1).arg(count));
             if (!isNew && !ProjectLoadContext::takeNestedObject(obj))
                 throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
             m_objects.emplace_back(obj);
@@ -363,6 +384,7 @@ bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
 bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
 {
     m_refusalShown = false;
+    m_openDeclined = false;
     if (IsPathOpenElsewhere(path)) {
         showRefusal(QStringLiteral("Document already open!"));
         m_refusalShown = true;
@@ -390,6 +412,7 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
                 errorMessage->clear();
             m_loadError.clear();
             m_refusalShown = true; // the user said no: nothing more to say
+            m_openDeclined = true;
             return false;
         }
         readOnly = true;

@@ -21,4 +21,6 @@ struct CProjDocLoadTables
     std::vector<AtrCreation> pendingCreations;
     std::vector<CreatedAtr> created;
     bool fileHadMismatch = false;
+    // The object count of the header, held against the object list.
+    uint32_t headerObjectCount = 0;
 };

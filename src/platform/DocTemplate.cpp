@@ -45,6 +45,7 @@ DocTemplate::Confidence DocTemplate::MatchDocType(const QString &path, Document 
 
 Document *DocTemplate::OpenDocumentFile(const QString &path, bool makeVisible)
 {
+    m_lastOpenDeclined = false;
     Document *doc = CreateNewDocument();
     if (!doc) {
         Prompt::current().messageBox(QStringLiteral("Failed to create empty document."),
@@ -66,6 +67,7 @@ Document *DocTemplate::OpenDocumentFile(const QString &path, bool makeVisible)
         opened = doc->OnOpenDocument(path);
     }
     if (!opened) {
+        m_lastOpenDeclined = doc->openDeclined();
         // Losing its only view closes an auto-deleting document; delete the
         // document in any case.
         frame->destroyFrame();

@@ -71,6 +71,8 @@ public:
     // Opens the file in a new document, or makes a new one when path is empty;
     // with its frame and view. Null (and nothing left behind) on failure.
     virtual Document *OpenDocumentFile(const QString &path, bool makeVisible = true);
+    // Whether the last OpenDocumentFile failed because the user declined.
+    bool lastOpenDeclined() const { return m_lastOpenDeclined; }
     // A new document in this template's list; null when the factory fails.
     Document *CreateNewDocument();
     // A new frame with a new view of doc (which may belong to another
@@ -101,4 +103,5 @@ private:
     DocManager *m_manager = nullptr; // not owned: the manager owns the template
     int m_untitledCount = 0;
     std::vector<std::unique_ptr<Document>> m_documents; // owned
+    bool m_lastOpenDeclined = false;
 };

@@ -47,6 +47,8 @@ public:
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString &path);
+    // After a failed open: the user chose not to open it (nothing failed).
+    virtual bool openDeclined() const { return false; }
     virtual bool OnSaveDocument(const QString &path);
     // Destroys the frames of all views, then (with auto-delete, the default)
     // the document itself: the caller must not touch it afterwards.

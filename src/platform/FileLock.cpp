@@ -1,18 +1,74 @@
 #include "FileLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
-std::unique_ptr<QLockFile> makeLock(const QString &targetPath)
+// What a lock file says: who holds which file. One line each.
+struct LockInfo
 {
-    auto lock = std::make_unique<QLockFile>(FileLock::lockFilePath(targetPath));
-    // A document stays open for hours: only a dead owner makes a lock stale,
-    // never its age.
-    lock->setStaleLockTime(0);
-    return lock;
+    qint64 pid = 0;
+    QString host;
+    QString target;
+};
+
+QString thisHost()
+{
+    return QSysInfo::machineHostName();
+}
+
+// The file the lock is about, the same whatever name reached it; a file not
+// there yet is named by its folder's canonical path.
+QString canonicalTarget(const QString &targetPath)
+{
+    const QFileInfo info(targetPath);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+bool readInfo(const QString &lockPath, LockInfo *info)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
+    if (lines.size() < 3)
+        return false;
+    bool ok = false;
+    info->pid = lines.at(0).toLongLong(&ok);
+    info->host = lines.at(1);
+    info->target = lines.at(2);
+    return ok && info->pid > 0;
+}
+
+bool processRuns(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// A lock holds only the file it names (a folder copied with its lock names
+// the original), and only while its process runs, which this host can tell
+// for its own processes. A lock file that cannot be read is taken for a live
+// one of another program.
+bool isStale(const QString &lockPath, const QString &target)
+{
+    LockInfo info;
+    if (!readInfo(lockPath, &info))
+        return false;
+    if (info.target != target)
+        return true;
+    return info.host == thisHost() && !processRuns(info.pid);
 }
 
 } // namespace
@@ -36,51 +92,69 @@ bool FileLock::tryLock(QString *errorMessage)
     if (isLocked())
         return true;
     m_failure = Failure::None;
-    m_lock = makeLock(m_targetPath);
-    if (m_lock->tryLock(0))
-        return true;
-
-    QString message;
-    if (m_lock->error() == QLockFile::LockFailedError) {
-        m_failure = Failure::HeldByOther;
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        if (m_lock->getLockInfo(&pid, &host, &app)) {
-            message = QStringLiteral("\"%1\" is in use by %2 (process %3 on %4).")
-                          .arg(QDir::toNativeSeparators(m_targetPath), app,
-                               QString::number(pid), host);
-        } else {
-            message = QStringLiteral("\"%1\" is in use by another program.")
-                          .arg(QDir::toNativeSeparators(m_targetPath));
+    const QString lockPath = lockFilePath(m_targetPath);
+    const QString target = canonicalTarget(m_targetPath);
+    // A stale lock is removed and the lock taken once more; whoever creates
+    // the file first holds it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QFile file(lockPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n'
+                                    + thisHost().toUtf8() + '\n' + target.toUtf8() + '\n';
+            if (file.write(text) == text.size() && file.flush()) {
+                m_lockPath = lockPath;
+                return true;
+            }
+            file.close();
+            QFile::remove(lockPath);
+            break;
         }
-    } else {
-        m_failure = Failure::CannotCreate;
-        message = QStringLiteral("Cannot lock \"%1\": the folder is not writable.")
-                      .arg(QDir::toNativeSeparators(m_targetPath));
+        if (!QFileInfo::exists(lockPath))
+            break; // the folder does not let us create it
+        if (attempt == 0 && isStale(lockPath, target) && QFile::remove(lockPath))
+            continue;
+        m_failure = Failure::HeldByOther;
+        if (errorMessage) {
+            LockInfo info;
+            if (readInfo(lockPath, &info)) {
+                *errorMessage = QStringLiteral("\"%1\" is in use (process %2 on %3).")
+                                    .arg(QDir::toNativeSeparators(m_targetPath),
+                                         QString::number(info.pid), info.host);
+            } else {
+                *errorMessage = QStringLiteral("\"%1\" is in use by another program.")
+                                    .arg(QDir::toNativeSeparators(m_targetPath));
+            }
+        }
+        return false;
     }
-    m_lock.reset();
-    if (errorMessage)
-        *errorMessage = message;
+    m_failure = Failure::CannotCreate;
+    if (errorMessage) {
+        *errorMessage = QStringLiteral("Cannot lock \"%1\": the folder is not writable.")
+                            .arg(QDir::toNativeSeparators(m_targetPath));
+    }
     return false;
 }
 
 void FileLock::unlock()
 {
-    m_lock.reset(); // QLockFile removes its file when it goes
+    if (m_lockPath.isEmpty())
+        return;
+    QFile::remove(m_lockPath);
+    m_lockPath.clear();
 }
 
 bool FileLock::isLocked() const
 {
-    return m_lock && m_lock->isLocked();
+    return !m_lockPath.isEmpty();
 }
 
 bool FileLock::isHeld(const QString &targetPath)
 {
-    auto probe = makeLock(targetPath);
-    if (probe->tryLock(0)) {
-        probe->unlock();
+    const QString lockPath = lockFilePath(targetPath);
+    if (!QFileInfo::exists(lockPath))
         return false;
-    }
-    return probe->error() == QLockFile::LockFailedError;
+    if (!isStale(lockPath, canonicalTarget(targetPath)))
+        return true;
+    QFile::remove(lockPath);
+    return false;
 }

@@ -2,15 +2,13 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 // An advisory lock on a document file, so that a project opened for writing by
 // one running instance is opened read-only by any other. The lock is a small
 // hidden file beside the document (".<name>.lock") holding the owner's process
-// id and host; a lock left behind by a process that has died is taken over.
-// A second FileLock on the same path in the same process also finds it held.
+// id, host and the canonical path of the document. A lock is stale, and taken
+// over, when it names another path (its folder was copied or moved) or when
+// its process on this host has ended. A second FileLock on the same path in
+// the same process also finds it held.
 class FileLock
 {
 public:
@@ -41,6 +39,6 @@ public:
 
 private:
     QString m_targetPath;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockPath; // the lock file while held
     Failure m_failure = Failure::None;
 };

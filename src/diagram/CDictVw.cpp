@@ -52,6 +52,19 @@ std::vector<CDictVw *> &openViews()
     return views;
 }
 
+std::optional<QPageLayout> &chosenPageLayout()
+{
+    static std::optional<QPageLayout> layout;
+    return layout;
+}
+
+// A new printer takes the paper and orientation of Print Setup.
+void applyChosenLayout(QPrinter &printer)
+{
+    if (const std::optional<QPageLayout> &layout = chosenPageLayout())
+        printer.setPageLayout(*layout);
+}
+
 // Keeps the diagrams' printer page over a print or preview command, whose
 // layout measures the printer chosen: the page in force before comes back
 // however the command ends.
@@ -535,6 +548,7 @@ bool CDictVw::OnFilePrint()
 bool CDictVw::printChosenPages()
 {
     QPrinter printer(QPrinter::HighResolution);
+    applyChosenLayout(printer);
     PreparePrinting(&printer);
     if (!choosePrinter(printer, *this))
         return false;
@@ -552,6 +566,7 @@ void CDictVw::OnFilePrintPreview()
 {
     const PrinterPageGuard keepPage;
     QPrinter printer(QPrinter::HighResolution);
+    applyChosenLayout(printer);
     PreparePrinting(&printer);
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -559,3 +574,7 @@ void CDictVw::OnFilePrintPreview()
     CDlgGen::runModal(dialog);
 }
 
+void CDictVw::setPageLayout(const std::optional<QPageLayout> &layout)
+{
+    chosenPageLayout() = layout;
+}

@@ -7,7 +7,10 @@
 #include "Geom.h"
 #include "View.h"
 
+#include <QPageLayout>
+
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -150,6 +153,9 @@ public:
     // Before printing the user chooses the printer in the print dialog, or
     // where no printer exists names a PDF file to print to; the pages chosen
     // are kept from before. Both dialogs run through the prompt.
+    // The paper and orientation chosen in Print Setup, which every print and
+    // preview starts from (none: the printer's own).
+    static void setPageLayout(const std::optional<QPageLayout> &layout);
 
     // ---- The project's view protocol ----------------------------------------
 

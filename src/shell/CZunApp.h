@@ -189,6 +189,8 @@ public:
     // The commands (also reached through the main frame's routing).
     void OnInternMenu();
     void OnFileOpen();
+    // A recent-file entry (0 the first) opens its project.
+    void OnOpenRecentFile(int index);
     void OnFilePrintSetup();
     void OnAppAbout();
     void OnSaveOptions();

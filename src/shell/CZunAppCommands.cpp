@@ -4,6 +4,9 @@
 #include "CDlgRegSet.h"
 #include "CMainFrame.h"
 #include "CDlgAbout.h"
+#include "CTreeDocTemplate.h"
+
+#include <CDictVw.h>
 
 #include <DictFile.h>
 #include <ModelState.h>
@@ -41,6 +44,8 @@ void CZunApp::registerCommands()
         ui.enable(!modal);
     });
     onCommand(CommandId::FilePrintSetup, [this] { OnFilePrintSetup(); });
+    for (int i = 0; i <= CommandId::FileRecentLast - CommandId::FileRecentFirst; ++i)
+        onCommand(CommandId::FileRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
     onCommand(CmdSaveOptions, [this] { OnSaveOptions(); });
     onUpdate(CmdSaveOptions, [](CmdUI &ui) { ui.enable(ModelState::optionsModified()); });
     onCommand(CmdRegistrySettings, [this] { OnRegistrySettings(); });
@@ -83,6 +88,22 @@ void CZunApp::OnFileOpen()
         OpenDocumentFile(path);
 }
 
+void CZunApp::OnOpenRecentFile(int index)
+{
+    RecentFileList &recent = m_docManager.recentFiles();
+    if (index < 0 || index >= recent.files().size())
+        return;
+    const QString path = recent.files().at(index);
+    // An entry whose project can no longer be opened leaves the list.
+    if (!OpenDocumentFile(path) && m_treeTemplate && !m_treeTemplate->lastOpenDeclined()) {
+        const qsizetype now = recent.files().indexOf(path);
+        if (now >= 0) {
+            recent.remove(int(now));
+            recent.writeList();
+        }
+    }
+}
+
 void CZunApp::OnFilePrintSetup()
 {
     if (!m_printer)
@@ -90,8 +111,11 @@ void CZunApp::OnFilePrintSetup()
     QPrintDialog dialog(m_printer.get(), m_mainFrame);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (CDlgGen::runModal(dialog) == QDialog::Accepted)
+    if (CDlgGen::runModal(dialog) == QDialog::Accepted) {
         UpdatePrinterPageSize(m_printer.get());
+        // The diagrams print on the paper, and in the orientation, chosen here.
+        CDictVw::setPageLayout(m_printer->pageLayout());
+    }
 }
 
 void CZunApp::OnAppAbout()

@@ -329,6 +329,10 @@ bool DemoBuilder::addLine(const QStringList &t, QString *error)
     if (CDrawTech *tech = diagram->drawTech())
         line->setLayTempl(tech->DefaultTemplateFor(type));
     line->AddToDoc(m_doc);
+    // Laid out as the line tool lays a new line: connection points on the
+    // symbols' sides and a right-angled route around the symbols.
+    if (!line->Reroute(m_doc, nullptr, start, end, false, false))
+        return fail(error, QStringLiteral("the line \"%1\" cannot be routed").arg(t.at(1)));
     m_elements.insert(t.at(1), line);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
@@ -181,6 +182,18 @@ QIcon MenuBuilder::icon(const QString &name)
         {"view-refresh", QStyle::SP_BrowserReload},
         {"folder", QStyle::SP_DirIcon},
     };
+    // Standard actions look as the desktop draws them, where its theme has
+    // them; every other command has our own picture.
+    static const QStringList standard = {
+        QStringLiteral("document-new"),  QStringLiteral("document-open"),
+        QStringLiteral("document-save"), QStringLiteral("document-print"),
+        QStringLiteral("document-print-preview"), QStringLiteral("edit-cut"),
+        QStringLiteral("edit-copy"),     QStringLiteral("edit-paste"),
+        QStringLiteral("edit-undo"),     QStringLiteral("edit-delete")};
+    const QString ownPath = QStringLiteral(":/icons/actions/%1.svg").arg(name);
+    const QIcon own = QFile::exists(ownPath) ? QIcon(ownPath) : QIcon();
+    if (!own.isNull())
+        return standard.contains(name) ? QIcon::fromTheme(name, own) : own;
     QIcon result = QIcon::fromTheme(name);
     if (!result.isNull())
         return result;

@@ -1,6 +1,7 @@
 #include "TreeIcons.h"
 
 #include <QColor>
+#include <QFile>
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
@@ -16,8 +17,15 @@ QIcon icon(int image)
     const auto found = cache.constFind(image);
     if (found != cache.cend())
         return found.value();
-    // A rounded square in a colour of its own per number (the golden angle
-    // spreads neighbouring numbers far apart on the colour wheel).
+    // Our picture of the type's image number (the number stored is one less).
+    const QString own = QStringLiteral(":/icons/types/%1.svg").arg(image - 1);
+    if (QFile::exists(own)) {
+        const QIcon made(own);
+        cache.insert(image, made);
+        return made;
+    }
+    // A number without a picture: a rounded square in a colour of its own
+    // (the golden angle spreads neighbouring numbers far apart on the wheel).
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

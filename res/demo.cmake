@@ -16,7 +16,7 @@ add_custom_command(
   COMMENT "Building the demonstration project into DemoComp.Cab"
   VERBATIM)
 
-# No templates yet make an empty cabinet.
+# The application templates: every file of templates/, with its subfolder.
 set(kalv_templates_dir ${CMAKE_CURRENT_SOURCE_DIR}/templates)
 file(GLOB_RECURSE kalv_template_files CONFIGURE_DEPENDS RELATIVE ${kalv_templates_dir}
      ${kalv_templates_dir}/*)

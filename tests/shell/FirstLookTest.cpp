@@ -7,8 +7,7 @@
 #include "CDlgAbout.h"
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
-#include "ScriptedPrompt.h"
-#include "ShellTestSupport.h"
+#include "ComposedApp.h"
 #include "TestPaths.h"
 
 #include <CDiagObj.h>
@@ -50,34 +49,28 @@
 
 namespace {
 
+QString screenshotPath(const QString &name)
+{
+    QDir().mkpath(TestPaths::homeDir() + QStringLiteral("/screenshots"));
+    return TestPaths::homeDir() + QStringLiteral("/screenshots/") + name;
+}
+
 class FirstLookTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ShellTest::clearSettings();
-        ASSERT_TRUE(m_dir.isValid());
-        m_demo = m_dir.filePath(QStringLiteral("DemoComp/DemoComp.prj"));
-        ASSERT_TRUE(Cabinet::extract(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"),
-                                     m_dir.filePath(QStringLiteral("DemoComp"))));
-    }
-    void TearDown() override
-    {
-        CDictVw::setPrintSetup({});
-        if (m_started)
-            m_app.ExitInstance();
-        ShellTest::clearSettings();
-    }
-    void start()
-    {
-        m_started = true;
-        ASSERT_TRUE(m_app.InitInstance({QStringLiteral("kalvenorium")}));
-        m_app.setUrlOpener([this](const QUrl &url) {
+        ASSERT_TRUE(m_composed.started()) << qPrintable(m_composed.prompt().boxTexts());
+        m_composed.app().setUrlOpener([this](const QUrl &url) {
             m_opened.append(url);
             return true;
         });
     }
-    CProjDoc *openDemo() { return dynamic_cast<CProjDoc *>(m_app.OpenDocumentFile(m_demo)); }
+    void TearDown() override { CDictVw::setPrintSetup({}); }
+
+    CZunApp &app() { return m_composed.app(); }
+    CMainFrame *frame() { return m_composed.frame(); }
+    ScriptedPrompt &prompt() { return m_composed.prompt(); }
     CDiagObj *diagramNamed(CProjDoc *doc, const QString &name)
     {
         for (const auto &obj : doc->GetObjList()) {
@@ -87,12 +80,12 @@ protected:
         }
         return nullptr;
     }
+    // The item of a popup of the menu bar, updated as the menu opens.
     QAction *menuItem(const QString &popup, int command)
     {
-        for (QAction *top : m_app.mainFrame()->menuBar()->actions()) {
+        for (QAction *top : frame()->menuBar()->actions()) {
             if (top->text().remove(QLatin1Char('&')) != popup || !top->menu())
                 continue;
-            // As the user opens it: the recent files and windows come in.
             Q_EMIT top->menu()->aboutToShow();
             for (QAction *item : top->menu()->actions()) {
                 if (CommandRouter::commandIdOf(item) == command)
@@ -102,17 +95,12 @@ protected:
         return nullptr;
     }
 
-    ScriptedPrompt m_prompt;
-    CZunApp m_app;
-    bool m_started = false;
-    QTemporaryDir m_dir;
-    QString m_demo;
+    ComposedApp m_composed;
     QList<QUrl> m_opened;
 };
 
 TEST_F(FirstLookTest, EveryHelpKeyOpensAnExistingPageAndF1InADialogOpensItsOwn)
 {
-    start();
     QFile file(TestPaths::binDir() + QStringLiteral("/help.zun"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const HelpFile help(file.readAll());
@@ -122,16 +110,16 @@ TEST_F(FirstLookTest, EveryHelpKeyOpensAnExistingPageAndF1InADialogOpensItsOwn)
         ASSERT_TRUE(help.entry(i, &entry));
         SCOPED_TRACE(entry.key);
         m_opened.clear();
-        m_app.WinHelp(0x20000 | entry.key, AppHelp::Context);
+        app().WinHelp(0x20000 | entry.key, AppHelp::Context);
         ASSERT_EQ(m_opened.size(), 1);
         EXPECT_TRUE(QFileInfo(m_opened.first().toLocalFile()).isFile());
         EXPECT_TRUE(m_opened.first().toLocalFile().endsWith(QString::fromLatin1(entry.text)));
     }
-    EXPECT_TRUE(m_prompt.boxes.isEmpty()) << m_prompt.boxes.first().text.toStdString();
+    EXPECT_TRUE(prompt().boxes.isEmpty()) << qPrintable(prompt().boxTexts());
 
     // Help Topics opens the start page, which lists the others.
     m_opened.clear();
-    ASSERT_TRUE(m_app.mainFrame()->executeCommand(57667));
+    ASSERT_TRUE(m_composed.menuCommand(57667));
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened.first().toLocalFile().endsWith(QLatin1String("/html/help.htm")));
     QFile start(m_opened.first().toLocalFile());
@@ -140,69 +128,75 @@ TEST_F(FirstLookTest, EveryHelpKeyOpensAnExistingPageAndF1InADialogOpensItsOwn)
 
     // F1 in a dialog opens the dialog's own page.
     m_opened.clear();
-    CDlgAbout about(m_app.mainFrame());
+    CDlgAbout about(frame());
     about.show();
+    // The key goes to the window the user works in.
+    about.activateWindow();
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return about.isActiveWindow(); }));
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&about, &f1);
     ASSERT_EQ(m_opened.size(), 1);
-    EXPECT_TRUE(m_opened.first().toLocalFile().endsWith(QLatin1String("/dlgabout.htm")));
-    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(m_opened.first().toLocalFile().endsWith(QLatin1String("/dlgabout.htm")))
+        << qPrintable(m_opened.first().toString());
+    EXPECT_TRUE(prompt().boxes.isEmpty()) << qPrintable(prompt().boxTexts());
 }
 
 TEST_F(FirstLookTest, ARecentFileEntryOpensItsProject)
 {
-    Settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), m_demo);
-    start();
-    QAction *entry = menuItem(QStringLiteral("File"), CommandId::FileRecentFirst);
-    ASSERT_NE(entry, nullptr);
-    m_app.mainFrame()->commandRouter().updateAction(entry);
-    EXPECT_TRUE(entry->isEnabled());
-    EXPECT_TRUE(entry->text().contains(QLatin1String("DemoComp.prj")));
-    ASSERT_TRUE(m_app.mainFrame()->executeCommand(CommandId::FileRecentFirst));
-    const QList<Document *> docs = m_app.mainTemplate()->documents();
+    // A first start offers the demo; a project opened and closed comes first.
+    CProjDoc *doc = m_composed.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const QString path = doc->GetPathName();
+    doc->OnCloseDocument();
+    ASSERT_TRUE(app().mainTemplate()->documents().isEmpty());
+
+    for (int entry : {int(CommandId::FileRecentFirst), CommandId::FileRecentFirst + 1}) {
+        QAction *item = menuItem(QStringLiteral("File"), entry);
+        ASSERT_NE(item, nullptr) << entry;
+        EXPECT_TRUE(item->isEnabled()) << entry;
+    }
+    EXPECT_TRUE(menuItem(QStringLiteral("File"), CommandId::FileRecentFirst + 1)
+                    ->text().contains(QLatin1String("DemoComp.prj")));
+    ASSERT_TRUE(m_composed.menuCommand(CommandId::FileRecentFirst));
+    const QList<Document *> docs = app().mainTemplate()->documents();
     ASSERT_EQ(docs.size(), 1);
-    EXPECT_TRUE(DocManager::samePath(docs.first()->GetPathName(), m_demo));
+    EXPECT_TRUE(DocManager::samePath(docs.first()->GetPathName(), path));
 }
 
 TEST_F(FirstLookTest, TheDiagramWindowHasItsOwnMenuBar)
 {
-    start();
-    CProjDoc *doc = openDemo();
+    CProjDoc *doc = m_composed.openDemo();
     ASSERT_NE(doc, nullptr);
     View *view = CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Selling a bicycle")));
     ASSERT_NE(view, nullptr);
     view->GetParentFrame()->ActivateFrame();
     QCoreApplication::processEvents();
-    ASSERT_EQ(m_app.mainFrame()->currentMenuResource(), 125);
+    ASSERT_EQ(frame()->currentMenuResource(), 125);
     QStringList popups;
-    for (QAction *top : m_app.mainFrame()->menuBar()->actions())
+    for (QAction *top : frame()->menuBar()->actions())
         popups << top->text().remove(QLatin1Char('&'));
     EXPECT_EQ(popups, (QStringList{"File", "Edit", "View", "Window", "Help"}));
-    m_app.mainFrame()->updateCommandUi();
     for (int command : {57603, 57602, 57607, 57609, 57606}) {
         SCOPED_TRACE(command);
         QAction *item = menuItem(QStringLiteral("File"), command);
         ASSERT_NE(item, nullptr);
-        m_app.mainFrame()->commandRouter().updateAction(item);
         EXPECT_TRUE(item->isEnabled());
     }
 }
 
 TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
 {
-    start();
     // Print Setup: landscape.
-    {
-        ShellTest::ScopedRunner runner([](QDialog &dialog) {
-            auto *setup = qobject_cast<QPrintDialog *>(&dialog);
-            if (!setup)
-                return int(QDialog::Rejected);
-            setup->printer()->setPageOrientation(QPageLayout::Landscape);
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(m_app.mainFrame()->executeCommand(CommandId::FilePrintSetup));
-    }
-    CProjDoc *doc = openDemo();
+    prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *setup = qobject_cast<QPrintDialog *>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_composed.menuCommand(CommandId::FilePrintSetup));
+    EXPECT_EQ(prompt().dialogsRun, QStringList{QStringLiteral("QPrintDialog")});
+    CProjDoc *doc = m_composed.openDemo();
     ASSERT_NE(doc, nullptr);
     auto *view = qobject_cast<CDiagVw *>(
         CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp"))));
@@ -210,7 +204,7 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     view->GetParentFrame()->ActivateFrame();
     QCoreApplication::processEvents();
 
-    const QString pdf = m_dir.filePath(QStringLiteral("chart.pdf"));
+    const QString pdf = QDir(m_composed.workFolder()).filePath(QStringLiteral("chart.pdf"));
     int expectedPages = 0;
     CDictVw::setPrintSetup([&](QPrinter &printer, CDictVw &printed) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -221,7 +215,7 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
         expectedPages = printed.m_nPagesHorz * printed.m_nPagesVert;
         return true;
     });
-    ASSERT_TRUE(m_app.mainFrame()->executeCommand(CommandId::FilePrint));
+    ASSERT_TRUE(m_composed.menuCommand(CommandId::FilePrint));
     ASSERT_TRUE(QFileInfo(pdf).isFile());
 
     QProcess info;
@@ -245,15 +239,14 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
 
 TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)
 {
-    start();
-    CProjDoc *doc = openDemo();
+    CProjDoc *doc = m_composed.openDemo();
     ASSERT_NE(doc, nullptr);
     const QList<CTreeVw *> trees = CTreeVw::treeViewsOf(doc);
     ASSERT_FALSE(trees.isEmpty());
-    auto *frame = qobject_cast<CTreeFrm *>(trees.first()->GetParentFrame());
-    ASSERT_NE(frame, nullptr);
-    QList<QToolBar *> bars = m_app.mainFrame()->findChildren<QToolBar *>();
-    bars << frame->toolBar();
+    auto *treeFrame = qobject_cast<CTreeFrm *>(trees.first()->GetParentFrame());
+    ASSERT_NE(treeFrame, nullptr);
+    QList<QToolBar *> bars = frame()->findChildren<QToolBar *>();
+    bars << treeFrame->toolBar();
     int buttons = 0;
     for (QToolBar *bar : bars) {
         for (QAction *action : bar->actions()) {
@@ -282,11 +275,22 @@ TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)
                                    image.sizeInBytes()));
     }
     EXPECT_GE(pictures.size(), 4u);
+
+    // For a person to look at: the program with the demo's tree and chart.
+    CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp")));
+    // The tree goes on without end (objects, their relations, their
+    // objects...): the groups are opened, one level.
+    trees.first()->treeView()->expand(root);
+    for (int row = 0; row < model->rowCount(root); ++row)
+        trees.first()->treeView()->expand(model->index(row, 0, root));
+    frame()->resize(1400, 900);
+    ComposedApp::processEvents();
+    frame()->grab().save(screenshotPath(QStringLiteral("FirstLookTest-demo.png")));
 }
 
 TEST_F(FirstLookTest, TheTemplatesCabinetHoldsTheApplicationTemplates)
 {
-    const QString target = m_dir.filePath(QStringLiteral("Template"));
+    const QString target = QDir(m_composed.workFolder()).filePath(QStringLiteral("Template"));
     ASSERT_TRUE(Cabinet::extract(TestPaths::binDir() + QStringLiteral("/Template.Cab"), target));
     const QDir source(TestPaths::sourceDir() + QStringLiteral("/res/templates"));
     int files = 0;

@@ -5,7 +5,8 @@
 #include "CZunApp.h"
 
 #include "CTreeDocTemplate.h"
-#include "ScriptedPrompt.h"
+#include "CMainFrame.h"
+#include "ComposedApp.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
@@ -28,23 +29,11 @@ namespace {
 class ProjectRefusalTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    static int openProjects(ComposedApp &app)
     {
-        ShellTest::clearSettings();
-        ASSERT_TRUE(m_dir.isValid());
+        return int(app.app().mainTemplate()->documents().size());
     }
-    void TearDown() override
-    {
-        if (m_started)
-            m_app.ExitInstance();
-        ShellTest::clearSettings();
-    }
-    bool start(const QStringList &arguments = {QStringLiteral("kalvenorium")})
-    {
-        m_started = true;
-        return m_app.InitInstance(arguments);
-    }
-    int openProjects() const { return int(m_app.mainTemplate()->documents().size()); }
     // A copy of a fixture in the test's own folder.
     QString copyOf(const QString &fixture, const QString &folder = QStringLiteral("p"))
     {
@@ -61,9 +50,6 @@ protected:
                    + QFileInfo(holds).canonicalFilePath().toUtf8() + '\n');
     }
 
-    ScriptedPrompt m_prompt;
-    CZunApp m_app;
-    bool m_started = false;
     QTemporaryDir m_dir;
 };
 
@@ -93,30 +79,25 @@ std::vector<DamagedCase> damagedCases()
 
 TEST_F(ProjectRefusalTest, DamagedProjectsAreRefusedSayingWhatWasFound)
 {
-    ASSERT_TRUE(start());
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     // The undamaged original opens, with all its objects.
-    const QString good = copyOf(QStringLiteral("damaged/good.prj"));
-    auto *doc = dynamic_cast<CProjDoc *>(m_app.OpenDocumentFile(good));
-    ASSERT_NE(doc, nullptr);
-    const size_t objects = doc->GetObjList().size();
-    EXPECT_GT(objects, 10u);
+    CProjDoc *doc = app.open(copyOf(QStringLiteral("damaged/good.prj")));
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
+    EXPECT_GT(doc->GetObjList().size(), 10u);
     doc->OnCloseDocument();
-    ASSERT_TRUE(m_prompt.boxes.isEmpty());
+    ASSERT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
 
     const std::vector<DamagedCase> cases = damagedCases();
     ASSERT_GE(cases.size(), 8u);
     for (const DamagedCase &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        m_prompt.boxes.clear();
+        app.prompt().boxes.clear();
         const QString path = copyOf(QStringLiteral("damaged/") + c.file);
         ASSERT_FALSE(path.isEmpty());
-        EXPECT_EQ(m_app.OpenDocumentFile(path), nullptr);
-        EXPECT_EQ(openProjects(), 0);
-        QStringList texts;
-        for (const ScriptedPrompt::Box &box : m_prompt.boxes)
-            texts << box.text;
-        EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(c.finding))
-            << texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(app.open(path), nullptr);
+        EXPECT_EQ(openProjects(app), 0);
+        EXPECT_TRUE(app.prompt().boxTexts().contains(c.finding)) << qPrintable(app.prompt().boxTexts());
         // Nothing of the damaged file was written back.
         EXPECT_EQ(QFileInfo(path).size(), QFileInfo(TestPaths::data(QStringLiteral("damaged/") + c.file)).size());
     }
@@ -124,7 +105,8 @@ TEST_F(ProjectRefusalTest, DamagedProjectsAreRefusedSayingWhatWasFound)
 
 TEST_F(ProjectRefusalTest, ALockCopiedWithItsFolderIsStaleAndTakenOver)
 {
-    ASSERT_TRUE(start());
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     // The original is held by a running process; its folder is copied, lock
     // and all.
     QProcess holder;
@@ -135,19 +117,19 @@ TEST_F(ProjectRefusalTest, ALockCopiedWithItsFolderIsStaleAndTakenOver)
     const QString copy = copyOf(QStringLiteral("damaged/good.prj"), QStringLiteral("copy"));
     ASSERT_TRUE(QFile::copy(FileLock::lockFilePath(original), FileLock::lockFilePath(copy)));
 
-    auto *doc = dynamic_cast<CProjDoc *>(m_app.OpenDocumentFile(copy));
-    ASSERT_NE(doc, nullptr);
+    CProjDoc *doc = app.open(copy);
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
     EXPECT_FALSE(doc->IsReadOnly());
-    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
     doc->OnCloseDocument();
 
     // A lock whose process has ended is taken over as well.
     holder.kill();
     holder.waitForFinished();
-    doc = dynamic_cast<CProjDoc *>(m_app.OpenDocumentFile(original));
-    ASSERT_NE(doc, nullptr);
+    doc = app.open(original);
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
     EXPECT_FALSE(doc->IsReadOnly());
-    EXPECT_TRUE(m_prompt.boxes.isEmpty());
+    EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
 }
 
 TEST_F(ProjectRefusalTest, ALiveLockAsksAndNoKeepsTheProgramRunning)
@@ -159,18 +141,30 @@ TEST_F(ProjectRefusalTest, ALiveLockAsksAndNoKeepsTheProgramRunning)
     writeLock(project, holder.processId(), project);
 
     // No on the command line's project: nothing opens, the start succeeds.
-    m_prompt.boxAnswers = {MsgBox::IdNo};
-    ASSERT_TRUE(start({QStringLiteral("kalvenorium"), project}));
-    ASSERT_EQ(m_prompt.boxes.size(), 1);
-    EXPECT_TRUE(m_prompt.boxes.first().text.contains(QLatin1String("locked by another user")));
-    EXPECT_EQ(openProjects(), 0);
+    // (The answer must be scripted before start-up, so the program is
+    // started here as main() starts it, not through the fixture.)
+    {
+        ShellTest::clearSettings();
+        ScriptedPrompt prompt;
+        prompt.boxAnswers = {MsgBox::IdNo};
+        CZunApp program;
+        EXPECT_TRUE(program.InitInstance({QStringLiteral("kalvenorium"), project}));
+        ASSERT_EQ(prompt.boxes.size(), 1) << qPrintable(prompt.boxTexts());
+        EXPECT_TRUE(prompt.boxes.first().text.contains(QLatin1String("locked by another user")));
+        EXPECT_TRUE(program.mainTemplate()->documents().isEmpty());
+        EXPECT_TRUE(program.mainFrame() && program.mainFrame()->isVisible());
+        program.ExitInstance();
+        ShellTest::clearSettings();
+    }
 
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     // Yes opens it read-only; the lock stays the holder's.
-    m_prompt.boxAnswers = {MsgBox::IdYes};
-    auto *doc = dynamic_cast<CProjDoc *>(m_app.OpenDocumentFile(project));
-    ASSERT_NE(doc, nullptr);
+    app.prompt().boxAnswers = {MsgBox::IdYes};
+    CProjDoc *doc = app.open(project);
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
     EXPECT_TRUE(doc->IsReadOnly());
-    EXPECT_EQ(m_prompt.boxes.size(), 2);
+    EXPECT_EQ(app.prompt().boxes.size(), 1);
     doc->OnCloseDocument();
     EXPECT_TRUE(FileLock::isHeld(project));
     holder.kill();

@@ -120,8 +120,9 @@ protected:
         };
         def(37, Variant::fromLong(2)); // inch
         def(35, Variant::fromLong(100));
-        def(51, Variant::fromFloat(10.0f));
-        def(52, Variant::fromFloat(8.0f));
+        // A type keeps its default size in 1/720 inch: 10 by 8 inch.
+        def(51, Variant::fromLong(7200));
+        def(52, Variant::fromLong(5760));
         def(109, Variant::fromLong(0xFFFFFF));
         def(110, Variant::fromLong(0x0000FF));
         def(111, Variant::fromLong(0x00FF00));

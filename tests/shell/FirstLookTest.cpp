@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -231,10 +232,19 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     EXPECT_EQ(pages.captured(1).toInt(), expectedPages);
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << out.toStdString();
 
-    // Print Preview is on the File menu of the diagram window.
+    // Print Preview is on the File menu of the diagram window, in the same
+    // orientation.
     QAction *preview = menuItem(QStringLiteral("File"), CommandId::FilePrintPreview);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text().remove(QLatin1Char('&')), QStringLiteral("Print Preview"));
+    int previews = 0;
+    CDictVw::setPreviewRunner([&](QPrintPreviewDialog &dialog) {
+        ++previews;
+        EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    });
+    EXPECT_TRUE(m_composed.menuCommand(CommandId::FilePrintPreview));
+    CDictVw::setPreviewRunner({});
+    EXPECT_EQ(previews, 1);
 }
 
 TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)

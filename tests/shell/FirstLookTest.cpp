@@ -15,7 +15,7 @@
 #include <CDictVw.h>
 
 #include <CProjDoc.h>
-#include <CProjDocHooks.h>
+#include <OpenViewObj.h>
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
 
@@ -62,12 +62,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_composed.started()) << qPrintable(m_composed.prompt().boxTexts());
-        m_composed.app().setUrlOpener([this](const QUrl &url) {
-            m_opened.append(url);
-            return true;
-        });
     }
-    void TearDown() override { CDictVw::setPrintSetup({}); }
 
     CZunApp &app() { return m_composed.app(); }
     CMainFrame *frame() { return m_composed.frame(); }
@@ -97,7 +92,8 @@ protected:
     }
 
     ComposedApp m_composed;
-    QList<QUrl> m_opened;
+    // The help pages the program opened, through the prompt.
+    QList<QUrl> &m_opened = m_composed.prompt().urlsOpened;
 };
 
 TEST_F(FirstLookTest, EveryHelpKeyOpensAnExistingPageAndF1InADialogOpensItsOwn)
@@ -168,7 +164,7 @@ TEST_F(FirstLookTest, TheDiagramWindowHasItsOwnMenuBar)
 {
     CProjDoc *doc = m_composed.openDemo();
     ASSERT_NE(doc, nullptr);
-    View *view = CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Selling a bicycle")));
+    View *view = OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Selling a bicycle")));
     ASSERT_NE(view, nullptr);
     view->GetParentFrame()->ActivateFrame();
     QCoreApplication::processEvents();
@@ -200,24 +196,23 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     CProjDoc *doc = m_composed.openDemo();
     ASSERT_NE(doc, nullptr);
     auto *view = qobject_cast<CDiagVw *>(
-        CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp"))));
+        OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp"))));
     ASSERT_NE(view, nullptr);
     view->GetParentFrame()->ActivateFrame();
     QCoreApplication::processEvents();
 
+    // No printer here: the program prints to a PDF file the user names.
     const QString pdf = QDir(m_composed.workFolder()).filePath(QStringLiteral("chart.pdf"));
-    int expectedPages = 0;
-    CDictVw::setPrintSetup([&](QPrinter &printer, CDictVw &printed) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-        // The grid of pages the drawing needs at the print scale.
-        printed.PreparePrinting(&printer);
-        expectedPages = printed.m_nPagesHorz * printed.m_nPagesVert;
-        return true;
-    });
+    prompt().fileAnswers = {pdf};
+    prompt().dialogAnswers = {[](QDialog &dialog) {
+        // Where a printer exists, its dialog is answered as it stands.
+        return qobject_cast<QPrintDialog *>(&dialog) ? int(QDialog::Accepted)
+                                                       : int(QDialog::Rejected);
+    }};
     ASSERT_TRUE(m_composed.menuCommand(CommandId::FilePrint));
-    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(prompt().boxTexts());
+    // The grid of pages the drawing needs at the print scale.
+    const int expectedPages = view->m_nPagesHorz * view->m_nPagesVert;
 
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -238,12 +233,15 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text().remove(QLatin1Char('&')), QStringLiteral("Print Preview"));
     int previews = 0;
-    CDictVw::setPreviewRunner([&](QPrintPreviewDialog &dialog) {
-        ++previews;
-        EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape);
-    });
+    prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *shown = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        if (shown) {
+            ++previews;
+            EXPECT_EQ(shown->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        }
+        return int(QDialog::Rejected);
+    }};
     EXPECT_TRUE(m_composed.menuCommand(CommandId::FilePrintPreview));
-    CDictVw::setPreviewRunner({});
     EXPECT_EQ(previews, 1);
 }
 
@@ -287,7 +285,7 @@ TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)
     EXPECT_GE(pictures.size(), 4u);
 
     // For a person to look at: the program with the demo's tree and chart.
-    CProjDocHooks::OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp")));
+    OpenViewObj(doc, diagramNamed(doc, QStringLiteral("Organisation of DemoComp")));
     // The tree goes on without end (objects, their relations, their
     // objects...): the groups are opened, one level.
     trees.first()->treeView()->expand(root);

@@ -18,6 +18,8 @@
 
 #include <OdbcDatabase.h>
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QProcess>
 
 namespace {
@@ -52,10 +54,13 @@ protected:
     // the step, then OK.
     ScriptedPrompt::DialogAnswer databaseRunner(const QString &file, DialogStep step = {})
     {
-        return [file, step](QDialog &dialog) -> int {
+        const QString connect = m_connect;
+        return [file, connect, step](QDialog &dialog) -> int {
             if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
-                source->findChild<QRadioButton *>(QStringLiteral("sqlite"))->setChecked(true);
+                const bool odbc = !connect.isEmpty();
+                source->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc") : QStringLiteral("sqlite"))->setChecked(true);
                 source->findChild<QLineEdit *>(QStringLiteral("file"))->setText(file);
+                source->findChild<QLineEdit *>(QStringLiteral("connect"))->setText(connect);
                 return int(QDialog::Accepted);
             }
             auto *exchange = qobject_cast<CDlgExp *>(&dialog);
@@ -106,6 +111,10 @@ protected:
         return nullptr;
     }
     static QString typeName(int32_t typeId) { return FindObjTypeById(typeId)->GetTypeName(1); }
+
+    // The connection string chosen as "ODBC connection string"; empty for
+    // the SQLite file.
+    QString m_connect;
 
     // 25 positions and 25 units: unit 1 heads the others, position i manages
     // unit i; five persons staff positions 1 and 2 (many-to-many).
@@ -305,5 +314,118 @@ TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOn
     EXPECT_TRUE(pane().contains(QStringLiteral(" is finished with an error!")));
     EXPECT_EQ(count(doc, Position), positionsBefore);
     EXPECT_EQ(byNumber(doc, Position, 3), nullptr);
+}
+
+// The same dialogs against a PostgreSQL server (tools/test starts one and
+// names it in KALV_TEST_PG). Each test works in a database of its own.
+class PostgresExchangeTest : public DatabaseExchangeTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseExchangeTest::SetUp();
+        const QString server = qEnvironmentVariable("KALV_TEST_PG");
+        if (server.isEmpty())
+            GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
+        for (const QString &part : server.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            m_server.insert(part.section(QLatin1Char('='), 0, 0).toLower(), part.section(QLatin1Char('='), 1));
+        static int serial = 0;
+        m_database = QStringLiteral("kalv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        ASSERT_EQ(psql(QStringLiteral("CREATE DATABASE %1").arg(m_database), QStringLiteral("postgres")),
+                  QStringLiteral("CREATE DATABASE"))
+            << "the server named by KALV_TEST_PG does not answer";
+        m_connect = QString(server).replace(QStringLiteral("Database=postgres"),
+                                            QStringLiteral("Database=") + m_database);
+    }
+    QString psql(const QString &sql, const QString &database = QString()) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("psql"),
+                      {QStringLiteral("-h"), m_server.value(QStringLiteral("server")), QStringLiteral("-p"),
+                       m_server.value(QStringLiteral("port")), QStringLiteral("-U"),
+                       m_server.value(QStringLiteral("uid")), QStringLiteral("-d"),
+                       database.isEmpty() ? m_database : database, QStringLiteral("-v"),
+                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-Atc"), sql});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QHash<QString, QString> m_server;
+    QString m_database;
+};
+
+TEST_F(PostgresExchangeTest, ExportAndImportRoundTripWithLongTextsAndListValues)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Server"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    const QString longName = QString(300, QLatin1Char('p')) + QStringLiteral("'x\"; y");
+    set(doc, byNumber(doc, Position, 3), 1001, Variant::fromString(longName));
+    set(doc, byNumber(doc, Position, 3), 1056, Variant::fromDouble(0.75));
+    set(doc, byNumber(doc, Unit, 4), 1081, Variant::fromLong(2));
+    // The new database has no tables yet: the program makes them.
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT length(\"NAME\"), \"FTE_REQUIRED\" FROM \"POSITION\" WHERE \"NUMBER\" = 3")),
+              QStringLiteral("%1|0.75").arg(longName.size()));
+
+    CProjDoc *copy = newProject(QStringLiteral("ServerCopy"));
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit), typeName(Person),
+                                                              FindObjTypeById(Staffing)->GetTypeName(1)}))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 25);
+    EXPECT_EQ(count(copy, Unit), 25);
+    EXPECT_EQ(byNumber(copy, Position, 3)->GetAtrValueText(1001), longName);
+    Variant kind;
+    byNumber(copy, Unit, 4)->GetAtrValue(FindAtrTypeById(1081, FindObjTypeById(Unit)), kind);
+    int32_t kindNumber = 0;
+    VarToLong(kind, kindNumber);
+    EXPECT_EQ(kindNumber, 2);
+}
+
+TEST_F(PostgresExchangeTest, ReservedWordsAndMixedCaseNameTables)
+{
+    CObjType *position = FindObjTypeById(Position);
+    CObjType *unit = FindObjTypeById(Unit);
+    const QString positionCode = position->m_code;
+    const QString unitCode = unit->m_code;
+    position->m_code = QStringLiteral("ORDER");
+    unit->m_code = QStringLiteral("OrgUnit");
+    struct Restore
+    {
+        CObjType *a, *b;
+        QString ca, cb;
+        ~Restore() { a->m_code = ca; b->m_code = cb; }
+    } restore{position, unit, positionCode, unitCode};
+
+    CProjDoc *doc = newProject(QStringLiteral("Words"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, Position, 1, QStringLiteral("P"));
+    addObject(doc, Unit, 1, QStringLiteral("U"));
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"ORDER\"")), QStringLiteral("P"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"OrgUnit\"")), QStringLiteral("U"));
+    CProjDoc *copy = newProject(QStringLiteral("WordsCopy"));
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 1);
+    EXPECT_EQ(count(copy, Unit), 1);
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include "OdbcDatabase.h"
 
 
+#include <algorithm>
+
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -99,7 +101,7 @@ QString OdbcDatabase::sqliteConnectString(const QString &file)
 {
     // The driver reads the value up to the next ";" and knows no braces:
     // callers refuse such paths (see isUsableSqlitePath).
-    return QStringLiteral("Driver=SQLite3;Database=%1;").arg(file);
+    return QStringLiteral("Driver=SQLite3;Database=%1;StepAPI=1;").arg(file);
 }
 
 bool OdbcDatabase::isUsableSqlitePath(const QString &file)
@@ -207,7 +209,10 @@ void OdbcDatabase::rollback()
 // A bound parameter's buffer: it must live until the statement runs.
 struct OdbcStatement::Param
 {
-    std::u16string text;
+    // Bound once and refilled for each row while the buffer is big enough:
+    // a driver may prepare the statement again whenever a parameter is bound.
+    SQLSMALLINT boundType = 0;
+    std::vector<char16_t> text;
     SQLINTEGER longValue = 0;
     double doubleValue = 0;
     SQL_TIMESTAMP_STRUCT timestamp = {};
@@ -258,14 +263,21 @@ OdbcStatement::Param &OdbcStatement::param(int index)
 void OdbcStatement::bindText(int index, const std::optional<QString> &value)
 {
     Param &p = param(index);
-    p.text = value ? value->toStdU16String() : std::u16string();
-    p.indicator = value ? SQLLEN(p.text.size() * sizeof(char16_t)) : SQL_NULL_DATA;
-    // The column size is the text's own length: long texts go whole.
-    const SQLULEN size = std::max<SQLULEN>(1, p.text.size());
+    const qsizetype length = value ? value->size() : 0;
+    const bool rebind = p.boundType != SQL_C_WCHAR || size_t(length) > p.text.size();
+    if (rebind)
+        p.text.resize(std::max<size_t>({size_t(length), 2 * p.text.size(), 64}));
+    if (value)
+        std::copy_n(reinterpret_cast<const char16_t *>(value->utf16()), length, p.text.data());
+    p.indicator = value ? SQLLEN(length * qsizetype(sizeof(char16_t))) : SQL_NULL_DATA;
+    if (!rebind)
+        return;
+    // The column size is the buffer's: long texts go whole.
     check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                           size, 0, p.text.data(), SQLLEN(p.text.size() * sizeof(char16_t)),
+                           p.text.size(), 0, p.text.data(), SQLLEN(p.text.size() * sizeof(char16_t)),
                            &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+    p.boundType = SQL_C_WCHAR;
 }
 
 void OdbcStatement::bindLong(int index, const std::optional<int32_t> &value)
@@ -273,6 +285,9 @@ void OdbcStatement::bindLong(int index, const std::optional<int32_t> &value)
     Param &p = param(index);
     p.longValue = value.value_or(0);
     p.indicator = value ? 0 : SQL_NULL_DATA;
+    if (p.boundType == SQL_C_SLONG)
+        return;
+    p.boundType = SQL_C_SLONG;
     check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                            0, &p.longValue, 0, &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
@@ -283,6 +298,9 @@ void OdbcStatement::bindDouble(int index, const std::optional<double> &value)
     Param &p = param(index);
     p.doubleValue = value.value_or(0.0);
     p.indicator = value ? 0 : SQL_NULL_DATA;
+    if (p.boundType == SQL_C_DOUBLE)
+        return;
+    p.boundType = SQL_C_DOUBLE;
     check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0,
                            0, &p.doubleValue, 0, &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
@@ -305,6 +323,9 @@ void OdbcStatement::bindDateTime(int index, const std::optional<QDateTime> &valu
     } else {
         p.indicator = SQL_NULL_DATA;
     }
+    if (p.boundType == SQL_C_TYPE_TIMESTAMP)
+        return;
+    p.boundType = SQL_C_TYPE_TIMESTAMP;
     check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
                            SQL_TYPE_TIMESTAMP, 19, 0, &p.timestamp, 0, &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");

@@ -141,3 +141,14 @@ void ImportRun::finish()
     m_bar->EndBusy();
     m_doc->EndUndoTrx(m_trx);
 }
+
+void ImportRun::fail()
+{
+    if (m_finished || !m_bar)
+        return;
+    m_finished = true;
+    addLine(m_title + QStringLiteral(" is finished with an error!"));
+    m_bar->EndBusy();
+    m_doc->EndUndoTrx(m_trx);
+    m_doc->UndoTrx(m_trx, false);
+}

@@ -120,7 +120,6 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     if (m_hit == CDiagTracker::HitNothing || (isLine(hit) && selection.size() == 1))
         return 1;
     m_clicked = hit;
-    m_startDevice = clicked->tracker.rect();
     m_drag = Drag::Track;
     return 1;
 }
@@ -220,11 +219,18 @@ void CDiagSelectTool::trackTo(const Point &point)
             entry->tracker.setRect(m_view->LPtoDP(moved));
         }
     } else if (CDiagVw::SelEntry *entry = m_view->FindSelEntry(m_clicked)) {
-        const Rect device = CDiagTracker::ApplyHandle(m_startDevice, m_hit, point - m_start);
-        const Rect logical = CDiagTracker::ClampToExtent(m_view->DPtoLP(device), diagram->extent());
-        entry->tracker.setRect(m_view->LPtoDP(logical));
+        entry->tracker.setRect(m_view->LPtoDP(sizedRect(*entry, point)));
     }
     m_view->viewport()->update();
+}
+
+Rect CDiagSelectTool::sizedRect(const CDiagVw::SelEntry &entry, const Point &point) const
+{
+    // The edges the handle moves follow the mouse in model units, so that
+    // the others stay exactly where they were.
+    const Size delta = m_view->DPtoLP(point) - m_view->DPtoLP(m_start);
+    const Rect sized = CDiagTracker::ApplyHandle(entry.saved, m_hit, delta);
+    return CDiagTracker::ClampToExtent(sized, m_view->diagram()->extent());
 }
 
 bool CDiagSelectTool::commitTrack(const Point &point)
@@ -261,9 +267,7 @@ bool CDiagSelectTool::commitTrack(const Point &point)
             moves.emplace_back(entry->symbol, moved);
         }
     } else {
-        const Rect device = CDiagTracker::ApplyHandle(m_startDevice, m_hit, point - m_start);
-        const Rect tracked = CDiagTracker::ClampToExtent(view->DPtoLP(device), diagram->extent());
-        Rect sized = NormalizeLogRect(tracked);
+        Rect sized = NormalizeLogRect(sizedRect(*clicked, point));
         if (step > 0)
             m_clicked->SnapRectToGrid(&sized, false, step);
         if (sized.right <= sized.left || sized.top <= sized.bottom)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDiagVw.h"
 #include "Geom.h"
 
 #include <Qt>
@@ -7,7 +8,6 @@
 #include <vector>
 
 class CDiagRel;
-class CDiagVw;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -53,6 +53,8 @@ private:
     void trackTo(const Point &point);
     // The model offset of a move, kept inside the diagram's extent.
     Size clampedMoveOffset(const Point &point) const;
+    // The clicked symbol's rectangle (model units) sized by the handle.
+    Rect sizedRect(const CDiagVw::SelEntry &entry, const Point &point) const;
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
@@ -63,5 +65,4 @@ private:
     int m_hit = -1;
     Point m_start;
     Point m_last;
-    Rect m_startDevice; // the clicked tracker's rectangle at the start
 };

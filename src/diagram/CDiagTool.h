@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDiagRel;
+class CDiagRelRect;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -65,4 +66,19 @@ private:
     int m_hit = -1;
     Point m_start;
     Point m_last;
+};
+
+// Places a new rectangle symbol of the view's current type at a click, with
+// the model object it shows chosen or made through the select-or-create
+// dialog: one undo step; afterwards the select tool is current again.
+class CDiagObjTool : public CDiagTool
+{
+public:
+    static CDiagObjTool &instance();
+
+    int OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+
+private:
+    // Gives the new symbol its place and object; 1 when placed.
+    int placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point &device);
 };

@@ -9,6 +9,8 @@
 
 class CDiagObj;
 class CDiagRel;
+class CDiagRelRect;
+class CDictObj;
 class CDiagTool;
 class CObjType;
 
@@ -110,6 +112,12 @@ public:
     void setCurrentTool(int command, CObjType *type);
     // Chooses the tool for the current command and type.
     CDiagTool *ChooseTool();
+    // The model object a new rectangle symbol shows: the object to place
+    // when one was given, else one the user chooses or names (the symbol of
+    // a new one is its first). Null when cancelled or refused.
+    CDictObj *GetOrCreateDictObj(CDiagRelRect *symbol);
+    // An existing object the next added rectangle shows (used once).
+    void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
     // The snap step of the diagram in model units; 0 when snapping is off.
     int snapStep() const;
     // The rubber band of a select gesture (pixels), drawn over the diagram.
@@ -124,6 +132,7 @@ protected:
 
 private:
     void registerCommands();
+    void OnToolCommand(int id);
     void selectAllWhere(bool (*wanted)(const CDiagRel *));
     // The element a selected symbol names in the status bar.
     void showSelectedInStatus(const CDiagRel *symbol) const;
@@ -135,5 +144,6 @@ private:
     CObjType *m_currentType = nullptr; // not owned
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
+    CDictObj *m_objectToPlace = nullptr; // not owned
 
 };

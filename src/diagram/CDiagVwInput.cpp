@@ -7,9 +7,13 @@
 #include "CDiagRelRect.h"
 #include "CDiagTool.h"
 
+#include "CDiagRelType.h"
+#include "CDictObjType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
+
+#include "ToolTables.h"
 
 #include "CmdUI.h"
 #include "ElementClassCode.h"
@@ -43,6 +47,17 @@ void CDiagVw::registerCommands()
     onUpdate(CmdSelectTool, [this](CmdUI &ui) {
         ui.enable();
         ui.setChecked(m_currentType == nullptr);
+    });
+    onCommandRange(CmdFirstTool, CmdLastTool, [this](int id) { OnToolCommand(id); });
+    onUpdateRange(CmdFirstTool, CmdLastTool, [this](CmdUI &ui) {
+        const CDiagObj *diag = diagram();
+        ui.enable(diag && !isReadOnly() && FindToolType(diag->type(), ui.id()));
+        ui.setChecked(m_currentType && m_currentCommand == ui.id());
+    });
+    onCommandRange(CmdManages, CmdConsistsOf, [this](int id) { m_relationChoice = id; });
+    onUpdateRange(CmdManages, CmdConsistsOf, [this](CmdUI &ui) {
+        ui.enable(m_currentCommand == CmdFirstTool || m_currentCommand == CmdAddRelation);
+        ui.setChecked(m_relationChoice == ui.id());
     });
     onCommand(CmdCancel, [this] {
         if (CDiagTool *tool = CDiagTool::current())
@@ -78,11 +93,26 @@ void CDiagVw::setCurrentTool(int command, CObjType *type)
     m_currentType = type;
 }
 
+void CDiagVw::OnToolCommand(int id)
+{
+    const CDiagObj *diag = diagram();
+    auto *type = dynamic_cast<CDiagRelType *>(diag ? FindToolType(diag->type(), id) : nullptr);
+    if (!type || isReadOnly())
+        return;
+    m_currentCommand = id;
+    // A symbol type that shows no model type adds nothing by the mouse.
+    if (type->m_dictType)
+        m_currentType = type;
+}
+
 CDiagTool *CDiagVw::ChooseTool()
 {
     CDiagTool *tool = nullptr;
+    const auto *type = dynamic_cast<const CDiagRelType *>(m_currentType);
     if (!m_currentType)
         tool = &CDiagSelectTool::instance();
+    else if (type && dynamic_cast<const CDictObjType *>(type->m_dictType))
+        tool = &CDiagObjTool::instance();
     CDiagTool::setCurrent(tool);
     return tool;
 }

@@ -4,6 +4,7 @@
 #include "ExchangeState.h"
 #include "ImportExternalData.h"
 #include "TextExport.h"
+#include "XpdlExport.h"
 
 #include <CDictObj.h>
 #include <CIEFileSpec.h>
@@ -488,9 +489,9 @@ void CDlgExp::runImport(int kind)
 
 void CDlgExp::runExport(int kind)
 {
-    if (kind != FormatTextFile) {
-        // Database tables, XPDL packages and sites are written by their own
-        // workers, which are not part of this program yet.
+    if (kind != FormatTextFile && kind != FormatXpdl) {
+        // Database tables and sites are written by their own workers, which
+        // are not part of this program yet.
         Prompt::current().messageBox(notBuiltText(), MsgBox::Ok, 0);
         return;
     }
@@ -500,6 +501,10 @@ void CDlgExp::runExport(int kind)
     }
     if (m_strTgtFile.isEmpty()) {
         ShowFieldMsg(this, IdP2Edit, QStringLiteral("Target File"));
+        return;
+    }
+    if (kind == FormatXpdl) {
+        runXpdlExport();
         return;
     }
     // Everything is checked before the target is touched.
@@ -522,4 +527,20 @@ void CDlgExp::runExport(int kind)
     if (!error.isEmpty())
         Prompt::current().messageBox(error + QStringLiteral(" (") + m_strTgtPath + QLatin1Char(')'),
                                      MsgBox::IconError, 0);
+}
+
+void CDlgExp::runXpdlExport()
+{
+    XpdlExportRequest request;
+    request.doc = m_pDoc;
+    request.path = m_strTgtPath;
+    request.scope = m_nScope;
+    request.selected = m_pSelObj;
+    QString error;
+    if (ExportXpdl(request, &error)) {
+        accept();
+        return;
+    }
+    if (!error.isEmpty())
+        Prompt::current().messageBox(error, MsgBox::IconError, 0);
 }

@@ -6,6 +6,7 @@
 #include "ExchangeState.h"
 #include "ImportExternalData.h"
 #include "TextExport.h"
+#include "XpdlExport.h"
 
 #include <CDictObj.h>
 #include <CIEFileSpec.h>
@@ -506,9 +507,9 @@ void CDlgExp::runExport(int kind)
         UpdateData(false);
         return;
     }
-    if (kind != FormatTextFile) {
-        // Database tables, XPDL packages and sites are written by their own
-        // workers, which are not part of this program yet.
+    if (kind != FormatTextFile && kind != FormatXpdl) {
+        // Sites are written by their own worker, which is not part of this
+        // program yet.
         Prompt::current().messageBox(notBuiltText(), MsgBox::Ok, 0);
         return;
     }
@@ -518,6 +519,10 @@ void CDlgExp::runExport(int kind)
     }
     if (m_strTgtFile.isEmpty()) {
         ShowFieldMsg(this, IdP2Edit, QStringLiteral("Target File"));
+        return;
+    }
+    if (kind == FormatXpdl) {
+        runXpdlExport();
         return;
     }
     // Everything is checked before the target is touched.
@@ -540,4 +545,20 @@ void CDlgExp::runExport(int kind)
     if (!error.isEmpty())
         Prompt::current().messageBox(error + QStringLiteral(" (") + m_strTgtPath + QLatin1Char(')'),
                                      MsgBox::IconError, 0);
+}
+
+void CDlgExp::runXpdlExport()
+{
+    XpdlExportRequest request;
+    request.doc = m_pDoc;
+    request.path = m_strTgtPath;
+    request.scope = m_nScope;
+    request.selected = m_pSelObj;
+    QString error;
+    if (ExportXpdl(request, &error)) {
+        accept();
+        return;
+    }
+    if (!error.isEmpty())
+        Prompt::current().messageBox(error, MsgBox::IconError, 0);
 }

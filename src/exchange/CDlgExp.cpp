@@ -488,6 +488,10 @@ void CDlgExp::runImport(int kind)
 
 void CDlgExp::runExport(int kind)
 {
+    if (kind == FormatHtml) {
+        runSiteExport();
+        return;
+    }
     if (kind != FormatTextFile) {
         // Database tables, XPDL packages and sites are written by their own
         // workers, which are not part of this program yet.

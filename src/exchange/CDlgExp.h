@@ -101,6 +101,7 @@ private:
     bool selectionIsDictObj() const;
     void runExport(int kind);
     void runImport(int kind);
+    void runSiteExport(); // in CDlgExpSite.cpp
     QString &folderOfDirection() { return isImport() ? m_strSrcFolder : m_strTgtFolder; }
     QString &fileOfDirection() { return isImport() ? m_strSrcFile : m_strTgtFile; }
 

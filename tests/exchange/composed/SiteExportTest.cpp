@@ -18,6 +18,8 @@
 #include <PathUtil.h>
 #include <ProgramFolders.h>
 
+#include <TestPaths.h>
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -283,6 +285,28 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     const qsizetype written = filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size();
     EXPECT_GE(written, 25);
     EXPECT_LT(written, 60);
+}
+
+TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublish)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    QStringList offered;
+    menuCommand(CDlgExp::CmdExport, [&offered](QDialog &dialog) {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
+        auto *sites = qobject_cast<QComboBox *>(GetDlgItem(exchange, CDlgExp::IdSites));
+        for (int i = 0; sites && i < sites->count(); ++i)
+            offered << sites->itemText(i);
+        return int(QDialog::Rejected);
+    });
+    const QString folder = JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp/site"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("DemoComp on the web (%1)").arg(JoinPath(folder, QStringLiteral("html_gen")))))
+        << offered.join(QLatin1Char('|')).toStdString();
+    for (const char *name : {"html_gen", "xml_gen", "img_gen"})
+        EXPECT_TRUE(QDir(JoinPath(folder, QLatin1String(name))).exists()) << name;
 }
 
 TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)

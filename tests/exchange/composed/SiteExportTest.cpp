@@ -13,6 +13,8 @@
 
 #include <CDlgNewSite.h>
 
+#include <ObjLookups.h>
+
 #include <COutputBar.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
@@ -21,6 +23,8 @@
 #include <TestPaths.h>
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -184,6 +188,58 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
         }
     }
     EXPECT_GE(diagrams, 2);
+}
+
+TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QString pages = GetSiteGenFolder(site, 1);
+    // linkchecker run as root reads as user nobody (keeping group root): the
+    // site must be readable by the group and by others.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QFile::setPermissions(folder(), open);
+    QFile::setPermissions(filePath(QStringLiteral("Web")), open);
+
+    QProcess linkchecker;
+    linkchecker.start(QStringLiteral("linkchecker"),
+                      QStringList{QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
+                                  QStringLiteral("-o"), QStringLiteral("text")}
+                          + filesIn(pages, QStringLiteral("*.htm")));
+    ASSERT_TRUE(linkchecker.waitForFinished(120000));
+    const QString report = QString::fromUtf8(linkchecker.readAllStandardOutput());
+    EXPECT_EQ(linkchecker.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral(" 0 errors found"))) << report.toStdString();
+
+    // A click on an area of each diagram's picture opens that object's page.
+    int clicked = 0;
+    for (const CDictObj *obj : dictObjects(doc)) {
+        const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+        if (!diagram || diagram->symbols().empty())
+            continue;
+        QProcess browser;
+        browser.start(QStringLiteral("/usr/bin/python3"),
+                      {JoinPath(TestPaths::sourceDir(), QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                       QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")), QStringLiteral("1")});
+        ASSERT_TRUE(browser.waitForFinished(120000));
+        const QByteArray output = browser.readAllStandardOutput();
+        ASSERT_EQ(browser.exitCode(), 0) << output.toStdString() << browser.readAllStandardError().toStdString();
+        const QJsonObject shown = QJsonDocument::fromJson(output).object();
+        EXPECT_TRUE(shown.value(QStringLiteral("loaded")).toBool()) << output.toStdString();
+        const QString landed = shown.value(QStringLiteral("landed")).toString();
+        EXPECT_EQ(landed, shown.value(QStringLiteral("href")).toString());
+        const CDictObj *target = FindObjByHtmlName(doc, QFileInfo(landed).completeBaseName());
+        ASSERT_NE(target, nullptr) << landed.toStdString();
+        EXPECT_NE(target, obj);
+        EXPECT_EQ(shown.value(QStringLiteral("title")).toString(), target->GetDisplayName(3));
+        ++clicked;
+    }
+    EXPECT_GE(clicked, 2);
 }
 
 TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNames)

@@ -9,8 +9,8 @@ set(kalv_demo_stage ${CMAKE_CURRENT_BINARY_DIR}/demo)
 add_custom_command(
   OUTPUT ${KALV_BIN_DIR}/DemoComp.Cab
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kalv_demo_stage}
-  COMMAND zundemo build --dict ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source}
-          ${kalv_demo_stage}/DemoComp.prj
+  COMMAND zundemo build --dict ${KALV_BIN_DIR}/Obj.zun --folder ${KALV_HOME_DIR}/DemoComp
+          ${kalv_demo_source} ${kalv_demo_stage}/DemoComp.prj
   COMMAND zundemo pack ${KALV_BIN_DIR}/DemoComp.Cab ${kalv_demo_stage} DemoComp.prj
   DEPENDS zundemo ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source}
   COMMENT "Building the demonstration project into DemoComp.Cab"
@@ -35,6 +35,8 @@ add_custom_command(
   OUTPUT ${kalv_unpack_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KALV_HOME_DIR}/DemoComp/DemoComp.log
   COMMAND zundemo unpack ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_HOME_DIR}/DemoComp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KALV_HOME_DIR}/DemoComp/site/html_gen
+          ${KALV_HOME_DIR}/DemoComp/site/xml_gen ${KALV_HOME_DIR}/DemoComp/site/img_gen
   COMMAND zundemo unpack ${KALV_BIN_DIR}/Template.Cab ${KALV_HOME_DIR}/Template
   COMMAND ${CMAKE_COMMAND} -E touch ${kalv_unpack_stamp}
   DEPENDS ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_BIN_DIR}/Template.Cab

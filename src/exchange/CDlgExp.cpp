@@ -507,9 +507,11 @@ void CDlgExp::runExport(int kind)
         UpdateData(false);
         return;
     }
+    if (kind == FormatHtml) {
+        runSiteExport();
+        return;
+    }
     if (kind != FormatTextFile && kind != FormatXpdl) {
-        // Sites are written by their own worker, which is not part of this
-        // program yet.
         Prompt::current().messageBox(notBuiltText(), MsgBox::Ok, 0);
         return;
     }

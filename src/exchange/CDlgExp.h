@@ -102,6 +102,7 @@ private:
     void runExport(int kind);
     void runXpdlExport();
     void runImport(int kind);
+    void runSiteExport(); // in CDlgExpSite.cpp
     QString &folderOfDirection() { return isImport() ? m_strSrcFolder : m_strTgtFolder; }
     QString &fileOfDirection() { return isImport() ? m_strSrcFile : m_strTgtFile; }
 

@@ -125,6 +125,8 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
         return false;
     }
     const QString pictureFolder = GetSiteGenFolder(site, 3);
+    const HtmlDocument::ChangeGroup group(page); // one undo step for the whole update
+    const ImportTargetIndex targets(proj);
     const QList<HtmlElement> own = page.tags(QStringLiteral("atr"));
     for (qsizetype i = own.size() - 1; i >= 0; --i) {
         const HtmlElement &element = own.at(i);
@@ -134,7 +136,7 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
         auto *type = dynamic_cast<CDictObjType *>(ParseObjectLinkTag(html, link));
         if (!type)
             continue;
-        CDictObj *obj = FindImportTarget(proj, type, QString(), link.number, link.key, nullptr);
+        CDictObj *obj = targets.find(type, QString(), link.number, link.key, nullptr);
         if (!obj)
             continue;
         const QString atrType = ownAttr(html, "atrtype");

@@ -49,7 +49,7 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
     EXPECT_EQ(now[3].innerText(), QStringLiteral("A relation type"));
     EXPECT_TRUE(after.contains(QStringLiteral("<!-- kept -->")));
     EXPECT_TRUE(after.startsWith(QStringLiteral("<!DOCTYPE html PUBLIC")));
-    EXPECT_GE(page->undoUnitCount(), 2);
+    EXPECT_EQ(page->undoUnitCount(), 1); // the whole update is one step
 
     // Nothing left to change: a second update touches nothing.
     const int units = page->undoUnitCount();

@@ -64,6 +64,7 @@ public:
 
     void Serialize(Archive &ar) override;
     void SerializeBody(Archive &ar) override;
+    SerialObject *FindShapeById(int32_t id) const override;
     void LinkAfterLoad(CProjDoc *doc) override;
     void RelinkOnRestore(CProjDoc *doc) override;
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;

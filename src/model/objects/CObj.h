@@ -94,6 +94,11 @@ public:
     virtual CDict *GetShownElement() const { return nullptr; }
     virtual void SetShownElement(CDict *element) { (void)element; }
     virtual CObj *GetHoldingView() const { return nullptr; }
+    // The dictionary's symbol shape an id names for a symbol of this kind
+    // (a rectangle or a line symbol), or none.
+    virtual SerialObject *FindShapeById(int32_t id) const { (void)id; return nullptr; }
+    // A diagram (not a matrix): its symbols are rectangles and lines.
+    virtual bool IsDiagram() const { return false; }
     // A rectangle symbol's attached symbols (the symbols placed on it).
     virtual void CollectAttachedSymbols(std::vector<CObj *> &out) const { (void)out; }
 

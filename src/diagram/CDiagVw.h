@@ -11,6 +11,9 @@ class CDiagObj;
 class CDiagRel;
 class CDiagRelRect;
 class CDictObj;
+class CDictRel;
+class CDictRelType;
+class CDiagRelLine;
 class CDiagTool;
 class CObjType;
 
@@ -116,6 +119,16 @@ public:
     // when one was given, else one the user chooses or names (the symbol of
     // a new one is its first). Null when cancelled or refused.
     CDictObj *GetOrCreateDictObj(CDiagRelRect *symbol);
+    // The relation a new line symbol shows: on tree diagrams the existing one
+    // of the type between the ends, else a new one; elsewhere the relation to
+    // place, or one chosen among those that exist (relation choice dialog),
+    // or a new one. Null when refused or cancelled.
+    CDictRel *GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
+                                  CDictObj *third = nullptr, CDictRelType *type = nullptr);
+    // The relation choice: 33195 'Manages' or 33196 'Consists of'.
+    int relationChoice() const { return m_relationChoice; }
+    // A relation line being drawn (pixels), over the diagram; none to end it.
+    void setRubberLine(const std::optional<std::pair<Point, Point>> &line);
     // An existing object the next added rectangle shows (used once).
     void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
     // The snap step of the diagram in model units; 0 when snapping is off.
@@ -145,5 +158,7 @@ private:
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
     CDictObj *m_objectToPlace = nullptr; // not owned
+    CDictRel *m_relationToPlace = nullptr; // not owned
+    std::optional<std::pair<Point, Point>> m_rubberLine;
 
 };

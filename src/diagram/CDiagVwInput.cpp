@@ -9,6 +9,7 @@
 
 #include "CDiagRelType.h"
 #include "CDictObjType.h"
+#include "CDictRelType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
@@ -111,8 +112,12 @@ CDiagTool *CDiagVw::ChooseTool()
     const auto *type = dynamic_cast<const CDiagRelType *>(m_currentType);
     if (!m_currentType)
         tool = &CDiagSelectTool::instance();
+    else if (m_currentCommand == CmdAddRelation)
+        tool = &CDiagRelTool::instance();
     else if (type && dynamic_cast<const CDictObjType *>(type->m_dictType))
         tool = &CDiagObjTool::instance();
+    else if (type && dynamic_cast<const CDictRelType *>(type->m_dictType))
+        tool = &CDiagRelTool::instance();
     CDiagTool::setCurrent(tool);
     return tool;
 }
@@ -148,9 +153,21 @@ void CDiagVw::setRubberBand(const std::optional<Rect> &device)
     viewport()->update();
 }
 
+void CDiagVw::setRubberLine(const std::optional<std::pair<Point, Point>> &line)
+{
+    m_rubberLine = line;
+    viewport()->update();
+}
+
 void CDiagVw::paintViewport(QPainter &painter, const QRect &area)
 {
     CDictVw::paintViewport(painter, area);
+    if (m_rubberLine) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(m_rubberLine->first.toQPoint(), m_rubberLine->second.toQPoint());
+        painter.restore();
+    }
     for (const auto &entry : m_selection)
         entry->tracker.Draw(painter);
     if (m_rubberBand) {

@@ -9,6 +9,7 @@
 
 class CDiagRel;
 class CDiagRelRect;
+class CLayTemplObj;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -59,6 +60,9 @@ private:
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
+    // A click on a text line of the only selected symbol: edit the value in
+    // place, or show the object it names.
+    void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
 
     Drag m_drag = Drag::None;
     CDiagVw *m_view = nullptr; // not owned; the view of the gesture

@@ -2,6 +2,9 @@
 
 #include "CDictVw.h"
 #include "CDiagTracker.h"
+#include "CScrEdit.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@ class CDictRel;
 class CDictRelType;
 class CDiagRelLine;
 class CDiagTool;
+class CLayTemplObj;
 class CObjType;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
@@ -107,6 +111,21 @@ public:
     // The pixel distance within which a click hits a line.
     int lineHitTolerance() const;
 
+    // ---- In-place text editing (CDiagVwText.cpp) ---------------------------
+
+    // Edits a text line of a symbol in place: the value of the line's
+    // attribute of `object`; Enter stores it in one undo step, Escape (or the
+    // cancel command) leaves it as it was.
+    void EditText(CDiagRel *symbol, CLayTemplObj *line, CObj *object, const Point &point);
+    void beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &deviceArea,
+                       const QString &text, int limit, int alignment, int fontTwips) override;
+    CScrEdit *textEditor() const { return m_textEditor; }
+    // Ends in-place editing: with commit the text is stored.
+    void endTextEdit(bool commit);
+    // A diagram or matrix opens in its view; any other element in the
+    // property window.
+    void openElement(CDict *element) override;
+
     // ---- Tools (CDiagTool.h) -------------------------------------------------
 
     int currentCommand() const { return m_currentCommand; }
@@ -160,5 +179,7 @@ private:
     CDictObj *m_objectToPlace = nullptr; // not owned
     CDictRel *m_relationToPlace = nullptr; // not owned
     std::optional<std::pair<Point, Point>> m_rubberLine;
+    QPointer<CScrEdit> m_textEditor; // owned by the viewport
+    CObj *m_editObject = nullptr;    // not owned; what the editor edits
 
 };

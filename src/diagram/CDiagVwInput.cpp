@@ -61,6 +61,7 @@ void CDiagVw::registerCommands()
         ui.setChecked(m_relationChoice == ui.id());
     });
     onCommand(CmdCancel, [this] {
+        endTextEdit(false);
         if (CDiagTool *tool = CDiagTool::current())
             tool->Cancel(this, false);
         setCurrentTool(CmdSelectTool, nullptr);
@@ -187,12 +188,15 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton)
             return;
+        // A click elsewhere ends the text being edited, keeping it.
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDown(this, keys, point);
         break;
     case QEvent::MouseButtonDblClick:
         if (event->button() != Qt::LeftButton)
             return;
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDblClk(this, keys, point);
         break;

@@ -2,6 +2,9 @@
 
 #include "CDictVw.h"
 #include "CDiagTracker.h"
+#include "CScrEdit.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -11,7 +14,11 @@ class CDiagObj;
 class CDiagRel;
 class CDiagRelRect;
 class CDictObj;
+class CDictRel;
+class CDictRelType;
+class CDiagRelLine;
 class CDiagTool;
+class CLayTemplObj;
 class CObjType;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
@@ -104,6 +111,21 @@ public:
     // The pixel distance within which a click hits a line.
     int lineHitTolerance() const;
 
+    // ---- In-place text editing (CDiagVwText.cpp) ---------------------------
+
+    // Edits a text line of a symbol in place: the value of the line's
+    // attribute of `object`; Enter stores it in one undo step, Escape (or the
+    // cancel command) leaves it as it was.
+    void EditText(CDiagRel *symbol, CLayTemplObj *line, CObj *object, const Point &point);
+    void beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &deviceArea,
+                       const QString &text, int limit, int alignment, int fontTwips) override;
+    CScrEdit *textEditor() const { return m_textEditor; }
+    // Ends in-place editing: with commit the text is stored.
+    void endTextEdit(bool commit);
+    // A diagram or matrix opens in its view; any other element in the
+    // property window.
+    void openElement(CDict *element) override;
+
     // ---- Tools (CDiagTool.h) -------------------------------------------------
 
     int currentCommand() const { return m_currentCommand; }
@@ -116,6 +138,16 @@ public:
     // when one was given, else one the user chooses or names (the symbol of
     // a new one is its first). Null when cancelled or refused.
     CDictObj *GetOrCreateDictObj(CDiagRelRect *symbol);
+    // The relation a new line symbol shows: on tree diagrams the existing one
+    // of the type between the ends, else a new one; elsewhere the relation to
+    // place, or one chosen among those that exist (relation choice dialog),
+    // or a new one. Null when refused or cancelled.
+    CDictRel *GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
+                                  CDictObj *third = nullptr, CDictRelType *type = nullptr);
+    // The relation choice: 33195 'Manages' or 33196 'Consists of'.
+    int relationChoice() const { return m_relationChoice; }
+    // A relation line being drawn (pixels), over the diagram; none to end it.
+    void setRubberLine(const std::optional<std::pair<Point, Point>> &line);
     // An existing object the next added rectangle shows (used once).
     void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
     // The snap step of the diagram in model units; 0 when snapping is off.
@@ -145,5 +177,9 @@ private:
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
     CDictObj *m_objectToPlace = nullptr; // not owned
+    CDictRel *m_relationToPlace = nullptr; // not owned
+    std::optional<std::pair<Point, Point>> m_rubberLine;
+    QPointer<CScrEdit> m_textEditor; // owned by the viewport
+    CObj *m_editObject = nullptr;    // not owned; what the editor edits
 
 };

@@ -9,6 +9,7 @@
 
 #include "CDiagRelType.h"
 #include "CDictObjType.h"
+#include "CDictRelType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
@@ -60,6 +61,7 @@ void CDiagVw::registerCommands()
         ui.setChecked(m_relationChoice == ui.id());
     });
     onCommand(CmdCancel, [this] {
+        endTextEdit(false);
         if (CDiagTool *tool = CDiagTool::current())
             tool->Cancel(this, false);
         setCurrentTool(CmdSelectTool, nullptr);
@@ -111,8 +113,12 @@ CDiagTool *CDiagVw::ChooseTool()
     const auto *type = dynamic_cast<const CDiagRelType *>(m_currentType);
     if (!m_currentType)
         tool = &CDiagSelectTool::instance();
+    else if (m_currentCommand == CmdAddRelation)
+        tool = &CDiagRelTool::instance();
     else if (type && dynamic_cast<const CDictObjType *>(type->m_dictType))
         tool = &CDiagObjTool::instance();
+    else if (type && dynamic_cast<const CDictRelType *>(type->m_dictType))
+        tool = &CDiagRelTool::instance();
     CDiagTool::setCurrent(tool);
     return tool;
 }
@@ -148,9 +154,21 @@ void CDiagVw::setRubberBand(const std::optional<Rect> &device)
     viewport()->update();
 }
 
+void CDiagVw::setRubberLine(const std::optional<std::pair<Point, Point>> &line)
+{
+    m_rubberLine = line;
+    viewport()->update();
+}
+
 void CDiagVw::paintViewport(QPainter &painter, const QRect &area)
 {
     CDictVw::paintViewport(painter, area);
+    if (m_rubberLine) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(m_rubberLine->first.toQPoint(), m_rubberLine->second.toQPoint());
+        painter.restore();
+    }
     for (const auto &entry : m_selection)
         entry->tracker.Draw(painter);
     if (m_rubberBand) {
@@ -170,12 +188,15 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton)
             return;
+        // A click elsewhere ends the text being edited, keeping it.
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDown(this, keys, point);
         break;
     case QEvent::MouseButtonDblClick:
         if (event->button() != Qt::LeftButton)
             return;
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDblClk(this, keys, point);
         break;

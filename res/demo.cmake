@@ -44,3 +44,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_demo DEPENDS ${kalv_unpack_stamp})
 add_dependencies(kalv_data kalv_demo)
+
+# Installed: both cabinets in the bin folder, the demo and the templates
+# unpacked where the program looks for them, as in the build tree.
+install(FILES ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_BIN_DIR}/Template.Cab DESTINATION ${KALV_INSTALL_BIN})
+install(FILES ${KALV_HOME_DIR}/DemoComp/DemoComp.prj DESTINATION ${KALV_INSTALL_HOME}/DemoComp)
+install(DIRECTORY ${kalv_templates_dir}/ DESTINATION ${KALV_INSTALL_HOME}/Template)

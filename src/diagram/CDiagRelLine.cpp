@@ -10,6 +10,7 @@
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "CSymLine.h"
 
 #include "NumberedMessages.h"
 #include "VarConv.h"
@@ -188,7 +189,7 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
         }
     }
 
-    return recordChange(mode, doc, atr, current, value, [&] {
+    return SetWithUndo(mode, doc, atr, current, value, [&] {
         if (mode == SetUndo && doc && m_pDiagram)
             m_pDiagram->StampModified(doc, nullptr, SetUndo);
         switch (id) {
@@ -299,6 +300,11 @@ void CDiagRelLine::Serialize(Archive &ar)
         *ends[i] = static_cast<CDiagRelRect *>(readListedObject(ar, CDiagRelRect::staticClass()));
         m_endIds[i] = *ends[i] ? (*ends[i])->id() : 0;
     }
+}
+
+SerialObject *CDiagRelLine::FindShapeById(int32_t id) const
+{
+    return FindSymLineById(id);
 }
 
 void CDiagRelLine::SerializeBody(Archive &ar)

@@ -8,6 +8,7 @@
 #include "CDiagRelType.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "CSymRect.h"
 
 #include "GeomUtil.h"
 #include "UnitConv.h"
@@ -124,6 +125,11 @@ CDiagRelRect::CDiagRelRect(CProjDoc *doc, const Point &centre, CDiagRelType *typ
         doc->AddObj(this);
 }
 
+SerialObject *CDiagRelRect::FindShapeById(int32_t id) const
+{
+    return FindSymRectById(id);
+}
+
 QString CDiagRelRect::GetDisplayName(int style) const
 {
     const QString diagram = m_pDiagram ? m_pDiagram->GetDisplayName(0)
@@ -184,7 +190,7 @@ int CDiagRelRect::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
     GetAtrValue(atr, current);
     if (current == value)
         return 0;
-    return recordChange(mode, doc, atr, current, value, [&] {
+    return SetWithUndo(mode, doc, atr, current, value, [&] {
         int32_t rgb = 0;
         VarToLong(value, rgb);
         m_fillColour = SwapRgb(uint32_t(rgb));

@@ -100,6 +100,7 @@ private:
     bool hasListView() const;
     bool selectionIsDictObj() const;
     void runExport(int kind);
+    void runXpdlExport();
     void runImport(int kind);
     void runSiteExport(); // in CDlgExpSite.cpp
     QString &folderOfDirection() { return isImport() ? m_strSrcFolder : m_strTgtFolder; }

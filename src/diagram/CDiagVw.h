@@ -20,6 +20,8 @@ class CDiagRelLine;
 class CDiagTool;
 class CLayTemplObj;
 class CObjType;
+class MenuBuilder;
+class QMenu;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
 // and symbols) at its scale, follows changes of its size and scale, and
@@ -66,6 +68,15 @@ public:
         CmdSelectAllRects = 33251,
         CmdSelectAllLines = 33252,
         CmdSelectAll = 57642,
+        CmdProperties = 33023,
+        CmdRootAction = 33185,
+        CmdIncludeLevelBelow = 33188,
+        CmdHelp = 57670,
+        PanePosition = 33095,
+        PaneSize = 33096,
+        PaneUnit = 33097,
+        MenuDiagram = 130,
+        MenuSymbol = 131,
     };
 
     // ---- Selection (CDiagVwSelection.cpp) ----------------------------------
@@ -126,6 +137,14 @@ public:
     // property window.
     void openElement(CDict *element) override;
 
+    // ---- Context menus (CDiagVwMenu.cpp) --------------------------------------
+
+    // The menu a right click at a pixel shows: on a symbol (which becomes
+    // the only selection unless it is selected) the symbol menu (131), on
+    // empty space (the selection cleared) the diagram's menu (130). The
+    // caller owns it.
+    QMenu *createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent);
+
     // ---- Tools (CDiagTool.h) -------------------------------------------------
 
     int currentCommand() const { return m_currentCommand; }
@@ -161,6 +180,8 @@ protected:
     void paintViewport(QPainter &painter, const QRect &area) override;
     void viewportMouseEvent(QMouseEvent *event) override;
     bool viewportKeyEvent(QKeyEvent *event) override;
+    void viewportContextMenu(const QPoint &pos) override;
+    void viewportMouseLeft() override { m_mousePos.reset(); }
 
 private:
     void registerCommands();
@@ -170,6 +191,11 @@ private:
     void showSelectedInStatus(const CDiagRel *symbol) const;
     bool canSyncSelection() const;
     void OnSyncSelection();
+    void registerMenuCommands();
+    void registerPanes();
+    // The cursor for the mouse at a pixel: the tool's, or a tracker's.
+    void updateCursor(const Point &point);
+    void OnProperties();
 
     std::vector<std::unique_ptr<SelEntry>> m_selection;
     int m_currentCommand = CmdSelectTool;
@@ -179,6 +205,7 @@ private:
     CDictObj *m_objectToPlace = nullptr; // not owned
     CDictRel *m_relationToPlace = nullptr; // not owned
     std::optional<std::pair<Point, Point>> m_rubberLine;
+    std::optional<Point> m_mousePos; // the last pixel the mouse moved to in the window
     QPointer<CScrEdit> m_textEditor; // owned by the viewport
     CObj *m_editObject = nullptr;    // not owned; what the editor edits
 

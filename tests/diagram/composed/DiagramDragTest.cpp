@@ -203,3 +203,23 @@ TEST_F(DiagramDragTest, OnATreeAParentDragsItsSubtree)
         EXPECT_EQ(below[i]->GetRect().top - rectsBefore[i].top, dy);
     }
 }
+
+TEST_F(DiagramDragTest, TheCursorShowsWhatAHandleDoesAndTheToolsShowACross)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *rect = rectsOf(diagram).front();
+    click(view, pixelOf(view, rect->GetCenter()));
+    CDiagVw::SelEntry *entry = view->FindSelEntry(rect);
+    ASSERT_NE(entry, nullptr);
+    const QPoint corner = entry->tracker.handleRect(CDiagTracker::HitTopRight).toQRect().center();
+    QTest::mouseMove(view->viewport(), corner);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeBDiagCursor);
+    QTest::mouseMove(view->viewport(), pixelOf(view, rect->GetCenter()));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    QTest::mouseMove(view->viewport(), pixelOf(view, rect->GetCenter()) + QPoint(1, 1));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+}

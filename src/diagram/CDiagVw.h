@@ -116,7 +116,10 @@ public:
     // The symbol of a model object (itself, or the first showing it) becomes
     // the only selection; a diagram or anything else changes nothing.
     void SelectObjectOf(SerialObject *object);
+    // A symbol (or every symbol showing an element) leaves the selection;
+    // 1 when one was selected.
     int ForgetObject(CObj *element) override;
+    void forgetSymbol(CDiagRel *symbol) override;
     // The trackers follow the symbols' places (after a change or scroll).
     void RefreshTrackers();
     // The pixel distance within which a click hits a line.

@@ -205,26 +205,19 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     if (atr->m_id != AtrSource && atr->m_id != AtrTarget)
         return CDict::SetAtrValue(mode, doc, atr, value);
 
-    Variant current;
-    GetAtrValue(atr, current);
-    if (current == value)
-        return 0;
     int32_t newId = 0;
     VarToLong(value, newId);
     CDictObj *newEnd = dictObjById(doc, newId);
     if (newId != 0 && !newEnd)
         return 0; // no such object in the project
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
+    Variant current;
+    GetAtrValue(atr, current);
     const bool isSource = atr->m_id == AtrSource;
-    CDictObj *&end = isSource ? m_source : m_target;
-    const int which = isSource ? Outgoing : Incoming;
-    if (end != newEnd) {
+    const auto store = [&] {
+        CDictObj *&end = isSource ? m_source : m_target;
+        const int which = isSource ? Outgoing : Incoming;
+        if (end == newEnd)
+            return;
         doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
         if (end) {
             end->StampModified(doc, nullptr, SetUndo);
@@ -234,17 +227,14 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         if (end)
             enter(end, which, this);
         doc->UpdateAllViews(nullptr, HintObjectAdded, this);
-    }
-    if (undo) {
-        doc->AddUndoRec(this, 2, atr, current, value);
+    };
+    return SetWithUndo(mode, doc, atr, current, value, store, [&] {
         PropagateChangeToDiagrams(doc, this, atr, current, value);
         for (CDictObj *obj : {m_source, m_target, m_intermediate}) {
             if (obj)
                 obj->StampModified(doc, nullptr, SetUndo);
         }
-        doc->EndUndoTrx(trx);
-    }
-    return 1;
+    });
 }
 
 QString CDictRel::GetDisplayName(int style) const

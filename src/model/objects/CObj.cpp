@@ -10,8 +10,8 @@
 #include "ViewHint.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
+#include "UndoTransaction.h"
 
-#include "NumberedMessages.h"
 #include "VarConv.h"
 
 #include "Archive.h"
@@ -20,7 +20,6 @@
 #include "Variant.h"
 
 #include <cstring>
-#include <new>
 
 KALV_IMPLEMENT_SERIAL(CObj, SerialObject, 0)
 
@@ -325,61 +324,50 @@ int CObj::setAtrValueBase(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         return 0; // nowhere to keep it
     Variant current;
     GetAtrValue(atr, current);
-    if (current == value)
-        return 0;
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
+    return SetWithUndo(mode, doc, atr, current, value, [&] { storeBaseValue(atr, value); });
+}
+
+int CObj::SetWithUndo(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
+                      const Variant &newValue, const std::function<void()> &store,
+                      const std::function<void()> &recorded)
+{
+    return ::SetWithUndo(doc, this, mode, atr, oldValue, newValue, store, recorded);
+}
+
+void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
+{
+    switch (atr->m_id) {
+    case AtrStatus: {
+        int32_t v = 0;
+        VarToLong(value, v);
+        m_status = uint32_t(v);
+        break;
     }
-    try {
-        switch (atr->m_id) {
-        case AtrStatus: {
-            int32_t v = 0;
-            VarToLong(value, v);
-            m_status = uint32_t(v);
-            break;
-        }
-        case AtrFlags: {
-            int32_t v = 0;
-            VarToLong(value, v);
-            m_flags = uint32_t(v);
-            break;
-        }
-        case AtrCreated:
-            m_created = VarToDateTime(value);
-            break;
-        case AtrModified:
-            m_updated = VarToDateTime(value);
-            break;
-        case AtrType: {
-            int32_t id = 0;
-            VarToLong(value, id);
-            m_type = id ? FindObjTypeById(id) : nullptr;
-            // A type with another slot layout keeps what fits.
-            if (m_values.size() != slotCount(m_type))
-                m_values.resize(slotCount(m_type));
-            break;
-        }
-        default:
-            setSlotValue(atr, value);
-            break;
-        }
-        if (undo) {
-            doc->AddUndoRec(this, 2, atr, current, value);
-            doc->EndUndoTrx(trx);
-        }
-    } catch (const std::bad_alloc &) {
-        if (trx > 100) {
-            doc->UndoTrx(trx, false);
-            ShowMsg(41);
-            return 0;
-        }
-        throw;
+    case AtrFlags: {
+        int32_t v = 0;
+        VarToLong(value, v);
+        m_flags = uint32_t(v);
+        break;
     }
-    return 1;
+    case AtrCreated:
+        m_created = VarToDateTime(value);
+        break;
+    case AtrModified:
+        m_updated = VarToDateTime(value);
+        break;
+    case AtrType: {
+        int32_t id = 0;
+        VarToLong(value, id);
+        m_type = id ? FindObjTypeById(id) : nullptr;
+        // A type with another slot layout keeps what fits.
+        if (m_values.size() != slotCount(m_type))
+            m_values.resize(slotCount(m_type));
+        break;
+    }
+    default:
+        setSlotValue(atr, value);
+        break;
+    }
 }
 
 void CObj::StampModified(CProjDoc *doc, const OleDate *date, int mode)

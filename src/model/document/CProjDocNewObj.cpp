@@ -2,6 +2,7 @@
 // that asks the user for a new object.
 
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -139,15 +140,15 @@ CObj *CProjDoc::NewObjectOfKind(int command, bool show)
     CObjType *type = FindObjTypeById(ObjTypeOfCommand(command));
     if (!type || IsReadOnly())
         return nullptr;
-    const int32_t trx = BeginUndoTrx();
-    if (trx == TrxBusy)
+    UndoTransaction trx(this);
+    if (trx.refused())
         return nullptr;
     ResetMsg();
     try {
         int status = 1;
         CDictObj *obj = PromptNewDictObj(this, true, &status, type);
         if (!obj) {
-            UndoTrx(trx, false);
+            trx.undoOwn();
             ShowPendingMsg();
             return nullptr;
         }
@@ -156,10 +157,10 @@ CObj *CProjDoc::NewObjectOfKind(int command, bool show)
                 services->activateObject(this, obj);
         }
         ShowPendingMsg();
-        EndUndoTrx(trx);
+        trx.end();
         return obj;
     } catch (const std::exception &) {
-        UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(MsgFailed);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // The upgrade of projects older than the program, run once after reading.
 
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 #include "RelCreatedActions.h"
 
 #include "CAtrType.h"
@@ -71,8 +72,8 @@ int32_t retypeOld116(int32_t referredTypeId)
 
 bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
 {
-    const int32_t trx = BeginUndoTrx();
-    if (trx == TrxBusy)
+    UndoTransaction trx(this);
+    if (trx.refused())
         return true;
     const OleDate fileDate = m_savedDate;
     try {
@@ -147,13 +148,13 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
             }
         }
     } catch (const std::exception &e) {
-        UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(41);
         if (errorMessage)
             *errorMessage = QString::fromUtf8(e.what());
         return false;
     }
-    EndUndoTrx(trx);
+    trx.end();
     // An upgrade cannot be undone, and it is no change of the user's.
     ClearUndo();
     m_docDate = fileDate;

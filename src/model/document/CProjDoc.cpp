@@ -1,5 +1,7 @@
 #include "CProjDoc.h"
 
+#include "UndoTransaction.h"
+
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -303,32 +305,21 @@ int CProjDoc::SetAtrValue(int mode, CProjDoc *source, const CAtrType *atr, const
     Variant old;
     if (!GetAtrValue(atr, old))
         return 0;
-    if (old == value)
-        return 0;
-    int32_t trx = 0;
-    if (mode == CObj::SetUndo) {
-        trx = BeginUndoTrx(nullptr, atr);
-        if (trx == TrxBusy)
-            return 0;
-    }
-    int32_t n = 0;
-    uint32_t u = 0;
-    switch (atr->m_id) {
-    case AtrName: m_name = VarToString(value); break;
-    case AtrText1080: m_text1080 = VarToString(value); break;
-    case AtrNoObjectText: m_text1118 = VarToString(value); break;
-    case AtrText1119: m_text1119 = VarToString(value); break;
-    case AtrInt1015: VarToLong(value, n); m_int1015 = n; break;
-    case AtrInt1016: VarToLong(value, n); m_int1016 = n; break;
-    case AtrInt1111: VarToLong(value, n); m_int1111 = n; break;
-    case AtrInt1120: VarToLong(value, n); m_int1120 = n; break;
-    case AtrFlag1070: VarToUInt(value, u); m_flag1070 = u; break;
-    case AtrBackColour: VarToUInt(value, u); m_brush.colour = swapRedBlue(u); break;
-    default: break;
-    }
-    if (mode == CObj::SetUndo) {
-        AddUndoRec(nullptr, CUndoInfo::KindChanged, atr, old, value);
-        EndUndoTrx(trx);
-    }
-    return 1;
+    return ::SetWithUndo(this, nullptr, mode, atr, old, value, [&] {
+        int32_t n = 0;
+        uint32_t u = 0;
+        switch (atr->m_id) {
+        case AtrName: m_name = VarToString(value); break;
+        case AtrText1080: m_text1080 = VarToString(value); break;
+        case AtrNoObjectText: m_text1118 = VarToString(value); break;
+        case AtrText1119: m_text1119 = VarToString(value); break;
+        case AtrInt1015: VarToLong(value, n); m_int1015 = n; break;
+        case AtrInt1016: VarToLong(value, n); m_int1016 = n; break;
+        case AtrInt1111: VarToLong(value, n); m_int1111 = n; break;
+        case AtrInt1120: VarToLong(value, n); m_int1120 = n; break;
+        case AtrFlag1070: VarToUInt(value, u); m_flag1070 = u; break;
+        case AtrBackColour: VarToUInt(value, u); m_brush.colour = swapRedBlue(u); break;
+        default: break;
+        }
+    });
 }

@@ -8,6 +8,7 @@
 #include "CDictObjType.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
+#include "CDictVwObj.h"
 #include "CProjDoc.h"
 #include "DescribedObj.h"
 #include "ChangePropagation.h"
@@ -231,53 +232,39 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     if (!own && !(m_block && m_block->GetAtrValue(atr, current)) && !canStore(atr))
         return 0; // an attribute this object does not have
     GetAtrValue(atr, current);
-    if (current == value)
-        return 0;
     const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-        PropagateChangeToDiagrams(doc, this, atr, current, value);
-    }
-
-    bool recordedByBase = false;
-    QString *text = nullptr;
-    if (atr->m_metaType == CAtrType::MetaName) {
-        text = &m_name;
-    } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrFlags1018) {
-        int32_t flags = 0;
-        VarToLong(value, flags);
-        m_dictFlags = uint32_t(flags);
-    } else {
-        switch (atr->m_id) {
-        case AtrNumber: VarToLong(value, m_number); break;
-        case AtrKey: text = &m_key; break;
-        case AtrText61: text = &m_text61; break;
-        case AtrText108: text = &m_text108; break;
-        case AtrText119: text = &m_text119; break;
-        case AtrText120: text = &m_text120; break;
-        case AtrText123: text = &m_text123; break;
-        default:
-            if (!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) {
-                CDict::SetAtrValue(mode, doc, atr, value);
-                recordedByBase = true;
-            }
-            break;
-        }
-    }
-    if (text)
-        VarToStr(value, *text);
-
-    if (undo) {
-        if (!recordedByBase)
-            doc->AddUndoRec(this, 2, atr, current, value);
-        if (!IsKindOfClass(this, "CDictVwObj"))
+    const auto store = [&] {
+        if (undo)
             PropagateChangeToDiagrams(doc, this, atr, current, value);
-        doc->EndUndoTrx(trx);
-    }
-    return 1;
+        QString *text = nullptr;
+        if (atr->m_metaType == CAtrType::MetaName) {
+            text = &m_name;
+        } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrFlags1018) {
+            int32_t flags = 0;
+            VarToLong(value, flags);
+            m_dictFlags = uint32_t(flags);
+        } else {
+            switch (atr->m_id) {
+            case AtrNumber: VarToLong(value, m_number); break;
+            case AtrKey: text = &m_key; break;
+            case AtrText61: text = &m_text61; break;
+            case AtrText108: text = &m_text108; break;
+            case AtrText119: text = &m_text119; break;
+            case AtrText120: text = &m_text120; break;
+            case AtrText123: text = &m_text123; break;
+            default:
+                if ((!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) && canStore(atr))
+                    storeBaseValue(atr, value);
+                break;
+            }
+        }
+        if (text)
+            VarToStr(value, *text);
+    };
+    return SetWithUndo(mode, doc, atr, current, value, store, [&] {
+        if (!isKindOf(CDictVwObj::staticClass()))
+            PropagateChangeToDiagrams(doc, this, atr, current, value);
+    });
 }
 
 QString CDictObj::GetDisplayName(int style) const

@@ -109,21 +109,7 @@ int CDictVwObj::setOwnValue(int mode, CProjDoc *doc, const CAtrType *atr, const 
 {
     Variant old;
     GetAtrValue(atr, old);
-    if (old == value)
-        return 0;
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
-    store();
-    if (undo) {
-        doc->AddUndoRec(this, 2, atr, old, value);
-        doc->EndUndoTrx(trx);
-    }
-    return 1;
+    return SetWithUndo(mode, doc, atr, old, value, store);
 }
 
 int CDictVwObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Archive;
@@ -96,6 +97,12 @@ public:
     // A rectangle symbol's attached symbols (the symbols placed on it).
     virtual void CollectAttachedSymbols(std::vector<CObj *> &out) const { (void)out; }
 
+    // The one recorded change of an attribute of this object (UndoTransaction.h):
+    // compares, opens the transaction, stores, records, runs `recorded`, closes.
+    int SetWithUndo(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
+                    const Variant &newValue, const std::function<void()> &store,
+                    const std::function<void()> &recorded = {});
+
     // The value of an attribute as text (looked up in the object's type).
     QString GetAtrValueText(int32_t atrId) const;
     // Allocates the value array and fills each slot with the type's default.
@@ -130,6 +137,8 @@ protected:
     bool canStore(const CAtrType *atr) const;
     // The undoable store of the root fields (steps 1-5 of the set protocol).
     int setAtrValueBase(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value);
+    // Keeps a value in a root field or slot, unrecorded.
+    void storeBaseValue(const CAtrType *atr, const Variant &value);
     // Reads one value by data type into a slot (or drops it when slot < 0).
     void readSlot(Archive &ar, int32_t dataType, const CAtrType *atr, int slot);
 };

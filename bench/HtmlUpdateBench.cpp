@@ -2,14 +2,10 @@
 // bound to the objects of a project, every second one of them stale.
 #include "HtmlDocument.h"
 #include "HtmlDocumentUpdate.h"
+#include "HtmlText.h"
 
-#include "CAtrType.h"
-#include "CDictObj.h"
-#include "CDictObjType.h"
-#include "CProjDoc.h"
-#include "ModelClasses.h"
-#include "ObjectClasses.h"
-#include "TypeDictionary.h"
+#include "OneTypeProject.h"
+
 
 #include <QApplication>
 
@@ -21,47 +17,23 @@ namespace {
 
 constexpr int ElementCount = 5000;
 
+// The page: a paragraph of filler text and an own element showing each
+// object's name, every second one stale.
 struct Project
 {
-    TypeDictionaryScope scope{std::make_unique<TypeDictionary>()};
-    CDictObjType *type = nullptr;
-    CProjDoc doc;
+    OneTypeProject project{ElementCount};
+    CProjDoc &doc = project.doc;
     QByteArray page;
 
     Project()
     {
-        registerModelClasses();
-        registerObjectClasses();
-        auto owned = std::make_unique<CDictObjType>();
-        type = owned.get();
-        type->m_id = 1;
-        type->m_name = QStringLiteral("Position");
-        type->m_code = QStringLiteral("POSITION");
-        type->m_codeShort = QStringLiteral("POS");
-        type->m_typeCode = 1;
-        type->setFlag(CObjType::FlagKeyNumber, true);
-        scope.dictionary().ObjTypeList.push_back(std::move(owned));
-        auto name = std::make_unique<CAtrType>();
-        name->m_id = 1001;
-        name->m_code = QStringLiteral("NAME");
-        name->m_dataType = CAtrType::DtString;
-        name->m_metaType = CAtrType::MetaName;
-        name->m_length = 254;
-        type->appendAtrType(name.get());
-        scope.dictionary().AtrTypeList.push_back(std::move(name));
-        doc.setAutoDelete(false);
-        QByteArray html = "<html><head><title>Positions</title></head><body>\n";
+        QByteArray html = "<html><head><title>Units</title></head><body>\n";
         const QByteArray filler(150, 'x');
-        for (int i = 1; i <= ElementCount; ++i) {
-            auto *obj = new CDictObj;
-            obj->setId(doc.NewObjId());
-            obj->setType(type);
-            obj->m_number = i;
-            obj->m_name = QStringLiteral("Position %1").arg(i);
-            doc.AddObj(obj);
-            const QByteArray shown = i % 2 ? "Stale name" : obj->m_name.toUtf8();
-            html += "<p>" + filler + " <zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"" +
-                    QByteArray::number(i) + "\">" + shown + "</zun:atr></p>\n";
+        for (const auto &obj : doc.GetObjList()) {
+            auto *unit = static_cast<CDictObj *>(obj.get());
+            const QByteArray shown = unit->m_number % 2 ? "Stale name" : HtmlEscape(unit->m_name).toUtf8();
+            html += "<p>" + filler + " <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"" +
+                    QByteArray::number(unit->m_number) + "\">" + shown + "</zun:atr></p>\n";
         }
         html += "</body></html>\n";
         page = html;

@@ -14,20 +14,31 @@
 namespace {
 class SitePageUpdateTest : public ExchangeTestBase
 {
+protected:
+    static CDiagObj *firstDrawnDiagram(const CProjDoc *doc)
+    {
+        for (const auto &obj : doc->GetObjList()) {
+            if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !d->symbols().empty())
+                return d;
+        }
+        return nullptr;
+    }
+    static CObj *firstOfType(const CProjDoc *doc, int32_t typeId)
+    {
+        for (const auto &obj : doc->GetObjList()) {
+            if (obj->typeId() == typeId)
+                return obj.get();
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
 {
     CProjDoc *demo = m_app.openDemo();
     ASSERT_NE(demo, nullptr);
-    CDiagObj *diagram = nullptr;
-    CDictObj *site = nullptr;
-    for (const auto &obj : demo->GetObjList()) {
-        if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram && !d->symbols().empty())
-            diagram = d;
-        if (obj->typeId() == 142 && !site)
-            site = dynamic_cast<CDictObj *>(obj.get());
-    }
+    CDiagObj *diagram = firstDrawnDiagram(demo);
+    CDictObj *site = dynamic_cast<CDictObj *>(firstOfType(demo, 142));
     ASSERT_NE(diagram, nullptr);
     ASSERT_NE(site, nullptr) << "the demo has a site";
     // The site's folder in the test's own folder, not yet made.
@@ -65,14 +76,8 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
 {
     CProjDoc *demo = m_app.openDemo();
     ASSERT_NE(demo, nullptr);
-    CDiagObj *diagram = nullptr;
-    CDictObj *site = nullptr;
-    for (const auto &obj : demo->GetObjList()) {
-        if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram && !d->symbols().empty())
-            diagram = d;
-        if (obj->typeId() == 142 && !site)
-            site = dynamic_cast<CDictObj *>(obj.get());
-    }
+    CDiagObj *diagram = firstDrawnDiagram(demo);
+    CDictObj *site = dynamic_cast<CDictObj *>(firstOfType(demo, 142));
     ASSERT_NE(diagram, nullptr);
     ASSERT_NE(site, nullptr);
     set(demo, site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("site"))));

@@ -35,6 +35,8 @@ void CDiagVw::setDiagram(CDiagObj *diagram)
 
 void CDiagVw::OnInitialUpdate()
 {
+    // A read-only project takes no drops.
+    viewport()->setAcceptDrops(!isReadOnly());
     UpdateScrollSizes(false);
     // The window opens on the drawing, wherever in the diagram it lies.
     if (const CDiagObj *diag = diagram()) {

@@ -20,6 +20,9 @@ class CDiagRelLine;
 class CDiagTool;
 class CLayTemplObj;
 class CObjType;
+class CDiagRelType;
+class CDict;
+class QMimeData;
 class MenuBuilder;
 class QMenu;
 
@@ -170,6 +173,19 @@ public:
     int relationChoice() const { return m_relationChoice; }
     // A relation line being drawn (pixels), over the diagram; none to end it.
     void setRubberLine(const std::optional<std::pair<Point, Point>> &line);
+    // Adds a symbol of the type for an existing element as the tools do: a
+    // click at first (and, for a line, a release at second). The new symbol,
+    // or null when refused.
+    CDiagRel *AddElement(CDiagRelType *type, CDict *element, const Point &first,
+                         const std::optional<Point> &second, int command);
+    // The symbol type that shows an element on this diagram, or null.
+    CDiagRelType *symbolTypeFor(const CObj *element) const;
+    // Drops objects at a pixel, one symbol each (cascading on diagrams that
+    // are no trees), in one undo step; false (nothing changed) when one fails.
+    bool OnDrop(const std::vector<CDictObj *> &objects, const Point &device);
+    // The objects of drag data that may be dropped here; accepted is false
+    // when the data may not be dropped at all.
+    std::vector<CDictObj *> droppableObjects(const QMimeData *data, bool *accepted) const;
     // An existing object the next added rectangle shows (used once).
     void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
     // The snap step of the diagram in model units; 0 when snapping is off.
@@ -185,6 +201,7 @@ protected:
     bool viewportKeyEvent(QKeyEvent *event) override;
     void viewportContextMenu(const QPoint &pos) override;
     void viewportMouseLeft() override { m_mousePos.reset(); }
+    void viewportDragEvent(QDropEvent *event) override;
 
 private:
     void registerCommands();

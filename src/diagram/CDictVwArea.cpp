@@ -3,6 +3,7 @@
 #include "CDictVw.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -70,4 +71,19 @@ bool CDictVwArea::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Leave)
         m_view->viewportMouseLeft();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CDictVwArea::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_view->viewportDragEvent(event);
+}
+
+void CDictVwArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    m_view->viewportDragEvent(event);
+}
+
+void CDictVwArea::dropEvent(QDropEvent *event)
+{
+    m_view->viewportDragEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "DiagramEditorFixture.h"
 
 #include <CommandId.h>
+#include <NumberedMessages.h>
 
 namespace {
 
@@ -227,4 +228,21 @@ TEST_F(DiagramDragTest, TheCursorShowsWhatAHandleDoesAndTheToolsShowACross)
     ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
     QTest::mouseMove(view->viewport(), pixelOf(view, rect->GetCenter()) + QPoint(1, 1));
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(DiagramDragTest, DraggingOnlyLinesIsRefusedWithMessage85)
+{
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdSelectAllLines));
+    ASSERT_GE(m_view->selection().size(), 2u);
+    auto *line = dynamic_cast<CDiagRelLine *>(m_view->selection().front()->symbol);
+    ASSERT_NE(line, nullptr);
+    const std::vector<Point> points = pointsOf(line);
+    ASSERT_GE(points.size(), 2u);
+    const Point middle((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    ResetMsg();
+    const QPoint from = pixelOf(m_view, middle);
+    drag(m_view, from, from + QPoint(40, 40));
+    EXPECT_EQ(PendingMsgNumber(), 85u);
+    EXPECT_EQ(pointsOf(line), points);
 }

@@ -157,6 +157,10 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
 
     EXPECT_EQ(lint(expected, true), QString());
+    // An activity's page (its type's own template) leads on along its flows.
+    const QString advise = read(QDir(pages).filePath(QStringLiteral("ACT00002.htm")));
+    EXPECT_TRUE(advise.contains(QStringLiteral("<a href=\"DEC00001.htm\">Parts in stock?</A> (<a href=\"FLW")))
+        << advise.toStdString();
     for (const QString &page : expected) {
         const QString text = read(page);
         EXPECT_FALSE(text.contains(QStringLiteral("zun:"), Qt::CaseInsensitive)) << page.toStdString();

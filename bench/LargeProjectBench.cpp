@@ -131,23 +131,30 @@ Figures measure(int objects, const QString &folder)
     }
     if (!a || !b || !name || !flow)
         qFatal("the generated project lacks its activities");
-    std::vector<double> change, relation;
-    for (int i = 0; i < 20; ++i) {
-        change.push_back(medianMs(1, [&] {
-            a->SetAtrValue(CObj::SetUndo, &doc, name,
-                           Variant::fromString(QStringLiteral("Renamed %1").arg(i)));
-        }));
-        doc.OnEditUndo();
-        relation.push_back(medianMs(1, [&] {
-            UndoTransaction trx(&doc);
-            new CDictRel(&doc, flow, nullptr, a, b);
-        }));
-        doc.OnEditUndo();
-    }
-    std::sort(change.begin(), change.end());
-    std::sort(relation.begin(), relation.end());
-    f["attribute change"] = change[change.size() / 2];
-    f["new relation"] = relation[relation.size() / 2];
+    const auto edits = [&](const char *changeKey, const char *relationKey) {
+        std::vector<double> change, relation;
+        for (int i = 0; i < 20; ++i) {
+            change.push_back(medianMs(1, [&] {
+                a->SetAtrValue(CObj::SetUndo, &doc, name,
+                               Variant::fromString(QStringLiteral("Renamed %1").arg(i)));
+            }));
+            doc.OnEditUndo();
+            relation.push_back(medianMs(1, [&] {
+                UndoTransaction trx(&doc);
+                new CDictRel(&doc, flow, nullptr, a, b);
+            }));
+            doc.OnEditUndo();
+        }
+        std::sort(change.begin(), change.end());
+        std::sort(relation.begin(), relation.end());
+        f[changeKey] = change[change.size() / 2];
+        f[relationKey] = relation[relation.size() / 2];
+    };
+    // As the program has it, each closed transaction written to the journal
+    // (and flushed to disk), then the model's own part alone.
+    edits("attribute change", "new relation");
+    doc.SetJournal(nullptr);
+    edits("attribute change (model)", "new relation (model)");
     QFile::remove(copyPath);
     return f;
 }
@@ -163,8 +170,11 @@ void printRatios(int objects, Figures &f)
     row("open", f["open"], "read file", f["read file"], "5");
     row("save", f["save"], "copy file", f["copy file"], "5");
     row("build", f["build"], "open", f["open"], "-");
-    std::printf("  %-18s %10.3f ms   (limit 1 ms)\n", "attribute change", f["attribute change"]);
-    std::printf("  %-18s %10.3f ms   (limit 1 ms)\n", "new relation", f["new relation"]);
+    for (const char *edit : {"attribute change", "new relation"}) {
+        const std::string model = std::string(edit) + " (model)";
+        std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   (limit 1 ms)\n", edit,
+                    f[model], f[edit]);
+    }
 }
 
 } // namespace
@@ -202,7 +212,8 @@ int main(int argc, char **argv)
         for (size_t i = 1; i < sizes.size(); ++i) {
             const double size = std::log(double(sizes[i]) / sizes[i - 1]);
             std::printf("  %d -> %d:", sizes[i - 1], sizes[i]);
-            for (const char *step : {"build", "open", "save", "attribute change", "new relation"}) {
+            for (const char *step : {"build", "open", "save", "attribute change (model)",
+                                     "new relation (model)"}) {
                 const double ratio = all[i][step] / std::max(all[i - 1][step], 1e-6);
                 std::printf("  %s %.2f", step, std::log(ratio) / size);
             }

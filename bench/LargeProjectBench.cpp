@@ -1,6 +1,6 @@
 // Large generated projects (tools/projectgen) at several sizes, each step
 // measured in the same run beside what bounds it: building through the model
-// beside opening the built file, opening beside reading the file, saving
+// beside opening the built file, opening beside reading its main stream, saving
 // beside copying the file, and one edit (an attribute change and a new
 // relation, each its own undo transaction). Prints, per size, the figures and
 // their ratios, and between sizes the growth exponent of each step.
@@ -23,6 +23,7 @@
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
 
+#include "CompoundFile.h"
 #include "Variant.h"
 
 #include <QCoreApplication>
@@ -94,10 +95,13 @@ Figures measure(int objects, const QString &folder)
             qFatal("save: %s", qPrintable(error));
     });
     f["file MB"] = double(QFile(path).size()) / 1e6;
-    f["read file"] = medianMs(runs, [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        (void)file.readAll();
+    f["read stream"] = medianMs(runs, [&] {
+        CompoundFile file;
+        QString error;
+        QByteArray contents;
+        if (!file.open(path, CompoundFile::ReadOnly, &error)
+            || !file.root().readStream(QStringLiteral("Contents"), &contents, &error))
+            qFatal("read: %s", qPrintable(error));
     });
     f["copy file"] = medianMs(runs, [&] {
         QFile::remove(copyPath);
@@ -164,10 +168,10 @@ void printRatios(int objects, Figures &f)
     std::printf("\n%d objects (%.1f MB)\n", objects, f["file MB"]);
     const auto row = [](const char *step, double ms, const char *against, double base,
                         const char *limit) {
-        std::printf("  %-18s %10.3f ms   %-10s %9.3f ms   ratio %7.2f   (limit %s)\n", step, ms,
+        std::printf("  %-18s %10.3f ms   %-11s %9.3f ms   ratio %7.2f   (limit %s)\n", step, ms,
                     against, base, base > 0 ? ms / base : 0.0, limit);
     };
-    row("open", f["open"], "read file", f["read file"], "5");
+    row("open", f["open"], "read stream", f["read stream"], "5");
     row("save", f["save"], "copy file", f["copy file"], "5");
     row("build", f["build"], "open", f["open"], "-");
     for (const char *edit : {"attribute change", "new relation"}) {

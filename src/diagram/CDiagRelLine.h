@@ -8,7 +8,9 @@
 #include <vector>
 
 class CDiagObj;
+class CDiagRelLineType;
 class CDiagRelRect;
+class CDiagRelType;
 class CDictObj;
 class CDictRel;
 class CDictVwObjType;
@@ -243,6 +245,15 @@ public:
     // of the message shown (96, 48, 49, 44).
     static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
                                        CDiagRelRect **from, CDiagRelRect **to);
+    // The same, and then: an end on a line symbol instead of a rectangle
+    // refuses with message 50 (start) or 51 (end); an end on no rectangle, a
+    // rectangle that shows nothing, or ends that no line symbol type of the
+    // diagram type joins, with message 47. The line type is the wanted one
+    // when it joins the ends' symbol types, else the first of the diagram
+    // type's line types that does.
+    static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
+                                       const CDiagRelType *wanted, CDiagRelRect **from,
+                                       CDiagRelRect **to, CDiagRelLineType **lineType);
 
     // Ends: 1 source, 2 target, 3 third symbol. Moves the line between the
     // rectangles' lists.

@@ -611,5 +611,11 @@ QString GetSiteGenFolder(const CObj *site, int kind);
 // folder in attribute 1106; without show the dialog takes those as they are.
 // Other types ask for a name when a name prompt is installed, else take the
 // default name. Status becomes 1 (a new object); message 7 is left pending.
-// Choosing an existing object comes with the diagrams' selection dialog.
-CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type);
+// With a request (whose mode takes the status on entry: 1 new only, 2 an
+// existing object only, 3 either) the select-or-create dialog offers the
+// objects that qualify: with mode 2 none gives message 5 and null, exactly
+// one is taken without asking (message 4); a new object gets the symbol;
+// status becomes 2 for an existing object. Type 87 never asks.
+struct SelObjRequest;
+CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type,
+                           SelObjRequest *request = nullptr, CObj *symbol = nullptr);

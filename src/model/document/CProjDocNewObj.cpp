@@ -8,6 +8,7 @@
 #include "CDictObj.h"
 #include "CObjType.h"
 #include "ProjectServices.h"
+#include "SelObjRequest.h"
 
 #include "NumberedMessages.h"
 #include "PathUtil.h"
@@ -21,7 +22,15 @@ constexpr int32_t SiteFolderAtr = 1106;
 // The object types of commands 33224-33231, in command order.
 constexpr int32_t kindTypes[] = {2, 101, 32, 1, 3, 4, 35, 142};
 
-enum : uint32_t { MsgCancelled = 6, MsgCreated = 7, MsgFailed = 41 };
+constexpr int32_t NoDialogTypeId = 87;
+
+enum : uint32_t {
+    MsgTakenTheOnlyOne = 4,
+    MsgNoneToChoose = 5,
+    MsgCancelled = 6,
+    MsgCreated = 7,
+    MsgFailed = 41
+};
 } // namespace
 
 int32_t CProjDoc::ObjTypeOfCommand(int command)
@@ -31,7 +40,54 @@ int32_t CProjDoc::ObjTypeOfCommand(int command)
     return kindTypes[command - CmdNewActivity];
 }
 
-CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type)
+namespace {
+
+// An existing object for the request, or a new one with the name it gives.
+CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *type,
+                         SelObjRequest &request, CObj *symbol)
+{
+    if (status && *status >= SelObjRequest::NewOnly && *status <= SelObjRequest::NewOrExisting)
+        request.mode = *status;
+    if (request.allowedTypes.empty())
+        request.allowedTypes.push_back(type);
+    if (request.mode == SelObjRequest::ExistingOnly) {
+        CObj *one = nullptr;
+        const int count = request.CountEligibleObjs(doc, &one);
+        if (count == 0) {
+            ShowMsg(MsgNoneToChoose, 0, true, true);
+            return nullptr;
+        }
+        if (count == 1) {
+            request.result = one;
+            ShowMsg(MsgTakenTheOnlyOne, 0, true, true);
+        }
+    }
+    ProjectServices *services = ProjectServices::installed();
+    const bool ask = showDialog && type->m_id != NoDialogTypeId && !request.result;
+    if (ask && services && !services->selectOrCreateObj(doc, request)) {
+        ShowMsg(MsgCancelled, 0, true, true);
+        return nullptr;
+    }
+    if (auto *chosen = dynamic_cast<CDictObj *>(request.result)) {
+        if (status)
+            *status = 2;
+        return chosen;
+    }
+    if (request.mode == SelObjRequest::ExistingOnly) {
+        ShowMsg(MsgCancelled, 0, true, true);
+        return nullptr;
+    }
+    auto *obj = new CDictObj(doc, type, request.name, symbol);
+    if (status)
+        *status = 1;
+    ShowMsg(MsgCreated, 0, true, true);
+    return obj;
+}
+
+} // namespace
+
+CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType *type,
+                           SelObjRequest *request, CObj *symbol)
 {
     if (!doc || !type || doc->IsBusy())
         return nullptr;
@@ -64,6 +120,8 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
         ShowMsg(MsgCreated, 0, true, true);
         return site;
     }
+    if (request)
+        return selectOrCreate(doc, showDialog, status, type, *request, symbol);
     QString name;
     ProjectServices *services = ProjectServices::installed();
     if (showDialog && services && !services->promptNewObjName(doc, type, &name)) {

@@ -25,6 +25,12 @@ public:
     virtual bool ImportTextFile(CProjDoc *doc, const QString &path, const QString &specName,
                                 const QString &typeName) = 0;
 
+    // The project's export of its site of that name (every object, HTML or
+    // XML, logged to "export.log" alone): the automation method ExportHTXML.
+    // False when the export failed, or with "Site '<name>' not found!" as the
+    // pending message when the project has no such site.
+    virtual bool ExportSite(CProjDoc *doc, const QString &siteName, bool xml) = 0;
+
     // The document is going: what was kept for it goes too.
     virtual void ForgetDocument(CProjDoc *doc) = 0;
 

@@ -14,6 +14,7 @@ class CProjDoc;
 class QString;
 class SerialObject;
 class View;
+struct SelObjRequest;
 
 // What the model asks of the program around it: the windows, dialogs and
 // diagram services that live in the layers above. The shell implements it
@@ -56,6 +57,10 @@ public:
     // Asks the name of a new object of the type (empty: the default name);
     // false when cancelled. Alone: the default name, without asking.
     virtual bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name) = 0;
+    // The select-or-create object dialog on the request: the user picks a
+    // qualifying object (its result) or names a new one; false when
+    // cancelled. Alone: a new object with the default name.
+    virtual bool selectOrCreateObj(CProjDoc *doc, SelObjRequest &request) = 0;
 
     // The symbols of a decision on its diagrams (leaving out diagrams whose
     // flags word has bit 0x100) with the probabilities of the flows that

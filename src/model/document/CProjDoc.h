@@ -503,6 +503,7 @@ private:
     void convertAtr1056(uint32_t fileVersion);
     void resetProjectAttributes();
     void rebuildIdIndex() const;
+    void indexNumbered() const;
 
     // Persistent data.
     uint32_t m_version;
@@ -525,6 +526,9 @@ private:
     QHash<int32_t, int32_t> m_typeCounters; // type id -> highest number
     mutable QHash<int32_t, CObj *> m_idIndex;
     mutable bool m_idIndexValid = false;
+    // Objects that entered the list without an id (not owned): indexed once
+    // they have one, so that a lookup never walks the whole list.
+    mutable std::vector<CObj *> m_unnumbered;
     int32_t m_siteId = 0;
     int32_t m_currentObjId = 0;
     bool m_deferDeletions = false;

@@ -1,5 +1,6 @@
 #include "CDict.h"
 
+#include "AtrId.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
@@ -20,7 +21,6 @@ namespace {
 // Projects between these versions keep long texts in a side file.
 constexpr uint32_t VersionOldTextsFrom = 10100001;
 constexpr uint32_t VersionOldTextsBelow = 30000000;
-constexpr int32_t AtrRoot = 86;
 } // namespace
 
 CObj *ViewRootObj(CProjDoc *doc, const CObj *view)
@@ -28,7 +28,7 @@ CObj *ViewRootObj(CProjDoc *doc, const CObj *view)
     if (!doc || !view)
         return nullptr;
     Variant value;
-    if (!view->GetAtrValue(ObjAtr(view, AtrRoot), value))
+    if (!view->GetAtrValue(ObjAtr(view, AtrId::Root), value))
         return nullptr;
     int32_t id = 0;
     VarToLong(value, id);

@@ -1,5 +1,6 @@
 #include "CDictRel.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -23,10 +24,6 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictRel, CDict, 2)
 
 namespace {
-constexpr int32_t AtrSource = 89;
-constexpr int32_t AtrTarget = 90;
-constexpr int32_t AtrIntermediate = 91;
-constexpr int32_t AtrOutcome = 1042;
 
 enum List { Outgoing, Incoming, Carried };
 
@@ -191,18 +188,18 @@ bool CDictRel::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrSource: value = Variant::fromLong(idOf(m_source)); return true;
-    case AtrTarget: value = Variant::fromLong(idOf(m_target)); return true;
-    case AtrIntermediate: value = Variant::fromLong(idOf(m_intermediate)); return true;
+    case AtrId::Source: value = Variant::fromLong(idOf(m_source)); return true;
+    case AtrId::Target: value = Variant::fromLong(idOf(m_target)); return true;
+    case AtrId::Intermediate: value = Variant::fromLong(idOf(m_intermediate)); return true;
     default: return CDict::GetAtrValue(atr, value);
     }
 }
 
 int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
-    if (!atr || atr->m_id == AtrIntermediate)
+    if (!atr || atr->m_id == AtrId::Intermediate)
         return 0;
-    if (atr->m_id != AtrSource && atr->m_id != AtrTarget)
+    if (atr->m_id != AtrId::Source && atr->m_id != AtrId::Target)
         return CDict::SetAtrValue(mode, doc, atr, value);
 
     int32_t newId = 0;
@@ -212,7 +209,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         return 0; // no such object in the project
     Variant current;
     GetAtrValue(atr, current);
-    const bool isSource = atr->m_id == AtrSource;
+    const bool isSource = atr->m_id == AtrId::Source;
     const auto store = [&] {
         CDictObj *&end = isSource ? m_source : m_target;
         const int which = isSource ? Outgoing : Incoming;
@@ -246,7 +243,7 @@ QString CDictRel::GetDisplayName(int style) const
     if (const CDictRelType *type = relType()) {
         middle = type->m_relName;
         if (type->m_sub && type->m_sub->m_id == 48 && m_intermediate)
-            middle = m_intermediate->GetAtrValueText(AtrOutcome);
+            middle = m_intermediate->GetAtrValueText(AtrId::Role);
     }
     return source + QLatin1Char(' ') + middle + QLatin1Char(' ') + target;
 }
@@ -282,7 +279,7 @@ int CDictRel::ChangeEnd(CProjDoc *doc, int end, CDictObj *newObj, CObj *keepDiag
             symbol->Delete(DeleteUndo, doc, true);
         }
     }
-    const CAtrType *atr = ObjAtr(this, end == 1 ? AtrTarget : AtrSource);
+    const CAtrType *atr = ObjAtr(this, end == 1 ? AtrId::Target : AtrId::Source);
     return SetAtrValue(SetUndo, doc, atr, Variant::fromLong(idOf(newObj)));
 }
 

@@ -81,11 +81,7 @@ CheckTally CDictObj::CheckConsistency(const AnalysisContext &ctx) const
         block.recordFinding = [&ctx, this](int32_t diagramId) {
             FilePendingFinding(ctx, FindingRef{diagramId, m_id, 0});
         };
-        const CheckTally own = m_block->CheckConsistency(block);
-        tally.modelErrors += own.modelErrors;
-        tally.modelWarnings += own.modelWarnings;
-        tally.simulationErrors += own.simulationErrors;
-        tally.simulationWarnings += own.simulationWarnings;
+        tally += m_block->CheckConsistency(block);
     }
     if (ctx.mode == AnalysisContext::ModeInternal) {
         checkLinks(ctx, tally);

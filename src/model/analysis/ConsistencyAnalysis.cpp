@@ -26,14 +26,6 @@ namespace {
 constexpr int32_t AtrStatus = 55;
 constexpr unsigned IdsCancelled = 8217;
 
-void add(CheckTally &sum, const CheckTally &more)
-{
-    sum.modelErrors += more.modelErrors;
-    sum.modelWarnings += more.modelWarnings;
-    sum.simulationErrors += more.simulationErrors;
-    sum.simulationWarnings += more.simulationWarnings;
-}
-
 // The dictionary element the user has selected: a symbol stands for what it
 // shows; anything that is no element is none.
 CObj *selectedElement(CProjDoc *doc)
@@ -90,7 +82,7 @@ void runInternalData(AnalysisContext &ctx, CheckTally &total)
             break;
         }
         ctx.position = int(i);
-        add(total, list[i]->CheckConsistency(ctx));
+        total += list[i]->CheckConsistency(ctx);
         ++occurrences[list[i]->type()];
         ++visited;
     }
@@ -127,7 +119,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     for (const auto &type : dict.ObjTypeList) {
         if (ctx.bar->StopRequested())
             return addCancelled(ctx);
-        add(total, type->CheckConsistency(addLine));
+        total += type->CheckConsistency(addLine);
         ++count;
     }
     ctx.bar->AddLine(QStringLiteral("%1 records of metadata checked.").arg(count), 0);
@@ -135,7 +127,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     for (const auto &templ : dict.LayTemplList) {
         if (ctx.bar->StopRequested())
             return addCancelled(ctx);
-        add(total, checkLayoutTemplate(ctx, *templ));
+        total += checkLayoutTemplate(ctx, *templ);
         ++count;
     }
     ctx.bar->AddLine(QStringLiteral("%1 records of LayoutTemplates checked.").arg(count), 0);
@@ -196,7 +188,7 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
                 obj->SetAtrValue(CObj::SetUndo, doc, ObjAtr(obj, AtrStatus),
                                  Variant::fromLong(int32_t(AnalysisStatus(tally, ctx.simulation))));
             }
-            add(total, tally);
+            total += tally;
         } catch (...) {
             // A check that throws while the caller holds the transaction is
             // the caller's to handle.

@@ -166,6 +166,8 @@ TEST_F(AnalysisFixture, InternalDataCountsTypesAndFindsABrokenRelationList)
                                .arg(stranger->id())
                                .arg(rel->id());
     EXPECT_EQ(countLines(broken), 1) << qPrintable(lines().join('\n'));
+    // Intermediate objects (flows) have a type code of their own, and pass.
+    EXPECT_EQ(countLines(QStringLiteral("Fout DictObjType type")), 0);
     EXPECT_TRUE(lines().contains(
         QStringLiteral("%1 records of internal data analyzed.").arg(doc->GetObjList().size())));
     int units = 0;

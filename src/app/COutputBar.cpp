@@ -55,6 +55,7 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     m_runningFunction = functionName;
     m_hasRunningFunction = true;
     m_document = options.document;
+    m_lineMenu = nullptr;
     m_goOn = true;
     return true;
 }
@@ -141,6 +142,7 @@ void COutputBar::Reset()
     m_runningFunction.clear();
     m_hasRunningFunction = false;
     m_document = nullptr;
+    m_lineMenu = nullptr;
     closeLog();
     if (m_host)
         m_host->resetPaneCounters();

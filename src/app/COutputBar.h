@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
+class QWidget;
+
 // What the output bar needs of the window that shows it. The shell's docking
 // bar implements it; tests give a plain one.
 class OutputBarHost
@@ -104,6 +107,16 @@ public:
     void SetCaption(const QString &functionName);
     bool StopRequested();
 
+    // What a right click on a line of the pane offers: the function that wrote
+    // the lines gives the menu of a line (the caller owns and runs it; null:
+    // nothing to offer). Each busy function begins without one; Reset drops it.
+    using LineMenuHandler = std::function<QMenu *(int line, QWidget *parent)>;
+    void SetLineMenuHandler(LineMenuHandler handler) { m_lineMenu = std::move(handler); }
+    QMenu *LineMenu(int line, QWidget *parent) const
+    {
+        return m_lineMenu ? m_lineMenu(line, parent) : nullptr;
+    }
+
     // The stop command and its update.
     void OnStopExecution();
     bool canStop() const { return m_state == Running && m_goOn; }
@@ -144,6 +157,7 @@ private:
     QString m_runningFunction;
     bool m_hasRunningFunction = false;
     const void *m_document = nullptr;
+    LineMenuHandler m_lineMenu;
 };
 
 // Starts a busy function on the installed output bar: the bar when it may run

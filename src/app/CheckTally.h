@@ -11,4 +11,13 @@ struct CheckTally
     int32_t simulationWarnings = 0;
 
     friend bool operator==(const CheckTally &, const CheckTally &) = default;
+    // Adds the counts of another check, field by field.
+    CheckTally &operator+=(const CheckTally &more)
+    {
+        modelErrors += more.modelErrors;
+        modelWarnings += more.modelWarnings;
+        simulationErrors += more.simulationErrors;
+        simulationWarnings += more.simulationWarnings;
+        return *this;
+    }
 };

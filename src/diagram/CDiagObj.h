@@ -47,6 +47,10 @@ public:
     CObj *CopyTo(CProjDoc *doc, CObj *target) override;
     // Enters the diagram in its root's list, then in the document.
     void AddToDoc(CProjDoc *doc) override;
+    // The diagram as a whole (emptiness, hidden symbols, organisation lines,
+    // the flows against its root's other diagrams), then its symbols unless
+    // the whole project is being checked (CDiagObjCheck.cpp).
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
 
     // ---- Size and scale ------------------------------------------------------
 
@@ -154,6 +158,12 @@ public:
     int32_t m_runtimeWord = 0;           // not stored
 
 private:
+    // Parts of the check (CDiagObjCheck.cpp).
+    void checkOrgLines(const AnalysisContext &ctx, CheckTally &tally,
+                       const std::vector<CDiagRel *> &all) const;
+    void checkExternalFlows(const AnalysisContext &ctx, CheckTally &tally,
+                            const std::vector<CDiagRel *> &all) const;
+
     // Attribute 86 (CDiagObjRoot.cpp): in mode 1 a new root is tied to the
     // objects on the diagram, and a cleared one untied from them.
     int setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value);

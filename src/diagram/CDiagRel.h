@@ -167,6 +167,9 @@ public:
     // the document's check messages and counts as one error.
     virtual CheckTally CheckConsistency(CProjDoc *doc, int level,
                                         const CheckLineSink &addLine) const;
+    // The analysis's form of the check (CDiagRelAnalysis.cpp): the level is
+    // the context's mode, the lines and records go to its bar and document.
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
     // Matrix columns and rows need no symbol type of their element's.
     virtual bool checksSymbolType() const { return true; }
 

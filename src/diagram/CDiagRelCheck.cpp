@@ -88,8 +88,9 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level,
             : isKindOf(CDiagRelOle::staticClass()) ? CLayTempl::ElementShape::Ole
             : isKindOf(CDiagRelRect::staticClass()) ? CLayTempl::ElementShape::Rect
                                                      : CLayTempl::ElementShape::Other;
-        const QStringList findings =
-            m_pLayTempl->CheckForElement(m_pDict ? m_pDict->type() : nullptr, shape);
+        // A template is made for a symbol type (the diagram's element), not
+        // for the type of the object the symbol shows.
+        const QStringList findings = m_pLayTempl->CheckForElement(m_type, shape);
         for (const QString &finding : findings)
             report(self + QStringLiteral("; ") + finding);
     }

@@ -243,6 +243,21 @@ public:
     // Checks a new relation line from a to b on a diagram (the relation tool):
     // 0 when fine, with the symbols found under the points, else the number
     // of the message shown (96, 48, 49, 44).
+    // The symbol check at level 3 adds: the structural lines of trees (stems,
+    // forks, wings) show no element, every other line shows one.
+    CheckTally CheckConsistency(CProjDoc *doc, int level,
+                                const CheckLineSink &addLine) const override;
+    // The flow line among candidates (flow lines on another diagram of the
+    // same root) that stands for this one at its start (entering) or end: the
+    // candidates that carry the same products; the only one, else the one
+    // whose flow object has the same value of attribute 1126. Null when none
+    // qualifies or this is no flow line (CDiagObjCheck.cpp).
+    const CDiagRelLine *HasCounterpart(bool entering,
+                                       const std::vector<const CDiagRelLine *> &candidates) const;
+    // The products a flow line carries: the targets of the relations of type
+    // 39 that leave its flow object.
+    std::vector<const CObj *> CarriedProducts() const;
+
     static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
                                        CDiagRelRect **from, CDiagRelRect **to);
     // The same, and then: an end on a line symbol instead of a rectangle

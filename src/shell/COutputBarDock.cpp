@@ -3,11 +3,15 @@
 #include "CScrREdit.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <memory>
 
 COutputBarDock::COutputBarDock(QWidget *parent)
     : CSizingControlBar(parent), m_bar(this)
@@ -25,14 +29,31 @@ bool COutputBarDock::Create(QWidget *parent, int controlId)
                                    QSize(DefaultSize, DefaultSize), true, controlId))
         return false;
     // The pane is the read-only edit of the program's lists: its own Copy and Help.
-    m_pane = new CScrREdit(this);
+    auto *pane = new CScrREdit(this);
+    m_pane = pane;
     m_pane->setObjectName(QString::number(IdPane));
     m_pane->setUndoRedoEnabled(false);
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pane->setFrameShape(QFrame::StyledPanel);
     m_pane->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    pane->setLineCallback(
+        [this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
     setWidget(m_pane);
     return true;
+}
+
+QMenu *COutputBarDock::lineMenu(int line)
+{
+    return m_bar.LineMenu(line, this);
+}
+
+void COutputBarDock::showLineMenu(int line, const QPoint &globalPos)
+{
+    std::unique_ptr<QMenu> menu(lineMenu(line));
+    if (!menu && m_pane)
+        menu.reset(m_pane->createStandardContextMenu());
+    if (menu)
+        menu->exec(globalPos);
 }
 
 int COutputBarDock::paneLineCount() const

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QMenu;
 class QPlainTextEdit;
+class QPoint;
 
 // The output bar as the main frame shows it: a docking bar at the bottom with
 // a read-only text pane, hosting the busy protocol (COutputBar) of the
@@ -43,6 +45,13 @@ public:
     void focusBar() override;
     void captionChanged(const QString &caption) override;
     bool pumpMessages() override;
+
+    // The context menu of a pane line (1-based, as the bar numbers its lines):
+    // what the function that wrote the lines offers for it, or null. The
+    // caller owns it. A right click runs it at the cursor, or the pane's own
+    // menu when it offers nothing.
+    QMenu *lineMenu(int line);
+    void showLineMenu(int line, const QPoint &globalPos);
 
     // Characters and lines added since the last reset.
     qint64 addedChars() const { return m_addedChars; }

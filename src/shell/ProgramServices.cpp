@@ -38,6 +38,7 @@ void ProgramServices::installAll()
 {
     ProjectServices::install(this);
     HelpService::install(this);
+    AnalysisServices::install(this);
 }
 
 void ProgramServices::uninstallAll()
@@ -46,6 +47,8 @@ void ProgramServices::uninstallAll()
         ProjectServices::install(nullptr);
     if (HelpService::installed() == this)
         HelpService::install(nullptr);
+    if (AnalysisServices::installed() == this)
+        AnalysisServices::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -55,6 +58,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("ProjectServices"));
     if (!HelpService::installed())
         missing.append(QStringLiteral("HelpService"));
+    if (!AnalysisServices::installed())
+        missing.append(QStringLiteral("AnalysisServices"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
     return missing;

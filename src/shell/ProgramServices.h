@@ -3,6 +3,8 @@
 #include <HelpService.h>
 #include <ProjectServices.h>
 
+#include <AnalysisServices.h>
+
 #include <QStringList>
 
 class CZunApp;
@@ -12,7 +14,7 @@ class QWidget;
 // the application and its windows. The application owns one and installs it
 // at start-up (installAll) and removes it at the end; servicesMissing names
 // any interface that is not installed then, for the start-up test.
-class ProgramServices : public ProjectServices, public HelpService
+class ProgramServices : public ProjectServices, public HelpService, public AnalysisServices
 {
 public:
     // The application's services over its windows (not owned; tests of the
@@ -37,6 +39,12 @@ public:
     bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name) override;
     bool selectOrCreateObj(CProjDoc *doc, SelObjRequest &request) override;
     std::vector<DecisionSymbolFlows> decisionFlows(const SerialObject *decision) override;
+
+    // AnalysisServices (ProgramServicesAnalysis.cpp)
+    bool askOptions(AnalysisContext &ctx) override;
+    int startSymbolCount(const CDictVwObj *diagram) override;
+    bool openDiagramAt(CProjDoc *doc, CDictVwObj *diagram, CObj *symbol) override;
+    QMenu *messageMenu(CProjDoc *doc, int message, QWidget *parent) override;
 
     // HelpService
     void WinHelp(uint32_t data, unsigned command) override;

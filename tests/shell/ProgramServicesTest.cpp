@@ -38,6 +38,7 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
         app.app().ExitInstance();
         EXPECT_EQ(ProgramServices::servicesMissing(),
                   (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
+                               QStringLiteral("AnalysisServices"),
                                QStringLiteral("ExchangeService")}));
     }
 }

@@ -163,6 +163,10 @@ public:
     void setDocumentDate(const OleDate &date) { m_docDate = date; }
     const OleDate &savedDate() const { return m_savedDate; }
     bool IsChangedSinceSave() const;
+    // When the last analysis ended without an error (null: it found one, or
+    // none ran). Kept while the project is open, not stored.
+    const OleDate &lastFaultlessAnalysis() const { return m_faultlessDate; }
+    void setLastFaultlessAnalysis(const OleDate &date) { m_faultlessDate = date; }
 
     // ---- Undo ---------------------------------------------------------------
 
@@ -511,6 +515,7 @@ private:
     QString m_text1080; // 1080
     OleDate m_docDate;  // last-change date
     OleDate m_savedDate; // the copy last read or written
+    OleDate m_faultlessDate = OleDate::null();
     int32_t m_int1015 = 0;
     int32_t m_int1016 = 0;
     int32_t m_int1111 = 0;

@@ -5,7 +5,9 @@
 
 #include "CDict.h"
 #include "CObj.h"
+#include "ConsistencyAnalysis.h"
 #include "ExchangeService.h"
+#include "MessageMenu.h"
 #include "OpenViewObj.h"
 #include "ProjectServices.h"
 
@@ -105,6 +107,9 @@ void CProjDoc::registerCommands()
     onCommand(CmdSimulate, [] { CommandState::setHandled(false); });
     onUpdate(CmdSimulate, [](CmdUI &ui) { ui.enable(false); });
 
+    onCommand(CmdAnalyze, [this] { OnAnalyzeCommand(this); });
+    onCommand(CmdAnalyzeButton, [this] { OnAnalyzeCommand(this); });
+
     // The intern menu's entries.
     onCommand(CmdDivProj, [] {});
     onCommand(CmdListUndo, [] {});
@@ -137,6 +142,8 @@ void CProjDoc::registerCommands()
         return msg ? FindObjInListById(first ? msg->objId : msg->obj2Id) : nullptr;
     };
     onCommandRange(CmdMsgObject, CmdMsgRelatedObject, [messageObj, this](int id) {
+        if (OpenMessageTarget(this, id))
+            return;
         CObj *obj = messageObj(id == CmdMsgObject);
         if (!obj) {
             CommandState::setHandled(false);
@@ -148,6 +155,8 @@ void CProjDoc::registerCommands()
     // A diagram or matrix opens itself; of an object, one of its diagrams
     // opens (the user picks when there are several).
     onCommandRange(CmdMsgDiagram, CmdMsgRelatedDiagram, [messageObj, this](int id) {
+        if (OpenMessageTarget(this, id))
+            return;
         CObj *obj = messageObj(id == CmdMsgDiagram);
         if (!obj || !OpenViewObj(this, obj))
             CommandState::setHandled(false);

@@ -20,6 +20,7 @@ public:
 
     void Serialize(Archive &ar) override;
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
 
     // Links a symbol (none is accepted). A dictionary object placed on the
     // diagram of its root's kind (activity on type 12, unit on type 13) first

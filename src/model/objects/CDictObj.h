@@ -38,6 +38,7 @@ public:
     QString GetName() const override { return m_name; }
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     void ResetValues() override;
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
 
     // The copy with its options: a new object of the same type and name when
     // target is null; keepNumber leaves the target's number alone.
@@ -68,6 +69,16 @@ public:
     std::vector<CObj *> m_rootedViews;  // diagrams and matrices rooted here
 
 private:
+    // The parts of the consistency check (CDictObjCheck.cpp).
+    void checkLinks(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkPlacement(const AnalysisContext &ctx, CheckTally &tally) const;
+    bool shownByTemplateLine(const AnalysisContext &ctx) const;
+    void checkKeysAndValues(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkDuplicates(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkActivityRules(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkSequenceNumbers(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkTypeOneSums(const AnalysisContext &ctx, CheckTally &tally) const;
+
     void serializeTexts(Archive &ar, int generation);
     void createBlock();
 

@@ -35,6 +35,7 @@ public:
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     void ResetValues() override;
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
 
     // Moves one end (0 source, 1 target) to another object with undo; the
     // relation's symbols on other diagrams than keepDiagram are deleted first.
@@ -49,6 +50,10 @@ public:
     CDictObj *m_intermediate = nullptr; // 91
 
 private:
+    // The parts of the consistency check (CDictRelCheck.cpp).
+    void checkLinks(const AnalysisContext &ctx, CheckTally &tally) const;
+    void checkEnds(const AnalysisContext &ctx, CheckTally &tally) const;
+
     void leaveList(CDictObj *obj, int which);
     // Ids read by the compact record, until RelinkOnRestore.
     std::array<int32_t, 3> m_pendingIds{};

@@ -36,6 +36,7 @@ public:
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     void ResetValues() override;
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
 
     // The elements in z-order (bottom first); not owned.
     int IndexOfElement(const CObj *element) const;

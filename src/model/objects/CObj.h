@@ -2,6 +2,7 @@
 
 #include "SerialObject.h"
 
+#include "CheckTally.h"
 #include "ValueArray.h"
 
 #include "OleDate.h"
@@ -19,6 +20,7 @@ class CDictVwObj;
 class CObjType;
 class CProjDoc;
 class Variant;
+struct AnalysisContext;
 
 // The root of every model object of a project: dictionary objects and
 // relations, diagrams and matrices, and the symbols of diagrams. Holds the id,
@@ -88,6 +90,10 @@ public:
     virtual bool GetAtrValue(const CAtrType *atr, Variant &value) const;
     // Clears id, type, the values and both words.
     virtual void ResetValues();
+    // The consistency check of the analysis (its findings go through the
+    // context's report); the root checks its integrity in the internal-data
+    // scope only.
+    virtual CheckTally CheckConsistency(const AnalysisContext &ctx) const;
 
     // Symbols (the diagram layer's classes) override these: the dictionary
     // object or relation a symbol shows, and the diagram or matrix holding it.

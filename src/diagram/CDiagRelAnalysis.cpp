@@ -1,0 +1,27 @@
+// A symbol's check as the analysis runs it.
+#include "CDiagRel.h"
+
+#include <AnalysisContext.h>
+#include <AnalysisReport.h>
+#include <CProjDoc.h>
+
+#include <vector>
+
+CheckTally CDiagRel::CheckConsistency(const AnalysisContext &ctx) const
+{
+    CProjDoc *doc = ctx.doc;
+    const size_t before = doc ? doc->checkMessages().size() : 0;
+    std::vector<int> lines;
+    const CheckTally tally = CheckConsistency(doc, ctx.mode, [&ctx, &lines](const QString &text) {
+        lines.push_back(AddAnalysisLine(ctx, text, 0));
+    });
+    // The symbol's checks write each finding's line, then its record: the
+    // records take the lines in order, so that the bar's context menu finds
+    // them.
+    if (doc) {
+        const CProjDoc::CheckMsgList &records = doc->checkMessages();
+        for (size_t i = before, n = 0; i < records.size() && n < lines.size(); ++i, ++n)
+            records[i]->lineNr = lines[n];
+    }
+    return tally;
+}

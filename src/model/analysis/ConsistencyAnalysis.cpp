@@ -1,0 +1,278 @@
+#include "ConsistencyAnalysis.h"
+
+#include "AnalysisContext.h"
+#include "AnalysisReport.h"
+#include "AnalysisServices.h"
+#include "MessageMenu.h"
+
+#include "CAtrType.h"
+#include "CDict.h"
+#include "CDrawTech.h"
+#include "CLayTempl.h"
+#include "CObj.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "TypeDictionary.h"
+
+#include "COutputBar.h"
+#include "NumberedMessages.h"
+#include "StringTable.h"
+
+#include <Variant.h>
+
+#include <QHash>
+
+namespace {
+constexpr int32_t AtrStatus = 55;
+constexpr unsigned IdsCancelled = 8217;
+
+// The dictionary element the user has selected: a symbol stands for what it
+// shows; anything that is no element is none.
+CObj *selectedElement(CProjDoc *doc)
+{
+    CObj *selected = doc->GetSelectedObj(true);
+    if (selected && selected->GetHoldingView())
+        selected = selected->GetShownElement();
+    return selected && selected->isKindOf(CDict::staticClass()) ? selected : nullptr;
+}
+
+QString captionOf(int scope)
+{
+    switch (scope) {
+    case AnalysisContext::ScopeAll: return QStringLiteral("Analysis of all projectdata");
+    case AnalysisContext::ScopeListView: return QStringLiteral("Analysis of objects in ListView");
+    case AnalysisContext::ScopeSelected: return QStringLiteral("Analysis of selected object");
+    case AnalysisContext::ScopeMetadata: return QStringLiteral("Check of Metadata");
+    case AnalysisContext::ScopeInternal: return QStringLiteral("Check of Internaldata");
+    default: return QString();
+    }
+}
+
+void beginScope(const AnalysisContext &ctx)
+{
+    const QString caption = captionOf(ctx.scope);
+    ctx.bar->SetCaption(caption);
+    ctx.bar->AddLine(caption + QStringLiteral(" is started!"), 0);
+    ctx.bar->SetRunning();
+}
+
+void addCancelled(const AnalysisContext &ctx)
+{
+    ctx.bar->AddResLine(IdsCancelled, 0);
+}
+
+// The document's own check: it names itself and finds nothing.
+void checkDocument(const AnalysisContext &ctx)
+{
+    ctx.bar->AddLine(QStringLiteral("Checking CProjDoc "), 0);
+}
+
+// Scope 4: every object of the list, then how many objects each type has.
+void runInternalData(AnalysisContext &ctx, CheckTally &total)
+{
+    beginScope(ctx);
+    checkDocument(ctx);
+    QHash<const CObjType *, int> occurrences;
+    int visited = 0;
+    const CProjDoc::ObjList &list = ctx.doc->GetObjList();
+    bool stopped = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (ctx.bar->StopRequested()) {
+            stopped = true;
+            break;
+        }
+        ctx.position = int(i);
+        total += list[i]->CheckConsistency(ctx);
+        ++occurrences[list[i]->type()];
+        ++visited;
+    }
+    ctx.position = -1;
+    if (stopped) {
+        addCancelled(ctx);
+        return;
+    }
+    ctx.bar->AddLine(QStringLiteral("%1 records of internal data analyzed.").arg(visited), 0);
+    for (const auto &type : TypeDictionary::current().ObjTypeList)
+        ctx.bar->AddLine(QStringLiteral("OT %1 (id=%2) has %3 occurences.")
+                             .arg(type->m_name)
+                             .arg(type->m_id)
+                             .arg(occurrences.value(type.get())),
+                         0);
+}
+
+// Kind 4 of the layout templates' check: a template against those after it.
+CheckTally checkLayoutTemplate(const AnalysisContext &ctx, const CLayTempl &templ)
+{
+    CheckTally tally;
+    for (const QString &finding : templ.CheckAgainstLater())
+        ReportText(ctx, tally, finding, FindingRef{});
+    return tally;
+}
+
+// Scope 3: the types, the layout templates and the drawing techniques.
+void runMetadata(AnalysisContext &ctx, CheckTally &total)
+{
+    beginScope(ctx);
+    const TypeDictionary &dict = TypeDictionary::current();
+    const CheckLineSink addLine = [&ctx](const QString &line) { ctx.bar->AddLine(line, 0); };
+    int count = 0;
+    for (const auto &type : dict.ObjTypeList) {
+        if (ctx.bar->StopRequested())
+            return addCancelled(ctx);
+        total += type->CheckConsistency(addLine);
+        ++count;
+    }
+    ctx.bar->AddLine(QStringLiteral("%1 records of metadata checked.").arg(count), 0);
+    count = 0;
+    for (const auto &templ : dict.LayTemplList) {
+        if (ctx.bar->StopRequested())
+            return addCancelled(ctx);
+        total += checkLayoutTemplate(ctx, *templ);
+        ++count;
+    }
+    ctx.bar->AddLine(QStringLiteral("%1 records of LayoutTemplates checked.").arg(count), 0);
+    ctx.bar->AddLine(
+        QStringLiteral("%1 records of DrawTech checked.").arg(qsizetype(dict.DrawTechList.size())),
+        0);
+}
+
+// The objects of scopes 0 to 2, in the order they are checked.
+std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
+{
+    std::vector<CObj *> objects;
+    if (ctx.scope == AnalysisContext::ScopeAll) {
+        objects.reserve(ctx.doc->GetObjList().size());
+        for (const auto &obj : ctx.doc->GetObjList())
+            objects.push_back(obj.get());
+    } else if (ctx.scope == AnalysisContext::ScopeSelected && ctx.selected) {
+        objects.push_back(ctx.selected);
+    }
+    return objects;
+}
+
+bool skippedByIncremental(const AnalysisContext &ctx, const CObj *obj)
+{
+    if (!ctx.incremental)
+        return false;
+    if (ctx.simulation)
+        return obj->m_status == 1;
+    return obj->m_status == 1 || obj->m_status == 5 || obj->m_status == 3;
+}
+
+void runObjects(AnalysisContext &ctx, CheckTally &total)
+{
+    beginScope(ctx);
+    if (ctx.scope == AnalysisContext::ScopeAll)
+        checkDocument(ctx);
+    CProjDoc *doc = ctx.doc;
+    const bool writable = !doc->IsReadOnly();
+    const int32_t trx = writable ? doc->BeginUndoTrx() : 0;
+    int counted = 0;
+    bool stopped = false;
+    bool failed = false;
+    int position = -1;
+    for (CObj *obj : objectsInScope(ctx)) {
+        ++position;
+        if (skippedByIncremental(ctx, obj))
+            continue;
+        ++counted;
+        if (ctx.bar->StopRequested()) {
+            --counted;
+            stopped = true;
+            break;
+        }
+        try {
+            ctx.position = ctx.scope == AnalysisContext::ScopeAll ? position : -1;
+            const CheckTally tally = obj->CheckConsistency(ctx);
+            if (writable) {
+                obj->SetAtrValue(CObj::SetUndo, doc, ObjAtr(obj, AtrStatus),
+                                 Variant::fromLong(int32_t(AnalysisStatus(tally, ctx.simulation))));
+            }
+            total += tally;
+        } catch (...) {
+            // A check that throws while the caller holds the transaction is
+            // the caller's to handle.
+            if (writable && trx < CProjDoc::FirstTrxId)
+                throw;
+            if (writable)
+                doc->UndoTrx(trx, false);
+            ShowMsg(41);
+            failed = true;
+            break;
+        }
+    }
+    ctx.position = -1;
+    if (writable && !failed)
+        doc->EndUndoTrx(trx);
+    if (stopped)
+        addCancelled(ctx);
+    else
+        ctx.bar->AddLine(QStringLiteral("%1 objects/relations analyzed.").arg(counted), 0);
+}
+} // namespace
+
+uint32_t AnalysisStatus(const CheckTally &tally, bool simulation)
+{
+    if (tally.modelErrors > 0)
+        return tally.simulationErrors > 0 ? 4 : 2;
+    if (tally.simulationErrors > 0)
+        return 3;
+    return simulation ? 1 : 5;
+}
+
+bool RunConsistencyAnalysis(AnalysisContext &ctx, CheckTally *total)
+{
+    if (!ctx.doc)
+        return false;
+    BusyOptions options;
+    options.document = ctx.doc;
+    COutputBar *bar = BeginBusyFunction(QStringLiteral("Analyze"), options);
+    if (!bar)
+        return false;
+    ctx.bar = bar;
+    CProjDoc *doc = ctx.doc;
+    bar->SetLineMenuHandler(
+        [doc](int line, QWidget *parent) { return MessageMenuOfLine(doc, line, parent); });
+    doc->ClearCheckMessages();
+    ctx.index.reset();
+    CheckTally sum;
+    if (ctx.scope == AnalysisContext::ScopeInternal)
+        runInternalData(ctx, sum);
+    else if (ctx.scope == AnalysisContext::ScopeMetadata)
+        runMetadata(ctx, sum);
+    else if (ctx.scope >= AnalysisContext::ScopeAll && ctx.scope <= AnalysisContext::ScopeSelected)
+        runObjects(ctx, sum);
+    const QString suffix =
+        ctx.simulation ? QStringLiteral(", %1 Simulation-error(s), %2 Simulation-warning(s)")
+                             .arg(sum.simulationErrors)
+                             .arg(sum.simulationWarnings)
+                       : QString();
+    bar->AddLine(QStringLiteral("Finished %1 - %2 Model-error(s), %3 Model-warning(s)%4")
+                     .arg(captionOf(ctx.scope))
+                     .arg(sum.modelErrors)
+                     .arg(sum.modelWarnings)
+                     .arg(suffix),
+                 0);
+    bar->EndBusy();
+    ctx.index.reset();
+    ctx.bar = nullptr;
+    doc->setLastFaultlessAnalysis(sum.modelErrors == 0 && sum.simulationErrors == 0
+                                      ? OleDate::now()
+                                      : OleDate::null());
+    if (total)
+        *total = sum;
+    return true;
+}
+
+void OnAnalyzeCommand(CProjDoc *doc)
+{
+    if (!doc)
+        return;
+    AnalysisContext ctx;
+    ctx.doc = doc;
+    ctx.selected = selectedElement(doc);
+    AnalysisServices *services = AnalysisServices::installed();
+    if (!services || !services->askOptions(ctx))
+        return;
+    RunConsistencyAnalysis(ctx);
+}

@@ -1,0 +1,120 @@
+#include "MessageMenu.h"
+
+#include "AnalysisServices.h"
+
+#include "CDict.h"
+#include "CDictRel.h"
+#include "CDictVwObj.h"
+#include "CObj.h"
+#include "CProjDoc.h"
+
+namespace {
+bool isView(const CObj *obj)
+{
+    return obj && obj->isKindOf(CDictVwObj::staticClass());
+}
+
+// "Select ..." for an object, a relation or a symbol.
+QString selectText(const CObj *obj)
+{
+    if (obj->GetHoldingView()) {
+        if (IsKindOfClass(obj, "CDiagRelLine"))
+            return QStringLiteral("Select diagramrelation");
+        const CDict *shown = obj->GetShownElement();
+        return QStringLiteral("Select diagramobject '") + (shown ? shown->GetDisplayName(1) : QString())
+               + QLatin1Char('\'');
+    }
+    if (obj->isKindOf(CDictRel::staticClass()))
+        return QStringLiteral("Select relation ") + obj->GetDisplayName(1);
+    return QStringLiteral("Select ") + obj->GetDisplayName(1);
+}
+} // namespace
+
+int CheckMessageOfLine(const CProjDoc *doc, int line)
+{
+    if (!doc || line < 0)
+        return -1;
+    const CProjDoc::CheckMsgList &list = doc->checkMessages();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->lineNr == line)
+            return int(i);
+    return -1;
+}
+
+QList<MessageMenuEntry> MessageMenuEntries(const CProjDoc *doc, int message)
+{
+    QList<MessageMenuEntry> entries;
+    if (!doc || message < 0 || message >= int(doc->checkMessages().size()))
+        return entries;
+    const CProjDoc::CCheckMsg &msg = *doc->checkMessages()[size_t(message)];
+    const CObj *first = doc->FindObjInListById(msg.objId);
+    const CObj *second = doc->FindObjInListById(msg.obj2Id);
+    const CObj *diagram = doc->FindObjInListById(msg.value1);
+    if (!isView(diagram))
+        diagram = isView(first) ? first : nullptr;
+
+    if (msg.msgNr > 0)
+        entries.append({CProjDoc::CmdMsgHelp, QStringLiteral("&Help")});
+    if (diagram)
+        entries.append({CProjDoc::CmdMsgDiagram, QStringLiteral("Open ") + diagram->GetDisplayName(1)});
+    if (isView(second))
+        entries.append(
+            {CProjDoc::CmdMsgRelatedDiagram, QStringLiteral("Open ") + second->GetDisplayName(1)});
+    if (first && first != diagram)
+        entries.append({CProjDoc::CmdMsgObject, selectText(first)});
+    if (second && !isView(second))
+        entries.append({CProjDoc::CmdMsgRelatedObject, selectText(second)});
+    return entries;
+}
+
+QMenu *MessageMenuOfLine(CProjDoc *doc, int line, QWidget *parent)
+{
+    const int message = CheckMessageOfLine(doc, line);
+    AnalysisServices *services = AnalysisServices::installed();
+    if (message < 0 || !services)
+        return nullptr;
+    doc->SetChosenMessage(message);
+    return services->messageMenu(doc, message, parent);
+}
+
+bool OpenMessageTarget(CProjDoc *doc, int command)
+{
+    const CProjDoc::CCheckMsg *msg = doc ? doc->chosenMessage() : nullptr;
+    AnalysisServices *services = AnalysisServices::installed();
+    if (!msg || !services)
+        return false;
+    CObj *first = doc->FindObjInListById(msg->objId);
+    CObj *second = doc->FindObjInListById(msg->obj2Id);
+    const auto symbolOn = [](CObj *obj, const CObj *view) {
+        return obj && obj->GetHoldingView() && obj->GetHoldingView() == view ? obj : nullptr;
+    };
+    switch (command) {
+    case CProjDoc::CmdMsgDiagram: {
+        CObj *diagram = doc->FindObjInListById(msg->value1);
+        if (!isView(diagram))
+            diagram = isView(first) ? first : nullptr;
+        if (!diagram)
+            return false;
+        CObj *symbol = symbolOn(second, diagram);
+        if (!symbol)
+            symbol = symbolOn(first, diagram);
+        if (!symbol && first && first != diagram && first->isKindOf(CDict::staticClass())) {
+            // The element's symbol on that diagram.
+            for (CObj *s : static_cast<CDict *>(first)->symbols())
+                if (symbolOn(s, diagram))
+                    symbol = s;
+        }
+        return services->openDiagramAt(doc, static_cast<CDictVwObj *>(diagram), symbol);
+    }
+    case CProjDoc::CmdMsgRelatedDiagram:
+        return isView(second)
+               && services->openDiagramAt(doc, static_cast<CDictVwObj *>(second), nullptr);
+    case CProjDoc::CmdMsgObject:
+    case CProjDoc::CmdMsgRelatedObject: {
+        CObj *obj = command == CProjDoc::CmdMsgObject ? first : second;
+        auto *view = obj ? dynamic_cast<CDictVwObj *>(obj->GetHoldingView()) : nullptr;
+        return view && services->openDiagramAt(doc, view, obj);
+    }
+    default: return false;
+    }
+}

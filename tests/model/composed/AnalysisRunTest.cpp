@@ -1,0 +1,209 @@
+// The analysis run as a user reaches it: scopes, incremental mode, the
+// status of the objects, the summary lines and the stop request.
+#include "AnalysisFixture.h"
+
+#include <CDictRel.h>
+#include <CObjType.h>
+#include <CTreeVw.h>
+#include <CZunApp.h>
+
+#include <CommandId.h>
+
+#include <Variant.h>
+
+#include <QTextDocument>
+
+namespace {
+constexpr int OrgUnit = 3;
+constexpr int Position = 1;
+
+const QString CleanSummary = QStringLiteral(
+    "Finished Analysis of all projectdata - 0 Model-error(s), 0 Model-warning(s), "
+    "0 Simulation-error(s), 0 Simulation-warning(s)");
+
+CDictObj *newObject(CProjDoc *doc, int typeId, const QString &name)
+{
+    const int32_t trx = doc->BeginUndoTrx();
+    auto *obj = new CDictObj(doc, FindObjTypeById(typeId), name);
+    doc->EndUndoTrx(trx);
+    return obj;
+}
+} // namespace
+
+TEST_F(AnalysisFixture, ACleanProjectEndsWithoutFindingsAndIsDatedFaultless)
+{
+    CProjDoc *doc = m_app.newProject(QStringLiteral("Clean"));
+    ASSERT_NE(doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_FALSE(doc->lastFaultlessAnalysis().isValid());
+    const OleDate before = OleDate::now();
+
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    EXPECT_EQ(lines().first(), QStringLiteral("Analysis of all projectdata is started!"));
+    EXPECT_EQ(lastLine(), CleanSummary) << qPrintable(lines().join('\n'));
+    EXPECT_TRUE(doc->lastFaultlessAnalysis().isValid());
+    EXPECT_GE(doc->lastFaultlessAnalysis().days(), before.days() - 1e-5);
+
+    // Without simulation the summary has no simulation counts.
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdSimulation, false}}));
+    EXPECT_EQ(lastLine(), QStringLiteral("Finished Analysis of all projectdata - 0 Model-error(s), "
+                                         "0 Model-warning(s)"));
+
+    // A finding of an error takes the date away again.
+    CDictObj *unit = newObject(doc, OrgUnit, QStringLiteral("Sales"));
+    unit->m_number = 0;
+    FindObjTypeById(OrgUnit)->setFlag(CObjType::FlagKeyNumber, true);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    FindObjTypeById(OrgUnit)->setFlag(CObjType::FlagKeyNumber, false);
+    EXPECT_EQ(countLines(QStringLiteral("Error(35)")), 1) << qPrintable(lines().join('\n'));
+    EXPECT_FALSE(doc->lastFaultlessAnalysis().isValid());
+    EXPECT_EQ(unit->m_status, 2u);
+}
+
+TEST_F(AnalysisFixture, DuplicateNamesAreReportedOnceForTheFirstAndForTheSelectedOne)
+{
+    CProjDoc *doc = m_app.newProject(QStringLiteral("Twins"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *first = newObject(doc, OrgUnit, QStringLiteral("Sales"));
+    CDictObj *second = newObject(doc, OrgUnit, QStringLiteral("Sales"));
+    newObject(doc, Position, QStringLiteral("Sales")); // another type: no twin
+
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    EXPECT_EQ(countLines(QStringLiteral("(29)")), 1) << qPrintable(lines().join('\n'));
+    ASSERT_EQ(doc->checkMessages().size(), size_t(countLines(QStringLiteral("): "))));
+    bool firstNamed = false;
+    for (const auto &msg : doc->checkMessages())
+        firstNamed = firstNamed || (msg->msgNr == 29 && msg->objId == first->id());
+    EXPECT_TRUE(firstNamed);
+
+    // The second alone, selected in the tree: it has a twin before it.
+    CTreeVw *tree = m_app.tree(doc);
+    ASSERT_NE(tree, nullptr);
+    tree->selectItem(m_app.treeItem(doc, second));
+    ComposedApp::processEvents();
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeSelected, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    EXPECT_EQ(lines().first(), QStringLiteral("Analysis of selected object is started!"));
+    EXPECT_EQ(countLines(QStringLiteral("(29)")), 1);
+    EXPECT_TRUE(lines().contains(QStringLiteral("1 objects/relations analyzed.")));
+    ASSERT_FALSE(doc->checkMessages().empty());
+    EXPECT_EQ(doc->checkMessages().front()->objId, second->id());
+}
+
+TEST_F(AnalysisFixture, IncrementalRunsSkipWhatPassedAndReadOnlyProjectsKeepTheirStatus)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const size_t total = doc->GetObjList().size();
+    // Statuses as earlier runs left them: 1 to 5 over the list.
+    std::vector<uint32_t> statuses;
+    size_t passed = 0;
+    size_t passedWithSimulation = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const uint32_t status = uint32_t(i % 6);
+        doc->GetObjList()[i]->m_status = status;
+        statuses.push_back(status);
+        passed += (status == 1 || status == 3 || status == 5) ? 1 : 0;
+        passedWithSimulation += status == 1 ? 1 : 0;
+    }
+
+    doc->setReadOnly(true);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdSimulation, false}}));
+    EXPECT_TRUE(lines().contains(
+        QStringLiteral("%1 objects/relations analyzed.").arg(total - passed)))
+        << qPrintable(lines().join('\n'));
+    EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
+    for (size_t i = 0; i < total; ++i)
+        EXPECT_EQ(doc->GetObjList()[i]->m_status, statuses[i]);
+    EXPECT_TRUE(doc->undoList().empty());
+
+    // With simulation only status 1 passes; a writable project takes the new
+    // statuses in one undo step.
+    doc->setReadOnly(false);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    EXPECT_TRUE(lines().contains(
+        QStringLiteral("%1 objects/relations analyzed.").arg(total - passedWithSimulation)));
+    for (size_t i = 0; i < total; ++i) {
+        const CObj *obj = doc->GetObjList()[i].get();
+        if (statuses[i] != 1) {
+            EXPECT_TRUE(obj->m_status >= 1 && obj->m_status <= 4) << obj->m_status;
+        }
+    }
+    EXPECT_EQ(doc->undoTrxCount(), 1);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    for (size_t i = 0; i < total; ++i)
+        EXPECT_EQ(doc->GetObjList()[i]->m_status, statuses[i]);
+}
+
+TEST_F(AnalysisFixture, InternalDataCountsTypesAndFindsABrokenRelationList)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    // The internal scopes are offered only with the internal-use switch on.
+    m_app.prompt().dialogAnswers = {answer(CDlgAnalyzeObj::IdScopeInternal)};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdAnalyze));
+    EXPECT_TRUE(doc->checkMessages().empty());
+    EXPECT_FALSE(m_app.prompt().dialogsRun.isEmpty());
+    m_app.app().SetSystemAttribute(1011, Variant::fromLong(1), 0);
+
+    // A relation in the outgoing list of an object that is not its source.
+    CDictRel *rel = nullptr;
+    CDictObj *stranger = nullptr;
+    for (const auto &obj : doc->GetObjList())
+        if (!rel)
+            rel = dynamic_cast<CDictRel *>(obj.get());
+    for (const auto &obj : doc->GetObjList()) {
+        auto *dict = dynamic_cast<CDictObj *>(obj.get());
+        if (rel && dict && rel->m_source != dict && rel->m_target != dict
+            && rel->m_intermediate != dict && dict->typeId() == OrgUnit)
+            stranger = dict;
+    }
+    ASSERT_TRUE(rel && stranger);
+    stranger->m_outgoing.push_back(rel);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeInternal));
+    stranger->m_outgoing.pop_back();
+
+    EXPECT_EQ(lines().first(), QStringLiteral("Check of Internaldata is started!"));
+    const QString broken = QStringLiteral("DcOId: %1; DcRRef with id %2 not consistent!")
+                               .arg(stranger->id())
+                               .arg(rel->id());
+    EXPECT_EQ(countLines(broken), 1) << qPrintable(lines().join('\n'));
+    // Intermediate objects (flows) have a type code of their own, and pass.
+    EXPECT_EQ(countLines(QStringLiteral("Fout DictObjType type")), 0);
+    EXPECT_TRUE(lines().contains(
+        QStringLiteral("%1 records of internal data analyzed.").arg(doc->GetObjList().size())));
+    int units = 0;
+    for (const auto &obj : doc->GetObjList())
+        units += obj->typeId() == OrgUnit ? 1 : 0;
+    const CObjType *unitType = FindObjTypeById(OrgUnit);
+    EXPECT_TRUE(lines().contains(QStringLiteral("OT %1 (id=3) has %2 occurences.")
+                                     .arg(unitType->m_name)
+                                     .arg(units)));
+    EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Check of Internaldata - 1 Model-error(s)")))
+        << qPrintable(lastLine());
+}
+
+TEST_F(AnalysisFixture, AStopRequestCancelsTheRunAndStillSummarises)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    // The user presses Stop once a few findings are out.
+    COutputBar &bar = dock()->bar();
+    QObject::connect(dock()->pane()->document(), &QTextDocument::contentsChanged, dock(),
+                     [this, &bar] {
+                         if (bar.canStop() && lines().size() == 6)
+                             bar.OnStopExecution();
+                     });
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    const QStringList all = lines();
+    ASSERT_GE(all.size(), 2);
+    EXPECT_EQ(all[all.size() - 2],
+              QStringLiteral("The processing is cancelled by a request of the user!"));
+    EXPECT_TRUE(all.last().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
+    EXPECT_EQ(countLines(QStringLiteral("objects/relations analyzed.")), 0);
+    // What was checked keeps its status; the rest was not reached.
+    int analysed = 0;
+    for (const auto &obj : doc->GetObjList())
+        analysed += obj->m_status != 0 ? 1 : 0;
+    EXPECT_GT(analysed, 0);
+    EXPECT_LT(analysed, int(doc->GetObjList().size()));
+    EXPECT_EQ(dock()->bar().state(), COutputBar::Idle);
+}

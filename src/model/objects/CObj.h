@@ -105,6 +105,11 @@ public:
     virtual SerialObject *FindShapeById(int32_t id) const { (void)id; return nullptr; }
     // A diagram (not a matrix): its symbols are rectangles and lines.
     virtual bool IsDiagram() const { return false; }
+    // A line symbol of a diagram (line symbols go below everything else when
+    // they enter a diagram).
+    virtual bool IsLineSymbol() const { return false; }
+    // A matrix's column or row symbol: it stands for any object.
+    virtual bool IsMatrixHeader() const { return false; }
     // A rectangle symbol's attached symbols (the symbols placed on it).
     virtual void CollectAttachedSymbols(std::vector<CObj *> &out) const { (void)out; }
 

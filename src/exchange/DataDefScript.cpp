@@ -43,16 +43,6 @@ const Pass ViewPass = {QStringLiteral("view"), QStringLiteral("zun:crevwscript")
                        QStringLiteral("CmdCreVw="), QStringLiteral("CmdCreVwCol="),
                        QStringLiteral("CmdCreVwPost="), QStringLiteral("CmdDelVw=")};
 
-// The data type code of the type mapping: the attribute's own for the value
-// lists 1, 6 and 7, text for the others.
-int32_t mappedDataType(const CAtrType *atr)
-{
-    if (!atr)
-        return 1;
-    const int32_t kind = atr->m_lovType;
-    return kind == 1 || kind == 6 || kind == 7 ? atr->m_dataType : 1;
-}
-
 class DataDefRun
 {
 public:
@@ -138,7 +128,7 @@ bool DataDefRun::writeColumn(const Pass &pass, const ExchangeColumn &column, con
     const int32_t precision = atr ? atr->m_prec : 0;
     const QString values[] = {
         column.name,
-        ChooseSqlType(m_def.typeMap(), mappedDataType(atr), length, precision),
+        ChooseSqlType(m_def.typeMap(), ExchangeDataType(atr), length, precision),
         QString::number(length),
         QString::number(precision),
         atr && atr->isMandatory() ? m_def.value(QStringLiteral("StrMandatory=")) : QString(),

@@ -4,6 +4,7 @@
 // columns; definitions of the tests' own show the name checks, the drop
 // commands and a template error.
 #include "ExchangeTestSupport.h"
+#include "PostgresServer.h"
 
 #include <CDlgDataDef.h>
 #include <DataDefScript.h>
@@ -11,10 +12,14 @@
 #include <ExchangeColumn.h>
 
 #include <ExchangeLookups.h>
+#include <ExchangeState.h>
 
 #include <ProgramFolders.h>
 
+#include <OdbcDatabase.h>
+
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QProcess>
 
 namespace {
@@ -158,9 +163,7 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
         QStringList expected;
         for (const ExchangeColumn &column : ExchangeColumns(type)) {
             const CAtrType *atr = column.attr;
-            const int32_t dataType = atr && (atr->m_lovType == 1 || atr->m_lovType == 6 || atr->m_lovType == 7)
-                                         ? atr->m_dataType
-                                         : 1;
+            const int32_t dataType = ExchangeDataType(atr);
             expected.append(QStringList{column.name,
                                         ChooseSqlType(shipped.typeMap(), dataType, atr ? atr->m_length : 0,
                                                       atr ? atr->m_prec : 0),
@@ -266,4 +269,94 @@ TEST_F(DataDefScriptTest, TheDialogRefusesEqualScriptNamesAndKeepsTheTargetsDefa
     EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("The scripts 'create table' and 'create view' need different names!")))
         << qPrintable(m_prompt.boxTexts());
     EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("CreTab.sql"))));
+}
+
+namespace {
+// The mapped type as PostgreSQL names it back (format_type).
+QString postgresName(const QString &mapped)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    static const QRegularExpression numeric(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"));
+    if (const auto m = varchar.match(mapped); m.hasMatch())
+        return QStringLiteral("character varying(%1)").arg(m.captured(1));
+    if (const auto m = numeric.match(mapped); m.hasMatch())
+        return QStringLiteral("numeric(%1,%2)").arg(m.captured(1), m.captured(2));
+    if (mapped == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("timestamp without time zone");
+    return mapped.toLower();
+}
+} // namespace
+
+TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeFillsTheirTables)
+{
+    std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
+    if (!server)
+        GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
+    const QString database = server->createDatabase();
+    ASSERT_FALSE(database.isEmpty()) << "the server named by KALV_TEST_PG does not answer: "
+                                     << qPrintable(server->lastError());
+    ASSERT_TRUE(menuCommand(CDlgDataDef::Command, dataDefRunner(QStringLiteral("PostgreSQL"), [](CDlgDataDef &d) {
+        qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+    })));
+    for (int run = 0; run < 2; ++run) {
+        for (const char *name : {"CreTab.sql", "CreView.sql"}) {
+            bool ok = false;
+            server->psql(database, {QStringLiteral("-f"), filePath(QLatin1String(name))}, &ok);
+            ASSERT_TRUE(ok) << name << ": " << qPrintable(server->lastError());
+        }
+    }
+
+    // Each table has the type's exchange columns with the mapped types and
+    // NOT NULL where the attribute is mandatory.
+    const DbDefinition shipped = [] {
+        QFile file(ProgramFolders::folder(ProgramFolders::Templates) + QStringLiteral("/postgresql.zun"));
+        DbDefinition def;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            def.parse(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
+        return def;
+    }();
+    int checked = 0;
+    for (const CObjType *type : exchangeTypes()) {
+        SCOPED_TRACE(type->m_code.toStdString());
+        QStringList expected;
+        for (const ExchangeColumn &column : ExchangeColumns(type)) {
+            const CAtrType *atr = column.attr;
+            expected.append(QStringList{column.name,
+                                        postgresName(ChooseSqlType(shipped.typeMap(), ExchangeDataType(atr),
+                                                                   atr ? atr->m_length : 0, atr ? atr->m_prec : 0)),
+                                        atr && atr->isMandatory() ? QStringLiteral("true") : QStringLiteral("false")}
+                                .join(QLatin1Char('|')));
+        }
+        if (expected.isEmpty())
+            continue;
+        const QString made = server->query(
+            database, QStringLiteral("SELECT a.attname || '|' || format_type(a.atttypid, a.atttypmod) || '|' || "
+                                     "a.attnotnull FROM pg_attribute a WHERE a.attrelid = '\"%1\"'::regclass "
+                                     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+                          .arg(type->m_code));
+        EXPECT_EQ(made.split(QLatin1Char('\n')), expected);
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+
+    // The database exchange writes into the tables the scripts made.
+    CProjDoc *doc = newProject(QStringLiteral("Scripted"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, 1, 1, QStringLiteral("First position"));
+    addObject(doc, 1, 2, QStringLiteral("Second position"));
+    auto db = std::make_unique<OdbcDatabase>();
+    ASSERT_NO_THROW(db->open(server->connectString(database)));
+    ExchangeState::setCurrentDatabase(std::move(db));
+    const int result = exchange(doc, CDlgExp::CmdExport, nullptr, [](QDialog &dialog) -> int {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("ODBC")));
+        exchange->OnOK();
+        return exchange->result();
+    });
+    ExchangeState::discardDatabase();
+    EXPECT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
+    EXPECT_EQ(server->query(database, QStringLiteral("SELECT string_agg(\"NAME\", ',' ORDER BY \"NUMBER\") FROM \"POSITION\"")),
+              QStringLiteral("First position,Second position"));
 }

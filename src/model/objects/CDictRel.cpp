@@ -175,7 +175,17 @@ void CDictRel::SerializeBody(Archive &ar)
 
 void CDictRel::LinkAfterLoad(CProjDoc *)
 {
-    enterInLists();
+    // The lists are built afresh as the file is read, each relation entering
+    // once: no search of a hub's thousands of relations per relation.
+    if (m_linkedAfterLoad)
+        return;
+    m_linkedAfterLoad = true;
+    if (m_source)
+        enterNew(m_source, Outgoing, this);
+    if (m_target)
+        enterNew(m_target, Incoming, this);
+    if (m_intermediate)
+        enterNew(m_intermediate, Carried, this);
 }
 
 void CDictRel::RelinkOnRestore(CProjDoc *doc)

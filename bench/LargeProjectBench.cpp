@@ -75,11 +75,12 @@ const CAtrType *nameAtr(const CObj *obj)
 
 using Figures = std::map<std::string, double>;
 
-Figures measure(int objects, const QString &folder)
+Figures measure(int objects, const QString &folder, bool hub = true)
 {
     Figures f;
     ProjectShape shape;
     shape.objects = objects;
+    shape.hub = hub;
     const QString source = GenerateProjectSource(shape);
     const QString path = folder + QStringLiteral("/Gen%1.prj").arg(objects);
     const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
@@ -211,6 +212,12 @@ int main(int argc, char **argv)
         all.push_back(measure(objects, dir.path()));
         printRatios(objects, all.back());
     }
+    // The hub (one information system every activity uses) against the same
+    // project without it, at the largest size.
+    Figures noHub = measure(sizes.back(), dir.path(), false);
+    std::printf("\n%d objects without the hub: open %.3f ms, with it %.3f ms (%+.1f %%; limit +10 %%)\n",
+                sizes.back(), noHub["open"], all.back()["open"],
+                100.0 * (all.back()["open"] / noHub["open"] - 1.0));
     if (sizes.size() > 1) {
         std::printf("\ngrowth exponent between sizes (1: linear; limit 1.1)\n");
         for (size_t i = 1; i < sizes.size(); ++i) {

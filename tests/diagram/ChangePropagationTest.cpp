@@ -8,7 +8,12 @@
 
 #include "CAtrType.h"
 #include "CDictObj.h"
+#include "CDictRelType.h"
+#include "CLayTempl.h"
+#include "CLayTemplObj.h"
 #include "CObjType.h"
+#include "AtrTypeLookup.h"
+#include "TypeDictionary.h"
 #include "CProjDoc.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
@@ -30,7 +35,46 @@
 
 namespace {
 
-TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject)
+// Unit symbols list the names of their members' positions (one step over
+// MEM) and of the persons staffing those (two steps, then over STF).
+void addStepLines()
+{
+    const auto relType = [](const char *code) {
+        return dynamic_cast<CDictRelType *>(FindObjTypeByName(QString::fromLatin1(code)));
+    };
+    CDictRelType *member = relType("MEM");
+    CDictRelType *staff = relType("STF");
+    ASSERT_TRUE(member && staff);
+    CAtrType *name = FindAtrTypeById(1001, nullptr);
+    ASSERT_NE(name, nullptr);
+    for (const auto &templ : TypeDictionary::current().LayTemplList) {
+        if (templ->m_id != 1014)
+            continue;
+        for (int steps : {1, 2}) {
+            auto line = std::make_unique<CLayTemplObj>();
+            line->m_type = steps == 1 ? CLayTemplObj::SourceOneStep : CLayTemplObj::SourceTwoSteps;
+            line->m_idAttr.set(name);
+            line->m_position = 8;
+            line->m_steps[0].relType.set(member);
+            line->m_steps[0].relStart = 2;
+            line->m_steps[0].relEnd = 1;
+            if (steps == 2) {
+                line->m_steps[1].relType.set(staff);
+                line->m_steps[1].relStart = 2;
+                line->m_steps[1].relEnd = 1;
+            }
+            templ->m_objects.push_back(std::move(line));
+        }
+        return;
+    }
+    FAIL() << "no unit template";
+}
+
+// Opens the demo (with the shipped templates, or with text lines added that
+// reach a unit's positions and their persons over one and two relation
+// steps), then renames every object some diagram shows, one change at a time,
+// and compares the stamped diagrams with those that answer they show it.
+void checkEveryShownName(bool withSteps)
 {
     registerModelClasses();
     registerViewObjectClasses();
@@ -44,6 +88,9 @@ TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject
     CProjDoc doc;
     QString error;
     ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
+
+    if (withSteps)
+        addStepLines();
 
     std::vector<CDiagObj *> diagrams;
     std::vector<CDictObj *> objects;
@@ -89,6 +136,16 @@ TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject
     }
     EXPECT_GT(changesShown, 3);
     EXPECT_TRUE(someDiagramLeftAlone);
+}
+
+TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject)
+{
+    checkEveryShownName(false);
+}
+
+TEST(ChangePropagationTest, ANameShownOverRelationStepsStampsTheDiagramsOfTheSymbolsReachingIt)
+{
+    checkEveryShownName(true);
 }
 
 } // namespace

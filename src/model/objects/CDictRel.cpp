@@ -41,6 +41,13 @@ void enter(CDictObj *obj, int which, CDictRel *rel)
         list.push_back(rel);
 }
 
+// A relation being made is in no list yet: no search (an object may have
+// thousands of relations).
+void enterNew(CDictObj *obj, int which, CDictRel *rel)
+{
+    listOf(obj, which).push_back(rel);
+}
+
 // An end of a relation as read from a project record: an object of the
 // dictionary-object family, or none.
 CDictObj *readEnd(Archive &ar)
@@ -83,18 +90,18 @@ CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *so
     m_source = source;
     m_target = target;
     if (m_source) {
-        enter(m_source, Outgoing, this);
+        enterNew(m_source, Outgoing, this);
         m_source->StampModified(doc, nullptr, SetUndo);
     }
     if (m_target) {
-        enter(m_target, Incoming, this);
+        enterNew(m_target, Incoming, this);
         m_target->StampModified(doc, nullptr, SetUndo);
     }
     if (!intermediate && type && type->m_sub)
         intermediate = new CDictObj(doc, type->m_sub, QString(), nullptr, 0);
     m_intermediate = intermediate;
     if (m_intermediate) {
-        enter(m_intermediate, Carried, this);
+        enterNew(m_intermediate, Carried, this);
         m_intermediate->StampModified(doc, nullptr, SetUndo);
     }
     if (type) {
@@ -168,7 +175,17 @@ void CDictRel::SerializeBody(Archive &ar)
 
 void CDictRel::LinkAfterLoad(CProjDoc *)
 {
-    enterInLists();
+    // The lists are built afresh as the file is read, each relation entering
+    // once: no search of a hub's thousands of relations per relation.
+    if (m_linkedAfterLoad)
+        return;
+    m_linkedAfterLoad = true;
+    if (m_source)
+        enterNew(m_source, Outgoing, this);
+    if (m_target)
+        enterNew(m_target, Incoming, this);
+    if (m_intermediate)
+        enterNew(m_intermediate, Carried, this);
 }
 
 void CDictRel::RelinkOnRestore(CProjDoc *doc)

@@ -2,8 +2,10 @@
 # libFuzzer build).
 set(KALV_SANITIZERS -fsanitize=address,undefined)
 
-# One static library per layer. Sources are every .cpp/.h of the layer's folder;
-# the include root is the folder itself, so an include of a higher layer fails.
+# One static library per layer. Sources are every .cpp/.h of the layer's folder
+# and its sub-folders; the include path is the folder and every sub-folder that
+# holds a header, so a header is included by its bare name wherever it lives in
+# the layer, and an include of a higher layer fails.
 
 set(KALV_PCH_HEADERS
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash> <QtCore/QVariant>
@@ -25,9 +27,17 @@ function(kalv_add_layer name)
   set_property(GLOBAL PROPERTY KALV_DEPENDS_${name} "${L_DEPENDS}")
   set_property(GLOBAL PROPERTY KALV_LIBS_${name} "${L_LIBS}")
   set_property(GLOBAL PROPERTY KALV_DIR_${name} "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.h$")
+      get_filename_component(dir ${src} DIRECTORY)
+      list(APPEND include_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES include_dirs)
 
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${include_dirs})
   target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
   target_precompile_headers(${name} PRIVATE ${KALV_PCH_HEADERS})
   target_compile_definitions(${name} PUBLIC KALV_VERSION_NUMBER=30500000)
@@ -38,7 +48,7 @@ function(kalv_add_layer name)
       list(APPEND asan_deps ${dep}_asan)
     endforeach()
     add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${sources})
-    target_include_directories(${name}_asan PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name}_asan PUBLIC ${include_dirs})
     target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${L_LIBS})
     # -O1, as the sanitizer's documentation advises: quicker to build than -O2,
     # and the reports stay readable. Undefined behaviour (signed overflow, bad

@@ -9,8 +9,8 @@ set(kalv_demo_stage ${CMAKE_CURRENT_BINARY_DIR}/demo)
 add_custom_command(
   OUTPUT ${KALV_BIN_DIR}/DemoComp.Cab
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kalv_demo_stage}
-  COMMAND zundemo build --dict ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source}
-          ${kalv_demo_stage}/DemoComp.prj
+  COMMAND zundemo build --dict ${KALV_BIN_DIR}/Obj.zun --folder ${KALV_HOME_DIR}/DemoComp
+          ${kalv_demo_source} ${kalv_demo_stage}/DemoComp.prj
   COMMAND zundemo pack ${KALV_BIN_DIR}/DemoComp.Cab ${kalv_demo_stage} DemoComp.prj
   DEPENDS zundemo ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source}
   COMMENT "Building the demonstration project into DemoComp.Cab"
@@ -35,6 +35,8 @@ add_custom_command(
   OUTPUT ${kalv_unpack_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KALV_HOME_DIR}/DemoComp/DemoComp.log
   COMMAND zundemo unpack ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_HOME_DIR}/DemoComp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KALV_HOME_DIR}/DemoComp/site/html_gen
+          ${KALV_HOME_DIR}/DemoComp/site/xml_gen ${KALV_HOME_DIR}/DemoComp/site/img_gen
   COMMAND zundemo unpack ${KALV_BIN_DIR}/Template.Cab ${KALV_HOME_DIR}/Template
   COMMAND ${CMAKE_COMMAND} -E touch ${kalv_unpack_stamp}
   DEPENDS ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_BIN_DIR}/Template.Cab
@@ -42,3 +44,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_demo DEPENDS ${kalv_unpack_stamp})
 add_dependencies(kalv_data kalv_demo)
+
+# Installed: both cabinets in the bin folder, the demo and the templates
+# unpacked where the program looks for them, as in the build tree.
+install(FILES ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_BIN_DIR}/Template.Cab DESTINATION ${KALV_INSTALL_BIN})
+install(FILES ${KALV_HOME_DIR}/DemoComp/DemoComp.prj DESTINATION ${KALV_INSTALL_HOME}/DemoComp)
+install(DIRECTORY ${kalv_templates_dir}/ DESTINATION ${KALV_INSTALL_HOME}/Template)

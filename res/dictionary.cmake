@@ -19,3 +19,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_dictionary DEPENDS ${KALV_BIN_DIR}/Obj.zun)
 add_dependencies(kalv_data kalv_dictionary)
+install(FILES ${KALV_BIN_DIR}/Obj.zun DESTINATION ${KALV_INSTALL_BIN})

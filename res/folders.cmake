@@ -6,3 +6,4 @@ add_custom_target(kalv_folders
   COMMENT "Laying out the program's folders"
   VERBATIM)
 add_dependencies(kalv_data kalv_folders)
+install(DIRECTORY DESTINATION ${KALV_INSTALL_HOME}/Template)

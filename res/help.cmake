@@ -17,3 +17,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_help DEPENDS ${kalv_help_stamp})
 add_dependencies(kalv_data kalv_help)
+install(DIRECTORY ${kalv_help_dir}/ DESTINATION ${KALV_INSTALL_HOME}/htmlhelp/html)

@@ -14,3 +14,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_messages DEPENDS ${KALV_BIN_DIR}/DictMsg.en ${KALV_BIN_DIR}/help.zun)
 add_dependencies(kalv_data kalv_messages)
+install(FILES ${KALV_BIN_DIR}/DictMsg.en ${KALV_BIN_DIR}/help.zun DESTINATION ${KALV_INSTALL_BIN})

@@ -8,3 +8,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_strings DEPENDS ${KALV_BIN_DIR}/strings.txt)
 add_dependencies(kalv_data kalv_strings)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/strings.txt DESTINATION ${KALV_INSTALL_BIN})

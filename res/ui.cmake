@@ -15,3 +15,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_ui_tables DEPENDS ${kalv_ui_stamp})
 add_dependencies(kalv_data kalv_ui_tables)
+install(FILES ${kalv_ui_tables} DESTINATION ${KALV_INSTALL_BIN}/ui)

@@ -9,3 +9,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalv_welcome DEPENDS ${KALV_BIN_DIR}/welcome.bmp)
 add_dependencies(kalv_data kalv_welcome)
+install(FILES ${KALV_BIN_DIR}/welcome.bmp DESTINATION ${KALV_INSTALL_BIN})

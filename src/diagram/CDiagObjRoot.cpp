@@ -17,6 +17,7 @@
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 #include "VarConv.h"
@@ -135,19 +136,17 @@ int CDiagObj::setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const V
         return 0; // no such object: the reference would dangle
     auto *newRoot = static_cast<CDictObj *>(found);
 
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
+    UndoTransaction trx(mode == SetUndo ? doc : nullptr, this, atr);
+    if (trx.refused())
+        return 0;
+    const bool undo = trx.recording();
+    if (undo)
         doc->AddUndoRec(this, 2, atr, old, value);
-    }
     CDictObj *oldRoot = m_root;
     if (newRoot) {
         if (undo && !tieToRoot(doc, newRoot)) {
             ShowPendingMsg();
-            doc->UndoTrx(trx, true);
+            trx.rollBack();
             return 0;
         }
         setRoot(newRoot);
@@ -160,8 +159,6 @@ int CDiagObj::setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const V
             untieFromRoot(doc, oldRoot);
         }
     }
-    if (undo)
-        doc->EndUndoTrx(trx);
     return 1;
 }
 

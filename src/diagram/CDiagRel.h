@@ -247,10 +247,6 @@ protected:
     // One finding of the check: a line, a check message, an error.
     void reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
                        const QString &text) const;
-    // Stores a change through store(); in undo mode inside a transaction of
-    // the document with one change record (0 while the document is busy).
-    int recordChange(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
-                     const Variant &newValue, const std::function<void()> &store);
     // Undo of a step: back to the place the last opposite step left.
     bool stepBackZOrder(int step);
     // The index of the symbol a step passes, -1 when it passes none.

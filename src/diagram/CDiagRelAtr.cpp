@@ -10,7 +10,6 @@
 #include "CSymRect.h"
 
 #include "GeomUtil.h"
-#include "NumberedMessages.h"
 #include "UnitConv.h"
 #include "VarConv.h"
 
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -182,7 +180,7 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         break;
     }
 
-    return recordChange(mode, doc, atr, oldValue, value, [&] {
+    return SetWithUndo(mode, doc, atr, oldValue, value, [&] {
         switch (id) {
         case AtrWidth:
         case AtrHeight:
@@ -220,33 +218,6 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             break;
         }
     });
-}
-
-int CDiagRel::recordChange(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &oldValue,
-                           const Variant &newValue, const std::function<void()> &store)
-{
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
-    try {
-        store();
-        if (undo) {
-            doc->AddUndoRec(this, 2, atr, oldValue, newValue);
-            doc->EndUndoTrx(trx);
-        }
-    } catch (const std::bad_alloc &) {
-        if (trx >= CProjDoc::FirstTrxId) {
-            doc->UndoTrx(trx, false);
-            ShowMsg(41);
-            return 0;
-        }
-        throw;
-    }
-    return 1;
 }
 
 int CDiagRel::zOrderStepTarget(int step) const

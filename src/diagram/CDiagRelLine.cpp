@@ -188,7 +188,7 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
         }
     }
 
-    return recordChange(mode, doc, atr, current, value, [&] {
+    return SetWithUndo(mode, doc, atr, current, value, [&] {
         if (mode == SetUndo && doc && m_pDiagram)
             m_pDiagram->StampModified(doc, nullptr, SetUndo);
         switch (id) {

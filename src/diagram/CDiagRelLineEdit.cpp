@@ -18,6 +18,7 @@
 
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -61,8 +62,8 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
         }
         return 1;
     }
-    const int32_t trx = doc->BeginUndoTrx(this, atr);
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc, this, atr);
+    if (trx.refused())
         return 0;
     PointList list;
     list.lead = points.kind();
@@ -74,11 +75,9 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
     // Labels and annotations that cannot follow refuse the change; a
     // transaction of the caller's is the caller's to undo.
     if (!MoveTextWithLine(doc, old, *m_polyline) || !MoveCrossedElements(doc, old, *m_polyline)) {
-        if (trx >= CProjDoc::FirstTrxId)
-            doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return 0;
     }
-    doc->EndUndoTrx(trx);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "CDict.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 #include "CProjDocItem.h"
 
 #include "GeomUtil.h"
@@ -199,13 +200,12 @@ int CDiagRelOle::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const
 {
     if (mode != SetUndo || !doc)
         return CDiagRel::SetAtrValue(mode, doc, atr, value);
-    const int32_t trx = doc->BeginUndoTrx(this, atr);
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc, this, atr);
+    if (trx.refused())
         return 0;
     const int changed = CDiagRel::SetAtrValue(mode, doc, atr, value);
     if (changed && m_pDiagram)
         m_pDiagram->StampModified(doc, nullptr, SetUndo);
-    doc->EndUndoTrx(trx);
     return changed;
 }
 

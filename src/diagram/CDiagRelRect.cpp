@@ -184,7 +184,7 @@ int CDiagRelRect::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
     GetAtrValue(atr, current);
     if (current == value)
         return 0;
-    return recordChange(mode, doc, atr, current, value, [&] {
+    return SetWithUndo(mode, doc, atr, current, value, [&] {
         int32_t rgb = 0;
         VarToLong(value, rgb);
         m_fillColour = SwapRgb(uint32_t(rgb));

@@ -14,7 +14,11 @@
 
 #include <algorithm>
 
-CDiagVw::CDiagVw(QWidget *parent) : CDictVw(parent) {}
+CDiagVw::CDiagVw(QWidget *parent) : CDictVw(parent)
+{
+    viewport()->setMouseTracking(true);
+    registerCommands();
+}
 
 CDiagVw::~CDiagVw() = default;
 
@@ -47,9 +51,16 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     switch (hint) {
     case HintTrxBegin:
     case HintObjectAdded:
+        // Drawn once the transaction ends.
+        return;
     case HintObjectRemoved:
+        // A symbol that goes (or the element it shows) leaves the selection
+        // at once: nothing may point at it afterwards.
+        if (auto *obj = dynamic_cast<CObj *>(hintObject))
+            ForgetObject(obj);
+        return;
     case HintSelectObject:
-        // Drawn once the transaction ends (the selection comes with the editor).
+        SelectObjectOf(hintObject);
         return;
     case HintDiagramSize:
         if (hintObject == diagram())
@@ -61,7 +72,7 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     UpdateScrollSizes(true);
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
-    viewport()->update();
+    RefreshTrackers();
 }
 
 void CDiagVw::DrawContents(DrawContext &dc, const Rect &clip, bool printStyle)

@@ -1,8 +1,18 @@
 #pragma once
 
 #include "CDictVw.h"
+#include "CDiagTracker.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class CDiagObj;
+class CDiagRel;
+class CDiagRelRect;
+class CDictObj;
+class CDiagTool;
+class CObjType;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
 // and symbols) at its scale, follows changes of its size and scale, and
@@ -35,5 +45,105 @@ public:
     // when the diagram is not the document's or no template makes its view.
     static CDiagVw *OpenViewObj(CProjDoc *doc, CDiagObj *diagram);
     enum : int { TemplateId = 125 };
+
+    // Commands of the editor.
+    enum Command : int {
+        CmdCancel = 33020,
+        CmdSelectTool = 33024,
+        CmdFirstTool = 33025,
+        CmdAddRelation = 33033,
+        CmdLastTool = 33093,
+        CmdSyncSelection = 33175,
+        CmdManages = 33195,
+        CmdConsistsOf = 33196,
+        CmdSelectAllRects = 33251,
+        CmdSelectAllLines = 33252,
+        CmdSelectAll = 57642,
+    };
+
+    // ---- Selection (CDiagVwSelection.cpp) ----------------------------------
+
+    // One selected symbol: its rectangle saved at selection or at the start
+    // of a gesture (model units) and its tracker.
+    struct SelEntry
+    {
+        CDiagRel *symbol = nullptr; // not owned
+        Rect saved;
+        CDiagTracker tracker;
+    };
+    enum SelectFlag : int {
+        SelClearFirst = 1,
+        SelCloseInPlace = 2,
+        SelShowInStatus = 4,
+        SelMakeCurrent = 8,
+    };
+    // Selects a symbol (never a simple one) with the flags; answers its
+    // entry, null for none. With SelShowInStatus the status bar names the
+    // element it shows.
+    SelEntry *Select(CDiagRel *symbol, int flags);
+    // Deselects the symbol, or with null everything.
+    void Deselect(CDiagRel *symbol);
+    SelEntry *FindSelEntry(const CDiagRel *symbol) const;
+    const std::vector<std::unique_ptr<SelEntry>> &selection() const { return m_selection; }
+    std::vector<CDiagRel *> GetSelectedSymbols() const;
+    // The symbol under a model point: with trackersFirst the selected ones
+    // first (their symbol or their handles); then lines, then the other
+    // symbols from the top of the z-order down. The skipped symbols never.
+    CDiagRel *HitTestSymbols(const Point &logical, bool trackersFirst,
+                             const CDiagRel *skip = nullptr,
+                             const std::vector<CDiagRel *> *skipList = nullptr) const;
+    // Selects every symbol a pixel rectangle touches; without keep the
+    // selection is cleared first.
+    void SelectInRect(const Rect &device, bool keep);
+    // The symbol of a model object (itself, or the first showing it) becomes
+    // the only selection; a diagram or anything else changes nothing.
+    void SelectObjectOf(SerialObject *object);
+    int ForgetObject(CObj *element) override;
+    // The trackers follow the symbols' places (after a change or scroll).
+    void RefreshTrackers();
+    // The pixel distance within which a click hits a line.
+    int lineHitTolerance() const;
+
+    // ---- Tools (CDiagTool.h) -------------------------------------------------
+
+    int currentCommand() const { return m_currentCommand; }
+    // The symbol type the object or relation tool adds; null for selection.
+    CObjType *currentType() const { return m_currentType; }
+    void setCurrentTool(int command, CObjType *type);
+    // Chooses the tool for the current command and type.
+    CDiagTool *ChooseTool();
+    // The model object a new rectangle symbol shows: the object to place
+    // when one was given, else one the user chooses or names (the symbol of
+    // a new one is its first). Null when cancelled or refused.
+    CDictObj *GetOrCreateDictObj(CDiagRelRect *symbol);
+    // An existing object the next added rectangle shows (used once).
+    void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
+    // The snap step of the diagram in model units; 0 when snapping is off.
+    int snapStep() const;
+    // The rubber band of a select gesture (pixels), drawn over the diagram.
+    void setRubberBand(const std::optional<Rect> &device);
+    bool isTreeDiagram() const;
+    bool isReadOnly() const;
+
+protected:
+    void paintViewport(QPainter &painter, const QRect &area) override;
+    void viewportMouseEvent(QMouseEvent *event) override;
+    bool viewportKeyEvent(QKeyEvent *event) override;
+
+private:
+    void registerCommands();
+    void OnToolCommand(int id);
+    void selectAllWhere(bool (*wanted)(const CDiagRel *));
+    // The element a selected symbol names in the status bar.
+    void showSelectedInStatus(const CDiagRel *symbol) const;
+    bool canSyncSelection() const;
+    void OnSyncSelection();
+
+    std::vector<std::unique_ptr<SelEntry>> m_selection;
+    int m_currentCommand = CmdSelectTool;
+    CObjType *m_currentType = nullptr; // not owned
+    int m_relationChoice = CmdConsistsOf;
+    std::optional<Rect> m_rubberBand;
+    CDictObj *m_objectToPlace = nullptr; // not owned
 
 };

@@ -19,6 +19,8 @@ class CObj;
 class CProjDoc;
 class DrawContext;
 class QAbstractScrollArea;
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QPrintPreviewDialog;
 class QPrinter;
@@ -186,6 +188,13 @@ protected:
     // The viewport's painting: the background, then DrawContents over the
     // painted area.
     virtual void paintViewport(QPainter &painter, const QRect &area);
+    // The viewport's mouse and key input (the base ignores it).
+    virtual void viewportMouseEvent(QMouseEvent *event) { (void)event; }
+    virtual bool viewportKeyEvent(QKeyEvent *event)
+    {
+        (void)event;
+        return false;
+    }
 
     CDictVwObj *m_pObj = nullptr; // not owned
 

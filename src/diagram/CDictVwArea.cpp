@@ -2,6 +2,8 @@
 
 #include "CDictVw.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,4 +30,31 @@ void CDictVwArea::resizeEvent(QResizeEvent *event)
 void CDictVwArea::scrollContentsBy(int dx, int dy)
 {
     viewport()->scroll(dx, dy);
+}
+
+void CDictVwArea::mousePressEvent(QMouseEvent *event)
+{
+    viewport()->setFocus(Qt::MouseFocusReason);
+    m_view->viewportMouseEvent(event);
+}
+
+void CDictVwArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_view->viewportMouseEvent(event);
+}
+
+void CDictVwArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_view->viewportMouseEvent(event);
+}
+
+void CDictVwArea::mouseMoveEvent(QMouseEvent *event)
+{
+    m_view->viewportMouseEvent(event);
+}
+
+void CDictVwArea::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_view->viewportKeyEvent(event))
+        QAbstractScrollArea::keyPressEvent(event);
 }

@@ -14,6 +14,7 @@ struct AttrListEntry
     QString value;
     int32_t number1 = 0;
     int32_t number2 = 0;
+    QString caption; // how the value is named to the user; empty for none
 };
 
 // The values of one object for filling a page, in the order they were added.
@@ -26,6 +27,10 @@ using AttrList = std::vector<AttrListEntry>;
 // at the end unless `onlyExisting` is set.
 void SetListAttr(AttrList &list, const QString &name, const QString &value, int32_t number1,
                  int32_t number2, bool replace, bool onlyExisting);
+// SetListAttr, then the entry's caption (when the entry is there).
+void SetListAttrCaption(AttrList &list, const QString &name, const QString &value,
+                        int32_t number1, const QString &caption, bool replace,
+                        bool onlyExisting);
 // The entry of that name (in lower case), or null.
 AttrListEntry *FindListAttr(AttrList &list, const QString &name);
 const AttrListEntry *FindListAttr(const AttrList &list, const QString &name);

@@ -1,9 +1,12 @@
 #include "CDlgExp.h"
 
+#include "CDlgDataSource.h"
 #include "CDlgFileSpecList.h"
+#include "DbExchange.h"
 #include "ExchangeState.h"
 #include "ImportExternalData.h"
 #include "TextExport.h"
+#include "XpdlExport.h"
 
 #include <CDictObj.h>
 #include <CIEFileSpec.h>
@@ -18,6 +21,7 @@
 #include <ErrorTexts.h>
 #include <PathUtil.h>
 
+#include <OdbcDatabase.h>
 #include <Prompt.h>
 
 #include <QComboBox>
@@ -308,7 +312,8 @@ bool CDlgExp::UpdateData(bool save)
     QString values[3];
     if (database) {
         labels[0] = isImport() ? QStringLiteral("Source Connection") : QStringLiteral("Target Connection");
-        values[0] = QStringLiteral("No Database selected");
+        const OdbcDatabase *db = ExchangeState::currentDatabase();
+        values[0] = db && db->isOpen() ? db->databaseName() : QStringLiteral("No Database selected");
     } else if (text) {
         labels[0] = isImport() ? QStringLiteral("Source Folder") : QStringLiteral("Target Folder");
         labels[1] = isImport() ? QStringLiteral("Source File") : QStringLiteral("Target File");
@@ -398,7 +403,9 @@ void CDlgExp::OnBrowseLocation()
         if (picker.Browse())
             folderOfDirection() = picker.chosenFolder();
     } else if (kind == FormatDatabase) {
-        Prompt::current().messageBox(notBuiltText(), MsgBox::Ok, 0);
+        // A new choice replaces the current connection only when it opens.
+        if (std::unique_ptr<OdbcDatabase> db = CDlgDataSource::Choose(this))
+            ExchangeState::setCurrentDatabase(std::move(db));
     }
     UpdateData(false);
 }
@@ -488,9 +495,23 @@ void CDlgExp::runImport(int kind)
 
 void CDlgExp::runExport(int kind)
 {
-    if (kind != FormatTextFile) {
-        // Database tables, XPDL packages and sites are written by their own
-        // workers, which are not part of this program yet.
+    if (kind == FormatDatabase) {
+        DbExportRequest request;
+        request.doc = m_pDoc;
+        request.dialog = this;
+        request.scope = m_nScope;
+        request.selected = m_pSelObj;
+        // A failure keeps the dialog open beside its log.
+        if (ExportToDbTables(request))
+            accept();
+        UpdateData(false);
+        return;
+    }
+    if (kind == FormatHtml) {
+        runSiteExport();
+        return;
+    }
+    if (kind != FormatTextFile && kind != FormatXpdl) {
         Prompt::current().messageBox(notBuiltText(), MsgBox::Ok, 0);
         return;
     }
@@ -500,6 +521,10 @@ void CDlgExp::runExport(int kind)
     }
     if (m_strTgtFile.isEmpty()) {
         ShowFieldMsg(this, IdP2Edit, QStringLiteral("Target File"));
+        return;
+    }
+    if (kind == FormatXpdl) {
+        runXpdlExport();
         return;
     }
     // Everything is checked before the target is touched.
@@ -522,4 +547,20 @@ void CDlgExp::runExport(int kind)
     if (!error.isEmpty())
         Prompt::current().messageBox(error + QStringLiteral(" (") + m_strTgtPath + QLatin1Char(')'),
                                      MsgBox::IconError, 0);
+}
+
+void CDlgExp::runXpdlExport()
+{
+    XpdlExportRequest request;
+    request.doc = m_pDoc;
+    request.path = m_strTgtPath;
+    request.scope = m_nScope;
+    request.selected = m_pSelObj;
+    QString error;
+    if (ExportXpdl(request, &error)) {
+        accept();
+        return;
+    }
+    if (!error.isEmpty())
+        Prompt::current().messageBox(error, MsgBox::IconError, 0);
 }

@@ -100,7 +100,9 @@ private:
     bool hasListView() const;
     bool selectionIsDictObj() const;
     void runExport(int kind);
+    void runXpdlExport();
     void runImport(int kind);
+    void runSiteExport(); // in CDlgExpSite.cpp
     QString &folderOfDirection() { return isImport() ? m_strSrcFolder : m_strTgtFolder; }
     QString &fileOfDirection() { return isImport() ? m_strSrcFile : m_strTgtFile; }
 

@@ -134,6 +134,14 @@ bool IsImportableAttribute(const CAtrType *atr)
     return IsExchangeAttribute(atr) && (atr->m_bin & FlagImported);
 }
 
+bool IsSystemAttribute(const CAtrType *atr)
+{
+    constexpr int32_t AtrStatus = 55;
+    constexpr int32_t AtrCreated = 56;
+    constexpr int32_t AtrModified = 57;
+    return atr && (atr->m_id == AtrStatus || atr->m_id == AtrCreated || atr->m_id == AtrModified);
+}
+
 std::vector<ExchangeColumn> ExchangeColumns(const CObjType *type)
 {
     std::vector<ExchangeColumn> columns;

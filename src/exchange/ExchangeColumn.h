@@ -54,3 +54,6 @@ void AssignColumn(CIEFileCol &col, const ExchangeColumn &column);
 // and whether an import may write it (0x8).
 bool IsExchangeAttribute(const CAtrType *atr);
 bool IsImportableAttribute(const CAtrType *atr);
+// The status and the creation and modification dates: the program sets them
+// itself, and an import never writes them.
+bool IsSystemAttribute(const CAtrType *atr);

@@ -3,8 +3,11 @@
 #include <CIEFileSpec.h>
 #include <TypeDictionary.h>
 
+#include <OdbcDatabase.h>
+
 namespace {
 CIEFileSpec *g_current = nullptr; // compared with the list before it is followed
+std::unique_ptr<OdbcDatabase> g_database;
 } // namespace
 
 CIEFileSpec *ExchangeState::currentFileSpec()
@@ -19,4 +22,19 @@ CIEFileSpec *ExchangeState::currentFileSpec()
 void ExchangeState::setCurrentFileSpec(CIEFileSpec *spec)
 {
     g_current = spec;
+}
+
+OdbcDatabase *ExchangeState::currentDatabase()
+{
+    return g_database.get();
+}
+
+void ExchangeState::setCurrentDatabase(std::unique_ptr<OdbcDatabase> db)
+{
+    g_database = std::move(db);
+}
+
+void ExchangeState::discardDatabase()
+{
+    g_database.reset();
 }

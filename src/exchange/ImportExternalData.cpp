@@ -1,6 +1,7 @@
 #include "ImportExternalData.h"
 
 #include "CDlgExp.h"
+#include "DbExchange.h"
 #include "ImportRun.h"
 #include "TextFileCodec.h"
 #include "TextRecord.h"
@@ -113,8 +114,9 @@ int ImportExternalData(const ImportRequest &request)
 {
     if (!request.doc || request.doc->IsReadOnly())
         return 0;
+    if (request.format == FormatDatabase)
+        return ImportDatabaseTables(request);
     if (request.format != FormatTextFile) {
-        // Database tables are read by the database exchange when it is present.
         Prompt::current().messageBox(QStringLiteral("Not implemented yet!"), MsgBox::Ok, 0);
         return 0;
     }

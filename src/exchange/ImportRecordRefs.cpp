@@ -1,5 +1,7 @@
 #include "ImportRecordRefs.h"
 
+#include "ExchangeColumn.h"
+
 #include <AtrTypeLookup.h>
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -111,6 +113,23 @@ ImportRefs::RelationRef &ImportRefs::relation(CDictRelType *type, bool recordIsS
     ref.recordIsSource = recordIsSource;
     relations.push_back(ref);
     return relations.back();
+}
+
+void ImportRefs::note(int kind, CDictRelType *relType, const QString &text, int32_t number)
+{
+    switch (kind) {
+    case ExchangeColumn::SourceTypeName: source.typeName = text; break;
+    case ExchangeColumn::SourceNumber: source.number = number; break;
+    case ExchangeColumn::SourceKey: source.key = text; break;
+    case ExchangeColumn::TargetTypeName: target.typeName = text; break;
+    case ExchangeColumn::TargetNumber: target.number = number; break;
+    case ExchangeColumn::TargetKey: target.key = text; break;
+    case ExchangeColumn::ManyToOneNumber: relation(relType, true).number = number; break;
+    case ExchangeColumn::ManyToOneKey: relation(relType, true).key = text; break;
+    case ExchangeColumn::OneToManyNumber: relation(relType, false).number = number; break;
+    case ExchangeColumn::OneToManyKey: relation(relType, false).key = text; break;
+    default: break;
+    }
 }
 
 int ImportRecordRefs(CProjDoc *doc, CObj *target, int recordNr, const ImportRefs &refs,

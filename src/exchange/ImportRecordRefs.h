@@ -37,6 +37,10 @@ struct ImportRefs
 
     // The entry of a relation type, made on first use.
     RelationRef &relation(CDictRelType *type, bool recordIsSource);
+    // Takes the value of a reference column of the given kind (an
+    // ExchangeColumn kind of 10 or more): its text for the type names and
+    // keys, its number for the numeric ids.
+    void note(int kind, CDictRelType *relType, const QString &text, int32_t number);
 };
 
 // Turns the record's references into the project's objects: a relation

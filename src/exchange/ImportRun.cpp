@@ -1,5 +1,7 @@
 #include "ImportRun.h"
 
+#include "CancelLine.h"
+
 #include <CDictObj.h>
 #include <CDictObjType.h>
 #include <CDictRel.h>
@@ -15,7 +17,6 @@
 
 namespace {
 constexpr int IntermediateTypeCode = 3;
-const QString CancelledLine = QStringLiteral("The processing is cancelled by a request of the user!");
 } // namespace
 
 ImportRun::ImportRun(CProjDoc *doc) : m_doc(doc), m_keys(doc) {}
@@ -130,7 +131,7 @@ void ImportRun::finish()
         return;
     m_finished = true;
     if (m_stopped) {
-        addLine(CancelledLine);
+        addLine(UserCancelLine());
         addLine(QStringLiteral("Use the undo-function to discard the changes that were made before "
                                "'Cancel'!"));
     } else {
@@ -140,4 +141,15 @@ void ImportRun::finish()
     }
     m_bar->EndBusy();
     m_doc->EndUndoTrx(m_trx);
+}
+
+void ImportRun::fail()
+{
+    if (m_finished || !m_bar)
+        return;
+    m_finished = true;
+    addLine(m_title + QStringLiteral(" is finished with an error!"));
+    m_bar->EndBusy();
+    m_doc->EndUndoTrx(m_trx);
+    m_doc->UndoTrx(m_trx, false);
 }

@@ -52,6 +52,10 @@ public:
     // The closing lines (stopped or finished), then the busy function ends and
     // the transaction closes as one undo step.
     void finish();
+    // The import ended on a failure: "<title> is finished with an error!",
+    // the busy function ends and everything the import did is undone, so
+    // that the project is as it was before.
+    void fail();
 
     // The relation type that a type standing for a relation is imported as;
     // null when it has none.

@@ -2,7 +2,9 @@
 
 #include "CDlgExp.h"
 #include "ImportExternalData.h"
+#include "SiteExport.h"
 
+#include <CDictObj.h>
 #include <CIEFileSpec.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 
 namespace {
+const int32_t SiteTypeId = 142;
+
 // A type named by its name, code or short code.
 CObjType *typeNamed(const QString &name)
 {
@@ -74,6 +78,29 @@ bool ProjectExchange::ImportTextFile(CProjDoc *doc, const QString &path, const Q
     request.fileName = info.fileName();
     request.spec = spec;
     return ImportExternalData(request) != 0;
+}
+
+bool ProjectExchange::ExportSite(CProjDoc *doc, const QString &siteName, bool xml)
+{
+    const CDictObj *site = nullptr;
+    if (doc) {
+        for (const auto &obj : doc->GetObjList()) {
+            if (obj->typeId() == SiteTypeId && obj->isKindOf(CDictObj::staticClass())
+                && obj->GetDisplayName(1) == siteName) {
+                site = static_cast<const CDictObj *>(obj.get());
+                break;
+            }
+        }
+    }
+    if (!site)
+        return refuse(QStringLiteral("Site '") + siteName + QStringLiteral("' not found!"));
+    SiteExportRequest request;
+    request.doc = doc;
+    request.site = site;
+    request.xml = xml;
+    request.outputFolder = GetSiteGenFolder(site, xml ? 2 : 1);
+    request.namedSite = true;
+    return ExportHtmlXml(request) != 0;
 }
 
 void ProjectExchange::ForgetDocument(CProjDoc *doc)

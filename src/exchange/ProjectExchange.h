@@ -19,6 +19,7 @@ public:
     int RunExportImport(CProjDoc *doc, int command, CObj *selected) override;
     bool ImportTextFile(CProjDoc *doc, const QString &path, const QString &specName,
                         const QString &typeName) override;
+    bool ExportSite(CProjDoc *doc, const QString &siteName, bool xml) override;
     void ForgetDocument(CProjDoc *doc) override;
 
     // The document's dialog, null before its first run.

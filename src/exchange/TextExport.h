@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportScope.h"
+
 #include <QString>
 
 #include <vector>
@@ -7,10 +9,6 @@
 class CIEFileSpec;
 class CObj;
 class CProjDoc;
-
-// Export scopes: the project's objects in document order, the rows of its
-// list view, or the selected object alone.
-enum ExportScope : int { ScopeProject = 0, ScopeListView = 1, ScopeSelected = 2 };
 
 struct TextExportRequest
 {

@@ -26,9 +26,6 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t AtrStatus = 55;
-constexpr int32_t AtrCreated = 56;
-constexpr int32_t AtrModified = 57;
 const QString DefaultQualifier = QStringLiteral("\"");
 
 bool isListAtr(const CAtrType *atr)
@@ -37,11 +34,6 @@ bool isListAtr(const CAtrType *atr)
                    || atr->m_lovType == CAtrType::LovDescriptions);
 }
 
-bool isSystemAtr(const CAtrType *atr)
-{
-    return atr
-           && (atr->m_id == AtrStatus || atr->m_id == AtrCreated || atr->m_id == AtrModified);
-}
 
 QString convertCase(const QString &text, int mode)
 {
@@ -302,31 +294,11 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
         result.display = field;
     }
     // The program sets these itself; an import never writes them.
-    if (isSystemAtr(atr) && result.outcome == Parsed::Value)
+    if (IsSystemAttribute(atr) && result.outcome == Parsed::Value)
         result.display = QStringLiteral("System determined");
     return result;
 }
 
-void noteReference(ImportRefs &refs, const CIEFileCol &col, const QString &field,
-                   const Variant &value)
-{
-    int32_t number = 0;
-    VarToLong(value, number);
-    auto *relType = dynamic_cast<CDictRelType *>(col.m_type.get());
-    switch (col.m_refCode) {
-    case ExchangeColumn::SourceTypeName: refs.source.typeName = field; break;
-    case ExchangeColumn::SourceNumber: refs.source.number = number; break;
-    case ExchangeColumn::SourceKey: refs.source.key = field; break;
-    case ExchangeColumn::TargetTypeName: refs.target.typeName = field; break;
-    case ExchangeColumn::TargetNumber: refs.target.number = number; break;
-    case ExchangeColumn::TargetKey: refs.target.key = field; break;
-    case ExchangeColumn::ManyToOneNumber: refs.relation(relType, true).number = number; break;
-    case ExchangeColumn::ManyToOneKey: refs.relation(relType, true).key = field; break;
-    case ExchangeColumn::OneToManyNumber: refs.relation(relType, false).number = number; break;
-    case ExchangeColumn::OneToManyKey: refs.relation(relType, false).key = field; break;
-    default: break;
-    }
-}
 } // namespace
 
 QString TextRecord::fieldSeparator(const CIEFileSpec &spec)
@@ -448,8 +420,10 @@ int TextRecord::ParseTextRecord(CProjDoc *doc, const CIEFileSpec &spec, const QS
         if (parsed.outcome != Parsed::Value)
             continue;
         if (col.m_refCode >= ExchangeColumn::SourceTypeName) {
-            noteReference(refs, col, field, parsed.value);
-        } else if (IsImportableAttribute(col.m_attr.get()) && !isSystemAtr(col.m_attr.get())) {
+            int32_t number = 0;
+            VarToLong(parsed.value, number);
+            refs.note(col.m_refCode, dynamic_cast<CDictRelType *>(col.m_type.get()), field, number);
+        } else if (IsImportableAttribute(col.m_attr.get()) && !IsSystemAttribute(col.m_attr.get())) {
             target->SetAtrValue(CObj::SetUndo, doc, col.m_attr.get(), parsed.value);
         }
     }

@@ -25,6 +25,20 @@ void CommandTarget::onUpdateRange(int first, int last, UpdateHandler handler)
     m_updates.push_back({first, last, std::move(handler)});
 }
 
+void CommandTarget::onGuardedCommand(int id, std::function<bool()> test, Handler run)
+{
+    onUpdate(id, [test](CmdUI &ui) { ui.enable(test()); });
+    onCommand(id, [test, run = std::move(run)] {
+        const bool enabled = test();
+        CommandState::setEnabled(enabled);
+        if (!enabled) {
+            CommandState::setHandled(false);
+            return;
+        }
+        run();
+    });
+}
+
 // Newest first, so that a derived class's registration wins.
 const CommandTarget::CommandEntry *CommandTarget::findCommand(int id) const
 {

@@ -22,6 +22,9 @@ public:
     void onCommandRange(int first, int last, RangeHandler handler);
     void onUpdate(int id, UpdateHandler handler);
     void onUpdateRange(int first, int last, UpdateHandler handler);
+    // A command with its update handler that apply one test: the command
+    // does nothing (and reports itself disabled) when the test fails.
+    void onGuardedCommand(int id, std::function<bool()> test, Handler run);
 
     bool hasCommandHandler(int id) const;
     bool hasUpdateHandler(int id) const;

@@ -47,6 +47,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMimeData>
 #include <QPrinter>
@@ -134,7 +135,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     // 3. The HTML editor's browser component: none is part of the program yet.
     m_browserUsable = false;
 
-    // 4. (The window class of the single-instance search: the socket stands in.)
+    // 4. The program's icon on its windows. (The window class of the
+    //    single-instance search: the socket stands in.) The desktop entry of
+    //    that name shows the same icon in the desktop's menus.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app/kalvenorium.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kalvenorium"));
     // 5.
     ResetClipboardState();
 

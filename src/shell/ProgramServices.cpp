@@ -9,6 +9,7 @@
 #include <CDlgNewSite.h>
 
 #include <CDiagObj.h>
+#include <CDlgSelObj.h>
 #include <CDiagVw.h>
 #include <DecisionFlows.h>
 
@@ -114,6 +115,11 @@ bool ProgramServices::promptNewObjName(CProjDoc *, const CObjType *type, QString
     return PlainDialogs::askText(parentWindow(), type->GetTypeName(1),
                                  QStringLiteral("Enter name for a new ") + type->GetTypeName(1),
                                  name);
+}
+
+bool ProgramServices::selectOrCreateObj(CProjDoc *doc, SelObjRequest &request)
+{
+    return CDlgSelObj::Ask(doc, request, parentWindow());
 }
 
 std::vector<DecisionSymbolFlows> ProgramServices::decisionFlows(const SerialObject *decision)

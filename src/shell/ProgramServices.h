@@ -35,6 +35,7 @@ public:
                               const std::vector<CDictVwObj *> &candidates) override;
     bool promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder) override;
     bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name) override;
+    bool selectOrCreateObj(CProjDoc *doc, SelObjRequest &request) override;
     std::vector<DecisionSymbolFlows> decisionFlows(const SerialObject *decision) override;
 
     // HelpService

@@ -4,6 +4,7 @@
 
 #include "CAtrType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "Archive.h"
 #include "VarConv.h"
@@ -94,13 +95,9 @@ int CDiagRelCol::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const
 {
     if (!atr)
         return CDiagRel::SetAtrValue(mode, doc, atr, value);
-    const bool undo = mode == SetUndo && doc;
-    int32_t trx = 0;
-    if (undo) {
-        trx = doc->BeginUndoTrx(this, atr);
-        if (trx == CProjDoc::TrxBusy)
-            return 0;
-    }
+    UndoTransaction trx(mode == SetUndo ? doc : nullptr, this, atr);
+    if (trx.refused())
+        return 0;
     int changed = 0;
     if (atr->m_id == AtrZOrder) {
         int32_t index = 0;
@@ -113,10 +110,8 @@ int CDiagRelCol::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const
         if (CMatObj *mat = matrix())
             mat->StampModified(doc, nullptr, mode);
     }
-    if (undo && !changed && trx >= CProjDoc::FirstTrxId)
-        doc->UndoTrx(trx, false); // nothing changed: no empty step to undo
-    else if (undo)
-        doc->EndUndoTrx(trx);
+    if (!changed)
+        trx.undoOwn(); // nothing changed: no empty step to undo
     return changed;
 }
 
@@ -133,7 +128,7 @@ int CDiagRelCol::moveToIndex(int mode, CProjDoc *doc, const CAtrType *atr, int32
     const int target = std::clamp(index, 0, last);
     if (target == self)
         return 0;
-    return recordChange(mode, doc, atr, Variant::fromLong(self), Variant::fromLong(target), [&] {
+    return SetWithUndo(mode, doc, atr, Variant::fromLong(self), Variant::fromLong(target), [&] {
         m_pDiagram->RemoveElement(this);
         m_pDiagram->InsertElement(this, target);
     });

@@ -514,21 +514,10 @@ bool CTreeVw::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
-// Registers a command with its update handler: both apply the same test, and
-// the handler does nothing when it fails.
 void addCommand(CommandTarget *target, int id, std::function<bool()> test,
                 std::function<void()> run)
 {
-    target->onUpdate(id, [test](CmdUI &ui) { ui.enable(test()); });
-    target->onCommand(id, [test, run] {
-        const bool enabled = test();
-        CommandState::setEnabled(enabled);
-        if (!enabled) {
-            CommandState::setHandled(false);
-            return;
-        }
-        run();
-    });
+    target->onGuardedCommand(id, std::move(test), std::move(run));
 }
 
 } // namespace

@@ -114,12 +114,18 @@ TEST_F(CProjDocSoakTest, Child)
         GTEST_SKIP() << "run by the soak test only";
     std::printf("opening\n");
     std::fflush(stdout);
+    // The parent's word to start, so that its clock and ours start together.
+    std::getchar();
     QElapsedTimer timer;
     timer.start();
     QString error;
     ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
     std::printf("opened %lld\n", static_cast<long long>(timer.elapsed()));
     std::fflush(stdout);
+    // A lock left by a killed child is stale: the project opens for writing,
+    // with its journal.
+    ASSERT_FALSE(doc.IsReadOnly());
+    ASSERT_NE(doc.journal(), nullptr);
     ASSERT_NE(find(doc, CounterName), nullptr);
     for (int i = counterOf(doc) + 1; i < 1000000; ++i) {
         makeChange(i);
@@ -176,14 +182,22 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
                 output += child.readAllStandardOutput();
         };
         readUntil([&] { return output.contains("opening\n"); });
+        child.write("\n");
+        child.waitForBytesWritten(1000);
         // A third of the rounds end while the child opens: inside the replay
         // of the journal or the save of the recovered project.
-        const bool whileOpening = random.bounded(3) == 0;
+        const bool whileOpening = round % 3 == 1;
         if (whileOpening) {
             QThread::usleep(random.bounded(quint32(openMs * 1000 + 1)));
         } else {
+            // A change made but not reported before the last kill moves the
+            // numbers on: wait for any report at or beyond the one wanted.
             const int wanted = reported + 1 + int(random.bounded(25));
-            readUntil([&] { return output.contains(QByteArray("done ") + QByteArray::number(wanted) + '\n'); });
+            readUntil([&] {
+                const qsizetype at = output.lastIndexOf("done ");
+                const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+                return end > at && output.mid(at + 5, end - at - 5).toInt() >= wanted;
+            });
             QThread::usleep(random.bounded(3000u));
         }
         child.kill();
@@ -217,9 +231,10 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
         for (const auto &box : m_prompt.boxes)
             EXPECT_FALSE(box.text.contains(QLatin1String("damaged"))) << box.text.toStdString();
         const int counter = counterOf(reopened);
-        // A change made but killed before its report may be there, nothing more.
-        EXPECT_GE(counter, reported);
-        EXPECT_LE(counter, reported + 1);
+        // A change made but killed before its report may be there (one after
+        // all that were reported or found before), nothing more.
+        EXPECT_GE(counter, reported) << output.right(300).toStdString();
+        EXPECT_LE(counter, std::max(reported, verified) + 1);
         EXPECT_GE(counter, verified);
         EXPECT_EQ(stateOf(reopened), expectedState(counter));
         verified = counter;

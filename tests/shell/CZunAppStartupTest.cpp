@@ -16,6 +16,9 @@
 #include <DocTemplate.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -85,6 +88,13 @@ TEST_F(CZunAppStartupTest, StartsFromTheBuildTreeWithEmptySettingsAndNoDialog)
     ASSERT_NE(app.welcomeDialog(), nullptr);
     EXPECT_TRUE(app.welcomeDialog()->isVisible());
     EXPECT_FALSE(app.mainFrame()->menuBar()->actions().isEmpty());
+    // The windows carry the program's icon; the desktop entry of the name the
+    // program gives the desktop is the one installed for it.
+    const QImage icon = app.mainFrame()->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, QIcon(QStringLiteral(":/icons/app/kalvenorium.svg")).pixmap(32, 32).toImage());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(KALV_SOURCE_DIR "/res/desktop/%1.desktop")
+                                      .arg(QGuiApplication::desktopFileName())));
     // The services the projects reach above the model.
     EXPECT_NE(ExchangeService::current(), nullptr);
 

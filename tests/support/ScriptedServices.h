@@ -32,6 +32,7 @@ public:
     std::function<bool(CProjDoc *doc, bool show, QString *name, QString *siteFolder)>
         promptNewSiteFn;
     std::function<bool(CProjDoc *doc, const CObjType *type, QString *name)> promptNewObjNameFn;
+    std::function<bool(CProjDoc *doc, SelObjRequest &request)> selectOrCreateObjFn;
     std::function<std::vector<DecisionSymbolFlows>(const SerialObject *decision)> decisionFlowsFn;
 
     int openProjectCount() override { return openProjectCountFn ? openProjectCountFn() : 1; }
@@ -65,6 +66,10 @@ public:
     bool promptNewObjName(CProjDoc *doc, const CObjType *type, QString *name) override
     {
         return !promptNewObjNameFn || promptNewObjNameFn(doc, type, name);
+    }
+    bool selectOrCreateObj(CProjDoc *doc, SelObjRequest &request) override
+    {
+        return !selectOrCreateObjFn || selectOrCreateObjFn(doc, request);
     }
     std::vector<DecisionSymbolFlows> decisionFlows(const SerialObject *decision) override
     {

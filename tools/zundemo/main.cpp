@@ -1,12 +1,14 @@
 // zundemo: builds the demonstration project and the shipped cabinets.
 //
-//   zundemo build [--dict <Obj.zun>] <demo source> <project.prj>
+//   zundemo build [--dict <Obj.zun>] [--folder <folder>] <demo source> <project.prj>
 //   zundemo pack <cabinet> <folder> [<file relative to the folder>...]
 //   zundemo unpack <cabinet> <folder>
 //
 // build reads the demo source (see DemoBuilder.h) into a new project through
 // the model and saves it; the dictionary defaults to "Obj.zun" beside the
-// tool. pack puts the files named into a cabinet (none named: an empty
+// tool. "@PROJECT_FOLDER@" in the source stands for the folder where the
+// project will be used (--folder; by default the folder it is saved in), so
+// that the demo's site lies beside the project. pack puts the files named into a cabinet (none named: an empty
 // cabinet); unpack extracts one. Exit codes: 0 done, 1 usage,
 // 2 the dictionary cannot be read, 3 the source is faulty, 4 a file cannot be
 // written or read.
@@ -34,7 +36,7 @@
 namespace {
 int usage()
 {
-    std::fputs("usage: zundemo build [--dict <Obj.zun>] <demo source> <project.prj>\n"
+    std::fputs("usage: zundemo build [--dict <Obj.zun>] [--folder <folder>] <demo source> <project.prj>\n"
                "       zundemo pack <cabinet> <folder> [<file>...]\n"
                "       zundemo unpack <cabinet> <folder>\n",
                stderr);
@@ -54,10 +56,17 @@ int build(QStringList args)
         args.removeFirst();
         dictPath = args.takeFirst();
     }
+    QString folder;
+    if (args.size() >= 2 && args.first() == QLatin1String("--folder")) {
+        args.removeFirst();
+        folder = args.takeFirst();
+    }
     if (args.size() != 2)
         return usage();
     const QString sourcePath = args.at(0);
     const QString projectPath = args.at(1);
+    if (folder.isEmpty())
+        folder = QFileInfo(projectPath).absolutePath();
 
     registerModelClasses();
     registerDiagramClasses();
@@ -73,7 +82,8 @@ int build(QStringList args)
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(4, QStringLiteral("%1: %2").arg(sourcePath, source.errorString()));
-    const QString text = QString::fromUtf8(source.readAll());
+    const QString text = QString::fromUtf8(source.readAll())
+                             .replace(QLatin1String("@PROJECT_FOLDER@"), QDir::cleanPath(folder));
 
     CProjDoc doc;
     doc.OnNewDocument();

@@ -1,0 +1,112 @@
+// The object tool: a click places a new rectangle symbol of the current type.
+#include "CDiagTool.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+#include "CDiagVw.h"
+
+#include "CDiagRelType.h"
+#include "CDictObj.h"
+#include "CDictVwObjType.h"
+#include "CDrawTech.h"
+#include "CLayTempl.h"
+#include "CProjDoc.h"
+#include "ViewHint.h"
+
+#include "NumberedMessages.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : uint32_t { MsgNoDiagram = 62, MsgNoParent = 95 };
+constexpr int32_t NoDialogTypeId = 87;
+
+// The diagram type's root types: the types a diagram of it is rooted at, whose
+// symbols stand without a parent.
+bool isRootSymbolType(const CDiagObj *diagram, const CDiagRelType *symbolType)
+{
+    const CObjType *root = diagram->rootType();
+    return root && symbolType->m_dictType == root;
+}
+
+} // namespace
+
+CDiagObjTool &CDiagObjTool::instance()
+{
+    static CDiagObjTool tool;
+    return tool;
+}
+
+int CDiagObjTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers, const Point &point)
+{
+    CProjDoc *doc = view->projDoc();
+    CDiagObj *diagram = view->diagram();
+    auto *symbolType = dynamic_cast<CDiagRelType *>(view->currentType());
+    if (!doc || doc->IsReadOnly() || !diagram || !symbolType)
+        return 0;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return 0;
+    ResetMsg();
+    std::vector<LinkedElement> templSource;
+    if (CDrawTech *tech = diagram->drawTech()) {
+        if (CLayTempl *templ = tech->DefaultTemplateFor(symbolType))
+            templSource.push_back({templ, symbolType->m_id, 0x01});
+    }
+    // The constructor puts the symbol on top of the diagram's symbols, once.
+    auto *symbol = new CDiagRelRect(doc, view->DPtoLP(point), symbolType, diagram, templSource);
+    if (const int step = view->snapStep()) {
+        Rect snapped = symbol->m_rect;
+        symbol->SnapRectToGrid(&snapped, true, step);
+        symbol->m_rect = snapped;
+    }
+    if (!placeNewRect(view, symbol, point)) {
+        doc->UndoTrx(trx, false);
+        ShowPendingMsg();
+        view->RefreshTrackers();
+        return 0;
+    }
+    CDict *object = symbol->GetShownElement();
+    diagram->StampModified(doc, nullptr, CObj::SetUndo);
+    if (object)
+        object->StampModified(doc, nullptr, CObj::SetUndo);
+    if (!view->isTreeDiagram())
+        CDiagRelLine::RelateObjectToFlowLine(doc, symbol, nullptr);
+    doc->UpdateAllViews(nullptr, HintObjectAdded, symbol);
+    Cancel(view, true);
+    doc->EndUndoTrx(trx);
+    view->Select(symbol, CDiagVw::SelClearFirst | CDiagVw::SelShowInStatus);
+    return 1;
+}
+
+int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point &device)
+{
+    CDiagObj *diagram = view->diagram();
+    if (!symbol->m_pDiagram) {
+        ShowMsg(MsgNoDiagram);
+        return 0;
+    }
+    const auto *diagType = dynamic_cast<const CDictVwObjType *>(diagram->type());
+    const auto *symbolType = dynamic_cast<const CDiagRelType *>(symbol->type());
+    const bool free = diagType
+                      && (diagType->testFlag(CObjType::FlagDiag80)
+                          || diagType->testFlag(CObjType::FlagDiag200));
+    const bool rootLike = symbolType
+                          && (isRootSymbolType(diagram, symbolType)
+                              || (symbolType->m_dictType
+                                  && symbolType->m_dictType->m_id == NoDialogTypeId));
+    // Symbols stand where they are put on diagrams that are no trees.
+    if (free || rootLike || !view->isTreeDiagram()) {
+        if (free && !diagType->testFlag(CObjType::FlagDiag80)
+            && view->HitTestSymbols(view->DPtoLP(device), true, symbol))
+            return 0;
+        ResetMsg();
+        return view->GetOrCreateDictObj(symbol) ? 1 : 0;
+    }
+    // On a tree a new symbol hangs below the one clicked.
+    if (!view->HitTestSymbols(view->DPtoLP(device), true, symbol))
+        ShowMsg(MsgNoParent);
+    return 0;
+}

@@ -1,0 +1,290 @@
+#include "CDiagTool.h"
+
+#include "CDiagObj.h"
+#include "CDiagRel.h"
+#include "CDiagVw.h"
+
+#include "CProjDoc.h"
+
+#include "GeomUtil.h"
+#include "NumberedMessages.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+CDiagTool *g_current = nullptr;
+
+enum : uint32_t { MsgNoRectangleSelected = 85 };
+
+bool isLine(const CDiagRel *symbol)
+{
+    return symbol && symbol->IsLineSymbol();
+}
+
+} // namespace
+
+// ---- The base ---------------------------------------------------------------
+
+int CDiagTool::OnLButtonDown(CDiagVw *, Qt::KeyboardModifiers, const Point &)
+{
+    return 1;
+}
+
+int CDiagTool::OnLButtonDblClk(CDiagVw *, Qt::KeyboardModifiers, const Point &)
+{
+    return 1;
+}
+
+int CDiagTool::OnLButtonUp(CDiagVw *, Qt::KeyboardModifiers, const Point &)
+{
+    return 1;
+}
+
+int CDiagTool::OnMouseMove(CDiagVw *, Qt::KeyboardModifiers, const Point &)
+{
+    return 1;
+}
+
+void CDiagTool::Cancel(CDiagVw *view, bool)
+{
+    if (view)
+        view->setCurrentTool(CDiagVw::CmdSelectTool, nullptr);
+}
+
+CDiagTool *CDiagTool::current()
+{
+    return g_current;
+}
+
+void CDiagTool::setCurrent(CDiagTool *tool)
+{
+    g_current = tool;
+}
+
+// ---- The select tool --------------------------------------------------------
+
+CDiagSelectTool &CDiagSelectTool::instance()
+{
+    static CDiagSelectTool tool;
+    return tool;
+}
+
+int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point)
+{
+    endGesture();
+    ResetMsg();
+    const bool shift = keys & Qt::ShiftModifier;
+    CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), true);
+    m_view = view;
+    m_start = m_last = point;
+    if (!hit) {
+        if (!shift)
+            view->Deselect(nullptr);
+        m_drag = Drag::RubberBand;
+        return 1;
+    }
+    if (!view->FindSelEntry(hit)) {
+        view->Select(hit, (shift ? 0 : CDiagVw::SelClearFirst) | CDiagVw::SelCloseInPlace
+                              | CDiagVw::SelShowInStatus | CDiagVw::SelMakeCurrent);
+        if (view->isReadOnly())
+            return 1;
+    } else {
+        if (shift) {
+            view->Deselect(hit);
+            return 1;
+        }
+        if (view->isReadOnly())
+            return 1;
+    }
+
+    const auto &selection = view->selection();
+    if (selection.size() > 1 && view->isTreeDiagram())
+        return 1;
+    if (std::none_of(selection.begin(), selection.end(),
+                     [](const auto &entry) { return !isLine(entry->symbol); })) {
+        ShowMsg(MsgNoRectangleSelected);
+        return 1;
+    }
+    for (const auto &entry : selection) {
+        entry->saved = entry->symbol->GetRect();
+        entry->tracker.SetupFromElement(*view);
+    }
+    CDiagVw::SelEntry *clicked = view->FindSelEntry(hit);
+    if (!clicked)
+        return 1;
+    m_hit = selection.size() > 1 ? int(CDiagTracker::HitMiddle) : clicked->tracker.HitTest(point);
+    // The points of a line are reshaped by the line commands, not dragged.
+    if (m_hit == CDiagTracker::HitNothing || (isLine(hit) && selection.size() == 1))
+        return 1;
+    m_clicked = hit;
+    m_drag = Drag::Track;
+    return 1;
+}
+
+int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Point &point)
+{
+    if (view != m_view || m_drag == Drag::None)
+        return 1;
+    m_last = point;
+    if (m_drag == Drag::RubberBand)
+        view->setRubberBand(Rect(m_start, point).normalized());
+    else
+        trackTo(point);
+    return 1;
+}
+
+int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Point &point)
+{
+    if (view != m_view || m_drag == Drag::None)
+        return 1;
+    const Drag drag = m_drag;
+    if (drag == Drag::RubberBand) {
+        view->setRubberBand(std::nullopt);
+        const Rect band = Rect(m_start, point).normalized();
+        if (band.width() > 0 || band.height() > 0)
+            view->SelectInRect(band, true);
+        endGesture();
+        return 1;
+    }
+    if (point != m_start && !commitTrack(point))
+        QApplication::beep();
+    view->RefreshTrackers();
+    endGesture();
+    return 1;
+}
+
+int CDiagSelectTool::OnLButtonDblClk(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point)
+{
+    endGesture();
+    if (keys & Qt::ShiftModifier) {
+        if (CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), true))
+            view->Deselect(hit);
+        return 1;
+    }
+    if (view->selection().size() == 1) {
+        view->selection().front()->symbol->OnOpen(view);
+        view->RefreshTrackers();
+    }
+    return 1;
+}
+
+void CDiagSelectTool::Cancel(CDiagVw *view, bool keepDisplay)
+{
+    if (view && view == m_view && m_drag != Drag::None) {
+        view->setRubberBand(std::nullopt);
+        view->RefreshTrackers();
+    }
+    endGesture();
+    CDiagTool::Cancel(view, keepDisplay);
+}
+
+void CDiagSelectTool::endGesture()
+{
+    m_drag = Drag::None;
+    m_view = nullptr;
+    m_clicked = nullptr;
+    m_hit = CDiagTracker::HitNothing;
+}
+
+Size CDiagSelectTool::clampedMoveOffset(const Point &point) const
+{
+    const Point from = m_view->DPtoLP(m_start);
+    const Point to = m_view->DPtoLP(point);
+    Rect all;
+    for (const auto &entry : m_view->selection()) {
+        if (all.isNull())
+            all = NormalizeLogRect(entry->saved);
+        else
+            UnionLogRect(&all, entry->saved);
+    }
+    const CDiagObj *diagram = m_view->diagram();
+    return CDiagTracker::ClampOffset(all, to - from, diagram->extent());
+}
+
+void CDiagSelectTool::trackTo(const Point &point)
+{
+    const CDiagObj *diagram = m_view->diagram();
+    if (!diagram)
+        return;
+    for (const auto &entry : m_view->selection())
+        m_view->invalidateRect(entry->saved);
+    if (m_hit == CDiagTracker::HitMiddle) {
+        const Size offset = clampedMoveOffset(point);
+        for (const auto &entry : m_view->selection()) {
+            Rect moved = entry->saved;
+            moved.offset(offset);
+            entry->tracker.setRect(m_view->LPtoDP(moved));
+        }
+    } else if (CDiagVw::SelEntry *entry = m_view->FindSelEntry(m_clicked)) {
+        entry->tracker.setRect(m_view->LPtoDP(sizedRect(*entry, point)));
+    }
+    m_view->viewport()->update();
+}
+
+Rect CDiagSelectTool::sizedRect(const CDiagVw::SelEntry &entry, const Point &point) const
+{
+    // The edges the handle moves follow the mouse in model units, so that
+    // the others stay exactly where they were.
+    const Size delta = m_view->DPtoLP(point) - m_view->DPtoLP(m_start);
+    const Rect sized = CDiagTracker::ApplyHandle(entry.saved, m_hit, delta);
+    return CDiagTracker::ClampToExtent(sized, m_view->diagram()->extent());
+}
+
+bool CDiagSelectTool::commitTrack(const Point &point)
+{
+    CDiagVw *view = m_view;
+    CProjDoc *doc = view->projDoc();
+    const CDiagObj *diagram = view->diagram();
+    CDiagVw::SelEntry *clicked = view->FindSelEntry(m_clicked);
+    if (!doc || !diagram || !clicked)
+        return false;
+
+    // The places the symbols go to, worked out before anything changes.
+    std::vector<std::pair<CDiagRel *, Rect>> moves;
+    const int step = view->snapStep();
+    if (m_hit == CDiagTracker::HitMiddle) {
+        Size offset = clampedMoveOffset(point);
+        if (step > 0) {
+            Rect snapped = clicked->saved;
+            snapped.offset(offset);
+            m_clicked->SnapRectToGrid(&snapped, true, step);
+            offset = Size(snapped.left - clicked->saved.left, snapped.top - clicked->saved.top);
+            // Snapping must not carry the selection over the extent's edge.
+            const Size inside = offset;
+            offset = CDiagTracker::ClampOffset(clicked->saved, inside, diagram->extent());
+        }
+        if (offset == Size())
+            return true;
+        for (const auto &entry : view->selection()) {
+            // Lines follow the symbols they join.
+            if (isLine(entry->symbol))
+                continue;
+            Rect moved = entry->saved;
+            moved.offset(offset);
+            moves.emplace_back(entry->symbol, moved);
+        }
+    } else {
+        Rect sized = NormalizeLogRect(sizedRect(*clicked, point));
+        if (step > 0)
+            m_clicked->SnapRectToGrid(&sized, false, step);
+        if (sized.right <= sized.left || sized.top <= sized.bottom)
+            return false;
+        moves.emplace_back(m_clicked, sized);
+    }
+
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return false;
+    for (const auto &[symbol, rect] : moves) {
+        if (!symbol->ResizeWithSubtree(view, rect)) {
+            doc->UndoTrx(trx, false);
+            ShowPendingMsg();
+            return false;
+        }
+    }
+    doc->EndUndoTrx(trx);
+    return true;
+}

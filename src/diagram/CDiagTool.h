@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CDiagVw.h"
+#include "Geom.h"
+
+#include <Qt>
+
+#include <vector>
+
+class CDiagRel;
+class CDiagRelRect;
+
+// A mouse tool of the diagram editor. The view hands each left-button
+// gesture to the tool its current command and type choose; one object of
+// each tool serves every view. Points are the viewport's pixels. Each
+// operation answers 1 when it handled the message.
+class CDiagTool
+{
+public:
+    virtual ~CDiagTool() = default;
+
+    virtual int OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point);
+    virtual int OnLButtonDblClk(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point);
+    virtual int OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point);
+    virtual int OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point);
+    // Ends what the tool is doing; the select tool becomes current.
+    virtual void Cancel(CDiagVw *view, bool keepDisplay);
+
+    // The tool that the last ChooseTool chose.
+    static CDiagTool *current();
+    static void setCurrent(CDiagTool *tool);
+};
+
+// Selects, rubber-bands, moves and sizes symbols.
+class CDiagSelectTool : public CDiagTool
+{
+public:
+    static CDiagSelectTool &instance();
+
+    int OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    int OnLButtonDblClk(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    int OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    int OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    void Cancel(CDiagVw *view, bool keepDisplay) override;
+
+    // Whether a drag or rubber band is under way.
+    bool isTracking() const { return m_drag != Drag::None; }
+
+private:
+    enum class Drag { None, RubberBand, Track };
+
+    // The tracked rectangles for the mouse at a pixel: the clicked tracker
+    // by its handle, the others moved along (a move of several symbols).
+    void trackTo(const Point &point);
+    // The model offset of a move, kept inside the diagram's extent.
+    Size clampedMoveOffset(const Point &point) const;
+    // The clicked symbol's rectangle (model units) sized by the handle.
+    Rect sizedRect(const CDiagVw::SelEntry &entry, const Point &point) const;
+    // Stores the tracked geometry in one undo step; false when refused.
+    bool commitTrack(const Point &point);
+    void endGesture();
+
+    Drag m_drag = Drag::None;
+    CDiagVw *m_view = nullptr; // not owned; the view of the gesture
+    CDiagRel *m_clicked = nullptr;
+    int m_hit = -1;
+    Point m_start;
+    Point m_last;
+};
+
+// Places a new rectangle symbol of the view's current type at a click, with
+// the model object it shows chosen or made through the select-or-create
+// dialog: one undo step; afterwards the select tool is current again.
+class CDiagObjTool : public CDiagTool
+{
+public:
+    static CDiagObjTool &instance();
+
+    int OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+
+private:
+    // Gives the new symbol its place and object; 1 when placed.
+    int placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point &device);
+};

@@ -1,0 +1,43 @@
+#include "CDlgExp.h"
+
+#include "SiteExport.h"
+
+#include <CDictObj.h>
+#include <CProjDoc.h>
+
+#include <DlgItem.h>
+#include <StringTable.h>
+
+#include <Prompt.h>
+
+#include <QComboBox>
+#include <QDir>
+
+// "HTML Documents": the chosen site's HTML or XML output folder must exist;
+// the export then writes into it and closes the dialog when it succeeded.
+void CDlgExp::runSiteExport()
+{
+    m_nSiteSel = m_sites->currentIndex();
+    if (m_nSiteSel <= 0 || size_t(m_nSiteSel) > m_lstSites.size()) {
+        ShowFieldMsg(this, IdSites, QStringLiteral("Target Folder"));
+        return;
+    }
+    const auto *site = dynamic_cast<const CDictObj *>(m_lstSites[size_t(m_nSiteSel - 1)]);
+    m_strTgtFolder = GetSiteGenFolder(site, m_bXml ? 2 : 1);
+    if (m_strTgtFolder.isEmpty() || !QDir(m_strTgtFolder).exists()) {
+        const std::optional<QString> text = StringTable::current().text(8279);
+        Prompt::current().messageBox(text.value_or(QStringLiteral("The Folder does not exist!")),
+                                     MsgBox::Ok, 0);
+        m_sites->setFocus();
+        return;
+    }
+    SiteExportRequest request;
+    request.doc = m_pDoc;
+    request.site = site;
+    request.scope = m_nScope;
+    request.selected = m_pSelObj;
+    request.xml = m_bXml != 0;
+    request.outputFolder = m_strTgtFolder;
+    if (ExportHtmlXml(request))
+        accept();
+}

@@ -1,0 +1,292 @@
+#include "CRecSetFlex.h"
+
+#include "ImportCheck.h"
+#include "ImportRecordRefs.h"
+
+#include <CAtrType.h>
+#include <CAtrTypeVal.h>
+#include <CDict.h>
+#include <CDictRelType.h>
+#include <CObj.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ObjLookups.h>
+
+#include <VarConv.h>
+
+#include <OdbcDatabase.h>
+#include <OleDate.h>
+#include <Variant.h>
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+bool isListAtr(const CAtrType *atr)
+{
+    return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
+}
+
+// Earlier exports wrote this moment for an empty date; it reads as empty.
+bool isOldEmptyDate(const QDateTime &when)
+{
+    return when.date() == QDate(1970, 1, 1) && when.time() == QTime(1, 1, 1);
+}
+
+CObj *holderOf(CObj *obj, const ExchangeColumn &column)
+{
+    if (column.kind < ExchangeColumn::SourceTypeName)
+        return obj;
+    return ResolveObjRefByCode(dynamic_cast<CDict *>(obj), column.kind,
+                               dynamic_cast<const CDictRelType *>(column.relatedType));
+}
+
+bool isEmptyValue(const Variant &value)
+{
+    return value.isEmpty() || value.type() == VT_NULL;
+}
+
+// A number read as text: refused unless all of it is a number, so that a
+// column of the wrong type stops the import instead of reading as 0.
+double strictNumber(const QString &text, const QString &column)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        throw DbException(QStringLiteral("The value '%1' of column '%2' is not a number.")
+                              .arg(text, column));
+    return number;
+}
+} // namespace
+
+CRecSetFlex::CRecSetFlex(OdbcDatabase &db) : m_db(db) {}
+
+CRecSetFlex::~CRecSetFlex() = default;
+
+CRecSetFlex::Binding CRecSetFlex::bindingOf(const CAtrType *atr)
+{
+    if (!atr)
+        return Binding::None;
+    if (atr->m_lovType != CAtrType::LovNone || atr->m_dataType == CAtrType::DtString)
+        return Binding::Text;
+    switch (atr->m_dataType) {
+    case CAtrType::DtNumber: return atr->m_prec > 0 ? Binding::Double : Binding::Long;
+    case CAtrType::DtDateTime: return Binding::Date;
+    default: return Binding::None;
+    }
+}
+
+void CRecSetFlex::SetColumns(CProjDoc *doc, CObjType *type, int direction)
+{
+    Close();
+    m_doc = doc;
+    m_type = type;
+    m_direction = direction;
+    m_columns.clear();
+    for (const ExchangeColumn &exchange : ExchangeColumns(type)) {
+        Column column;
+        column.exchange = exchange;
+        column.binding = bindingOf(exchange.attr);
+        m_columns.push_back(column);
+    }
+}
+
+QString CRecSetFlex::tableName() const
+{
+    return m_type ? m_type->m_code : QString();
+}
+
+QString CRecSetFlex::boundColumnList() const
+{
+    QStringList names;
+    for (const Column &column : m_columns) {
+        if (column.binding != Binding::None)
+            names.append(m_db.quoted(column.name()));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString CRecSetFlex::sql() const
+{
+    return m_statement ? m_statement->sql() : QString();
+}
+
+bool CRecSetFlex::Open(QString *error)
+{
+    Close();
+    m_currentColumn.clear();
+    const QString table = m_db.quoted(tableName());
+    const QString columns = boundColumnList();
+    try {
+        // Asked first, and executed, because some drivers prepare only when a
+        // statement runs: a missing table or column shows here either way.
+        OdbcStatement probe(m_db);
+        probe.execDirect(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
+                             .arg(columns.isEmpty() ? QStringLiteral("*") : columns, table));
+        auto statement = std::make_unique<OdbcStatement>(m_db);
+        if (m_direction == ExportCommand) {
+            QStringList marks;
+            for (const Column &column : m_columns) {
+                if (column.binding != Binding::None)
+                    marks.append(QStringLiteral("?"));
+            }
+            statement->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, columns, marks.join(QStringLiteral(", "))));
+        } else {
+            statement->execDirect(QStringLiteral("SELECT %1 FROM %2").arg(columns, table));
+        }
+        m_statement = std::move(statement);
+        return true;
+    } catch (const DbException &e) {
+        if (error)
+            *error = e.errorText();
+        return false;
+    }
+}
+
+void CRecSetFlex::Close()
+{
+    m_statement.reset();
+}
+
+bool CRecSetFlex::HasRows()
+{
+    OdbcStatement count(m_db);
+    count.execDirect(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_db.quoted(tableName())));
+    return count.fetch() && count.longValue(1).value_or(0) > 0;
+}
+
+void CRecSetFlex::DeleteAllRows()
+{
+    m_db.execute(QStringLiteral("DELETE FROM %1").arg(m_db.quoted(tableName())));
+}
+
+void CRecSetFlex::FillFromObj(CObj *obj)
+{
+    int index = 0;
+    for (const Column &column : m_columns) {
+        if (column.binding == Binding::None)
+            continue;
+        ++index;
+        m_currentColumn = column.name();
+        const CAtrType *atr = column.exchange.attr;
+        Variant value;
+        if (CObj *holder = obj ? holderOf(obj, column.exchange) : nullptr)
+            holder->GetAtrValue(atr, value);
+        const bool empty = isEmptyValue(value);
+        switch (column.binding) {
+        case Binding::Text:
+            if (isListAtr(atr)) {
+                int32_t number = 0;
+                VarToLong(value, number);
+                const CAtrTypeVal *listValue = empty ? nullptr : atr->FindValByNum(number);
+                m_statement->bindText(index, listValue ? std::optional<QString>(listValue->valueText())
+                                                       : std::nullopt);
+            } else {
+                m_statement->bindText(index, empty ? std::nullopt
+                                                   : std::optional<QString>(VarToString(value)));
+            }
+            break;
+        case Binding::Long: {
+            int32_t number = 0;
+            VarToLong(value, number);
+            m_statement->bindLong(index, empty ? std::nullopt : std::optional<int32_t>(number));
+            break;
+        }
+        case Binding::Double: {
+            double number = 0;
+            VarToDouble(value, number);
+            m_statement->bindDouble(index, empty ? std::nullopt : std::optional<double>(number));
+            break;
+        }
+        case Binding::Date: {
+            const OleDate date = empty ? OleDate::null() : VarToDateTime(value);
+            m_statement->bindDateTime(index, date.isValid() ? std::optional<QDateTime>(date.toDateTime())
+                                                            : std::nullopt);
+            break;
+        }
+        case Binding::None: break;
+        }
+    }
+    m_currentColumn.clear();
+}
+
+void CRecSetFlex::Update()
+{
+    m_statement->execute();
+}
+
+bool CRecSetFlex::MoveNext()
+{
+    return m_statement->fetch();
+}
+
+int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, ImportKeyIndex &keys)
+{
+    if (!m_doc || !target || m_doc->IsReadOnly() || m_doc->IsBusy())
+        return 0;
+    ImportRefs refs;
+    bool references = false;
+    int index = 0;
+    for (const Column &column : m_columns) {
+        if (column.binding == Binding::None)
+            continue;
+        ++index; // read every bound column in order: some drivers insist
+        m_currentColumn = column.name();
+        const CAtrType *atr = column.exchange.attr;
+        Variant value;
+        QString text;
+        switch (column.binding) {
+        case Binding::Text: {
+            const std::optional<QString> cell = m_statement->text(index);
+            if (!cell)
+                break;
+            text = *cell;
+            if (isListAtr(atr)) {
+                const CAtrTypeVal *listValue = atr->FindValByText(text);
+                value = Variant::fromLong(listValue ? listValue->m_numValInt : 0);
+            } else {
+                value = Variant::fromString(text);
+            }
+            break;
+        }
+        case Binding::Long:
+        case Binding::Double: {
+            const std::optional<QString> cell = m_statement->text(index);
+            if (!cell || cell->trimmed().isEmpty())
+                break;
+            text = *cell;
+            const double number = strictNumber(text, column.name());
+            if (column.binding == Binding::Double)
+                value = Variant::fromDouble(number);
+            else
+                value = Variant::fromLong(int32_t(std::llround(number)));
+            break;
+        }
+        case Binding::Date: {
+            const std::optional<QDateTime> cell = m_statement->dateTime(index);
+            if (cell && !isOldEmptyDate(*cell))
+                value = Variant::fromDate(OleDate::fromDateTime(*cell));
+            break;
+        }
+        case Binding::None: break;
+        }
+        if (IsSystemAttribute(atr))
+            continue;
+        if (column.exchange.isReference()) {
+            references = true;
+            int32_t number = 0;
+            if (!isEmptyValue(value))
+                VarToLong(value, number);
+            refs.note(column.exchange.kind,
+                      dynamic_cast<CDictRelType *>(column.exchange.relatedType), text, number);
+        } else if (!isEmptyValue(value) && IsImportableAttribute(atr)) {
+            target->SetAtrValue(CObj::SetUndo, m_doc, atr, value);
+        }
+    }
+    m_currentColumn.clear();
+    if (references && ImportRecordRefs(m_doc, target, recordNr, refs, log))
+        return 0;
+    return ImportCheck(m_doc, target, log, keys) == 0 ? 1 : 0;
+}

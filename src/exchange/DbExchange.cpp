@@ -1,0 +1,300 @@
+#include "DbExchange.h"
+
+#include "CDlgDataSource.h"
+#include "CDlgExp.h"
+#include "CRecSetFlex.h"
+#include "ExchangeState.h"
+#include "ImportRun.h"
+#include "TextExport.h"
+
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ExchangeLookups.h>
+
+#include <CDiagObj.h>
+#include <CMatObj.h>
+
+#include <COutputBar.h>
+#include <DlgItem.h>
+#include <NumberedMessages.h>
+
+#include <OdbcDatabase.h>
+#include <Prompt.h>
+#include <Variant.h>
+
+#include <algorithm>
+
+namespace {
+const QString CancelledLine = QStringLiteral("The processing is cancelled by a request of the user!");
+
+// The open connection: the current one (opened again when it was closed),
+// or a new one chosen by the user. Null when there is none; a connection
+// that does not open again is reported and discarded.
+OdbcDatabase *openConnection(QWidget *parent)
+{
+    OdbcDatabase *db = ExchangeState::currentDatabase();
+    if (!db) {
+        ExchangeState::setCurrentDatabase(CDlgDataSource::Choose(parent));
+        return ExchangeState::currentDatabase();
+    }
+    if (!db->isOpen()) {
+        try {
+            db->open(db->connectString());
+        } catch (const DbException &) {
+            Prompt::current().messageBox(QStringLiteral("Failed to open database!"), MsgBox::IconError, 0);
+            ExchangeState::discardDatabase();
+            return nullptr;
+        }
+    }
+    return db;
+}
+
+bool isElement(const CObj *obj)
+{
+    if (!obj || dynamic_cast<const CDiagObj *>(obj) || dynamic_cast<const CMatObj *>(obj))
+        return false;
+    return dynamic_cast<const CDictObj *>(obj) || dynamic_cast<const CDictRel *>(obj);
+}
+
+std::vector<CObj *> objectsInScope(const DbExportRequest &request)
+{
+    switch (request.scope) {
+    case ScopeListView: return request.listRows;
+    case ScopeSelected:
+        return request.selected ? std::vector<CObj *>{request.selected} : std::vector<CObj *>{};
+    default: {
+        std::vector<CObj *> all;
+        for (const auto &obj : request.doc->GetObjList())
+            all.push_back(obj.get());
+        return all;
+    }
+    }
+}
+
+QString scopeNote(int scope)
+{
+    switch (scope) {
+    case ScopeListView: return QStringLiteral("Note: all ListView-objects");
+    case ScopeSelected: return QStringLiteral("Note: the selected object");
+    default: return QStringLiteral("Note: all project-objects");
+    }
+}
+
+// The types of the scope's elements in the order the scope first meets them,
+// those the exchange offers for export only.
+std::vector<CObjType *> tableTypes(const std::vector<CObj *> &objects)
+{
+    std::vector<CObjType *> types;
+    for (CObj *obj : objects) {
+        if (isElement(obj) && std::find(types.begin(), types.end(), obj->type()) == types.end())
+            types.push_back(obj->type());
+    }
+    std::vector<CObjType *> offered;
+    for (CObjType *type = FindNextExchangeType(nullptr, CDlgExp::CmdExport, true, false); type;
+         type = FindNextExchangeType(type, CDlgExp::CmdExport, true, false))
+        offered.push_back(type);
+    std::erase_if(types, [&](CObjType *type) {
+        return std::find(offered.begin(), offered.end(), type) == offered.end();
+    });
+    return types;
+}
+
+QString failureText(const DbException &e, const CRecSetFlex &set)
+{
+    QString text = e.errorText();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (!set.currentColumn().isEmpty())
+        return text + QStringLiteral(" (column '") + set.currentColumn() + QStringLiteral("')");
+    if (!set.sql().isEmpty())
+        return text + QStringLiteral(" (sql: '") + set.sql() + QStringLiteral("')");
+    return text;
+}
+
+// Asks once whether tables that hold rows are emptied first. Answers the
+// tables to empty (none when the user keeps the rows).
+std::vector<CObjType *> tablesToEmpty(OdbcDatabase &db, CProjDoc *doc,
+                                      const std::vector<CObjType *> &types)
+{
+    std::vector<CObjType *> filled;
+    QStringList names;
+    CRecSetFlex set(db);
+    for (CObjType *type : types) {
+        set.SetColumns(doc, type, CRecSetFlex::ExportCommand);
+        try {
+            if (set.HasRows()) {
+                filled.push_back(type);
+                names.append(type->m_code);
+            }
+        } catch (const DbException &) {
+            // A table that cannot be read is reported when it is opened.
+        }
+    }
+    if (filled.empty())
+        return filled;
+    const int answer = Prompt::current().messageBox(
+        QStringLiteral("The tables %1 already hold rows.\nEmpty them before the export? (No adds the "
+                       "rows to those already there.)")
+            .arg(names.join(QStringLiteral(", "))),
+        MsgBox::YesNo | MsgBox::IconQuestion, 0);
+    if (answer != MsgBox::IdYes)
+        filled.clear();
+    return filled;
+}
+} // namespace
+
+int ExportToDbTables(const DbExportRequest &request)
+{
+    if (!request.doc)
+        return 0;
+    OdbcDatabase *db = openConnection(request.dialog);
+    if (!db)
+        return 0;
+    BusyOptions options;
+    options.document = request.doc;
+    COutputBar *bar = BeginBusyFunction(QStringLiteral("Export"), options);
+    if (!bar)
+        return 0;
+    const QString title = QStringLiteral("Export from ") + db->databaseName();
+    bar->SetCaption(title);
+    bar->AddLine(title + QStringLiteral(" is started!"), 0);
+    const std::vector<CObj *> objects = objectsInScope(request);
+    const std::vector<CObjType *> types = tableTypes(objects);
+    bar->AddLine(scopeNote(request.scope) + QStringLiteral(" will be exported (except diagrams)!"), 0);
+    bar->SetRunning();
+
+    const std::vector<CObjType *> toEmpty = tablesToEmpty(*db, request.doc, types);
+    CRecSetFlex set(*db);
+    bool stopped = false;
+    bool failedTable = false;
+    try {
+        for (CObjType *type : types) {
+            if (bar->StopRequested()) {
+                stopped = true;
+                break;
+            }
+            bar->AddLine(QStringLiteral("Start of export of table ") + type->m_code, 0);
+            set.SetColumns(request.doc, type, CRecSetFlex::ExportCommand);
+            QString error;
+            if (!set.Open(&error)) {
+                bar->AddLine(QStringLiteral("Error opening table ") + type->m_code
+                                 + QStringLiteral("; continue to next!"),
+                             0);
+                if (!error.isEmpty())
+                    bar->AddLine(error, 0);
+                failedTable = true;
+                continue;
+            }
+            // One transaction a table: the rows reach the file in one write.
+            db->begin();
+            if (std::find(toEmpty.begin(), toEmpty.end(), type) != toEmpty.end())
+                set.DeleteAllRows();
+            int rows = 0;
+            for (CObj *obj : objects) {
+                if (bar->StopRequested()) {
+                    stopped = true;
+                    break;
+                }
+                if (obj->type() != type || !isElement(obj))
+                    continue;
+                set.FillFromObj(obj);
+                ++rows;
+                if (rows % 25 == 0)
+                    bar->AddLine(QStringLiteral("Exported %1 rows in table %2...").arg(rows).arg(type->m_code), 0);
+                set.Update();
+            }
+            db->commit(); // a stop keeps the rows written before it
+            set.Close();
+            bar->AddLine(QStringLiteral("End of export of table %1. Exported %2 rows").arg(type->m_code).arg(rows), 0);
+            if (stopped)
+                break;
+        }
+    } catch (const DbException &e) {
+        bar->AddLine(failureText(e, set), 0);
+        set.Close();
+        db->rollback();
+        ExchangeState::discardDatabase();
+        bar->AddLine(title + QStringLiteral(" is finished with an error!"), 0);
+        bar->EndBusy();
+        return 0;
+    }
+    if (stopped)
+        bar->AddLine(CancelledLine, 0);
+    else if (failedTable)
+        bar->AddLine(title + QStringLiteral(" is finished with an error!"), 0);
+    else
+        bar->AddLine(title + QStringLiteral(" is finished!"), 0);
+    bar->EndBusy();
+    return failedTable && !stopped ? 0 : 1;
+}
+
+int ImportDatabaseTables(const ImportRequest &request)
+{
+    OdbcDatabase *db = ExchangeState::currentDatabase();
+    if (!db) {
+        if (request.dialog) {
+            ShowFieldMsg(request.dialog, CDlgExp::IdP1Edit, QStringLiteral("Database"));
+        } else {
+            ResetMsg();
+            ShowMsg1(107, Variant::fromString(FieldMsgParam(QStringLiteral("Database"))), 0, false, true);
+        }
+        return 0;
+    }
+    if (!db->isOpen()) {
+        try {
+            db->open(db->connectString());
+        } catch (const DbException &e) {
+            ExchangeState::discardDatabase();
+            ShowMsg1(108, Variant::fromString(e.errorText()), 0);
+            return 0;
+        }
+    }
+    ImportRun run(request.doc);
+    if (!run.begin(QStringLiteral("Import from ") + db->databaseName()))
+        return 0;
+    const ExchangeLog log = run.log();
+    CRecSetFlex set(*db);
+    try {
+        for (CObjType *type : request.types) {
+            if (run.stopRequested())
+                break;
+            run.addLine(QStringLiteral("Start of import of table ") + type->m_code);
+            set.SetColumns(request.doc, type, CRecSetFlex::ImportCommand);
+            QString error;
+            if (!set.Open(&error)) {
+                run.addLine(QStringLiteral("Error opening table ") + type->m_code
+                            + QStringLiteral("; continue to next!"));
+                if (!error.isEmpty())
+                    run.addLine(error);
+                continue;
+            }
+            int read = 0;
+            int rejected = 0;
+            while (!run.stopRequested() && set.MoveNext()) {
+                ++read;
+                CObj *target = run.beginRecord(type);
+                if (!target || !set.ImportRow(target, read, log, run.keys())) {
+                    run.rejectRecord();
+                    ++rejected;
+                } else {
+                    run.acceptRecord(target);
+                }
+                if (read % 25 == 0)
+                    run.addLine(QStringLiteral("Imported %1 rows...").arg(read));
+            }
+            set.Close();
+            run.addLine(QStringLiteral("End of import of table %1. %2 records were read; %3 were rejected.")
+                            .arg(type->m_code).arg(read).arg(rejected));
+        }
+    } catch (const DbException &e) {
+        run.addLine(failureText(e, set));
+        set.Close();
+        ExchangeState::discardDatabase();
+        run.fail();
+        return 0;
+    }
+    run.finish();
+    return 1;
+}

@@ -1,0 +1,126 @@
+#include "ObjectLink.h"
+
+#include "AtrMarkup.h"
+#include "HtmlTagScan.h"
+#include "HtmlText.h"
+#include "ObjectXml.h"
+
+#include <AtrTypeLookup.h>
+#include <CAtrType.h>
+#include <CAtrTypeDef.h>
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ObjLookups.h>
+
+#include <PathUtil.h>
+#include <VarConv.h>
+
+#include <Variant.h>
+
+namespace {
+
+const int32_t SettingsTypeId = 10;
+const int32_t DocumentType = 101;
+
+bool isFlowRelation(const CDictRel *rel)
+{
+    const CObjType *type = rel ? rel->type() : nullptr;
+    if (!type)
+        return false;
+    const CObjType *family = type->GetSingleListItem();
+    for (const int32_t id : {56, 42}) {
+        if (type->m_id == id || (family && family->m_id == id))
+            return true;
+    }
+    return false;
+}
+
+QString settingsText(int32_t atrId)
+{
+    const CObjType *settings = FindObjTypeById(SettingsTypeId);
+    const CAtrType *atr = settings ? FindAtrTypeById(atrId, settings) : nullptr;
+    Variant value;
+    int32_t defType = 0;
+    QString text;
+    if (atr && GetObjTypeAtrDefault(settings, atr, value, defType))
+        VarToStr(value, text);
+    return text;
+}
+
+} // namespace
+
+QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrList &fields)
+{
+    QString text = settingsText(settingsAtr);
+    FillAtrTags(obj, text, fields, false, nullptr, true);
+    return text;
+}
+
+AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
+{
+    AttrList fields;
+    ObjectXmlArgs args;
+    args.doc = doc;
+    args.type = obj ? obj->type() : nullptr;
+    args.obj = obj;
+    args.fields = &fields;
+    args.full = false;
+    args.site = site;
+    if (obj)
+        WriteObjectXml(args);
+    return fields;
+}
+
+QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site)
+{
+    const AttrList fields = LinkFieldsOf(doc, view, site);
+    return QLatin1String("<a href=\"") + FilledLinkTemplate(1108, view, fields)
+           + QLatin1String("\">") + HtmlEscape(view->GetDisplayName(2)) + QLatin1String("</A>");
+}
+
+QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel *rel,
+                       const CDictObj *site, const QString &linkNumber)
+{
+    const QString number = linkNumber == QLatin1String("2") ? linkNumber : QStringLiteral("1");
+    const QString linkTemplate = QLatin1Char('<') + AtrElementName()
+                                 + QLatin1String(" atrtype=\"descname\" href=") + number
+                                 + QLatin1String("></") + AtrElementName() + QLatin1Char('>');
+    QString link;
+    if (obj) {
+        AttrList fields = LinkFieldsOf(doc, obj, site);
+        link = linkTemplate;
+        FillAtrTags(obj, link, fields, false, site, true);
+        if (obj->typeId() == DocumentType && rel) {
+            const CAtrType *atr = FindAtrTypeByCode(QStringLiteral("DOC_BOOKMARK"), rel->type());
+            Variant value;
+            if (atr && rel->GetAtrValue(atr, value)) {
+                const QString bookmark = VarToString(value);
+                if (!bookmark.isEmpty()) {
+                    SetListAttr(fields, QStringLiteral("zun:") + atr->m_code,
+                                HtmlEscape(bookmark), 0, 0, true, false);
+                    link = linkTemplate;
+                    FillAtrTags(obj, link, fields, false, site, true);
+                }
+            }
+        }
+    }
+    if (isFlowRelation(rel) && rel->m_intermediate) {
+        const CDictObj *flow = rel->m_intermediate;
+        const AttrList fields = LinkFieldsOf(doc, flow, site);
+        link += QLatin1String(" (<a href=\"") + FilledLinkTemplate(1109, flow, fields)
+                + QLatin1String("\">Flow") + QString::number(flow->m_number)
+                + QLatin1String("</a>)");
+    }
+    return link;
+}
+
+QString MakeHtmlFilePath(const CDictObj *obj, const CDictObj *site, const QString &suffix)
+{
+    QString name = PageBaseName(obj);
+    if (!suffix.isEmpty())
+        name += QLatin1Char('_') + SafeFileNamePart(suffix);
+    name += QStringLiteral(".htm");
+    return site ? JoinPath(GetSiteGenFolder(site, 1), name) : name;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class CDictObj;
+class CProjDoc;
+
+// The picture of a diagram on a generated page and its image map: a GIF in
+// the site's picture folder named by the diagram's page base name, and one
+// map area per symbol that shows a model object, linked to that object's page.
+struct PictureRequest
+{
+    const CProjDoc *doc = nullptr;
+    const CDictObj *view = nullptr; // a diagram (or matrix)
+    QString imageFolder;
+    QString pageFolder;             // the picture's path is made relative to it
+    bool write = false;             // clear: only measure
+    bool xml = false;               // the map's form
+    const CDictObj *site = nullptr;
+};
+
+struct PictureResult
+{
+    bool made = false;  // false for a view with nothing to show
+    QString src;        // the picture's path from the page folder, ready for an URL
+    QString pictureName;
+    QString mapName;
+    QString map;        // the map element in the asked form
+    int width = 0;
+    int height = 0;
+};
+
+// False with the reason when the picture could not be made or written. A
+// view without symbols, or one whose pictures are not made here (matrices),
+// succeeds with nothing made.
+bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AttrList.h"
+
+#include <QString>
+
+class CDictObj;
+class CObjType;
+class CProjDoc;
+
+// What a generated site says about one model object, in one of two forms:
+// its element of the type's XML document (appended to `xmlOut`), or named
+// values for the program's own markup of a page template (put into `fields`).
+// Without an object the field form lists every field that objects of the type
+// offer, each with an empty value and its caption.
+struct ObjectXmlArgs
+{
+    const CProjDoc *doc = nullptr;
+    const CObjType *type = nullptr; // may be null in the field form: the generic type 20
+    const CDictObj *obj = nullptr;  // null: the type's field list
+    AttrList *fields = nullptr;     // the field form's values; may be null in the XML form
+    QString *xmlOut = nullptr;      // the XML form's lines
+    QString imageFolder;            // where pictures go
+    QString pageFolder;             // where the page that shows them goes
+    bool xml = false;
+    // Clear: only the attribute values, page name, descriptive name and links.
+    bool full = true;
+    // Field form: write the picture file (the XML form always writes it).
+    bool writePicture = false;
+    // Field form: the name, link, relation, diagram and picture fields only
+    // fill entries that are already in the list (those a template uses).
+    bool onlyExisting = false;
+    const CDictObj *site = nullptr; // whose folders and flags apply; may be null
+};
+
+// 1 on success; 0 with the reason when a picture could not be made (the XML
+// element is still closed, so the document stays well formed). Every name and
+// value written is escaped; page and picture names never leave their folder.
+int WriteObjectXml(const ObjectXmlArgs &args, QString *error = nullptr);
+
+// The object's page base name: the type's short code and the zero-padded
+// number, or the key text of a type keyed by text, made safe as a file name.
+QString PageBaseName(const CDictObj *obj);
+// A file name or relative path as it goes into an href or src: every
+// character but letters, digits, "-", ".", "_", "~" and "/" percent-encoded,
+// which also makes it safe inside HTML attributes and JavaScript strings.
+QString UrlOfPath(const QString &path);

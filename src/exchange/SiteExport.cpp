@@ -1,0 +1,302 @@
+#include "SiteExport.h"
+
+#include "AtrMarkup.h"
+#include "ObjectXml.h"
+#include "RefElement.h"
+
+#include <CDictObj.h>
+#include <CDictVwObj.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <ObjLookups.h>
+
+#include <COutputBar.h>
+#include <PathUtil.h>
+#include <ProgramFolders.h>
+#include <Prompt.h>
+
+#include <SaveFile.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+const unsigned CancelledLineId = 8217;
+
+QString exportName(const SiteExportRequest &request)
+{
+    QString name = request.xml ? QStringLiteral("XML") : QStringLiteral("HTML");
+    switch (request.scope) {
+    case 1:
+        return name + QStringLiteral("-Export of objects in ListView");
+    case 2: {
+        const CObjType *type = request.selected ? request.selected->type() : nullptr;
+        QString typeName = type ? type->GetTypeName(1) : QString();
+        if (typeName.isEmpty())
+            typeName = QStringLiteral("Diagramrelation");
+        return name + QStringLiteral("-Export of selected ") + typeName;
+    }
+    default:
+        return name + QStringLiteral("-Export of all projectdata");
+    }
+}
+
+std::vector<CObj *> objectsToExport(const SiteExportRequest &request)
+{
+    if (request.scope == 2)
+        return request.selected ? std::vector<CObj *>{request.selected} : std::vector<CObj *>{};
+    std::vector<CObj *> kept;
+    const auto keep = [&kept](CObj *obj) {
+        if (obj && obj->isKindOf(CDictObj::staticClass()))
+            kept.push_back(obj);
+    };
+    if (request.scope == 1) {
+        for (CObj *obj : request.listRows)
+            keep(obj);
+    } else {
+        for (const auto &obj : request.doc->GetObjList())
+            keep(obj.get());
+    }
+    std::vector<CObj *> sorted;
+    SortObjList(kept, sorted, true);
+    return sorted;
+}
+
+// The walk over the objects, in either form; errors end it with their text.
+class SiteWriter
+{
+public:
+    SiteWriter(const SiteExportRequest &request, COutputBar *bar)
+        : r(request), m_bar(bar), m_imageFolder(GetSiteGenFolder(request.site, 3))
+    {
+    }
+    // False after an error (in error()); stopped() after a stop.
+    bool run();
+    QString error() const { return m_error; }
+    bool stopped() const { return m_stopped; }
+    int count() const { return m_count; }
+
+private:
+    void line(const QString &text)
+    {
+        if (m_bar)
+            m_bar->AddLine(text, 0);
+    }
+    bool fail(const QString &text)
+    {
+        m_error = text;
+        return false;
+    }
+    ObjectXmlArgs argsFor(const CDictObj *obj) const
+    {
+        ObjectXmlArgs args;
+        args.doc = r.doc;
+        args.type = obj->type();
+        args.obj = obj;
+        args.imageFolder = m_imageFolder;
+        args.pageFolder = r.outputFolder;
+        args.writePicture = true;
+        args.site = r.site;
+        return args;
+    }
+    bool xmlObject(const CDictObj *obj);
+    bool closeGroup();
+    bool htmlObject(const CDictObj *obj);
+    bool loadTemplate(const CDictObj *obj);
+
+    const SiteExportRequest &r;
+    COutputBar *m_bar;
+    QString m_imageFolder;
+    QString m_error;
+    bool m_stopped = false;
+    int m_count = 0;
+    const CObjType *m_groupType = nullptr;
+    // XML: the open type file and its element.
+    std::unique_ptr<SaveFile> m_group;
+    QString m_groupPath;
+    QString m_groupElement;
+    // HTML: the template of the current type and the fields it uses.
+    QString m_template;
+    AttrList m_fields;
+    QSet<QString> m_pages;
+};
+
+bool SiteWriter::closeGroup()
+{
+    if (!m_group)
+        return true;
+    m_group->write((QLatin1String("</") + m_groupElement + QLatin1String(">\n")).toUtf8());
+    QString reason;
+    const bool committed = m_group->commit(&reason);
+    m_group.reset();
+    if (!committed)
+        return fail(QStringLiteral("File ") + m_groupPath + QStringLiteral(": Error: ") + reason);
+    return true;
+}
+
+bool SiteWriter::xmlObject(const CDictObj *obj)
+{
+    if (obj->type() != m_groupType) {
+        if (!closeGroup())
+            return false;
+        m_groupType = obj->type();
+        const QString code = m_groupType ? m_groupType->m_codeShort : QString();
+        m_groupPath = JoinPath(r.outputFolder, SafeFileNamePart(code) + QStringLiteral(".xml"));
+        m_groupElement = XmlNameOf((m_groupType ? m_groupType->m_code : QString()).toLower());
+        m_group = std::make_unique<SaveFile>(m_groupPath);
+        QString reason;
+        if (!m_group->open(&reason)) {
+            m_group.reset();
+            return fail(QStringLiteral("File ") + m_groupPath + QStringLiteral(": Error: ") + reason);
+        }
+        m_group->write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+        m_group->write((QLatin1Char('<') + m_groupElement + QLatin1String(">\n")).toUtf8());
+    }
+    QString element;
+    ObjectXmlArgs args = argsFor(obj);
+    args.xmlOut = &element;
+    args.xml = true;
+    const int written = WriteObjectXml(args, &m_error);
+    m_group->write(element.toUtf8()); // closed even after a failed picture
+    if (!written) {
+        closeGroup();
+        return fail(QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
+                    + (m_error.isEmpty() ? QString() : QStringLiteral(" (") + m_error + QLatin1Char(')')));
+    }
+    return true;
+}
+
+bool SiteWriter::loadTemplate(const CDictObj *obj)
+{
+    QString path = r.templatePath;
+    if (path.isEmpty()) {
+        path = FindSiteTemplate(obj, &m_error);
+        if (path.isEmpty())
+            return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString() + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    m_template = QString::fromUtf8(file.readAll());
+    DeleteAttrList(m_fields);
+    CollectAtrTagTypes(m_template, m_fields);
+    return true;
+}
+
+bool SiteWriter::htmlObject(const CDictObj *obj)
+{
+    if (obj->type() != m_groupType || m_template.isEmpty()) {
+        m_groupType = obj->type();
+        if (!loadTemplate(obj))
+            return false;
+    }
+    ObjectXmlArgs args = argsFor(obj);
+    args.fields = &m_fields;
+    args.onlyExisting = true;
+    QString reason;
+    if (!WriteObjectXml(args, &reason)) {
+        return fail(QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
+                    + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+    }
+    QString page = m_template;
+    FillAtrTags(obj, page, m_fields, false, r.site, true);
+    ClearAttrListValues(m_fields);
+
+    const QString path = JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
+    if (m_pages.contains(path))
+        line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
+    m_pages.insert(path);
+    SaveFile file(path);
+    if (!file.open(&reason) || !file.write(page.toUtf8()) || !file.commit(&reason))
+        return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    return true;
+}
+
+bool SiteWriter::run()
+{
+    QDir().mkpath(r.outputFolder);
+    if (!m_imageFolder.isEmpty())
+        QDir().mkpath(m_imageFolder);
+    for (CObj *item : objectsToExport(r)) {
+        if (m_bar && m_bar->StopRequested()) {
+            m_stopped = true;
+            break;
+        }
+        ++m_count;
+        const auto *obj = dynamic_cast<const CDictObj *>(item);
+        if (obj && !(r.xml ? xmlObject(obj) : htmlObject(obj)))
+            return false;
+        if (m_count % 25 == 0)
+            line(QStringLiteral("Current number of exported objects: %1").arg(m_count));
+    }
+    if (r.xml)
+        return closeGroup();
+    line(QStringLiteral("Details complete."));
+    return true;
+}
+
+} // namespace
+
+QString FindSiteTemplate(const CObj *obj, QString *error)
+{
+    const CObjType *type = obj ? obj->type() : nullptr;
+    const QString own = QStringLiteral("d_") + SafeFileNamePart(type ? type->m_codeShort.toLower() : QString())
+                        + QStringLiteral(".htm");
+    QString first;
+    if (FindFileInFolder(ProgramFolders::TemplatesLang, own, &first))
+        return first;
+    const bool view = obj && obj->isKindOf(CDictVwObj::staticClass());
+    QString second;
+    if (FindFileInFolder(ProgramFolders::TemplatesLang,
+                         view ? QStringLiteral("d_dia.htm") : QStringLiteral("d_obj.htm"), &second))
+        return second;
+    if (error)
+        *error = QStringLiteral("No template available('") + first + QStringLiteral("' or '") + second
+                 + QStringLiteral("')!");
+    return QString();
+}
+
+int ExportHtmlXml(const SiteExportRequest &request)
+{
+    if (!request.doc)
+        return 0;
+    BusyOptions options;
+    options.document = request.doc;
+    COutputBar *bar = nullptr;
+    const bool withBar = request.namedSite || !(request.selected && !request.templatePath.isEmpty());
+    if (request.namedSite) {
+        options.paneOn = false;
+        options.logOn = true;
+        options.logPath = JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log"));
+        options.keepHidden = true;
+    }
+    const QString name = exportName(request);
+    if (withBar) {
+        bar = BeginBusyFunction(name, options);
+        if (!bar)
+            return 0;
+        bar->SetCaption(name);
+        bar->AddLine(name + QStringLiteral(" is started!"), 0);
+        bar->SetRunning();
+    }
+
+    SiteWriter writer(request, bar);
+    const bool ok = writer.run();
+    if (bar) {
+        if (!ok)
+            bar->AddLine(writer.error(), 0);
+        else if (!writer.stopped())
+            bar->AddLine(QStringLiteral("%1 objects of userdata exported.").arg(writer.count()), 0);
+        if (writer.stopped())
+            bar->AddResLine(CancelledLineId, 0);
+        bar->AddLine(QStringLiteral("HTML-Export is finished") + (ok ? QString() : QStringLiteral(" with an ERROR!")), 0);
+        bar->EndBusy();
+    } else if (!ok && !writer.error().isEmpty()) {
+        Prompt::current().messageBox(writer.error(), MsgBox::IconError, 0);
+    }
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,325 @@
+#include "CProjDoc.h"
+
+#include "UndoTransaction.h"
+
+#include "AtrTypeLookup.h"
+#include "CAtrType.h"
+#include "CAtrTypeDef.h"
+#include "CDictObjType.h"
+#include "CObj.h"
+#include "CObjType.h"
+#include "ExchangeService.h"
+#include "CProjDocLoadTables.h"
+#include "CProjDocItem.h"
+#include "CUndoInfo.h"
+#include "ModelState.h"
+#include "TypeDictionary.h"
+
+#include "CompoundFile.h"
+#include "CProjLogFile.h"
+#include "CompoundStorage.h"
+#include "VarConv.h"
+
+#include <algorithm>
+
+KALV_IMPLEMENT_SERIAL(CProjDoc, SerialObject, 0)
+
+namespace {
+constexpr int32_t ProjectTypeId = 9;
+constexpr int32_t SiteTypeId = 142;
+
+uint32_t swapRedBlue(uint32_t colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+// The default the project type gives an attribute, or empty.
+Variant projectDefault(int32_t atrId)
+{
+    Variant value;
+    CObjType *type = FindObjTypeById(ProjectTypeId);
+    CAtrType *atr = FindAtrTypeById(atrId, type);
+    if (!atr)
+        atr = FindAtrTypeById(atrId, nullptr);
+    int32_t defType = 0;
+    if (type && atr)
+        GetObjTypeAtrDefault(type, atr, value, defType);
+    return value;
+}
+
+bool isDictObjType(const CObjType *type)
+{
+    return type && type->isKindOf(CDictObjType::staticClass());
+}
+} // namespace
+
+CProjDoc::CProjDoc()
+    : m_version(ModelState::ProgramVersion)
+{
+    registerCommands();
+}
+
+CProjDoc::~CProjDoc()
+{
+    if (ExchangeService *service = ExchangeService::current())
+        service->ForgetDocument(this);
+    forgetShownProps();
+    CloseJournal(); // a project closed normally leaves no journal behind
+    DeleteContents();
+}
+
+void CProjDoc::resetProjectAttributes()
+{
+    m_version = ModelState::ProgramVersion;
+    m_name.clear();
+    m_text1080.clear();
+    m_docDate = OleDate();
+    m_savedDate = OleDate();
+    m_int1015 = 0;
+    m_int1016 = 0;
+    m_int1111 = 0;
+    m_brush = LogBrush();
+    m_text1118 = QStringLiteral("<No Object specified>");
+    m_text1119 = QStringLiteral("...");
+    m_int1120 = 1;
+    m_flag1070 = 0;
+}
+
+void CProjDoc::DeleteContents()
+{
+    ClearUndo();
+    m_trxId = 0;
+    m_trxOpen = false;
+    m_undoing = false;
+    // Objects may refer to one another: take them all out first, then destroy.
+    ObjList doomed;
+    doomed.swap(m_objects);
+    doomed.clear();
+    m_pendingDeletions.clear();
+    m_idIndex.clear();
+    m_idIndexValid = false;
+    m_highestObjId = 0;
+    m_typeCounters.clear();
+    m_siteId = 0;
+    m_currentObjId = 0;
+    m_items.clear();
+    m_foreignTemplates.clear();
+    m_file.reset();
+    resetProjectAttributes();
+}
+
+bool CProjDoc::OnNewDocument()
+{
+    Document::OnNewDocument(); // empties the document and forgets the path
+    m_name = VarToString(projectDefault(AtrName));
+    m_text1080.clear();
+    int32_t v = 0;
+    VarToLong(projectDefault(AtrInt1015), v);
+    m_int1015 = v;
+    v = 0;
+    VarToLong(projectDefault(AtrInt1016), v);
+    m_int1016 = v;
+    v = 0;
+    VarToLong(projectDefault(AtrInt1111), v);
+    m_int1111 = v;
+    const Variant colour = projectDefault(AtrBackColour);
+    if (!colour.isEmpty()) {
+        uint32_t c = 0;
+        VarToUInt(colour, c);
+        m_brush.colour = swapRedBlue(c);
+    }
+    const Variant t1118 = projectDefault(AtrNoObjectText);
+    if (!t1118.isEmpty())
+        m_text1118 = VarToString(t1118);
+    const Variant t1119 = projectDefault(AtrText1119);
+    if (!t1119.isEmpty())
+        m_text1119 = VarToString(t1119);
+    const Variant i1120 = projectDefault(AtrInt1120);
+    if (!i1120.isEmpty())
+        VarToLong(i1120, m_int1120);
+    m_flag1070 = 1;
+    m_docDate = OleDate::now();
+    m_savedDate = m_docDate;
+    return true;
+}
+
+bool CProjDoc::IsChangedSinceSave() const
+{
+    // The dates alone miss a change made within the second of the save: a
+    // change recorded in the undo list (emptied by a save) or a replay not
+    // saved yet counts as well.
+    if (!(m_docDate == m_savedDate) || m_unsavedReplay)
+        return true;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (!(*it)->isClosingRecord())
+            return true;
+    }
+    return false;
+}
+
+// ---- Object list -----------------------------------------------------------
+
+void CProjDoc::AddObj(CObj *obj)
+{
+    if (!obj)
+        return;
+    m_objects.emplace_back(obj);
+    if (m_idIndexValid && obj->id() != 0 && !m_idIndex.contains(obj->id()))
+        m_idIndex.insert(obj->id(), obj);
+    if (obj->id() > m_highestObjId)
+        m_highestObjId = obj->id();
+    settlePending(obj);
+}
+
+CObj *CProjDoc::RemoveObj(CObj *obj)
+{
+    if (!obj)
+        return nullptr;
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        if (it->get() == obj) {
+            settlePending(obj);
+            it->release();
+            m_objects.erase(std::next(it).base());
+            m_idIndexValid = false;
+            return obj;
+        }
+    }
+    return nullptr;
+}
+
+bool CProjDoc::ContainsObj(const CObj *obj) const
+{
+    // Compares addresses only: the object may be gone already.
+    if (!obj)
+        return false;
+    return std::any_of(m_objects.begin(), m_objects.end(),
+                       [obj](const std::unique_ptr<CObj> &o) { return o.get() == obj; });
+}
+
+void CProjDoc::rebuildIdIndex() const
+{
+    m_idIndex.clear();
+    m_idIndex.reserve(qsizetype(m_objects.size()));
+    for (const auto &obj : m_objects) {
+        if (obj->id() != 0 && !m_idIndex.contains(obj->id()))
+            m_idIndex.insert(obj->id(), obj.get());
+    }
+    m_idIndexValid = true;
+}
+
+CObj *CProjDoc::FindObjInListById(int32_t id) const
+{
+    if (id == 0)
+        return nullptr;
+    if (!m_idIndexValid)
+        rebuildIdIndex();
+    CObj *obj = m_idIndex.value(id);
+    if (obj && obj->id() == id)
+        return obj;
+    // An id changed after the object was indexed: look again.
+    rebuildIdIndex();
+    return m_idIndex.value(id);
+}
+
+int32_t CProjDoc::NewObjId()
+{
+    return ++m_highestObjId;
+}
+
+int32_t CProjDoc::GetTypeCounter(const CObjType *type, bool increment)
+{
+    if (!isDictObjType(type))
+        return 0;
+    int32_t &counter = m_typeCounters[type->m_id];
+    if (increment)
+        ++counter;
+    return counter;
+}
+
+void CProjDoc::RaiseTypeCounter(const CObjType *type, int32_t number, bool force)
+{
+    if (!isDictObjType(type))
+        return;
+    int32_t &counter = m_typeCounters[type->m_id];
+    if (force || number > counter)
+        counter = number;
+}
+
+CObj *CProjDoc::GetSite() const
+{
+    return FindObjInListById(m_siteId);
+}
+
+void CProjDoc::SetSite(CObj *site)
+{
+    m_siteId = site ? site->id() : 0;
+}
+
+CObj *CProjDoc::GetCurrentObj() const
+{
+    return FindObjInListById(m_currentObjId);
+}
+
+void CProjDoc::SetCurrentObj(CObj *obj)
+{
+    m_currentObjId = obj ? obj->id() : 0;
+}
+
+void CProjDoc::QueuePendingDeletion(CObj *obj)
+{
+    if (obj)
+        m_pendingDeletions.emplace_back(obj);
+}
+
+void CProjDoc::DeletePendingObjects()
+{
+    std::vector<std::unique_ptr<CObj>> doomed;
+    doomed.swap(m_pendingDeletions);
+}
+
+// ---- Project attributes ----------------------------------------------------
+
+bool CProjDoc::GetAtrValue(const CAtrType *atr, Variant &value) const
+{
+    value.clear();
+    if (!atr)
+        return false;
+    switch (atr->m_id) {
+    case AtrName: value = Variant::fromString(m_name); return true;
+    case AtrText1080: value = Variant::fromString(m_text1080); return true;
+    case AtrInt1015: value = Variant::fromLong(m_int1015); return true;
+    case AtrInt1016: value = Variant::fromLong(m_int1016); return true;
+    case AtrInt1111: value = Variant::fromLong(m_int1111); return true;
+    case AtrInt1120: value = Variant::fromLong(m_int1120); return true;
+    case AtrFlag1070: value = Variant::fromLong(int32_t(m_flag1070)); return true;
+    case AtrBackColour: value = Variant::fromLong(int32_t(swapRedBlue(m_brush.colour))); return true;
+    case AtrNoObjectText: value = Variant::fromString(m_text1118); return true;
+    case AtrText1119: value = Variant::fromString(m_text1119); return true;
+    default: return false;
+    }
+}
+
+int CProjDoc::SetAtrValue(int mode, CProjDoc *source, const CAtrType *atr, const Variant &value)
+{
+    (void)source;
+    Variant old;
+    if (!GetAtrValue(atr, old))
+        return 0;
+    return ::SetWithUndo(this, nullptr, mode, atr, old, value, [&] {
+        int32_t n = 0;
+        uint32_t u = 0;
+        switch (atr->m_id) {
+        case AtrName: m_name = VarToString(value); break;
+        case AtrText1080: m_text1080 = VarToString(value); break;
+        case AtrNoObjectText: m_text1118 = VarToString(value); break;
+        case AtrText1119: m_text1119 = VarToString(value); break;
+        case AtrInt1015: VarToLong(value, n); m_int1015 = n; break;
+        case AtrInt1016: VarToLong(value, n); m_int1016 = n; break;
+        case AtrInt1111: VarToLong(value, n); m_int1111 = n; break;
+        case AtrInt1120: VarToLong(value, n); m_int1120 = n; break;
+        case AtrFlag1070: VarToUInt(value, u); m_flag1070 = u; break;
+        case AtrBackColour: VarToUInt(value, u); m_brush.colour = swapRedBlue(u); break;
+        default: break;
+        }
+    });
+}

@@ -1,0 +1,435 @@
+#include "OdbcDatabase.h"
+
+
+#include <algorithm>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide characters are UTF-16");
+
+namespace {
+const SQLWCHAR *wide(const QString &text)
+{
+    return reinterpret_cast<const SQLWCHAR *>(text.utf16());
+}
+
+QString fromWide(const SQLWCHAR *text, qsizetype length = -1)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+bool succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+// The driver's diagnostic records of the handle, joined.
+DbException diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const QString &fallback)
+{
+    QString text;
+    QString state;
+    for (SQLSMALLINT record = 1; handle; ++record) {
+        SQLWCHAR sqlState[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, sqlState, &native, message,
+                                            SQLSMALLINT(std::size(message)), &length);
+        if (!succeeded(rc))
+            break;
+        if (state.isEmpty())
+            state = fromWide(sqlState, 5);
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += fromWide(message, std::min<qsizetype>(length, qsizetype(std::size(message)) - 1));
+    }
+    return DbException(text.isEmpty() ? fallback : text, state);
+}
+
+void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char *call)
+{
+    if (!succeeded(rc) && rc != SQL_NO_DATA)
+        throw diagnostics(handleType, handle, QString::fromLatin1(call) + QStringLiteral(" failed"));
+}
+
+// A value of the connection string ("KEY=value;..."), braces removed.
+QString connectValue(const QString &connect, const QStringList &keys)
+{
+    for (const QString &part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (!keys.contains(part.left(eq).trimmed(), Qt::CaseInsensitive))
+            continue;
+        QString value = part.mid(eq + 1).trimmed();
+        if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QString();
+}
+
+QString getInfoText(SQLHDBC dbc, SQLUSMALLINT info)
+{
+    SQLWCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLGetInfoW(dbc, info, buffer, sizeof(buffer), &length)))
+        return QString();
+    return fromWide(buffer, std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)),
+                                                 qsizetype(std::size(buffer)) - 1));
+}
+} // namespace
+
+DbException::DbException(const QString &errorText, const QString &sqlState)
+    : m_errorText(errorText), m_sqlState(sqlState), m_what(errorText.toUtf8())
+{
+}
+
+// ---- OdbcDatabase ---------------------------------------------------------------
+
+OdbcDatabase::OdbcDatabase() = default;
+
+OdbcDatabase::~OdbcDatabase()
+{
+    close();
+}
+
+QString OdbcDatabase::sqliteConnectString(const QString &file)
+{
+    // The driver reads the value up to the next ";" and knows no braces:
+    // callers refuse such paths (see isUsableSqlitePath).
+    return QStringLiteral("Driver=SQLite3;Database=%1;StepAPI=1;").arg(file);
+}
+
+bool OdbcDatabase::isUsableSqlitePath(const QString &file)
+{
+    return !file.isEmpty() && !file.contains(QLatin1Char(';'));
+}
+
+void OdbcDatabase::open(const QString &connectString)
+{
+    close();
+    SQLHENV env = SQL_NULL_HENV;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        throw DbException(QStringLiteral("The ODBC driver manager could not be started."));
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        throw DbException(QStringLiteral("The ODBC driver manager could not make a connection."));
+    }
+    SQLWCHAR out[1024] = {};
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(wide(connectString)),
+                                           SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLength,
+                                           SQL_DRIVER_NOPROMPT);
+    if (!succeeded(rc)) {
+        const DbException error = diagnostics(SQL_HANDLE_DBC, dbc,
+                                              QStringLiteral("The database could not be opened."));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        throw error;
+    }
+    m_env = env;
+    m_dbc = dbc;
+    m_connect = connectString;
+    const QString quote = getInfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
+    m_quote = quote.isEmpty() ? QStringLiteral("\"") : quote;
+}
+
+void OdbcDatabase::close()
+{
+    if (m_dbc) {
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        m_dbc = nullptr;
+    }
+    if (m_env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_env = nullptr;
+    }
+}
+
+QString OdbcDatabase::databaseName() const
+{
+    QString name = m_dbc ? getInfoText(m_dbc, SQL_DATABASE_NAME) : QString();
+    if (name.isEmpty())
+        name = connectValue(m_connect, {QStringLiteral("Database"), QStringLiteral("DSN")});
+    return name;
+}
+
+QString OdbcDatabase::driverName() const
+{
+    return m_dbc ? getInfoText(m_dbc, SQL_DRIVER_NAME) : QString();
+}
+
+QString OdbcDatabase::quoted(const QString &identifier) const
+{
+    QString inner = identifier;
+    inner.replace(m_quote, m_quote + m_quote);
+    return m_quote + inner + m_quote;
+}
+
+void OdbcDatabase::execute(const QString &sql)
+{
+    OdbcStatement statement(*this);
+    statement.execDirect(sql);
+}
+
+void OdbcDatabase::begin()
+{
+    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                             SQL_IS_UINTEGER),
+          SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
+}
+
+void OdbcDatabase::commit()
+{
+    check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT), SQL_HANDLE_DBC, m_dbc, "SQLEndTran");
+    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                             SQL_IS_UINTEGER),
+          SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
+}
+
+void OdbcDatabase::rollback()
+{
+    if (!m_dbc)
+        return;
+    SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                       SQL_IS_UINTEGER);
+}
+
+// ---- OdbcStatement --------------------------------------------------------------
+
+// A bound parameter's buffer: it must live until the statement runs.
+struct OdbcStatement::Param
+{
+    // Bound once and refilled for each row while the buffer is big enough:
+    // a driver may prepare the statement again whenever a parameter is bound.
+    SQLSMALLINT boundType = 0;
+    std::vector<char16_t> text;
+    SQLINTEGER longValue = 0;
+    double doubleValue = 0;
+    SQL_TIMESTAMP_STRUCT timestamp = {};
+    SQLLEN indicator = 0;
+};
+
+OdbcStatement::OdbcStatement(OdbcDatabase &db) : m_db(db)
+{
+    if (!db.isOpen())
+        throw DbException(QStringLiteral("The database is not open."));
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, db.handle(), &stmt), SQL_HANDLE_DBC, db.handle(),
+          "SQLAllocHandle");
+    m_stmt = stmt;
+}
+
+OdbcStatement::~OdbcStatement()
+{
+    if (m_stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+void OdbcStatement::prepare(const QString &sql)
+{
+    m_sql = sql;
+    m_params.clear();
+    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt,
+          "SQLPrepare");
+}
+
+void OdbcStatement::execDirect(const QString &sql)
+{
+    m_sql = sql;
+    check(SQLExecDirectW(m_stmt, const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), SQL_HANDLE_STMT,
+          m_stmt, "SQLExecDirect");
+}
+
+OdbcStatement::Param &OdbcStatement::param(int index)
+{
+    if (size_t(index) > m_params.size())
+        m_params.resize(size_t(index));
+    auto &slot = m_params[size_t(index - 1)];
+    if (!slot)
+        slot = std::make_unique<Param>();
+    return *slot;
+}
+
+void OdbcStatement::bindText(int index, const std::optional<QString> &value)
+{
+    Param &p = param(index);
+    const qsizetype length = value ? value->size() : 0;
+    const bool rebind = p.boundType != SQL_C_WCHAR || size_t(length) > p.text.size();
+    if (rebind)
+        p.text.resize(std::max<size_t>({size_t(length), 2 * p.text.size(), 64}));
+    if (value)
+        std::copy_n(reinterpret_cast<const char16_t *>(value->utf16()), length, p.text.data());
+    p.indicator = value ? SQLLEN(length * qsizetype(sizeof(char16_t))) : SQL_NULL_DATA;
+    if (!rebind)
+        return;
+    // The column size is the buffer's: long texts go whole.
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                           p.text.size(), 0, p.text.data(), SQLLEN(p.text.size() * sizeof(char16_t)),
+                           &p.indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+    p.boundType = SQL_C_WCHAR;
+}
+
+void OdbcStatement::bindLong(int index, const std::optional<int32_t> &value)
+{
+    Param &p = param(index);
+    p.longValue = value.value_or(0);
+    p.indicator = value ? 0 : SQL_NULL_DATA;
+    if (p.boundType == SQL_C_SLONG)
+        return;
+    p.boundType = SQL_C_SLONG;
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                           0, &p.longValue, 0, &p.indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+}
+
+void OdbcStatement::bindDouble(int index, const std::optional<double> &value)
+{
+    Param &p = param(index);
+    p.doubleValue = value.value_or(0.0);
+    p.indicator = value ? 0 : SQL_NULL_DATA;
+    if (p.boundType == SQL_C_DOUBLE)
+        return;
+    p.boundType = SQL_C_DOUBLE;
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0,
+                           0, &p.doubleValue, 0, &p.indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+}
+
+void OdbcStatement::bindDateTime(int index, const std::optional<QDateTime> &value)
+{
+    Param &p = param(index);
+    p.timestamp = {};
+    if (value && value->isValid()) {
+        const QDate d = value->date();
+        const QTime t = value->time();
+        p.timestamp.year = SQLSMALLINT(d.year());
+        p.timestamp.month = SQLUSMALLINT(d.month());
+        p.timestamp.day = SQLUSMALLINT(d.day());
+        p.timestamp.hour = SQLUSMALLINT(t.hour());
+        p.timestamp.minute = SQLUSMALLINT(t.minute());
+        p.timestamp.second = SQLUSMALLINT(t.second());
+        p.indicator = 0;
+    } else {
+        p.indicator = SQL_NULL_DATA;
+    }
+    if (p.boundType == SQL_C_TYPE_TIMESTAMP)
+        return;
+    p.boundType = SQL_C_TYPE_TIMESTAMP;
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
+                           SQL_TYPE_TIMESTAMP, 19, 0, &p.timestamp, 0, &p.indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+}
+
+void OdbcStatement::execute()
+{
+    const SQLRETURN rc = SQLExecute(m_stmt);
+    check(rc, SQL_HANDLE_STMT, m_stmt, "SQLExecute");
+}
+
+int OdbcStatement::columnCount()
+{
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(m_stmt, &count), SQL_HANDLE_STMT, m_stmt, "SQLNumResultCols");
+    return count;
+}
+
+QString OdbcStatement::columnName(int column)
+{
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    check(SQLDescribeColW(m_stmt, SQLUSMALLINT(column), name, SQLSMALLINT(std::size(name)), &length,
+                          &type, &size, &digits, &nullable),
+          SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+    return fromWide(name, std::min<qsizetype>(length, qsizetype(std::size(name)) - 1));
+}
+
+bool OdbcStatement::fetch()
+{
+    const SQLRETURN rc = SQLFetch(m_stmt);
+    if (rc == SQL_NO_DATA)
+        return false;
+    check(rc, SQL_HANDLE_STMT, m_stmt, "SQLFetch");
+    return true;
+}
+
+std::optional<QString> OdbcStatement::text(int column)
+{
+    // Read in pieces: a text has no length limit.
+    QString result;
+    SQLWCHAR buffer[2048];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(m_stmt, SQLUSMALLINT(column), SQL_C_WCHAR, buffer,
+                                        sizeof(buffer), &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        check(rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        const qsizetype capacity = qsizetype(std::size(buffer)) - 1; // less the terminator
+        const qsizetype got = (indicator == SQL_NO_TOTAL || indicator / qsizetype(sizeof(SQLWCHAR)) > capacity)
+                                  ? capacity
+                                  : indicator / qsizetype(sizeof(SQLWCHAR));
+        result += fromWide(buffer, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return result;
+}
+
+std::optional<int32_t> OdbcStatement::longValue(int column)
+{
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    check(SQLGetData(m_stmt, SQLUSMALLINT(column), SQL_C_SLONG, &value, 0, &indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+    if (indicator == SQL_NULL_DATA)
+        return std::nullopt;
+    return int32_t(value);
+}
+
+std::optional<double> OdbcStatement::doubleValue(int column)
+{
+    double value = 0;
+    SQLLEN indicator = 0;
+    check(SQLGetData(m_stmt, SQLUSMALLINT(column), SQL_C_DOUBLE, &value, 0, &indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+    if (indicator == SQL_NULL_DATA)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> OdbcStatement::dateTime(int column)
+{
+    SQL_TIMESTAMP_STRUCT value = {};
+    SQLLEN indicator = 0;
+    check(SQLGetData(m_stmt, SQLUSMALLINT(column), SQL_C_TYPE_TIMESTAMP, &value, 0, &indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+    if (indicator == SQL_NULL_DATA)
+        return std::nullopt;
+    const QDateTime result(QDate(value.year, value.month, value.day),
+                           QTime(value.hour, value.minute, value.second));
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+void OdbcStatement::closeCursor()
+{
+    SQLFreeStmt(m_stmt, SQL_CLOSE);
+}

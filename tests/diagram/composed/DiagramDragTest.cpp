@@ -1,0 +1,205 @@
+// Moving and sizing symbols with the mouse in the running program: one undo
+// step per drag, the lines following, the grid, the diagram's edge, and the
+// sub-trees of tree diagrams.
+#include "DiagramEditorFixture.h"
+
+#include <CommandId.h>
+
+namespace {
+
+class DiagramDragTest : public DiagramEditorFixture
+{
+protected:
+    CDiagVw *openAt100(CDiagObj *diagram)
+    {
+        diagram->m_zoom = 100;
+        diagram->m_setting53 = 0; // no snapping unless a test asks
+        CDiagVw *view = openFromTree(diagram);
+        if (view)
+            view->UpdateScrollSizes(false);
+        return view;
+    }
+
+    // A rectangle with a line attached, on a diagram that is no tree.
+    CDiagRelRect *rectWithLine(CDiagObj *diagram) const
+    {
+        for (CDiagRelRect *rect : rectsOf(diagram)) {
+            for (CDiagRel *symbol : diagram->symbols()) {
+                auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+                if (line && (line->source() == rect || line->target() == rect))
+                    return rect;
+            }
+        }
+        return nullptr;
+    }
+
+    CDiagObj *flowDiagram() const
+    {
+        for (CDiagObj *diagram : diagrams()) {
+            const auto *type = dynamic_cast<const CDictVwObjType *>(diagram->type());
+            if (type && !type->IsGenKind1Or2())
+                return diagram;
+        }
+        return nullptr;
+    }
+
+    CDiagObj *treeDiagram() const
+    {
+        for (CDiagObj *diagram : diagrams()) {
+            const auto *type = dynamic_cast<const CDictVwObjType *>(diagram->type());
+            if (type && type->IsGenKind1Or2())
+                return diagram;
+        }
+        return nullptr;
+    }
+};
+
+std::vector<Point> pointsOf(const CDiagRelLine *line)
+{
+    return line->polyline().points();
+}
+
+} // namespace
+
+TEST_F(DiagramDragTest, A96PixelDragMoves720UnitsInOneUndoStepAndTheLinesFollow)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *rect = rectWithLine(diagram);
+    ASSERT_NE(rect, nullptr);
+    std::vector<std::pair<CDiagRelLine *, std::vector<Point>>> lines;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (line && (line->source() == rect || line->target() == rect))
+            lines.emplace_back(line, pointsOf(line));
+    }
+    const Rect before = rect->GetRect();
+    const QPoint from = pixelOf(view, rect->GetCenter());
+    drag(view, from, from + QPoint(96, 0));
+    Rect expected = before;
+    expected.offset(720, 0);
+    EXPECT_EQ(rect->GetRect(), expected);
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{rect});
+    for (const auto &[line, points] : lines)
+        EXPECT_NE(pointsOf(line), points) << "a line did not follow";
+
+    // One undo step puts everything back.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(rect->GetRect(), before);
+    for (const auto &[line, points] : lines)
+        EXPECT_EQ(pointsOf(line), points);
+}
+
+TEST_F(DiagramDragTest, WithSnapTheMovedSymbolLandsOnTheGrid)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    diagram->m_setting53 = 1;
+    const int step = view->snapStep();
+    ASSERT_GT(step, 0);
+    CDiagRelRect *rect = rectsOf(diagram).front();
+    const QPoint from = pixelOf(view, rect->GetCenter());
+    drag(view, from, from + QPoint(101, -37));
+    EXPECT_EQ(rect->GetRect().left % step, 0) << rect->GetRect().left;
+    EXPECT_EQ(rect->GetRect().top % step, 0) << rect->GetRect().top;
+}
+
+TEST_F(DiagramDragTest, ADragPastTheExtentStopsAtItsEdge)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *rect = rectsOf(diagram).front();
+    const Rect before = rect->GetRect();
+    const QPoint from = pixelOf(view, rect->GetCenter());
+    // Far to the left: beyond the diagram's left edge.
+    const int beyond = view->LPtoDP(Point(diagram->extent().left, 0)).x - from.x() - 500;
+    drag(view, from, from + QPoint(beyond, 0));
+    EXPECT_EQ(rect->GetRect().left, diagram->extent().left);
+    EXPECT_EQ(rect->GetRect().width(), before.width());
+    EXPECT_EQ(rect->GetRect().top, before.top);
+}
+
+TEST_F(DiagramDragTest, SizingByACornerHandleMovesOnlyItsEdges)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *rect = rectsOf(diagram).front();
+    const Rect before = rect->GetRect();
+    click(view, pixelOf(view, rect->GetCenter()));
+    CDiagVw::SelEntry *entry = view->FindSelEntry(rect);
+    ASSERT_NE(entry, nullptr);
+    const QPoint handle =
+        entry->tracker.handleRect(CDiagTracker::HitBottomRight).toQRect().center();
+    ASSERT_EQ(entry->tracker.HitTest(Point(handle)), CDiagTracker::HitBottomRight);
+    drag(view, handle, handle + QPoint(48, 24));
+    const Rect after = rect->GetRect();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right + 360);
+    EXPECT_EQ(after.bottom, before.bottom - 180);
+}
+
+TEST_F(DiagramDragTest, SeveralSelectedSymbolsMoveTogetherInOneStep)
+{
+    CDiagObj *diagram = flowDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    const std::vector<CDiagRelRect *> rects = rectsOf(diagram);
+    ASSERT_GE(rects.size(), 2u);
+    const Rect a = rects[0]->GetRect();
+    const Rect b = rects[1]->GetRect();
+    click(view, pixelOf(view, rects[0]->GetCenter()));
+    click(view, pixelOf(view, rects[1]->GetCenter()), Qt::ShiftModifier);
+    const QPoint from = pixelOf(view, rects[1]->GetCenter());
+    drag(view, from, from + QPoint(0, 48));
+    EXPECT_EQ(rects[0]->GetRect(), Rect(a.left, a.top - 360, a.right, a.bottom - 360));
+    EXPECT_EQ(rects[1]->GetRect(), Rect(b.left, b.top - 360, b.right, b.bottom - 360));
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(rects[0]->GetRect(), a);
+    EXPECT_EQ(rects[1]->GetRect(), b);
+}
+
+TEST_F(DiagramDragTest, OnATreeAParentDragsItsSubtree)
+{
+    CDiagObj *diagram = treeDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    // A rectangle with something hanging below it.
+    CDiagRelRect *parent = nullptr;
+    std::vector<CDiagRel *> below;
+    for (CDiagRelRect *rect : rectsOf(diagram)) {
+        std::vector<CDiagRel *> subtree;
+        rect->CollectSubtree(100, subtree);
+        if (std::count_if(subtree.begin(), subtree.end(),
+                          [](CDiagRel *s) { return !s->IsLineSymbol(); })
+            >= 1) {
+            parent = rect;
+            below = subtree;
+            break;
+        }
+    }
+    ASSERT_NE(parent, nullptr);
+    std::vector<Rect> rectsBefore;
+    for (CDiagRel *symbol : below)
+        rectsBefore.push_back(symbol->GetRect());
+    const Rect before = parent->GetRect();
+    const QPoint from = pixelOf(view, parent->GetCenter());
+    drag(view, from, from + QPoint(0, -24));
+    const int dy = parent->GetRect().top - before.top;
+    ASSERT_NE(dy, 0) << "the parent did not move";
+    for (size_t i = 0; i < below.size(); ++i) {
+        if (below[i]->IsLineSymbol())
+            continue;
+        EXPECT_EQ(below[i]->GetRect().top - rectsBefore[i].top, dy);
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The demo project open in the composed program with one of its diagrams in
+// an editor window of a fixed size at 96 dpi, and the mouse driven on it.
+#include "ComposedApp.h"
+
+#include <CDiagObj.h>
+#include <CDiagRel.h>
+#include <CDiagRelLine.h>
+#include <CDiagRelRect.h>
+#include <CDiagVw.h>
+
+#include <CDictVwObjType.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+#include <CTreeVw.h>
+
+#include <ElementClassCode.h>
+#include <GeomUtil.h>
+
+#include <ChildFrame.h>
+
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+class DiagramEditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
+        m_doc = m_app.openDemo();
+        ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    }
+
+    // The demo's diagrams of a generation kind (0: any), in list order.
+    std::vector<CDiagObj *> diagrams(int genKind = 0) const
+    {
+        std::vector<CDiagObj *> found;
+        for (const auto &obj : m_doc->GetObjList()) {
+            auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
+            const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->type())
+                                       : nullptr;
+            if (diagram && (genKind == 0 || (type && type->m_genKind == genKind)))
+                found.push_back(diagram);
+        }
+        return found;
+    }
+
+    // Opens the diagram from its tree item as the user does, in a window of
+    // a fixed size.
+    CDiagVw *openFromTree(CDiagObj *diagram)
+    {
+        const QModelIndex item = m_app.treeItem(m_doc, diagram);
+        if (!item.isValid() || !m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenDiagram))
+            return nullptr;
+        CDiagVw *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
+        if (!view)
+            return nullptr;
+        view->setLogPixels(96);
+        if (ChildFrame *frame = view->GetParentFrame())
+            frame->resize(900, 700);
+        ComposedApp::processEvents();
+        return view;
+    }
+
+    // The pixel of a model point, after scrolling it into the window.
+    QPoint pixelOf(CDiagVw *view, const Point &logical)
+    {
+        QPoint p = view->LPtoDP(logical).toQPoint();
+        const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
+        if (!inner.contains(p)) {
+            view->scrollToDevice(view->scrollPosition() + Size(p.x() - inner.center().x(),
+                                                               p.y() - inner.center().y()));
+            ComposedApp::processEvents();
+            p = view->LPtoDP(logical).toQPoint();
+        }
+        return p;
+    }
+
+    static void click(CDiagVw *view, const QPoint &at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, at);
+    }
+
+    // A drag with the left button in steps, as a hand moves the mouse.
+    static void drag(CDiagVw *view, const QPoint &from, const QPoint &to,
+                     Qt::KeyboardModifiers keys = {})
+    {
+        QWidget *vp = view->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, keys, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(vp, from + (to - from) * i / 4);
+        QTest::mouseRelease(vp, Qt::LeftButton, keys, to);
+    }
+
+    static std::vector<CDiagRelRect *> rectsOf(const CDiagObj *diagram)
+    {
+        std::vector<CDiagRelRect *> rects;
+        for (CDiagRel *symbol : diagram->symbols()) {
+            if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol))
+                rects.push_back(rect);
+        }
+        return rects;
+    }
+
+    ComposedApp m_app;
+    CProjDoc *m_doc = nullptr;
+};

@@ -1,0 +1,209 @@
+// Adding objects to a diagram with the object tools of the diagram's tool bar
+// in the running program, through the select-or-create object dialog.
+#include "DiagramEditorFixture.h"
+
+#include <CDlgSelObj.h>
+#include <CRelListCtrl.h>
+#include <ToolTables.h>
+
+#include <CDiagRelType.h>
+#include <CDictObj.h>
+#include <SelObjRequest.h>
+
+#include <CommandId.h>
+#include <NumberedMessages.h>
+#include <Prompt.h>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int AddActivity = 33029;
+
+// Answers the select-or-create dialog: types a name (as keys do, so that the
+// list follows) and presses OK.
+ScriptedPrompt::DialogAnswer typeAndOk(const QString &name, QStringList *listed = nullptr)
+{
+    return [name, listed](QDialog &dialog) {
+        auto *sel = qobject_cast<CDlgSelObj *>(&dialog);
+        if (!sel)
+            return int(QDialog::Rejected);
+        if (listed) {
+            for (int i = 0; i < sel->list()->topLevelItemCount(); ++i)
+                listed->append(sel->list()->topLevelItem(i)->text(0));
+        }
+        sel->nameEdit()->selectAll();
+        QTest::keyClicks(sel->nameEdit(), name);
+        sel->buttons()->button(QDialogButtonBox::Ok)->click();
+        return sel->result();
+    };
+}
+
+class DiagramObjectToolTest : public DiagramEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiagramEditorFixture::SetUp();
+        for (CDiagObj *diagram : diagrams()) {
+            const auto *type = dynamic_cast<const CDictVwObjType *>(diagram->type());
+            if (type && !type->IsGenKind1Or2() && FindToolType(diagram->type(), AddActivity))
+                m_diagram = diagram;
+        }
+        ASSERT_NE(m_diagram, nullptr);
+        m_diagram->m_zoom = 100;
+        m_diagram->m_setting53 = 0;
+        m_view = openFromTree(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+        m_view->UpdateScrollSizes(false);
+        m_toolType = dynamic_cast<CDiagRelType *>(FindToolType(m_diagram->type(), AddActivity));
+        ASSERT_NE(m_toolType, nullptr);
+    }
+
+    // A pixel of empty space well inside the diagram.
+    QPoint emptyPixel()
+    {
+        const Rect &e = m_diagram->extent();
+        for (int y = e.bottom + 1440; y < e.top - 1440; y += 360) {
+            for (int x = e.left + 1440; x < e.right - 1440; x += 360) {
+                const Rect probe(x - 900, y + 600, x + 900, y - 600);
+                if (!m_diagram->FindSymbolInRect(probe, nullptr, nullptr, nullptr))
+                    return pixelOf(m_view, Point(x, y));
+            }
+        }
+        return QPoint();
+    }
+
+    CDictObj *objectNamed(const QString &name, int nth = 0) const
+    {
+        for (const auto &obj : m_doc->GetObjList()) {
+            auto *dict = dynamic_cast<CDictObj *>(obj.get());
+            if (dict && dict->GetName() == name && nth-- == 0)
+                return dict;
+        }
+        return nullptr;
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
+    CDiagRelType *m_toolType = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramObjectToolTest, ANewNamedActivityIsPlacedCentredOnTheClickInOneStep)
+{
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    EXPECT_EQ(m_view->currentType(), m_toolType);
+    const QPoint at = emptyPixel();
+    ASSERT_FALSE(at.isNull());
+    const size_t symbolsBefore = m_diagram->symbols().size();
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Zebra crossing"))};
+    click(m_view, at);
+
+    CDictObj *made = objectNamed(QStringLiteral("Zebra crossing"));
+    ASSERT_NE(made, nullptr) << qPrintable(m_app.prompt().dialogsRun.join(','))
+                             << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(made->type(), m_toolType->m_dictType);
+    ASSERT_EQ(m_diagram->symbols().size(), symbolsBefore + 1);
+    CDiagRel *symbol = m_diagram->symbols().back();
+    EXPECT_EQ(symbol->type(), m_toolType);
+    EXPECT_EQ(symbol->GetShownElement(), made);
+    const Point centre = m_view->DPtoLP(Point(at));
+    EXPECT_LE(std::abs(symbol->GetCenter().x - centre.x), 8);
+    EXPECT_LE(std::abs(symbol->GetCenter().y - centre.y), 8);
+    // The select tool is current again, with the new symbol selected.
+    EXPECT_EQ(m_view->currentType(), nullptr);
+    EXPECT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{symbol});
+
+    // One undo step takes both away.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(objectNamed(QStringLiteral("Zebra crossing")), nullptr);
+    EXPECT_EQ(m_diagram->symbols().size(), symbolsBefore);
+    EXPECT_TRUE(m_view->GetSelectedSymbols().empty());
+}
+
+TEST_F(DiagramObjectToolTest, CancellingTheDialogLeavesNothing)
+{
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    const size_t objects = m_doc->GetObjList().size();
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    click(m_view, emptyPixel());
+    EXPECT_EQ(m_doc->GetObjList().size(), objects);
+}
+
+TEST_F(DiagramObjectToolTest, ANameTypedLikeAnExistingObjectsAsksAndNoMakesASecondOne)
+{
+    // An activity that is not on this diagram yet.
+    auto *type = dynamic_cast<CObjType *>(m_toolType->m_dictType);
+    ASSERT_NE(type, nullptr);
+    const int32_t trx = m_doc->BeginUndoTrx();
+    new CDictObj(m_doc, type, QStringLiteral("Sorting"));
+    m_doc->EndUndoTrx(trx);
+
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    QStringList listed;
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Sorting"), &listed)};
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    click(m_view, emptyPixel());
+    EXPECT_TRUE(listed.contains(QStringLiteral("Sorting"))) << qPrintable(listed.join(','));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes.front().text.startsWith(
+        QStringLiteral("The name you entered matches an existing")));
+    EXPECT_NE(objectNamed(QStringLiteral("Sorting"), 1), nullptr);
+
+    // Yes takes the existing one instead.
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Sorting"))};
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    click(m_view, emptyPixel());
+    // The first one is offered (the second is on the diagram now) and taken.
+    EXPECT_EQ(objectNamed(QStringLiteral("Sorting"), 2), nullptr);
+    EXPECT_EQ(m_diagram->symbols().back()->GetShownElement(), objectNamed(QStringLiteral("Sorting")));
+}
+
+TEST_F(DiagramObjectToolTest, ANewNameThatOnlyBeginsLikeAnObjectsMakesANewObject)
+{
+    auto *type = dynamic_cast<CObjType *>(m_toolType->m_dictType);
+    const int32_t trx = m_doc->BeginUndoTrx();
+    new CDictObj(m_doc, type, QStringLiteral("Sales"));
+    m_doc->EndUndoTrx(trx);
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Sales 2"))};
+    click(m_view, emptyPixel());
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_NE(objectNamed(QStringLiteral("Sales 2")), nullptr);
+}
+
+TEST_F(DiagramObjectToolTest, OnlyExistingWithExactlyOneEligibleTakesItWithMessage4)
+{
+    auto *type = dynamic_cast<CObjType *>(m_toolType->m_dictType);
+    SelObjRequest request;
+    request.allowedTypes.push_back(type);
+    request.excluded = m_diagram;
+    CObj *one = nullptr;
+    // Leave exactly one activity that is not on the diagram.
+    for (const auto &obj : m_doc->GetObjList()) {
+        if (request.IsEligible(obj.get()))
+            request.excludedList.push_back(obj.get());
+    }
+    const int32_t trx = m_doc->BeginUndoTrx();
+    auto *only = new CDictObj(m_doc, type, QStringLiteral("Only one"));
+    ASSERT_EQ(request.CountEligibleObjs(m_doc, &one), 1);
+    EXPECT_EQ(one, only);
+    int status = SelObjRequest::ExistingOnly;
+    CDictObj *got = PromptNewDictObj(m_doc, true, &status, type, &request);
+    m_doc->EndUndoTrx(trx);
+    EXPECT_EQ(got, only);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+    EXPECT_EQ(PendingMsgNumber(), 4u);
+
+    // With none left: message 5 and nothing.
+    request.excludedList.push_back(only);
+    status = SelObjRequest::ExistingOnly;
+    EXPECT_EQ(PromptNewDictObj(m_doc, true, &status, type, &request), nullptr);
+    EXPECT_EQ(PendingMsgNumber(), 5u);
+}

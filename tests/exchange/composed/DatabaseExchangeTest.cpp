@@ -1,0 +1,431 @@
+// Database tables through the export/import dialog of the running program,
+// on SQLite files through unixODBC: the connection chosen in the dialog, the
+// tables a new database file gets, the export's log, values that come back
+// as they went, a missing table, a second export, and imports that resolve,
+// reject and undo as one step.
+#include "ExchangeTestSupport.h"
+
+#include <CDlgDataSource.h>
+#include <ExchangeTables.h>
+#include <ImportRun.h>
+
+#include <CDictRel.h>
+#include <CDictRelType.h>
+
+#include <CCheckListBoxNot.h>
+#include <CommandId.h>
+#include <VarConv.h>
+
+#include <OdbcDatabase.h>
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QProcess>
+
+namespace {
+constexpr int32_t Position = 1;
+constexpr int32_t Unit = 3;
+constexpr int32_t Person = 4;
+constexpr int32_t UnitHierarchy = 5;
+constexpr int32_t Management = 6;
+constexpr int32_t Staffing = 8;
+
+class DatabaseExchangeTest : public ExchangeTestBase
+{
+protected:
+    void TearDown() override
+    {
+        ExchangeState::discardDatabase();
+        ExchangeTestBase::TearDown();
+    }
+
+    QString dbFile() const { return filePath(QStringLiteral("exchange.sqlite")); }
+
+    QString sqlite3(const QString &sql) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), dbFile(), sql});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Answers the export/import dialog: "ODBC", the database file chosen
+    // through Browse (when one is given; else the current connection stays),
+    // the step, then OK.
+    ScriptedPrompt::DialogAnswer databaseRunner(const QString &file, DialogStep step = {})
+    {
+        const QString connect = m_connect;
+        return [file, connect, step](QDialog &dialog) -> int {
+            if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
+                const bool odbc = !connect.isEmpty();
+                source->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc") : QStringLiteral("sqlite"))->setChecked(true);
+                source->findChild<QLineEdit *>(QStringLiteral("file"))->setText(file);
+                source->findChild<QLineEdit *>(QStringLiteral("connect"))->setText(connect);
+                return int(QDialog::Accepted);
+            }
+            auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+            if (!exchange)
+                return int(QDialog::Rejected);
+            exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("ODBC")));
+            if (!file.isEmpty())
+                exchange->OnBrowseLocation();
+            if (step && !step(*exchange))
+                return exchange->result();
+            exchange->OnOK();
+            return exchange->result();
+        };
+    }
+    // An import step that checks only the types given, by their names.
+    static DialogStep importTypes(const QStringList &names)
+    {
+        return [names](CDlgExp &dialog) {
+            auto *list = qobject_cast<CCheckListBoxNot *>(GetDlgItem(&dialog, CDlgExp::IdTypes));
+            for (int row = 0; list && row < list->count(); ++row)
+                list->SetCheck(row, names.contains(list->item(row)->text()));
+            return true;
+        };
+    }
+
+    static CDictRel *relate(CProjDoc *doc, int32_t relTypeId, CDictObj *source, CDictObj *target)
+    {
+        const int32_t trx = doc->BeginUndoTrx();
+        auto *rel = new CDictRel(doc, dynamic_cast<CDictRelType *>(FindObjTypeById(relTypeId)), nullptr,
+                                 source, target);
+        doc->EndUndoTrx(trx);
+        return rel;
+    }
+    static int count(const CProjDoc *doc, int32_t typeId)
+    {
+        int n = 0;
+        for (const auto &obj : doc->GetObjList())
+            n += obj->typeId() == typeId ? 1 : 0;
+        return n;
+    }
+    static CDictObj *byNumber(const CProjDoc *doc, int32_t typeId, int32_t number)
+    {
+        for (const auto &obj : doc->GetObjList()) {
+            auto *dict = dynamic_cast<CDictObj *>(obj.get());
+            if (dict && obj->typeId() == typeId && dict->m_number == number)
+                return dict;
+        }
+        return nullptr;
+    }
+    static QString typeName(int32_t typeId) { return FindObjTypeById(typeId)->GetTypeName(1); }
+
+    // The connection string chosen as "ODBC connection string"; empty for
+    // the SQLite file.
+    QString m_connect;
+
+    // 25 positions and 25 units: unit 1 heads the others, position i manages
+    // unit i; five persons staff positions 1 and 2 (many-to-many).
+    void fillOrganisation(CProjDoc *doc)
+    {
+        std::vector<CDictObj *> units;
+        for (int i = 1; i <= 25; ++i) {
+            CDictObj *position = addObject(doc, Position, i, QStringLiteral("Position %1").arg(i));
+            CDictObj *unit = addObject(doc, Unit, i, QStringLiteral("Unit %1").arg(i), QStringLiteral("U%1").arg(i));
+            relate(doc, Management, position, unit);
+            if (i > 1)
+                relate(doc, UnitHierarchy, units.front(), unit);
+            units.push_back(unit);
+        }
+        for (int i = 1; i <= 5; ++i) {
+            CDictObj *person = addObject(doc, Person, i, QStringLiteral("Person %1").arg(i));
+            relate(doc, Staffing, person, byNumber(doc, Position, 1 + i % 2));
+        }
+    }
+};
+
+TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
+{
+    CProjDoc *source = newProject(QStringLiteral("Source"));
+    ASSERT_NE(source, nullptr);
+    fillOrganisation(source);
+    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"PERSON\"")), QStringLiteral("5"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"STAFFING\"")), QStringLiteral("5"));
+    const QString log = pane();
+    const QString title = QStringLiteral("Export from ");
+    EXPECT_TRUE(log.contains(QStringLiteral("Note: all project-objects will be exported (except diagrams)!")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Start of export of table POSITION")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Exported 25 rows in table POSITION...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("End of export of table POSITION. Exported 25 rows")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" is finished!")));
+    EXPECT_FALSE(log.contains(QStringLiteral("with an error")));
+
+    // Into an empty project: the same objects and relations.
+    CProjDoc *copy = newProject(QStringLiteral("Copy"));
+    ASSERT_NE(copy, nullptr);
+    const QStringList types = {typeName(Position), typeName(Unit), typeName(Person),
+                               FindObjTypeById(Staffing)->GetTypeName(1)};
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr, databaseRunner(QString(), importTypes(types))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 25);
+    EXPECT_EQ(count(copy, Unit), 25);
+    EXPECT_EQ(count(copy, Person), 5);
+    CDictObj *head = byNumber(copy, Unit, 1);
+    ASSERT_NE(head, nullptr);
+    int children = 0;
+    int staffed = 0;
+    for (const auto &obj : copy->GetObjList()) {
+        if (auto *rel = dynamic_cast<CDictRel *>(obj.get())) {
+            children += rel->typeId() == UnitHierarchy && rel->m_source == head ? 1 : 0;
+            staffed += rel->typeId() == Staffing && rel->m_source && rel->m_target ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(children, 24);
+    EXPECT_EQ(staffed, 5); // each many-to-many row set both ends
+    EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table ORG_UNIT. 25 records were read; 0 were rejected.")));
+
+    // The whole import is one undo step.
+    EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(count(copy, Position), 0);
+    EXPECT_EQ(count(copy, Unit), 0);
+}
+
+TEST_F(DatabaseExchangeTest, ValuesComeBackAsTheyWent)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Values"));
+    ASSERT_NE(doc, nullptr);
+    // A long text with quotes and a semicolon, a key with a quote, a number
+    // with decimals and a list value (written as its text).
+    const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral("'quoted\"; DROP TABLE x;--");
+    CDictObj *position = addObject(doc, Position, 1, longName, QStringLiteral("K'1"));
+    set(doc, position, 1056, Variant::fromDouble(2.5));
+    CDictObj *unit = addObject(doc, Unit, 7, QStringLiteral("Staff unit"));
+    set(doc, unit, 1081, Variant::fromLong(2));
+    const QString kindText = FindAtrTypeById(1081, unit->type())->FindValByNum(2)->valueText();
+    ASSERT_FALSE(kindText.isEmpty());
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT length(\"NAME\") FROM \"POSITION\" WHERE \"NUMBER\" = 1")),
+              QString::number(longName.size()));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT \"KEY\", \"FTE_REQUIRED\" FROM \"POSITION\"")),
+              QStringLiteral("K'1|2.5"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT \"UNIT_KIND\" FROM \"ORG_UNIT\"")), kindText);
+
+    CProjDoc *copy = newProject(QStringLiteral("ValuesCopy"));
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    CDictObj *back = byNumber(copy, Position, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetAtrValueText(1001), longName);
+    EXPECT_EQ(back->GetAtrValueText(63), QStringLiteral("K'1"));
+    Variant fte;
+    back->GetAtrValue(FindAtrTypeById(1056, back->type()), fte);
+    double number = 0;
+    VarToDouble(fte, number);
+    EXPECT_DOUBLE_EQ(number, 2.5);
+    CDictObj *unitBack = byNumber(copy, Unit, 7);
+    ASSERT_NE(unitBack, nullptr);
+    Variant kind;
+    unitBack->GetAtrValue(FindAtrTypeById(1081, unitBack->type()), kind);
+    int32_t kindNumber = 0;
+    VarToLong(kind, kindNumber);
+    EXPECT_EQ(kindNumber, 2);
+}
+
+TEST_F(DatabaseExchangeTest, AMissingTableIsReportedAndTheOthersAreWritten)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Missing"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+        db.execute(QStringLiteral("DROP TABLE \"PERSON\""));
+    }
+    // The file exists: the dialog connects without making tables.
+    const int result = exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile()));
+    EXPECT_NE(result, int(QDialog::Accepted)); // the dialog stays open beside its log
+    const QString log = pane();
+    EXPECT_TRUE(log.contains(QStringLiteral("Error opening table PERSON; continue to next!"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral(" is finished with an error!")));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
+}
+
+TEST_F(DatabaseExchangeTest, ASecondExportEmptiesTheTablesWhenTheUserSaysSo)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Twice"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, Position, 1, QStringLiteral("One"));
+    addObject(doc, Position, 2, QStringLiteral("Two"));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted));
+    m_prompt.boxAnswers = {MsgBox::IdNo};
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())), int(QDialog::Accepted));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("4"));
+    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("already hold rows")));
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())), int(QDialog::Accepted));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("2"));
+}
+
+TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOnAWrongColumn)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Rejects"));
+    ASSERT_NE(doc, nullptr);
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+    }
+    const QString positions = QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\") VALUES ");
+    sqlite3(positions + QStringLiteral("('P1', 1), ('P2', 2)"));
+    // Unit 2 names a manager that no row gives.
+    const QString units = sqlite3(QStringLiteral("PRAGMA table_info(\"ORG_UNIT\")"));
+    ASSERT_FALSE(units.isEmpty());
+    QString managerColumn;
+    for (const QString &line : units.split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('|'), 1, 1);
+        if (name.startsWith(QStringLiteral("MGT")) && line.section(QLatin1Char('|'), 2, 2) == QStringLiteral("INTEGER"))
+            managerColumn = name;
+    }
+    ASSERT_FALSE(managerColumn.isEmpty()) << qPrintable(units);
+    sqlite3(QStringLiteral("INSERT INTO \"ORG_UNIT\" (\"NAME\", \"NUMBER\", \"%1\") VALUES ('U1', 1, 1), ('U2', 2, 99)")
+                .arg(managerColumn));
+    m_prompt.dialogs = databaseRunner(dbFile());
+    ExchangeState::setCurrentDatabase(CDlgDataSource::Choose(nullptr));
+    m_prompt.dialogs = {};
+    ASSERT_NE(ExchangeState::currentDatabase(), nullptr);
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+              int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table ORG_UNIT. 2 records were read; 1 were rejected.")))
+        << qPrintable(pane());
+    EXPECT_NE(byNumber(doc, Unit, 1), nullptr);
+    EXPECT_EQ(byNumber(doc, Unit, 2), nullptr);
+    const int positionsBefore = count(doc, Position);
+
+    // A number column holding a text in the middle of the table: the log
+    // names the column and the project is as it was.
+    sqlite3(positions + QStringLiteral("('P3', 3), ('P4', 'four'), ('P5', 5)"));
+    const int result = exchange(doc, CDlgExp::CmdImport, nullptr,
+                                databaseRunner(QString(), importTypes({typeName(Position)})));
+    EXPECT_NE(result, int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(QStringLiteral("(column 'NUMBER')"))) << qPrintable(pane());
+    EXPECT_TRUE(pane().contains(QStringLiteral(" is finished with an error!")));
+    EXPECT_EQ(count(doc, Position), positionsBefore);
+    EXPECT_EQ(byNumber(doc, Position, 3), nullptr);
+}
+
+// The same dialogs against a PostgreSQL server (tools/test starts one and
+// names it in KALV_TEST_PG). Each test works in a database of its own.
+class PostgresExchangeTest : public DatabaseExchangeTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseExchangeTest::SetUp();
+        const QString server = qEnvironmentVariable("KALV_TEST_PG");
+        if (server.isEmpty())
+            GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
+        for (const QString &part : server.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            m_server.insert(part.section(QLatin1Char('='), 0, 0).toLower(), part.section(QLatin1Char('='), 1));
+        static int serial = 0;
+        m_database = QStringLiteral("kalv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        ASSERT_EQ(psql(QStringLiteral("CREATE DATABASE %1").arg(m_database), QStringLiteral("postgres")),
+                  QStringLiteral("CREATE DATABASE"))
+            << "the server named by KALV_TEST_PG does not answer";
+        m_connect = QString(server).replace(QStringLiteral("Database=postgres"),
+                                            QStringLiteral("Database=") + m_database);
+    }
+    QString psql(const QString &sql, const QString &database = QString()) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("psql"),
+                      {QStringLiteral("-h"), m_server.value(QStringLiteral("server")), QStringLiteral("-p"),
+                       m_server.value(QStringLiteral("port")), QStringLiteral("-U"),
+                       m_server.value(QStringLiteral("uid")), QStringLiteral("-d"),
+                       database.isEmpty() ? m_database : database, QStringLiteral("-v"),
+                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-Atc"), sql});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QHash<QString, QString> m_server;
+    QString m_database;
+};
+
+TEST_F(PostgresExchangeTest, ExportAndImportRoundTripWithLongTextsAndListValues)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Server"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    const QString longName = QString(300, QLatin1Char('p')) + QStringLiteral("'x\"; y");
+    set(doc, byNumber(doc, Position, 3), 1001, Variant::fromString(longName));
+    set(doc, byNumber(doc, Position, 3), 1056, Variant::fromDouble(0.75));
+    set(doc, byNumber(doc, Unit, 4), 1081, Variant::fromLong(2));
+    // The new database has no tables yet: the program makes them.
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT length(\"NAME\"), \"FTE_REQUIRED\" FROM \"POSITION\" WHERE \"NUMBER\" = 3")),
+              QStringLiteral("%1|0.75").arg(longName.size()));
+
+    CProjDoc *copy = newProject(QStringLiteral("ServerCopy"));
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit), typeName(Person),
+                                                              FindObjTypeById(Staffing)->GetTypeName(1)}))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 25);
+    EXPECT_EQ(count(copy, Unit), 25);
+    EXPECT_EQ(byNumber(copy, Position, 3)->GetAtrValueText(1001), longName);
+    Variant kind;
+    byNumber(copy, Unit, 4)->GetAtrValue(FindAtrTypeById(1081, FindObjTypeById(Unit)), kind);
+    int32_t kindNumber = 0;
+    VarToLong(kind, kindNumber);
+    EXPECT_EQ(kindNumber, 2);
+}
+
+TEST_F(PostgresExchangeTest, ReservedWordsAndMixedCaseNameTables)
+{
+    CObjType *position = FindObjTypeById(Position);
+    CObjType *unit = FindObjTypeById(Unit);
+    const QString positionCode = position->m_code;
+    const QString unitCode = unit->m_code;
+    position->m_code = QStringLiteral("ORDER");
+    unit->m_code = QStringLiteral("OrgUnit");
+    struct Restore
+    {
+        CObjType *a, *b;
+        QString ca, cb;
+        ~Restore() { a->m_code = ca; b->m_code = cb; }
+    } restore{position, unit, positionCode, unitCode};
+
+    CProjDoc *doc = newProject(QStringLiteral("Words"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, Position, 1, QStringLiteral("P"));
+    addObject(doc, Unit, 1, QStringLiteral("U"));
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"ORDER\"")), QStringLiteral("P"));
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"OrgUnit\"")), QStringLiteral("U"));
+    CProjDoc *copy = newProject(QStringLiteral("WordsCopy"));
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 1);
+    EXPECT_EQ(count(copy, Unit), 1);
+}
+} // namespace

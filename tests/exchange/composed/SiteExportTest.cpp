@@ -1,0 +1,383 @@
+// A project published into a site through the export dialog of the running
+// program: one page per object from the shipped templates, each diagram's
+// picture and image map, one XML file per type, the named-site export, and
+// the closing lines after a missing template or a stop.
+#include "ExchangeTestSupport.h"
+
+#include <ObjectXml.h>
+#include <ProjectExchange.h>
+#include <SiteExport.h>
+
+#include <CDiagObj.h>
+#include <CDiagRelRect.h>
+
+#include <CDlgNewSite.h>
+
+#include <ObjLookups.h>
+
+#include <COutputBar.h>
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+#include <ProgramFolders.h>
+
+#include <TestPaths.h>
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace {
+
+class SiteExportTest : public ExchangeTestBase
+{
+protected:
+    // A site of the project whose folders are made, in its own transaction.
+    CDictObj *addSite(CProjDoc *doc, const QString &name)
+    {
+        const QString root = filePath(name);
+        EXPECT_TRUE(CDlgNewSite::CreateSiteFolders(root));
+        const int32_t trx = doc->BeginUndoTrx();
+        auto *site = new CDictObj(doc, FindObjTypeById(142), name);
+        set(doc, site, 1106, Variant::fromString(root));
+        doc->EndUndoTrx(trx);
+        return site;
+    }
+    // Chooses "HTML Documents", HTML or XML, the site and the scope, then OK.
+    static ScriptedPrompt::DialogAnswer siteRunner(const QString &siteName, bool xml, int scope = 0)
+    {
+        return [siteName, xml, scope](QDialog &dialog) -> int {
+            auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+            if (!exchange)
+                return int(QDialog::Rejected);
+            exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
+            if (xml)
+                exchange->OnGenerateXml();
+            else
+                exchange->OnGenerateHtml();
+            auto *sites = qobject_cast<QComboBox *>(GetDlgItem(exchange, CDlgExp::IdSites));
+            for (int i = 0; sites && i < sites->count(); ++i) {
+                if (sites->itemText(i).startsWith(siteName + QStringLiteral(" (")))
+                    sites->setCurrentIndex(i);
+            }
+            const int scopeIds[3] = {CDlgExp::IdScopeAll, CDlgExp::IdScopeList, CDlgExp::IdScopeSelected};
+            if (auto *radio = qobject_cast<QRadioButton *>(GetDlgItem(exchange, scopeIds[scope])))
+                radio->setChecked(true);
+            exchange->OnOK();
+            return exchange->result();
+        };
+    }
+    static QStringList filesIn(const QString &folder, const QString &pattern)
+    {
+        QStringList files;
+        QDirIterator it(folder, {pattern}, QDir::Files);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
+    }
+    static QString read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // xmllint's verdict on the files (with --html for pages): empty when all pass.
+    static QString lint(const QStringList &files, bool html)
+    {
+        QStringList args{QStringLiteral("--noout")};
+        if (html)
+            args << QStringLiteral("--html");
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/xmllint"), args + files);
+        if (!process.waitForFinished(60000))
+            return QStringLiteral("xmllint did not finish");
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitCode() == 0 && errors.isEmpty() ? QString() : errors;
+    }
+    static std::vector<CDictObj *> dictObjects(const CProjDoc *doc)
+    {
+        std::vector<CDictObj *> objects;
+        for (const auto &obj : doc->GetObjList()) {
+            if (auto *dict = dynamic_cast<CDictObj *>(obj.get()))
+                objects.push_back(dict);
+        }
+        return objects;
+    }
+    // The symbols of a diagram that show a model object (their areas).
+    static int shownSymbols(const CDiagObj *diagram)
+    {
+        int n = 0;
+        for (const CDiagRel *symbol : diagram->symbols()) {
+            const CDict *element = symbol->GetShownElement();
+            n += symbol->isKindOf(CDiagRelRect::staticClass()) && element
+                         && !(element->type() && element->type()->m_typeCode == 2)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+    // Width and height of a GIF from its logical screen descriptor.
+    static QSize gifSize(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray head = file.read(10);
+        if (head.size() < 10 || !head.startsWith("GIF"))
+            return {};
+        const auto byte = [&head](int i) { return int(uchar(head[i])); };
+        return QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
+    }
+    QStringList paneLines() { return pane().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QString pages = GetSiteGenFolder(site, 1);
+
+    const std::vector<CDictObj *> objects = dictObjects(doc);
+    QStringList expected;
+    for (const CDictObj *obj : objects)
+        expected << QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm"));
+    expected.sort();
+    EXPECT_EQ(filesIn(pages, QStringLiteral("*.htm")), expected);
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("HTML-Export of all projectdata is started!"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Details complete.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("%1 objects of userdata exported.").arg(objects.size())));
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
+
+    EXPECT_EQ(lint(expected, true), QString());
+    for (const QString &page : expected) {
+        const QString text = read(page);
+        EXPECT_FALSE(text.contains(QStringLiteral("zun:"), Qt::CaseInsensitive)) << page.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("charset=UTF-8"))) << page.toStdString();
+    }
+
+    // Each diagram: its picture as the page says, one area per shown symbol,
+    // each area leading to a page of the site.
+    int diagrams = 0;
+    for (const CDictObj *obj : objects) {
+        const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+        if (!diagram || diagram->symbols().empty())
+            continue;
+        ++diagrams;
+        const QString text = read(QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")));
+        const QRegularExpressionMatch img = QRegularExpression(
+            QStringLiteral("<IMG src=\"([^\"]+)\" usemap=\"#ZUN_[^\"]+_MAP\" name=\"[^\"]+\" "
+                           "width=\"(\\d+)\" height=\"(\\d+)\">")).match(text);
+        ASSERT_TRUE(img.hasMatch()) << text.toStdString();
+        EXPECT_EQ(img.captured(1), QStringLiteral("../img_gen/") + PageBaseName(obj) + QStringLiteral(".gif"));
+        EXPECT_EQ(gifSize(QDir(pages).filePath(img.captured(1))),
+                  QSize(img.captured(2).toInt(), img.captured(3).toInt()));
+        EXPECT_EQ(text.count(QStringLiteral("<AREA ")), shownSymbols(diagram));
+        QRegularExpressionMatchIterator areas =
+            QRegularExpression(QStringLiteral("<AREA [^>]*href=\"([^\"]+)\"")).globalMatch(text);
+        while (areas.hasNext()) {
+            const QString target = areas.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(QDir(pages).filePath(target))) << target.toStdString();
+        }
+    }
+    EXPECT_GE(diagrams, 2);
+}
+
+TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QString pages = GetSiteGenFolder(site, 1);
+    // linkchecker run as root reads as user nobody (keeping group root): the
+    // site must be readable by the group and by others.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QFile::setPermissions(folder(), open);
+    QFile::setPermissions(filePath(QStringLiteral("Web")), open);
+
+    QProcess linkchecker;
+    linkchecker.start(QStringLiteral("linkchecker"),
+                      QStringList{QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
+                                  QStringLiteral("-o"), QStringLiteral("text")}
+                          + filesIn(pages, QStringLiteral("*.htm")));
+    ASSERT_TRUE(linkchecker.waitForFinished(120000));
+    const QString report = QString::fromUtf8(linkchecker.readAllStandardOutput());
+    EXPECT_EQ(linkchecker.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral(" 0 errors found"))) << report.toStdString();
+
+    // A click on an area of each diagram's picture opens that object's page.
+    int clicked = 0;
+    for (const CDictObj *obj : dictObjects(doc)) {
+        const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+        if (!diagram || diagram->symbols().empty())
+            continue;
+        QProcess browser;
+        browser.start(QStringLiteral("/usr/bin/python3"),
+                      {JoinPath(TestPaths::sourceDir(), QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                       QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")), QStringLiteral("1")});
+        ASSERT_TRUE(browser.waitForFinished(120000));
+        const QByteArray output = browser.readAllStandardOutput();
+        ASSERT_EQ(browser.exitCode(), 0) << output.toStdString() << browser.readAllStandardError().toStdString();
+        const QJsonObject shown = QJsonDocument::fromJson(output).object();
+        EXPECT_TRUE(shown.value(QStringLiteral("loaded")).toBool()) << output.toStdString();
+        const QString landed = shown.value(QStringLiteral("landed")).toString();
+        EXPECT_EQ(landed, shown.value(QStringLiteral("href")).toString());
+        const CDictObj *target = FindObjByHtmlName(doc, QFileInfo(landed).completeBaseName());
+        ASSERT_NE(target, nullptr) << landed.toStdString();
+        EXPECT_NE(target, obj);
+        EXPECT_EQ(shown.value(QStringLiteral("title")).toString(), target->GetDisplayName(3));
+        ++clicked;
+    }
+    EXPECT_GE(clicked, 2);
+}
+
+TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNames)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Data"));
+    const QString hostile = QStringLiteral("R&D <b> \"q\" 'a' ]]> \u00e9\x01 ../x");
+    addObject(doc, 2, 901, hostile);
+    addObject(doc, 3, 902, hostile);
+    // A diagram without symbols keeps its element whole.
+    const int32_t trx = doc->BeginUndoTrx();
+    new CDiagObj(doc, FindObjTypeById(12), hostile);
+    doc->EndUndoTrx(trx);
+
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Data"), true)));
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    const QStringList files = filesIn(GetSiteGenFolder(site, 2), QStringLiteral("*.xml"));
+    std::set<QString> types;
+    for (const CDictObj *obj : dictObjects(doc))
+        types.insert(obj->type()->m_codeShort + QStringLiteral(".xml"));
+    ASSERT_EQ(size_t(files.size()), types.size());
+    for (const QString &file : files)
+        EXPECT_TRUE(types.count(QFileInfo(file).fileName())) << file.toStdString();
+    EXPECT_EQ(lint(files, false), QString());
+    const QString activities = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("ACT.xml")));
+    EXPECT_TRUE(activities.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<activity>\n")));
+    EXPECT_TRUE(activities.contains(QStringLiteral("<descname>R&amp;D &lt;b&gt;")));
+    // Each picture's size is the one its dg_file gives.
+    const QString diagrams = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("FDI.xml")));
+    QRegularExpressionMatchIterator it = QRegularExpression(
+        QStringLiteral("<dg_file dg_filename=\"([^\"]+)\" dg_width=\"(\\d+)\" dg_height=\"(\\d+)\"/>"))
+                                             .globalMatch(diagrams);
+    int pictures = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ++pictures;
+        EXPECT_EQ(gifSize(QDir(GetSiteGenFolder(site, 2)).filePath(m.captured(1))),
+                  QSize(m.captured(2).toInt(), m.captured(3).toInt()));
+    }
+    EXPECT_GE(pictures, 1);
+}
+
+TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // Templates for objects but none for diagrams.
+    QTemporaryDir templates;
+    ASSERT_TRUE(QDir(templates.path()).mkpath(QStringLiteral("en")));
+    const QString shipped = ProgramFolders::templates();
+    ASSERT_TRUE(QFile::copy(JoinPath(shipped, QStringLiteral("en/d_obj.htm")),
+                            templates.filePath(QStringLiteral("en/d_obj.htm"))));
+    ProgramFolders::setTemplates(templates.path());
+    int result = -1;
+    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
+        result = siteRunner(QStringLiteral("Web"), false)(dialog);
+        return result;
+    });
+    ProgramFolders::setTemplates(shipped);
+    EXPECT_EQ(result, 0);
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 2);
+    const QString lang = JoinPath(templates.path(), QStringLiteral("en"));
+    EXPECT_EQ(lines[lines.size() - 2],
+              QStringLiteral("No template available('%1' or '%2')!")
+                  .arg(JoinPath(lang, QStringLiteral("d_och.htm")), JoinPath(lang, QStringLiteral("d_dia.htm"))));
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
+    EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).isEmpty());
+}
+
+TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Many"));
+    ASSERT_NE(doc, nullptr);
+    for (int i = 1; i <= 60; ++i)
+        addObject(doc, 2, i, QStringLiteral("activity %1").arg(i, 2, 10, QLatin1Char('0')));
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // The user presses Stop when the progress line of 25 objects shows.
+    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    COutputBar &bar = m_app.frame()->outputBarDock()->bar();
+    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+        if (paneEdit->toPlainText().contains(QStringLiteral("Current number of exported objects: 25")))
+            bar.OnStopExecution();
+    });
+    int result = -1;
+    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
+        result = siteRunner(QStringLiteral("Web"), false)(dialog);
+        return result;
+    });
+    QObject::disconnect(connection);
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("The processing is cancelled by a request of the user!"));
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
+    EXPECT_FALSE(lines.contains(QStringLiteral("61 objects of userdata exported.")));
+    const qsizetype written = filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size();
+    EXPECT_GE(written, 25);
+    EXPECT_LT(written, 60);
+}
+
+TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublish)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    QStringList offered;
+    menuCommand(CDlgExp::CmdExport, [&offered](QDialog &dialog) {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
+        auto *sites = qobject_cast<QComboBox *>(GetDlgItem(exchange, CDlgExp::IdSites));
+        for (int i = 0; sites && i < sites->count(); ++i)
+            offered << sites->itemText(i);
+        return int(QDialog::Rejected);
+    });
+    const QString folder = JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp/site"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("DemoComp on the web (%1)").arg(JoinPath(folder, QStringLiteral("html_gen")))))
+        << offered.join(QLatin1Char('|')).toStdString();
+    for (const char *name : {"html_gen", "xml_gen", "img_gen"})
+        EXPECT_TRUE(QDir(JoinPath(folder, QLatin1String(name))).exists()) << name;
+}
+
+TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ExchangeService *service = ExchangeService::current();
+    EXPECT_FALSE(service->ExportSite(doc, QStringLiteral("Nowhere"), false));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("Site 'Nowhere' not found!"));
+    ASSERT_TRUE(service->ExportSite(doc, QStringLiteral("Web"), true));
+    EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 2), QStringLiteral("*.xml")).isEmpty());
+    const QString log = read(JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("XML-Export of all projectdata is started!"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("HTML-Export is finished")));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ObjTestSupport.h"
+
+#include "CUndoInfo.h"
+#include "UndoTransaction.h"
+
+#include <new>
+
+using namespace ObjTest;
+
+namespace {
+
+class UndoTransactionTest : public ObjFixture
+{
+protected:
+    int set(CObj *obj, const Variant &value, const std::function<void()> &store)
+    {
+        Variant old;
+        obj->GetAtrValue(d.text, old);
+        return obj->SetWithUndo(CObj::SetUndo, &doc, d.text, old, value, store);
+    }
+    static Variant text(const char *s) { return Variant::fromString(QString::fromLatin1(s)); }
+};
+
+TEST_F(UndoTransactionTest, OneChangeIsOneTransactionThatUndoRestores)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    ASSERT_EQ(a->SetAtrValue(CObj::SetNoUndo, &doc, d.text, text("before")), 1);
+    doc.ClearUndo();
+
+    int ran = 0;
+    EXPECT_EQ(a->SetAtrValue(CObj::SetUndo, &doc, d.text, text("after")), 1);
+    EXPECT_FALSE(doc.IsUndoTrxOpen());
+    EXPECT_EQ(doc.undoTrxCount(), 1);
+    // The same value again: nothing stored, nothing recorded.
+    EXPECT_EQ(set(a, text("after"), [&] { ++ran; }), 0);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(doc.undoTrxCount(), 1);
+
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(a->GetAtrValueText(d.text->m_id), QStringLiteral("before"));
+    EXPECT_EQ(doc.undoTrxCount(), 0);
+}
+
+TEST_F(UndoTransactionTest, JoinsTheCallersTransactionAndIsRefusedWhileBusy)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    doc.ClearUndo();
+    {
+        UndoTransaction outer(&doc);
+        ASSERT_TRUE(outer.ownsTrx());
+        EXPECT_EQ(a->SetAtrValue(CObj::SetUndo, &doc, d.text, text("one")), 1);
+        EXPECT_EQ(a->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(5)), 1);
+        EXPECT_TRUE(doc.IsUndoTrxOpen()); // the inner changes closed nothing
+    }
+    EXPECT_FALSE(doc.IsUndoTrxOpen());
+    EXPECT_EQ(doc.undoTrxCount(), 1);
+
+    doc.setBusy(true);
+    int ran = 0;
+    EXPECT_EQ(set(a, text("two"), [&] { ++ran; }), 0);
+    EXPECT_EQ(ran, 0);
+    UndoTransaction refused(&doc);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_FALSE(refused.recording());
+    doc.setBusy(false);
+
+    // Without a document it neither refuses nor records.
+    UndoTransaction inert(nullptr);
+    EXPECT_FALSE(inert.refused());
+    EXPECT_FALSE(inert.recording());
+}
+
+TEST_F(UndoTransactionTest, OutOfMemoryUndoesItsOwnTransactionOnly)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    doc.ClearUndo();
+    const auto failing = [&] {
+        a->SetAtrValue(CObj::SetNoUndo, &doc, d.number, Variant::fromLong(9));
+        doc.AddUndoRec(a, CUndoInfo::KindChanged, d.number, Variant(), Variant::fromLong(9));
+        throw std::bad_alloc();
+    };
+    EXPECT_EQ(set(a, text("x"), failing), 0);
+    EXPECT_FALSE(doc.IsUndoTrxOpen());
+    EXPECT_EQ(doc.undoTrxCount(), 0);
+    EXPECT_TRUE(doc.undoList().empty());
+
+    // Inside a caller's transaction it is the caller's to undo.
+    UndoTransaction outer(&doc);
+    EXPECT_THROW(set(a, text("y"), [] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_TRUE(doc.IsUndoTrxOpen());
+}
+
+TEST_F(UndoTransactionTest, RollBackOfItsOwnTransactionClosesIt)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    doc.ClearUndo();
+    {
+        UndoTransaction trx(&doc, a, d.text);
+        EXPECT_EQ(a->SetAtrValue(CObj::SetUndo, &doc, d.text, text("gone")), 1);
+        trx.rollBack();
+    }
+    EXPECT_FALSE(doc.IsUndoTrxOpen());
+    EXPECT_TRUE(doc.undoList().empty());
+    EXPECT_NE(a->GetAtrValueText(d.text->m_id), QStringLiteral("gone"));
+    // The next change opens a transaction of its own again.
+    UndoTransaction next(&doc);
+    EXPECT_TRUE(next.ownsTrx());
+}
+
+} // namespace

@@ -228,8 +228,16 @@ public:
     // Opens the journal beside the project file: a journal left behind with
     // transactions is offered for replay (message 134: Yes replays, No
     // discards, Cancel answers false and leaves it on disk), then a new one is
-    // made and kept open. False with the message when the open must fail.
+    // made and kept open. After a replay the journal is left as it is, and no
+    // journal is open, until FinishRecovery: a crash before the recovered
+    // project is saved finds the whole journal again. A journal that can be
+    // replayed only in part is first copied beside it. False with the message
+    // when the open must fail.
     bool StartJournal(const QString &projectPath, QString *errorMessage);
+    // After a replay: with `saved` (the recovered project is on disk) a new
+    // journal replaces the old one; without, the old one is kept open, cut
+    // back to the transactions replayed, and new transactions follow them.
+    void FinishRecovery(const QString &projectPath, bool saved);
     // Closes the document's own journal and deletes its file.
     void CloseJournal();
     // Whether the last StartJournal replayed anything (the open then saves
@@ -489,6 +497,7 @@ private:
     void ApplyJournal(UndoList &records);
     // Save helpers (CProjDocFile.cpp).
     bool writeProjectFile(const QString &path, QString *errorMessage);
+    bool replayJournal(CProjLogFile &journal, uint32_t count, QString *errorMessage);
     void renewJournalAfterSave(const QString &path);
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
@@ -561,6 +570,8 @@ private:
     bool m_replayed = false;
     CProjLogFile *m_journal = nullptr;
     std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
+    uint32_t m_recoveredCount = 0; // whole transactions of the journal replayed
+    qint64 m_recoveredEnd = 0;     // where the last of them ends
     bool m_journalReplayed = false;
     bool m_unsavedReplay = false; // replayed changes not yet written
     QString m_journalDamage;

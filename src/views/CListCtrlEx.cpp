@@ -383,6 +383,15 @@ void CListCtrlEx::EndEdit()
     m_editor = nullptr;
 }
 
+void CListCtrlEx::CancelEdit()
+{
+    if (auto *edit = qobject_cast<CScrEdit *>(m_editor))
+        edit->EndEditCancel();
+    else if (auto *combo = qobject_cast<CScrCombo *>(m_editor))
+        combo->EndEdit(false, CScrEdit::NoMove, true);
+    m_editor = nullptr;
+}
+
 void CListCtrlEx::moveCurrent(int step)
 {
     const int at = indexOfTopLevelItem(currentItem());

@@ -56,6 +56,8 @@ public:
     // Ends the editor with commit, if there is one.
     void EndEdit();
     void EndEditIfAny() { EndEdit(); }
+    // Ends the editor without storing what it holds.
+    void CancelEdit();
 
     const std::vector<Row> &rows() const { return m_rows; }
     // The row (index into rows()) of the current list row, -1 when none.

@@ -37,10 +37,12 @@ bool CPropPageAtt::OnKillActive()
 
 bool CPropPageAtt::UpdateData(bool save)
 {
-    if (save)
+    if (save) {
         m_grid->EndEdit();
-    else
+    } else {
+        m_grid->CancelEdit();
         m_grid->ReloadValues();
+    }
     m_bModified = false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "CListCtrlEx.h"
 #include "CPropPageAtt.h"
 #include "CPropPageBool.h"
+#include "DocReference.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -40,6 +41,7 @@ enum : int32_t {
     ProjectTypeId = 9,
     AtrProjectName = 1014,
     AtrProjectDesc = 1080,
+    AtrShortDesc = 61,
 };
 constexpr int SymbolOle = 9;
 constexpr int SymbolSimple = 13;
@@ -156,6 +158,12 @@ void CPropVw2::registerCommands()
                          return it != m_history.end() && std::next(it) != m_history.end();
                      },
                      [this] { navigate(1); });
+    onGuardedCommand(CmdDocRefs,
+                     [this] {
+                         const CObj *obj = formObj();
+                         return m_nKind == KindObject && obj && obj->typeId() == DocRefTypeId;
+                     },
+                     [this] { OpenDocReference(m_pDoc, formObj()); });
     onGuardedCommand(CmdSyncSelection,
                      [this] { return m_pObj && m_pObj->isKindOf(CObj::staticClass()); },
                      [this] { projDoc()->UpdateAllViews(this, HintSelectObject, m_pObj); });
@@ -376,7 +384,7 @@ const CAtrType *CPropVw2::descAtr() const
         return FindAtrTypeById(AtrProjectDesc, FindObjTypeById(ProjectTypeId));
     const CObj *obj = formObj();
     return obj && m_nKind != KindRelation && m_nKind != KindLineSymbol
-               ? FindAtrTypeByCode(QStringLiteral("DESCSHORT"), obj->type())
+               ? obj->type()->findAtr(AtrShortDesc)
                : nullptr;
 }
 
@@ -495,7 +503,7 @@ bool CPropVw2::RefreshControls()
     }
     CDictPPg *page = activePage();
     if (page && page->IsModified()) {
-        page->OnSetActive();
+        page->UpdateData(false);
         reloaded = true;
     }
     return reloaded;

@@ -38,6 +38,8 @@ public:
         CmdBack = 33203,
         CmdForward = 33204,
         CmdSyncSelection = 33175,
+        CmdDocRefs = 33193,
+        DocRefTypeId = 101,
         AttributePage = 183,
     };
     // Element kinds (the class codes of the elements).

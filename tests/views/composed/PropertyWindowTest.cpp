@@ -31,6 +31,9 @@
 #include <CommandId.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -316,6 +319,124 @@ TEST_F(PropertyWindowTest, EnterTwiceStoresOnceAndATextTypedBackIsNotStored)
     ComposedApp::processEvents();
     EXPECT_EQ(m_demo->undoTrxCount(), trxBefore + 1);
     (void)original;
+}
+
+TEST_F(PropertyWindowTest, UndoWithTypedInputDropsTheInputAndUndoesNothing)
+{
+    CObj *unit = objectsOf(OrgUnit).front();
+    CPropVw2 *view = openProperties(unit);
+    ASSERT_NE(view, nullptr);
+    // One stored edit to undo.
+    clickValue(view->attributesPage()->grid(), AtrRemark);
+    CScrEdit *edit = lineEditor(view->attributesPage()->grid());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("kept"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    const int32_t trx = m_demo->undoTrxCount();
+
+    // Typed into the grid, not stored: the undo drops the typing only.
+    clickValue(view->attributesPage()->grid(), AtrRemark);
+    edit = lineEditor(view->attributesPage()->grid());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral(" (draft)"));
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    ComposedApp::processEvents();
+    EXPECT_EQ(view->attributesPage()->grid()->editor(), nullptr);
+    EXPECT_EQ(m_demo->undoTrxCount(), trx);
+    EXPECT_EQ(valueOf(unit, AtrRemark), QStringLiteral("kept"));
+    // The next undo takes the stored edit back, and the grid shows it.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_NE(valueOf(unit, AtrRemark), QStringLiteral("kept"));
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    EXPECT_EQ(grid->topLevelItem(grid->listRowOf(AtrRemark))->text(CListCtrlEx::ColValue),
+              valueOf(unit, AtrRemark));
+}
+
+TEST_F(PropertyWindowTest, AnElementTakenAwayGivesWayToTheOlderEntry)
+{
+    const std::vector<CObj *> units = objectsOf(OrgUnit);
+    ASSERT_GE(units.size(), 2u);
+    CPropVw2 *view = openProperties(units[0]);
+    ASSERT_NE(view, nullptr);
+    selectInTree(units[1]);
+
+    // A new unit from the tree is selected there, and shown.
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue(QStringLiteral("Marketing"));
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.contextCommand(m_demo, m_app.treeGroup(m_demo, OrgUnit), CTreeVw::CmdAdd));
+    ComposedApp::processEvents();
+    CObj *made = findNamed(QStringLiteral("Marketing"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(view->shownElement(), made);
+
+    // Undone: the window steps back to the unit shown before.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    ComposedApp::processEvents();
+    EXPECT_EQ(findNamed(QStringLiteral("Marketing")), nullptr);
+    EXPECT_EQ(view->shownElement(), units[1]);
+    for (const auto &entry : view->history())
+        EXPECT_NE(entry.obj, static_cast<SerialObject *>(made));
+}
+
+TEST_F(PropertyWindowTest, DocumentReferencesOpenOnlyDocumentsAndOnlyWhenTheUserAgrees)
+{
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue(QStringLiteral("Plan"));
+        return int(QDialog::Accepted);
+    }};
+    const QModelIndex group = m_app.treeGroup(m_demo, CPropVw2::DocRefTypeId);
+    ASSERT_TRUE(group.isValid());
+    ASSERT_TRUE(m_app.contextCommand(m_demo, group, CTreeVw::CmdAdd));
+    CObj *ref = findNamed(QStringLiteral("Plan"));
+    ASSERT_NE(ref, nullptr);
+    CPropVw2 *view = openProperties(ref);
+    ASSERT_NE(view, nullptr);
+
+    QDir work(m_app.workFolder());
+    ASSERT_TRUE(work.mkpath(QStringLiteral("docs")));
+    QFile text(work.filePath(QStringLiteral("docs/plan.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    QFile script(work.filePath(QStringLiteral("docs/run.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+
+    struct Case
+    {
+        const char *file;
+        int answer;
+        const char *box; // the start of the last message
+        bool opened;
+    };
+    const Case cases[] = {
+        {"missing.txt", 0, "File '", false},
+        {"run.sh", 0, "'", false},
+        {"plan.txt", MsgBox::IdNo, "Open '", false},
+        {"plan.txt", MsgBox::IdYes, "Open '", true},
+    };
+    for (const Case &c : cases) {
+        ref->SetAtrValue(CObj::SetNoUndo, m_demo, ref->type()->findAtr(AtrDocFolder),
+                         Variant::fromString(work.filePath(QStringLiteral("docs"))));
+        ref->SetAtrValue(CObj::SetNoUndo, m_demo, ref->type()->findAtr(1054),
+                         Variant::fromString(QString::fromLatin1(c.file)));
+        m_app.prompt().urlsOpened.clear();
+        m_app.prompt().boxAnswers = {c.answer};
+        view->GetParentFrame()->ActivateFrame();
+        ASSERT_TRUE(m_app.command(CPropVw2::CmdDocRefs)) << c.file;
+        ASSERT_FALSE(m_app.prompt().boxes.isEmpty());
+        EXPECT_TRUE(m_app.prompt().boxes.last().text.startsWith(QLatin1String(c.box)))
+            << qPrintable(m_app.prompt().boxes.last().text);
+        EXPECT_EQ(m_app.prompt().urlsOpened.size(), c.opened ? 1 : 0) << c.file;
+    }
 }
 
 TEST(AtrHookTable, DocumentFolderIsKeptWithSlashes)

@@ -255,6 +255,10 @@ public:
                                        const CDiagRelType *wanted, CDiagRelRect **from,
                                        CDiagRelRect **to, CDiagRelLineType **lineType);
 
+    // The line leaves a view: its area is repainted, it leaves the view's
+    // selection, and the label areas measured for painting are dropped.
+    void RemoveFromView(SymbolView *view);
+
     // Ends: 1 source, 2 target, 3 third symbol. Moves the line between the
     // rectangles' lists.
     void setEnd(int role, CDiagRelRect *rect);

@@ -10,6 +10,7 @@
 #include "CDictVwObjType.h"
 
 #include "NumberedMessages.h"
+#include "SymbolView.h"
 
 namespace {
 
@@ -76,4 +77,13 @@ int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &
     if (refusal)
         ShowMsg(uint32_t(refusal));
     return refusal;
+}
+
+void CDiagRelLine::RemoveFromView(SymbolView *view)
+{
+    if (view) {
+        view->invalidateSymbol(this);
+        view->forgetSymbol(this);
+    }
+    m_pTextRects.reset();
 }

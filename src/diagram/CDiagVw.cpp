@@ -3,6 +3,7 @@
 #include <ViewHint.h>
 
 #include "CDiagObj.h"
+#include "CDiagRelLine.h"
 
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -56,7 +57,9 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     case HintObjectRemoved:
         // A symbol that goes (or the element it shows) leaves the selection
         // at once: nothing may point at it afterwards.
-        if (auto *obj = dynamic_cast<CObj *>(hintObject))
+        if (auto *line = dynamic_cast<CDiagRelLine *>(hintObject))
+            line->RemoveFromView(this);
+        else if (auto *obj = dynamic_cast<CObj *>(hintObject))
             ForgetObject(obj);
         return;
     case HintSelectObject:

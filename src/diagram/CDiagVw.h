@@ -20,6 +20,8 @@ class CDiagRelLine;
 class CDiagTool;
 class CLayTemplObj;
 class CObjType;
+class MenuBuilder;
+class QMenu;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
 // and symbols) at its scale, follows changes of its size and scale, and
@@ -66,6 +68,15 @@ public:
         CmdSelectAllRects = 33251,
         CmdSelectAllLines = 33252,
         CmdSelectAll = 57642,
+        CmdProperties = 33023,
+        CmdRootAction = 33185,
+        CmdIncludeLevelBelow = 33188,
+        CmdHelp = 57670,
+        PanePosition = 33095,
+        PaneSize = 33096,
+        PaneUnit = 33097,
+        MenuDiagram = 130,
+        MenuSymbol = 131,
     };
 
     // ---- Selection (CDiagVwSelection.cpp) ----------------------------------
@@ -105,7 +116,10 @@ public:
     // The symbol of a model object (itself, or the first showing it) becomes
     // the only selection; a diagram or anything else changes nothing.
     void SelectObjectOf(SerialObject *object);
+    // A symbol (or every symbol showing an element) leaves the selection;
+    // 1 when one was selected.
     int ForgetObject(CObj *element) override;
+    void forgetSymbol(CDiagRel *symbol) override;
     // The trackers follow the symbols' places (after a change or scroll).
     void RefreshTrackers();
     // The pixel distance within which a click hits a line.
@@ -125,6 +139,14 @@ public:
     // A diagram or matrix opens in its view; any other element in the
     // property window.
     void openElement(CDict *element) override;
+
+    // ---- Context menus (CDiagVwMenu.cpp) --------------------------------------
+
+    // The menu a right click at a pixel shows: on a symbol (which becomes
+    // the only selection unless it is selected) the symbol menu (131), on
+    // empty space (the selection cleared) the diagram's menu (130). The
+    // caller owns it.
+    QMenu *createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent);
 
     // ---- Tools (CDiagTool.h) -------------------------------------------------
 
@@ -161,6 +183,8 @@ protected:
     void paintViewport(QPainter &painter, const QRect &area) override;
     void viewportMouseEvent(QMouseEvent *event) override;
     bool viewportKeyEvent(QKeyEvent *event) override;
+    void viewportContextMenu(const QPoint &pos) override;
+    void viewportMouseLeft() override { m_mousePos.reset(); }
 
 private:
     void registerCommands();
@@ -170,6 +194,11 @@ private:
     void showSelectedInStatus(const CDiagRel *symbol) const;
     bool canSyncSelection() const;
     void OnSyncSelection();
+    void registerMenuCommands();
+    void registerPanes();
+    // The cursor for the mouse at a pixel: the tool's, or a tracker's.
+    void updateCursor(const Point &point);
+    void OnProperties();
 
     std::vector<std::unique_ptr<SelEntry>> m_selection;
     int m_currentCommand = CmdSelectTool;
@@ -179,6 +208,7 @@ private:
     CDictObj *m_objectToPlace = nullptr; // not owned
     CDictRel *m_relationToPlace = nullptr; // not owned
     std::optional<std::pair<Point, Point>> m_rubberLine;
+    std::optional<Point> m_mousePos; // the last pixel the mouse moved to in the window
     QPointer<CScrEdit> m_textEditor; // owned by the viewport
     CObj *m_editObject = nullptr;    // not owned; what the editor edits
 

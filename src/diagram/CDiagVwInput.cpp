@@ -19,12 +19,17 @@
 #include "CmdUI.h"
 #include "ElementClassCode.h"
 
+#include "UnitConv.h"
+
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
 void CDiagVw::registerCommands()
 {
+    registerMenuCommands();
+    registerPanes();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });
     });
@@ -207,6 +212,9 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
             tool->OnLButtonUp(this, keys, point);
         break;
     case QEvent::MouseMove:
+        m_mousePos = point;
+        if (!(event->buttons() & Qt::LeftButton))
+            updateCursor(point);
         if (CDiagTool *tool = CDiagTool::current())
             tool->OnMouseMove(this, keys, point);
         break;
@@ -223,4 +231,57 @@ bool CDiagVw::viewportKeyEvent(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void CDiagVw::registerPanes()
+{
+    // Lengths in the diagram's unit, with the user's decimal sign.
+    const auto length = [this](int units) {
+        return QLocale().toString(UnitsToLength(units, diagram()->m_unit), 'f', 2);
+    };
+    onUpdate(PanePosition, [this, length](CmdUI &ui) {
+        ui.enable();
+        const bool inside = m_mousePos && viewport()->rect().contains(m_mousePos->toQPoint());
+        if (!diagram() || !inside) {
+            ui.setText(QString());
+            return;
+        }
+        const Point p = DPtoLP(*m_mousePos);
+        ui.setText(QStringLiteral("x: ") + length(p.x) + QStringLiteral(" y: ") + length(p.y));
+    });
+    onUpdate(PaneSize, [this, length](CmdUI &ui) {
+        ui.enable();
+        const CDiagRel *symbol = m_selection.size() == 1 ? m_selection.front()->symbol : nullptr;
+        if (!diagram() || !symbol || symbol->IsLineSymbol()) {
+            ui.setText(QString());
+            return;
+        }
+        const Rect r = symbol->GetRect();
+        ui.setText(QStringLiteral("w: ") + length(std::abs(r.width())) + QStringLiteral(" h: ")
+                   + length(std::abs(r.top - r.bottom)));
+    });
+    onUpdate(PaneUnit, [this](CmdUI &ui) {
+        ui.enable();
+        const int unit = diagram() ? diagram()->m_unit : 0;
+        ui.setText(unit == 1 ? QStringLiteral("Cm") : unit == 2 ? QStringLiteral("Inch") : QString());
+    });
+}
+
+void CDiagVw::updateCursor(const Point &point)
+{
+    // Adding shows a cross; over a selected symbol its tracker tells.
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (m_currentCommand == CmdAddRelation || m_currentType) {
+        shape = Qt::CrossCursor;
+    } else {
+        for (const auto &entry : m_selection) {
+            const int hit = entry->tracker.HitTest(point);
+            if (hit != CDiagTracker::HitNothing) {
+                shape = CDiagTracker::CursorOfHit(hit);
+                break;
+            }
+        }
+    }
+    if (viewport()->cursor().shape() != shape)
+        viewport()->setCursor(shape);
 }

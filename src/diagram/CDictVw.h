@@ -195,6 +195,8 @@ protected:
         (void)event;
         return false;
     }
+    virtual void viewportContextMenu(const QPoint &pos) { (void)pos; }
+    virtual void viewportMouseLeft() {}
 
     CDictVwObj *m_pObj = nullptr; // not owned
 

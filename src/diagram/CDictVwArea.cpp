@@ -2,6 +2,7 @@
 
 #include "CDictVw.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -57,4 +58,16 @@ void CDictVwArea::keyPressEvent(QKeyEvent *event)
 {
     if (!m_view->viewportKeyEvent(event))
         QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CDictVwArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_view->viewportContextMenu(event->pos());
+}
+
+bool CDictVwArea::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        m_view->viewportMouseLeft();
+    return QAbstractScrollArea::viewportEvent(event);
 }

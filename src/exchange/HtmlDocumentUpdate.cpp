@@ -3,6 +3,7 @@
 #include "AtrMarkup.h"
 #include "AttrList.h"
 #include "HtmlDocument.h"
+#include "HtmlModelLookup.h"
 #include "HtmlTagScan.h"
 #include "HtmlText.h"
 #include "ObjectLinkTag.h"
@@ -144,5 +145,24 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
             continue;
         Update1Tag(proj, page, element, atrType, obj, html, pictureFolder, documentFolder, site);
     }
+    return true;
+}
+
+bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement &img,
+                          const QString &documentFolder, const CDictObj *site, QString *errorText)
+{
+    HtmlElement own;
+    QString html;
+    auto *diagram = dynamic_cast<CDictObj *>(GetDcOFromHTMLEl(proj, img, &own, &html, errorText));
+    if (!diagram)
+        return false;
+    HtmlElement element = own;
+    if (html.isEmpty()) {
+        element = img;
+        html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true) + MakeAtrEndTag();
+    }
+    const HtmlDocument::ChangeGroup group(page);
+    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(site, 3),
+               documentFolder, site);
     return true;
 }

@@ -30,3 +30,10 @@ bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const Q
 // only when the page has no element tree to walk.
 bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &documentFolder,
                         const CDictObj *site, QString *errorText);
+
+// Renews the diagram picture `img` and its map from its diagram. A picture not
+// yet inside an own element is wrapped in one bound to the diagram, so that
+// Update Document finds it later. One undo step; false with the reason of
+// the lookup (nothing changed) when the picture names no diagram.
+bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement &img,
+                          const QString &documentFolder, const CDictObj *site, QString *errorText);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Archive;
@@ -474,6 +475,7 @@ private:
 
     // Undo helpers (CProjDocUndo.cpp).
     void settlePending(CObj *obj);
+    void forgetPending(const CUndoInfo &rec);
     void settleOpenTrx();
     void releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy);
     int32_t undoTrxImpl(int32_t id, bool rollback);
@@ -548,6 +550,10 @@ private:
     const CObj *m_lastObj = nullptr; // compared only, never followed
     int32_t m_lastAtrId = 0;
     bool m_merge = false;
+    // The records that still point at their object, by object: an object
+    // entering or leaving the list settles its own without a walk of the
+    // transaction, which may hold a whole import.
+    std::unordered_multimap<const CObj *, CUndoInfo *> m_pendingRecs;
     bool m_replayed = false;
     CProjLogFile *m_journal = nullptr;
     std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's

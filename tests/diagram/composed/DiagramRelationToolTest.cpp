@@ -112,8 +112,11 @@ TEST_F(DiagramRelationToolTest, AGestureFromAToBMakesOneLineWithTheChosenRelatio
     EXPECT_EQ(line->type(), m_lineType);
     EXPECT_EQ(m_diagram->symbols().size(), symbols + 1);
     EXPECT_EQ(m_view->currentType(), nullptr); // the select tool again
+    EXPECT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{line});
 
+    // The undone line leaves the selection with the diagram.
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(m_view->GetSelectedSymbols().empty());
     EXPECT_EQ(m_a->m_outgoing.size(), outgoing);
     EXPECT_EQ(m_b->m_incoming.size(), incoming);
     EXPECT_EQ(m_diagram->symbols().size(), symbols);

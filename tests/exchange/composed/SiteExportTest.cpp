@@ -312,6 +312,27 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
     EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).isEmpty());
 }
 
+TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // A file where the picture folder should be.
+    const QString pictures = GetSiteGenFolder(site, 3);
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    writeFile(pictures, "not a folder");
+    int result = -1;
+    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
+        result = siteRunner(QStringLiteral("Web"), false)(dialog);
+        return result;
+    });
+    EXPECT_EQ(result, 0);
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Error in export of "))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
+}
+
 TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
 {
     CProjDoc *doc = newProject(QStringLiteral("Many"));

@@ -60,4 +60,45 @@ TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
     ASSERT_TRUE(UpdateDocumentTags(demo, *page, pageFolder, site, &error));
     EXPECT_EQ(page->toBytes(), once);
 }
+
+TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
+{
+    CProjDoc *demo = m_app.openDemo();
+    ASSERT_NE(demo, nullptr);
+    CDiagObj *diagram = nullptr;
+    CDictObj *site = nullptr;
+    for (const auto &obj : demo->GetObjList()) {
+        if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram && !d->symbols().empty())
+            diagram = d;
+        if (obj->typeId() == 142 && !site)
+            site = dynamic_cast<CDictObj *>(obj.get());
+    }
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(site, nullptr);
+    set(demo, site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("site"))));
+    const QString name = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
+    std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
+        (QStringLiteral("<html><body><p><img name=\"%1\" src=\"old.gif\"><img src=\"plain.gif\"></p></body></html>")
+             .arg(name))
+            .toUtf8());
+    ASSERT_NE(page, nullptr);
+    const QString pageFolder = GetSiteGenFolder(site, 1);
+    QString error;
+    EXPECT_FALSE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(1), pageFolder,
+                                      site, &error));
+    EXPECT_EQ(error, QStringLiteral("Requested Object has no name!"));
+    EXPECT_EQ(page->undoUnitCount(), 0);
+
+    ASSERT_TRUE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(0), pageFolder,
+                                     site, &error))
+        << qPrintable(error);
+    const QList<HtmlElement> own = page->tags(QStringLiteral("atr"));
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0].attribute(QStringLiteral("atrtype")), QStringLiteral("dg_image"));
+    const QList<HtmlElement> pictures = page->tags(QStringLiteral("img"));
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")), QStringLiteral("../img_gen/") + name.mid(4) + QStringLiteral(".gif"));
+    EXPECT_FALSE(page->tags(QStringLiteral("map")).isEmpty()); // the map came with it
+    EXPECT_EQ(page->undoUnitCount(), 1);
+}
 } // namespace

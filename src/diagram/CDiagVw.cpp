@@ -125,21 +125,12 @@ CDiagVw *CDiagVw::OpenViewObj(CProjDoc *doc, CDiagObj *diagram)
             frame->ActivateFrame();
         return open;
     }
-    DocTemplate *own = doc->GetDocTemplate();
-    DocManager *manager = own ? own->docManager() : nullptr;
-    DocTemplate *tmpl = manager ? manager->findTemplate(TemplateId) : nullptr;
-    if (!tmpl)
+    DocTemplate *tmpl = nullptr;
+    auto *view = DocTemplate::CreateViewOf<CDiagVw>(doc, TemplateId, &tmpl);
+    if (!view)
         return nullptr;
-    ChildFrame *frame = tmpl->CreateNewFrame(doc, nullptr);
-    if (!frame)
-        return nullptr;
-    auto *view = qobject_cast<CDiagVw *>(frame->GetActiveView());
-    if (!view) {
-        frame->destroyFrame();
-        return nullptr;
-    }
     view->setDiagram(diagram);
-    tmpl->InitialUpdateFrame(frame, doc, true);
+    tmpl->InitialUpdateFrame(view->GetParentFrame(), doc, true);
     return view;
 }
 

@@ -50,43 +50,49 @@ void CScrEdit::EndEdit(bool commit, int direction, bool destroy)
     if (m_ended)
         return;
     m_ended = true;
-    QWidget *owner = m_owner;
-    if (commit) {
-        const QString typed = text().trimmed();
-        Variant copy = m_subject.value;
+    const QString typed = text().trimmed();
+    Variant copy = m_subject.value;
+    if (commit)
         StrToVar(typed, copy);
-        if (!(copy == m_subject.value)) {
-            QString error;
-            bool valid = true;
-            if (m_subject.atr && !m_subject.atr->CheckInput(typed, true, error)) {
-                valid = false;
-            } else if (!typed.isEmpty() && m_callbacks.validate
-                       && !m_callbacks.validate(m_subject.doc, m_subject.context, m_subject.obj,
-                                                m_subject.atr, copy, &error)) {
-                valid = false;
-            }
-            if (!valid) {
-                if (!error.isEmpty())
-                    Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
-                QApplication::beep();
-            } else {
-                if (m_callbacks.commit)
-                    m_callbacks.commit(m_subject.obj, m_subject.atr, copy, owner, m_subject.extra);
-                if (m_callbacks.afterChange)
-                    m_callbacks.afterChange(m_subject.doc, m_subject.context, m_subject.obj,
-                                            m_subject.atr, copy, owner);
-            }
+    FinishEnd(this, m_owner, m_subject, m_callbacks, commit ? &copy : nullptr, &typed, direction,
+              destroy);
+}
+
+void CScrEdit::FinishEnd(QWidget *editor, QWidget *owner, const Subject &subject,
+                         const Callbacks &callbacks, const Variant *newValue,
+                         const QString *typed, int direction, bool destroy)
+{
+    if (newValue && !(*newValue == subject.value)) {
+        QString error;
+        bool valid = true;
+        if (typed && subject.atr && !subject.atr->CheckInput(*typed, true, error)) {
+            valid = false;
+        } else if ((!typed || !typed->isEmpty()) && callbacks.validate
+                   && !callbacks.validate(subject.doc, subject.context, subject.obj, subject.atr,
+                                          *newValue, &error)) {
+            valid = false;
+        }
+        if (!valid) {
+            if (!error.isEmpty())
+                Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+            QApplication::beep();
+        } else {
+            if (callbacks.commit)
+                callbacks.commit(subject.obj, subject.atr, *newValue, owner, subject.extra);
+            if (callbacks.afterChange)
+                callbacks.afterChange(subject.doc, subject.context, subject.obj, subject.atr,
+                                      *newValue, owner);
         }
     }
-    if (m_callbacks.ended)
-        m_callbacks.ended(owner);
-    if (direction == MoveDown && m_callbacks.moveDown)
-        m_callbacks.moveDown(owner);
-    else if (direction == MoveUp && m_callbacks.moveUp)
-        m_callbacks.moveUp(owner);
+    if (callbacks.ended)
+        callbacks.ended(owner);
+    if (direction == MoveDown && callbacks.moveDown)
+        callbacks.moveDown(owner);
+    else if (direction == MoveUp && callbacks.moveUp)
+        callbacks.moveUp(owner);
     if (destroy) {
-        hide();
-        deleteLater();
+        editor->hide();
+        editor->deleteLater();
     }
 }
 

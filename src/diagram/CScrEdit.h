@@ -82,6 +82,16 @@ public:
 
     int row() const { return m_subject.row; }
 
+    // The end every floating editor shares. A new value (none: nothing to
+    // store) that differs from the subject's is checked (with `typed`, the
+    // attribute's own check of that text first; the validation callback
+    // only for a non-empty text), then handed to the commit and after-change
+    // callbacks; a refusal is shown and beeps. Then the owner is told the
+    // editor ended and which way to move, and the editor goes when asked.
+    static void FinishEnd(QWidget *editor, QWidget *owner, const Subject &subject,
+                          const Callbacks &callbacks, const Variant *newValue,
+                          const QString *typed, int direction, bool destroy);
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -172,3 +172,23 @@ void DocTemplate::CloseAllDocuments()
             RemoveDocument(doc);
     }
 }
+
+ChildFrame *DocTemplate::createFrameOf(Document *doc, int resourceId, DocTemplate **used)
+{
+    DocTemplate *own = doc ? doc->GetDocTemplate() : nullptr;
+    DocManager *manager = own ? own->docManager() : nullptr;
+    DocTemplate *tmpl = manager ? manager->findTemplate(resourceId) : nullptr;
+    if (used)
+        *used = tmpl;
+    return tmpl ? tmpl->CreateNewFrame(doc, nullptr) : nullptr;
+}
+
+View *DocTemplate::viewOf(ChildFrame *frame)
+{
+    return frame->GetActiveView();
+}
+
+void DocTemplate::destroy(ChildFrame *frame)
+{
+    frame->destroyFrame();
+}

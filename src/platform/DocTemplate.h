@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -78,6 +79,17 @@ public:
     // A new frame with a new view of doc (which may belong to another
     // template); other is an existing frame to copy from, or null.
     virtual ChildFrame *CreateNewFrame(Document *doc, ChildFrame *other);
+    // A new frame of the template with that resource id in the manager of
+    // doc's own template, for doc; its template in *used. Null (the frame
+    // gone again) when there is no such template, or its view is no T.
+    template <class T> static T *CreateViewOf(Document *doc, int resourceId, DocTemplate **used)
+    {
+        ChildFrame *frame = createFrameOf(doc, resourceId, used);
+        T *view = frame ? qobject_cast<T *>(viewOf(frame)) : nullptr;
+        if (frame && !view)
+            destroy(frame);
+        return view;
+    }
     // Initial update of the frame's view, its caption, and (makeVisible) shows
     // and activates it.
     virtual void InitialUpdateFrame(ChildFrame *frame, Document *doc, bool makeVisible = true);
@@ -85,6 +97,9 @@ public:
     virtual void SetDefaultTitle(Document *doc);
 
     QList<Document *> documents() const;
+    static ChildFrame *createFrameOf(Document *doc, int resourceId, DocTemplate **used);
+    static View *viewOf(ChildFrame *frame);
+    static void destroy(ChildFrame *frame);
     bool containsDocument(const Document *doc) const;
     // Takes ownership.
     void AddDocument(std::unique_ptr<Document> doc);

@@ -47,6 +47,7 @@ public:
     // Command ids handled here.
     enum : int {
         CmdTypeProperties = 33119,
+        CmdProperties = 33023,
         CmdDataDefinitions = 33187,
         CmdAttributes = 33197,
         CmdSaveOptions = 33217,

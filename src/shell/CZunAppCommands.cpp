@@ -6,10 +6,17 @@
 #include "CDlgAbout.h"
 #include "CTreeDocTemplate.h"
 
+#include <CDiagObj.h>
+#include <CDiagRel.h>
+#include <CDiagVw.h>
 #include <CDictVw.h>
+
+#include <CPropDlg.h>
 
 #include <CDlgDataDef.h>
 
+#include <CObj.h>
+#include <CProjDoc.h>
 #include <DictFile.h>
 #include <ModelState.h>
 
@@ -29,6 +36,20 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+
+namespace {
+// What the user has selected in the active project window: a diagram's
+// first selected symbol, else the diagram; another view's current object.
+CObj *selectedIn(View *view, CProjDoc *doc)
+{
+    if (auto *diagramView = qobject_cast<CDiagVw *>(view)) {
+        if (!diagramView->selection().empty())
+            return diagramView->selection().front()->symbol;
+        return diagramView->diagram();
+    }
+    return doc->GetSelectedObj(true);
+}
+} // namespace
 
 void CZunApp::registerCommands()
 {
@@ -50,6 +71,26 @@ void CZunApp::registerCommands()
         onCommand(CommandId::FileRecentFirst + i, [this, i] { OnOpenRecentFile(i); });
     onCommand(CmdSaveOptions, [this] { OnSaveOptions(); });
     onUpdate(CmdSaveOptions, [](CmdUI &ui) { ui.enable(ModelState::optionsModified()); });
+    // Properties of what is selected in the active project window, when the
+    // window itself does not answer the command.
+    onCommand(CmdProperties, [this] {
+        View *view = m_mainFrame ? m_mainFrame->activeView() : nullptr;
+        auto *doc = view ? dynamic_cast<CProjDoc *>(view->GetDocument()) : nullptr;
+        if (!doc)
+            return;
+        doc->ShowProps(selectedIn(view, doc));
+    });
+    onUpdate(CmdProperties, [this](CmdUI &ui) {
+        View *view = m_mainFrame ? m_mainFrame->activeView() : nullptr;
+        ui.enable(view && dynamic_cast<CProjDoc *>(view->GetDocument()));
+    });
+    // The dialog opens on the type of what the user selected in the active view.
+    onCommand(CmdTypeProperties, [this] {
+        View *view = m_mainFrame ? m_mainFrame->activeView() : nullptr;
+        auto *doc = view ? dynamic_cast<CProjDoc *>(view->GetDocument()) : nullptr;
+        const CObj *selected = doc ? selectedIn(view, doc) : nullptr;
+        CPropDlg::Run(selected ? selected->type() : nullptr, m_mainFrame);
+    });
     onCommand(CmdRegistrySettings, [this] { OnRegistrySettings(); });
     onCommand(CmdDataDefinitions, [this] { CDlgDataDef::Run(m_mainFrame); });
     // Drawing techniques are edited with the diagram's own dialogs.

@@ -13,6 +13,7 @@
 #include <CDiagVw.h>
 #include <DecisionFlows.h>
 
+#include <CPropVw2.h>
 #include <CTreeVw.h>
 
 #include <CObjType.h>
@@ -96,6 +97,11 @@ View *ProgramServices::openView(CProjDoc *doc, CDictVwObj *obj)
     if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
         return CDiagVw::OpenViewObj(doc, diagram);
     return nullptr;
+}
+
+View *ProgramServices::openPropertyView(CProjDoc *doc)
+{
+    return CPropVw2::OpenFor(doc);
 }
 
 CDictVwObj *ProgramServices::chooseViewObj(CProjDoc *, CDictObj *owner,

@@ -33,6 +33,7 @@ public:
     void pathChanged(CProjDoc *doc) override;
     void activateObject(CProjDoc *doc, CObj *obj) override;
     View *openView(CProjDoc *doc, CDictVwObj *obj) override;
+    View *openPropertyView(CProjDoc *doc) override;
     CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,
                               const std::vector<CDictVwObj *> &candidates) override;
     bool promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder) override;

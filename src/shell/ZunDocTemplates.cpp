@@ -7,6 +7,8 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CPropFrm.h>
+#include <CPropVw2.h>
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
 
@@ -47,7 +49,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     // Object list, matrix and property views (views subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
     templates.push_back(plainProjectTemplate(projectDocument, 199));
-    templates.push_back(plainProjectTemplate(projectDocument, 107));
+    templates.push_back(std::make_unique<DocTemplate>(
+        CPropVw2::TemplateId, QString(), projectDocument, [] { return new CPropFrm; },
+        [] { return new CPropVw2; }));
     // Site folders (data exchange and site generation).
     templates.push_back(plainProjectTemplate(projectDocument, 208));
     // HTML editor: its own document class.

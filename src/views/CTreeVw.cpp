@@ -1,5 +1,7 @@
 #include "CTreeVw.h"
 
+#include "CPropDlg.h"
+
 #include "CTreeModel.h"
 #include "CTreeSVw.h"
 #include "ObjDragData.h"
@@ -559,6 +561,15 @@ void CTreeVw::registerCommands()
                    auto *rel = static_cast<CDictRel *>(TreeItemText::via(doc(), *currentNode()));
                    doc()->ShowProps(rel->m_intermediate);
                });
+    // On a type's item the dialog opens on that type; elsewhere the
+    // application's command takes the selected object's type.
+    onCommand(CmdTypeProperties, [this] {
+        const TreeNode *n = currentNode();
+        if (n && n->kind == NodeKind::Type && n->type)
+            CPropDlg::Run(n->type, window());
+        else
+            CommandState::setHandled(false); // the application's handler runs
+    });
     addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
     const auto canSort = [this] {
         const TreeNode *n = currentNode();

@@ -1,4 +1,5 @@
 #include "ProjDocTestSupport.h"
+#include "ScriptedServices.h"
 
 #include <ChildFrame.h>
 
@@ -178,7 +179,8 @@ TEST_F(CProjDocServicesTest, PropertyWindowShowsAndFollowsTheSelectionWhenAsked)
 {
     CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
     CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
-    // Without a property window nothing shows (it opens with its subsystem).
+    // Without a property window and without the program's services to open
+    // one, nothing shows.
     doc.ShowProps(ann, 7, 2);
     FakeView props(ProjViewClient::KindProperty);
     props.context = 7;
@@ -187,7 +189,8 @@ TEST_F(CProjDocServicesTest, PropertyWindowShowsAndFollowsTheSelectionWhenAsked)
 
     doc.ShowProps(ann, 7, 2);
     EXPECT_EQ(props.shown, ann);
-    EXPECT_EQ(props.shownFlags, 2);
+    // Asked for: shown even by a window that keeps another element.
+    EXPECT_EQ(props.shownFlags, 2 | ProjViewClient::ShowForced);
     EXPECT_EQ(CProjDoc::shownPropsObj(), ann);
     EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
 
@@ -210,6 +213,19 @@ TEST_F(CProjDocServicesTest, PropertyWindowShowsAndFollowsTheSelectionWhenAsked)
     EXPECT_EQ(props.shown, d.person);
     CProjDoc::setEditedType(nullptr);
     doc.RemoveView(&props);
+
+    // The program opens a window when none is open, and tells it its context.
+    ScriptedServices services;
+    FakeView opened(ProjViewClient::KindProperty);
+    services.openPropertyViewFn = [&](CProjDoc *project) {
+        project->AddView(&opened);
+        return &opened;
+    };
+    doc.ShowProps(bob, 5);
+    EXPECT_EQ(opened.shown, bob);
+    EXPECT_EQ(opened.context, 5);
+    EXPECT_EQ(opened.shownFlags & ProjViewClient::ShowForced, ProjViewClient::ShowForced);
+    doc.RemoveView(&opened);
 }
 
 TEST_F(CProjDocServicesTest, PropertyViewIsRefreshedForSymbolsOfTheDiagramOnly)

@@ -26,6 +26,7 @@ public:
     std::function<void(CProjDoc *doc)> pathChangedFn;
     std::function<void(CProjDoc *doc, CObj *obj)> activateObjectFn;
     std::function<View *(CProjDoc *doc, CDictVwObj *obj)> openViewFn;
+    std::function<View *(CProjDoc *doc)> openPropertyViewFn;
     std::function<CDictVwObj *(CProjDoc *doc, CDictObj *owner,
                                const std::vector<CDictVwObj *> &candidates)>
         chooseViewObjFn;
@@ -50,6 +51,10 @@ public:
     View *openView(CProjDoc *doc, CDictVwObj *obj) override
     {
         return openViewFn ? openViewFn(doc, obj) : nullptr;
+    }
+    View *openPropertyView(CProjDoc *doc) override
+    {
+        return openPropertyViewFn ? openPropertyViewFn(doc) : nullptr;
     }
     CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,
                               const std::vector<CDictVwObj *> &candidates) override

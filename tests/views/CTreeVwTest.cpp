@@ -2,6 +2,7 @@
 // selected item, the context menus, two panes, and drops onto the tree.
 #include "TreeTestSupport.h"
 #include "RecordedHelp.h"
+#include "ScriptedPrompt.h"
 
 #include "NumberedMessages.h"
 #include "ObjDragData.h"
@@ -161,9 +162,18 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices
     EXPECT_FALSE(enabled(tree, CTreeVw::CmdAdd));
     doc.setReadOnly(false);
 
-    // Type properties on anything but a type pass on to the main window;
-    // Help is the tree's own page.
-    EXPECT_FALSE(tree->dispatchCommand(CTreeVw::CmdTypeProperties));
+    // Type properties on a type's item open the dialog on that type; on
+    // anything else they pass on to the main window. Help is the tree's own page.
+    {
+        ScriptedPrompt prompt;
+        EXPECT_TRUE(tree->dispatchCommand(CTreeVw::CmdTypeProperties));
+        EXPECT_TRUE(CommandState::handled());
+        EXPECT_EQ(prompt.dialogsRun, QStringList{QStringLiteral("CPropDlg")});
+        tree->treeView()->setCurrentIndex(QModelIndex());
+        tree->dispatchCommand(CTreeVw::CmdTypeProperties);
+        EXPECT_FALSE(CommandState::handled());
+        EXPECT_EQ(prompt.dialogsRun.size(), 1);
+    }
     RecordedHelp help;
     EXPECT_TRUE(runCommand(tree, CommandId::Help));
     EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{123, 3}}));

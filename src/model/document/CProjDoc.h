@@ -413,6 +413,11 @@ public:
     void SyncProps(SerialObject *obj, int flags = 0);
     void SetSyncProps(bool on) { m_syncProps = on; }
     bool syncsProps() const { return m_syncProps; }
+    // The property view's input the user has not committed: stored (false
+    // when a field refuses it), or dropped in favour of the model (true when
+    // anything was reloaded). True and false without a property view.
+    bool CommitPropertyInput();
+    bool RefreshPropertyInput();
     // Refreshes the property view when the symbol it shows is on the diagram.
     void RefreshPropsOfDiagram(const CObj *diagram);
     // The element last given to ShowProps and its document (process-wide).

@@ -140,6 +140,8 @@ void CProjDoc::SetTitle(const QString &title)
 
 bool CProjDoc::SaveModified()
 {
+    if (!CommitPropertyInput())
+        return false;
     if (m_readOnly)
         return true;
     if (!IsChangedSinceSave())

@@ -12,6 +12,7 @@
 #include "CDictRel.h"
 #include "CObjType.h"
 #include "ProjViewClient.h"
+#include "ProjectServices.h"
 
 #include "PathUtil.h"
 #include "VarConv.h"
@@ -131,17 +132,32 @@ void CProjDoc::ShowProps(SerialObject *obj, int context, int flags)
     shownProps().obj = obj;
     shownProps().doc = this;
     View *view = propertyView();
-    // The property window opens with its subsystem; until then only one
-    // that is open shows the object.
-    const bool opened = false;
+    bool opened = false;
+    if (!view) {
+        ProjectServices *services = ProjectServices::installed();
+        view = services ? services->openPropertyView(this) : nullptr;
+        opened = view != nullptr;
+    }
     ProjViewClient *client = clientOf(view);
     if (!client)
         return;
     if (opened)
         client->SetContext(context);
-    client->ShowObject(obj, flags);
+    client->ShowObject(obj, flags | ProjViewClient::ShowForced);
     if (ChildFrame *frame = view->GetParentFrame())
         frame->ActivateFrame();
+}
+
+bool CProjDoc::CommitPropertyInput()
+{
+    View *view = propertyView();
+    return !view || clientOf(view)->CommitControls();
+}
+
+bool CProjDoc::RefreshPropertyInput()
+{
+    View *view = propertyView();
+    return view && clientOf(view)->RefreshControls();
 }
 
 void CProjDoc::SyncProps(SerialObject *obj, int flags)

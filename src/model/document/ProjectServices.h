@@ -44,6 +44,9 @@ public:
     // Opens a diagram or matrix of the document in its view: activates its
     // open view, or makes one in a new frame. The view, or null.
     virtual View *openView(CProjDoc *doc, CDictVwObj *obj) = 0;
+    // Opens the project's property window (none is open yet); its view, or
+    // null. Alone: none.
+    virtual View *openPropertyView(CProjDoc *doc) = 0;
     // Lets the user pick one of a dictionary object's diagrams; the choice,
     // or null when cancelled.
     virtual CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,

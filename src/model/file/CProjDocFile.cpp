@@ -566,6 +566,9 @@ bool CProjDoc::OnOpenDocument(const QString &path)
 
 bool CProjDoc::OnSaveDocument(const QString &path)
 {
+    // What the user typed in the property window goes into the file too.
+    if (!CommitPropertyInput())
+        return false;
     QString error;
     if (OnSaveDocument(path, &error))
         return true;

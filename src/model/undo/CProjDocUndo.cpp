@@ -276,6 +276,9 @@ void CProjDoc::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
 
 int CProjDoc::UndoTrx(int32_t id, bool rollback)
 {
+    // Input pending in the property window is what the user undoes first.
+    if (!rollback && !m_trxOpen && RefreshPropertyInput())
+        return 1;
     if (id < FirstTrxId && !rollback)
         return 0;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+class CAtrType;
+class CObj;
+class CObjType;
+class CProjDoc;
+class QString;
+class Variant;
+
+// Checks hooked onto particular attributes: run on a new value before it is
+// set. A hook may put the value into its stored form (a folder's "\" becomes
+// "/"); false refuses it, with the reason in *error.
+using AtrValidateFunc = bool (*)(CProjDoc *doc, CObj *obj, const CAtrType *atr, Variant &value,
+                                 QString *error);
+// Follow-up work hooked onto particular attributes, run after a stored change.
+using AtrChangedFunc = void (*)(CProjDoc *doc, CObj *obj, const CAtrType *atr,
+                                const Variant &value);
+
+// The check of an attribute, or null when it has none.
+AtrValidateFunc GetAtrValidateFunc(const CObj *obj, const CAtrType *atr);
+// The follow-up of an attribute, or null when it has none.
+AtrChangedFunc GetAtrChangedFunc(const CObj *obj, const CAtrType *atr);
+
+// Deletes the type's default entry of that attribute and definition type:
+// 1 when there was one, else 0.
+int RemoveObjTypeAtrDefault(CObjType *type, int32_t atrId, int32_t defType);

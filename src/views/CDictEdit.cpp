@@ -1,0 +1,82 @@
+#include "CDictEdit.h"
+
+#include "AtrKeyFilter.h"
+
+#include "CAtrType.h"
+
+#include "StringTable.h"
+
+#include "Prompt.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+CDictEdit::CDictEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { m_validated = false; });
+}
+
+void CDictEdit::SubclassAttrCtrl(const CAtrType *atr, bool required)
+{
+    m_atr = atr;
+    m_required = required;
+    delete m_filter;
+    m_filter = nullptr;
+    setMaxLength(32767);
+    if (!atr)
+        return;
+    m_filter = new AtrKeyFilter(atr->m_dataType, this);
+    installEventFilter(m_filter);
+    if (atr->m_length > 0) {
+        if (atr->m_dataType == CAtrType::DtString || atr->m_dataType == CAtrType::DtDateTime)
+            setMaxLength(atr->m_length);
+        else if (atr->m_dataType == CAtrType::DtCurrency)
+            setMaxLength(atr->m_length + 3);
+    }
+}
+
+bool CDictEdit::ValidateValue(bool commit)
+{
+    if (!commit || isReadOnly())
+        return true;
+    QString error;
+    bool valid = true;
+    if (m_required && m_atr && m_atr->isMandatory() && text().isEmpty()) {
+        error = StringTable::lookup(RequiredText);
+        valid = false;
+    } else if (m_atr && !m_atr->CheckInput(text(), false, error)) {
+        valid = false;
+    }
+    if (!valid) {
+        m_refusing = true;
+        Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+        m_refusing = false;
+        return false;
+    }
+    m_validated = true;
+    return true;
+}
+
+void CDictEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_refusing || m_validated || event->reason() == Qt::PopupFocusReason
+        || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    // The invalid field keeps the focus.
+    if (ValidateValue(true))
+        Q_EMIT committed();
+    else
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void CDictEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!m_validated && ValidateValue(true))
+            Q_EMIT committed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}

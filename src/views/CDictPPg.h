@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+// The base of the property pages: the page's template id (its help
+// context), whether it holds input not yet stored, and the calls its sheet
+// makes as it shows, leaves, stores or reloads the page.
+class CDictPPg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CDictPPg(int templateId, QWidget *parent = nullptr) : QWidget(parent), m_nHelpId(templateId) {}
+
+    int templateId() const { return m_nHelpId; }
+    // The page became the sheet's active page.
+    virtual void OnSetActive() {}
+    // The page stops being active: its pending input is stored. False when a
+    // field refuses it.
+    virtual bool OnKillActive() { return true; }
+    // Reloads (save false) or stores (save true) the page; false on refusal.
+    virtual bool UpdateData(bool save) { (void)save; return true; }
+    // Input that was typed and not stored yet.
+    virtual bool IsModified() const { return m_bModified; }
+
+protected:
+    bool m_bModified = false;
+
+private:
+    int m_nHelpId;
+};

@@ -3,14 +3,9 @@
 #include "ImportExternalData.h"
 #include "TextExport.h"
 
-#include "CAtrType.h"
-#include "CDictObj.h"
-#include "CDictObjType.h"
 #include "CIEFileSpec.h"
-#include "CProjDoc.h"
-#include "ModelClasses.h"
-#include "ObjectClasses.h"
-#include "TypeDictionary.h"
+
+#include "OneTypeProject.h"
 
 #include "COutputBar.h"
 
@@ -29,65 +24,26 @@ namespace {
 
 constexpr int RowCount = 50000;
 
-// A dictionary of one object type with a number, a name and two texts, and a
-// project of RowCount such objects; a specification of them in variable layout.
+// The project with a specification of its type in variable layout.
 struct Rows
 {
-    TypeDictionaryScope scope{std::make_unique<TypeDictionary>()};
-    CDictObjType *type = nullptr;
+    OneTypeProject project{RowCount};
+    CProjDoc &doc = project.doc;
     CIEFileSpec spec;
-    CProjDoc doc;
     QTemporaryDir dir;
     COutputBar bar;
 
-    CAtrType *addAtr(int32_t id, const char *code, int32_t dataType, int32_t metaType)
-    {
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = id;
-        atr->m_code = QString::fromLatin1(code);
-        atr->m_dataType = dataType;
-        atr->m_length = 254;
-        atr->m_metaType = metaType;
-        atr->m_bin = 0x8;
-        CAtrType *added = atr.get();
-        scope.dictionary().AtrTypeList.push_back(std::move(atr));
-        type->appendAtrType(added);
-        CIEFileCol col;
-        col.m_attr.set(added);
-        col.m_name = added->m_code;
-        col.m_maxLength = 254;
-        col.m_resultConv = -1;
-        spec.m_columns.push_back(col);
-        return added;
-    }
-
     Rows()
     {
-        registerModelClasses();
-        registerObjectClasses();
-        auto owned = std::make_unique<CDictObjType>();
-        type = owned.get();
-        type->m_id = 3;
-        type->m_name = QStringLiteral("Unit");
-        type->m_typeCode = 1;
-        type->setFlag(CObjType::FlagKeyNumber, true);
-        scope.dictionary().ObjTypeList.push_back(std::move(owned));
-        spec.m_objType.set(type);
+        spec.m_objType.set(project.type);
         spec.m_columnWidth = CIEFileSpec::VariableWidth;
-        addAtr(62, "NUMBER", CAtrType::DtNumber, 0);
-        addAtr(1001, "NAME", CAtrType::DtString, CAtrType::MetaName);
-        addAtr(61, "SHORT_DESC", CAtrType::DtString, 0);
-        addAtr(119, "REMARK", CAtrType::DtString, 0);
-        doc.setAutoDelete(false);
-        for (int i = 1; i <= RowCount; ++i) {
-            auto *obj = new CDictObj;
-            obj->setId(doc.NewObjId());
-            obj->setType(type);
-            obj->m_number = i;
-            obj->m_name = QStringLiteral("Unit %1; \"quoted\"").arg(i);
-            obj->m_text61 = QStringLiteral("A short description of unit %1").arg(i);
-            obj->m_text119 = QStringLiteral("Remark %1").arg(i);
-            doc.AddObj(obj);
+        for (CAtrType *atr : project.attributes) {
+            CIEFileCol col;
+            col.m_attr.set(atr);
+            col.m_name = atr->m_code;
+            col.m_maxLength = 254;
+            col.m_resultConv = -1;
+            spec.m_columns.push_back(col);
         }
         COutputBar::install(&bar);
     }

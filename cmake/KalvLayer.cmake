@@ -1,3 +1,7 @@
+# The sanitizers of the second build of the readers (and of every layer in the
+# libFuzzer build).
+set(KALV_SANITIZERS -fsanitize=address,undefined)
+
 # One static library per layer. Sources are every .cpp/.h of the layer's folder
 # and its sub-folders; the include path is the folder and every sub-folder that
 # holds a header, so a header is included by its bare name wherever it lives in
@@ -47,9 +51,11 @@ function(kalv_add_layer name)
     target_include_directories(${name}_asan PUBLIC ${include_dirs})
     target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${L_LIBS})
     # -O1, as the sanitizer's documentation advises: quicker to build than -O2,
-    # and the reports stay readable.
-    target_compile_options(${name}_asan PUBLIC -fsanitize=address -fno-omit-frame-pointer -O1)
-    target_link_options(${name}_asan PUBLIC -fsanitize=address)
+    # and the reports stay readable. Undefined behaviour (signed overflow, bad
+    # shifts, misaligned or null access) is checked alongside: values read
+    # from files feed arithmetic.
+    target_compile_options(${name}_asan PUBLIC ${KALV_SANITIZERS} -fno-omit-frame-pointer -O1)
+    target_link_options(${name}_asan PUBLIC ${KALV_SANITIZERS})
     target_precompile_headers(${name}_asan PRIVATE ${KALV_PCH_HEADERS})
     target_compile_definitions(${name}_asan PUBLIC KALV_VERSION_NUMBER=30500000)
     set_target_properties(${name}_asan PROPERTIES AUTOMOC ON)

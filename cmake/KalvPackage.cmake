@@ -3,7 +3,7 @@
 # libraries the program links, found by dpkg-shlibdeps, and the packages of what
 # the program loads at run time: the SVG plugins that draw its icons, the MIME
 # and desktop databases its maintainer scripts update, and the opener of help
-# pages in the browser.
+# pages in the browser; the SQLite shell runs the data-definition scripts.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvenorium)
 set(CPACK_PACKAGE_VENDOR Quillbrae)
@@ -20,6 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 
 set(kalv_package_scripts ${CMAKE_BINARY_DIR}/package)
 # One script serves both ends: after installing ("configure") and after removing.

@@ -5,6 +5,7 @@
 
 #include <FileException.h>
 #include <Prompt.h>
+#include <SaveFile.h>
 
 #include <QFileInfo>
 
@@ -41,6 +42,8 @@ bool CProjLogFile::CreateLog(const QString &path)
     const bool ok = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)
                     && WriteFileInt(&m_file, m_format) && WriteFileInt(&m_file, m_count)
                     && syncToDisk();
+    if (ok)
+        SaveFile::syncFolderOf(path);
     if (!ok) {
         m_file.close();
         Prompt::current().messageBox(QStringLiteral("Can't create file %1!").arg(path),
@@ -136,6 +139,51 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
     return true;
 }
 
+bool CProjLogFile::KeepWholeTransactions(uint32_t count, qint64 end, QString *errorMessage)
+{
+    // The count first, as when truncating: bytes no count covers are never read.
+    if (!m_file.isOpen() || end < HeaderSize || end > m_file.size() || !writeCount(count)
+        || !m_file.resize(end) || !syncToDisk() || !m_file.seek(end)) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
+                                .arg(m_file.fileName(), m_file.errorString());
+        return false;
+    }
+    m_count = count;
+    m_offsets.clear();
+    return true;
+}
+
+QString CProjLogFile::KeepDamagedCopy(const QString &path, QString *errorMessage)
+{
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    QString copy = stem + QStringLiteral("-damaged.log");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = stem + QStringLiteral("-damaged-%1.log").arg(n);
+    QFile source(path);
+    QFile target(copy);
+    const bool made = source.open(QIODevice::ReadOnly) && target.open(QIODevice::NewOnly);
+    bool ok = made;
+    while (ok && !source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        ok = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+    }
+    ok = ok && target.flush() && ::fsync(target.handle()) == 0;
+    if (!ok) {
+        if (errorMessage)
+            *errorMessage = source.error() != QFileDevice::NoError ? source.errorString()
+                                                                   : target.errorString();
+        target.close();
+        if (made)
+            target.remove();
+        return QString();
+    }
+    target.close();
+    SaveFile::syncFolderOf(copy);
+    return copy;
+}
+
 bool CProjLogFile::SeekToTransactions()
 {
     return m_file.isOpen() && m_file.seek(HeaderSize);
@@ -157,7 +205,11 @@ bool CProjLogFile::CloseAndDelete()
 
 bool CProjLogFile::DeleteLogFile(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+    if (::unlink(QFile::encodeName(path).constData()) == 0) {
+        SaveFile::syncFolderOf(path);
+        return true;
+    }
+    if (errno == ENOENT)
         return true;
     Prompt::current().messageBox(QStringLiteral("Error deleting temporary logfile '") + path
                                      + QStringLiteral("': ") + GetLastErrorText(),

@@ -35,8 +35,9 @@ public:
     // extension, ".log".
     static QString PathForProject(const QString &projectPath);
 
-    // Creates (or empties) the file, writes the header and keeps it open. A box
-    // "Can't create file <path>!" and false when that fails.
+    // Creates (or empties) the file, writes the header and keeps it open, the
+    // folder's entry on disk too. A box "Can't create file <path>!" and false
+    // when that fails.
     bool CreateLog(const QString &path);
 
     // Opens an existing journal read/write and reads its header; the position
@@ -59,6 +60,17 @@ public:
     // journal was created) and every later one, so that an undone transaction
     // is not replayed after a crash.
     bool TruncateToTransaction(int index, QString *errorMessage = nullptr);
+
+    // For a journal opened by OpenExisting whose first `count` transactions
+    // were read whole and end at `end`: keeps those and drops what follows
+    // (a transaction cut off by a crash), so that transactions appended now
+    // come right after them. False with a message when the file refuses.
+    bool KeepWholeTransactions(uint32_t count, qint64 end, QString *errorMessage = nullptr);
+
+    // A copy of a journal that could be read only in part, beside it under a
+    // name of its own ("<name>-damaged.log", numbered when taken), on disk
+    // before this answers. The copy's path, or an empty text with the reason.
+    static QString KeepDamagedCopy(const QString &path, QString *errorMessage);
 
     // Positions the file at its first transaction for a reader, which reads
     // transactionCount() of them through fresh loading archives.

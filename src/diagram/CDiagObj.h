@@ -70,6 +70,7 @@ public:
     // own) tells its views.
     static void OnDiagramSizeChanged(CDiagObj *diagram, CProjDoc *doc = nullptr);
 
+    bool IsDiagram() const override { return true; }
     // Whether a symbol's layout template shows the change (CDictVwObj).
     bool ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
                      const Variant &newValue) const override;

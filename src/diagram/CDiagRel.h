@@ -89,8 +89,6 @@ public:
 
     // ---- The symbol interface (every kind overrides what it draws) ---------
 
-    // Line symbols go below everything else when they enter a diagram.
-    virtual bool IsLineSymbol() const { return false; }
     virtual Point GetCenter() const { return Point(); }
     // Opens the view's in-place editor over a text line's area. Nothing on a
     // read-only document or without a view.

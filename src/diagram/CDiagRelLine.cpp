@@ -10,6 +10,7 @@
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "CSymLine.h"
 
 #include "NumberedMessages.h"
 #include "VarConv.h"
@@ -299,6 +300,11 @@ void CDiagRelLine::Serialize(Archive &ar)
         *ends[i] = static_cast<CDiagRelRect *>(readListedObject(ar, CDiagRelRect::staticClass()));
         m_endIds[i] = *ends[i] ? (*ends[i])->id() : 0;
     }
+}
+
+SerialObject *CDiagRelLine::FindShapeById(int32_t id) const
+{
+    return FindSymLineById(id);
 }
 
 void CDiagRelLine::SerializeBody(Archive &ar)

@@ -8,7 +8,9 @@
 #include <vector>
 
 class CDiagObj;
+class CDiagRelLineType;
 class CDiagRelRect;
+class CDiagRelType;
 class CDictObj;
 class CDictRel;
 class CDictVwObjType;
@@ -64,6 +66,7 @@ public:
 
     void Serialize(Archive &ar) override;
     void SerializeBody(Archive &ar) override;
+    SerialObject *FindShapeById(int32_t id) const override;
     void LinkAfterLoad(CProjDoc *doc) override;
     void RelinkOnRestore(CProjDoc *doc) override;
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
@@ -257,6 +260,19 @@ public:
 
     static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
                                        CDiagRelRect **from, CDiagRelRect **to);
+    // The same, and then: an end on a line symbol instead of a rectangle
+    // refuses with message 50 (start) or 51 (end); an end on no rectangle, a
+    // rectangle that shows nothing, or ends that no line symbol type of the
+    // diagram type joins, with message 47. The line type is the wanted one
+    // when it joins the ends' symbol types, else the first of the diagram
+    // type's line types that does.
+    static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
+                                       const CDiagRelType *wanted, CDiagRelRect **from,
+                                       CDiagRelRect **to, CDiagRelLineType **lineType);
+
+    // The line leaves a view: its area is repainted, it leaves the view's
+    // selection, and the label areas measured for painting are dropped.
+    void RemoveFromView(SymbolView *view);
 
     // Ends: 1 source, 2 target, 3 third symbol. Moves the line between the
     // rectangles' lists.

@@ -8,6 +8,7 @@
 #include "CDiagRelType.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "CSymRect.h"
 
 #include "GeomUtil.h"
 #include "UnitConv.h"
@@ -122,6 +123,11 @@ CDiagRelRect::CDiagRelRect(CProjDoc *doc, const Point &centre, CDiagRelType *typ
     }
     if (doc)
         doc->AddObj(this);
+}
+
+SerialObject *CDiagRelRect::FindShapeById(int32_t id) const
+{
+    return FindSymRectById(id);
 }
 
 QString CDiagRelRect::GetDisplayName(int style) const

@@ -30,6 +30,7 @@ public:
     void SerializeBody(Archive &ar) override;
     void ResetValues() override;
     QString GetDisplayName(int style) const override;
+    SerialObject *FindShapeById(int32_t id) const override;
     CDiagRel *CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram) override;
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
     // Attribute 116, the fill colour (0xRRGGBB); the rest as every symbol.

@@ -4,7 +4,10 @@
 #include "CDiagRel.h"
 #include "CDiagVw.h"
 
+#include "CAtrType.h"
+#include "CLayTemplObj.h"
 #include "CProjDoc.h"
+#include "SymbolTexts.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -17,7 +20,11 @@ namespace {
 
 CDiagTool *g_current = nullptr;
 
-enum : uint32_t { MsgNoRectangleSelected = 85 };
+enum : uint32_t { MsgNotInPlace = 22, MsgSeveralRelated = 82, MsgNoRectangleSelected = 85 };
+// An attribute whose values may be edited on the diagram itself.
+constexpr uint32_t EditInPlaceFlag = 0x08;
+// The property view's page of an object's attributes.
+constexpr int AttributePage = 183;
 
 bool isLine(const CDiagRel *symbol)
 {
@@ -98,6 +105,16 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
         }
         if (view->isReadOnly())
             return 1;
+        // A click on a text line of the only selected symbol acts on the line.
+        CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
+        const int handle = entry ? entry->tracker.HitTest(point) : CDiagTracker::HitNothing;
+        if (view->selection().size() == 1
+            && (handle == CDiagTracker::HitMiddle || handle == CDiagTracker::HitNothing)) {
+            if (CLayTemplObj *line = hit->HitTestPart(view->mapping(), point)) {
+                clickTextLine(view, hit, line, point);
+                return 1;
+            }
+        }
     }
 
     const auto &selection = view->selection();
@@ -179,6 +196,32 @@ void CDiagSelectTool::Cancel(CDiagVw *view, bool keepDisplay)
     }
     endGesture();
     CDiagTool::Cancel(view, keepDisplay);
+}
+
+void CDiagSelectTool::clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line,
+                                     const Point &point)
+{
+    CProjDoc *doc = view->projDoc();
+    const std::vector<CObj *> related = SymbolTexts::CollectRelatedObjs(
+        *line, symbol->GetShownElement(), symbol->m_pDiagram, symbol);
+    if (related.size() > 1) {
+        ShowMsg(MsgSeveralRelated);
+        if (doc && !doc->IsUndoTrxOpen())
+            doc->ShowProps(symbol->GetShownElement());
+        return;
+    }
+    if (related.empty())
+        return; // adding or replacing the related object comes with its command
+    const CAtrType *atr = line->m_idAttr.get();
+    if (!atr) {
+        if (doc)
+            doc->ShowProps(related.front(), AttributePage);
+        return;
+    }
+    if (atr->m_bin & EditInPlaceFlag)
+        view->EditText(symbol, line, related.front(), point);
+    else
+        ShowMsg(MsgNotInPlace);
 }
 
 void CDiagSelectTool::endGesture()

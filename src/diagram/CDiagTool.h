@@ -9,6 +9,7 @@
 
 class CDiagRel;
 class CDiagRelRect;
+class CLayTemplObj;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -59,6 +60,9 @@ private:
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
+    // A click on a text line of the only selected symbol: edit the value in
+    // place, or show the object it names.
+    void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
 
     Drag m_drag = Drag::None;
     CDiagVw *m_view = nullptr; // not owned; the view of the gesture
@@ -81,4 +85,28 @@ public:
 private:
     // Gives the new symbol its place and object; 1 when placed.
     int placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point &device);
+};
+
+// Draws a relation line from one symbol to another: the rubber line follows
+// the mouse while the button is held, and on release the line is made with
+// its relation (chosen among existing ones or new) in one undo step.
+class CDiagRelTool : public CDiagTool
+{
+public:
+    static CDiagRelTool &instance();
+
+    int OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    int OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    int OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point) override;
+    void Cancel(CDiagVw *view, bool keepDisplay) override;
+
+    bool isDrawing() const { return m_view != nullptr; }
+
+private:
+    // Makes the line from start to end; false when refused.
+    bool makeLine(CDiagVw *view, const Point &start, const Point &end);
+
+    CDiagVw *m_view = nullptr; // not owned; the view of the line under way
+    Point m_start;
+    Point m_end;
 };

@@ -3,6 +3,7 @@
 #include <ViewHint.h>
 
 #include "CDiagObj.h"
+#include "CDiagRelLine.h"
 
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -34,6 +35,8 @@ void CDiagVw::setDiagram(CDiagObj *diagram)
 
 void CDiagVw::OnInitialUpdate()
 {
+    // A read-only project takes no drops.
+    viewport()->setAcceptDrops(!isReadOnly());
     UpdateScrollSizes(false);
     // The window opens on the drawing, wherever in the diagram it lies.
     if (const CDiagObj *diag = diagram()) {
@@ -56,7 +59,9 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     case HintObjectRemoved:
         // A symbol that goes (or the element it shows) leaves the selection
         // at once: nothing may point at it afterwards.
-        if (auto *obj = dynamic_cast<CObj *>(hintObject))
+        if (auto *line = dynamic_cast<CDiagRelLine *>(hintObject))
+            line->RemoveFromView(this);
+        else if (auto *obj = dynamic_cast<CObj *>(hintObject))
             ForgetObject(obj);
         return;
     case HintSelectObject:

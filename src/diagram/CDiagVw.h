@@ -2,6 +2,9 @@
 
 #include "CDictVw.h"
 #include "CDiagTracker.h"
+#include "CScrEdit.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -11,8 +14,17 @@ class CDiagObj;
 class CDiagRel;
 class CDiagRelRect;
 class CDictObj;
+class CDictRel;
+class CDictRelType;
+class CDiagRelLine;
 class CDiagTool;
+class CLayTemplObj;
 class CObjType;
+class CDiagRelType;
+class CDict;
+class QMimeData;
+class MenuBuilder;
+class QMenu;
 
 // The view of one diagram: paints the diagram (background, grid, page lines
 // and symbols) at its scale, follows changes of its size and scale, and
@@ -59,6 +71,15 @@ public:
         CmdSelectAllRects = 33251,
         CmdSelectAllLines = 33252,
         CmdSelectAll = 57642,
+        CmdProperties = 33023,
+        CmdRootAction = 33185,
+        CmdIncludeLevelBelow = 33188,
+        CmdHelp = 57670,
+        PanePosition = 33095,
+        PaneSize = 33096,
+        PaneUnit = 33097,
+        MenuDiagram = 130,
+        MenuSymbol = 131,
     };
 
     // ---- Selection (CDiagVwSelection.cpp) ----------------------------------
@@ -98,11 +119,37 @@ public:
     // The symbol of a model object (itself, or the first showing it) becomes
     // the only selection; a diagram or anything else changes nothing.
     void SelectObjectOf(SerialObject *object);
+    // A symbol (or every symbol showing an element) leaves the selection;
+    // 1 when one was selected.
     int ForgetObject(CObj *element) override;
+    void forgetSymbol(CDiagRel *symbol) override;
     // The trackers follow the symbols' places (after a change or scroll).
     void RefreshTrackers();
     // The pixel distance within which a click hits a line.
     int lineHitTolerance() const;
+
+    // ---- In-place text editing (CDiagVwText.cpp) ---------------------------
+
+    // Edits a text line of a symbol in place: the value of the line's
+    // attribute of `object`; Enter stores it in one undo step, Escape (or the
+    // cancel command) leaves it as it was.
+    void EditText(CDiagRel *symbol, CLayTemplObj *line, CObj *object, const Point &point);
+    void beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &deviceArea,
+                       const QString &text, int limit, int alignment, int fontTwips) override;
+    CScrEdit *textEditor() const { return m_textEditor; }
+    // Ends in-place editing: with commit the text is stored.
+    void endTextEdit(bool commit);
+    // A diagram or matrix opens in its view; any other element in the
+    // property window.
+    void openElement(CDict *element) override;
+
+    // ---- Context menus (CDiagVwMenu.cpp) --------------------------------------
+
+    // The menu a right click at a pixel shows: on a symbol (which becomes
+    // the only selection unless it is selected) the symbol menu (131), on
+    // empty space (the selection cleared) the diagram's menu (130). The
+    // caller owns it.
+    QMenu *createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent);
 
     // ---- Tools (CDiagTool.h) -------------------------------------------------
 
@@ -116,6 +163,29 @@ public:
     // when one was given, else one the user chooses or names (the symbol of
     // a new one is its first). Null when cancelled or refused.
     CDictObj *GetOrCreateDictObj(CDiagRelRect *symbol);
+    // The relation a new line symbol shows: on tree diagrams the existing one
+    // of the type between the ends, else a new one; elsewhere the relation to
+    // place, or one chosen among those that exist (relation choice dialog),
+    // or a new one. Null when refused or cancelled.
+    CDictRel *GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
+                                  CDictObj *third = nullptr, CDictRelType *type = nullptr);
+    // The relation choice: 33195 'Manages' or 33196 'Consists of'.
+    int relationChoice() const { return m_relationChoice; }
+    // A relation line being drawn (pixels), over the diagram; none to end it.
+    void setRubberLine(const std::optional<std::pair<Point, Point>> &line);
+    // Adds a symbol of the type for an existing element as the tools do: a
+    // click at first (and, for a line, a release at second). The new symbol,
+    // or null when refused.
+    CDiagRel *AddElement(CDiagRelType *type, CDict *element, const Point &first,
+                         const std::optional<Point> &second, int command);
+    // The symbol type that shows an element on this diagram, or null.
+    CDiagRelType *symbolTypeFor(const CObj *element) const;
+    // Drops objects at a pixel, one symbol each (cascading on diagrams that
+    // are no trees), in one undo step; false (nothing changed) when one fails.
+    bool OnDrop(const std::vector<CDictObj *> &objects, const Point &device);
+    // The objects of drag data that may be dropped here; accepted is false
+    // when the data may not be dropped at all.
+    std::vector<CDictObj *> droppableObjects(const QMimeData *data, bool *accepted) const;
     // An existing object the next added rectangle shows (used once).
     void setObjectToPlace(CDictObj *obj) { m_objectToPlace = obj; }
     // The snap step of the diagram in model units; 0 when snapping is off.
@@ -129,6 +199,9 @@ protected:
     void paintViewport(QPainter &painter, const QRect &area) override;
     void viewportMouseEvent(QMouseEvent *event) override;
     bool viewportKeyEvent(QKeyEvent *event) override;
+    void viewportContextMenu(const QPoint &pos) override;
+    void viewportMouseLeft() override { m_mousePos.reset(); }
+    void viewportDragEvent(QDropEvent *event) override;
 
 private:
     void registerCommands();
@@ -138,6 +211,11 @@ private:
     void showSelectedInStatus(const CDiagRel *symbol) const;
     bool canSyncSelection() const;
     void OnSyncSelection();
+    void registerMenuCommands();
+    void registerPanes();
+    // The cursor for the mouse at a pixel: the tool's, or a tracker's.
+    void updateCursor(const Point &point);
+    void OnProperties();
 
     std::vector<std::unique_ptr<SelEntry>> m_selection;
     int m_currentCommand = CmdSelectTool;
@@ -145,5 +223,10 @@ private:
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
     CDictObj *m_objectToPlace = nullptr; // not owned
+    CDictRel *m_relationToPlace = nullptr; // not owned
+    std::optional<std::pair<Point, Point>> m_rubberLine;
+    std::optional<Point> m_mousePos; // the last pixel the mouse moved to in the window
+    QPointer<CScrEdit> m_textEditor; // owned by the viewport
+    CObj *m_editObject = nullptr;    // not owned; what the editor edits
 
 };

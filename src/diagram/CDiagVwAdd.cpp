@@ -2,13 +2,25 @@
 #include "CDiagVw.h"
 
 #include "CDiagObj.h"
+#include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "CDlgRelChoice.h"
 
 #include "CDiagRelType.h"
 #include "CDictObj.h"
+#include "CDictObjType.h"
+#include "CDictRel.h"
+#include "CDictRelType.h"
 #include "CDictType.h"
 #include "CProjDoc.h"
+#include "DictRelValidation.h"
 #include "SelObjRequest.h"
+
+#include "NumberedMessages.h"
+
+namespace {
+enum : uint32_t { MsgCancelled = 6, MsgNoRelationType = 9 };
+} // namespace
 
 CDictObj *CDiagVw::GetOrCreateDictObj(CDiagRelRect *symbol)
 {
@@ -38,4 +50,41 @@ CDictObj *CDiagVw::GetOrCreateDictObj(CDiagRelRect *symbol)
     if (!obj || status == 1)
         return obj;
     return obj->AddDiagRel(doc, symbol) ? obj : nullptr;
+}
+
+CDictRel *CDiagVw::GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
+                                       CDictObj *third, CDictRelType *type)
+{
+    CProjDoc *doc = projDoc();
+    CDiagObj *diag = diagram();
+    if (!doc || doc->IsReadOnly() || !source || !target || !diag)
+        return nullptr;
+    if (!type && line) {
+        if (const auto *symbolType = dynamic_cast<const CDiagRelType *>(line->type()))
+            type = dynamic_cast<CDictRelType *>(symbolType->m_dictType);
+    }
+    if (!type) {
+        if (const auto *sourceType = dynamic_cast<const CDictObjType *>(source->type()))
+            type = sourceType->FindRelType(1, target->type(), 0);
+    }
+    if (!type) {
+        ShowMsg(MsgNoRelationType);
+        return nullptr;
+    }
+    CDictRel *rel = nullptr;
+    if (isTreeDiagram()) {
+        rel = FindRelBetween(source, 1, target, type);
+    } else if (m_relationToPlace) {
+        rel = m_relationToPlace;
+        m_relationToPlace = nullptr;
+    } else {
+        rel = ChooseRelation(doc, diag, type, 0, source, target, nullptr);
+        if (PendingMsgNumber() == MsgCancelled)
+            return nullptr;
+    }
+    if (rel)
+        return rel->AddDiagRel(doc, line) ? rel : nullptr;
+    if (!ValidateNewRel(doc, source, 1, target, type))
+        return nullptr;
+    return new CDictRel(doc, RelTypeToCreate(type), line, source, target, third);
 }

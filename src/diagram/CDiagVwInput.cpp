@@ -9,6 +9,7 @@
 
 #include "CDiagRelType.h"
 #include "CDictObjType.h"
+#include "CDictRelType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
@@ -18,12 +19,17 @@
 #include "CmdUI.h"
 #include "ElementClassCode.h"
 
+#include "UnitConv.h"
+
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
 void CDiagVw::registerCommands()
 {
+    registerMenuCommands();
+    registerPanes();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });
     });
@@ -60,6 +66,7 @@ void CDiagVw::registerCommands()
         ui.setChecked(m_relationChoice == ui.id());
     });
     onCommand(CmdCancel, [this] {
+        endTextEdit(false);
         if (CDiagTool *tool = CDiagTool::current())
             tool->Cancel(this, false);
         setCurrentTool(CmdSelectTool, nullptr);
@@ -111,8 +118,12 @@ CDiagTool *CDiagVw::ChooseTool()
     const auto *type = dynamic_cast<const CDiagRelType *>(m_currentType);
     if (!m_currentType)
         tool = &CDiagSelectTool::instance();
+    else if (m_currentCommand == CmdAddRelation)
+        tool = &CDiagRelTool::instance();
     else if (type && dynamic_cast<const CDictObjType *>(type->m_dictType))
         tool = &CDiagObjTool::instance();
+    else if (type && dynamic_cast<const CDictRelType *>(type->m_dictType))
+        tool = &CDiagRelTool::instance();
     CDiagTool::setCurrent(tool);
     return tool;
 }
@@ -148,9 +159,21 @@ void CDiagVw::setRubberBand(const std::optional<Rect> &device)
     viewport()->update();
 }
 
+void CDiagVw::setRubberLine(const std::optional<std::pair<Point, Point>> &line)
+{
+    m_rubberLine = line;
+    viewport()->update();
+}
+
 void CDiagVw::paintViewport(QPainter &painter, const QRect &area)
 {
     CDictVw::paintViewport(painter, area);
+    if (m_rubberLine) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(m_rubberLine->first.toQPoint(), m_rubberLine->second.toQPoint());
+        painter.restore();
+    }
     for (const auto &entry : m_selection)
         entry->tracker.Draw(painter);
     if (m_rubberBand) {
@@ -170,12 +193,15 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton)
             return;
+        // A click elsewhere ends the text being edited, keeping it.
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDown(this, keys, point);
         break;
     case QEvent::MouseButtonDblClick:
         if (event->button() != Qt::LeftButton)
             return;
+        endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())
             tool->OnLButtonDblClk(this, keys, point);
         break;
@@ -186,6 +212,9 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
             tool->OnLButtonUp(this, keys, point);
         break;
     case QEvent::MouseMove:
+        m_mousePos = point;
+        if (!(event->buttons() & Qt::LeftButton))
+            updateCursor(point);
         if (CDiagTool *tool = CDiagTool::current())
             tool->OnMouseMove(this, keys, point);
         break;
@@ -202,4 +231,57 @@ bool CDiagVw::viewportKeyEvent(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void CDiagVw::registerPanes()
+{
+    // Lengths in the diagram's unit, with the user's decimal sign.
+    const auto length = [this](int units) {
+        return QLocale().toString(UnitsToLength(units, diagram()->m_unit), 'f', 2);
+    };
+    onUpdate(PanePosition, [this, length](CmdUI &ui) {
+        ui.enable();
+        const bool inside = m_mousePos && viewport()->rect().contains(m_mousePos->toQPoint());
+        if (!diagram() || !inside) {
+            ui.setText(QString());
+            return;
+        }
+        const Point p = DPtoLP(*m_mousePos);
+        ui.setText(QStringLiteral("x: ") + length(p.x) + QStringLiteral(" y: ") + length(p.y));
+    });
+    onUpdate(PaneSize, [this, length](CmdUI &ui) {
+        ui.enable();
+        const CDiagRel *symbol = m_selection.size() == 1 ? m_selection.front()->symbol : nullptr;
+        if (!diagram() || !symbol || symbol->IsLineSymbol()) {
+            ui.setText(QString());
+            return;
+        }
+        const Rect r = symbol->GetRect();
+        ui.setText(QStringLiteral("w: ") + length(std::abs(r.width())) + QStringLiteral(" h: ")
+                   + length(std::abs(r.top - r.bottom)));
+    });
+    onUpdate(PaneUnit, [this](CmdUI &ui) {
+        ui.enable();
+        const int unit = diagram() ? diagram()->m_unit : 0;
+        ui.setText(unit == 1 ? QStringLiteral("Cm") : unit == 2 ? QStringLiteral("Inch") : QString());
+    });
+}
+
+void CDiagVw::updateCursor(const Point &point)
+{
+    // Adding shows a cross; over a selected symbol its tracker tells.
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (m_currentCommand == CmdAddRelation || m_currentType) {
+        shape = Qt::CrossCursor;
+    } else {
+        for (const auto &entry : m_selection) {
+            const int hit = entry->tracker.HitTest(point);
+            if (hit != CDiagTracker::HitNothing) {
+                shape = CDiagTracker::CursorOfHit(hit);
+                break;
+            }
+        }
+    }
+    if (viewport()->cursor().shape() != shape)
+        viewport()->setCursor(shape);
 }

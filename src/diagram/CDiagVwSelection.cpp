@@ -160,14 +160,19 @@ void CDiagVw::SelectObjectOf(SerialObject *object)
 int CDiagVw::ForgetObject(CObj *element)
 {
     const bool symbol = element && element->isKindOf(CDiagRel::staticClass());
-    const auto it = std::find_if(m_selection.begin(), m_selection.end(), [&](const auto &e) {
+    const auto forgotten = std::remove_if(m_selection.begin(), m_selection.end(), [&](const auto &e) {
         return symbol ? e->symbol == element : e->symbol->GetShownElement() == element;
     });
-    if (it == m_selection.end())
+    if (forgotten == m_selection.end())
         return 0;
-    m_selection.erase(it);
+    m_selection.erase(forgotten, m_selection.end());
     viewport()->update();
     return 1;
+}
+
+void CDiagVw::forgetSymbol(CDiagRel *symbol)
+{
+    ForgetObject(symbol);
 }
 
 void CDiagVw::RefreshTrackers()

@@ -16,6 +16,7 @@
 #include "Prompt.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPageLayout>
@@ -309,6 +310,11 @@ void CDictVw::InvalidateElement(CDiagRel *element)
     const int mx = handle.cx + (element->IsLineSymbol() ? 60 : 0);
     const int my = handle.cy + (element->IsLineSymbol() ? 60 : 0);
     invalidateRect(Rect(area.left - mx, area.top + my, area.right + mx, area.bottom - my));
+}
+
+void CDictVw::viewportDragEvent(QDropEvent *event)
+{
+    event->ignore();
 }
 
 bool CDictVw::UpdateIfDirty(View *sender, int hint, SerialObject *obj)

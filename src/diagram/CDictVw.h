@@ -19,6 +19,7 @@ class CObj;
 class CProjDoc;
 class DrawContext;
 class QAbstractScrollArea;
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -195,6 +196,10 @@ protected:
         (void)event;
         return false;
     }
+    virtual void viewportContextMenu(const QPoint &pos) { (void)pos; }
+    virtual void viewportMouseLeft() {}
+    // Drag enter, move and drop over the viewport (the base refuses them).
+    virtual void viewportDragEvent(QDropEvent *event);
 
     CDictVwObj *m_pObj = nullptr; // not owned
 

@@ -2,6 +2,8 @@
 
 #include "CDictVw.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -57,4 +59,31 @@ void CDictVwArea::keyPressEvent(QKeyEvent *event)
 {
     if (!m_view->viewportKeyEvent(event))
         QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CDictVwArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_view->viewportContextMenu(event->pos());
+}
+
+bool CDictVwArea::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        m_view->viewportMouseLeft();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CDictVwArea::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_view->viewportDragEvent(event);
+}
+
+void CDictVwArea::dragMoveEvent(QDragMoveEvent *event)
+{
+    m_view->viewportDragEvent(event);
+}
+
+void CDictVwArea::dropEvent(QDropEvent *event)
+{
+    m_view->viewportDragEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelCoordinates.h"
+
 #include "Archive.h"
 #include "Geom.h"
 
@@ -27,14 +29,8 @@ inline void writeRect(Archive &ar, const Rect &r)
     ar << int32_t(r.left) << int32_t(r.top) << int32_t(r.right) << int32_t(r.bottom);
 }
 
+// A model rectangle; a coordinate out of any diagram refuses the file.
 inline Rect readRect(Archive &ar)
 {
-    Rect r;
-    int32_t v[4];
-    ar >> v[0] >> v[1] >> v[2] >> v[3];
-    r.left = v[0];
-    r.top = v[1];
-    r.right = v[2];
-    r.bottom = v[3];
-    return r;
+    return ModelCoordinates::readRect(ar);
 }

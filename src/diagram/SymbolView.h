@@ -32,6 +32,9 @@ public:
     // Repaints a symbol now.
     virtual void redrawSymbol(CDiagRel *symbol) { invalidateSymbol(symbol); }
 
+    // The symbol leaves the view: nothing of the view refers to it any more.
+    virtual void forgetSymbol(CDiagRel *symbol) { (void)symbol; }
+
     // Opens the element in the view's way (its diagram, or its properties).
     virtual void openElement(CDict *element) { (void)element; }
 

@@ -27,9 +27,9 @@ void SetListAttrCaption(AttrList &list, const QString &name, const QString &valu
 
 const AttrListEntry *FindListAttr(const AttrList &list, const QString &name)
 {
-    const QString key = name.toLower();
+    // Entries hold lower-case names: compared without making a lower-case copy.
     for (const AttrListEntry &entry : list) {
-        if (entry.name == key)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
             return &entry;
     }
     return nullptr;

@@ -68,9 +68,9 @@ CRecSetFlex::Binding CRecSetFlex::bindingOf(const CAtrType *atr)
 {
     if (!atr)
         return Binding::None;
-    if (atr->m_lovType != CAtrType::LovNone || atr->m_dataType == CAtrType::DtString)
-        return Binding::Text;
-    switch (atr->m_dataType) {
+    // As the data-definition scripts type the column.
+    switch (ExchangeDataType(atr)) {
+    case CAtrType::DtString: return Binding::Text;
     case CAtrType::DtNumber: return atr->m_prec > 0 ? Binding::Double : Binding::Long;
     case CAtrType::DtDateTime: return Binding::Date;
     default: return Binding::None;

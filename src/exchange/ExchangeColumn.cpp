@@ -134,6 +134,16 @@ bool IsImportableAttribute(const CAtrType *atr)
     return IsExchangeAttribute(atr) && (atr->m_bin & FlagImported);
 }
 
+int32_t ExchangeDataType(const CAtrType *atr)
+{
+    if (!atr)
+        return CAtrType::DtString;
+    const int32_t kind = atr->m_lovType;
+    return kind == CAtrType::LovNone || kind == CAtrType::LovCustom || kind == CAtrType::LovDialog
+               ? atr->m_dataType
+               : int32_t(CAtrType::DtString);
+}
+
 bool IsSystemAttribute(const CAtrType *atr)
 {
     constexpr int32_t AtrStatus = 55;

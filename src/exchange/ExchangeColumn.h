@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <vector>
 
 class CAtrType;
@@ -54,6 +56,12 @@ void AssignColumn(CIEFileCol &col, const ExchangeColumn &column);
 // and whether an import may write it (0x8).
 bool IsExchangeAttribute(const CAtrType *atr);
 bool IsImportableAttribute(const CAtrType *atr);
+// The data type an attribute's column has in the exchange: the attribute's
+// own for the value lists 1 (none), 6 and 7, text (1) for the others, whose
+// values travel as their texts. Database tables, their record sets and the
+// data-definition scripts all go by it.
+int32_t ExchangeDataType(const CAtrType *atr);
+
 // The status and the creation and modification dates: the program sets them
 // itself, and an import never writes them.
 bool IsSystemAttribute(const CAtrType *atr);

@@ -36,6 +36,11 @@ void HtmlDocument::adopt(_xmlDoc *doc)
 
 void HtmlDocument::aboutToChange()
 {
+    if (m_groupDepth > 0) {
+        if (m_groupRecorded)
+            return;
+        m_groupRecorded = true;
+    }
     m_undo.append({m_nextUnitId++, SerializeHtmlDocument(m_doc, "UTF-8")});
 }
 

@@ -54,6 +54,25 @@ public:
     bool undo();
     void clearUndo() { m_undo.clear(); }
 
+    // Changes made while a group is open form one undo unit, recorded at the
+    // first of them: an operation that changes many elements copies the page
+    // once, not once per element. Groups nest; the outermost closes the unit.
+    class ChangeGroup
+    {
+    public:
+        explicit ChangeGroup(HtmlDocument &doc) : m_doc(doc) { ++m_doc.m_groupDepth; }
+        ~ChangeGroup()
+        {
+            if (--m_doc.m_groupDepth == 0)
+                m_doc.m_groupRecorded = false;
+        }
+        ChangeGroup(const ChangeGroup &) = delete;
+        ChangeGroup &operator=(const ChangeGroup &) = delete;
+
+    private:
+        HtmlDocument &m_doc;
+    };
+
     _xmlDoc *xmlDocument() const { return m_doc; }
 
     // Called by the elements before each change.
@@ -72,4 +91,6 @@ private:
     _xmlDoc *m_doc; // Owned.
     QList<UndoUnit> m_undo;
     quint64 m_nextUnitId = 1;
+    int m_groupDepth = 0;
+    bool m_groupRecorded = false;
 };

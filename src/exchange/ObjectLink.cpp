@@ -60,8 +60,15 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
 {
+    // Only the values that a link can show: those its templates name.
     AttrList fields;
+    for (const int32_t atrId : {1108, 1109, 1110, 1113})
+        CollectAtrTagTypes(settingsText(atrId), fields);
+    for (const char *name : {"objextid", "descname", "href1", "href2"})
+        SetListAttr(fields, QLatin1String(name), QString(), 0, 0, false, false);
     ObjectXmlArgs args;
+    args.onlyExisting = true;
+    args.onlyExistingAttributes = true;
     args.doc = doc;
     args.type = obj ? obj->type() : nullptr;
     args.obj = obj;

@@ -4,9 +4,11 @@
 #include "ImageMap.h"
 #include "ObjectLink.h"
 #include "ObjectXml.h"
+#include "PictureWriter.h"
 
 #include <CDiagObj.h>
 #include <DiagPicture.h>
+#include <DrawContext.h>
 
 #include <CDictObj.h>
 
@@ -27,8 +29,26 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
     Rect bounds;
     Rect picture;
     QString reason;
-    if (!DiagPicture::RenderAndSave(request.imageFolder, DiagPicture::Gif, diagram, fileName,
-                                    &bounds, &picture, request.write, &reason)) {
+    if (request.writer) {
+        bounds = diagram->GetBoundRect();
+        const int dpi = CDiagObj::ScreenLogPixels();
+        const Size size = DiagPicture::PictureSize(bounds, dpi);
+        picture = Rect(0, 0, size.cx, size.cy);
+        if (request.write) {
+            const QImage image = DiagPicture::Render(
+                bounds, [diagram](DrawContext &dc, const Rect &r) { diagram->Draw(dc, r, false); }, dpi);
+            if (image.isNull()) {
+                if (error)
+                    *error = QStringLiteral("The picture is empty or too large (%1 x %2 pixels).")
+                                 .arg(size.cx)
+                                 .arg(size.cy);
+                return false;
+            }
+            request.writer->write(image, JoinPath(request.imageFolder, fileName),
+                                  diagram->GetDisplayName(4));
+        }
+    } else if (!DiagPicture::RenderAndSave(request.imageFolder, DiagPicture::Gif, diagram, fileName,
+                                           &bounds, &picture, request.write, &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -4,6 +4,7 @@
 
 class CDictObj;
 class CProjDoc;
+class PictureWriter;
 
 // The picture of a diagram on a generated page and its image map: a GIF in
 // the site's picture folder named by the diagram's page base name, and one
@@ -17,6 +18,8 @@ struct PictureRequest
     bool write = false;             // clear: only measure
     bool xml = false;               // the map's form
     const CDictObj *site = nullptr;
+    // Given: the picture is drawn here and written there, in the background.
+    PictureWriter *writer = nullptr;
 };
 
 struct PictureResult

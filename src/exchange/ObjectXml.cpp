@@ -174,8 +174,11 @@ void Generator::attributes(bool generic)
             continue;
         if (generic && !isGenericShown(atr))
             continue;
+        if (a.onlyExistingAttributes && !wantsField(atr->m_code))
+            continue;
         const QString value = atrValueText(m_obj, atr);
-        line(2, xmlElement(elementName(atr->m_code), value));
+        if (a.xml)
+            line(2, xmlElement(elementName(atr->m_code), value));
         field(atr->m_code, value, QString(), atr->m_id, true, true);
         SetListAttr(m_own, atr->m_code, value, atr->m_id, 0, true, false);
     }
@@ -401,6 +404,7 @@ bool Generator::viewPart()
     request.write = a.xml || a.writePicture;
     request.xml = a.xml;
     request.site = a.site;
+    request.writer = a.pictures;
     PictureResult picture;
     if (!MakeObjectPicture(request, &picture, m_error))
         return false;

@@ -7,6 +7,7 @@
 class CDictObj;
 class CObjType;
 class CProjDoc;
+class PictureWriter;
 
 // What a generated site says about one model object, in one of two forms:
 // its element of the type's XML document (appended to `xmlOut`), or named
@@ -30,7 +31,13 @@ struct ObjectXmlArgs
     // Field form: the name, link, relation, diagram and picture fields only
     // fill entries that are already in the list (those a template uses).
     bool onlyExisting = false;
+    // With onlyExisting: the attribute fields too (for links, which need only
+    // the values their templates name).
+    bool onlyExistingAttributes = false;
     const CDictObj *site = nullptr; // whose folders and flags apply; may be null
+    // Given: pictures are written there in the background (the caller waits
+    // for them); else each is written before the call returns.
+    PictureWriter *pictures = nullptr;
 };
 
 // 1 on success; 0 with the reason when a picture could not be made (the XML

@@ -1,7 +1,9 @@
 #include "SiteExport.h"
 
 #include "AtrMarkup.h"
+#include "GeneratedFile.h"
 #include "ObjectXml.h"
+#include "PictureWriter.h"
 #include "RefElement.h"
 
 #include <CDictObj.h>
@@ -91,7 +93,7 @@ private:
         m_error = text;
         return false;
     }
-    ObjectXmlArgs argsFor(const CDictObj *obj) const
+    ObjectXmlArgs argsFor(const CDictObj *obj)
     {
         ObjectXmlArgs args;
         args.doc = r.doc;
@@ -101,6 +103,7 @@ private:
         args.pageFolder = r.outputFolder;
         args.writePicture = true;
         args.site = r.site;
+        args.pictures = &m_pictures;
         return args;
     }
     bool xmlObject(const CDictObj *obj);
@@ -123,6 +126,7 @@ private:
     QString m_template;
     AttrList m_fields;
     QSet<QString> m_pages;
+    PictureWriter m_pictures;
 };
 
 bool SiteWriter::closeGroup()
@@ -210,8 +214,7 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     if (m_pages.contains(path))
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);
-    SaveFile file(path);
-    if (!file.open(&reason) || !file.write(page.toUtf8()) || !file.commit(&reason))
+    if (!WriteGeneratedFile(path, page.toUtf8(), &reason))
         return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
     return true;
 }
@@ -221,6 +224,7 @@ bool SiteWriter::run()
     QDir().mkpath(r.outputFolder);
     if (!m_imageFolder.isEmpty())
         QDir().mkpath(m_imageFolder);
+    bool ok = true;
     for (CObj *item : objectsToExport(r)) {
         if (m_bar && m_bar->StopRequested()) {
             m_stopped = true;
@@ -228,11 +232,20 @@ bool SiteWriter::run()
         }
         ++m_count;
         const auto *obj = dynamic_cast<const CDictObj *>(item);
-        if (obj && !(r.xml ? xmlObject(obj) : htmlObject(obj)))
-            return false;
+        if ((obj && !(r.xml ? xmlObject(obj) : htmlObject(obj))) || m_pictures.failed()) {
+            ok = false;
+            break;
+        }
         if (m_count % 25 == 0)
             line(QStringLiteral("Current number of exported objects: %1").arg(m_count));
     }
+    // The pictures still being written belong to the objects walked; a
+    // failure among them is the export's error.
+    QString writeError;
+    if (!m_pictures.finish(&writeError) && m_error.isEmpty())
+        ok = fail(writeError);
+    if (!ok)
+        return false;
     if (r.xml)
         return closeGroup();
     line(QStringLiteral("Details complete."));

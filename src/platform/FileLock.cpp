@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -71,6 +72,28 @@ bool isStale(const QString &lockPath, const QString &target)
     return info.host == thisHost() && !processRuns(info.pid);
 }
 
+// The lock file appears whole or not at all: its text goes to a file of this
+// process first, which is then linked under the lock's name (link fails when
+// the name is taken). A process killed halfway leaves no empty lock, which
+// would be taken for a live one and keep the document read-only for good.
+// 1: created; 0: the name is taken; -1: the folder refuses.
+int createLockFile(const QString &lockPath, const QByteArray &text)
+{
+    const QByteArray own = QFile::encodeName(lockPath + QStringLiteral(".%1.new").arg(::getpid()));
+    const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    int result = -1;
+    if (written && ::link(own.constData(), QFile::encodeName(lockPath).constData()) == 0)
+        result = 1;
+    else if (written && errno == EEXIST)
+        result = 0;
+    ::unlink(own.constData());
+    return result;
+}
+
 } // namespace
 
 FileLock::FileLock(const QString &targetPath) : m_targetPath(targetPath) {}
@@ -96,20 +119,15 @@ bool FileLock::tryLock(QString *errorMessage)
     const QString target = canonicalTarget(m_targetPath);
     // A stale lock is removed and the lock taken once more; whoever creates
     // the file first holds it.
+    const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n' + thisHost().toUtf8()
+                            + '\n' + target.toUtf8() + '\n';
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QFile file(lockPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n'
-                                    + thisHost().toUtf8() + '\n' + target.toUtf8() + '\n';
-            if (file.write(text) == text.size() && file.flush()) {
-                m_lockPath = lockPath;
-                return true;
-            }
-            file.close();
-            QFile::remove(lockPath);
-            break;
+        const int made = createLockFile(lockPath, text);
+        if (made > 0) {
+            m_lockPath = lockPath;
+            return true;
         }
-        if (!QFileInfo::exists(lockPath))
+        if (made < 0 || !QFileInfo::exists(lockPath))
             break; // the folder does not let us create it
         if (attempt == 0 && isStale(lockPath, target) && QFile::remove(lockPath))
             continue;

@@ -10,6 +10,13 @@
 // bottom edges lie outside the rectangle; geometry that must respect the model's
 // upward y axis lives with the drawing utilities (NormalizeLogRect and friends).
 
+// Sums and differences of coordinates read from files may not fit an int:
+// they are worked out in 64 bits and held at the nearest int.
+constexpr int saturatedInt(long long value)
+{
+    return value > 2147483647LL ? 2147483647 : value < -2147483648LL ? int(-2147483648LL) : int(value);
+}
+
 struct Size
 {
     int cx = 0;
@@ -63,8 +70,8 @@ struct Rect
     {
     }
     constexpr Rect(const Point &topLeft, const Size &size)
-        : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx),
-          bottom(topLeft.y + size.cy)
+        : left(topLeft.x), top(topLeft.y), right(saturatedInt(0LL + topLeft.x + size.cx)),
+          bottom(saturatedInt(0LL + topLeft.y + size.cy))
     {
     }
     // A device rectangle: QRect's right() and bottom() are inclusive, ours are not.
@@ -74,15 +81,18 @@ struct Rect
     {
     }
 
-    QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
+    QRect toQRect() const { return QRect(left, top, width(), height()); }
 
     // Signed, as the framework's: a model rectangle with y up has a negative height.
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
+    constexpr int width() const { return saturatedInt(0LL + right - left); }
+    constexpr int height() const { return saturatedInt(0LL + bottom - top); }
     constexpr Size size() const { return Size(width(), height()); }
     constexpr Point topLeft() const { return Point(left, top); }
     constexpr Point bottomRight() const { return Point(right, bottom); }
-    constexpr Point center() const { return Point((left + right) / 2, (top + bottom) / 2); }
+    constexpr Point center() const
+    {
+        return Point(int((0LL + left + right) / 2), int((0LL + top + bottom) / 2));
+    }
 
     // All four edges zero.
     constexpr bool isNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }

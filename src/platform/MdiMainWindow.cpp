@@ -10,6 +10,7 @@
 #include "View.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -125,11 +126,25 @@ bool MdiMainWindow::executeCommand(int id)
     return handled;
 }
 
+void MdiMainWindow::addCommandPane(int id, QLabel *pane)
+{
+    m_commandPanes.append({id, pane});
+}
+
 void MdiMainWindow::updateCommandUi()
 {
     for (const QPointer<QToolBar> &bar : std::as_const(m_toolBars)) {
         if (bar && bar->isVisible())
             m_router.updateActions(bar->actions());
+    }
+    for (const auto &[id, pane] : std::as_const(m_commandPanes)) {
+        if (!pane)
+            continue;
+        CmdUI ui(id);
+        const bool answered = m_router.update(ui);
+        const QString text = answered && ui.isEnabled() && ui.textChanged() ? ui.text() : QString();
+        if (pane->text() != text)
+            pane->setText(text);
     }
 }
 

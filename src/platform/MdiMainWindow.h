@@ -15,6 +15,7 @@ class Document;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
+class QLabel;
 class QToolBar;
 class ResourceTables;
 class View;
@@ -58,7 +59,11 @@ public:
 
     // Routes the command as a menu item would: only when it is enabled.
     bool executeCommand(int id);
-    // Updates the tool bars' actions (also done on a timer while idle).
+    // A status-bar pane whose text the update handlers of its command id
+    // give (empty while none answers or it is disabled).
+    void addCommandPane(int id, QLabel *pane);
+    // Updates the tool bars' actions and the command panes (also done on a
+    // timer while idle).
     void updateCommandUi();
 
 protected:
@@ -83,5 +88,6 @@ private:
     QHash<int, QList<QMenu *>> m_menus;          // built menu bars by resource id
     QHash<int, QList<QAction *>> m_accelerators; // built accelerator tables
     QList<QPointer<QToolBar>> m_toolBars;
+    QList<std::pair<int, QPointer<QLabel>>> m_commandPanes;
     QPointer<View> m_activeView;
 };

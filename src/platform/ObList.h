@@ -21,11 +21,16 @@ void write(Archive &ar, const std::vector<std::unique_ptr<T>> &list)
         ar.writeObject(element.get());
 }
 
+// Whether a list read may hold empty entries. The program writes none into an
+// owning list, and whoever walks one reaches into every element: an empty entry
+// is a bad file, unless the list is read only to be dropped.
+enum class Empty { Refused, Kept };
+
 // Each element must be new to this archive: an owning list cannot share an
 // element with what was read before, so a back-reference is a bad file. Elements
 // read before a failure stay in the list (and are owned by it).
 template <class T>
-void read(Archive &ar, std::vector<std::unique_ptr<T>> &list)
+void read(Archive &ar, std::vector<std::unique_ptr<T>> &list, Empty empty = Empty::Refused)
 {
     const uint32_t count = ar.readCount(2);
     if (ar.remaining() >= 0) // the count was checked against it
@@ -33,7 +38,7 @@ void read(Archive &ar, std::vector<std::unique_ptr<T>> &list)
     for (uint32_t i = 0; i < count; ++i) {
         bool isNew = false;
         T *element = ar.template readObjectAs<T>(&isNew);
-        if (element && !isNew)
+        if ((element && !isNew) || (!element && empty == Empty::Refused))
             throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
         list.emplace_back(element);
     }

@@ -16,8 +16,10 @@ QString describe(const QString &path, const QString &reason)
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+} // namespace
+
 // The rename is durable only once the folder's entry is on disk as well.
-void syncFolder(const QString &filePath)
+void SaveFile::syncFolderOf(const QString &filePath)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -26,8 +28,6 @@ void syncFolder(const QString &filePath)
         ::close(fd);
     }
 }
-
-} // namespace
 
 SaveFile::SaveFile(const QString &targetPath) : m_targetPath(targetPath) {}
 
@@ -125,7 +125,7 @@ bool SaveFile::commit(QString *errorMessage)
         return false;
     }
     m_file.reset();
-    syncFolder(m_targetPath);
+    syncFolderOf(m_targetPath);
     return true;
 }
 

@@ -26,6 +26,10 @@ public:
     bool open(QString *errorMessage = nullptr);
     bool isOpen() const;
 
+    // Brings the entries of the folder holding `filePath` to the disk: a file
+    // made, renamed or deleted there stays so after a crash only then.
+    static void syncFolderOf(const QString &filePath);
+
     bool write(const QByteArray &data);
     bool write(const char *data, qint64 size);
 

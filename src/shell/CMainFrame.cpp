@@ -124,6 +124,10 @@ void CMainFrame::createStatusBar()
     m_panes.insert(IdPaneY, makePane(bar, QStringLiteral("w: 000.00 h: 000.00"), IdPaneY));
     m_panes.insert(IdPaneUnit, makePane(bar, QStringLiteral("inch"), IdPaneUnit));
     m_panes.insert(IdIndicatorInsert, makePane(bar, QStringLiteral("OVR"), IdIndicatorInsert));
+    // The diagram view's panes of position, size and unit follow its update
+    // handlers.
+    for (int id : {IdPaneX, IdPaneY, IdPaneUnit})
+        addCommandPane(id, m_panes.value(id));
     m_panes.value(IdIndicatorInsert)->setText(QStringLiteral("INS"));
 }
 

@@ -8,6 +8,8 @@
 
 #include <CDictVw.h>
 
+#include <CDlgDataDef.h>
+
 #include <DictFile.h>
 #include <ModelState.h>
 
@@ -49,6 +51,7 @@ void CZunApp::registerCommands()
     onCommand(CmdSaveOptions, [this] { OnSaveOptions(); });
     onUpdate(CmdSaveOptions, [](CmdUI &ui) { ui.enable(ModelState::optionsModified()); });
     onCommand(CmdRegistrySettings, [this] { OnRegistrySettings(); });
+    onCommand(CmdDataDefinitions, [this] { CDlgDataDef::Run(m_mainFrame); });
     // Drawing techniques are edited with the diagram's own dialogs.
     onCommand(CmdDrawingTechniques, [] {});
     onUpdate(CmdInternMenu, [this](CmdUI &ui) {

@@ -11,6 +11,7 @@ class CDiagRelCol : public CDiagRel
     KALV_DECLARE_CLASS(CDiagRelCol)
 
 public:
+    bool IsMatrixHeader() const override { return true; }
     CDiagRelCol();
     ~CDiagRelCol() override;
 

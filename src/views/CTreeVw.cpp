@@ -541,7 +541,6 @@ bool CTreeVw::dispatchCommand(int id)
 void CTreeVw::registerCommands()
 {
     const auto doc = [this] { return projDoc(); };
-    const auto writable = [this] { return projDoc() && !projDoc()->IsReadOnly(); };
     const auto subject = [this]() -> CObj * {
         const TreeNode *n = currentNode();
         return n ? TreeItemText::subject(projDoc(), *n) : nullptr;

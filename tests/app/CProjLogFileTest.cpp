@@ -179,7 +179,36 @@ TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
         ASSERT_EQ(reader.transactionCount(), 2u);
         EXPECT_EQ(readTransactions(reader.device(), 2), kBlocks.mid(0, 2));
         EXPECT_EQ(reader.device()->pos(), sizeBefore);
+        // Going on after what was read whole: the cut-off records go, and a
+        // new transaction follows the second.
+        ASSERT_TRUE(reader.KeepWholeTransactions(2, sizeBefore));
+        ASSERT_TRUE(reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
+        CProjLogFile again;
+        ASSERT_TRUE(again.OpenExisting(left));
+        ASSERT_EQ(again.transactionCount(), 3u);
+        EXPECT_EQ(readTransactions(again.device(), 3),
+                  (QList<QStringList>{kBlocks[0], kBlocks[1], kBlocks[0]}));
     }
+}
+
+TEST_F(CProjLogFileTest, ADamagedJournalIsCopiedUnderANameOfItsOwn)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    {
+        CProjLogFile journal;
+        ASSERT_TRUE(journal.CreateLog(log));
+        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[1]); }));
+    }
+    QString error;
+    const QString first = CProjLogFile::KeepDamagedCopy(log, &error);
+    EXPECT_EQ(first, path(QStringLiteral("proj-damaged.log"))) << error.toStdString();
+    const QString second = CProjLogFile::KeepDamagedCopy(log, &error);
+    EXPECT_EQ(second, path(QStringLiteral("proj-damaged-2.log"))) << error.toStdString();
+    EXPECT_EQ(fileBytes(first), fileBytes(log));
+    EXPECT_EQ(fileBytes(second), fileBytes(log));
+    EXPECT_TRUE(CProjLogFile::KeepDamagedCopy(path(QStringLiteral("missing.log")), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing-damaged.log"))));
 }
 
 TEST_F(CProjLogFileTest, FailedWriterLeavesTheJournalAsItWas)

@@ -25,6 +25,7 @@
 #include "DocManager.h"
 #include "DocTemplate.h"
 
+#include "DemoProject.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
@@ -161,20 +162,11 @@ TEST_F(CDiagVwTest, PaintsTheSymbolsWhereTheMappingPutsThem)
 TEST_F(CDiagVwTest, TheDemoDiagramShowsItsSymbols)
 {
     const QString folder = m_dir.filePath(QStringLiteral("DemoComp"));
-    QString error;
-    const QString cabinet = TestPaths::binDir() + QStringLiteral("/DemoComp.Cab");
-    ASSERT_TRUE(ExtractCabinet(folder, cabinet, error))
-        << error.toStdString();
-    DictFile::Contents dict;
-    ASSERT_EQ(DictFile::readFile(TestPaths::binDir() + QStringLiteral("/Obj.zun"),
-                                 [](uint32_t) { return true; }, &dict, &error),
-              DictFile::Status::Ok)
-        << error.toStdString();
-    TypeDictionaryScope scope(std::move(dict.dictionary));
+    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
     ScriptedPrompt prompt;
     CProjDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(folder + QStringLiteral("/DemoComp.prj"), &error))
-        << error.toStdString();
+    QString error;
+    ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
     CDiagObj *diagram = nullptr;
     for (const auto &obj : doc.GetObjList()) {
         if ((diagram = dynamic_cast<CDiagObj *>(obj.get())))

@@ -1,5 +1,8 @@
 #include "CLijnstuk.h"
 
+#include "ModelCoordinates.h"
+#include "ProjectLoadContext.h"
+
 #include "LayoutTestSupport.h"
 
 #include "ArchiveException.h"
@@ -113,4 +116,23 @@ TEST(CLijnstukTest, RecordRoundTripsAndRefusesImpossibleCounts)
             << count;
         EXPECT_EQ(victim.count(), 1) << "a failed read leaves the line as it was";
     }
+
+    // A point beyond any diagram refuses the file, naming the value; the edge
+    // itself is still read.
+    for (int32_t x : {ModelCoordinates::MaxModelCoordinate + 1, -ModelCoordinates::MaxModelCoordinate - 1,
+                      int32_t(0x80000000u)}) {
+        const QByteArray far = store([&](Archive &ar) { ar << int32_t(0) << int32_t(1) << x << int32_t(0); });
+        CLijnstuk victim = line({{1, 1}});
+        ProjectLoadContext::setErrorText(QString());
+        EXPECT_THROW(load(far, [&](Archive &ar) { victim.Serialize(ar); }), ArchiveException) << x;
+        EXPECT_TRUE(ProjectLoadContext::errorText().contains(QString::number(x)))
+            << ProjectLoadContext::errorText().toStdString();
+        EXPECT_EQ(victim.count(), 1);
+    }
+    ProjectLoadContext::setErrorText(QString());
+    const QByteArray edge = store([&](Archive &ar) {
+        ar << int32_t(0) << int32_t(1) << ModelCoordinates::MaxModelCoordinate
+           << -ModelCoordinates::MaxModelCoordinate;
+    });
+    EXPECT_EQ(load(edge, [&](Archive &ar) { back.Serialize(ar); }), 0);
 }

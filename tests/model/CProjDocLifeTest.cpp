@@ -86,12 +86,7 @@ protected:
         ObjFixture::SetUp();
         registerDocClasses();
         CProjDoc::setUndoLimit(0);
-        // New projects start with a site.
-        CDictObjType *site = addType<CDictObjType>(m_scope.dictionary(), 142, QStringLiteral("SIT"));
-        site->appendAtrType(d.name);
-        site->appendAtrType(slotAtr(m_scope.dictionary(), 1106, "FOLDER", CAtrType::DtString, 0));
-        site->m_regularSlots = 1;
-        setDefault(site, d.name, Variant::fromString(QStringLiteral("Site")), 1);
+        addSiteType(m_scope.dictionary(), d);
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override
@@ -532,6 +527,12 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     // The earlier transactions are in: the new object and its merged name.
     EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
     EXPECT_FALSE(reopened.IsModified()); // saved at once
+    // The damaged journal is kept whole beside the project, and the user was
+    // told where; the journal itself starts afresh.
+    const QString kept = QFileInfo(path).path() + QStringLiteral("/Base-damaged.log");
+    EXPECT_EQ(fileBytes(kept), bytes);
+    EXPECT_TRUE(m_prompt.boxes.size() > 0 && m_prompt.boxTexts().contains(kept)) << qPrintable(m_prompt.boxTexts());
+    EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
 }
 
 TEST_F(CProjDocCrashTest, ARecoveryThatCannotBeSavedStaysInTheJournal)

@@ -90,10 +90,15 @@ TEST_F(DictFileTest, StartUpChoosesTheFileToRead)
     };
     const QByteArray user = userBytes();
     const QByteArray ship = shippedBytes();
+    // The type list holds an empty entry: every walk of the list reached into it.
+    const QByteArray emptyEntry = withVersion(QByteArray(4, '\0'), ModelState::ProgramVersion)
+                                  + QByteArray::fromHex("0000" "0000" "01000000"
+                                                        "0000" "0000" "0000" "0000" "0000" "0000");
     const Case cases[] = {
         {"same-version user copy", user, ship, true, 500, 0, 0},
         {"no user copy", {}, ship, true, 1, 0, 0},
         {"damaged user copy", user.left(user.size() / 2), ship, true, 1, 1, 0},
+        {"user copy with an empty entry", emptyEntry, ship, true, 1, 1, 0},
         {"user copy newer", withVersion(user, 30600000), ship, false, 0, 1, 3},
         {"shipped file of another version", {}, withVersion(ship, 30400000), false, 0, 1, 3},
     };

@@ -82,6 +82,17 @@ TEST_F(ObjLookupsTest, SortedByTypeRunsThenName)
     std::vector<CObj *> grouped;
     SortObjList({b, x, a, c}, grouped, false);
     EXPECT_EQ(grouped, (std::vector<CObj *>{b, a, c, x}));
+
+    // Names equal without regard to case: each goes before those already
+    // placed, into an empty list as into one that holds objects.
+    CDictObj *b2 = newObj(d.person, QStringLiteral("BOB"));
+    CDictObj *b3 = newObj(d.person, QStringLiteral("Bob"));
+    std::vector<CObj *> equal;
+    SortObjList({b, x, b2, a, b3}, equal, true);
+    EXPECT_EQ(equal, (std::vector<CObj *>{a, b3, b2, b, x}));
+    std::vector<CObj *> added{c};
+    SortObjList({b, x, b2, a, b3}, added, true);
+    EXPECT_EQ(added, (std::vector<CObj *>{a, b3, b2, b, c, x}));
 }
 
 TEST_F(ObjLookupsTest, DictionaryElementsByTheAttributesClassCode)

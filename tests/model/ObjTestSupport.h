@@ -127,6 +127,17 @@ inline Dict buildDict(TypeDictionary &d)
     return s;
 }
 
+// The site type (142) a new project starts with (CreateNewProject).
+inline CDictObjType *addSiteType(TypeDictionary &dict, const Dict &d)
+{
+    CDictObjType *site = addType<CDictObjType>(dict, 142, QStringLiteral("SIT"));
+    site->appendAtrType(d.name);
+    site->appendAtrType(slotAtr(dict, 1106, "FOLDER", CAtrType::DtString, 0));
+    site->m_regularSlots = 1;
+    setDefault(site, d.name, Variant::fromString(QStringLiteral("Site")), 1);
+    return site;
+}
+
 // A dictionary installed for the test, a document, and helpers.
 class ObjFixture : public ::testing::Test
 {

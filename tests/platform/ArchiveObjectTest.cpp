@@ -152,7 +152,7 @@ TEST_F(ArchiveObjectTest, KnownClassWritesItsIndexAndSubclassesKeepTheirType)
 
     load(bytes, [](Archive &ar) {
         std::vector<std::unique_ptr<ObjNode>> read;
-        ObList::read(ar, read);
+        ObList::read(ar, read, ObList::Empty::Kept);
         ASSERT_EQ(read.size(), 4u);
         EXPECT_EQ(read[0]->runtimeClass(), ObjNode::staticClass());
         EXPECT_TRUE(read[0]->child->isKindOf(ObjLeaf::staticClass()));
@@ -272,7 +272,7 @@ TEST_F(ArchiveObjectTest, VersionableClassReadsAnOlderSchema)
     EXPECT_EQ(bytes.toHex(), newClass("ObjVersioned", 3).toHex());
 }
 
-TEST_F(ArchiveObjectTest, OwningListRefusesASharedElement)
+TEST_F(ArchiveObjectTest, OwningListRefusesASharedElementAndAnEmptyOne)
 {
     const QByteArray bytes = hex("0200") + newClass("ObjNode", 1) + hex("07000000" "0000" "0200");
     std::vector<std::unique_ptr<ObjNode>> list;
@@ -283,6 +283,18 @@ TEST_F(ArchiveObjectTest, OwningListRefusesASharedElement)
         EXPECT_EQ(e.cause(), ArchiveException::BadIndex);
     }
     ASSERT_EQ(list.size(), 1u);
+    list.clear();
+
+    // An empty entry where the program never writes one: the walkers of the
+    // list would reach into it.
+    const QByteArray empty = hex("0200") + newClass("ObjNode", 1) + hex("07000000" "0000" "0000");
+    try {
+        load(empty, [&](Archive &ar) { ObList::read(ar, list); });
+        FAIL() << "no exception";
+    } catch (const ArchiveException &e) {
+        EXPECT_EQ(e.cause(), ArchiveException::BadIndex);
+    }
+    EXPECT_EQ(list.size(), 1u);
     list.clear();
 
     // Without a list to adopt them, new objects in a reference list have no owner.

@@ -3,6 +3,7 @@
 #include "FileLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -119,6 +120,12 @@ TEST_F(FileLockTest, StaleLockOfDeadProcessIsTakenOver)
     QString error;
     EXPECT_TRUE(mine.tryLock(&error)) << error.toStdString();
     EXPECT_TRUE(mine.isLocked());
+    // The lock file is made whole under its name, with nothing left beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".Project.prj.lock")});
+    QFile lockFile(FileLock::lockFilePath(project));
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(lockFile.readAll().startsWith(QByteArray::number(qint64(::getpid())) + '\n'));
 }
 
 TEST_F(FileLockTest, SecondLockInOneProcessIsRefused)

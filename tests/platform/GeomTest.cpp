@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Geom, RectFollowsTheFrameworksRectangle)
 {
     // Device rectangles: right and bottom lie outside, as QRect's width says.
@@ -26,4 +28,19 @@ TEST(Geom, RectFollowsTheFrameworksRectangle)
     EXPECT_EQ(Rect(Point(1, 2), Size(3, 4)), Rect(1, 2, 4, 6));
     EXPECT_EQ(Point(5, 7) - Point(1, 2), Size(4, 5));
     EXPECT_EQ(Point(QPoint(3, 4)).toQPoint(), QPoint(3, 4));
+}
+
+// Edges read from a damaged file may lie at the ends of the int range: widths,
+// heights and centres are held at the nearest int instead of overflowing.
+TEST(Geom, ExtentsOfFarApartEdgesSaturate)
+{
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr int hi = std::numeric_limits<int>::max();
+    const Rect wide(lo, hi, hi, lo);
+    EXPECT_EQ(wide.width(), hi);
+    EXPECT_EQ(wide.height(), lo);
+    EXPECT_EQ(wide.center(), Point(0, 0));
+    EXPECT_EQ(Rect(hi, 0, lo, 0).width(), lo);
+    EXPECT_EQ(Rect(Point(hi - 1, 0), Size(10, 0)).right, hi);
+    EXPECT_EQ(Rect(hi - 1, 0, hi, 0).center(), Point(hi - 1, 0));
 }

@@ -74,7 +74,7 @@ CheckTally CDict::CheckConsistency(const AnalysisContext &ctx) const
             continue;
         }
         // Matrix columns and rows stand for any object.
-        if (IsKindOfClass(symbol, "CDiagRelCol"))
+        if (symbol->IsMatrixHeader())
             continue;
         const bool listed =
             dictType

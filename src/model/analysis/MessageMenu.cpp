@@ -18,7 +18,7 @@ bool isView(const CObj *obj)
 QString selectText(const CObj *obj)
 {
     if (obj->GetHoldingView()) {
-        if (IsKindOfClass(obj, "CDiagRelLine"))
+        if (obj->IsLineSymbol())
             return QStringLiteral("Select diagramrelation");
         const CDict *shown = obj->GetShownElement();
         return QStringLiteral("Select diagramobject '") + (shown ? shown->GetDisplayName(1) : QString())

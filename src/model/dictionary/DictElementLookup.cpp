@@ -77,11 +77,7 @@ SerialObject *FindDictElement(CProjDoc *doc, int32_t id, const CObj *obj, const 
     case CodeLayTempl:
         return FindLayTemplById(id);
     case CodeSymbol:
-        if (IsKindOfClass(obj, "CDiagRelRect"))
-            return FindSymRectById(id);
-        if (IsKindOfClass(obj, "CDiagRelLine"))
-            return FindSymLineById(id);
-        return nullptr;
+        return obj ? obj->FindShapeById(id) : nullptr;
     case CodeDrawTech:
         return FindDrawTechById(id);
     case CodeAtrType:

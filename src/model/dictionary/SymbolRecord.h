@@ -46,7 +46,7 @@ inline uint32_t readOldFlagsAndDrawing(Archive &ar, uint32_t bin)
     const int32_t b = ar.read<int32_t>();
     bin |= (a != 0 ? 1u : 0u) | (b != 0 ? 2u : 0u);
     std::vector<std::unique_ptr<SerialObject>> dropped;
-    ObList::read(ar, dropped);
+    ObList::read(ar, dropped, ObList::Empty::Kept);
     return bin;
 }
 

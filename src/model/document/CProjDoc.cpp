@@ -97,6 +97,7 @@ void CProjDoc::DeleteContents()
     doomed.clear();
     m_pendingDeletions.clear();
     m_idIndex.clear();
+    m_unnumbered.clear();
     m_idIndexValid = false;
     m_highestObjId = 0;
     m_typeCounters.clear();
@@ -164,8 +165,12 @@ void CProjDoc::AddObj(CObj *obj)
     if (!obj)
         return;
     m_objects.emplace_back(obj);
-    if (m_idIndexValid && obj->id() != 0 && !m_idIndex.contains(obj->id()))
-        m_idIndex.insert(obj->id(), obj);
+    if (m_idIndexValid) {
+        if (obj->id() == 0)
+            m_unnumbered.push_back(obj);
+        else if (!m_idIndex.contains(obj->id()))
+            m_idIndex.insert(obj->id(), obj);
+    }
     if (obj->id() > m_highestObjId)
         m_highestObjId = obj->id();
     settlePending(obj);
@@ -180,7 +185,12 @@ CObj *CProjDoc::RemoveObj(CObj *obj)
             settlePending(obj);
             it->release();
             m_objects.erase(std::next(it).base());
-            m_idIndexValid = false;
+            if (m_idIndexValid) {
+                const auto found = m_idIndex.constFind(obj->id());
+                if (found != m_idIndex.cend() && found.value() == obj)
+                    m_idIndex.erase(found);
+                std::erase(m_unnumbered, obj);
+            }
             return obj;
         }
     }
@@ -199,12 +209,26 @@ bool CProjDoc::ContainsObj(const CObj *obj) const
 void CProjDoc::rebuildIdIndex() const
 {
     m_idIndex.clear();
+    m_unnumbered.clear();
     m_idIndex.reserve(qsizetype(m_objects.size()));
     for (const auto &obj : m_objects) {
-        if (obj->id() != 0 && !m_idIndex.contains(obj->id()))
+        if (obj->id() == 0)
+            m_unnumbered.push_back(obj.get());
+        else if (!m_idIndex.contains(obj->id()))
             m_idIndex.insert(obj->id(), obj.get());
     }
     m_idIndexValid = true;
+}
+
+void CProjDoc::indexNumbered() const
+{
+    std::erase_if(m_unnumbered, [this](CObj *obj) {
+        if (obj->id() == 0)
+            return false;
+        if (!m_idIndex.contains(obj->id()))
+            m_idIndex.insert(obj->id(), obj);
+        return true;
+    });
 }
 
 CObj *CProjDoc::FindObjInListById(int32_t id) const
@@ -216,8 +240,13 @@ CObj *CProjDoc::FindObjInListById(int32_t id) const
     CObj *obj = m_idIndex.value(id);
     if (obj && obj->id() == id)
         return obj;
-    // An id changed after the object was indexed: look again.
-    rebuildIdIndex();
+    if (obj) {
+        // An id changed after the object was indexed: look again.
+        rebuildIdIndex();
+        return m_idIndex.value(id);
+    }
+    // An object enters the list before its class numbers it.
+    indexNumbered();
     return m_idIndex.value(id);
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Archive;
@@ -227,8 +228,16 @@ public:
     // Opens the journal beside the project file: a journal left behind with
     // transactions is offered for replay (message 134: Yes replays, No
     // discards, Cancel answers false and leaves it on disk), then a new one is
-    // made and kept open. False with the message when the open must fail.
+    // made and kept open. After a replay the journal is left as it is, and no
+    // journal is open, until FinishRecovery: a crash before the recovered
+    // project is saved finds the whole journal again. A journal that can be
+    // replayed only in part is first copied beside it. False with the message
+    // when the open must fail.
     bool StartJournal(const QString &projectPath, QString *errorMessage);
+    // After a replay: with `saved` (the recovered project is on disk) a new
+    // journal replaces the old one; without, the old one is kept open, cut
+    // back to the transactions replayed, and new transactions follow them.
+    void FinishRecovery(const QString &projectPath, bool saved);
     // Closes the document's own journal and deletes its file.
     void CloseJournal();
     // Whether the last StartJournal replayed anything (the open then saves
@@ -473,6 +482,7 @@ private:
 
     // Undo helpers (CProjDocUndo.cpp).
     void settlePending(CObj *obj);
+    void forgetPending(const CUndoInfo &rec);
     void settleOpenTrx();
     void releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy);
     int32_t undoTrxImpl(int32_t id, bool rollback);
@@ -487,6 +497,7 @@ private:
     void ApplyJournal(UndoList &records);
     // Save helpers (CProjDocFile.cpp).
     bool writeProjectFile(const QString &path, QString *errorMessage);
+    bool replayJournal(CProjLogFile &journal, uint32_t count, QString *errorMessage);
     void renewJournalAfterSave(const QString &path);
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
@@ -505,6 +516,7 @@ private:
     void convertAtr1056(uint32_t fileVersion);
     void resetProjectAttributes();
     void rebuildIdIndex() const;
+    void indexNumbered() const;
 
     // Persistent data.
     uint32_t m_version;
@@ -528,6 +540,9 @@ private:
     QHash<int32_t, int32_t> m_typeCounters; // type id -> highest number
     mutable QHash<int32_t, CObj *> m_idIndex;
     mutable bool m_idIndexValid = false;
+    // Objects that entered the list without an id (not owned): indexed once
+    // they have one, so that a lookup never walks the whole list.
+    mutable std::vector<CObj *> m_unnumbered;
     int32_t m_siteId = 0;
     int32_t m_currentObjId = 0;
     bool m_deferDeletions = false;
@@ -548,9 +563,15 @@ private:
     const CObj *m_lastObj = nullptr; // compared only, never followed
     int32_t m_lastAtrId = 0;
     bool m_merge = false;
+    // The records that still point at their object, by object: an object
+    // entering or leaving the list settles its own without a walk of the
+    // transaction, which may hold a whole import.
+    std::unordered_multimap<const CObj *, CUndoInfo *> m_pendingRecs;
     bool m_replayed = false;
     CProjLogFile *m_journal = nullptr;
     std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
+    uint32_t m_recoveredCount = 0; // whole transactions of the journal replayed
+    qint64 m_recoveredEnd = 0;     // where the last of them ends
     bool m_journalReplayed = false;
     bool m_unsavedReplay = false; // replayed changes not yet written
     QString m_journalDamage;

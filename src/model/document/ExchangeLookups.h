@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 class CDictObj;
 class CObjType;
@@ -33,3 +36,20 @@ enum ImportTargetStatus : int {
 // no key match is status 1.
 CDictObj *FindImportTarget(const CProjDoc *doc, const CObjType *type, const QString &typeText,
                            int32_t number, const QString &key, int *status);
+
+// FindImportTarget for many lookups in a row while the project's objects do
+// not change: the objects indexed once by type and number and by type and key
+// text, each lookup then independent of the project's size.
+class ImportTargetIndex
+{
+public:
+    explicit ImportTargetIndex(const CProjDoc *doc);
+    CDictObj *find(const CObjType *type, const QString &typeText, int32_t number,
+                   const QString &key, int *status) const;
+
+private:
+    // The first object of a number; the first two of a key text (the first
+    // may be the number's own object, which the key does not name again).
+    std::map<std::pair<const CObjType *, int32_t>, CDictObj *> m_byNumber;
+    std::map<std::pair<const CObjType *, QString>, std::array<CDictObj *, 2>> m_byKey;
+};

@@ -450,11 +450,14 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
     SetTitle(QString());
     if (m_journalReplayed) {
         // What was recovered is saved at once, so that a second crash cannot
-        // cost it; a failed save keeps it in the journal instead.
+        // cost it; only then does the journal start afresh. A failed save
+        // keeps it in the journal instead.
         QString saveError;
-        if (!OnSaveDocument(path, &saveError))
+        const bool saved = OnSaveDocument(path, &saveError);
+        if (!saved)
             showRefusal(QStringLiteral("The recovered project could not be saved:\n%1")
                             .arg(saveError));
+        FinishRecovery(path, saved);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "CDict.h"
 
+#include "AtrId.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
@@ -13,7 +14,6 @@
 #include "Variant.h"
 
 #include <algorithm>
-#include <cstring>
 
 KALV_IMPLEMENT_SERIAL(CDict, CObj, 0)
 
@@ -21,24 +21,14 @@ namespace {
 // Projects between these versions keep long texts in a side file.
 constexpr uint32_t VersionOldTextsFrom = 10100001;
 constexpr uint32_t VersionOldTextsBelow = 30000000;
-constexpr int32_t AtrRoot = 86;
 } // namespace
-
-bool IsKindOfClass(const CObj *obj, const char *className)
-{
-    for (const RuntimeClass *cls = obj ? obj->runtimeClass() : nullptr; cls; cls = cls->base) {
-        if (std::strcmp(cls->className, className) == 0)
-            return true;
-    }
-    return false;
-}
 
 CObj *ViewRootObj(CProjDoc *doc, const CObj *view)
 {
     if (!doc || !view)
         return nullptr;
     Variant value;
-    if (!view->GetAtrValue(ObjAtr(view, AtrRoot), value))
+    if (!view->GetAtrValue(ObjAtr(view, AtrId::Root), value))
         return nullptr;
     int32_t id = 0;
     VarToLong(value, id);
@@ -97,7 +87,7 @@ int CDict::AddDiagRel(CProjDoc *doc, CObj *symbol)
         return 1;
     auto *self = isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(this) : nullptr;
     CObj *view = symbol->GetHoldingView();
-    if (self && view && IsKindOfClass(view, "CDiagObj")) {
+    if (self && view && view->IsDiagram()) {
         const int32_t viewType = view->typeId();
         const int32_t ownType = typeId();
         if ((ownType == 2 && viewType == 12) || (ownType == 3 && viewType == 13)) {

@@ -38,8 +38,5 @@ protected:
     void deleteSymbols(int mode, CProjDoc *doc);
 };
 
-// True when the object's class is `className` or derives from it (for the
-// classes of other engineers' files, known here by name only).
-bool IsKindOfClass(const CObj *obj, const char *className);
 // The root object (attribute 86) of a diagram or matrix, or none.
 CObj *ViewRootObj(CProjDoc *doc, const CObj *view);

@@ -1,5 +1,6 @@
 #include "CDictObj.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -29,18 +30,8 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictObj, CDict, 2)
 
 namespace {
-constexpr int32_t AtrNumber = 62;
-constexpr int32_t AtrKey = 63;
-constexpr int32_t AtrText61 = 61;
-constexpr int32_t AtrText108 = 108;
-constexpr int32_t AtrText119 = 119;
-constexpr int32_t AtrText120 = 120;
-constexpr int32_t AtrText123 = 123;
-constexpr int32_t AtrFlags1018 = 1018;
-constexpr int32_t AtrTypeCode = 1040;
-constexpr int32_t AtrRoot = 86;
-constexpr int32_t OwnIds[] = {AtrNumber, AtrKey,       AtrText61,   AtrText108,
-                              AtrText119, AtrText120, AtrText123, AtrFlags1018};
+constexpr int32_t OwnIds[] = {AtrId::Number, AtrId::Key,       AtrId::ShortDesc,   AtrId::Heading,
+                              AtrId::Remark, AtrId::Notes, AtrId::Group, AtrId::Flags};
 
 QString typeDefaultText(const CObjType *type, int32_t atrId)
 {
@@ -104,8 +95,8 @@ CDictObj::CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *sym
         doc->UpdateAllViews(nullptr, HintObjectAdded, this);
         PropagateChangeToDiagrams(doc, this);
     }
-    m_text119 = typeDefaultText(type, AtrText119);
-    m_text123 = typeDefaultText(type, AtrText123);
+    m_text119 = typeDefaultText(type, AtrId::Remark);
+    m_text123 = typeDefaultText(type, AtrId::Group);
 }
 
 CDictObj::~CDictObj() = default;
@@ -201,15 +192,15 @@ bool CDictObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         return true;
     }
     switch (atr->m_id) {
-    case AtrNumber: value = Variant::fromLong(m_number); return true;
-    case AtrKey: value = Variant::fromString(m_key); return true;
-    case AtrText61: value = Variant::fromString(m_text61); return true;
-    case AtrText108: value = Variant::fromString(m_text108); return true;
-    case AtrText119: value = Variant::fromString(m_text119); return true;
-    case AtrText120: value = Variant::fromString(m_text120); return true;
-    case AtrText123: value = Variant::fromString(m_text123); return true;
-    case AtrFlags1018: value = Variant::fromLong(int32_t(m_dictFlags)); return true;
-    case AtrTypeCode:
+    case AtrId::Number: value = Variant::fromLong(m_number); return true;
+    case AtrId::Key: value = Variant::fromString(m_key); return true;
+    case AtrId::ShortDesc: value = Variant::fromString(m_text61); return true;
+    case AtrId::Heading: value = Variant::fromString(m_text108); return true;
+    case AtrId::Remark: value = Variant::fromString(m_text119); return true;
+    case AtrId::Notes: value = Variant::fromString(m_text120); return true;
+    case AtrId::Group: value = Variant::fromString(m_text123); return true;
+    case AtrId::Flags: value = Variant::fromLong(int32_t(m_dictFlags)); return true;
+    case AtrId::TypeCode:
         value = Variant::fromString(m_type ? m_type->m_codeShort : QString());
         return true;
     default:
@@ -222,7 +213,7 @@ bool CDictObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 
 int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
-    if (!atr || atr->m_id == AtrTypeCode) // the type's code is read only
+    if (!atr || atr->m_id == AtrId::TypeCode) // the type's code is read only
         return 0;
     Variant current;
     const bool own = atr->m_metaType == CAtrType::MetaName
@@ -239,19 +230,19 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         QString *text = nullptr;
         if (atr->m_metaType == CAtrType::MetaName) {
             text = &m_name;
-        } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrFlags1018) {
+        } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrId::Flags) {
             int32_t flags = 0;
             VarToLong(value, flags);
             m_dictFlags = uint32_t(flags);
         } else {
             switch (atr->m_id) {
-            case AtrNumber: VarToLong(value, m_number); break;
-            case AtrKey: text = &m_key; break;
-            case AtrText61: text = &m_text61; break;
-            case AtrText108: text = &m_text108; break;
-            case AtrText119: text = &m_text119; break;
-            case AtrText120: text = &m_text120; break;
-            case AtrText123: text = &m_text123; break;
+            case AtrId::Number: VarToLong(value, m_number); break;
+            case AtrId::Key: text = &m_key; break;
+            case AtrId::ShortDesc: text = &m_text61; break;
+            case AtrId::Heading: text = &m_text108; break;
+            case AtrId::Remark: text = &m_text119; break;
+            case AtrId::Notes: text = &m_text120; break;
+            case AtrId::Group: text = &m_text123; break;
             default:
                 if ((!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) && canStore(atr))
                     storeBaseValue(atr, value);
@@ -375,7 +366,7 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
     // Views rooted here lose their root.
     const std::vector<CObj *> rooted = m_rootedViews;
     for (CObj *view : rooted) {
-        if (const CAtrType *rootAtr = ObjAtr(view, AtrRoot))
+        if (const CAtrType *rootAtr = ObjAtr(view, AtrId::Root))
             view->SetAtrValue(mode == DeleteUndo ? SetUndo : SetNoUndo, doc, rootAtr,
                               Variant::fromLong(0));
     }

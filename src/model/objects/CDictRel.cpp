@@ -1,5 +1,6 @@
 #include "CDictRel.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -23,10 +24,6 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictRel, CDict, 2)
 
 namespace {
-constexpr int32_t AtrSource = 89;
-constexpr int32_t AtrTarget = 90;
-constexpr int32_t AtrIntermediate = 91;
-constexpr int32_t AtrOutcome = 1042;
 
 enum List { Outgoing, Incoming, Carried };
 
@@ -42,6 +39,13 @@ void enter(CDictObj *obj, int which, CDictRel *rel)
     auto &list = listOf(obj, which);
     if (std::find(list.begin(), list.end(), rel) == list.end())
         list.push_back(rel);
+}
+
+// A relation being made is in no list yet: no search (an object may have
+// thousands of relations).
+void enterNew(CDictObj *obj, int which, CDictRel *rel)
+{
+    listOf(obj, which).push_back(rel);
 }
 
 // An end of a relation as read from a project record: an object of the
@@ -86,18 +90,18 @@ CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *so
     m_source = source;
     m_target = target;
     if (m_source) {
-        enter(m_source, Outgoing, this);
+        enterNew(m_source, Outgoing, this);
         m_source->StampModified(doc, nullptr, SetUndo);
     }
     if (m_target) {
-        enter(m_target, Incoming, this);
+        enterNew(m_target, Incoming, this);
         m_target->StampModified(doc, nullptr, SetUndo);
     }
     if (!intermediate && type && type->m_sub)
         intermediate = new CDictObj(doc, type->m_sub, QString(), nullptr, 0);
     m_intermediate = intermediate;
     if (m_intermediate) {
-        enter(m_intermediate, Carried, this);
+        enterNew(m_intermediate, Carried, this);
         m_intermediate->StampModified(doc, nullptr, SetUndo);
     }
     if (type) {
@@ -171,7 +175,17 @@ void CDictRel::SerializeBody(Archive &ar)
 
 void CDictRel::LinkAfterLoad(CProjDoc *)
 {
-    enterInLists();
+    // The lists are built afresh as the file is read, each relation entering
+    // once: no search of a hub's thousands of relations per relation.
+    if (m_linkedAfterLoad)
+        return;
+    m_linkedAfterLoad = true;
+    if (m_source)
+        enterNew(m_source, Outgoing, this);
+    if (m_target)
+        enterNew(m_target, Incoming, this);
+    if (m_intermediate)
+        enterNew(m_intermediate, Carried, this);
 }
 
 void CDictRel::RelinkOnRestore(CProjDoc *doc)
@@ -191,18 +205,18 @@ bool CDictRel::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrSource: value = Variant::fromLong(idOf(m_source)); return true;
-    case AtrTarget: value = Variant::fromLong(idOf(m_target)); return true;
-    case AtrIntermediate: value = Variant::fromLong(idOf(m_intermediate)); return true;
+    case AtrId::Source: value = Variant::fromLong(idOf(m_source)); return true;
+    case AtrId::Target: value = Variant::fromLong(idOf(m_target)); return true;
+    case AtrId::Intermediate: value = Variant::fromLong(idOf(m_intermediate)); return true;
     default: return CDict::GetAtrValue(atr, value);
     }
 }
 
 int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
-    if (!atr || atr->m_id == AtrIntermediate)
+    if (!atr || atr->m_id == AtrId::Intermediate)
         return 0;
-    if (atr->m_id != AtrSource && atr->m_id != AtrTarget)
+    if (atr->m_id != AtrId::Source && atr->m_id != AtrId::Target)
         return CDict::SetAtrValue(mode, doc, atr, value);
 
     int32_t newId = 0;
@@ -212,7 +226,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         return 0; // no such object in the project
     Variant current;
     GetAtrValue(atr, current);
-    const bool isSource = atr->m_id == AtrSource;
+    const bool isSource = atr->m_id == AtrId::Source;
     const auto store = [&] {
         CDictObj *&end = isSource ? m_source : m_target;
         const int which = isSource ? Outgoing : Incoming;
@@ -246,7 +260,7 @@ QString CDictRel::GetDisplayName(int style) const
     if (const CDictRelType *type = relType()) {
         middle = type->m_relName;
         if (type->m_sub && type->m_sub->m_id == 48 && m_intermediate)
-            middle = m_intermediate->GetAtrValueText(AtrOutcome);
+            middle = m_intermediate->GetAtrValueText(AtrId::Role);
     }
     return source + QLatin1Char(' ') + middle + QLatin1Char(' ') + target;
 }
@@ -282,7 +296,7 @@ int CDictRel::ChangeEnd(CProjDoc *doc, int end, CDictObj *newObj, CObj *keepDiag
             symbol->Delete(DeleteUndo, doc, true);
         }
     }
-    const CAtrType *atr = ObjAtr(this, end == 1 ? AtrTarget : AtrSource);
+    const CAtrType *atr = ObjAtr(this, end == 1 ? AtrId::Target : AtrId::Source);
     return SetAtrValue(SetUndo, doc, atr, Variant::fromLong(idOf(newObj)));
 }
 

@@ -57,4 +57,5 @@ private:
     void leaveList(CDictObj *obj, int which);
     // Ids read by the compact record, until RelinkOnRestore.
     std::array<int32_t, 3> m_pendingIds{};
+    bool m_linkedAfterLoad = false;
 };

@@ -181,7 +181,8 @@ bool CDictVwObj::ShowsObjOfType(const CObjType *type) const
 void CDictVwObj::SetSize(const Size &size)
 {
     m_size = size;
-    m_extent = Rect(-size.cx / 4, size.cy / 4, 3 * size.cx / 4, -3 * size.cy / 4);
+    // Three quarters of any int is an int again; three times it may not be.
+    m_extent = Rect(-size.cx / 4, size.cy / 4, int(3LL * size.cx / 4), int(-3LL * size.cy / 4));
 }
 
 bool CDictVwObj::ContainsPoint(const Point &p) const

@@ -1,5 +1,7 @@
 #include "CLijnstuk.h"
 
+#include "ModelCoordinates.h"
+
 #include "Archive.h"
 #include "ArchiveException.h"
 
@@ -30,12 +32,8 @@ void CLijnstuk::Serialize(Archive &ar)
     if (left >= 0 && qint64(count) * 8 > left)
         throw ArchiveException(ArchiveException::EndOfFile, ar.fileName());
     std::vector<Point> points(static_cast<size_t>(count));
-    for (Point &p : points) {
-        int32_t x = 0;
-        int32_t y = 0;
-        ar >> x >> y;
-        p = Point(x, y);
-    }
+    for (Point &p : points)
+        p = ModelCoordinates::readPoint(ar);
     m_kind = kind;
     m_points = std::move(points);
 }

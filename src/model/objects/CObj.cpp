@@ -1,5 +1,6 @@
 #include "CObj.h"
 
+#include "AtrId.h"
 #include "AtrTranslation.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -24,11 +25,6 @@
 KALV_IMPLEMENT_SERIAL(CObj, SerialObject, 0)
 
 namespace {
-constexpr int32_t AtrType = 29;
-constexpr int32_t AtrStatus = 55;
-constexpr int32_t AtrCreated = 56;
-constexpr int32_t AtrModified = 57;
-constexpr int32_t AtrFlags = 117;
 
 // Project versions at which the root record changed.
 constexpr uint32_t VersionRenumberedTypes = 20100000; // types 42 and 45 renumbered before it
@@ -258,8 +254,8 @@ bool CObj::ownsSlotOf(const CAtrType *atr) const
 bool CObj::canStore(const CAtrType *atr) const
 {
     const int32_t id = atr->m_id;
-    if (id == AtrStatus || id == AtrFlags || id == AtrCreated || id == AtrModified
-        || id == AtrType)
+    if (id == AtrId::Status || id == AtrId::OwnSettings || id == AtrId::Created || id == AtrId::Updated
+        || id == AtrId::ObjType)
         return true;
     return holdsValue(atr->m_dataType) && ownsSlotOf(atr);
 }
@@ -283,19 +279,19 @@ bool CObj::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrStatus:
+    case AtrId::Status:
         value = Variant::fromLong(int32_t(m_status));
         return true;
-    case AtrFlags:
+    case AtrId::OwnSettings:
         value = Variant::fromLong(int32_t(m_flags));
         return true;
-    case AtrCreated:
+    case AtrId::Created:
         value = Variant::fromDate(m_created);
         return true;
-    case AtrModified:
+    case AtrId::Updated:
         value = Variant::fromDate(m_updated);
         return true;
-    case AtrType:
+    case AtrId::ObjType:
         // References travel as ids.
         value = Variant::fromLong(typeId());
         return true;
@@ -337,25 +333,25 @@ int CObj::SetWithUndo(int mode, CProjDoc *doc, const CAtrType *atr, const Varian
 void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
 {
     switch (atr->m_id) {
-    case AtrStatus: {
+    case AtrId::Status: {
         int32_t v = 0;
         VarToLong(value, v);
         m_status = uint32_t(v);
         break;
     }
-    case AtrFlags: {
+    case AtrId::OwnSettings: {
         int32_t v = 0;
         VarToLong(value, v);
         m_flags = uint32_t(v);
         break;
     }
-    case AtrCreated:
+    case AtrId::Created:
         m_created = VarToDateTime(value);
         break;
-    case AtrModified:
+    case AtrId::Updated:
         m_updated = VarToDateTime(value);
         break;
-    case AtrType: {
+    case AtrId::ObjType: {
         int32_t id = 0;
         VarToLong(value, id);
         m_type = id ? FindObjTypeById(id) : nullptr;
@@ -374,7 +370,7 @@ void CObj::StampModified(CProjDoc *doc, const OleDate *date, int mode)
 {
     if (!doc || !doc->StampsDates())
         return;
-    const CAtrType *atr = ObjAtr(this, AtrModified);
+    const CAtrType *atr = ObjAtr(this, AtrId::Updated);
     if (!atr)
         return;
     const OleDate when = date ? *date : doc->GetTrxTime();

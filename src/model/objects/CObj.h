@@ -100,6 +100,16 @@ public:
     virtual CDict *GetShownElement() const { return nullptr; }
     virtual void SetShownElement(CDict *element) { (void)element; }
     virtual CObj *GetHoldingView() const { return nullptr; }
+    // The dictionary's symbol shape an id names for a symbol of this kind
+    // (a rectangle or a line symbol), or none.
+    virtual SerialObject *FindShapeById(int32_t id) const { (void)id; return nullptr; }
+    // A diagram (not a matrix): its symbols are rectangles and lines.
+    virtual bool IsDiagram() const { return false; }
+    // A line symbol of a diagram (line symbols go below everything else when
+    // they enter a diagram).
+    virtual bool IsLineSymbol() const { return false; }
+    // A matrix's column or row symbol: it stands for any object.
+    virtual bool IsMatrixHeader() const { return false; }
     // A rectangle symbol's attached symbols (the symbols placed on it).
     virtual void CollectAttachedSymbols(std::vector<CObj *> &out) const { (void)out; }
 

@@ -188,6 +188,47 @@ bool IsSelectableType(const CObjType *type, bool dictTypes, bool kind5Types)
 void SortObjList(const std::vector<CObj *> &input, std::vector<CObj *> &output, bool sort,
                  const CAtrType *atr)
 {
+    if (output.empty()) {
+        // The same order as inserting one by one, without its quadratic cost
+        // on large projects: each key is made once. An object goes before the
+        // first of its type whose key is not smaller, so equal keys end up in
+        // the reverse of their input order.
+        struct Entry
+        {
+            CObj *obj;
+            size_t group;
+            size_t seq;
+            bool numeric;
+            int32_t number;
+            QString key;
+        };
+        std::vector<const CObjType *> groups;
+        std::vector<Entry> entries;
+        entries.reserve(input.size());
+        for (CObj *obj : input) {
+            auto found = std::find(groups.begin(), groups.end(), obj->type());
+            const size_t group = size_t(found - groups.begin());
+            if (found == groups.end())
+                groups.push_back(obj->type());
+            Entry entry{obj, group, entries.size(), false, 0, QString()};
+            if (sort)
+                entry.key = sortKey(obj, atr, &entry.numeric, &entry.number);
+            entries.push_back(std::move(entry));
+        }
+        std::sort(entries.begin(), entries.end(), [sort](const Entry &a, const Entry &b) {
+            if (a.group != b.group)
+                return a.group < b.group;
+            if (sort) {
+                if (a.numeric ? a.number != b.number : a.key != b.key)
+                    return a.numeric ? a.number < b.number : a.key < b.key;
+                return a.seq > b.seq;
+            }
+            return a.seq < b.seq;
+        });
+        for (const Entry &entry : entries)
+            output.push_back(entry.obj);
+        return;
+    }
     for (CObj *obj : input) {
         // The run of its type, or a new run at the end.
         auto first = std::find_if(output.begin(), output.end(),

@@ -1,5 +1,6 @@
 #include "RelCreatedActions.h"
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t AtrOutcomeLabel = 1046;
-
 bool isBeingRead(const CProjDoc *doc)
 {
     return doc
@@ -73,10 +72,10 @@ int LabelDecisionOutcome(CProjDoc *doc, CDictRel *rel)
                                        : QStringLiteral("Other");
     // The label is the relation's own attribute, or its flow object's.
     CObj *holder = rel;
-    const CAtrType *atr = ownAtr(rel, AtrOutcomeLabel);
+    const CAtrType *atr = ownAtr(rel, AtrId::Outcome);
     if (!atr && rel->m_intermediate) {
         holder = rel->m_intermediate;
-        atr = ownAtr(holder, AtrOutcomeLabel);
+        atr = ownAtr(holder, AtrId::Outcome);
     }
     if (atr)
         holder->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromString(label));

@@ -178,7 +178,6 @@ bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
         return false;
     };
 
-    std::vector<QByteArray> replayedBytes;
     if (QFileInfo::exists(path)) {
         CProjLogFile left;
         if (!left.OpenExisting(path))
@@ -194,70 +193,107 @@ bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
                 left.Abort(); // kept on disk for the next attempt
                 return fail(QString());
             }
-            if (answer == MsgBox::IdYes) {
-                std::vector<JournalTrx> read;
-                QIODevice *device = left.device();
-                left.SeekToTransactions();
-                JournalTrx current;
-                current.begin = CProjLogFile::HeaderSize;
-                try {
-                    while (read.size() < count) {
-                        Archive ar(device, Archive::Load);
-                        ar.setFileName(path);
-                        std::unique_ptr<CUndoInfo> rec = readJournalRecord(ar);
-                        ar.flush();
-                        const bool closing = rec->isClosingRecord();
-                        current.records.push_back(std::move(rec));
-                        if (closing) {
-                            current.end = device->pos();
-                            read.push_back(std::move(current));
-                            current = JournalTrx();
-                            current.begin = device->pos();
-                        }
-                    }
-                } catch (const ArchiveException &e) {
-                    m_journalDamage = e.text();
-                } catch (const FileException &e) {
-                    m_journalDamage = e.errorText();
-                } catch (const std::bad_alloc &) {
-                    m_journalDamage = ArchiveException::causeText(ArchiveException::Generic);
-                }
-                // Only whole transactions are replayed, and kept for a crash
-                // before the recovered project is saved.
-                for (const JournalTrx &trx : read) {
-                    device->seek(trx.begin);
-                    replayedBytes.push_back(device->read(trx.end - trx.begin));
-                }
-                for (JournalTrx &trx : read)
-                    ApplyJournal(trx.records);
-                m_journalReplayed = !read.empty();
-                m_unsavedReplay = m_journalReplayed;
-                if (!m_journalDamage.isEmpty()) {
-                    qCWarning(lcJournal) << "journal damaged:" << m_journalDamage;
-                    Prompt::current().messageBox(
-                        QStringLiteral("The log-file '%1' is damaged (%2): only %3 of its %4 "
-                                       "transactions could be replayed.")
-                            .arg(path, m_journalDamage)
-                            .arg(read.size())
-                            .arg(count),
-                        MsgBox::Ok | MsgBox::IconWarning, 0);
-                }
-            }
+            if (answer == MsgBox::IdYes && !replayJournal(left, count, errorMessage))
+                return false;
         }
         left.Abort();
     }
+    // Replayed changes live in memory only until the open has saved them: the
+    // journal that holds them stays as it is until then (FinishRecovery).
+    if (m_journalReplayed)
+        return true;
 
     auto journal = std::make_unique<CProjLogFile>();
     if (!journal->CreateLog(path)) // empties a journal left behind
         return fail(QString());
-    for (const QByteArray &bytes : replayedBytes) {
-        QString error;
-        if (!journal->AppendRecord([&bytes](QIODevice *device) { device->write(bytes); }, &error))
-            qCWarning(lcJournal) << "replayed transaction not kept:" << error;
-    }
     m_ownJournal = std::move(journal);
     m_journal = m_ownJournal.get();
     return true;
+}
+
+bool CProjDoc::replayJournal(CProjLogFile &left, uint32_t count, QString *errorMessage)
+{
+    const QString path = left.path();
+    std::vector<JournalTrx> read;
+    QIODevice *device = left.device();
+    left.SeekToTransactions();
+    JournalTrx current;
+    current.begin = CProjLogFile::HeaderSize;
+    try {
+        while (read.size() < count) {
+            Archive ar(device, Archive::Load);
+            ar.setFileName(path);
+            std::unique_ptr<CUndoInfo> rec = readJournalRecord(ar);
+            ar.flush();
+            const bool closing = rec->isClosingRecord();
+            current.records.push_back(std::move(rec));
+            if (closing) {
+                current.end = device->pos();
+                read.push_back(std::move(current));
+                current = JournalTrx();
+                current.begin = device->pos();
+            }
+        }
+    } catch (const ArchiveException &e) {
+        m_journalDamage = e.text();
+    } catch (const FileException &e) {
+        m_journalDamage = e.errorText();
+    } catch (const std::bad_alloc &) {
+        m_journalDamage = ArchiveException::causeText(ArchiveException::Generic);
+    }
+    if (!m_journalDamage.isEmpty()) {
+        // What could not be replayed stays readable under a name of its own:
+        // the journal itself is cut back to its whole transactions later.
+        qCWarning(lcJournal) << "journal damaged:" << m_journalDamage;
+        QString copyError;
+        const QString kept = CProjLogFile::KeepDamagedCopy(path, &copyError);
+        if (kept.isEmpty()) {
+            const QString text = QStringLiteral("The log-file '%1' is damaged (%2), and no copy "
+                                                "of it could be kept: %3. The project is not "
+                                                "opened, and the log-file stays as it is.")
+                                     .arg(path, m_journalDamage, copyError);
+            Prompt::current().messageBox(text, MsgBox::Ok | MsgBox::IconError, 0);
+            if (errorMessage)
+                errorMessage->clear(); // told
+            return false;
+        }
+        Prompt::current().messageBox(
+            QStringLiteral("The log-file '%1' is damaged (%2): only %3 of its %4 transactions "
+                           "could be replayed. The whole log-file is kept as '%5'.")
+                .arg(path, m_journalDamage)
+                .arg(read.size())
+                .arg(count)
+                .arg(kept),
+            MsgBox::Ok | MsgBox::IconWarning, 0);
+    }
+    for (JournalTrx &trx : read)
+        ApplyJournal(trx.records);
+    m_journalReplayed = !read.empty();
+    m_unsavedReplay = m_journalReplayed;
+    m_recoveredCount = uint32_t(read.size());
+    m_recoveredEnd = read.empty() ? CProjLogFile::HeaderSize : read.back().end;
+    return true;
+}
+
+void CProjDoc::FinishRecovery(const QString &projectPath, bool saved)
+{
+    CloseJournal();
+    const QString path = CProjLogFile::PathForProject(projectPath);
+    auto journal = std::make_unique<CProjLogFile>();
+    QString error;
+    // Saved: the journal starts afresh. Not saved: the recovered changes stay
+    // in the journal they came from, and new ones follow its whole transactions.
+    const bool ok = saved ? journal->CreateLog(path)
+                          : journal->OpenExisting(path)
+                                && journal->KeepWholeTransactions(m_recoveredCount, m_recoveredEnd,
+                                                                  &error);
+    if (!ok) {
+        if (!error.isEmpty())
+            Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+        return;
+    }
+    m_ownJournal = std::move(journal);
+    m_journal = m_ownJournal.get();
 }
 
 void CProjDoc::CloseJournal()

@@ -114,8 +114,10 @@ void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Varian
             rec->own(obj);
         else if (obj->id() != 0 && FindObjInListById(obj->id()) == obj)
             rec->m_objId = obj->id();
-        else
+        else {
             rec->setPending(obj);
+            m_pendingRecs.emplace(obj, rec.get());
+        }
     }
     m_undo.push_back(std::move(rec));
 }
@@ -263,6 +265,7 @@ void CProjDoc::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
 {
     if (!rec)
         return;
+    forgetPending(*rec);
     if (rec->m_kind == CUndoInfo::KindDeleted && destroy) {
         if (std::unique_ptr<CObj> obj = rec->takeObject())
             obj.release()->Delete(CObj::DeleteCleanUp, this, true);
@@ -308,6 +311,7 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
                     break;
                 case CUndoInfo::KindCreated:
                     if (CObj *obj = rec->findObject(this)) {
+                        forgetPending(*rec);
                         rec->setPending(nullptr);
                         obj->Delete(CObj::DeleteDetach, this, false);
                     }
@@ -397,6 +401,7 @@ void CProjDoc::ClearUndo()
     for (auto &rec : doomed)
         releaseRecord(std::move(rec), true);
     m_trxCount = 0;
+    m_pendingRecs.clear();
     m_merge = false;
     m_lastObj = nullptr;
     m_lastObjId = 0;
@@ -405,28 +410,36 @@ void CProjDoc::ClearUndo()
 
 void CProjDoc::settlePending(CObj *obj)
 {
-    for (size_t i = m_undo.size(); i-- > 0;) {
-        CUndoInfo &rec = *m_undo[i];
-        if (m_trxOpen && rec.m_trxId != m_trxId)
-            break;
-        if (rec.pending() == obj)
-            rec.settle();
+    const auto [first, last] = m_pendingRecs.equal_range(obj);
+    for (auto it = first; it != last; ++it) {
+        if (it->second->pending() == obj)
+            it->second->settle();
+    }
+    m_pendingRecs.erase(first, last);
+}
+
+void CProjDoc::forgetPending(const CUndoInfo &rec)
+{
+    const auto [first, last] = m_pendingRecs.equal_range(rec.pending());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &rec) {
+            m_pendingRecs.erase(it);
+            return;
+        }
     }
 }
 
 void CProjDoc::settleOpenTrx()
 {
-    for (size_t i = m_undo.size(); i-- > 0;) {
-        CUndoInfo &rec = *m_undo[i];
-        if (rec.m_trxId != m_trxId)
-            break;
-        if (CObj *obj = rec.pending()) {
-            // Only an object that is in the list is followed; one that never
-            // entered it (or left it destroyed) leaves the record inert.
-            if (ContainsObj(obj))
-                rec.settle();
-            else
-                rec.setPending(nullptr);
-        }
+    for (const auto &[obj, rec] : m_pendingRecs) {
+        if (rec->pending() != obj)
+            continue; // pointed elsewhere since
+        // Only an object that is in the list is followed; one that never
+        // entered it (or left it destroyed) leaves the record inert.
+        if (ContainsObj(obj))
+            rec->settle();
+        else
+            rec->setPending(nullptr);
     }
+    m_pendingRecs.clear();
 }

@@ -4,6 +4,7 @@
 #include "DiagramEditorFixture.h"
 
 #include <CommandId.h>
+#include <NumberedMessages.h>
 
 namespace {
 
@@ -43,6 +44,14 @@ protected:
         return nullptr;
     }
 
+    void openFlow()
+    {
+        m_diagram = flowDiagram();
+        ASSERT_NE(m_diagram, nullptr);
+        m_view = openAt100(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+    }
+
     CDiagObj *treeDiagram() const
     {
         for (CDiagObj *diagram : diagrams()) {
@@ -52,6 +61,9 @@ protected:
         }
         return nullptr;
     }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
 };
 
 std::vector<Point> pointsOf(const CDiagRelLine *line)
@@ -63,10 +75,9 @@ std::vector<Point> pointsOf(const CDiagRelLine *line)
 
 TEST_F(DiagramDragTest, A96PixelDragMoves720UnitsInOneUndoStepAndTheLinesFollow)
 {
-    CDiagObj *diagram = flowDiagram();
-    ASSERT_NE(diagram, nullptr);
-    CDiagVw *view = openAt100(diagram);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
     CDiagRelRect *rect = rectWithLine(diagram);
     ASSERT_NE(rect, nullptr);
     std::vector<std::pair<CDiagRelLine *, std::vector<Point>>> lines;
@@ -94,10 +105,9 @@ TEST_F(DiagramDragTest, A96PixelDragMoves720UnitsInOneUndoStepAndTheLinesFollow)
 
 TEST_F(DiagramDragTest, WithSnapTheMovedSymbolLandsOnTheGrid)
 {
-    CDiagObj *diagram = flowDiagram();
-    ASSERT_NE(diagram, nullptr);
-    CDiagVw *view = openAt100(diagram);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
     diagram->m_setting53 = 1;
     const int step = view->snapStep();
     ASSERT_GT(step, 0);
@@ -110,10 +120,9 @@ TEST_F(DiagramDragTest, WithSnapTheMovedSymbolLandsOnTheGrid)
 
 TEST_F(DiagramDragTest, ADragPastTheExtentStopsAtItsEdge)
 {
-    CDiagObj *diagram = flowDiagram();
-    ASSERT_NE(diagram, nullptr);
-    CDiagVw *view = openAt100(diagram);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
     CDiagRelRect *rect = rectsOf(diagram).front();
     const Rect before = rect->GetRect();
     const QPoint from = pixelOf(view, rect->GetCenter());
@@ -127,10 +136,9 @@ TEST_F(DiagramDragTest, ADragPastTheExtentStopsAtItsEdge)
 
 TEST_F(DiagramDragTest, SizingByACornerHandleMovesOnlyItsEdges)
 {
-    CDiagObj *diagram = flowDiagram();
-    ASSERT_NE(diagram, nullptr);
-    CDiagVw *view = openAt100(diagram);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
     CDiagRelRect *rect = rectsOf(diagram).front();
     const Rect before = rect->GetRect();
     click(view, pixelOf(view, rect->GetCenter()));
@@ -149,10 +157,9 @@ TEST_F(DiagramDragTest, SizingByACornerHandleMovesOnlyItsEdges)
 
 TEST_F(DiagramDragTest, SeveralSelectedSymbolsMoveTogetherInOneStep)
 {
-    CDiagObj *diagram = flowDiagram();
-    ASSERT_NE(diagram, nullptr);
-    CDiagVw *view = openAt100(diagram);
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
     const std::vector<CDiagRelRect *> rects = rectsOf(diagram);
     ASSERT_GE(rects.size(), 2u);
     const Rect a = rects[0]->GetRect();
@@ -202,4 +209,40 @@ TEST_F(DiagramDragTest, OnATreeAParentDragsItsSubtree)
             continue;
         EXPECT_EQ(below[i]->GetRect().top - rectsBefore[i].top, dy);
     }
+}
+
+TEST_F(DiagramDragTest, TheCursorShowsWhatAHandleDoesAndTheToolsShowACross)
+{
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
+    CDiagRelRect *rect = rectsOf(diagram).front();
+    click(view, pixelOf(view, rect->GetCenter()));
+    CDiagVw::SelEntry *entry = view->FindSelEntry(rect);
+    ASSERT_NE(entry, nullptr);
+    const QPoint corner = entry->tracker.handleRect(CDiagTracker::HitTopRight).toQRect().center();
+    QTest::mouseMove(view->viewport(), corner);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeBDiagCursor);
+    QTest::mouseMove(view->viewport(), pixelOf(view, rect->GetCenter()));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    QTest::mouseMove(view->viewport(), pixelOf(view, rect->GetCenter()) + QPoint(1, 1));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(DiagramDragTest, DraggingOnlyLinesIsRefusedWithMessage85)
+{
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdSelectAllLines));
+    ASSERT_GE(m_view->selection().size(), 2u);
+    auto *line = dynamic_cast<CDiagRelLine *>(m_view->selection().front()->symbol);
+    ASSERT_NE(line, nullptr);
+    const std::vector<Point> points = pointsOf(line);
+    ASSERT_GE(points.size(), 2u);
+    const Point middle((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    ResetMsg();
+    const QPoint from = pixelOf(m_view, middle);
+    drag(m_view, from, from + QPoint(40, 40));
+    EXPECT_EQ(PendingMsgNumber(), 85u);
+    EXPECT_EQ(pointsOf(line), points);
 }

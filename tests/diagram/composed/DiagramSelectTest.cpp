@@ -6,6 +6,10 @@
 #include <CMainFrame.h>
 
 #include <CommandId.h>
+#include <UnitConv.h>
+
+#include <QLabel>
+#include <QLocale>
 
 namespace {
 
@@ -134,4 +138,35 @@ TEST_F(DiagramSelectTest, SynchronizeSelectionSelectsTheObjectInTheTreeAndBack)
             first = s;
     }
     EXPECT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{first});
+}
+
+TEST_F(DiagramSelectTest, TheStatusPanesShowThePositionAndTheSizeOfTheOnlySelectedSymbol)
+{
+    QLabel *position = m_app.frame()->pane(CDiagVw::PanePosition);
+    QLabel *size = m_app.frame()->pane(CDiagVw::PaneSize);
+    QLabel *unit = m_app.frame()->pane(CDiagVw::PaneUnit);
+    ASSERT_TRUE(position && size && unit);
+    const QString unitText = m_diagram->m_unit == 1 ? QStringLiteral("Cm")
+                             : m_diagram->m_unit == 2 ? QStringLiteral("Inch")
+                                                      : QString();
+    const auto length = [this](int units) {
+        return QLocale().toString(UnitsToLength(units, m_diagram->m_unit), 'f', 2);
+    };
+    CDiagRelRect *rect = m_rects[0];
+    const Point centre = rect->GetCenter();
+    const QPoint at = pixelOf(m_view, centre);
+    QTest::mouseMove(m_view->viewport(), at);
+    click(m_view, at);
+    m_app.frame()->updateCommandUi();
+    const Point p = m_view->DPtoLP(Point(at));
+    EXPECT_EQ(position->text(), QStringLiteral("x: ") + length(p.x) + QStringLiteral(" y: ") + length(p.y));
+    const Rect r = rect->GetRect();
+    EXPECT_EQ(size->text(), QStringLiteral("w: ") + length(std::abs(r.width())) + QStringLiteral(" h: ")
+                                + length(std::abs(r.top - r.bottom)));
+    EXPECT_EQ(unit->text(), unitText);
+
+    // Two symbols: no size.
+    click(m_view, pixelOf(m_view, m_rects[1]->GetCenter()), Qt::ShiftModifier);
+    m_app.frame()->updateCommandUi();
+    EXPECT_TRUE(size->text().isEmpty());
 }

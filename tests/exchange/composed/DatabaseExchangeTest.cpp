@@ -4,6 +4,7 @@
 // as they went, a missing table, a second export, and imports that resolve,
 // reject and undo as one step.
 #include "ExchangeTestSupport.h"
+#include "PostgresServer.h"
 
 #include <CDlgDataSource.h>
 #include <ExchangeTables.h>
@@ -18,8 +19,6 @@
 
 #include <OdbcDatabase.h>
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QProcess>
 
 namespace {
@@ -93,22 +92,6 @@ protected:
                                  source, target);
         doc->EndUndoTrx(trx);
         return rel;
-    }
-    static int count(const CProjDoc *doc, int32_t typeId)
-    {
-        int n = 0;
-        for (const auto &obj : doc->GetObjList())
-            n += obj->typeId() == typeId ? 1 : 0;
-        return n;
-    }
-    static CDictObj *byNumber(const CProjDoc *doc, int32_t typeId, int32_t number)
-    {
-        for (const auto &obj : doc->GetObjList()) {
-            auto *dict = dynamic_cast<CDictObj *>(obj.get());
-            if (dict && obj->typeId() == typeId && dict->m_number == number)
-                return dict;
-        }
-        return nullptr;
     }
     static QString typeName(int32_t typeId) { return FindObjTypeById(typeId)->GetTypeName(1); }
 
@@ -324,33 +307,18 @@ protected:
     void SetUp() override
     {
         DatabaseExchangeTest::SetUp();
-        const QString server = qEnvironmentVariable("KALV_TEST_PG");
-        if (server.isEmpty())
+        std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
+        if (!server)
             GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
-        for (const QString &part : server.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            m_server.insert(part.section(QLatin1Char('='), 0, 0).toLower(), part.section(QLatin1Char('='), 1));
-        static int serial = 0;
-        m_database = QStringLiteral("kalv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-        ASSERT_EQ(psql(QStringLiteral("CREATE DATABASE %1").arg(m_database), QStringLiteral("postgres")),
-                  QStringLiteral("CREATE DATABASE"))
-            << "the server named by KALV_TEST_PG does not answer";
-        m_connect = QString(server).replace(QStringLiteral("Database=postgres"),
-                                            QStringLiteral("Database=") + m_database);
+        m_server = *server;
+        m_database = m_server.createDatabase();
+        ASSERT_FALSE(m_database.isEmpty()) << "the server named by KALV_TEST_PG does not answer: "
+                                           << qPrintable(m_server.lastError());
+        m_connect = m_server.connectString(m_database);
     }
-    QString psql(const QString &sql, const QString &database = QString()) const
-    {
-        QProcess process;
-        process.start(QStringLiteral("psql"),
-                      {QStringLiteral("-h"), m_server.value(QStringLiteral("server")), QStringLiteral("-p"),
-                       m_server.value(QStringLiteral("port")), QStringLiteral("-U"),
-                       m_server.value(QStringLiteral("uid")), QStringLiteral("-d"),
-                       database.isEmpty() ? m_database : database, QStringLiteral("-v"),
-                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-Atc"), sql});
-        process.waitForFinished();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    QString psql(const QString &sql) const { return m_server.query(m_database, sql); }
 
-    QHash<QString, QString> m_server;
+    PostgresServer m_server;
     QString m_database;
 };
 

@@ -78,6 +78,23 @@ protected:
         doc->EndUndoTrx(trx);
         return obj;
     }
+    // The project's objects of a type, and the one of a type with a number.
+    static int count(const CProjDoc *doc, int32_t typeId)
+    {
+        int n = 0;
+        for (const auto &obj : doc->GetObjList())
+            n += obj->typeId() == typeId ? 1 : 0;
+        return n;
+    }
+    static CDictObj *byNumber(const CProjDoc *doc, int32_t typeId, int32_t number)
+    {
+        for (const auto &obj : doc->GetObjList()) {
+            auto *dict = dynamic_cast<CDictObj *>(obj.get());
+            if (dict && obj->typeId() == typeId && dict->m_number == number)
+                return dict;
+        }
+        return nullptr;
+    }
     static void set(CProjDoc *doc, CObj *obj, int32_t atrId, const Variant &value)
     {
         obj->SetAtrValue(CObj::SetUndo, doc, FindAtrTypeById(atrId, obj->type()), value);

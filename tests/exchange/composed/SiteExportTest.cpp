@@ -157,6 +157,10 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
 
     EXPECT_EQ(lint(expected, true), QString());
+    // An activity's page (its type's own template) leads on along its flows.
+    const QString advise = read(QDir(pages).filePath(QStringLiteral("ACT00002.htm")));
+    EXPECT_TRUE(advise.contains(QStringLiteral("<a href=\"DEC00001.htm\">Parts in stock?</A> (<a href=\"FLW")))
+        << advise.toStdString();
     for (const QString &page : expected) {
         const QString text = read(page);
         EXPECT_FALSE(text.contains(QStringLiteral("zun:"), Qt::CaseInsensitive)) << page.toStdString();
@@ -310,6 +314,27 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
                   .arg(JoinPath(lang, QStringLiteral("d_och.htm")), JoinPath(lang, QStringLiteral("d_dia.htm"))));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
     EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).isEmpty());
+}
+
+TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // A file where the picture folder should be.
+    const QString pictures = GetSiteGenFolder(site, 3);
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    writeFile(pictures, "not a folder");
+    int result = -1;
+    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
+        result = siteRunner(QStringLiteral("Web"), false)(dialog);
+        return result;
+    });
+    EXPECT_EQ(result, 0);
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Error in export of "))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
 }
 
 TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)

@@ -27,22 +27,6 @@ namespace {
 class TextFileExchangeTest : public ExchangeTestBase
 {
 protected:
-    static int count(const CProjDoc *doc, int32_t typeId)
-    {
-        int n = 0;
-        for (const auto &obj : doc->GetObjList())
-            n += obj->typeId() == typeId ? 1 : 0;
-        return n;
-    }
-    static CDictObj *byNumber(const CProjDoc *doc, int32_t typeId, int32_t number)
-    {
-        for (const auto &obj : doc->GetObjList()) {
-            auto *dict = dynamic_cast<CDictObj *>(obj.get());
-            if (dict && obj->typeId() == typeId && dict->m_number == number)
-                return dict;
-        }
-        return nullptr;
-    }
     static QString text(const CObj *obj, int32_t atrId)
     {
         return obj->GetAtrValueText(atrId);

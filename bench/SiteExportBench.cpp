@@ -1,0 +1,163 @@
+// The HTML site of a large project: a page for each of about 50 000 objects
+// and, for each of its 700 diagrams, the picture and its image map. The
+// project is generated once by zundemo (from a generated demo source) and
+// kept in the build tree. Run under /usr/bin/time -v for the resident size.
+#include "SiteExport.h"
+
+#include "CDlgNewSite.h"
+
+#include "DiagramClasses.h"
+#include "ViewsClasses.h"
+
+#include "AtrTypeLookup.h"
+#include "CDictObj.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "DictFile.h"
+#include "ModelClasses.h"
+#include "TypeDictionary.h"
+
+#include "COutputBar.h"
+#include "ProgramFolders.h"
+
+#include "Variant.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Diagrams = 700;
+constexpr int PerDiagram = 71; // activities on each diagram: 49 700 in all
+
+const QString BinDir = QStringLiteral(KALV_BIN_DIR);
+
+// The demo source of the project: each diagram a grid of its activities.
+QByteArray projectSource()
+{
+    QByteArray text = "project \"Site benchmark\"\n";
+    for (int d = 0; d < Diagrams; ++d) {
+        text += QStringLiteral("diagram d%1 FDI \"Diagram %1\"\n").arg(d).toUtf8();
+        for (int k = 0; k < PerDiagram; ++k) {
+            const int i = d * PerDiagram + k;
+            text += QStringLiteral("object a%1 ACT \"Activity %1\" SHORT_DESC \"Step %1 & more\"\n"
+                                   "symbol s%1 d%2 S24 a%1 %3 %4 700 500\n")
+                        .arg(i)
+                        .arg(d)
+                        .arg(-2000 + (k % 9) * 900)
+                        .arg(1400 - (k / 9) * 700)
+                        .toUtf8();
+        }
+    }
+    return text;
+}
+
+// The generated project file, made on first use.
+QString projectFile(QString *error)
+{
+    const QString folder = BinDir + QStringLiteral("/../bench-data");
+    const QString path = folder + QStringLiteral("/SiteBig.prj");
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(folder);
+    QFile source(folder + QStringLiteral("/SiteBig.txt"));
+    if (!source.open(QIODevice::WriteOnly)) {
+        *error = source.errorString();
+        return QString();
+    }
+    source.write(projectSource());
+    source.close();
+    std::fputs("Generating the project (once)...\n", stderr);
+    QProcess zundemo;
+    zundemo.start(BinDir + QStringLiteral("/zundemo"), {QStringLiteral("build"), source.fileName(), path});
+    if (!zundemo.waitForFinished(-1) || zundemo.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(zundemo.readAllStandardError());
+        return QString();
+    }
+    return path;
+}
+
+struct Site
+{
+    std::unique_ptr<TypeDictionaryScope> scope;
+    std::unique_ptr<CProjDoc> doc;
+    QTemporaryDir dir;
+    COutputBar bar;
+    CDictObj *site = nullptr;
+    QString error;
+
+    Site()
+    {
+        registerModelClasses();
+        registerDiagramClasses();
+        registerViewsClasses();
+        DictFile::Contents dict;
+        if (DictFile::readFile(BinDir + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict,
+                               &error)
+            != DictFile::Status::Ok)
+            return;
+        scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
+        const QString path = projectFile(&error);
+        if (path.isEmpty())
+            return;
+        doc = std::make_unique<CProjDoc>();
+        if (!doc->OnOpenDocument(path, &error)) {
+            doc.reset();
+            return;
+        }
+        ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR) + QStringLiteral("/res/templates"));
+        COutputBar::install(&bar);
+        const QString root = dir.filePath(QStringLiteral("site"));
+        CDlgNewSite::CreateSiteFolders(root);
+        site = new CDictObj(doc.get(), FindObjTypeById(142), QStringLiteral("Benchmark site"));
+        site->SetAtrValue(CObj::SetNoUndo, doc.get(), FindAtrTypeById(1106, site->type()),
+                          Variant::fromString(root));
+    }
+    ~Site() { COutputBar::install(nullptr); }
+};
+
+Site &site()
+{
+    static Site s;
+    return s;
+}
+
+void BM_SiteExportHtml(benchmark::State &state)
+{
+    Site &s = site();
+    if (!s.doc) {
+        state.SkipWithError(s.error.toUtf8().constData());
+        return;
+    }
+    SiteExportRequest request;
+    request.doc = s.doc.get();
+    request.site = s.site;
+    request.outputFolder = GetSiteGenFolder(s.site, 1);
+    for (auto _ : state) {
+        if (!ExportHtmlXml(request))
+            state.SkipWithError("the export failed");
+    }
+    state.counters["objects/s"] = benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SiteExportHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,89 @@
+// The checks of a relation line drawn with the relation tool, and the choice
+// of its line symbol type.
+#include "CDiagRelLine.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelRect.h"
+
+#include "CDiagRelLineType.h"
+#include "CDiagRelRectType.h"
+#include "CDictVwObjType.h"
+
+#include "NumberedMessages.h"
+#include "SymbolView.h"
+
+namespace {
+
+enum : uint32_t { MsgEndDoesNotFit = 47, MsgStartOnLine = 50, MsgEndOnLine = 51 };
+
+bool onLine(const CDiagObj *diagram, const Point &p)
+{
+    for (CDiagRel *symbol : diagram->symbols()) {
+        if (symbol->IsLineSymbol() && symbol->ContainsPoint(p))
+            return true;
+    }
+    return false;
+}
+
+// A role of a line type takes a rectangle when it names its symbol type or
+// names none.
+bool roleFits(const CDiagRelRectType *role, const CDiagRelRect *rect)
+{
+    return !role || static_cast<const CObjType *>(role) == rect->type();
+}
+
+bool lineTypeFits(const CDiagRelLineType *type, const CDiagRelRect *from, const CDiagRelRect *to)
+{
+    return type->m_dictType && roleFits(type->m_rectTypes[0], from)
+           && roleFits(type->m_rectTypes[1], to);
+}
+
+} // namespace
+
+int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
+                                          const CDiagRelType *wanted, CDiagRelRect **from,
+                                          CDiagRelRect **to, CDiagRelLineType **lineType)
+{
+    *lineType = nullptr;
+    if (const int refusal = ValidateNewRelationLine(diagram, a, b, from, to))
+        return refusal;
+    if (!diagram)
+        return 0;
+    // A relation joins two objects: both ends lie on rectangles; ends on
+    // lines are not joined on diagrams.
+    int refusal = 0;
+    if (!*from && onLine(diagram, a))
+        refusal = MsgStartOnLine;
+    else if (!*to && onLine(diagram, b))
+        refusal = MsgEndOnLine;
+    else if (!*from || !*to || !(*from)->GetShownElement() || !(*to)->GetShownElement())
+        refusal = MsgEndDoesNotFit;
+    if (!refusal) {
+        const auto *wantedLine = dynamic_cast<const CDiagRelLineType *>(wanted);
+        if (wantedLine && lineTypeFits(wantedLine, *from, *to)) {
+            *lineType = const_cast<CDiagRelLineType *>(wantedLine);
+        } else if (const auto *diagType = dynamic_cast<const CDictVwObjType *>(diagram->type())) {
+            for (CDiagRelType *type : diagType->m_diagSymbolTypes) {
+                auto *line = dynamic_cast<CDiagRelLineType *>(type);
+                if (line && lineTypeFits(line, *from, *to)) {
+                    *lineType = line;
+                    break;
+                }
+            }
+        }
+        if (!*lineType)
+            refusal = MsgEndDoesNotFit;
+    }
+    if (refusal)
+        ShowMsg(uint32_t(refusal));
+    return refusal;
+}
+
+void CDiagRelLine::RemoveFromView(SymbolView *view)
+{
+    if (view) {
+        view->invalidateSymbol(this);
+        view->forgetSymbol(this);
+    }
+    m_pTextRects.reset();
+}

@@ -1,0 +1,168 @@
+#include "HtmlDocumentUpdate.h"
+
+#include "AtrMarkup.h"
+#include "AttrList.h"
+#include "HtmlDocument.h"
+#include "HtmlModelLookup.h"
+#include "HtmlTagScan.h"
+#include "HtmlText.h"
+#include "ObjectLinkTag.h"
+#include "ObjectXml.h"
+
+#include <CDictObj.h>
+#include <CDictObjType.h>
+#include <CProjDoc.h>
+#include <AtrTypeLookup.h>
+#include <ExchangeLookups.h>
+
+#include <PathUtil.h>
+#include <VarConv.h>
+
+#include <OleDate.h>
+#include <Variant.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString PictureKey = QStringLiteral("dg_image");
+constexpr int32_t AtrModified = 57;
+
+QString ownAttr(const QString &html, const char *name)
+{
+    return HtmlUnescape(GetTagAttr(html, QStringLiteral("atr"), QLatin1String(name)));
+}
+
+// Whether the picture file must be written: missing, or older than the
+// object's last change (both to the second, in local time).
+bool pictureDue(const CDictObj *obj, const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return true;
+    Variant modified;
+    obj->GetAtrValue(FindAtrTypeById(AtrModified, obj->type()), modified);
+    const OleDate changed = VarToDateTime(modified);
+    if (!changed.isValid())
+        return false;
+    const QDateTime fileTime = info.lastModified().toLocalTime();
+    return changed.toDateTime().toSecsSinceEpoch() > fileTime.toSecsSinceEpoch();
+}
+
+HtmlElement imageNamed(HtmlDocument &page, const QString &name)
+{
+    for (const HtmlElement &img : page.tags(QStringLiteral("IMG"))) {
+        if (img.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
+            return img;
+    }
+    return HtmlElement();
+}
+} // namespace
+
+bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const QString &atrType,
+                CDictObj *obj, QString &elementHtml, const QString &pictureFolder,
+                const QString &documentFolder, const CDictObj *site)
+{
+    if (!obj || element.isNull())
+        return false;
+    AttrList list;
+    SetListAttr(list, atrType, QString(), 0, 0, true, false);
+    const QString href = ownAttr(elementHtml, "href");
+    if (!href.isEmpty())
+        SetListAttr(list, QStringLiteral("href") + href, QString(), 0, 0, true, false);
+    for (const char *name : {"aname", "desctype"}) {
+        const QString value = ownAttr(elementHtml, name);
+        if (!value.isEmpty())
+            SetListAttr(list, QLatin1String(name), value, 0, 0, true, false);
+    }
+
+    const bool picture = atrType == PictureKey;
+    QString pictureName;
+    QString pictureFile;
+    bool writePicture = false;
+    if (picture) {
+        const QString base = PageBaseName(obj);
+        pictureName = QStringLiteral("ZUN_") + base;
+        pictureFile = JoinPath(pictureFolder, base + QStringLiteral(".gif"));
+        writePicture = pictureDue(obj, pictureFile);
+        if (writePicture)
+            QDir().mkpath(pictureFolder);
+    }
+
+    ObjectXmlArgs args;
+    args.doc = proj;
+    args.type = obj->type();
+    args.obj = obj;
+    args.fields = &list;
+    args.imageFolder = pictureFolder;
+    args.pageFolder = documentFolder;
+    args.writePicture = writePicture;
+    args.onlyExisting = true;
+    args.site = site;
+    WriteObjectXml(args);
+
+    const QString before = elementHtml;
+    FillAtrTags(obj, elementHtml, list, true, site, false);
+    if (elementHtml == before)
+        return writePicture;
+    element.setOuterHtml(elementHtml);
+    if (picture) {
+        HtmlElement img = imageNamed(page, pictureName);
+        if (!img.isNull()) {
+            QString src = pictureFile;
+            MakeRelativePath(&src, documentFolder);
+            img.setAttribute(QStringLiteral("src"), UrlOfPath(src));
+        }
+    }
+    return true;
+}
+
+bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &documentFolder,
+                        const CDictObj *site, QString *errorText)
+{
+    if (page.documentElement().isNull()) {
+        if (errorText)
+            *errorText = QStringLiteral("The document has no elements.");
+        return false;
+    }
+    const QString pictureFolder = GetSiteGenFolder(site, 3);
+    const HtmlDocument::ChangeGroup group(page); // one undo step for the whole update
+    const ImportTargetIndex targets(proj);
+    const QList<HtmlElement> own = page.tags(QStringLiteral("atr"));
+    for (qsizetype i = own.size() - 1; i >= 0; --i) {
+        const HtmlElement &element = own.at(i);
+        QString html = element.outerHtml();
+        StripXmlProlog(html);
+        ObjectLink link;
+        auto *type = dynamic_cast<CDictObjType *>(ParseObjectLinkTag(html, link));
+        if (!type)
+            continue;
+        CDictObj *obj = targets.find(type, QString(), link.number, link.key, nullptr);
+        if (!obj)
+            continue;
+        const QString atrType = ownAttr(html, "atrtype");
+        if (atrType.isEmpty())
+            continue;
+        Update1Tag(proj, page, element, atrType, obj, html, pictureFolder, documentFolder, site);
+    }
+    return true;
+}
+
+bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement &img,
+                          const QString &documentFolder, const CDictObj *site, QString *errorText)
+{
+    HtmlElement own;
+    QString html;
+    auto *diagram = dynamic_cast<CDictObj *>(GetDcOFromHTMLEl(proj, img, &own, &html, errorText));
+    if (!diagram)
+        return false;
+    HtmlElement element = own;
+    if (html.isEmpty()) {
+        element = img;
+        html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true) + MakeAtrEndTag();
+    }
+    const HtmlDocument::ChangeGroup group(page);
+    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(site, 3),
+               documentFolder, site);
+    return true;
+}

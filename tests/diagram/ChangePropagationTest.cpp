@@ -1,0 +1,151 @@
+// A change of an object marks the diagrams that show it, and only those: on
+// the demo project, for every object whose name a diagram shows, the
+// diagrams stamped by the change are exactly those that answer, asked one by
+// one, that they show it.
+
+#include "CDiagObj.h"
+#include "DiagramClasses.h"
+
+#include "CAtrType.h"
+#include "CDictObj.h"
+#include "CDictRelType.h"
+#include "CLayTempl.h"
+#include "CLayTemplObj.h"
+#include "CObjType.h"
+#include "AtrTypeLookup.h"
+#include "TypeDictionary.h"
+#include "CProjDoc.h"
+#include "ModelClasses.h"
+#include "ModelState.h"
+#include "ViewObjectClasses.h"
+
+#include "VarConv.h"
+
+#include "DemoProject.h"
+#include "ScriptedPrompt.h"
+#include "TestPaths.h"
+
+#include "Variant.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Unit symbols list the names of their members' positions (one step over
+// MEM) and of the persons staffing those (two steps, then over STF).
+void addStepLines()
+{
+    const auto relType = [](const char *code) {
+        return dynamic_cast<CDictRelType *>(FindObjTypeByName(QString::fromLatin1(code)));
+    };
+    CDictRelType *member = relType("MEM");
+    CDictRelType *staff = relType("STF");
+    ASSERT_TRUE(member && staff);
+    CAtrType *name = FindAtrTypeById(1001, nullptr);
+    ASSERT_NE(name, nullptr);
+    for (const auto &templ : TypeDictionary::current().LayTemplList) {
+        if (templ->m_id != 1014)
+            continue;
+        for (int steps : {1, 2}) {
+            auto line = std::make_unique<CLayTemplObj>();
+            line->m_type = steps == 1 ? CLayTemplObj::SourceOneStep : CLayTemplObj::SourceTwoSteps;
+            line->m_idAttr.set(name);
+            line->m_position = 8;
+            line->m_steps[0].relType.set(member);
+            line->m_steps[0].relStart = 2;
+            line->m_steps[0].relEnd = 1;
+            if (steps == 2) {
+                line->m_steps[1].relType.set(staff);
+                line->m_steps[1].relStart = 2;
+                line->m_steps[1].relEnd = 1;
+            }
+            templ->m_objects.push_back(std::move(line));
+        }
+        return;
+    }
+    FAIL() << "no unit template";
+}
+
+// Opens the demo (with the shipped templates, or with text lines added that
+// reach a unit's positions and their persons over one and two relation
+// steps), then renames every object some diagram shows, one change at a time,
+// and compares the stamped diagrams with those that answer they show it.
+void checkEveryShownName(bool withSteps)
+{
+    registerModelClasses();
+    registerViewObjectClasses();
+    registerDiagramClasses();
+    ModelState::reset();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("DemoComp"));
+    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
+    ScriptedPrompt prompt;
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
+
+    if (withSteps)
+        addStepLines();
+
+    std::vector<CDiagObj *> diagrams;
+    std::vector<CDictObj *> objects;
+    for (const auto &obj : doc.GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+            diagrams.push_back(diagram);
+        else if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
+            objects.push_back(dictObj);
+    }
+    ASSERT_GT(diagrams.size(), 1u);
+
+    int changesShown = 0;
+    bool someDiagramLeftAlone = false;
+    for (CDictObj *obj : objects) {
+        const CAtrType *name = nullptr;
+        for (const CAtrType *atr : obj->type()->m_atrTypes) {
+            if (atr && atr->m_metaType == CAtrType::MetaName)
+                name = atr;
+        }
+        if (!name)
+            continue;
+        Variant oldName;
+        obj->GetAtrValue(name, oldName);
+        const Variant newName = Variant::fromString(VarToString(oldName) + QStringLiteral(" (new)"));
+        std::set<const CDiagObj *> showing;
+        for (const CDiagObj *diagram : diagrams) {
+            if (diagram->ShowsChange(obj, name, oldName, newName))
+                showing.insert(diagram);
+        }
+        if (showing.empty())
+            continue;
+        ++changesShown;
+
+        ASSERT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, name, newName), 1);
+        std::set<const CDiagObj *> stamped;
+        for (const CDiagObj *diagram : diagrams) {
+            if (diagram->GetModifiedDate() == doc.GetTrxTime())
+                stamped.insert(diagram);
+        }
+        EXPECT_EQ(stamped, showing) << obj->GetDisplayName(1).toStdString();
+        someDiagramLeftAlone = someDiagramLeftAlone || stamped.size() < diagrams.size();
+        ASSERT_TRUE(doc.OnEditUndo());
+    }
+    EXPECT_GT(changesShown, 3);
+    EXPECT_TRUE(someDiagramLeftAlone);
+}
+
+TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject)
+{
+    checkEveryShownName(false);
+}
+
+TEST(ChangePropagationTest, ANameShownOverRelationStepsStampsTheDiagramsOfTheSymbolsReachingIt)
+{
+    checkEveryShownName(true);
+}
+
+} // namespace

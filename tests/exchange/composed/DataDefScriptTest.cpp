@@ -1,0 +1,362 @@
+// The data-definition scripts from "Data definitions..." of the running
+// program: the shipped SQLite definition's scripts run under `sqlite3 -bail`
+// and make one table and one view per exchangeable type with its exchange
+// columns; definitions of the tests' own show the name checks, the drop
+// commands and a template error.
+#include "ExchangeTestSupport.h"
+#include "PostgresServer.h"
+
+#include <CDlgDataDef.h>
+#include <DataDefScript.h>
+#include <DbDefinition.h>
+#include <ExchangeColumn.h>
+
+#include <ExchangeLookups.h>
+#include <ExchangeState.h>
+
+#include <ProgramFolders.h>
+
+#include <OdbcDatabase.h>
+
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QProcess>
+
+namespace {
+const QString Caption = QStringLiteral("Generate create-script for ");
+
+class DataDefScriptTest : public ExchangeTestBase
+{
+protected:
+    // The exchangeable types in the order the scripts take them.
+    static std::vector<const CObjType *> exchangeTypes()
+    {
+        std::vector<const CObjType *> types;
+        for (const CObjType *t = FindNextExchangeType(nullptr, 33159, true, false); t;
+             t = FindNextExchangeType(t, 33159, true, false))
+            types.push_back(t);
+        return types;
+    }
+
+    // sqlite3 -bail on the database with the command; its output, or a
+    // failure of the test with its errors.
+    static QString sqlite(const QString &db, const QString &command, bool *ok = nullptr)
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db, command});
+        const bool finished = shell.waitForFinished(30000);
+        const bool good = finished && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+        if (ok)
+            *ok = good;
+        else if (!good)
+            ADD_FAILURE() << "sqlite3 " << command.toStdString() << ": "
+                          << shell.readAllStandardError().toStdString();
+        return QString::fromUtf8(shell.readAllStandardOutput());
+    }
+
+    // A definition of the test's own in the work folder: a minimal one whose
+    // lines the test extends.
+    QString definition(const QString &name, const QString &extraLines)
+    {
+        const QString path = filePath(name + QStringLiteral(".zun"));
+        writeFile(path, (QStringLiteral("#ZUNDEF test\nDatabaseName=Test\nSequenceNr=1\n"
+                                        "EndOfCommandChar=;\nFieldSepChar=,\nCommentPref=--\n"
+                                        "CmdCreTab=CREATE TABLE \"<zun:tablename></zun:tablename>\" (\n"
+                                        "CmdCreTabCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
+                                        "CmdCreTabPost=)\n"
+                                        "CmdDelTab=DROP TABLE \"<zun:tablename></zun:tablename>\"\n"
+                                        "CmdCreVw=CREATE VIEW \"V_<zun:viewname></zun:viewname>\" AS SELECT\n"
+                                        "CmdCreVwCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
+                                        "CmdCreVwPost=FROM \"<zun:viewname></zun:viewname>\"\n")
+                          + extraLines)
+                             .toUtf8());
+        return path;
+    }
+    DataDefResult generate(const QString &definitionPath, bool drop = false, QString *error = nullptr)
+    {
+        DataDefRequest request;
+        request.definitionPath = definitionPath;
+        request.folder = folder();
+        request.tableScript = QStringLiteral("CreTab.sql");
+        request.viewScript = QStringLiteral("CreView.sql");
+        request.dropCommands = drop;
+        QString message;
+        const DataDefResult result = GenerateDataDefScripts(request, &message);
+        if (error)
+            *error = message;
+        return result;
+    }
+    QString script(const char *name) { return contents(filePath(QLatin1String(name))); }
+    static QString contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QString quoted(const QString &code) { return QLatin1Char('"') + code + QLatin1Char('"'); }
+
+    // Answers "Data definitions..." with the target, the test's folder and
+    // the step; then OK.
+    ScriptedPrompt::DialogAnswer dataDefRunner(const QString &target,
+                                               std::function<void(CDlgDataDef &)> step = {})
+    {
+        return [this, target, step](QDialog &dialog) -> int {
+            auto *dataDef = qobject_cast<CDlgDataDef *>(&dialog);
+            if (!dataDef)
+                return int(QDialog::Rejected);
+            const int index = dataDef->targetList()->findText(target);
+            if (index < 0)
+                return int(QDialog::Rejected);
+            dataDef->targetList()->setCurrentIndex(index);
+            dataDef->OnTargetSelEndOk(index);
+            edit(*dataDef, CDlgDataDef::IdFolder)->setText(folder());
+            if (step)
+                step(*dataDef);
+            dataDef->OnGenerate();
+            return dataDef->result();
+        };
+    }
+    static QLineEdit *edit(CDlgDataDef &dialog, int id)
+    {
+        return qobject_cast<QLineEdit *>(GetDlgItem(&dialog, id));
+    }
+};
+} // namespace
+
+TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
+{
+    ASSERT_TRUE(menuCommand(CDlgDataDef::Command, dataDefRunner(QStringLiteral("SQLite 3"), [](CDlgDataDef &d) {
+        qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+    })));
+    const QString tables = filePath(QStringLiteral("CreTab.sql"));
+    const QString views = filePath(QStringLiteral("CreView.sql"));
+    ASSERT_TRUE(QFileInfo::exists(tables)) << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
+    ASSERT_TRUE(QFileInfo::exists(views));
+    EXPECT_TRUE(script("CreTab.sql").startsWith(QStringLiteral("-- This file is generated with Kalvenorium by Quillbrae.\n-- File: ")
+                                                + tables + QStringLiteral("\n-- Purpose: create userobjects (table) in a SQL-database.\n--\n")));
+
+    // Twice: the drop commands make the scripts run again on the same database.
+    const QString db = filePath(QStringLiteral("exchange.db"));
+    for (int run = 0; run < 2; ++run) {
+        sqlite(db, QStringLiteral(".read ") + tables);
+        sqlite(db, QStringLiteral(".read ") + views);
+    }
+
+    // One table and one view per exchangeable type with columns, each with
+    // the type's exchange columns in their order and their SQL types;
+    // mandatory attributes are NOT NULL.
+    QHash<QString, QStringList> made;
+    const QString listing = sqlite(db, QStringLiteral(
+        "SELECT m.name || '|' || p.name || '|' || p.type || '|' || p.\"notnull\" "
+        "FROM sqlite_master m JOIN pragma_table_info(m.name) p ORDER BY m.name, p.cid;"));
+    for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        made[line.section(QLatin1Char('|'), 0, 0)].append(line.section(QLatin1Char('|'), 1));
+    const DbDefinition shipped = [] {
+        QFile file(ProgramFolders::folder(ProgramFolders::Templates) + QStringLiteral("/sqlite.zun"));
+        DbDefinition def;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            def.parse(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
+        return def;
+    }();
+    int withColumns = 0;
+    for (const CObjType *type : exchangeTypes()) {
+        SCOPED_TRACE(type->m_code.toStdString());
+        QStringList expected;
+        for (const ExchangeColumn &column : ExchangeColumns(type)) {
+            const CAtrType *atr = column.attr;
+            const int32_t dataType = ExchangeDataType(atr);
+            expected.append(QStringList{column.name,
+                                        ChooseSqlType(shipped.typeMap(), dataType, atr ? atr->m_length : 0,
+                                                      atr ? atr->m_prec : 0),
+                                        atr && atr->isMandatory() ? QStringLiteral("1") : QStringLiteral("0")}
+                                .join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(made.value(type->m_code), expected);
+        EXPECT_EQ(made.value(QStringLiteral("V_") + type->m_code).size(), expected.size());
+        withColumns += expected.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(withColumns, 50);
+    EXPECT_EQ(made.size(), 2 * withColumns);
+    EXPECT_FALSE(made.value(QStringLiteral("POSITION")).filter(QStringLiteral("|VARCHAR(")).isEmpty());
+
+    const QString text = pane();
+    EXPECT_TRUE(text.contains(Caption + QStringLiteral("SQLite 3 is started!")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Start of generation of create-table script: CreTab.sql\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    sqlite3 -bail exchange.db \".read CreView.sql\"\n\n")
+                              + Caption + QStringLiteral("SQLite 3 is finished!")))
+        << qPrintable(text);
+}
+
+TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersAreLeftOut)
+{
+    // Two codes, one character apart in length.
+    const std::vector<const CObjType *> types = exchangeTypes();
+    const CObjType *atLimit = nullptr;
+    const CObjType *beyond = nullptr;
+    for (const CObjType *a : types) {
+        for (const CObjType *b : types) {
+            if (!atLimit && b->m_code.size() == a->m_code.size() + 1) {
+                atLimit = a;
+                beyond = b;
+            }
+        }
+    }
+    ASSERT_NE(atLimit, nullptr);
+    const qsizetype limit = atLimit->m_code.size();
+    ASSERT_EQ(generate(definition(QStringLiteral("limit"), QStringLiteral("MaxTabNameLen=%1\n").arg(limit))),
+              DataDefResult::Done);
+    EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral("CREATE TABLE ") + quoted(atLimit->m_code) + QStringLiteral(" (")));
+    EXPECT_FALSE(script("CreTab.sql").contains(quoted(beyond->m_code)));
+    EXPECT_FALSE(script("CreView.sql").contains(quoted(beyond->m_code)));
+    for (const char *kind : {"table", "view"})
+        EXPECT_TRUE(pane().contains(QStringLiteral("Name of %1 %2 is too long: maximum is %3!\n")
+                                        .arg(QLatin1String(kind), beyond->m_code)
+                                        .arg(limit)));
+
+    // Without a limit every type is written; without drop commands there are none.
+    qsizetype withColumns = 0;
+    for (const CObjType *type : types)
+        withColumns += ExchangeColumns(type).empty() ? 0 : 1;
+    ASSERT_EQ(generate(definition(QStringLiteral("open"), QString())), DataDefResult::Done);
+    EXPECT_EQ(script("CreTab.sql").count(QStringLiteral("CREATE TABLE ")), withColumns);
+    EXPECT_EQ(script("CreTab.sql").count(QStringLiteral("DROP TABLE ")), 0);
+    ASSERT_EQ(generate(definition(QStringLiteral("open"), QString()), true), DataDefResult::Done);
+    EXPECT_EQ(script("CreTab.sql").count(QStringLiteral("DROP TABLE ")), withColumns);
+    EXPECT_TRUE(pane().contains(QStringLiteral("The table PROJECT is left out: its type has no exchange columns.")));
+    // Each type's head begins with an empty line; the first column gets a blank.
+    EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral(";\n\nDROP TABLE ")));
+    EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral(" (\n \"")));
+
+    // Illegal characters in a table name, and a column name beyond its limit.
+    ASSERT_EQ(generate(definition(QStringLiteral("illegal"), QStringLiteral("IllegalChar=_\n"))), DataDefResult::Done);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Name of table ORG_UNIT contains one of the illegal characters (_)!")));
+    EXPECT_FALSE(script("CreTab.sql").contains(QStringLiteral("\"ORG_UNIT\"")));
+    ASSERT_EQ(generate(definition(QStringLiteral("columns"), QStringLiteral("MaxColNameLen=4\n"))), DataDefResult::Done);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Name of column ")));
+    EXPECT_TRUE(pane().contains(QStringLiteral(" of table POSITION is too long: maximum is 4!")));
+    EXPECT_FALSE(script("CreTab.sql").contains(QStringLiteral("\"POSITION\"")));
+}
+
+TEST_F(DataDefScriptTest, AnUnclosedTagFailsTheRunAndLeavesTheScriptAsItWas)
+{
+    writeFile(filePath(QStringLiteral("CreTab.sql")), "old script\n");
+    const QString path = definition(QStringLiteral("broken"), QStringLiteral("CmdCreTabCol=<zun:columnname> unclosed\n"));
+    QString error;
+    EXPECT_EQ(generate(path, false, &error), DataDefResult::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral("missing in block of file"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+    EXPECT_EQ(script("CreTab.sql"), QStringLiteral("old script\n"));
+    const QString text = pane();
+    EXPECT_TRUE(text.contains(error));
+    EXPECT_TRUE(text.contains(Caption + QStringLiteral("Test is finished with an error!")));
+    EXPECT_FALSE(text.contains(Caption + QStringLiteral("Test is finished!")));
+}
+
+TEST_F(DataDefScriptTest, TheDialogRefusesEqualScriptNamesAndKeepsTheTargetsDefaults)
+{
+    bool stayedOpen = false;
+    QString viewName;
+    menuCommand(CDlgDataDef::Command, [&](QDialog &dialog) -> int {
+        auto &dataDef = static_cast<CDlgDataDef &>(dialog);
+        viewName = edit(dataDef, CDlgDataDef::IdCreView)->text();
+        edit(dataDef, CDlgDataDef::IdFolder)->setText(folder());
+        edit(dataDef, CDlgDataDef::IdCreView)->setText(edit(dataDef, CDlgDataDef::IdCreTab)->text());
+        dataDef.OnGenerate();
+        stayedOpen = dataDef.result() == 0;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(viewName, QStringLiteral("CreView.sql"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("The scripts 'create table' and 'create view' need different names!")))
+        << qPrintable(m_prompt.boxTexts());
+    EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("CreTab.sql"))));
+}
+
+namespace {
+// The mapped type as PostgreSQL names it back (format_type).
+QString postgresName(const QString &mapped)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    static const QRegularExpression numeric(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"));
+    if (const auto m = varchar.match(mapped); m.hasMatch())
+        return QStringLiteral("character varying(%1)").arg(m.captured(1));
+    if (const auto m = numeric.match(mapped); m.hasMatch())
+        return QStringLiteral("numeric(%1,%2)").arg(m.captured(1), m.captured(2));
+    if (mapped == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("timestamp without time zone");
+    return mapped.toLower();
+}
+} // namespace
+
+TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeFillsTheirTables)
+{
+    std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
+    if (!server)
+        GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
+    const QString database = server->createDatabase();
+    ASSERT_FALSE(database.isEmpty()) << "the server named by KALV_TEST_PG does not answer: "
+                                     << qPrintable(server->lastError());
+    ASSERT_TRUE(menuCommand(CDlgDataDef::Command, dataDefRunner(QStringLiteral("PostgreSQL"), [](CDlgDataDef &d) {
+        qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+    })));
+    for (int run = 0; run < 2; ++run) {
+        for (const char *name : {"CreTab.sql", "CreView.sql"}) {
+            bool ok = false;
+            server->psql(database, {QStringLiteral("-f"), filePath(QLatin1String(name))}, &ok);
+            ASSERT_TRUE(ok) << name << ": " << qPrintable(server->lastError());
+        }
+    }
+
+    // Each table has the type's exchange columns with the mapped types and
+    // NOT NULL where the attribute is mandatory.
+    const DbDefinition shipped = [] {
+        QFile file(ProgramFolders::folder(ProgramFolders::Templates) + QStringLiteral("/postgresql.zun"));
+        DbDefinition def;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            def.parse(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
+        return def;
+    }();
+    int checked = 0;
+    for (const CObjType *type : exchangeTypes()) {
+        SCOPED_TRACE(type->m_code.toStdString());
+        QStringList expected;
+        for (const ExchangeColumn &column : ExchangeColumns(type)) {
+            const CAtrType *atr = column.attr;
+            expected.append(QStringList{column.name,
+                                        postgresName(ChooseSqlType(shipped.typeMap(), ExchangeDataType(atr),
+                                                                   atr ? atr->m_length : 0, atr ? atr->m_prec : 0)),
+                                        atr && atr->isMandatory() ? QStringLiteral("true") : QStringLiteral("false")}
+                                .join(QLatin1Char('|')));
+        }
+        if (expected.isEmpty())
+            continue;
+        const QString made = server->query(
+            database, QStringLiteral("SELECT a.attname || '|' || format_type(a.atttypid, a.atttypmod) || '|' || "
+                                     "a.attnotnull FROM pg_attribute a WHERE a.attrelid = '\"%1\"'::regclass "
+                                     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+                          .arg(type->m_code));
+        EXPECT_EQ(made.split(QLatin1Char('\n')), expected);
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+
+    // The database exchange writes into the tables the scripts made.
+    CProjDoc *doc = newProject(QStringLiteral("Scripted"));
+    ASSERT_NE(doc, nullptr);
+    addObject(doc, 1, 1, QStringLiteral("First position"));
+    addObject(doc, 1, 2, QStringLiteral("Second position"));
+    auto db = std::make_unique<OdbcDatabase>();
+    ASSERT_NO_THROW(db->open(server->connectString(database)));
+    ExchangeState::setCurrentDatabase(std::move(db));
+    const int result = exchange(doc, CDlgExp::CmdExport, nullptr, [](QDialog &dialog) -> int {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("ODBC")));
+        exchange->OnOK();
+        return exchange->result();
+    });
+    ExchangeState::discardDatabase();
+    EXPECT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
+    EXPECT_EQ(server->query(database, QStringLiteral("SELECT string_agg(\"NAME\", ',' ORDER BY \"NUMBER\") FROM \"POSITION\"")),
+              QStringLiteral("First position,Second position"));
+}

@@ -1,0 +1,30 @@
+// zungen: prints the readable source of a generated project.
+//
+//   zungen <objects> [<seed>] [--no-hub]
+//
+// The source builds with "zundemo build <source> <project.prj>".
+#include "ProjectGenerator.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    ProjectShape shape;
+    shape.hub = !args.removeAll(QStringLiteral("--no-hub"));
+    bool ok = !args.isEmpty() && args.size() <= 2;
+    if (ok)
+        shape.objects = args.at(0).toInt(&ok);
+    if (ok && args.size() == 2)
+        shape.seed = args.at(1).toUInt(&ok);
+    if (!ok || shape.objects < 1) {
+        std::fputs("usage: zungen <objects> [<seed>] [--no-hub]\n", stderr);
+        return 1;
+    }
+    std::fputs(GenerateProjectSource(shape).toUtf8().constData(), stdout);
+    return 0;
+}

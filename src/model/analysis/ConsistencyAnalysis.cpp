@@ -150,6 +150,18 @@ std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
     return objects;
 }
 
+// The status is the analysis's own bookkeeping, recorded for undo in the
+// run's transaction; no diagram shows it, so none is asked whether it
+// changed (which would cost a pass over the project for every object).
+void recordStatus(CProjDoc *doc, CObj *obj, uint32_t status)
+{
+    const CAtrType *atr = ObjAtr(obj, AtrStatus);
+    Variant old;
+    obj->GetAtrValue(atr, old);
+    obj->SetWithUndo(CObj::SetUndo, doc, atr, old, Variant::fromLong(int32_t(status)),
+                     [obj, status] { obj->m_status = status; });
+}
+
 bool skippedByIncremental(const AnalysisContext &ctx, const CObj *obj)
 {
     if (!ctx.incremental)
@@ -184,10 +196,8 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         try {
             ctx.position = ctx.scope == AnalysisContext::ScopeAll ? position : -1;
             const CheckTally tally = obj->CheckConsistency(ctx);
-            if (writable) {
-                obj->SetAtrValue(CObj::SetUndo, doc, ObjAtr(obj, AtrStatus),
-                                 Variant::fromLong(int32_t(AnalysisStatus(tally, ctx.simulation))));
-            }
+            if (writable)
+                recordStatus(doc, obj, AnalysisStatus(tally, ctx.simulation));
             total += tally;
         } catch (...) {
             // A check that throws while the caller holds the transaction is

@@ -132,8 +132,16 @@ void CTreeFrm::restorePlacement()
     for (int i = 0; ok && i < 4; ++i)
         values[i] = parts[i + 1].toInt(&ok);
     const QRect area = mdiArea()->viewport()->rect();
-    if (!ok || values[2] <= 0 || values[3] <= 0 || area.isEmpty()) {
+    if (area.isEmpty()) {
         notePlacement();
+        return;
+    }
+    if (!ok || values[2] <= 0 || values[3] <= 0) {
+        // No place kept: the tree takes the left of the window, full height,
+        // and leaves the rest to the diagrams opened from it.
+        const QRect first(0, 0, std::min(std::max(area.width() / 3, 320), area.width()), area.height());
+        setGeometry(first);
+        m_normalGeometry = first;
         return;
     }
     // A place kept from a larger window comes back inside this one.

@@ -47,7 +47,10 @@ TEST_F(CTreeFrmTest, PlacementIsKeptForTheNextTreeFrame)
         return Settings::GetProfileString(CTreeFrm::placementSection(), CTreeFrm::placementEntry());
     };
 
+    // Without a kept place the first frame takes the left third, full height.
     CTreeFrm *first = showFrame();
+    const QRect whole = area.viewport()->rect();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, std::max(whole.width() / 3, 320), whole.height()));
     first->setGeometry(30, 40, 300, 200);
     delete first; // hidden as it goes
     EXPECT_EQ(kept(), QStringLiteral("normal 30 40 300 200"));

@@ -18,8 +18,7 @@ void CComboBoxNot::SetCurData(unsigned value)
     if (int(value) == m_remembered)
         return;
     m_remembered = int(value);
-    if (m_callback)
-        m_callback(parentWidget(), value);
+    Q_EMIT selectionChanged(parentWidget(), value);
 }
 
 int CComboBoxNot::SelectItemData(uint32_t data)
@@ -56,6 +55,5 @@ void CComboBoxNot::selectionNotified()
     if (selection == m_remembered)
         return;
     m_remembered = selection;
-    if (m_callback)
-        m_callback(parentWidget(), unsigned(selection));
+    Q_EMIT selectionChanged(parentWidget(), unsigned(selection));
 }

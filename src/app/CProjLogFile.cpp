@@ -104,8 +104,7 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     // The records must be on disk before the count that covers them.
     if (!syncToDisk())
         return fail(start);
-    if (m_afterRecordsHook)
-        m_afterRecordsHook();
+    recordsWritten();
     if (!writeCount(m_count + 1))
         return fail(start);
     ++m_count;

@@ -27,7 +27,7 @@ public:
     static constexpr qint64 HeaderSize = 8;
 
     CProjLogFile();
-    ~CProjLogFile(); // closes the file and leaves it on disk
+    virtual ~CProjLogFile(); // closes the file and leaves it on disk
     CProjLogFile(const CProjLogFile &) = delete;
     CProjLogFile &operator=(const CProjLogFile &) = delete;
 
@@ -93,9 +93,10 @@ public:
     // Objects rebuilt while reading records back (owned by the document).
     std::vector<SerialObject *> &restoredObjects() { return m_restoredObjects; }
 
-    // For tests: runs after a transaction's records are on disk and before the
-    // count is rewritten, where a crash would leave the journal.
-    void setAfterRecordsHook(std::function<void()> hook) { m_afterRecordsHook = std::move(hook); }
+protected:
+    // Called when a transaction's records are on disk and its count is not
+    // yet: the moment a crash leaves the journal in (tests look at it there).
+    virtual void recordsWritten() {}
 
 private:
     bool writeCount(uint32_t count);
@@ -107,5 +108,4 @@ private:
     uint32_t m_count = 0;
     std::vector<qint64> m_offsets;
     std::vector<SerialObject *> m_restoredObjects; // not owned
-    std::function<void()> m_afterRecordsHook;
 };

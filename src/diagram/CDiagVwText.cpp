@@ -61,6 +61,17 @@ void CDiagVw::beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &de
     }
     const QRect area = deviceArea.toQRect();
     editor->setGeometry(area.adjusted(0, 0, 0, std::max(0, editor->sizeHint().height() - area.height())));
+    // A text longer than its line widens the editor about the line's centre,
+    // inside the visible part of the diagram.
+    editor->setSizeBounds(viewport()->rect());
+    editor->setGrowth([editor, area](const QString &typed) {
+        const QFontMetrics metrics = editor->fontMetrics();
+        const int needed = metrics.horizontalAdvance(typed) + 2 * metrics.averageCharWidth();
+        QRect wanted = editor->geometry();
+        wanted.setWidth(std::max(area.width(), needed));
+        wanted.moveLeft(area.center().x() - wanted.width() / 2);
+        return wanted;
+    });
     m_textEditor = editor;
     editor->start(text);
 }

@@ -1,5 +1,7 @@
 #include "CMainFrame.h"
 
+#include "UserSettingsStore.h"
+
 #include "CComboToolBar.h"
 #include "COutputBarDock.h"
 
@@ -47,8 +49,9 @@ QLabel *makePane(QStatusBar *bar, const QString &sample, int id)
 }
 } // namespace
 
-CMainFrame::CMainFrame(DocManager *docManager, const ResourceTables *tables, QWidget *parent)
-    : MdiMainWindow(docManager, tables, parent), m_tables(tables)
+CMainFrame::CMainFrame(DocManager *docManager, const ResourceTables *tables,
+                       UserSettingsStore &settings, QWidget *parent)
+    : MdiMainWindow(docManager, tables, parent), m_tables(tables), m_settings(settings)
 {
     setObjectName(QStringLiteral("ZUNWinClass"));
     setWindowTitle(QStringLiteral("Kalvenorium"));
@@ -204,8 +207,6 @@ void CMainFrame::registerCommands()
         m_insertMode = !m_insertMode;
         m_panes.value(IdIndicatorInsert)->setText(m_insertMode ? QStringLiteral("INS")
                                                                : QStringLiteral("OVR"));
-        if (m_insertModeHandler)
-            m_insertModeHandler(m_insertMode);
     });
     onUpdate(CmdInsertMode, [this](CmdUI &ui) {
         ui.enable(true);
@@ -322,21 +323,6 @@ COutputBar &CMainFrame::outputBar() const
     return m_outputDock->bar();
 }
 
-void CMainFrame::setInsertModeHandler(std::function<void(bool)> handler)
-{
-    m_insertModeHandler = std::move(handler);
-}
-
-void CMainFrame::setSettingsModifiedQuery(std::function<bool()> query)
-{
-    m_settingsModified = std::move(query);
-}
-
-void CMainFrame::setSaveSettings(std::function<bool()> save)
-{
-    m_saveSettings = std::move(save);
-}
-
 void CMainFrame::setStatusText(const QString &text)
 {
     if (m_messagePane)
@@ -391,7 +377,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         m_outputDock->hide();
     saveBarState();
 
-    if (m_settingsModified && m_settingsModified()) {
+    if (m_settings.settingsModified()) {
         const int answer = Prompt::current().messageBox(
             QStringLiteral("You have modified or upgraded your settings (defaults, attributes, "
                            "import-specifications, etc.).\n\nDo you want to save them? "
@@ -401,7 +387,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (answer == MsgBox::IdYes && m_saveSettings && !m_saveSettings()) {
+        if (answer == MsgBox::IdYes && !m_settings.saveSettings()) {
             event->ignore();
             return;
         }

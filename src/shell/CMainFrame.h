@@ -17,6 +17,7 @@ class QLabel;
 class QTimer;
 class QToolBar;
 class ResourceTables;
+class UserSettingsStore;
 
 // The program's main window: the MDI frame with the status bar and its panes,
 // the standard, draw-styles and text-styles tool bars, the output bar of the
@@ -54,7 +55,8 @@ public:
     };
 
     // Neither is owned; both must outlive the frame.
-    CMainFrame(DocManager *docManager, const ResourceTables *tables, QWidget *parent = nullptr);
+    CMainFrame(DocManager *docManager, const ResourceTables *tables, UserSettingsStore &settings,
+               QWidget *parent = nullptr);
     ~CMainFrame() override;
 
     // Creates the bars and panes, with the menu and accelerators of the
@@ -112,14 +114,6 @@ public:
     CComboToolBar *textStylesToolBar() const { return m_textStylesBar; }
 
     bool insertMode() const { return m_insertMode; }
-    // Called with the new flag whenever insert mode toggles (the HTML editor's
-    // view registers here to apply it).
-    void setInsertModeHandler(std::function<void(bool insert)> handler);
-
-    // Whether user settings changed in this run (asked about on close), and
-    // what saves them (Save Options); both set by the application.
-    void setSettingsModifiedQuery(std::function<bool()> query);
-    void setSaveSettings(std::function<bool()> save);
 
     // StatusSink
     void setStatusText(const QString &text) override;
@@ -153,9 +147,7 @@ private:
     QPointer<QWidget> m_properties;
     std::function<bool()> m_propertiesPinned;
     bool m_propertiesEnabled = true;
-    std::function<void(bool)> m_insertModeHandler;
-    std::function<bool()> m_settingsModified;
-    std::function<bool()> m_saveSettings;
+    UserSettingsStore &m_settings;
     bool m_loaded = false;
     bool m_quitRequested = false;
     bool m_closing = false;

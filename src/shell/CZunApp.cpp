@@ -357,7 +357,7 @@ bool CZunApp::createMainFrame()
     QString error;
     if (!m_tables->loadFolder(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("ui")), &error))
         qWarning("Kalvenorium: menu tables: %s", qPrintable(error));
-    auto *frame = new CMainFrame(&m_docManager, m_tables.get());
+    auto *frame = new CMainFrame(&m_docManager, m_tables.get(), *this);
     frame->setApplicationTarget(this);
     if (!frame->LoadFrame(IdMainFrame, &error)) {
         qWarning("Kalvenorium: main frame: %s", qPrintable(error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtrMatchDialogChooser.h"
+#include "UserSettingsStore.h"
 
 #include <CommandTarget.h>
 #include <DocManager.h>
@@ -38,7 +39,7 @@ struct BusyOptions;
 //
 // One instance at a time: the program's main() makes it; a test may make its
 // own, start it with scripted answers and end it.
-class CZunApp : public QObject, public CommandTarget
+class CZunApp : public QObject, public CommandTarget, public UserSettingsStore
 {
     Q_OBJECT
 
@@ -195,6 +196,9 @@ public:
     void OnFilePrintSetup();
     void OnAppAbout();
     void OnSaveOptions();
+    // UserSettingsStore: the options of the user's dictionary copy.
+    bool settingsModified() const override;
+    bool saveSettings() override;
     void OnRegistrySettings();
     // File New: the new-project dialog, then the project in a folder of its
     // own (folder/name/name.prj). Null when cancelled or when creation failed.

@@ -171,11 +171,22 @@ void CZunApp::OnAppAbout()
 
 void CZunApp::OnSaveOptions()
 {
-    if (!ModelState::optionsModified())
-        return;
+    if (settingsModified())
+        saveSettings();
+}
+
+bool CZunApp::settingsModified() const
+{
+    return ModelState::optionsModified();
+}
+
+bool CZunApp::saveSettings()
+{
     QString error;
-    if (!DictFile::saveOptions(dictionaryFolder(), &error))
-        Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+    if (DictFile::saveOptions(dictionaryFolder(), &error))
+        return true;
+    Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+    return false;
 }
 
 void CZunApp::OnRegistrySettings()

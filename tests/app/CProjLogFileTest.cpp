@@ -142,25 +142,39 @@ TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
 
 // The process killed after a transaction's records reached the disk but before
 // the count was rewritten: the journal reads back the complete transactions only.
+// A journal that runs a test's look at the moment a crash would leave it.
+class InspectedJournal : public CProjLogFile
+{
+public:
+    std::function<void()> atRecordsWritten;
+
+protected:
+    void recordsWritten() override
+    {
+        if (atRecordsWritten)
+            atRecordsWritten();
+    }
+};
+
 TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
 {
     const QString log = path(QStringLiteral("proj.log"));
     const QString crashed = path(QStringLiteral("crashed.log"));
-    CProjLogFile journal;
+    InspectedJournal journal;
     ASSERT_TRUE(journal.CreateLog(log));
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
     const qint64 sizeBefore = QFileInfo(log).size();
 
     bool hookRan = false;
-    journal.setAfterRecordsHook([&] {
+    journal.atRecordsWritten = [&] {
         hookRan = true;
         const QByteArray onDisk = fileBytes(log);
         EXPECT_GT(onDisk.size(), sizeBefore); // the records are there
         EXPECT_EQ(onDisk.mid(4, 4), QByteArray("\x02\x00\x00\x00", 4)); // the count is not
         QFile::remove(crashed);
         ASSERT_TRUE(QFile::copy(log, crashed));
-    });
+    };
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
     ASSERT_TRUE(hookRan);
     EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));

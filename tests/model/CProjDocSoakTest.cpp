@@ -220,8 +220,9 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
         const QString check = m_dir.filePath(QStringLiteral("check%1").arg(round));
         ASSERT_TRUE(QDir().mkpath(check));
         for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
-            if (file.suffix() == QLatin1String("prj") || file.suffix() == QLatin1String("log"))
+            if (file.suffix() == QLatin1String("prj") || file.suffix() == QLatin1String("log")) {
                 ASSERT_TRUE(QFile::copy(file.filePath(), check + QLatin1Char('/') + file.fileName()));
+            }
         }
         m_prompt.boxes.clear();
         CProjDoc reopened;

@@ -1,4 +1,5 @@
 #include "CMainFrame.h"
+#include "UserSettingsStore.h"
 
 #include "CZunApp.h"
 #include "ShellTestSupport.h"
@@ -52,6 +53,20 @@ QList<int> commandIds(const QToolBar *bar)
     return ids;
 }
 
+// The user's settings as a test sets them.
+struct ScriptedSettings : UserSettingsStore
+{
+    bool modified = false;
+    bool saveWorks = true;
+    int saves = 0;
+    bool settingsModified() const override { return modified; }
+    bool saveSettings() override
+    {
+        ++saves;
+        return saveWorks;
+    }
+};
+
 class MainFrame : public ::testing::Test
 {
 protected:
@@ -61,7 +76,7 @@ protected:
         QString error;
         ASSERT_TRUE(tables.loadFolder(TestPaths::sourceDir() + QStringLiteral("/res/ui"), &error))
             << qPrintable(error);
-        frame = std::make_unique<CMainFrame>(&docs, &tables);
+        frame = std::make_unique<CMainFrame>(&docs, &tables, settings);
         ASSERT_TRUE(frame->LoadFrame(117, &error)) << qPrintable(error);
         frame->resize(900, 600);
         frame->show();
@@ -81,6 +96,7 @@ protected:
     ScriptedPrompt prompt;
     DocManager docs;
     ResourceTables tables;
+    ScriptedSettings settings;
     std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 };
@@ -231,13 +247,10 @@ TEST_F(MainFrame, ClosingWhileBusyMakesTheStopTestAnswerTrue)
 
 TEST_F(MainFrame, CloseAsksAboutChangedSettings)
 {
-    int saves = 0;
-    bool saveWorks = false;
-    frame->setSettingsModifiedQuery([] { return true; });
-    frame->setSaveSettings([&] {
-        ++saves;
-        return saveWorks;
-    });
+    int &saves = settings.saves;
+    bool &saveWorks = settings.saveWorks;
+    settings.modified = true;
+    saveWorks = false;
 
     prompt.boxAnswers = {MsgBox::IdCancel, MsgBox::IdYes, MsgBox::IdYes};
     EXPECT_FALSE(frame->close()); // Cancel keeps the program running
@@ -264,13 +277,11 @@ TEST_F(MainFrame, ToolBarTogglesAndInsertMode)
     EXPECT_TRUE(frame->executeCommand(CMainFrame::CmdToggleDrawStyles));
     EXPECT_TRUE(draw->isVisible());
 
-    QList<bool> applied;
-    frame->setInsertModeHandler([&](bool insert) { applied.append(insert); });
     EXPECT_TRUE(frame->executeCommand(CMainFrame::CmdInsertMode));
     EXPECT_EQ(frame->pane(CMainFrame::IdIndicatorInsert)->text(), QStringLiteral("OVR"));
     EXPECT_TRUE(frame->executeCommand(CMainFrame::CmdInsertMode));
     EXPECT_EQ(frame->pane(CMainFrame::IdIndicatorInsert)->text(), QStringLiteral("INS"));
-    EXPECT_EQ(applied, (QList<bool>{false, true}));
+    EXPECT_TRUE(frame->insertMode());
 }
 
 TEST_F(MainFrame, WelcomeWindowClosesOnTimerTwo)

@@ -81,6 +81,11 @@ TEST_F(DiagramTextEditTest, AClickOnTheTextLineOfTheSelectedSymbolEditsItEscapeK
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), before);
 
+    // A long text widens the editor.
+    const int narrow = editor->width();
+    QTest::keyClicks(editor, QStringLiteral(" and a much longer text than the line holds"));
+    EXPECT_GT(editor->width(), narrow);
+
     // Escape (the cancel command) leaves the text as it was.
     QTest::keyClicks(editor, QStringLiteral("Changed"));
     ASSERT_TRUE(m_app.command(CDiagVw::CmdCancel));

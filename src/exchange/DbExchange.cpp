@@ -4,8 +4,8 @@
 #include "CDlgExp.h"
 #include "CRecSetFlex.h"
 #include "ExchangeState.h"
+#include "ExportScope.h"
 #include "ImportRun.h"
-#include "TextExport.h"
 
 #include <CDictObj.h>
 #include <CDictRel.h>
@@ -56,21 +56,6 @@ bool isElement(const CObj *obj)
     if (!obj || dynamic_cast<const CDiagObj *>(obj) || dynamic_cast<const CMatObj *>(obj))
         return false;
     return dynamic_cast<const CDictObj *>(obj) || dynamic_cast<const CDictRel *>(obj);
-}
-
-std::vector<CObj *> objectsInScope(const DbExportRequest &request)
-{
-    switch (request.scope) {
-    case ScopeListView: return request.listRows;
-    case ScopeSelected:
-        return request.selected ? std::vector<CObj *>{request.selected} : std::vector<CObj *>{};
-    default: {
-        std::vector<CObj *> all;
-        for (const auto &obj : request.doc->GetObjList())
-            all.push_back(obj.get());
-        return all;
-    }
-    }
 }
 
 QString scopeNote(int scope)
@@ -160,7 +145,8 @@ int ExportToDbTables(const DbExportRequest &request)
     const QString title = QStringLiteral("Export from ") + db->databaseName();
     bar->SetCaption(title);
     bar->AddLine(title + QStringLiteral(" is started!"), 0);
-    const std::vector<CObj *> objects = objectsInScope(request);
+    const std::vector<CObj *> objects =
+        ObjectsInScope(request.doc, request.scope, request.listRows, request.selected);
     const std::vector<CObjType *> types = tableTypes(objects);
     bar->AddLine(scopeNote(request.scope) + QStringLiteral(" will be exported (except diagrams)!"), 0);
     bar->SetRunning();

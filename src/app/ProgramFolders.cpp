@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 struct Folders
@@ -43,8 +44,15 @@ QString ProgramFolders::folder(int kind, int language)
         return f.templates;
     case DataFile:
         return JoinPath(f.home, QStringLiteral("datafile"));
-    case Temp:
-        return JoinPath(f.home, QStringLiteral("temp"));
+    case Temp: {
+        // The installed home is read-only and shared by every user and every
+        // running copy: logs and scratch files go to the user's own cache.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        // Made on first use: a new user has no cache yet.
+        const QString temp = JoinPath(cache.isEmpty() ? QDir::tempPath() : cache, QStringLiteral("temp"));
+        QDir().mkpath(temp);
+        return temp;
+    }
     case TemplatesLang:
         return JoinPath(f.templates, language == 2 ? QStringLiteral("nl") : QStringLiteral("en"));
     case Dictionary:

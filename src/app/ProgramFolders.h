@@ -15,7 +15,7 @@ public:
         HtmlHelp = 2,     // home + "/htmlhelp"
         Templates = 3,    // the application template folder
         DataFile = 4,     // home + "/datafile"
-        Temp = 6,         // home + "/temp"
+        Temp = 6,         // the user's cache folder + "/temp", made when asked for
         TemplatesLang = 8, // template folder + "/" + language folder
         Dictionary = 9,   // the dictionary definition folder
     };

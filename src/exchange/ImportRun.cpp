@@ -13,7 +13,6 @@
 #include <COutputBar.h>
 #include <ProgramFolders.h>
 
-#include <QDir>
 
 namespace {
 constexpr int IntermediateTypeCode = 3;
@@ -29,9 +28,7 @@ ImportRun::~ImportRun()
 
 QString ImportRun::logPath()
 {
-    const QString folder = ProgramFolders::folder(ProgramFolders::Temp);
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/import.log");
+    return ProgramFolders::folder(ProgramFolders::Temp) + QStringLiteral("/import.log");
 }
 
 bool ImportRun::begin(const QString &title)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ TEST(ProgramFoldersTest, FolderKindsJoinWithSlash)
     EXPECT_EQ(ProgramFolders::folder(2), QStringLiteral("/opt/k/htmlhelp"));
     EXPECT_EQ(ProgramFolders::folder(3), QStringLiteral("/t"));
     EXPECT_EQ(ProgramFolders::folder(4), QStringLiteral("/opt/k/datafile"));
-    EXPECT_EQ(ProgramFolders::folder(6), QStringLiteral("/opt/k/temp"));
+    // Scratch files and logs belong to the user, never to the shared home.
+    EXPECT_EQ(ProgramFolders::folder(6),
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/temp"));
     EXPECT_EQ(ProgramFolders::folder(8), QStringLiteral("/t/en"));
     EXPECT_EQ(ProgramFolders::folder(8, 1), QStringLiteral("/t/en"));
     EXPECT_EQ(ProgramFolders::folder(8, 2), QStringLiteral("/t/nl"));

@@ -203,8 +203,20 @@ protected:
     void viewportMouseLeft() override { m_mousePos.reset(); }
     void viewportDragEvent(QDropEvent *event) override;
 
+    // ---- Clipboard (CDiagVwClipboard.cpp) ------------------------------------
+
+    // Delete (57632), Copy (57634) or Cut (57635) of the selected symbols
+    // (a copy of nothing selected copies the diagram) through the delete dialog.
+    void OnEditDelete(int command);
+    // Pastes the held symbols at the window's top-left corner, in one undo step.
+    void OnEditPaste();
+    bool canCopySelection() const;
+    bool canCutSelection() const;
+    bool canPasteHeld() const;
+
 private:
     void registerCommands();
+    void registerClipboardCommands();
     void OnToolCommand(int id);
     void selectAllWhere(bool (*wanted)(const CDiagRel *));
     // The element a selected symbol names in the status bar.

@@ -30,6 +30,7 @@ void CDiagVw::registerCommands()
 {
     registerMenuCommands();
     registerPanes();
+    registerClipboardCommands();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });
     });

@@ -68,7 +68,20 @@ void releaseDocument(const CProjDoc *doc)
         tokens().erase(it);
 }
 
+QString objListMimeType()
+{
+    return QStringLiteral("application/x-qt-windows-mime;value=\"ZUN ObjList\"");
+}
+
 QMimeData *encode(CProjDoc *doc, const std::vector<int32_t> &objIds)
+{
+    auto *data = new QMimeData;
+    encodeInto(data, mimeType(), doc, objIds);
+    return data;
+}
+
+void encodeInto(QMimeData *data, const QString &format, CProjDoc *doc,
+                const std::vector<int32_t> &objIds)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -77,17 +90,20 @@ QMimeData *encode(CProjDoc *doc, const std::vector<int32_t> &objIds)
         << documentToken(doc) << quint32(objIds.size());
     for (int32_t id : objIds)
         out << qint32(id);
-    auto *data = new QMimeData;
-    data->setData(mimeType(), bytes);
-    return data;
+    data->setData(format, bytes);
 }
 
 Decoded decode(const QMimeData *data)
 {
+    return decode(data, mimeType());
+}
+
+Decoded decode(const QMimeData *data, const QString &format)
+{
     Decoded result;
-    if (!data || !data->hasFormat(mimeType()))
+    if (!data || !data->hasFormat(format))
         return result;
-    const QByteArray bytes = data->data(mimeType());
+    const QByteArray bytes = data->data(format);
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;

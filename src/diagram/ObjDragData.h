@@ -16,9 +16,15 @@ namespace ObjDragData {
 
 // The MIME type of the format.
 QString mimeType();
+// The MIME type of the program's clipboard list ("ZUN ObjList"): the same
+// payload, naming the objects held by a copy or cut.
+QString objListMimeType();
 
 // Data naming the objects of doc.
 QMimeData *encode(CProjDoc *doc, const std::vector<int32_t> &objIds);
+// The payload under another of the program's formats, into data.
+void encodeInto(QMimeData *data, const QString &format, CProjDoc *doc,
+                const std::vector<int32_t> &objIds);
 
 struct Decoded
 {
@@ -28,6 +34,7 @@ struct Decoded
     std::vector<int32_t> objIds;
 };
 Decoded decode(const QMimeData *data);
+Decoded decode(const QMimeData *data, const QString &format);
 
 // The identity of a document in drag data; made on first use.
 QString documentToken(const CProjDoc *doc);

@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
 #include "CZunApp.h"
+#include "ProgramEditService.h"
 
 #include <CDlgNewSite.h>
 
@@ -40,6 +41,7 @@ void ProgramServices::installAll()
     ProjectServices::install(this);
     HelpService::install(this);
     AnalysisServices::install(this);
+    EditService::install(&ProgramEditService::instance());
 }
 
 void ProgramServices::uninstallAll()
@@ -50,6 +52,8 @@ void ProgramServices::uninstallAll()
         HelpService::install(nullptr);
     if (AnalysisServices::installed() == this)
         AnalysisServices::install(nullptr);
+    if (EditService::installed() == &ProgramEditService::instance())
+        EditService::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -61,6 +65,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("HelpService"));
     if (!AnalysisServices::installed())
         missing.append(QStringLiteral("AnalysisServices"));
+    if (!EditService::installed())
+        missing.append(QStringLiteral("EditService"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
     return missing;

@@ -7,6 +7,8 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CListFrm.h>
+#include <CListVw.h>
 #include <CPropFrm.h>
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
@@ -47,7 +49,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
         CDiagVw::TemplateId, projectDocString("Diagram Editor"), projectDocument,
         [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
     // Object list, matrix and property views (views subsystem).
-    templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
+    templates.push_back(std::make_unique<DocTemplate>(
+        CListVw::TemplateId, projectDocString("ListView"), projectDocument,
+        [] { return new CListFrm; }, [] { return new CListVw; }));
     templates.push_back(plainProjectTemplate(projectDocument, 199));
     templates.push_back(std::make_unique<DocTemplate>(
         CPropVw2::TemplateId, QString(), projectDocument, [] { return new CPropFrm; },

@@ -500,7 +500,7 @@ bool CTreeVw::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            // Delete comes with the delete dialog.
+            commandPane()->dispatchCommand(CommandId::EditClear);
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -596,6 +596,7 @@ void CTreeVw::registerCommands()
     });
     addCommand(this, CommandId::Help, [] { return true; },
                [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
+    registerEditCommands();
 }
 
 bool CTreeVw::canAdd() const

@@ -121,6 +121,8 @@ private:
     // splitter's top pane and the user worked in the bottom one).
     CTreeVw *commandPane();
     void registerCommands();
+    // Delete, Copy, Cut and Paste (CTreeVwEdit.cpp).
+    void registerEditCommands();
     void ensureModel();
     void showContextMenu(const QPoint &pos);
     void onCurrentChanged(const QModelIndex &current);

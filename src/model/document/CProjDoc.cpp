@@ -1,5 +1,7 @@
 #include "CProjDoc.h"
 
+#include "EditService.h"
+
 #include "UndoTransaction.h"
 
 #include "AtrTypeLookup.h"
@@ -63,6 +65,8 @@ CProjDoc::~CProjDoc()
 {
     if (ExchangeService *service = ExchangeService::current())
         service->ForgetDocument(this);
+    if (EditService *service = EditService::installed())
+        service->forgetDocument(this);
     forgetShownProps();
     CloseJournal(); // a project closed normally leaves no journal behind
     DeleteContents();

@@ -28,6 +28,7 @@ class CUndoInfo;
 class CompoundFile;
 class CompoundStorage;
 class CProjDocItem;
+class COutputBar;
 class AtrMatchChooser;
 struct CProjDocLoadTables;
 
@@ -479,6 +480,25 @@ public:
     // them the document, when it deletes itself). A failed save keeps the
     // project open and answers false.
     bool AutoClose(short save);
+
+    // Deleting, cutting and copying a selection (CProjDocDelete.cpp): command
+    // 57632 delete, 57635 cut or 57634 copy of the elements, through the
+    // delete dialog; a copy or cut also puts them on the clipboard in the
+    // format given (the program's object list when empty). A read-only
+    // project refuses all but Copy; a site still shown by a view is refused
+    // (message 126). 1 when the dialog ran to its end; 0 when refused,
+    // cancelled, or when a busy function on the project kept it from
+    // changing anything (then the user is told).
+    int DeleteWithDialog(const std::vector<CObj *> &elements, int command,
+                         const QString &clipboardFormat = QString());
+    // The "List" and "Find" commands: the selection criteria, then the list.
+    bool OnListFind();
+    // Whether a busy function works on this project now (its own flag, or
+    // the output bar's function for it).
+    bool IsBusyWithFunction() const;
+    // Writes "Deleted <name>" to the bar for every object the transaction
+    // deleted, its newest deletion first.
+    void LogDeletedObjects(COutputBar *bar, int32_t trxId) const;
 
 private:
     // False (the user told) while this project or a busy function on it is busy.

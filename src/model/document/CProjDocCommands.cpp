@@ -60,6 +60,14 @@ void CProjDoc::registerCommands()
         if (!OnTree())
             CommandState::setHandled(false);
     });
+    // The tree and the list are windows onto the whole project: both open
+    // from any of its views, read-only projects included.
+    const auto projectWindow = [](CmdUI &ui) { ui.enable(true); };
+    onUpdate(CmdTree, projectWindow);
+    onCommand(CmdList, [this] { OnListFind(); });
+    onUpdate(CmdList, projectWindow);
+    onCommand(CommandId::EditFind, [this] { OnListFind(); });
+    onUpdate(CommandId::EditFind, projectWindow);
 
     // Import writes into the project; an export only reads it, so a
     // read-only project may be exported too.

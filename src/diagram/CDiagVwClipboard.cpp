@@ -1,0 +1,198 @@
+// The diagram editor's Delete, Copy, Cut and Paste, and Insert New Object
+// (which has no server on this platform).
+#include "CDiagVw.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelOle.h"
+#include "CDiagRelRect.h"
+#include "PasteObjects.h"
+#include "ProgramClipboard.h"
+
+#include "CDiagRelType.h"
+#include "CProjDoc.h"
+
+#include <CmdUI.h>
+#include <CommandId.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+constexpr int32_t NoDialogElementType = 87;
+
+bool isOle(const CDiagRel *symbol)
+{
+    return symbol->isKindOf(CDiagRelOle::staticClass());
+}
+
+// A rectangle that may be copied: not of element type 87, not the root.
+bool copyableRect(const CDiagRel *symbol, const CDiagObj *diagram)
+{
+    const auto *rect = dynamic_cast<const CDiagRelRect *>(symbol);
+    if (!rect)
+        return false;
+    const CObj *shown = rect->GetShownElement();
+    if (shown && shown->typeId() == NoDialogElementType)
+        return false;
+    return !(diagram && shown && shown == diagram->root());
+}
+
+} // namespace
+
+bool CDiagVw::canCopySelection() const
+{
+    if (m_textEditor)
+        return m_textEditor->hasSelectedText();
+    const CDiagObj *diag = diagram();
+    if (!diag)
+        return false;
+    if (m_selection.empty() || m_selection.size() == diag->symbols().size())
+        return true;
+    for (const auto &entry : m_selection) {
+        if (!isOle(entry->symbol) && !copyableRect(entry->symbol, diag))
+            return false;
+    }
+    return true;
+}
+
+bool CDiagVw::canCutSelection() const
+{
+    if (m_textEditor)
+        return m_textEditor->hasSelectedText() && !isReadOnly();
+    if (isReadOnly() || m_selection.empty())
+        return false;
+    for (const auto &entry : m_selection) {
+        if (isOle(entry->symbol))
+            continue;
+        const auto *rect = dynamic_cast<const CDiagRelRect *>(entry->symbol);
+        if (!copyableRect(entry->symbol, diagram()) || !rect->m_outgoing.empty()
+            || !rect->m_incoming.empty() || !rect->m_thirdLines.empty())
+            return false;
+    }
+    return true;
+}
+
+bool CDiagVw::canPasteHeld() const
+{
+    if (m_textEditor) {
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        return clipboard && clipboard->mimeData() && clipboard->mimeData()->hasText();
+    }
+    const CDiagObj *diag = diagram();
+    if (isReadOnly() || !diag || !ProgramClipboard::clipboardOffersHeldList()
+        || ProgramClipboard::heldDocument() != projDoc())
+        return false;
+    const std::vector<int32_t> &ids = ProgramClipboard::heldIds();
+    const std::vector<CObj *> held = ProgramClipboard::heldElements();
+    if (held.empty())
+        return !ids.empty(); // gone since: the paste says why
+    for (size_t i = 0; i < held.size(); ++i) {
+        const CObj *element = held[i];
+        if (isOle(static_cast<const CDiagRel *>(element))
+            && element->isKindOf(CDiagRel::staticClass()))
+            continue;
+        const auto *rect = dynamic_cast<const CDiagRelRect *>(element);
+        if (!rect)
+            return false;
+        const CObj *holder = rect->GetHoldingView();
+        if (!holder)
+            holder = projDoc()->FindObjInListById(rect->storedDiagramId());
+        if (!holder || holder->type() != diag->type())
+            return false;
+        const auto *symbolType = dynamic_cast<const CDiagRelType *>(rect->type());
+        if (symbolType && symbolType->m_kind < 2) {
+            if (diag->IndexOfElement(rect) >= 0)
+                return false;
+            if (std::find(held.begin() + long(i) + 1, held.end(), element) != held.end())
+                return false;
+        }
+        const CObj *shown = rect->GetShownElement();
+        if (!shown || !projDoc()->ContainsObj(shown))
+            return false;
+    }
+    return true;
+}
+
+void CDiagVw::OnEditDelete(int command)
+{
+    CProjDoc *doc = projDoc();
+    std::vector<CObj *> elements;
+    for (CDiagRel *symbol : GetSelectedSymbols())
+        elements.push_back(symbol);
+    if (command == CommandId::EditCopy && elements.empty())
+        elements.push_back(diagram());
+    const QString format =
+        command == CommandId::EditClear ? QString() : ProgramClipboard::objListFormat();
+    doc->DeleteWithDialog(elements, command, format);
+    if (command == CommandId::EditCopy)
+        return;
+    RefreshTrackers();
+    viewport()->update();
+    const std::vector<CDiagRel *> left = GetSelectedSymbols();
+    doc->SyncProps(left.empty() ? static_cast<CObj *>(diagram()) : left.front());
+}
+
+void CDiagVw::OnEditPaste()
+{
+    CProjDoc *doc = projDoc();
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    PasteRequest request;
+    request.held = ProgramClipboard::heldElements(&request.missing);
+    request.target = doc;
+    request.diagram = diagram();
+    request.view = this;
+    if (!PasteObjects(ProgramClipboard::heldDocument(), request)) {
+        doc->UndoTrx(trx, false);
+        return;
+    }
+    doc->EndUndoTrx(trx);
+    viewport()->update();
+    const std::vector<CDiagRel *> left = GetSelectedSymbols();
+    doc->SyncProps(left.empty() ? static_cast<CObj *>(diagram()) : left.back());
+}
+
+void CDiagVw::registerClipboardCommands()
+{
+    const auto toEditor = [this](int command) {
+        switch (command) {
+        case CommandId::EditClear: m_textEditor->del(); break;
+        case CommandId::EditCopy: m_textEditor->copy(); break;
+        case CommandId::EditCut: m_textEditor->cut(); break;
+        default: m_textEditor->paste(); break;
+        }
+    };
+    onGuardedCommand(CommandId::EditCopy, [this] { return canCopySelection(); }, [this, toEditor] {
+        if (m_textEditor)
+            toEditor(CommandId::EditCopy);
+        else
+            OnEditDelete(CommandId::EditCopy);
+    });
+    onGuardedCommand(CommandId::EditCut, [this] { return canCutSelection(); }, [this, toEditor] {
+        if (m_textEditor)
+            toEditor(CommandId::EditCut);
+        else
+            OnEditDelete(CommandId::EditCut);
+    });
+    onGuardedCommand(CommandId::EditClear,
+                     [this] {
+                         return m_textEditor ? true : !isReadOnly() && !m_selection.empty();
+                     },
+                     [this, toEditor] {
+                         if (m_textEditor)
+                             toEditor(CommandId::EditClear);
+                         else
+                             OnEditDelete(CommandId::EditClear);
+                     });
+    onGuardedCommand(CommandId::EditPaste, [this] { return canPasteHeld(); }, [this, toEditor] {
+        if (m_textEditor)
+            toEditor(CommandId::EditPaste);
+        else
+            OnEditPaste();
+    });
+    // Embedding objects of other programs needs a server this platform lacks.
+    onUpdate(CommandId::OleInsertNew, [](CmdUI &ui) { ui.enable(false); });
+}

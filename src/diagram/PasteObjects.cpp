@@ -1,0 +1,108 @@
+#include "PasteObjects.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelRect.h"
+#include "SymbolView.h"
+
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CDictRelType.h"
+#include "CProjDoc.h"
+#include "CUndoInfo.h"
+#include "DictRelValidation.h"
+#include "ViewHint.h"
+
+#include <Prompt.h>
+#include <Variant.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PasteInset = 720;
+constexpr int PasteStep = 50;
+
+bool isPlainDictObj(const CObj *obj)
+{
+    return obj && obj->isKindOf(CDictObj::staticClass())
+           && !obj->isKindOf(CDictVwObj::staticClass());
+}
+
+// A new symbol entered in the document and its diagram, recorded for undo.
+void enter(CProjDoc *doc, CDiagRel *symbol)
+{
+    doc->AddUndoRec(symbol, CUndoInfo::KindCreated, nullptr, Variant(), Variant());
+    symbol->AddToDoc(doc);
+}
+
+CDiagRelRect *placeRect(CProjDoc *doc, CDiagRelRect *held, CDiagObj *diagram,
+                        const Point &at)
+{
+    auto *copy = new CDiagRelRect;
+    held->CopySymbol(doc, copy, diagram);
+    const Rect r = copy->m_rect;
+    copy->m_rect.offset(at.x - std::min(r.left, r.right), at.y - std::max(r.top, r.bottom));
+    enter(doc, copy);
+    return copy;
+}
+
+// A copy of a diagram with its rectangle symbols (lines are routed anew by
+// the user).
+void copyDiagram(CProjDoc *doc, CDiagObj *held)
+{
+    auto *copy = dynamic_cast<CDiagObj *>(held->CopyTo(doc, nullptr));
+    if (!copy)
+        return;
+    for (CDiagRel *symbol : held->symbols()) {
+        if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol)) {
+            const Rect r = rect->m_rect;
+            placeRect(doc, rect, copy, Point(std::min(r.left, r.right), std::max(r.top, r.bottom)));
+        }
+    }
+}
+
+} // namespace
+
+bool PasteObjects(CProjDoc *source, PasteRequest &request)
+{
+    CProjDoc *target = request.target ? request.target : source;
+    if (request.missing > 0 || !source || !target) {
+        Prompt::current().messageBox(
+            QStringLiteral("Sorry, the data on the clipboard has been deleted due to a file-save "
+                           "or the limited size of the undo-list"),
+            MsgBox::Ok, 0);
+        return false;
+    }
+    Point at;
+    if (request.view && request.diagram)
+        at = request.view->DPtoLP(Point(0, 0));
+    at.offset(PasteInset, -PasteInset);
+    for (CObj *element : request.held) {
+        if (auto *rect = dynamic_cast<CDiagRelRect *>(element)) {
+            if (!request.diagram)
+                continue;
+            placeRect(target, rect, request.diagram, at);
+            at.offset(PasteStep, -PasteStep);
+            continue;
+        }
+        if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {
+            copyDiagram(target, diagram);
+            continue;
+        }
+        if (!isPlainDictObj(element))
+            continue;
+        auto *obj = static_cast<CDictObj *>(element);
+        auto *relType = dynamic_cast<CDictRelType *>(request.relationType);
+        auto *end = dynamic_cast<CDictObj *>(request.relationEnd);
+        if (relType && end) {
+            // Dropped onto an object: related to it, not copied.
+            if (!ValidateNewRel(target, end, request.direction ? 1 : 0, obj, relType))
+                return false;
+            new CDictRel(target, relType, nullptr, request.direction ? end : obj,
+                         request.direction ? obj : end);
+            continue;
+        }
+        obj->CopyTo(target, nullptr);
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+#include "ProgramEditService.h"
+
+#include <CDlgDelete.h>
+#include <ProgramClipboard.h>
+
+#include <CListVw.h>
+
+#include <QApplication>
+
+int ProgramEditService::runDeleteDialog(CProjDoc *doc, DeleteRequest &request)
+{
+    CDlgDelete dialog(doc, request, QApplication::activeWindow());
+    return dialog.run();
+}
+
+bool ProgramEditService::listFind(CProjDoc *doc)
+{
+    return CListVw::OnListFind(doc);
+}
+
+bool ProgramEditService::hasListView(const CProjDoc *doc)
+{
+    return CListVw::listViewOf(doc) != nullptr;
+}
+
+void ProgramEditService::forgetDocument(CProjDoc *doc)
+{
+    ProgramClipboard::forget(doc);
+    CListVw::ForgetDocument(doc);
+}
+
+ProgramEditService &ProgramEditService::instance()
+{
+    static ProgramEditService service;
+    return service;
+}

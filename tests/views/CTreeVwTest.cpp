@@ -147,13 +147,15 @@ TEST_F(CTreeVwTest, OpeningItemsAndTheCommandsGoThroughTheDocumentAndTheServices
     press(tree, Qt::Key_Return);
     EXPECT_EQ(CProjDoc::shownPropsObj(), sales);
     EXPECT_EQ(CProjDoc::shownPropsDoc(), &doc);
-    // Delete, Copy, Cut and Paste come with the delete dialog and the
-    // clipboard: until then the key and the commands do nothing.
+    // Delete, Copy and Cut act on the selected object through the delete
+    // dialog (which the program installs: here the key changes nothing);
+    // Paste waits for something held.
     const size_t objects = doc.GetObjList().size();
     press(tree, Qt::Key_Delete);
     EXPECT_EQ(doc.GetObjList().size(), objects);
-    for (int command : {57632, 57634, 57635, 57637})
-        EXPECT_FALSE(enabled(tree, command)) << command;
+    for (int command : {57632, 57634, 57635})
+        EXPECT_TRUE(enabled(tree, command)) << command;
+    EXPECT_FALSE(enabled(tree, 57637));
 
     // Nothing that changes the project runs on a read-only one.
     tree->selectItem(group(tree->model(), d.unit));

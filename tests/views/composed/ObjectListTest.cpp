@@ -1,0 +1,265 @@
+// The object list and its selection criteria in the running program: the
+// "Find" and "List" commands with the criteria dialog answered, the
+// columns and their shared sort, and the group action with its undo.
+#include "ComposedApp.h"
+
+#include <CDlgGroupAction.h>
+#include <CDlgSelCriteria.h>
+#include <CListVw.h>
+
+#include <CMainFrame.h>
+#include <COutputBarDock.h>
+
+#include <CDictObj.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+
+#include <DlgItem.h>
+
+#include <CommandId.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int PositionType = 1;
+
+struct Criteria
+{
+    QString text;
+    bool matchCase = false;
+    bool negative = false;
+    // Advanced mode: only this type's row checked (none: stay easy).
+    QString onlyType;
+    QString numFrom;
+};
+
+ScriptedPrompt::DialogAnswer answerCriteria(const Criteria &c)
+{
+    return [c](QDialog &dialog) {
+        auto *criteria = qobject_cast<CDlgSelCriteria *>(&dialog);
+        if (!criteria)
+            return int(QDialog::Rejected);
+        qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgSelCriteria::IdSearch))->setText(c.text);
+        qobject_cast<QCheckBox *>(GetDlgItem(&dialog, CDlgSelCriteria::IdMatchCase))
+            ->setChecked(c.matchCase);
+        qobject_cast<QCheckBox *>(GetDlgItem(&dialog, CDlgSelCriteria::IdNegative))
+            ->setChecked(c.negative);
+        if (!c.onlyType.isEmpty()) {
+            if (!criteria->criteria().m_advanced)
+                qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdAdvanced))->click();
+            qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdDeselectAll))
+                ->click();
+            auto *types = qobject_cast<QListWidget *>(GetDlgItem(&dialog, CDlgSelCriteria::IdTypes));
+            for (int row = 0; row < types->count(); ++row) {
+                if (types->item(row)->text() == c.onlyType)
+                    types->item(row)->setCheckState(Qt::Checked);
+            }
+            qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgSelCriteria::IdCreatedFrom + 4))
+                ->setText(c.numFrom);
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+class ObjectListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
+        m_doc = m_app.openDemo();
+        ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    }
+
+    // New positions with these names, in one step.
+    std::vector<CDictObj *> addPositions(const QStringList &names, CProjDoc *doc = nullptr)
+    {
+        doc = doc ? doc : m_doc;
+        std::vector<CDictObj *> made;
+        const int32_t trx = doc->BeginUndoTrx();
+        for (const QString &name : names)
+            made.push_back(new CDictObj(doc, FindObjTypeById(PositionType), name));
+        doc->EndUndoTrx(trx);
+        return made;
+    }
+
+    // "Find" with the criteria; the project's list view.
+    CListVw *find(const Criteria &criteria, CProjDoc *doc = nullptr)
+    {
+        doc = doc ? doc : m_doc;
+        m_app.tree(doc);
+        m_app.prompt().dialogAnswers = {answerCriteria(criteria)};
+        if (!m_app.command(CommandId::EditFind))
+            return nullptr;
+        return CListVw::listViewOf(doc);
+    }
+
+    static QStringList names(CListVw *list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            shown.append(list->itemText(list->GetItemData(row), CListVw::ColName));
+        return shown;
+    }
+
+    static void clickHeader(CListVw *list, int column)
+    {
+        QHeaderView *header = list->listWidget()->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QStringList barLines() const
+    {
+        return m_app.frame()->outputBarDock()->pane()->toPlainText().split(
+            QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    ComposedApp m_app;
+    CProjDoc *m_doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(ObjectListTest, SearchTextsMatchAsTheTableSays)
+{
+    addPositions({QStringLiteral("ABAB"), QStringLiteral("ABC")});
+    struct Case
+    {
+        const char *text;
+        bool matchCase;
+        const char *name;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"AB*", false, "ABAB", true},
+        {"*BA*", false, "ABAB", true},
+        {"*AB", false, "ABAB", true}, // a real suffix, not the first occurrence
+        {"*AB", false, "ABC", false},
+        {"abc", false, "ABC", true},
+        {"abc", true, "ABC", false},
+        {"ABA", false, "ABAB", false},
+        {"*", false, "ABAB", true},
+    };
+    for (const Case &c : cases) {
+        CListVw *list = find({QString::fromLatin1(c.text), c.matchCase});
+        ASSERT_NE(list, nullptr) << c.text;
+        EXPECT_EQ(names(list).contains(QString::fromLatin1(c.name)), c.listed)
+            << c.text << (c.matchCase ? " (match case) " : " ") << c.name;
+    }
+}
+
+TEST_F(ObjectListTest, AdvancedModeListsOnlyChosenTypesAndANumericBoundOfZeroIsNone)
+{
+    CListVw *list = find({QStringLiteral("nothing like this"), false, true,
+                          QStringLiteral("Positions"), QStringLiteral("0")});
+    ASSERT_NE(list, nullptr);
+    // Negative search lists what does not match, but never an unchosen type.
+    ASSERT_GT(list->GetItemCount(), 0);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        EXPECT_EQ(list->GetItemData(row)->typeId(), PositionType);
+    const int positions = list->GetItemCount();
+    // An empty bound lists the same.
+    list = find({QStringLiteral("nothing like this"), false, true, QStringLiteral("Positions"),
+                 QString()});
+    EXPECT_EQ(list->GetItemCount(), positions);
+    EXPECT_EQ(names(list).size(), positions);
+}
+
+TEST_F(ObjectListTest, ColumnsAndTheSortAllListsShare)
+{
+    CListVw *list = find({});
+    ASSERT_NE(list, nullptr);
+    QStringList headers;
+    for (int i = 0; i < list->rowsModel()->columnCount(); ++i)
+        headers.append(list->rowsModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
+    EXPECT_EQ(headers, (QStringList{"Name", "Type", "Ext IdNum", "Ext IdStr", "Group",
+                                    "Last modification", "Creation"}));
+    EXPECT_TRUE(list->parentWidget() && list->window());
+
+    // The first click on "Name" of a new view turns the shared ascending
+    // order around.
+    clickHeader(list, CListVw::ColName);
+    EXPECT_EQ(CListVw::sortColumn(), CListVw::ColName);
+    EXPECT_FALSE(CListVw::sortAscending());
+    QStringList shown = names(list);
+    QStringList expected = shown;
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        return a.toCaseFolded() > b.toCaseFolded();
+    });
+    EXPECT_EQ(shown, expected);
+
+    // On "Type" the first click sorts ascending.
+    clickHeader(list, CListVw::ColType);
+    EXPECT_EQ(CListVw::sortColumn(), CListVw::ColType);
+    EXPECT_TRUE(CListVw::sortAscending());
+
+    // A second project's list: a new view starts the shared state again at
+    // "Name" ascending, and its clicks sort the first list at its next refresh.
+    CProjDoc *second = m_app.newProject(QStringLiteral("Second"));
+    ASSERT_NE(second, nullptr);
+    addPositions({QStringLiteral("b"), QStringLiteral("a")}, second);
+    CListVw *other = find({}, second);
+    ASSERT_NE(other, nullptr);
+    const auto ab = [](CListVw *view) {
+        return names(view).filter(QRegularExpression(QStringLiteral("^[ab]$")));
+    };
+    EXPECT_EQ(ab(other), (QStringList{"a", "b"}));
+    clickHeader(other, CListVw::ColName);
+    EXPECT_EQ(ab(other), (QStringList{"b", "a"}));
+    list->FillList();
+    EXPECT_EQ(names(list), expected);
+    clickHeader(other, CListVw::ColName);
+    list->FillList();
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(names(list), expected);
+}
+
+TEST_F(ObjectListTest, GroupActionSetsThirtyObjectsInOneUndoStep)
+{
+    QStringList made;
+    for (int i = 1; i <= 30; ++i)
+        made.append(QStringLiteral("Grp %1").arg(i, 2, 10, QLatin1Char('0')));
+    const std::vector<CDictObj *> objects = addPositions(made);
+    CListVw *list = find({QStringLiteral("Grp*")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 30);
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *group = qobject_cast<CDlgGroupAction *>(&dialog);
+        if (!group)
+            return int(QDialog::Rejected);
+        group->setScope(CDlgGroupAction::ScopeList);
+        group->setSetAction(true);
+        return int(QDialog::Accepted);
+    }};
+    const size_t undoBefore = m_doc->undoTrxCount();
+    ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
+    for (CDictObj *obj : objects)
+        EXPECT_EQ(obj->m_dictFlags & 1u, 1u);
+    const QStringList lines = barLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Current number of updated objects")),
+              (QStringList{"Current number of updated objects: 25"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total: 30 objects updated!")))
+        << qPrintable(lines.join('\n'));
+    EXPECT_EQ(m_doc->undoTrxCount(), undoBefore + 1);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    for (CDictObj *obj : objects)
+        EXPECT_EQ(obj->m_dictFlags & 1u, 0u);
+}

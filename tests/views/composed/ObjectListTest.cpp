@@ -263,3 +263,37 @@ TEST_F(ObjectListTest, GroupActionSetsThirtyObjectsInOneUndoStep)
     for (CDictObj *obj : objects)
         EXPECT_EQ(obj->m_dictFlags & 1u, 0u);
 }
+
+TEST_F(ObjectListTest, DeleteCopyAndPasteWorkOnTheSelectedRows)
+{
+    const std::vector<CDictObj *> made = addPositions({QStringLiteral("Row one")});
+    CListVw *list = find({QStringLiteral("Row*")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    list->SelectObject(made[0]);
+
+    // Copy holds the row's object; Paste makes a copy of it, in one step.
+    ASSERT_TRUE(m_app.command(CommandId::EditCopy));
+    ASSERT_TRUE(m_app.isEnabled(CommandId::EditPaste));
+    ASSERT_TRUE(m_app.command(CommandId::EditPaste));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(names(list), (QStringList{"Row one", "Row one"}));
+
+    // Another project's list does not take what this one holds.
+    CProjDoc *second = m_app.newProject(QStringLiteral("Other"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(find({}, second), nullptr);
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditPaste));
+
+    // The Delete key on the row asks, deletes, and Undo brings it back.
+    list = find({QStringLiteral("Row*")});
+    ASSERT_NE(list, nullptr);
+    list->SelectObject(made[0]);
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
+    QTest::keyClick(list->listWidget(), Qt::Key_Delete);
+    EXPECT_FALSE(m_doc->ContainsObj(made[0]));
+    EXPECT_EQ(list->GetItemCount(), 1);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(m_doc->ContainsObj(made[0]));
+    EXPECT_EQ(list->GetItemCount(), 2);
+}

@@ -29,6 +29,8 @@
 void CDiagVw::registerCommands()
 {
     registerMenuCommands();
+    registerStyleCommands();
+    registerArrangeCommands();
     registerPanes();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });

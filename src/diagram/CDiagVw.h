@@ -47,6 +47,10 @@ public:
 
     void DrawContents(DrawContext &dc, const Rect &clip, bool printStyle) override;
     Rect contentRect() const override;
+    // "Width" and "Height" fit the drawing itself; an empty diagram has none.
+    Rect zoomBoundRect() const override;
+    void OnZoomChanging() override;
+    void OnZoomChanged() override;
 
     // The frame's caption: the diagram type's name + " editor - " + the
     // project's title + " - " + the diagram's name.
@@ -233,6 +237,8 @@ protected:
 
 private:
     void registerCommands();
+    // The frame's zoom bar and rulers follow the diagram after an update.
+    void afterUpdate();
     void OnToolCommand(int id);
     void selectAllWhere(bool (*wanted)(const CDiagRel *));
     // The element a selected symbol names in the status bar.

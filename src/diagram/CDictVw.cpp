@@ -1,5 +1,7 @@
 #include "CDictVw.h"
 
+#include "CZoomBar.h"
+
 #include <CDlgGen.h>
 
 #include "CDiagRel.h"
@@ -176,6 +178,16 @@ int CDictVw::objectScale() const
     if (!m_pObj)
         return 100;
     return m_pObj->m_zoom >= 10 && m_pObj->m_zoom <= 400 ? m_pObj->m_zoom : 100;
+}
+
+void CDictVw::setZoomBar(CZoomBar *bar)
+{
+    m_zoomBar = bar;
+}
+
+CZoomBar *CDictVw::zoomBar() const
+{
+    return m_zoomBar;
 }
 
 void CDictVw::setLogPixels(int dpi)

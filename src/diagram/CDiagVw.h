@@ -265,6 +265,10 @@ private:
     // The cursor for the mouse at a pixel: the tool's, or a tracker's.
     void updateCursor(const Point &point);
     void OnProperties();
+    // The text-line commands 33133-33156 of the per-relation submenus.
+    CLayTemplObj *textLineOf(int command) const;
+    bool canTextLineCommand(int command) const;
+    void OnTextLineCommand(int command);
 
     std::vector<std::unique_ptr<SelEntry>> m_selection;
     int m_currentCommand = CmdSelectTool;

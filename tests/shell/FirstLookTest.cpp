@@ -205,9 +205,9 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     const QString pdf = QDir(m_composed.workFolder()).filePath(QStringLiteral("chart.pdf"));
     prompt().fileAnswers = {pdf};
     prompt().dialogAnswers = {[](QDialog &dialog) {
-        // Where a printer exists, its dialog is answered as it stands.
-        return qobject_cast<QPrintDialog *>(&dialog) ? int(QDialog::Accepted)
-                                                       : int(QDialog::Rejected);
+        // The page-grid print dialog is answered as it stands.
+        dialog.accept();
+        return dialog.result();
     }};
     ASSERT_TRUE(m_composed.menuCommand(CommandId::FilePrint));
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(prompt().boxTexts());

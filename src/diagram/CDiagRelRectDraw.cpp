@@ -89,7 +89,9 @@ void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
         pen.color = m_logPen.color;
     if (m_flags & OwnLineWidth)
         pen.width = m_logPen.widthX;
-    if (m_logPen.widthX < 0)
+    // Only the width in force hides the outline: an own width counts only
+    // while its default flag says the symbol's own value applies.
+    if (pen.width < 0)
         pen = DcPen::null();
     DcBrush brush(templ.m_brush.style, templ.m_brush.color, templ.m_brush.hatch);
     if (m_flags & OwnFillColour)

@@ -3,7 +3,9 @@
 #include <ViewHint.h>
 
 #include "CDiagObj.h"
+#include "CDiagFrm.h"
 #include "CDiagRelLine.h"
+#include "CZoomBar.h"
 
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -46,6 +48,7 @@ void CDiagVw::OnInitialUpdate()
     }
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
+    afterUpdate();
     viewport()->update();
 }
 
@@ -68,8 +71,10 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
         SelectObjectOf(hintObject);
         return;
     case HintDiagramSize:
-        if (hintObject == diagram())
+        if (hintObject == diagram()) {
             UpdateScrollSizes(true);
+            afterUpdate();
+        }
         return;
     default:
         break;
@@ -78,6 +83,32 @@ void CDiagVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
     RefreshTrackers();
+    afterUpdate();
+}
+
+void CDiagVw::afterUpdate()
+{
+    if (CZoomBar *bar = zoomBar())
+        bar->SetZoomFromObject();
+    if (auto *frame = qobject_cast<CDiagFrm *>(GetParentFrame()))
+        frame->ShowRulers(this);
+}
+
+Rect CDiagVw::zoomBoundRect() const
+{
+    const CDiagObj *diag = diagram();
+    return diag ? diag->GetBoundRect() : Rect();
+}
+
+void CDiagVw::OnZoomChanging()
+{
+    endTextEdit(false);
+}
+
+void CDiagVw::OnZoomChanged()
+{
+    RefreshTrackers();
+    viewport()->update();
 }
 
 void CDiagVw::DrawContents(DrawContext &dc, const Rect &clip, bool printStyle)

@@ -47,6 +47,10 @@ public:
 
     void DrawContents(DrawContext &dc, const Rect &clip, bool printStyle) override;
     Rect contentRect() const override;
+    // "Width" and "Height" fit the drawing itself; an empty diagram has none.
+    Rect zoomBoundRect() const override;
+    void OnZoomChanging() override;
+    void OnZoomChanged() override;
 
     // The frame's caption: the diagram type's name + " editor - " + the
     // project's title + " - " + the diagram's name.
@@ -80,6 +84,24 @@ public:
         PaneUnit = 33097,
         MenuDiagram = 130,
         MenuSymbol = 131,
+        CmdShadow = 33011,
+        CmdZOrderForward = 33017,
+        CmdZOrderBack = 33018,
+        CmdChangeTemplate = 33111,
+        CmdFillColour = 33166,
+        CmdLineColour = 33167,
+        CmdLineWidth = 33169,
+        CmdAlignLeft = 33206,
+        CmdAlignTop = 33207,
+        CmdAlignRight = 33208,
+        CmdAlignBottom = 33209,
+        CmdSpaceAcross = 33210,
+        CmdSpaceDown = 33211,
+        CmdSameWidth = 33212,
+        CmdSameHeight = 33213,
+        CmdSameSize = 33214,
+        CmdChangeShape = 33351,
+        CmdSetDefaults = 33356,
     };
 
     // ---- Selection (CDiagVwSelection.cpp) ----------------------------------
@@ -195,6 +217,16 @@ public:
     bool isTreeDiagram() const;
     bool isReadOnly() const;
 
+    // ---- Look and arrangement of the selection (CDiagVwStyle.cpp,
+    // CDiagVwArrange.cpp) -------------------------------------------------------
+
+    // The line width the line-width menu marks: the last selected symbol's
+    // (neither embedded nor simple) effective width, in tenths of a point.
+    int32_t currentLineWidth() const;
+    // Gives every symbol its new rectangle (lines following) in one undo
+    // step; when one refuses, the step is undone and its message shown.
+    bool placeSymbols(const std::vector<std::pair<CDiagRel *, Rect>> &places);
+
 protected:
     void paintViewport(QPainter &painter, const QRect &area) override;
     void viewportMouseEvent(QMouseEvent *event) override;
@@ -217,6 +249,8 @@ protected:
 private:
     void registerCommands();
     void registerClipboardCommands();
+    // The frame's zoom bar and rulers follow the diagram after an update.
+    void afterUpdate();
     void OnToolCommand(int id);
     void selectAllWhere(bool (*wanted)(const CDiagRel *));
     // The element a selected symbol names in the status bar.
@@ -224,10 +258,29 @@ private:
     bool canSyncSelection() const;
     void OnSyncSelection();
     void registerMenuCommands();
+    void registerStyleCommands();
+    void registerArrangeCommands();
+    void afterLookChange(bool changed);
+    bool allHaveShadow() const;
+    void OnLineWidthDropDown();
+    void OnLineWidth(int id);
+    void OnFillColour();
+    void OnLineColour();
+    void OnChangeShape();
+    void OnChangeTemplate();
+    void OnSetDefaults();
+    void OnZOrder(int step);
+    void OnAlign(int id);
+    void OnSpaceEvenly(int id);
+    void OnSameSize(int id);
     void registerPanes();
     // The cursor for the mouse at a pixel: the tool's, or a tracker's.
     void updateCursor(const Point &point);
     void OnProperties();
+    // The text-line commands 33133-33156 of the per-relation submenus.
+    CLayTemplObj *textLineOf(int command) const;
+    bool canTextLineCommand(int command) const;
+    void OnTextLineCommand(int command);
 
     std::vector<std::unique_ptr<SelEntry>> m_selection;
     int m_currentCommand = CmdSelectTool;

@@ -29,6 +29,8 @@
 void CDiagVw::registerCommands()
 {
     registerMenuCommands();
+    registerStyleCommands();
+    registerArrangeCommands();
     registerPanes();
     registerClipboardCommands();
     onCommand(CmdSelectAll, [this] {

@@ -3,6 +3,8 @@
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
+#include "RelSubmenus.h"
+#include "SymbolTexts.h"
 
 #include "CDictObj.h"
 #include "CDictVwObjType.h"
@@ -10,6 +12,7 @@
 #include "SelObjRequest.h"
 
 #include "AppHelp.h"
+#include "NumberedMessages.h"
 
 #include "ChildFrame.h"
 #include "CmdUI.h"
@@ -44,8 +47,64 @@ void CDiagVw::registerMenuCommands()
     onGuardedCommand(CmdRootAction, [this] { return !isReadOnly() && diagram(); }, [this] {
         diagram()->ToggleRoot(projDoc(), chooseRoot);
     });
+    onCommandRange(RelSubmenus::CmdFirstProperties, RelSubmenus::CmdLastTextLine,
+                   [this](int id) { OnTextLineCommand(id); });
+    onUpdateRange(RelSubmenus::CmdFirstProperties, RelSubmenus::CmdLastTextLine,
+                  [this](CmdUI &ui) { ui.enable(canTextLineCommand(ui.id())); });
     onCommand(CmdHelp, [] { AppHelp::WinHelp(TemplateId, AppHelp::Index); });
     onUpdate(CmdHelp, [](CmdUI &ui) { ui.enable(); });
+}
+
+CLayTemplObj *CDiagVw::textLineOf(int command) const
+{
+    if (m_selection.size() != 1)
+        return nullptr;
+    return RelSubmenus::FindNthEntryOfKind2Or3(m_selection.front()->symbol,
+                                               (command - RelSubmenus::CmdFirstProperties) % 6);
+}
+
+bool CDiagVw::canTextLineCommand(int command) const
+{
+    const CLayTemplObj *line = textLineOf(command);
+    if (!line)
+        return false;
+    switch ((command - RelSubmenus::CmdFirstProperties) / 6) {
+    case 0: {
+        const CDiagRel *symbol = m_selection.front()->symbol;
+        return SymbolTexts::CollectRelatedObjs(*line, symbol->GetShownElement(),
+                                               symbol->m_pDiagram, symbol)
+                   .size()
+               == 1;
+    }
+    case 1:
+        return !isReadOnly();
+    default:
+        return false; // selecting or removing the existing ones is not offered
+    }
+}
+
+void CDiagVw::OnTextLineCommand(int command)
+{
+    if (!canTextLineCommand(command))
+        return;
+    CDiagRel *symbol = m_selection.front()->symbol;
+    const CLayTemplObj *line = textLineOf(command);
+    CProjDoc *doc = projDoc();
+    if ((command - RelSubmenus::CmdFirstProperties) / 6 == 0) {
+        const std::vector<CObj *> related = SymbolTexts::CollectRelatedObjs(
+            *line, symbol->GetShownElement(), symbol->m_pDiagram, symbol);
+        if (doc && related.size() == 1)
+            doc->ShowProps(related.front());
+        return;
+    }
+    ResetMsg();
+    CDictObj *chosen = RelSubmenus::AddOrReplaceRelatedObj(symbol, line);
+    ShowPendingMsg();
+    if (chosen && doc) {
+        symbol->m_pTextRects.reset();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        InvalidateElement(symbol);
+    }
 }
 
 void CDiagVw::OnProperties()
@@ -93,6 +152,8 @@ QMenu *CDiagVw::createContextMenu(const Point &device, const MenuBuilder &builde
     if (isTreeDiagram() && (typeId == 2 || typeId == 3))
         menu->addAction(builder.createCommandAction(
             CmdIncludeLevelBelow, QStringLiteral("&Include 1 Level below"), menu));
+    if (object)
+        RelSubmenus::AppendRelSubmenus(m_selection.front()->symbol, menu, builder);
     return menu;
 }
 

@@ -1,5 +1,8 @@
 #include "CDictVw.h"
 
+#include "CZoomBar.h"
+#include "CZunPrintDlg.h"
+
 #include <CDlgGen.h>
 
 #include "CDiagRel.h"
@@ -20,10 +23,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -89,13 +90,9 @@ Size printableSize(QPrinter &printer)
     return Size(MulDivRound(area.width(), 720, dpi), MulDivRound(area.height(), 720, dpi));
 }
 
-// Where no printer is installed the view prints to a PDF file the user names.
-bool choosePrinter(QPrinter &printer, CDictVw &view)
+// Printing to a file writes a PDF file the user names.
+bool choosePdfFile(QPrinter &printer, CDictVw &view)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QPrintDialog dialog(&printer, &view);
-        return CDlgGen::runModal(dialog) == QDialog::Accepted;
-    }
     QString folder = QDir::homePath();
     QString name = QStringLiteral("diagram");
     if (CProjDoc *doc = view.projDoc(); doc && !doc->GetPathName().isEmpty())
@@ -176,6 +173,16 @@ int CDictVw::objectScale() const
     if (!m_pObj)
         return 100;
     return m_pObj->m_zoom >= 10 && m_pObj->m_zoom <= 400 ? m_pObj->m_zoom : 100;
+}
+
+void CDictVw::setZoomBar(CZoomBar *bar)
+{
+    m_zoomBar = bar;
+}
+
+CZoomBar *CDictVw::zoomBar() const
+{
+    return m_zoomBar;
 }
 
 void CDictVw::setLogPixels(int dpi)
@@ -556,7 +563,11 @@ bool CDictVw::printChosenPages()
     QPrinter printer(QPrinter::HighResolution);
     applyChosenLayout(printer);
     PreparePrinting(&printer);
-    if (!choosePrinter(printer, *this))
+    // The user chooses the printer and the pages in the page-grid dialog.
+    CZunPrintDlg dialog(this, &printer, this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    if (dialog.printToFile() && !choosePdfFile(printer, *this))
         return false;
     // The printer chosen may have another page: the layout follows it.
     PreparePrinting(&printer);

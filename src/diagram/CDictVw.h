@@ -8,6 +8,7 @@
 #include "View.h"
 
 #include <QPageLayout>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CDictVwArea;
+class CZoomBar;
 class CObj;
 class CProjDoc;
 class DrawContext;
@@ -65,6 +67,19 @@ public:
     // The screen's pixels per inch the view maps with.
     int logPixels() const { return m_dpi; }
     void setLogPixels(int dpi);
+
+    // ---- Zoom bar -----------------------------------------------------------
+    // The frame's zoom bar that shows and sets this view's scale (null when
+    // the frame has none); the view tells it after its updates.
+    void setZoomBar(CZoomBar *bar);
+    CZoomBar *zoomBar() const;
+    // What "Width" and "Height" fit into the window (model units); empty
+    // when there is nothing to fit.
+    virtual Rect zoomBoundRect() const { return contentRect(); }
+    // Around a change of scale by the zoom bar: in-place editing ends before,
+    // the selection is redrawn after.
+    virtual void OnZoomChanging() {}
+    virtual void OnZoomChanged() { viewport()->update(); }
 
     // ---- Scrolling ----------------------------------------------------------
 
@@ -210,6 +225,7 @@ private:
     bool printChosenPages();
 
     CDictVwArea *m_area; // owned through the widget tree
+    QPointer<CZoomBar> m_zoomBar;
     Size m_total;
     int m_dpi;
 };

@@ -159,6 +159,19 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
     return out;
 }
 
+std::vector<CDictRel *> FollowStep(const CLayTemplObj &line, int step, const CDictObj &from,
+                                   const CDictVwObj *diagram)
+{
+    const uint32_t onDiagram =
+        step == 0 ? CLayTemplObj::FlagStep1OnDiagram : CLayTemplObj::FlagStep2OnDiagram;
+    return followStep(line.m_steps[size_t(step)], from, (line.m_bin & onDiagram) != 0, diagram);
+}
+
+CDictObj *StepEnd(const CDictRel &rel, int32_t relEnd)
+{
+    return endOf(rel, relEnd);
+}
+
 QString ObjectText(const CLayTemplObj &line, const CObj &obj)
 {
     if (const CAtrType *atr = line.m_idAttr.get()) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 class CDict;
+class CDictObj;
+class CDictRel;
 class CDiagRel;
 class CDictVwObj;
 class CLayTempl;
@@ -38,4 +40,11 @@ QString LineValue(const CLayTemplObj &line, CDict *element, const CDictVwObj *di
 // type's default of the attribute in angle brackets, else "<attribute name>".
 QString Placeholder(const CLayTemplObj &line, const CLayTempl &templ);
 
+// The relations one step of a text line follows from an object (its type,
+// direction and conditions; with onDiagram only those shown on the diagram).
+std::vector<CDictRel *> FollowStep(const CLayTemplObj &line, int step, const CDictObj &from,
+                                   const CDictVwObj *diagram);
+// The object at the end of a relation a step designates: 1 the source,
+// 2 the target, else the intermediate object.
+CDictObj *StepEnd(const CDictRel &rel, int32_t relEnd);
 } // namespace SymbolTexts

@@ -14,6 +14,7 @@
 #include <CPropDlg.h>
 
 #include <CDlgDataDef.h>
+#include <CDlgLayTemplList.h>
 
 #include <CObj.h>
 #include <CProjDoc.h>
@@ -104,6 +105,10 @@ void CZunApp::registerCommands()
     onCommand(CmdTestDivApp, [this] {
         StartFunction(CommandId::AppAbout);
         Prompt::current().messageBox(QString(), MsgBox::Ok, 0);
+    });
+    onCommand(CmdLayoutTemplates, [this] {
+        CDlgLayTemplList dialog(m_mainFrame);
+        dialog.DoModal();
     });
     registerNewProjectCommands();
 }

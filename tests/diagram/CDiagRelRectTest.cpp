@@ -133,12 +133,19 @@ TEST_F(RectSymbols, PenBrushAndShadowFollowTemplateAndOwnValues)
     EXPECT_LE(bounds.left, 0);
     EXPECT_GE(bounds.right, 1440);
 
-    // A negative own width draws no outline; the fill stays.
+    // A negative own width draws no outline while the own-width flag is
+    // set; the fill stays. Back to the default, the template's outline
+    // returns although the own value is still negative.
     r->m_logPen.widthX = -1;
+    r->m_flags |= CDiagRel::OwnLineWidth;
     device.clear();
     drawRecorded(r, device);
     EXPECT_TRUE(device.ops().back().state.pen.isNull());
     EXPECT_EQ(device.ops().back().state.brush.color, 0xFF0000u);
+    r->m_flags &= ~uint32_t(CDiagRel::OwnLineWidth);
+    device.clear();
+    drawRecorded(r, device);
+    EXPECT_EQ(device.ops().back().state.pen, DcPen(0, 7, 0x0000FF));
 }
 
 TEST_F(RectSymbols, NegativePenWidthFillsWithoutOutlineInPixels)
@@ -168,6 +175,7 @@ TEST_F(RectSymbols, NegativePenWidthFillsWithoutOutlineInPixels)
     EXPECT_EQ(outlined.pixel(100, 50), qRgb(255, 0, 0));
     EXPECT_EQ(outlined.pixel(100, 1), qRgb(0, 0, 0));
     r->m_logPen.widthX = -1;
+    r->m_flags |= CDiagRel::OwnLineWidth;
     const QImage bare = paint();
     EXPECT_EQ(bare.pixel(100, 50), qRgb(255, 0, 0));
     EXPECT_EQ(bare.pixel(100, 1), qRgb(255, 0, 0));

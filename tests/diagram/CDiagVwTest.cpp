@@ -258,6 +258,11 @@ TEST_F(CDiagVwTest, PrintsOnePdfPagePerChosenPage)
     view.PreparePrinting(&first);
     view.SetPageChosen(0, 0, false);
     prompt.fileAnswers = {pdf};
+    // The page-grid print dialog is answered as it stands.
+    prompt.dialogs = [](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
     const bool printed = view.OnFilePrint();
     ASSERT_TRUE(printed);
     ASSERT_GE(view.pageCount(), 4);

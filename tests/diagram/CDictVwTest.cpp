@@ -178,6 +178,11 @@ TEST_F(CDictVwTest, PrintAndPreviewGiveTheFormerPageBack)
     ASSERT_TRUE(dir.isValid());
     Size during;
     ScriptedPrompt prompt;
+    // The page-grid print dialog is answered as it stands.
+    prompt.dialogs = [](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
     for (const bool print : {true, false}) {
         CDiagObj::SetPrinterPageSize(before);
         // No printer here: the user names a PDF file, or cancels.

@@ -243,6 +243,11 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     // again, on the application and the diagrams alike.
     QTemporaryDir dir;
     m_prompt.fileAnswers = {dir.filePath(QStringLiteral("sales.pdf"))};
+    // The page-grid print dialog is answered as it stands.
+    m_prompt.dialogAnswers = {[](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    }};
     EXPECT_TRUE(view->OnFilePrint());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("sales.pdf"))));
     EXPECT_GT(app.pageWidth(), app.pageHeight());

@@ -172,7 +172,7 @@ TEST_F(FirstLookTest, TheDiagramWindowHasItsOwnMenuBar)
     QStringList popups;
     for (QAction *top : frame()->menuBar()->actions())
         popups << top->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(popups, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+    EXPECT_EQ(popups, (QStringList{"File", "Edit", "View", "Layout", "Window", "Help"}));
     for (int command : {57603, 57602, 57607, 57609, 57606}) {
         SCOPED_TRACE(command);
         QAction *item = menuItem(QStringLiteral("File"), command);
@@ -205,9 +205,9 @@ TEST_F(FirstLookTest, TheOrientationOfPrintSetupIsTheOnePrinted)
     const QString pdf = QDir(m_composed.workFolder()).filePath(QStringLiteral("chart.pdf"));
     prompt().fileAnswers = {pdf};
     prompt().dialogAnswers = {[](QDialog &dialog) {
-        // Where a printer exists, its dialog is answered as it stands.
-        return qobject_cast<QPrintDialog *>(&dialog) ? int(QDialog::Accepted)
-                                                       : int(QDialog::Rejected);
+        // The page-grid print dialog is answered as it stands.
+        dialog.accept();
+        return dialog.result();
     }};
     ASSERT_TRUE(m_composed.menuCommand(CommandId::FilePrint));
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(prompt().boxTexts());

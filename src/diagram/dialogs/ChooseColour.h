@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+class QLabel;
+class QWidget;
+
+// Runs the colour dialog (through the prompt, like every dialog) on a colour
+// reference (0x00BBGGRR); true with the chosen colour on OK.
+bool ChooseColour(QWidget *parent, uint32_t *colourRef);
+
+// Shows a colour reference as a label's plain coloured swatch.
+void PaintSwatch(QLabel *label, uint32_t colourRef);

@@ -1,0 +1,145 @@
+// The page-grid print dialog in the running program: fitting to pages
+// across, choosing pages in the preview, and the pages that reach the PDF.
+#include "DiagramEditorFixture.h"
+
+#include <CZunPrintDlg.h>
+
+#include <CommandId.h>
+#include <DlgItem.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+int pdfPages(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(20000))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class DiagramPrintTest : public DiagramEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiagramEditorFixture::SetUp();
+        m_diagram = diagrams().front();
+        m_view = openFromTree(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+        m_pdf = QDir(m_app.workFolder()).filePath(QStringLiteral("grid.pdf"));
+    }
+
+    static QWidget *item(QDialog &d, int id) { return GetDlgItem(&d, id); }
+    static bool checked(QDialog &d, int id)
+    {
+        return qobject_cast<QCheckBox *>(item(d, id))->isChecked();
+    }
+
+    // Shows the dialog as the user sees it, with the focus in a field.
+    static void showWithFocus(QDialog &d, int id)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QTest::qWaitForWindowActive(&d);
+        item(d, id)->setFocus();
+    }
+
+    void click(CZunPrintDlg &d, int column, int row)
+    {
+        QTest::mouseClick(item(d, CZunPrintDlg::IdPreview), Qt::LeftButton, {},
+                          d.pageCentre(column, row));
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
+    QString m_pdf;
+};
+
+} // namespace
+
+TEST_F(DiagramPrintTest, ThreePagesAcrossFitsAndTheChosenPagesReachThePdf)
+{
+    int chosen = -1;
+    m_app.prompt().fileAnswers = {m_pdf};
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto &d = dynamic_cast<CZunPrintDlg &>(dialog);
+        showWithFocus(d, CZunPrintDlg::IdPagesHorz);
+        auto *across = qobject_cast<QLineEdit *>(item(d, CZunPrintDlg::IdPagesHorz));
+        across->selectAll();
+        QTest::keyClicks(across, QStringLiteral("3"));
+        QTest::keyClick(across, Qt::Key_Tab);
+        EXPECT_TRUE(checked(d, CZunPrintDlg::IdFitHorz));
+        EXPECT_FALSE(checked(d, CZunPrintDlg::IdFitVert));
+        EXPECT_TRUE(m_view->m_bFitHorz);
+        EXPECT_EQ(m_view->m_nPagesHorz, 3);
+        const int pages = m_view->pageCount();
+        EXPECT_GE(pages, 3);
+
+        // A page clicked twice is as it was; once, it is left out.
+        click(d, 1, 0);
+        EXPECT_FALSE(m_view->IsPageChosen(1, 0));
+        click(d, 1, 0);
+        EXPECT_TRUE(m_view->IsPageChosen(1, 0));
+        click(d, 1, 0);
+        // Left of the grid is no page at all.
+        QTest::mouseClick(item(d, CZunPrintDlg::IdPreview), Qt::LeftButton, {},
+                          d.pageCentre(0, 0) - QPoint(d.pageCentre(1, 0).x() - d.pageCentre(0, 0).x(), 0));
+        EXPECT_TRUE(m_view->IsPageChosen(0, 0));
+        chosen = int(m_view->m_lstPages.size());
+        EXPECT_EQ(chosen, pages - 1);
+        d.accept();
+        return d.result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrint));
+    ASSERT_TRUE(QFileInfo(m_pdf).isFile()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(pdfPages(m_pdf), chosen);
+}
+
+TEST_F(DiagramPrintTest, WithNoPageChosenOkSaysSoAndTabbingToCancelAppliesNothing)
+{
+    bool stayed = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto &d = dynamic_cast<CZunPrintDlg &>(dialog);
+        showWithFocus(d, CZunPrintDlg::IdPagesHorz);
+        const int before = m_view->m_nPagesHorz;
+        auto *across = qobject_cast<QLineEdit *>(item(d, CZunPrintDlg::IdPagesHorz));
+        across->selectAll();
+        QTest::keyClicks(across, QStringLiteral("4"));
+        // The focus goes to Cancel: nothing is fitted.
+        QWidget *cancel = nullptr;
+        for (QPushButton *b : d.findChildren<QPushButton *>()) {
+            if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel"))
+                cancel = b;
+        }
+        EXPECT_NE(cancel, nullptr);
+        if (cancel)
+            cancel->setFocus();
+        EXPECT_FALSE(m_view->m_bFitHorz);
+        EXPECT_EQ(m_view->m_nPagesHorz, before);
+        across->setText(QString::number(before));
+
+        for (int c = 0; c < m_view->m_nPagesHorz; ++c)
+            for (int r = 0; r < m_view->m_nPagesVert; ++r)
+                click(d, c, r);
+        EXPECT_TRUE(m_view->m_lstPages.empty());
+        d.accept();
+        stayed = d.result() != QDialog::Accepted;
+        d.reject();
+        return d.result();
+    }};
+    EXPECT_FALSE(m_app.menuCommand(CommandId::FilePrint) && QFileInfo(m_pdf).isFile());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(m_app.prompt().boxTexts(), QStringLiteral("There are no pages to print!"));
+    EXPECT_FALSE(QFileInfo(m_pdf).exists());
+}

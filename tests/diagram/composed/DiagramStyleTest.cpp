@@ -1,0 +1,195 @@
+// The look commands of the diagram editor in the running program: the
+// line-width menu, Set Defaults, the shape picker and the shadow toggle.
+#include "DiagramEditorFixture.h"
+
+#include <CDlgSelShape.h>
+#include <CDlgSetDefaults.h>
+#include <LineWidthMenu.h>
+
+#include <CCheckListBoxNot.h>
+#include <CLayTempl.h>
+#include <CSymRect.h>
+
+#include <CMainFrame.h>
+
+#include <CommandId.h>
+#include <CommandRouter.h>
+#include <DcRecordingDevice.h>
+#include <DrawContext.h>
+#include <MenuBuilder.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+
+namespace {
+
+class DiagramStyleTest : public DiagramEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiagramEditorFixture::SetUp();
+        m_diagram = diagrams().front();
+        m_view = openFromTree(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+        const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
+        ASSERT_GE(rects.size(), 2u);
+        m_rect = rects[0];
+        ASSERT_NE(m_rect->layTempl(), nullptr);
+        m_view->Select(m_rect, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    }
+
+    // Drops the line-width menu down as the tool bar button does and picks
+    // an item of it.
+    bool pickLineWidth(int command)
+    {
+        if (!m_app.command(CDiagVw::CmdLineWidth))
+            return false;
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        QAction *item = MenuBuilder::findCommandAction(menu->actions(), command);
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        menu->close();
+        ComposedApp::processEvents();
+        return true;
+    }
+
+    int32_t ownWidth() const
+    {
+        Variant v;
+        m_rect->GetAtrValue(ObjAtr(m_rect, CDiagRel::AtrLineWidth), v);
+        return v.longValue();
+    }
+
+    // The pen the symbol's outline is drawn with.
+    DcPen outlinePen() const
+    {
+        DcRecordingDevice device;
+        DrawContext dc(&device);
+        dc.setMapping(DcMapping::model(720, 720, 100));
+        m_rect->Draw(dc, false, nullptr);
+        for (const DcOp &op : device.ops()) {
+            if (op.kind != DcOp::Kind::Text)
+                return op.state.pen;
+        }
+        return DcPen();
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
+    CDiagRelRect *m_rect = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramStyleTest, LineWidthMenuStoresTheWidthsAndSetDefaultsBringsTheTemplatesOutlineBack)
+{
+    const CLayTempl::Pen templPen = m_rect->layTempl()->m_pen;
+    ASSERT_GE(templPen.widthX, 0);
+
+    ASSERT_TRUE(pickLineWidth(33341)); // "No Line"
+    EXPECT_EQ(ownWidth(), -1);
+    EXPECT_TRUE(m_rect->m_flags & CDiagRel::OwnLineWidth);
+    EXPECT_TRUE(outlinePen().isNull());
+    ASSERT_TRUE(pickLineWidth(33342)); // "Linewidth 1 pixel"
+    EXPECT_EQ(ownWidth(), 0);
+    ASSERT_TRUE(pickLineWidth(33350));
+    EXPECT_EQ(ownWidth(), 45);
+    EXPECT_EQ(m_view->currentLineWidth(), 45);
+    ASSERT_TRUE(pickLineWidth(33341));
+
+    // Set Defaults lists only what the symbol has of its own; OK resets it.
+    QStringList listed;
+    m_app.prompt().dialogAnswers = {[&](QDialog &d) {
+        auto &dialog = dynamic_cast<CDlgSetDefaults &>(d);
+        for (int row = 0; row < dialog.list()->count(); ++row)
+            listed.append(dialog.list()->item(row)->text());
+        EXPECT_EQ(dialog.candidates(), std::vector<int32_t>{CDiagRel::AtrLineWidth});
+        dialog.accept();
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdSetDefaults));
+    EXPECT_EQ(listed.size(), 1);
+    EXPECT_FALSE(m_rect->m_flags & CDiagRel::OwnLineWidth);
+    EXPECT_EQ(outlinePen().width, templPen.widthX);
+    EXPECT_FALSE(outlinePen().isNull());
+
+    // One Undo brings the own "No Line" back.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(outlinePen().isNull());
+}
+
+TEST_F(DiagramStyleTest, TheLineWidthMenuShowsASampleOfEachWidth)
+{
+    std::unique_ptr<QMenu> menu(LineWidthMenu::Build(m_app.frame()->menuBuilder(), 10, nullptr));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 10);
+    auto darkPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return n;
+    };
+    int previous = -1;
+    for (int command = 33342; command <= 33350; ++command) {
+        const QImage sample = LineWidthMenu::Sample(command, false);
+        EXPECT_EQ(sample.size(), QSize(30, 15));
+        const int dark = darkPixels(sample);
+        EXPECT_GE(dark, previous) << command; // thicker lines, more ink
+        previous = dark;
+        QAction *item = MenuBuilder::findCommandAction(menu->actions(), command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->icon().isNull());
+        EXPECT_EQ(item->isChecked(), command == 33346); // 1 point is current
+    }
+    EXPECT_GT(darkPixels(LineWidthMenu::Sample(33341, false)), 0); // the text "No Line"
+    EXPECT_EQ(LineWidthMenu::Sample(33342, true).pixel(0, 0), qRgb(230, 230, 230));
+    EXPECT_EQ(LineWidthMenu::Sample(33342, false).pixel(0, 0), qRgb(192, 192, 192));
+}
+
+TEST_F(DiagramStyleTest, ChangeShapeOffersTheTypesShapesAndSetsTheChosenOne)
+{
+    ASSERT_TRUE(m_app.isEnabled(CDiagVw::CmdChangeShape));
+    int offered = 0;
+    int32_t chosen = 0;
+    m_app.prompt().dialogAnswers = {[&](QDialog &d) {
+        auto &dialog = dynamic_cast<CDlgSelShape &>(d);
+        offered = int(dialog.shapes().size());
+        // Without a selection OK says so and stays.
+        dialog.list()->clearSelection();
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        // The last offered shape is taken.
+        dialog.list()->setCurrentRow(dialog.list()->count() - 1);
+        chosen = static_cast<CSymRect *>(dialog.shapes().back())->m_id;
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdChangeShape));
+    EXPECT_GT(offered, 0);
+    EXPECT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_EQ(m_app.prompt().boxes.value(0).text, QStringLiteral("Select a shape first!"));
+    EXPECT_EQ(m_rect->shapeId(), chosen);
+}
+
+TEST_F(DiagramStyleTest, ShadowTogglesOnTheWholeSelection)
+{
+    const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
+    m_view->Select(rects[1], CDiagVw::SelMakeCurrent);
+    const bool before = m_view->selection().size() == 2;
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdShadow));
+    Variant first, second;
+    m_rect->GetPropValue(ObjAtr(m_rect, CDiagRel::AtrShadow), first);
+    rects[1]->GetPropValue(ObjAtr(rects[1], CDiagRel::AtrShadow), second);
+    EXPECT_EQ(first.longValue() != 0, second.longValue() != 0);
+    const bool on = first.longValue() != 0;
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdShadow));
+    m_rect->GetPropValue(ObjAtr(m_rect, CDiagRel::AtrShadow), first);
+    EXPECT_NE(first.longValue() != 0, on);
+}

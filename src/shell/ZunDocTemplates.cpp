@@ -7,6 +7,8 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CMatFrm.h>
+#include <CMatVw.h>
 #include <CPropFrm.h>
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
@@ -48,7 +50,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
         [] { return new CDiagFrm; }, [] { return new CDiagVw; }));
     // Object list, matrix and property views (views subsystem).
     templates.push_back(plainProjectTemplate(projectDocument, 124, projectDocString("ListView")));
-    templates.push_back(plainProjectTemplate(projectDocument, 199));
+    templates.push_back(std::make_unique<DocTemplate>(
+        CMatVw::TemplateId, QString(), projectDocument, [] { return new CMatFrm; },
+        [] { return new CMatVw; }));
     templates.push_back(std::make_unique<DocTemplate>(
         CPropVw2::TemplateId, QString(), projectDocument, [] { return new CPropFrm; },
         [] { return new CPropVw2; }));

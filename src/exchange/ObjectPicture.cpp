@@ -6,6 +6,8 @@
 #include "ObjectXml.h"
 #include "PictureWriter.h"
 
+#include <CMatObj.h>
+
 #include <CDiagObj.h>
 #include <DiagPicture.h>
 #include <DrawContext.h>
@@ -17,26 +19,70 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <functional>
+
+namespace {
+// What a picture needs of a diagram or a matrix: what it paints, where, and
+// the clickable areas of its map.
+struct PictureSource
+{
+    const CDictObj *obj = nullptr;
+    Rect bounds;
+    DiagPicture::DrawFn draw;
+    std::function<void(bool xml, const Rect &model, const Rect &picture, QStringList &shapes,
+                       QStringList &coords, QStringList &links,
+                       const CDiagObj::LinkTextFn &linkText)>
+        writeMap;
+};
+
+// Null source (obj unset) for a view with nothing to show.
+PictureSource pictureSource(const CDictObj *view)
+{
+    PictureSource source;
+    if (const auto *diagram = dynamic_cast<const CDiagObj *>(view)) {
+        if (diagram->symbols().empty())
+            return source;
+        source.obj = diagram;
+        source.bounds = diagram->GetBoundRect();
+        source.draw = [diagram](DrawContext &dc, const Rect &r) { diagram->Draw(dc, r, false); };
+        source.writeMap = [diagram](bool xml, const Rect &model, const Rect &picture,
+                                    QStringList &shapes, QStringList &coords, QStringList &links,
+                                    const CDiagObj::LinkTextFn &linkText) {
+            diagram->WriteHtmlMapArea(xml, model, picture, shapes, coords, links, linkText);
+        };
+    } else if (const auto *matrix = dynamic_cast<const CMatObj *>(view)) {
+        if (matrix->m_elements.empty())
+            return source;
+        source.obj = matrix;
+        source.bounds = matrix->GetBoundRect();
+        source.draw = [matrix](DrawContext &dc, const Rect &r) { matrix->Draw(dc, r); };
+        source.writeMap = [matrix](bool xml, const Rect &model, const Rect &picture,
+                                   QStringList &shapes, QStringList &coords, QStringList &links,
+                                   const CDiagObj::LinkTextFn &linkText) {
+            matrix->WriteHtmlMapArea(xml, model, picture, shapes, coords, links, linkText);
+        };
+    }
+    return source;
+}
+} // namespace
 
 bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error)
 {
     *result = PictureResult();
-    const auto *diagram = dynamic_cast<const CDiagObj *>(request.view);
-    if (!diagram || diagram->symbols().empty())
+    const PictureSource source = pictureSource(request.view);
+    if (!source.obj)
         return true;
-    const QString base = PageBaseName(diagram);
+    const QString base = PageBaseName(source.obj);
     const QString fileName = base + QStringLiteral(".gif");
-    Rect bounds;
+    const Rect bounds = source.bounds;
     Rect picture;
     QString reason;
     if (request.writer) {
-        bounds = diagram->GetBoundRect();
         const int dpi = CDiagObj::ScreenLogPixels();
         const Size size = DiagPicture::PictureSize(bounds, dpi);
         picture = Rect(0, 0, size.cx, size.cy);
         if (request.write) {
-            const QImage image = DiagPicture::Render(
-                bounds, [diagram](DrawContext &dc, const Rect &r) { diagram->Draw(dc, r, false); }, dpi);
+            const QImage image = DiagPicture::Render(bounds, source.draw, dpi);
             if (image.isNull()) {
                 if (error)
                     *error = QStringLiteral("The picture is empty or too large (%1 x %2 pixels).")
@@ -45,10 +91,11 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
                 return false;
             }
             request.writer->write(image, JoinPath(request.imageFolder, fileName),
-                                  diagram->GetDisplayName(4));
+                                  source.obj->GetDisplayName(4));
         }
-    } else if (!DiagPicture::RenderAndSave(request.imageFolder, DiagPicture::Gif, diagram, fileName,
-                                           &bounds, &picture, request.write, &reason)) {
+    } else if (!DiagPicture::RenderAndSave(request.imageFolder, DiagPicture::Gif, bounds,
+                                           source.draw, fileName, &picture, request.write,
+                                           &reason)) {
         if (error)
             *error = reason;
         return false;
@@ -72,7 +119,7 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
             FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr, true);
         return text;
     };
-    diagram->WriteHtmlMapArea(request.xml, bounds, picture, shapes, coords, links, linkText);
+    source.writeMap(request.xml, bounds, picture, shapes, coords, links, linkText);
     while (links.size() < coords.size())
         links.append(QString()); // the XML form carries the link in the coordinates
     const QString pictureCoords = QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);

@@ -34,6 +34,6 @@ struct PictureResult
 };
 
 // False with the reason when the picture could not be made or written. A
-// view without symbols, or one whose pictures are not made here (matrices),
-// succeeds with nothing made.
+// view without symbols (a matrix without rows and columns) succeeds with
+// nothing made.
 bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error);

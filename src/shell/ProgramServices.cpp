@@ -14,6 +14,8 @@
 #include <CDiagVw.h>
 #include <DecisionFlows.h>
 
+#include <CMatObj.h>
+#include <CMatVw.h>
 #include <CPropVw2.h>
 #include <CTreeVw.h>
 
@@ -99,9 +101,10 @@ void ProgramServices::activateObject(CProjDoc *doc, CObj *obj)
 
 View *ProgramServices::openView(CProjDoc *doc, CDictVwObj *obj)
 {
-    // Matrices have no view yet.
     if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
         return CDiagVw::OpenViewObj(doc, diagram);
+    if (auto *matrix = dynamic_cast<CMatObj *>(obj))
+        return CMatVw::OpenViewObj(doc, matrix);
     return nullptr;
 }
 

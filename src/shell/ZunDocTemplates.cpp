@@ -9,6 +9,8 @@
 
 #include <CListFrm.h>
 #include <CListVw.h>
+#include <CMatFrm.h>
+#include <CMatVw.h>
 #include <CPropFrm.h>
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
@@ -52,7 +54,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     templates.push_back(std::make_unique<DocTemplate>(
         CListVw::TemplateId, projectDocString("ListView"), projectDocument,
         [] { return new CListFrm; }, [] { return new CListVw; }));
-    templates.push_back(plainProjectTemplate(projectDocument, 199));
+    templates.push_back(std::make_unique<DocTemplate>(
+        CMatVw::TemplateId, QString(), projectDocument, [] { return new CMatFrm; },
+        [] { return new CMatVw; }));
     templates.push_back(std::make_unique<DocTemplate>(
         CPropVw2::TemplateId, QString(), projectDocument, [] { return new CPropFrm; },
         [] { return new CPropVw2; }));

@@ -4,6 +4,7 @@
 
 #include "CAtrType.h"
 #include "CProjDoc.h"
+#include "SymbolLinks.h"
 #include "UndoTransaction.h"
 
 #include "Archive.h"
@@ -14,6 +15,28 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelCol, CDiagRel, 1)
 
 CDiagRelCol::CDiagRelCol() = default;
+
+CDiagRelCol::CDiagRelCol(CProjDoc *doc, CObjType *type, bool column, CMatObj *matrix,
+                         CDict *object)
+    : CDiagRel(doc, type)
+{
+    m_isColumn = column ? 1 : 0;
+    if (doc)
+        setId(doc->NewObjId());
+    if (matrix) {
+        m_pDiagram = matrix;
+        m_diagramId = matrix->id();
+        matrix->InsertElement(this, int(matrix->m_elements.size()));
+        matrix->RecalcCounts();
+        matrix->StampModified(doc, nullptr, SetUndo);
+    }
+    if (object) {
+        SetShownElement(object);
+        SymbolLinks::AttachToElement(object, this);
+    }
+    if (doc)
+        doc->AddObj(this);
+}
 CDiagRelCol::~CDiagRelCol() = default;
 
 CMatObj *CDiagRelCol::matrix() const

@@ -13,6 +13,10 @@ class CDiagRelCol : public CDiagRel
 public:
     bool IsMatrixHeader() const override { return true; }
     CDiagRelCol();
+    // Inside the caller's undo transaction: numbered by the document, joined
+    // to the end of the matrix's element list (which counts it), to the
+    // object's symbols and to the document.
+    CDiagRelCol(CProjDoc *doc, CObjType *type, bool column, CMatObj *matrix, CDict *object);
     ~CDiagRelCol() override;
 
     void Serialize(Archive &ar) override;

@@ -41,9 +41,10 @@ CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name)
         Variant value;
         int32_t defType = 0;
         double length = 0;
+        // A type keeps its default lengths in internal units.
         if (atr && GetObjTypeAtrDefault(type, atr, value, defType) && !value.isEmpty())
             VarToDouble(value, length);
-        *lengths[i] = int32_t(LengthToUnits(length, m_unit) + 0.5);
+        *lengths[i] = int32_t(std::clamp(length, -1e9, 1e9) + (length < 0 ? -0.5 : 0.5));
     }
     for (int32_t id : {1093, 1094}) {
         const CAtrType *atr = type ? FindAtrTypeById(id, type) : nullptr;

@@ -3,6 +3,8 @@
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "CMatObj.h"
+#include "MatrixWizardChoices.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -14,6 +16,7 @@
 #include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CDictVwObjType.h"
+#include "CMatObjType.h"
 #include "CDrawTech.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
@@ -136,6 +139,8 @@ bool DemoBuilder::statement(const QStringList &t, QString *error)
         return addSymbol(t, error);
     if (word == QLatin1String("line"))
         return addLine(t, error);
+    if (word == QLatin1String("matrix"))
+        return addMatrix(t, error);
     return fail(error, QStringLiteral("unknown statement \"%1\"").arg(word));
 }
 
@@ -334,5 +339,31 @@ bool DemoBuilder::addLine(const QStringList &t, QString *error)
     if (!line->Reroute(m_doc, nullptr, start, end, false, false))
         return fail(error, QStringLiteral("the line \"%1\" cannot be routed").arg(t.at(1)));
     m_elements.insert(t.at(1), line);
+    return true;
+}
+
+bool DemoBuilder::addMatrix(const QStringList &t, QString *error)
+{
+    if ((t.size() != 8 && t.size() != 10) || t.at(4) != QLatin1String("rows")
+        || t.at(6) != QLatin1String("columns")
+        || (t.size() == 10 && t.at(8) != QLatin1String("relation")))
+        return fail(error, QStringLiteral("matrix <key> <type> \"<name>\" rows <type> columns "
+                                          "<type> [relation <type>] expected"));
+    if (!newKey(t.at(1), error))
+        return false;
+    auto *type = typeByCode<CMatObjType>(t.at(2), "matrix", error);
+    MatrixWizardChoices choices;
+    choices.rowType = type ? typeByCode<CDictObjType>(t.at(5), "object", error) : nullptr;
+    choices.colType = choices.rowType ? typeByCode<CDictObjType>(t.at(7), "object", error)
+                                      : nullptr;
+    if (!choices.colType)
+        return false;
+    if (t.size() == 10 && !(choices.relType = typeByCode<CDictRelType>(t.at(9), "relation", error)))
+        return false;
+    auto *matrix = new CMatObj(m_doc, type, t.at(3));
+    m_elements.insert(t.at(1), matrix);
+    matrix->InitFromWizard(choices);
+    if (matrix->rows().empty() || matrix->columns().empty())
+        return fail(error, QStringLiteral("the matrix has no rows or no columns"));
     return true;
 }

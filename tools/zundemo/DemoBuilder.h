@@ -26,6 +26,12 @@ class CProjDoc;
 //          <left> <top> <width> <height>
 //   line <key> <diagram key> <line symbol type short code> <relation key>
 //        <source symbol key> <target symbol key>
+//   matrix <key> <matrix type short code> "<name>" rows <object type short code>
+//          columns <object type short code> [relation <relation type short code>]
+//
+// A matrix takes every object of the project given before it whose type is
+// the row (column) type as a row (column), in the order they were given, as
+// the new-diagram wizard fills one.
 //
 // Lengths are in 1/720 inch with y up (top is the upper edge). Every relation
 // passes the dictionary's checks of a new relation, and every symbol type must
@@ -51,6 +57,7 @@ private:
     bool addDiagram(const QStringList &t, QString *error);
     bool addSymbol(const QStringList &t, QString *error);
     bool addLine(const QStringList &t, QString *error);
+    bool addMatrix(const QStringList &t, QString *error);
     bool setAttributes(CObj *obj, const QStringList &t, int first, QString *error);
     bool newKey(const QString &key, QString *error) const;
     template <class T> T *element(const QString &key, QString *error) const;

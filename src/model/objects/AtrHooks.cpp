@@ -9,6 +9,8 @@
 
 #include "VarConv.h"
 
+#include <unordered_map>
+
 namespace {
 enum : int32_t {
     AtrDocFolder = 1053,
@@ -43,6 +45,22 @@ void typeCountersChanged(CProjDoc *doc, CObj *obj, const CAtrType *, const Varia
 }
 } // namespace
 
+namespace {
+std::unordered_map<int32_t, AtrValidateFunc> &registeredChecks()
+{
+    static std::unordered_map<int32_t, AtrValidateFunc> checks;
+    return checks;
+}
+} // namespace
+
+void RegisterAtrValidateFunc(int32_t atrId, AtrValidateFunc func)
+{
+    if (func)
+        registeredChecks()[atrId] = func;
+    else
+        registeredChecks().erase(atrId);
+}
+
 AtrValidateFunc GetAtrValidateFunc(const CObj *, const CAtrType *atr)
 {
     if (!atr)
@@ -50,8 +68,10 @@ AtrValidateFunc GetAtrValidateFunc(const CObj *, const CAtrType *atr)
     switch (atr->m_id) {
     case AtrDocFolder:
         return folderWithSlashes;
-    default:
-        return nullptr;
+    default: {
+        const auto found = registeredChecks().find(atr->m_id);
+        return found == registeredChecks().end() ? nullptr : found->second;
+    }
     }
 }
 

@@ -18,6 +18,11 @@ using AtrValidateFunc = bool (*)(CProjDoc *doc, CObj *obj, const CAtrType *atr, 
 using AtrChangedFunc = void (*)(CProjDoc *doc, CObj *obj, const CAtrType *atr,
                                 const Variant &value);
 
+// Checks that a higher layer owns (the lengths of matrices): registered once
+// at start-up by the layer that holds the class, and asked after the model's
+// own. A null function removes the entry.
+void RegisterAtrValidateFunc(int32_t atrId, AtrValidateFunc func);
+
 // The check of an attribute, or null when it has none.
 AtrValidateFunc GetAtrValidateFunc(const CObj *obj, const CAtrType *atr);
 // The follow-up of an attribute, or null when it has none.

@@ -1,0 +1,97 @@
+// A new matrix set up from the new-diagram wizard's matrix page.
+
+#include "CMatObj.h"
+
+#include "CDiagRelCol.h"
+#include "MatrixWizardChoices.h"
+
+#include "CAtrType.h"
+#include "CAtrTypeVal.h"
+#include "CDictObj.h"
+#include "CDictVwObj.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+
+#include "VarConv.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t CellSymbolType = 128;
+constexpr int32_t BooleanDataType = 3;
+
+// The objects of a source, in its order.
+std::vector<CObj *> sourceObjects(const CProjDoc *doc, int source, const CDictVwObj *diagram,
+                                  const std::vector<CObj *> &listed)
+{
+    std::vector<CObj *> out;
+    switch (source) {
+    case MatrixWizardChoices::ListObjects:
+        return listed;
+    case MatrixWizardChoices::DiagramObjects:
+        if (diagram) {
+            for (CObj *element : diagram->m_elements) {
+                CDict *shown = element ? element->GetShownElement() : nullptr;
+                if (shown && shown->isKindOf(CDictObj::staticClass()))
+                    out.push_back(shown);
+            }
+        }
+        return out;
+    default:
+        if (doc) {
+            for (const auto &obj : doc->GetObjList())
+                out.push_back(obj.get());
+        }
+        return out;
+    }
+}
+
+// The selection value from the page's text, in the attribute's own form.
+Variant selectionValue(const CAtrType *atr, const QString &text)
+{
+    if (!atr || text.isEmpty())
+        return Variant();
+    if (atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions) {
+        for (const CAtrTypeVal *value : atr->values()) {
+            if (GetAtrTypeValText(atr, value) == text)
+                return Variant::fromLong(value->m_numValInt);
+        }
+        return Variant();
+    }
+    if (atr->m_dataType == BooleanDataType)
+        return Variant::fromBool(text.trimmed().toInt() != 0);
+    return Variant::fromString(text);
+}
+} // namespace
+
+void CMatObj::InitFromWizard(const MatrixWizardChoices &choices)
+{
+    setRowType(choices.rowType);
+    setColType(choices.colType);
+    setRelType(choices.relType);
+    setSelAtr(choices.selAtr);
+    setShowAtr(choices.showAtr);
+    m_refText = choices.refText;
+    m_refByText = choices.refByText;
+    m_selValue = selectionValue(choices.selAtr, choices.selText);
+    m_flags = (m_flags & ~3u) | (choices.colNames ? 1u : 0u) | (choices.rowNames ? 2u : 0u);
+    m_colCount = 0;
+    m_rowCount = 0;
+    CObjType *cellType = FindObjTypeById(CellSymbolType);
+    // Each object once per dimension, though a diagram may show it twice.
+    const auto fill = [&](int source, const CDictVwObj *diagram, bool column) {
+        std::vector<const CObj *> taken;
+        for (CObj *obj : sourceObjects(m_doc, source, diagram, choices.listObjects)) {
+            auto *dict = dynamic_cast<CDictObj *>(obj);
+            if (!dict || dynamic_cast<CDictVwObj *>(obj) || !(column ? FitsColumn(dict) : FitsRow(dict)))
+                continue;
+            if (std::find(taken.begin(), taken.end(), obj) != taken.end())
+                continue;
+            taken.push_back(obj);
+            new CDiagRelCol(m_doc, cellType, column, this, dict);
+        }
+    };
+    fill(choices.rowSource, choices.rowDiagram, false);
+    fill(choices.colSource, choices.colDiagram, true);
+    RecalcCounts();
+}

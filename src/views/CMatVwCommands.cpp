@@ -1,0 +1,291 @@
+// The matrix editor's commands: add rows, columns and relations, sort,
+// compact, properties and the synchronised selection.
+
+#include "CMatVw.h"
+
+#include "CDiagRelCol.h"
+#include "CMatObj.h"
+
+#include <ViewHint.h>
+
+#include "CAtrType.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CDictObjType.h"
+#include "CDictRelType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "DictRelValidation.h"
+#include "ObjLookups.h"
+#include "SelObjRequest.h"
+#include "TypeDictionary.h"
+
+#include "AppHelp.h"
+#include "NumberedMessages.h"
+#include "PlainDialogs.h"
+
+#include "CmdUI.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t CellSymbolType = 128;
+constexpr int32_t AtrPosition = 107;
+enum : uint32_t { MsgRelationAdded = 105, MsgOutOfMemory = 41 };
+
+bool fitsType(const CObj *obj, const CObjType *type)
+{
+    return obj && type && obj->type()
+           && (obj->type() == type || obj->type()->IncludesType(type));
+}
+
+// The relation types that join a row type to a column type (forward) or
+// back (not forward).
+struct RelChoice
+{
+    CDictRelType *type;
+    bool forward;
+};
+std::vector<RelChoice> relationTypesBetween(const CObjType *rowType, const CObjType *colType)
+{
+    std::vector<RelChoice> out;
+    const auto counts = [](const CObjType *type, const CObjType *wanted) {
+        return type && wanted && (type == wanted || type->IncludesType(wanted));
+    };
+    for (const auto &owned : TypeDictionary::current().ObjTypeList) {
+        auto *rel = dynamic_cast<CDictRelType *>(owned.get());
+        if (!rel)
+            continue;
+        if (counts(rowType, rel->m_ref) && counts(colType, rel->m_isRef))
+            out.push_back({rel, true});
+        else if (counts(colType, rel->m_ref) && counts(rowType, rel->m_isRef))
+            out.push_back({rel, false});
+    }
+    return out;
+}
+} // namespace
+
+bool CMatVw::writable() const
+{
+    const CProjDoc *doc = projDoc();
+    return doc && !doc->IsReadOnly() && matrix();
+}
+
+void CMatVw::registerCommands()
+{
+    const auto always = [](CmdUI &ui) { ui.enable(); };
+    onCommand(CmdProperties, [this] {
+        if (CProjDoc *doc = projDoc())
+            doc->ShowProps(GetCurrentObject());
+    });
+    onUpdate(CmdProperties, always);
+    onCommand(CmdSyncSelection, [this] { OnSyncSelection(); });
+    onUpdate(CmdSyncSelection, always);
+    onCommand(CmdHelp, [] { AppHelp::WinHelp(HelpContext, AppHelp::Context); });
+    onUpdate(CmdHelp, always);
+
+    onGuardedCommand(CmdAddColumn, [this] { return writable(); }, [this] { OnAddHeader(true); });
+    onGuardedCommand(CmdAddRow, [this] { return writable(); }, [this] { OnAddHeader(false); });
+    onGuardedCommand(
+        CmdAddRelation, [this] { return writable() && m_curRowObj && m_curColObj; },
+        [this] { OnAddRelation(); });
+    onGuardedCommand(
+        CmdAddNew, [this] { return writable() && (m_curRowObj || m_curColObj); },
+        [this] {
+            if (m_curRowObj && m_curColObj)
+                OnAddRelation();
+            else
+                OnAddHeader(m_curColObj != nullptr);
+        });
+    onGuardedCommand(
+        CmdSortRows, [this] { return writable() && !matrix()->rows().empty(); },
+        [this] { OnSort(false); });
+    onGuardedCommand(
+        CmdSortColumns, [this] { return writable() && !matrix()->columns().empty(); },
+        [this] { OnSort(true); });
+    const auto oneDimension = [this] {
+        return writable() && ((m_curRowObj != nullptr) != (m_curColObj != nullptr));
+    };
+    onGuardedCommand(CmdSortAscending, oneDimension, [this] {
+        (m_curColObj ? m_colSortDescending : m_rowSortDescending) = false;
+        OnSort(m_curColObj != nullptr);
+    });
+    onGuardedCommand(CmdSortDescending, oneDimension, [this] {
+        (m_curColObj ? m_colSortDescending : m_rowSortDescending) = true;
+        OnSort(m_curColObj != nullptr);
+    });
+    // Compacting deletes rows or columns: both need a writable project.
+    onGuardedCommand(
+        CmdCompactRows, [this] { return writable() && !matrix()->rows().empty(); },
+        [this] { OnCompact(false); });
+    onGuardedCommand(
+        CmdCompactColumns, [this] { return writable() && !matrix()->columns().empty(); },
+        [this] { OnCompact(true); });
+}
+
+void CMatVw::OnAddHeader(bool column)
+{
+    CProjDoc *doc = projDoc();
+    CMatObj *mat = matrix();
+    CObjType *type = column ? mat->colType() : mat->rowType();
+    if (!type)
+        return;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    ResetMsg();
+    SelObjRequest request;
+    request.allowedTypes.push_back(type);
+    for (const CDiagRelCol *symbol : column ? mat->columns() : mat->rows())
+        request.excludedList.push_back(symbol->GetShownElement());
+    int status = type->m_typeCode == 3 ? SelObjRequest::ExistingOnly : SelObjRequest::NewOrExisting;
+    CDictObj *obj = PromptNewDictObj(doc, true, &status, type, &request);
+    if (!obj) {
+        doc->UndoTrx(trx, true);
+        ShowPendingMsg();
+        return;
+    }
+    auto *symbol = new CDiagRelCol(doc, FindObjTypeById(CellSymbolType), column, mat, obj);
+    CDiagRelCol *current = column ? m_curColSym : m_curRowSym;
+    const int index = current ? mat->IndexOfElement(current) : -1;
+    if (index >= 0) {
+        const int target = m_insertBefore ? index : index + 1;
+        if (const CAtrType *atr = ObjAtr(symbol, AtrPosition))
+            symbol->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(target));
+    }
+    doc->EndUndoTrx(trx);
+    recomputeIndices();
+    OnUpdate(this, HintAll, nullptr);
+}
+
+void CMatVw::OnAddRelation()
+{
+    CProjDoc *doc = projDoc();
+    CMatObj *mat = matrix();
+    auto *relType = dynamic_cast<CDictRelType *>(mat->relType());
+    bool forward = true;
+    if (relType) {
+        forward = fitsType(m_curRowObj, relType->m_ref) && fitsType(m_curColObj, relType->m_isRef);
+    } else {
+        // Without a relation type of its own the user picks one that joins
+        // the two objects.
+        const std::vector<RelChoice> choices =
+            relationTypesBetween(m_curRowObj->type(), m_curColObj->type());
+        QStringList names;
+        for (const RelChoice &c : choices)
+            names.append(c.forward ? c.type->m_relName : c.type->m_name2);
+        const int chosen = PlainDialogs::chooseItem(
+            window(), QStringLiteral("Relation type"),
+            QStringLiteral("Select the relation between ") + m_curRowObj->GetDisplayName(3)
+                + QStringLiteral(" and ") + m_curColObj->GetDisplayName(3),
+            names);
+        if (chosen < 0)
+            return;
+        relType = choices[size_t(chosen)].type;
+        forward = choices[size_t(chosen)].forward;
+    }
+    CDictObj *source = forward ? m_curRowObj : m_curColObj;
+    CDictObj *target = forward ? m_curColObj : m_curRowObj;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    ResetMsg();
+    if (!ValidateNewRel(doc, source, 1, target, relType, nullptr, false)) {
+        doc->UndoTrx(trx, true);
+        ShowPendingMsg();
+        return;
+    }
+    auto *rel = new CDictRel(doc, relType, nullptr, source, target);
+    // A filtered matrix shows the new relation only when it carries the value.
+    const CAtrType *sel = mat->selAtr();
+    if (sel && sel->m_lovType != CAtrType::LovNone && mat->m_selValue.type() == VT_I4) {
+        CDict *holder = rel->m_intermediate ? static_cast<CDict *>(rel->m_intermediate) : rel;
+        holder->SetAtrValue(CObj::SetUndo, doc, sel, mat->m_selValue);
+    }
+    doc->EndUndoTrx(trx);
+    m_curRel = rel;
+    doc->SyncProps(rel);
+    ShowMsg1(MsgRelationAdded, Variant::fromString(rel->GetDisplayName(3)));
+    OnUpdate(this, HintAll, nullptr);
+}
+
+void CMatVw::OnSort(bool columns)
+{
+    CProjDoc *doc = projDoc();
+    CMatObj *mat = matrix();
+    const std::vector<CDiagRelCol *> symbols = columns ? mat->columns() : mat->rows();
+    std::vector<CObj *> objects;
+    for (CDiagRelCol *symbol : symbols) {
+        if (symbol->GetShownElement())
+            objects.push_back(symbol->GetShownElement());
+    }
+    std::vector<CObj *> sorted;
+    SortObjList(objects, sorted, true);
+    bool &descending = columns ? m_colSortDescending : m_rowSortDescending;
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
+    descending = !descending;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    // Each symbol in turn goes to the front of its kind: the order of the
+    // other kind stays as it is.
+    int index = 0;
+    for (CObj *obj : sorted) {
+        const auto it = std::find_if(symbols.begin(), symbols.end(),
+                                     [obj](const CDiagRelCol *s) { return s->GetShownElement() == obj; });
+        if (it == symbols.end())
+            continue;
+        if (const CAtrType *atr = ObjAtr(*it, AtrPosition))
+            (*it)->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(index));
+        ++index;
+    }
+    doc->EndUndoTrx(trx);
+    OnUpdate(this, HintAll, nullptr);
+}
+
+void CMatVw::OnCompact(bool columns)
+{
+    CProjDoc *doc = projDoc();
+    CMatObj *mat = matrix();
+    const std::vector<CDiagRelCol *> own = columns ? mat->columns() : mat->rows();
+    const std::vector<CDiagRelCol *> other = columns ? mat->rows() : mat->columns();
+    std::vector<CDiagRelCol *> empty;
+    for (CDiagRelCol *symbol : own) {
+        const auto *obj = dynamic_cast<const CDictObj *>(symbol->GetShownElement());
+        const bool used = std::any_of(other.begin(), other.end(), [&](const CDiagRelCol *o) {
+            const auto *otherObj = dynamic_cast<const CDictObj *>(o->GetShownElement());
+            QStringList lines;
+            mat->GetCellLines(lines, columns ? obj : otherObj, columns ? otherObj : obj, 0);
+            return !lines.isEmpty();
+        });
+        if (!used)
+            empty.push_back(symbol);
+    }
+    if (empty.empty())
+        return;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    for (CDiagRelCol *symbol : empty) {
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, symbol);
+        symbol->Delete(CObj::DeleteUndo, doc);
+    }
+    doc->EndUndoTrx(trx);
+    clearCurrent();
+    OnUpdate(this, HintAll, nullptr);
+}
+
+void CMatVw::OnSyncSelection()
+{
+    CProjDoc *doc = projDoc();
+    CObj *obj = GetCurrentObject();
+    if (!doc || !obj)
+        return;
+    // An object that stands for a relation shows the first object it links.
+    if (obj->type() && obj->type()->m_typeCode == 3) {
+        if (auto *dict = dynamic_cast<CDictObj *>(obj); dict && !dict->m_carried.empty())
+            obj = dict->m_carried.front();
+    }
+    doc->UpdateAllViews(this, HintSelectObject, obj);
+}

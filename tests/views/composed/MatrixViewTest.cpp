@@ -1,0 +1,169 @@
+// The matrix editor as a user reaches it: the demo's matrix opened from the
+// tree, its cells painted and clicked, its picture written as a site export
+// writes pictures.
+#include "ComposedApp.h"
+
+#include <CTreeVw.h>
+
+#include <CMatObj.h>
+#include <CMatVw.h>
+#include <CDiagRelCol.h>
+
+#include <ObjectPicture.h>
+
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CProjDoc.h>
+
+#include <CMainFrame.h>
+
+#include <ChildFrame.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <gif_lib.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int SystemUsageMatrix = 151;
+
+CObj *findByName(CProjDoc *doc, const QString &name)
+{
+    for (const auto &obj : doc->GetObjList()) {
+        if (obj->GetName() == name)
+            return obj.get();
+    }
+    return nullptr;
+}
+
+int rowOf(const CMatObj *mat, const CObj *obj)
+{
+    const auto rows = mat->rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]->GetShownElement() == obj)
+            return int(i);
+    }
+    return -1;
+}
+
+// Dark pixels (text) inside a pixel rectangle of an image.
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    }
+    return count;
+}
+
+class MatrixViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
+        m_demo = m_app.openDemo();
+        ASSERT_NE(m_demo, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        m_matrix = dynamic_cast<CMatObj *>(findByName(m_demo, QStringLiteral("System usage in selling")));
+        ASSERT_NE(m_matrix, nullptr);
+    }
+
+    // Opens the matrix the way the tree's Open Diagram does.
+    CMatVw *openFromTree()
+    {
+        const QModelIndex group = m_app.treeGroup(m_demo, SystemUsageMatrix);
+        const QModelIndex item = m_app.treeChild(m_demo, group, QStringLiteral("System usage"));
+        if (!item.isValid() || !m_app.contextCommand(m_demo, item, CTreeVw::CmdOpenDiagram))
+            return nullptr;
+        ComposedApp::processEvents();
+        return qobject_cast<CMatVw *>(CDictVw::viewOf(m_matrix));
+    }
+
+    ComposedApp m_app;
+    CProjDoc *m_demo = nullptr;
+    CMatObj *m_matrix = nullptr;
+};
+} // namespace
+
+TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
+{
+    CMatVw *view = openFromTree();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetParentFrame()->windowTitle().startsWith(QStringLiteral("Matrix editor - ")))
+        << qPrintable(view->GetParentFrame()->windowTitle());
+    ASSERT_EQ(m_matrix->columns().size(), 1u);
+    ASSERT_GE(m_matrix->rows().size(), 3u);
+
+    CObj *advise = findByName(m_demo, QStringLiteral("Advise the customer"));
+    CObj *sell = findByName(m_demo, QStringLiteral("Sell a bicycle"));
+    const int used = rowOf(m_matrix, advise);
+    const int unused = rowOf(m_matrix, sell);
+    ASSERT_GE(used, 0) << [this] {
+        QStringList names;
+        for (const CDiagRelCol *r : m_matrix->rows())
+            names << (r->GetShownElement() ? r->GetShownElement()->GetDisplayName(3) : QStringLiteral("-"));
+        return names.join(QLatin1Char('|')).toStdString();
+    }();
+    ASSERT_GE(unused, 0);
+
+    view->GetParentFrame()->resize(900, 700);
+    ComposedApp::processEvents();
+    const QImage shot = view->viewport()->grab().toImage();
+    shot.save(QStringLiteral(KALV_BIN_DIR "/../MatrixViewTest-demo.png"));
+    const QRect usedCell = view->LPtoDP(m_matrix->CellRect(used, 0)).normalized().toQRect();
+    const QRect unusedCell = view->LPtoDP(m_matrix->CellRect(unused, 0)).normalized().toQRect();
+    EXPECT_GT(darkPixels(shot, usedCell.adjusted(3, 3, -3, -3)), 5);
+    EXPECT_EQ(darkPixels(shot, unusedCell.adjusted(3, 3, -3, -3)), 0);
+
+    // A click in the cell makes its relation current and names it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, usedCell.center());
+    ASSERT_NE(view->currentRelation(), nullptr);
+    EXPECT_EQ(view->currentRelation()->m_source, advise);
+    EXPECT_EQ(view->GetCurrentObject(), view->currentRelation());
+    EXPECT_TRUE(m_app.frame()->messageText().startsWith(QStringLiteral("Selected ")))
+        << qPrintable(m_app.frame()->messageText());
+
+    // A click on the row header picks the row.
+    const QRect header = view->LPtoDP(m_matrix->RowHeaderRect(unused, m_matrix->extent().left))
+                             .normalized()
+                             .toQRect();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header.center());
+    EXPECT_EQ(view->currentRelation(), nullptr);
+    EXPECT_EQ(view->GetCurrentObject(), sell);
+    EXPECT_EQ(view->currentRow(), unused);
+    EXPECT_EQ(m_app.frame()->messageText(),
+              QStringLiteral("Selected Row ") + sell->GetDisplayName(3));
+}
+
+TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
+{
+    PictureRequest request;
+    request.doc = m_demo;
+    request.view = m_matrix;
+    request.imageFolder = m_app.workFolder();
+    request.pageFolder = m_app.workFolder();
+    request.write = true;
+    PictureResult result;
+    QString error;
+    ASSERT_TRUE(MakeObjectPicture(request, &result, &error)) << qPrintable(error);
+    ASSERT_TRUE(result.made);
+    EXPECT_TRUE(result.map.contains(QStringLiteral("poly"))) << qPrintable(result.map);
+    EXPECT_TRUE(result.map.contains(QStringLiteral("rect"))) << qPrintable(result.map);
+
+    const QString path = m_app.workFolder() + QLatin1Char('/') + result.src;
+    int err = 0;
+    GifFileType *gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
+    ASSERT_NE(gif, nullptr) << GifErrorString(err) << " " << qPrintable(path);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+    EXPECT_EQ(gif->SWidth, result.width);
+    EXPECT_EQ(gif->SHeight, result.height);
+    ASSERT_EQ(gif->ImageCount, 1);
+    // White paper, grey headers and black text: more than two colours.
+    EXPECT_GE(gif->SColorMap->ColorCount, 4);
+    DGifCloseFile(gif, &err);
+}

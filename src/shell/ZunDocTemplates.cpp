@@ -7,6 +7,9 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CDiffFrm.h>
+#include <CDiffVw.h>
+
 #include <CPropFrm.h>
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
@@ -56,7 +59,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     templates.push_back(plainProjectTemplate(projectDocument, 208));
     // HTML editor: its own document class.
     templates.push_back(DocTemplate::create<Document, ChildFrame, View>(210));
-    // Import differences (data exchange).
-    templates.push_back(plainProjectTemplate(projectDocument, 223));
+    // Import differences (data exchange): frames without a document.
+    templates.push_back(std::make_unique<DocTemplate>(
+        CDiffVw::TemplateId, QString(), projectDocument, [] { return new CDiffFrm; },
+        [] { return new CDiffVw; }));
     return templates;
 }

@@ -106,6 +106,7 @@ bool ProjectExchange::ExportSite(CProjDoc *doc, const QString &siteName, bool xm
 void ProjectExchange::ForgetDocument(CProjDoc *doc)
 {
     m_dialogs.erase(doc);
+    m_diffImport.ForgetDocument(doc);
 }
 
 CDlgExp *ProjectExchange::dialogOf(const CProjDoc *doc) const

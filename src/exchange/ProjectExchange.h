@@ -2,6 +2,8 @@
 
 #include <ExchangeService.h>
 
+#include "ProjectDiffImport.h"
+
 #include <map>
 #include <memory>
 
@@ -24,7 +26,10 @@ public:
 
     // The document's dialog, null before its first run.
     CDlgExp *dialogOf(const CProjDoc *doc) const;
+    // The import from another open project (its dialog and difference view).
+    ProjectDiffImport &diffImport() { return m_diffImport; }
 
 private:
     std::map<const CProjDoc *, std::unique_ptr<CDlgExp>> m_dialogs; // owned
+    ProjectDiffImport m_diffImport;
 };

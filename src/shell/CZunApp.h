@@ -200,6 +200,10 @@ public:
     bool settingsModified() const override;
     bool saveSettings() override;
     void OnRegistrySettings();
+    // "Data from other open Project...": the import parameters, then the
+    // difference view of the two projects.
+    void OnImportFromProject();
+    ProjectExchange &exchange() { return m_exchange; }
     // File New: the new-project dialog, then the project in a folder of its
     // own (folder/name/name.prj). Null when cancelled or when creation failed.
     Document *OnFileNew();

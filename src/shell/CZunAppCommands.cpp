@@ -111,6 +111,22 @@ void CZunApp::registerCommands()
         dialog.DoModal();
     });
     registerNewProjectCommands();
+    onCommand(CmdImportFromProject, [this] { OnImportFromProject(); });
+    onUpdate(CmdImportFromProject, [this](CmdUI &ui) {
+        ui.enable(m_treeTemplate && !m_treeTemplate->documents().isEmpty());
+    });
+}
+
+void CZunApp::OnImportFromProject()
+{
+    if (!m_treeTemplate)
+        return;
+    QList<CProjDoc *> projects;
+    for (Document *doc : m_treeTemplate->documents()) {
+        if (auto *project = dynamic_cast<CProjDoc *>(doc))
+            projects.append(project);
+    }
+    m_exchange.diffImport().Run(projects, docTemplate(IdDiffTemplate), m_mainFrame);
 }
 
 void CZunApp::OnInternMenu()

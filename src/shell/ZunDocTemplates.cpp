@@ -7,6 +7,8 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CDiffFrm.h>
+#include <CDiffVw.h>
 #include <CListFrm.h>
 #include <CListVw.h>
 #include <CMatFrm.h>
@@ -64,7 +66,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
     templates.push_back(plainProjectTemplate(projectDocument, 208));
     // HTML editor: its own document class.
     templates.push_back(DocTemplate::create<Document, ChildFrame, View>(210));
-    // Import differences (data exchange).
-    templates.push_back(plainProjectTemplate(projectDocument, 223));
+    // Import differences (data exchange): frames without a document.
+    templates.push_back(std::make_unique<DocTemplate>(
+        CDiffVw::TemplateId, QString(), projectDocument, [] { return new CDiffFrm; },
+        [] { return new CDiffVw; }));
     return templates;
 }

@@ -168,7 +168,11 @@ void CProjDoc::AddObj(CObj *obj)
 {
     if (!obj)
         return;
-    m_objects.emplace_back(obj);
+    if (m_insertAt >= 0 && size_t(m_insertAt) <= m_objects.size())
+        m_objects.emplace(m_objects.begin() + m_insertAt, obj);
+    else
+        m_objects.emplace_back(obj);
+    m_insertAt = -1;
     if (m_idIndexValid) {
         if (obj->id() == 0)
             m_unnumbered.push_back(obj);
@@ -187,6 +191,8 @@ CObj *CProjDoc::RemoveObj(CObj *obj)
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
         if (it->get() == obj) {
             settlePending(obj);
+            m_lastRemoved = obj;
+            m_lastRemovedIndex = int32_t(std::distance(it, m_objects.rend()) - 1);
             it->release();
             m_objects.erase(std::next(it).base());
             if (m_idIndexValid) {

@@ -593,6 +593,11 @@ private:
     // transaction, which may hold a whole import.
     std::unordered_multimap<const CObj *, CUndoInfo *> m_pendingRecs;
     bool m_replayed = false;
+    // The place of the object last taken out of the list, for its deletion
+    // record; and where the next object to enter goes (undo of a deletion).
+    const CObj *m_lastRemoved = nullptr; // compared only, never followed
+    int32_t m_lastRemovedIndex = -1;
+    int32_t m_insertAt = -1;
     CProjLogFile *m_journal = nullptr;
     std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
     uint32_t m_recoveredCount = 0; // whole transactions of the journal replayed

@@ -110,8 +110,11 @@ void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Varian
     }
 
     if (obj) {
-        if (kind == CUndoInfo::KindDeleted)
+        if (kind == CUndoInfo::KindDeleted) {
+            if (obj == m_lastRemoved)
+                rec->m_listIndex = m_lastRemovedIndex;
             rec->own(obj);
+        }
         else if (obj->id() != 0 && FindObjInListById(obj->id()) == obj)
             rec->m_objId = obj->id();
         else {
@@ -325,8 +328,11 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
                         passedClosing = true;
                     break;
                 case CUndoInfo::KindDeleted:
-                    if (std::unique_ptr<CObj> obj = rec->takeObject())
+                    if (std::unique_ptr<CObj> obj = rec->takeObject()) {
+                        m_insertAt = rec->m_listIndex;
                         obj.release()->AddToDoc(this);
+                        m_insertAt = -1;
+                    }
                     break;
                 default:
                     break;

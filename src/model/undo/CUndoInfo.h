@@ -86,6 +86,9 @@ public:
     OleDate m_time;
     int32_t m_newStamp = 0;
     int32_t m_journalled = 0; // on the newest record: its place in the journal, from 1
+    // Kind 3: where the object stood in the document's list, so that undo
+    // puts it back there (-1: at the end). Not journalled.
+    int32_t m_listIndex = -1;
 
 private:
     friend class CProjDoc;

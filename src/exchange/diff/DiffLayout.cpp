@@ -1,0 +1,119 @@
+#include "DiffLayout.h"
+
+#include "DiffComparer.h"
+#include "ObjKeyIndex.h"
+
+#include <CDiagRel.h>
+#include <CDiagRelCol.h>
+#include <CDiagRelLine.h>
+#include <CDiagRelOle.h>
+#include <CDiagRelRect.h>
+#include <CMatObj.h>
+
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CDictVwObj.h>
+#include <CProjDoc.h>
+
+#include <Variant.h>
+
+#include <unordered_map>
+
+namespace {
+void takeDates(CObj *copy, const CObj *from, bool copyDates)
+{
+    if (!copyDates)
+        return;
+    copy->setCreatedDate(from->GetCreatedDate());
+    copy->setModifiedDate(from->GetModifiedDate());
+}
+
+// Records the new symbol's creation and puts it into the document, its
+// diagram and its element's symbol list.
+void enter(CProjDoc *doc, CDiagRel *copy)
+{
+    if (copy->id() == 0)
+        copy->setId(doc->NewObjId());
+    doc->AddUndoRec(copy, 1, nullptr, Variant(), Variant());
+    copy->AddToDoc(doc);
+}
+
+CDictObj *counterpartOrCopy(CDictObj *shown, CProjDoc *doc, ObjKeyIndex &index, bool copyDates)
+{
+    if (!shown)
+        return nullptr;
+    if (CDictObj *cp = index.counterpart(shown))
+        return cp;
+    CDictObj *copy = shown->CopyToObj(doc, nullptr, 0, false);
+    takeDates(copy, shown, copyDates);
+    index.add(copy);
+    return copy;
+}
+} // namespace
+
+void RemoveLayout(CProjDoc *doc, CDictVwObj *view)
+{
+    const std::vector<CObj *> symbols = view->m_elements;
+    for (CObj *symbol : symbols) {
+        // A rectangle takes its lines with it: they may be gone already.
+        if (view->IndexOfElement(symbol) >= 0)
+            symbol->Delete(CObj::DeleteUndo, doc);
+    }
+    if (auto *matrix = dynamic_cast<CMatObj *>(view)) {
+        matrix->m_colCount = 0;
+        matrix->m_rowCount = 0;
+    }
+}
+
+void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
+                ObjKeyIndex &targetIndex, bool copyDates)
+{
+    std::unordered_map<const CDiagRel *, CDiagRelRect *> copies;
+    for (CObj *element : source->m_elements) {
+        auto *symbol = dynamic_cast<CDiagRel *>(element);
+        if (!symbol || symbol->IsLineSymbol())
+            continue;
+        CDiagRel *copy = nullptr;
+        if (symbol->isKindOf(CDiagRelOle::staticClass())) {
+            copy = symbol->CopySymbol(doc, nullptr, target);
+        } else if (symbol->isKindOf(CDiagRelRect::staticClass())
+                   || symbol->isKindOf(CDiagRelCol::staticClass())) {
+            CDictObj *cp = counterpartOrCopy(dynamic_cast<CDictObj *>(symbol->GetShownElement()),
+                                             doc, targetIndex, copyDates);
+            if (auto *col = dynamic_cast<CDiagRelCol *>(symbol)) {
+                auto *colCopy = new CDiagRelCol;
+                colCopy->setType(col->type());
+                colCopy->m_isColumn = col->m_isColumn;
+                copy = symbol->CopySymbol(doc, colCopy, target);
+            } else {
+                copy = symbol->CopySymbol(doc, nullptr, target);
+                copies.emplace(symbol, static_cast<CDiagRelRect *>(copy));
+            }
+            copy->SetShownElement(cp);
+        } else {
+            continue; // simple symbols stay behind
+        }
+        takeDates(copy, symbol, copyDates);
+        enter(doc, copy);
+    }
+    const auto mapped = [&copies](const CDiagRelRect *rect) -> CDiagRelRect * {
+        const auto it = copies.find(rect);
+        return it == copies.end() ? nullptr : it->second;
+    };
+    for (CObj *element : source->m_elements) {
+        auto *line = dynamic_cast<CDiagRelLine *>(element);
+        if (!line)
+            continue;
+        auto *copy = static_cast<CDiagRelLine *>(line->CopySymbol(doc, nullptr, target));
+        const auto *rel = dynamic_cast<const CDictRel *>(line->GetShownElement());
+        const DiffComparer::RelMatch match =
+            rel ? DiffComparer::matchRelation(rel, nullptr, nullptr, targetIndex)
+                : DiffComparer::RelMatch();
+        copy->SetShownElement(match.found);
+        copy->setEnd(1, mapped(line->source()));
+        copy->setEnd(2, mapped(line->target()));
+        copy->setEnd(3, mapped(line->third()));
+        takeDates(copy, line, copyDates);
+        enter(doc, copy);
+    }
+}

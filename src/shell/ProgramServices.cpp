@@ -20,6 +20,7 @@
 #include <CProjDoc.h>
 #include <DictFile.h>
 #include <ExchangeService.h>
+#include <SiteService.h>
 
 #include <PlainDialogs.h>
 
@@ -63,6 +64,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("AnalysisServices"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
+    if (!SiteService::installed())
+        missing.append(QStringLiteral("SiteService"));
     return missing;
 }
 

@@ -52,7 +52,9 @@ void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &
         const QString named = repair.number == 116
                                   ? msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)
                                   : msg.text2.mid(msg.text2.indexOf(QLatin1Char(' ')) + 1);
-        entries.append({repair.one, QString::fromLatin1(repair.oneText).arg(named)});
+        QString one = QString::fromLatin1(repair.oneText);
+        one.replace(QLatin1String("%1"), named);
+        entries.append({repair.one, one});
         entries.append({repair.all, QString::fromLatin1(repair.allText)});
     }
 }

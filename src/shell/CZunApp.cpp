@@ -148,6 +148,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     QCoreApplication::setApplicationName(QStringLiteral("Kalvenorium"));
     // The projects' Import and Export commands and their automation import.
     ExchangeService::install(&m_exchange);
+    // The analysis and repairs of the sites' pages, and their documents.
+    SiteService::install(&m_sites);
 
     // 7. (OLE and automation set-up: none on Linux.)
     RegisterPersistentClasses();
@@ -435,6 +437,8 @@ int CZunApp::ExitInstance()
     }
     m_docManager.CloseAllDocuments();
     ExchangeService::install(nullptr);
+    if (SiteService::installed() == &m_sites)
+        SiteService::install(nullptr);
     m_currentProject = nullptr;
     m_atrMatchChooser.setParent(nullptr);
     delete m_mainFrame.data();

@@ -6,6 +6,7 @@
 #include <CommandTarget.h>
 #include <DocManager.h>
 #include <ProjectExchange.h>
+#include <SiteServices.h>
 
 #include <QObject>
 #include <QPointer>
@@ -245,6 +246,7 @@ private:
     QPointer<QWidget> m_welcome;                // deletes itself when closed
     std::unique_ptr<QPrinter> m_printer;        // after Print Setup
     ProjectExchange m_exchange;
+    SiteServices m_sites;
     AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr;       // not owned
 

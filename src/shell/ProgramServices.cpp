@@ -23,6 +23,7 @@
 #include <CProjDoc.h>
 #include <DictFile.h>
 #include <ExchangeService.h>
+#include <SiteService.h>
 
 #include <PlainDialogs.h>
 
@@ -71,6 +72,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("EditService"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
+    if (!SiteService::installed())
+        missing.append(QStringLiteral("SiteService"));
     return missing;
 }
 

@@ -28,6 +28,36 @@ QString selectText(const CObj *obj)
         return QStringLiteral("Select relation ") + obj->GetDisplayName(1);
     return QStringLiteral("Select ") + obj->GetDisplayName(1);
 }
+// The repairs of a site's finding: that one finding (its element or page
+// named in the text) and every finding of its number.
+void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &entries)
+{
+    struct Repair
+    {
+        int number;
+        int one;
+        const char *oneText;
+        int all;
+        const char *allText;
+    };
+    static const Repair repairs[] = {
+        {113, 33317, "Update 1 diagram", 33318, "Update all diagrams"},
+        {114, 33319, "Delete 1 Map (%1)", 33320, "Delete All Maps"},
+        {116, 33322, "Make 1 doc (%1) Up-to-date", 33323, "Make All docs Up-to-date"},
+        {118, 33327, "Delete 1 Dup. Object (%1)", 33328, "Delete All Dup. Objects"},
+    };
+    for (const Repair &repair : repairs) {
+        if (repair.number != msg.msgNr)
+            continue;
+        const QString named = repair.number == 116
+                                  ? msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)
+                                  : msg.text2.mid(msg.text2.indexOf(QLatin1Char(' ')) + 1);
+        QString one = QString::fromLatin1(repair.oneText);
+        one.replace(QLatin1String("%1"), named);
+        entries.append({repair.one, one});
+        entries.append({repair.all, QString::fromLatin1(repair.allText)});
+    }
+}
 } // namespace
 
 int CheckMessageOfLine(const CProjDoc *doc, int line)
@@ -64,6 +94,7 @@ QList<MessageMenuEntry> MessageMenuEntries(const CProjDoc *doc, int message)
         entries.append({CProjDoc::CmdMsgObject, selectText(first)});
     if (second && !isView(second))
         entries.append({CProjDoc::CmdMsgRelatedObject, selectText(second)});
+    appendSiteRepairs(msg, entries);
     return entries;
 }
 

@@ -455,10 +455,16 @@ public:
                         const QString &text2, int32_t value1, int32_t value2, int32_t value3);
     const CheckMsgList &checkMessages() const { return m_checkMsgs; }
     void ClearCheckMessages();
+    // Removes one record (none when it is not among them); the chosen one
+    // stays chosen.
+    void RemoveCheckMessage(const CCheckMsg *msg);
     // The message whose context menu is open (-1: none); the message
     // commands act on it.
     void SetChosenMessage(int index) { m_chosenMsg = index; }
     const CCheckMsg *chosenMessage() const;
+    // Whether a message command repairs a site's page (33317-33320,
+    // 33322, 33323, 33327, 33328).
+    static bool IsSiteRepairCommand(int command);
 
     // A new object of one of the eight fixed types (commands 33224-33231), in
     // its own undo transaction; with show it is activated in a view. Null

@@ -10,6 +10,7 @@
 #include "MessageMenu.h"
 #include "OpenViewObj.h"
 #include "ProjectServices.h"
+#include "SiteService.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -169,6 +170,38 @@ void CProjDoc::registerCommands()
         if (!obj || !OpenViewObj(this, obj))
             CommandState::setHandled(false);
     });
+
+    // The pages of the project's sites: their analysis, and the repairs of
+    // its findings from a message's context menu.
+    onCommand(CmdHtmlDocuments, [this, refused] {
+        SiteService *sites = SiteService::installed();
+        if (refused() || !sites) {
+            CommandState::setHandled(false);
+            return;
+        }
+        sites->AnalyzeSiteDocuments(this, nullptr, QString());
+    });
+    onUpdate(CmdHtmlDocuments, writable);
+    onCommandRange(CmdMsgEditLink, CmdMsgLastSiteRepair, [this, refused](int id) {
+        SiteService *sites = SiteService::installed();
+        if (refused() || !sites || !chosenMessage() || !IsSiteRepairCommand(id)) {
+            CommandState::setHandled(false);
+            return;
+        }
+        sites->UpdateSiteDocuments(this, id);
+    });
+}
+
+bool CProjDoc::IsSiteRepairCommand(int command)
+{
+    switch (command) {
+    case 33317: case 33318: // a diagram's picture and map made anew
+    case 33319: case 33320: // a map without its diagram removed
+    case 33322: case 33323: // a page brought up to date
+    case 33327: case 33328: // a duplicate element removed
+        return true;
+    default: return false;
+    }
 }
 
 bool CProjDoc::OnTree()

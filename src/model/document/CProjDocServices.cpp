@@ -246,6 +246,16 @@ void CProjDoc::ClearCheckMessages()
     m_chosenMsg = -1;
 }
 
+void CProjDoc::RemoveCheckMessage(const CCheckMsg *msg)
+{
+    const CCheckMsg *chosen = chosenMessage();
+    std::erase_if(m_checkMsgs, [msg](const auto &entry) { return entry.get() == msg; });
+    m_chosenMsg = -1;
+    for (size_t i = 0; chosen && i < m_checkMsgs.size(); ++i)
+        if (m_checkMsgs[i].get() == chosen)
+            m_chosenMsg = int(i);
+}
+
 const CProjDoc::CCheckMsg *CProjDoc::chosenMessage() const
 {
     if (m_chosenMsg < 0 || m_chosenMsg >= int(m_checkMsgs.size()))

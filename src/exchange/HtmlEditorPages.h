@@ -1,0 +1,31 @@
+#pragma once
+
+#include <InstalledService.h>
+
+#include <QString>
+#include <QStringList>
+
+class CDictObj;
+class CProjDoc;
+class HtmlDocument;
+
+// The pages the program's HTML editor has open, as the site functions reach
+// them: the editor implements it and installs it. Until one is installed
+// every page is read from its file and opens in the desktop's application.
+class HtmlEditorPages : public InstalledService<HtmlEditorPages>
+{
+public:
+    virtual ~HtmlEditorPages() = default;
+
+    // The editor's live document of a page of the project (an absolute path),
+    // or null when no editor view holds it.
+    virtual HtmlDocument *openPage(CProjDoc *doc, const QString &path) = 0;
+    // The repairs of a run changed that document: the editor shows it anew
+    // and keeps it modified for the user to save.
+    virtual void pageRepaired(CProjDoc *doc, const QString &path) = 0;
+    // Opens the page in an editor view of the project, or brings the view
+    // that holds it to the front. False when no view could be made.
+    virtual bool showPage(CProjDoc *doc, CDictObj *site, const QString &path) = 0;
+    // The absolute paths of every page any editor view holds.
+    virtual QStringList openPaths() const = 0;
+};

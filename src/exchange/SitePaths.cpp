@@ -1,0 +1,77 @@
+#include "SitePaths.h"
+
+#include "HtmlEditorPages.h"
+
+#include <CDictObj.h>
+#include <CObj.h>
+#include <CProjDoc.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr int32_t SiteTypeId = 142;
+constexpr int32_t SiteFolderAtr = 1106;
+} // namespace
+
+QString SiteRootOf(const CObj *site)
+{
+    if (!site)
+        return QString();
+    QString root = site->GetAtrValueText(SiteFolderAtr);
+    root.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return root;
+}
+
+QString CanonicalSitePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    QString plain = path;
+    plain.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString absolute = QDir::cleanPath(QDir(plain).absolutePath());
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    return canonical.isEmpty() ? absolute : canonical;
+}
+
+bool PathIsWithin(const QString &path, const QString &folder)
+{
+    const QString p = CanonicalSitePath(path);
+    const QString f = CanonicalSitePath(folder);
+    if (p.isEmpty() || f.isEmpty())
+        return false;
+    if (p == f)
+        return true;
+    const QString prefix = f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+    return p.startsWith(prefix);
+}
+
+CDictObj *FindSiteOfPath(const CProjDoc *doc, const QString &path)
+{
+    if (!doc)
+        return nullptr;
+    CDictObj *found = nullptr;
+    qsizetype foundLength = -1;
+    for (const auto &obj : doc->GetObjList()) {
+        if (obj->typeId() != SiteTypeId)
+            continue;
+        auto *site = dynamic_cast<CDictObj *>(obj.get());
+        const QString root = CanonicalSitePath(SiteRootOf(site));
+        if (site && !root.isEmpty() && PathIsWithin(path, root) && root.size() > foundLength) {
+            found = site;
+            foundLength = root.size();
+        }
+    }
+    return found;
+}
+
+bool IsPathFreeOfOpenDocuments(const QString &path)
+{
+    const HtmlEditorPages *editor = HtmlEditorPages::installed();
+    if (!editor)
+        return true;
+    for (const QString &open : editor->openPaths())
+        if (PathIsWithin(open, path))
+            return false;
+    return true;
+}

@@ -1,0 +1,70 @@
+#include "SiteServices.h"
+
+#include "CDlgAnalyzeHtml.h"
+#include "CDlgNewHtmlDoc.h"
+#include "HtmlEditorPages.h"
+#include "SiteAnalysis.h"
+#include "SitePaths.h"
+#include "SiteUpdate.h"
+
+#include <CDictObj.h>
+#include <CProjDoc.h>
+
+#include <PathUtil.h>
+#include <ProgramFolders.h>
+
+#include <Prompt.h>
+
+#include <QDir>
+#include <QUrl>
+
+void SiteServices::AnalyzeSiteDocuments(CProjDoc *doc, CDictObj *site, const QString &documentPath)
+{
+    SiteAnalysisOptions options;
+    options.site = site;
+    options.documentPath = documentPath;
+    options.oneDocument = !documentPath.isEmpty();
+    CDlgAnalyzeHtml dialog(doc, options);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    RunSiteAnalysis(doc, options);
+}
+
+void SiteServices::UpdateSiteDocuments(CProjDoc *doc, int command)
+{
+    RunSiteUpdate(doc, command);
+}
+
+bool SiteServices::OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
+                                    const QString &relative, const QString &fileName)
+{
+    const QString path = JoinPath(JoinPath(root, relative), fileName);
+    const QString ext = fileName.contains(QLatin1Char('.'))
+                            ? fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toUpper()
+                            : QString();
+    const bool page = ext == QLatin1String("HTM") || ext == QLatin1String("HTML");
+    HtmlEditorPages *editor = HtmlEditorPages::installed();
+    if (page && editor && doc && !doc->IsReadOnly() && editor->showPage(doc, site, path))
+        return true;
+    return Prompt::current().openUrl(QUrl::fromLocalFile(path));
+}
+
+bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
+                                           const QString &relative, const QString &proposedName)
+{
+    CDlgNewHtmlDoc dialog(doc, root, relative, proposedName, nullptr);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    const QString path = dialog.documentPath();
+    CDictObj *site = dialog.site();
+    QString base = site ? SiteRootOf(site) : ProgramFolders::folder(ProgramFolders::Templates);
+    QString relativePath = path;
+    MakeRelativePath(&relativePath, base);
+    QString folder;
+    QString name;
+    SplitPath(relativePath, &folder, &name);
+    if (QDir::isAbsolutePath(folder))
+        base.clear(); // the page lies outside the base: its own folder says where
+    OpenSiteDocument(doc, site, base, folder, name);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <InstalledService.h>
+
+#include <QString>
+
+class CDictObj;
+class CProjDoc;
+
+// What the project document and the views ask of the sites kept in step with
+// the model: the analysis of a site's pages, the repairs of its findings, and
+// the opening and making of site documents. The data exchange implements it;
+// the shell installs it at start-up.
+class SiteService : public InstalledService<SiteService>
+{
+public:
+    virtual ~SiteService() = default;
+
+    // Asks what to check (the site preset when given, one document when a
+    // path is given) and checks the site's pages as a busy function of the
+    // output bar; every finding becomes a line and a check message.
+    virtual void AnalyzeSiteDocuments(CProjDoc *doc, CDictObj *site,
+                                      const QString &documentPath) = 0;
+    // A repair command of the chosen check message (33317-33328): that one
+    // finding, or every finding of its number.
+    virtual void UpdateSiteDocuments(CProjDoc *doc, int command) = 0;
+
+    // Opens a file of a site (site null: the program's template folder),
+    // given by root folder, folder relative to it and file name: a page in
+    // the program's HTML editor when there is one (an open page comes to the
+    // front), anything else in the desktop's application for it. False when
+    // nothing could open it.
+    virtual bool OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
+                                  const QString &relative, const QString &fileName) = 0;
+    // The New HTML document dialog over the folder, with the proposed name
+    // (empty: the next free one); what it made is opened. False on Cancel.
+    virtual bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
+                                         const QString &relative,
+                                         const QString &proposedName) = 0;
+};

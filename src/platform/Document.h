@@ -3,6 +3,8 @@
 #include "CommandTarget.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Archive;
@@ -73,6 +75,12 @@ public:
     bool autoDelete() const { return m_autoDelete; }
     void setAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
 
+    // The object through which other programs drive the document (takes
+    // ownership). It goes a moment after the document (deleted later): a
+    // caller may be closing the document through it.
+    void setAutomationObject(QObject *object);
+    QObject *automationObject() const { return m_automationObject; }
+
 protected:
     // Reads or writes the document's data: what the default open and save use.
     virtual void Serialize(Archive &ar);
@@ -93,4 +101,5 @@ private:
     bool m_autoDelete = true;
     bool m_closing = false;
     QList<View *> m_views; // not owned: each frame owns its view
+    QPointer<QObject> m_automationObject; // owned
 };

@@ -8,6 +8,7 @@
 #include "CTreeDocTemplate.h"
 #include "ProgramServices.h"
 #include "SingleInstance.h"
+#include "ZunAutomation.h"
 #include "ZunDocTemplates.h"
 
 #include <CAtrType.h>
@@ -120,7 +121,9 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     m_singleInstance = std::make_unique<SingleInstance>(m_instanceServerName);
     const QString handOverFile =
         cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen ? cmdInfo.m_strFileName : QString();
-    if (!cmdInfo.m_bRunEmbedded && m_singleInstance->handOver(handOverFile)) {
+    // A start for a caller serves that caller itself.
+    m_startedForCallers = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
+    if (!m_startedForCallers && m_singleInstance->handOver(handOverFile)) {
         m_handedOver = true;
         return false;
     }
@@ -166,10 +169,13 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     m_docManager.recentFiles().readList();
 
     // 11. The welcome window stays up until the main frame's timer 2 closes it.
-    auto *welcome = new CDlgWelcome(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("welcome.bmp")));
-    m_welcome = welcome;
-    welcome->show();
-    welcome->repaint();
+    //     A start for a caller shows no window of its own.
+    if (cmdInfo.m_bShowSplash) {
+        auto *welcome = new CDlgWelcome(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("welcome.bmp")));
+        m_welcome = welcome;
+        welcome->show();
+        welcome->repaint();
+    }
 
     // 12, 13. Message catalogue and help texts (the loaders show their messages).
     if (!LoadMsgFile(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("DictMsg.en")),
@@ -207,7 +213,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     if (!createMainFrame())
         return false;
 
-    // 20. (Running-object table: none on Linux.)
+    // 20. Other programs find the program and its projects on the session
+    //     bus (in place of the running-object table).
+    startAutomation();
+    if (m_startedForCallers && !m_automation)
+        return false;
     // 21.
     UpdatePrinterPageSize(nullptr);
 
@@ -219,8 +229,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     m_dbFlag = cmdInfo.m_dbFlag;
     m_dbMode = cmdInfo.m_dbMode;
 
-    // 24.
-    if (cmdInfo.m_bRunEmbedded)
+    // 24. A caller shows the window when it wants it (AppShow).
+    if (m_startedForCallers)
         return true;
 
     // 25. The program starts with no project open.
@@ -344,6 +354,8 @@ void CZunApp::createDocTemplates()
     const auto projectDocument = [this]() -> std::unique_ptr<Document> {
         auto doc = std::make_unique<CProjDoc>();
         doc->setAtrMatchChooser(&m_atrMatchChooser);
+        if (m_automation)
+            m_automation->exportProject(doc.get());
         return doc;
     };
     for (auto &docTemplate : CreateZunDocTemplates(projectDocument)) {
@@ -427,6 +439,9 @@ int CZunApp::ExitInstance()
         m_singleInstance.reset();
         return 0;
     }
+
+    // Callers lose the program before it comes apart.
+    m_automation.reset();
 
     // 1.
     FreeDiagramToolTables();

@@ -30,6 +30,7 @@ class ResourceTables;
 class StringTable;
 class SingleInstance;
 class Variant;
+class ZunAutomation;
 struct BusyOptions;
 
 // The application: starts the program (InitInstance), keeps the program-wide
@@ -179,10 +180,20 @@ public:
     Document *OpenProject(const QString &folder, const QString &name);
     Document *NewProject(const QString &folder, const QString &name);
     uint32_t GetMsgNr() const;
+    // Whether the command of the last StartFunction was enabled.
     bool WasFuncAllowed() const;
     QString GetLastError() const;
     void AppShow();
     void Quit();
+    // Sets the automatic-test flag; the welcome window and the main frame's
+    // timers go.
+    void TestSetAutoTest();
+    bool autoTest() const { return m_autoTest; }
+    // The program on the session bus; null when it could not get there.
+    ZunAutomation *automation() const { return m_automation.get(); }
+    // Started by a caller ("/Automation" or "/Embedding"): no window until one
+    // asks, and the end when the last caller has left the bus.
+    bool startedForCallers() const { return m_startedForCallers; }
 
     // Registry set-up for a new product version (once per start).
     void UpgradeRegistry();
@@ -226,6 +237,8 @@ private:
     void registerCommands();
     void registerNewProjectCommands();
     void onInstanceRequest(const QString &filePath);
+    void startAutomation();
+    void onLastCallerGone();
     void storePageSize(int width, int height);
 
     int32_t m_programVersion = 0;
@@ -260,4 +273,8 @@ private:
     bool m_internMenu = false;
     int m_setting1012 = 0;
     int m_newProjectCounter = 0;
+    bool m_autoTest = false;
+    bool m_funcAllowed = false; // the verdict of the last StartFunction
+    bool m_startedForCallers = false;
+    std::unique_ptr<ZunAutomation> m_automation;
 };

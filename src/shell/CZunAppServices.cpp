@@ -236,6 +236,7 @@ bool CZunApp::StartFunction(int id)
 {
     SetPendingMsg(PendingMsgNumber(), QString(), QString());
     CommandState::setEnabled(false);
+    m_funcAllowed = false;
     if (!m_mainFrame)
         return false;
     CommandRouter &router = m_mainFrame->commandRouter();
@@ -253,6 +254,9 @@ bool CZunApp::StartFunction(int id)
         }
         CommandState::setEnabled(enabled);
     }
+    // The verdict stays for WasFuncAllowed: the updates of menus and tool
+    // bars that follow leave their own commands' verdicts in the shared flag.
+    m_funcAllowed = enabled;
     if (!enabled)
         return false;
     QPointer<CMainFrame> frame = m_mainFrame;
@@ -305,7 +309,7 @@ Document *CZunApp::NewProject(const QString &folder, const QString &name)
 
 uint32_t CZunApp::GetMsgNr() const { return PendingMsgNumber(); }
 
-bool CZunApp::WasFuncAllowed() const { return CommandState::enabled(); }
+bool CZunApp::WasFuncAllowed() const { return m_funcAllowed; }
 
 QString CZunApp::GetLastError() const
 {

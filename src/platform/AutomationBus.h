@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QDBusServiceWatcher;
+class BusObject;
+
+// The program's place on the desktop's session bus, through which other
+// programs drive it: one connection of its own, the program's well-known
+// name, the objects exported on it, and the callers that used them.
+//
+// A caller is whoever sent a method call to an exported object; it counts
+// until it leaves the bus (its connection closes). When the last of them has
+// gone, lastCallerGone() says so: a program started only for its callers
+// ends then.
+class AutomationBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AutomationBus(QObject *parent = nullptr);
+    ~AutomationBus() override; // closes
+
+    // Connects to the user's session bus (DBUS_SESSION_BUS_ADDRESS, else where
+    // the desktop keeps it) and takes the name. False, with the reason, when
+    // there is no bus or another program holds the name.
+    bool open(const QString &serviceName, QString *errorMessage = nullptr);
+    // Gives the name back and leaves the bus.
+    void close();
+    bool isOpen() const { return m_open; }
+
+    // Exports the object's public slots at the path (under the interface its
+    // "D-Bus Interface" class info names). The object stays the caller's: the
+    // bus forgets it when it is destroyed. False when closed or the path is
+    // taken.
+    bool exportObject(const QString &path, BusObject *object);
+
+    // A caller (its unique name) used an exported object.
+    void noteCaller(const QString &caller);
+    int callerCount() const { return int(m_callers.size()); }
+
+Q_SIGNALS:
+    void lastCallerGone();
+
+private:
+    void forgetCaller(const QString &caller);
+
+    QString m_connectionName;
+    bool m_open = false;
+    QDBusServiceWatcher *m_watcher = nullptr; // owned: child
+    QSet<QString> m_callers;
+};

@@ -1,0 +1,75 @@
+#include "ProjAutomation.h"
+
+#include "ZunAutomation.h"
+
+#include <CProjDoc.h>
+#include <ExchangeService.h>
+
+#include <NumberedMessages.h>
+
+#include <QDBusError>
+
+ProjAutomation::ProjAutomation(ZunAutomation &automation, const QString &path)
+    : BusObject(&automation.bus()), m_automation(automation), m_path(path)
+{
+}
+
+CProjDoc *ProjAutomation::project()
+{
+    noteCaller();
+    CProjDoc *doc = m_automation.documentOf(this);
+    if (!doc && calledFromDBus())
+        sendErrorReply(QStringLiteral("org.quillbrae.Kalvenorium.Error.ProjectClosed"),
+                       QStringLiteral("The project is closed"));
+    return doc;
+}
+
+bool ProjAutomation::Test()
+{
+    CProjDoc *doc = project();
+    return doc && doc->AutoTest();
+}
+
+void ProjAutomation::Close(short save)
+{
+    if (CProjDoc *doc = project())
+        doc->AutoClose(save);
+}
+
+bool ProjAutomation::Import(short flag, const QString &file, const QString &fileSpec,
+                            const QString &types)
+{
+    CProjDoc *doc = project();
+    return doc && AutoImport(doc, flag, file, fileSpec, types);
+}
+
+bool ProjAutomation::GenDiaOrg(int, const QString &, const QString &, short)
+{
+    CProjDoc *doc = project();
+    if (!doc)
+        return false;
+    if (doc->IsReadOnly())
+        SetPendingMsg(0, QString(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
+    else
+        SetPendingMsg(0, QString(), QStringLiteral("Function not available"));
+    return false;
+}
+
+bool ProjAutomation::ExportHTXML(const QString &siteName, int kind)
+{
+    CProjDoc *doc = project();
+    if (!doc)
+        return false;
+    ExchangeService *exchange = ExchangeService::current();
+    if (!exchange) {
+        SetPendingMsg(0, QString(), QStringLiteral("Function not available"));
+        return false;
+    }
+    return exchange->ExportSite(doc, siteName, kind == 2);
+}
+
+QDBusObjectPath ProjAutomation::GetApp()
+{
+    project();
+    return QDBusObjectPath(ZunAutomation::appPath());
+}

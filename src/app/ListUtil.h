@@ -29,3 +29,10 @@ std::unique_ptr<T> TakeFromList(std::vector<std::unique_ptr<T>> &list, const T *
     list.erase(list.begin() + index);
     return taken;
 }
+
+// The element at a row of a list of plain pointers; null outside the list.
+template <class T>
+T *ListItemAt(const std::vector<T *> &list, int row)
+{
+    return row >= 0 && size_t(row) < list.size() ? list[size_t(row)] : nullptr;
+}

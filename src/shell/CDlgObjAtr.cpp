@@ -30,14 +30,6 @@
 #include <algorithm>
 
 namespace {
-QPushButton *makeButton(const QString &text, int id, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    SetDlgItemId(button, id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLineEdit *makeField(int id, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
@@ -77,11 +69,11 @@ CDlgObjAtr::CDlgObjAtr(std::vector<CProjDoc *> openDocs, std::function<bool()> s
       m_shortCode(makeField(IdShortCode, this)),
       m_sourceName(makeField(IdSourceName, this)),
       m_targetName(makeField(IdTargetName, this)),
-      m_details(makeButton(QStringLiteral("Details..."), IdDetails, this)),
-      m_sourceType(makeButton(QStringLiteral("-> Object"), IdSourceType, this)),
-      m_targetType(makeButton(QStringLiteral("-> Object"), IdTargetType, this)),
-      m_new(makeButton(QStringLiteral("New..."), IdNew, this)),
-      m_delete(makeButton(QStringLiteral("Delete..."), IdDelete, this))
+      m_details(MakeDlgButton(QStringLiteral("Details..."), IdDetails, this)),
+      m_sourceType(MakeDlgButton(QStringLiteral("-> Object"), IdSourceType, this)),
+      m_targetType(MakeDlgButton(QStringLiteral("-> Object"), IdTargetType, this)),
+      m_new(MakeDlgButton(QStringLiteral("New..."), IdNew, this)),
+      m_delete(MakeDlgButton(QStringLiteral("Delete..."), IdDelete, this))
 {
     setWindowTitle(QStringLiteral("Objects with attributes"));
     SetDlgItemId(m_types, IdType);
@@ -157,7 +149,7 @@ bool CDlgObjAtr::OnInitDialog()
 
 QPushButton *CDlgObjAtr::button(int id) const
 {
-    return qobject_cast<QPushButton *>(GetDlgItem(this, id));
+    return GetDlgButton(this, id);
 }
 
 void CDlgObjAtr::FillTypeCombo()
@@ -223,7 +215,7 @@ void CDlgObjAtr::replaceAtr(int row, CAtrType *atr)
 
 CAtrType *CDlgObjAtr::atrAt(int row) const
 {
-    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)] : nullptr;
+    return ListItemAt(m_rows, row);
 }
 
 int CDlgObjAtr::selectedRow() const

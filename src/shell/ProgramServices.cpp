@@ -40,6 +40,7 @@ void ProgramServices::installAll()
     ProjectServices::install(this);
     HelpService::install(this);
     AnalysisServices::install(this);
+    DescriptionServices::install(this);
 }
 
 void ProgramServices::uninstallAll()
@@ -50,6 +51,8 @@ void ProgramServices::uninstallAll()
         HelpService::install(nullptr);
     if (AnalysisServices::installed() == this)
         AnalysisServices::install(nullptr);
+    if (DescriptionServices::installed() == this)
+        DescriptionServices::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -63,6 +66,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("AnalysisServices"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
+    if (!DescriptionServices::installed())
+        missing.append(QStringLiteral("DescriptionServices"));
     return missing;
 }
 

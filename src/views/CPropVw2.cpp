@@ -6,6 +6,7 @@
 #include "CPropPageBool.h"
 #include "CPropPagePrd.h"
 #include "CPropPageRel.h"
+#include "CPropPageTxt.h"
 #include "FlowProducts.h"
 #include "DocReference.h"
 
@@ -119,8 +120,10 @@ void CPropVw2::buildForm()
     m_pagePrd->setWindowTitle(QStringLiteral("Products"));
     m_pageBool = new CPropPageBool(this, m_sheet);
     m_pageBool->setWindowTitle(QStringLiteral("Attributes (boolean)"));
+    m_pageTxt = new CPropPageTxt(this, m_sheet);
+    m_pageTxt->setWindowTitle(QStringLiteral("Descriptions"));
     for (QWidget *page : {static_cast<QWidget *>(m_pageRel), static_cast<QWidget *>(m_pagePrd),
-                          static_cast<QWidget *>(m_pageBool)})
+                          static_cast<QWidget *>(m_pageBool), static_cast<QWidget *>(m_pageTxt)})
         page->hide();
     m_sheet->addTab(m_pageAtt, m_pageAtt->windowTitle());
     connect(m_sheet, &QTabWidget::currentChanged, this, [this] {
@@ -353,8 +356,10 @@ std::vector<CDictPPg *> CPropVw2::wantedPages() const
         pages.push_back(m_pageRel);
     if (flowRelation)
         pages.push_back(m_pagePrd);
-    if (objectLike)
+    if (objectLike) {
         pages.push_back(m_pageBool);
+        pages.push_back(m_pageTxt);
+    }
     return pages;
 }
 

@@ -17,6 +17,7 @@ class CPropPageAtt;
 class CPropPageBool;
 class CPropPagePrd;
 class CPropPageRel;
+class CPropPageTxt;
 class CProjDoc;
 class QLabel;
 class QLineEdit;
@@ -105,6 +106,7 @@ public:
     CPropPageBool *booleanPage() const { return m_pageBool; }
     CPropPageRel *relationsPage() const { return m_pageRel; }
     CPropPagePrd *productsPage() const { return m_pagePrd; }
+    CPropPageTxt *descriptionsPage() const { return m_pageTxt; }
     CDictPPg *activePage() const;
     // A page tells the view it became active (kept in the history entry).
     void noteActivePage(CDictPPg *page);
@@ -172,4 +174,5 @@ private:
     CPropPageBool *m_pageBool = nullptr; // owned: child
     CPropPageRel *m_pageRel = nullptr;   // owned: child
     CPropPagePrd *m_pagePrd = nullptr;   // owned: child
+    CPropPageTxt *m_pageTxt = nullptr;   // owned: child
 };

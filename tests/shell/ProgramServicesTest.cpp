@@ -39,7 +39,8 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
         EXPECT_EQ(ProgramServices::servicesMissing(),
                   (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
                                QStringLiteral("AnalysisServices"),
-                               QStringLiteral("ExchangeService")}));
+                               QStringLiteral("ExchangeService"),
+                               QStringLiteral("DescriptionServices")}));
     }
 }
 

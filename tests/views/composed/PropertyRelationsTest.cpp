@@ -6,6 +6,7 @@
 #include <CListBoxNot.h>
 #include <CPropPagePrd.h>
 #include <CPropPageRel.h>
+#include <CPropPageTxt.h>
 #include <CPropVw2.h>
 #include <CTreeVw.h>
 
@@ -19,6 +20,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -260,6 +264,39 @@ TEST_F(PropertyRelationsTest, TheTwoRelationListsScrollTogether)
     EXPECT_EQ(right->value(), 3);
     right->setValue(1);
     EXPECT_EQ(left->value(), 1);
+}
+
+TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageTxt *page = view->descriptionsPage();
+    // The last page of an object.
+    ASSERT_EQ(view->sheet()->indexOf(page), view->sheet()->count() - 1);
+    view->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+    ASSERT_EQ(page->siteCombo()->count(), 1);
+    EXPECT_EQ(page->siteCombo()->currentData().toInt(), m_doc->GetSite()->id());
+    for (int row = 0; row < CPropPageTxt::Kinds; ++row) {
+        EXPECT_FALSE(page->label(row)->text().isEmpty());
+        EXPECT_EQ(page->stateText(row)->text(), QStringLiteral("Does not exist!"));
+        EXPECT_EQ(page->timeText(row)->text(), QStringLiteral("-"));
+    }
+
+    // The remarks appear in the site's generated pages; the page says so.
+    const QString remarks = page->documentPath(2);
+    EXPECT_TRUE(QFileInfo(remarks).fileName().endsWith(QStringLiteral("_RM.htm")))
+        << qPrintable(remarks);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(remarks).absolutePath()));
+    QFile file(remarks);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+    file.close();
+    Q_EMIT page->siteCombo()->activated(0);
+    EXPECT_EQ(page->stateText(2)->text(), QStringLiteral("Exists"));
+    EXPECT_NE(page->timeText(2)->text(), QStringLiteral("-"));
+    EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Does not exist!"));
+    EXPECT_FALSE(page->IsModified());
 }
 
 // A mouse move over the list, as the window system delivers it.

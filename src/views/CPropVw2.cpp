@@ -4,6 +4,7 @@
 #include "CListCtrlEx.h"
 #include "CPropPageAtt.h"
 #include "CPropPageBool.h"
+#include "CPropPageGrm.h"
 #include "CPropPagePrd.h"
 #include "CPropPageRel.h"
 #include "CPropPageTxt.h"
@@ -122,8 +123,11 @@ void CPropVw2::buildForm()
     m_pageBool->setWindowTitle(QStringLiteral("Attributes (boolean)"));
     m_pageTxt = new CPropPageTxt(this, m_sheet);
     m_pageTxt->setWindowTitle(QStringLiteral("Descriptions"));
+    m_pageGrm = new CPropPageGrm(this, m_sheet);
+    m_pageGrm->setWindowTitle(QStringLiteral("Graphic"));
     for (QWidget *page : {static_cast<QWidget *>(m_pageRel), static_cast<QWidget *>(m_pagePrd),
-                          static_cast<QWidget *>(m_pageBool), static_cast<QWidget *>(m_pageTxt)})
+                          static_cast<QWidget *>(m_pageBool), static_cast<QWidget *>(m_pageTxt),
+                          static_cast<QWidget *>(m_pageGrm)})
         page->hide();
     m_sheet->addTab(m_pageAtt, m_pageAtt->windowTitle());
     connect(m_sheet, &QTabWidget::currentChanged, this, [this] {
@@ -356,6 +360,8 @@ std::vector<CDictPPg *> CPropVw2::wantedPages() const
         pages.push_back(m_pageRel);
     if (flowRelation)
         pages.push_back(m_pagePrd);
+    if (m_nKind == KindMatrix)
+        pages.push_back(m_pageGrm);
     if (objectLike) {
         pages.push_back(m_pageBool);
         pages.push_back(m_pageTxt);

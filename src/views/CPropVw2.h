@@ -16,6 +16,7 @@ class CObj;
 class CPropPageAtt;
 class CPropPageBool;
 class CPropPagePrd;
+class CPropPageGrm;
 class CPropPageRel;
 class CPropPageTxt;
 class CProjDoc;
@@ -107,6 +108,7 @@ public:
     CPropPageRel *relationsPage() const { return m_pageRel; }
     CPropPagePrd *productsPage() const { return m_pagePrd; }
     CPropPageTxt *descriptionsPage() const { return m_pageTxt; }
+    CPropPageGrm *matrixGraphicPage() const { return m_pageGrm; }
     CDictPPg *activePage() const;
     // A page tells the view it became active (kept in the history entry).
     void noteActivePage(CDictPPg *page);
@@ -175,4 +177,5 @@ private:
     CPropPageRel *m_pageRel = nullptr;   // owned: child
     CPropPagePrd *m_pagePrd = nullptr;   // owned: child
     CPropPageTxt *m_pageTxt = nullptr;   // owned: child
+    CPropPageGrm *m_pageGrm = nullptr;   // owned: child
 };

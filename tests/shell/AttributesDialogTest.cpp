@@ -15,6 +15,7 @@
 #include <CObj.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
+#include <CProjLogFile.h>
 #include <DictFile.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
@@ -433,11 +434,18 @@ TEST_F(AttributesDialogTest, AddingAndDeletingKeepsEveryValueOfTwoOpenProjects)
         ASSERT_GT(n, 1);
     }
     const int32_t firstId = first->m_id;
-    const ValueSnapshot demoBefore = snapshot(m_demo);
     const ValueSnapshot secondBefore = snapshot(second);
 
+    // Values set with undo: the records hold the old layout.
+    CObj *unit = firstOf(m_demo, m_units);
+    unit->SetAtrValue(CObj::SetUndo, m_demo, kept, Variant::fromString(QStringLiteral("undoable")));
+    const ValueSnapshot demoBefore = snapshot(m_demo);
     deleteAttribute(m_units, QStringLiteral("First"));
     ASSERT_EQ(m_units->findAtr(firstId), nullptr);
+    // Nothing in the old layout is left to undo or to replay.
+    EXPECT_FALSE(m_demo->CanUndo());
+    if (m_demo->journal())
+        EXPECT_EQ(m_demo->journal()->transactionCount(), 0u);
     expectKept(demoBefore, snapshot(m_demo), firstId);
     expectKept(secondBefore, snapshot(second), firstId);
 

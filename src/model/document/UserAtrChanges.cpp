@@ -15,6 +15,7 @@
 #include "TypeDictionary.h"
 #include "ViewHint.h"
 
+#include "CProjLogFile.h"
 #include "ListUtil.h"
 
 #include <algorithm>
@@ -194,8 +195,13 @@ void ApplyUserAtrChanges(CObjType *type, UserAtrChanges &changes,
     if (layoutChanges) {
         // Deleted objects of the type live on in undo records only, so every
         // project's list goes, not just those that show objects of the type.
-        for (CProjDoc *doc : openDocs)
+        // The journal's records would be replayed into the new layout after a
+        // crash: they go too.
+        for (CProjDoc *doc : openDocs) {
             doc->ClearUndo();
+            if (CProjLogFile *journal = doc->journal())
+                journal->TruncateToTransaction(0);
+        }
     }
 
     for (CAtrType *doomed : changes.doomed) {

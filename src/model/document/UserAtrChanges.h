@@ -36,7 +36,7 @@ std::unique_ptr<CAtrType> NewUserAtr(const std::vector<const CAtrType *> &listed
 // type's name attribute; conditions on it are cleared), then the edited
 // copies, then the new attributes. The objects of the type in every open
 // project keep their values in step with the type's value slots; as the undo
-// records of those projects hold values in the old layout, their undo lists
+// records and journals of those projects hold values in the old layout, they
 // are emptied when the layout changes. Marks the options modified. The lists
 // are empty afterwards.
 void ApplyUserAtrChanges(CObjType *type, UserAtrChanges &changes,

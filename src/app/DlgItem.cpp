@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -21,6 +22,19 @@ int GetDlgItemId(const QWidget *control)
     bool ok = false;
     const int id = control ? control->objectName().toInt(&ok) : 0;
     return ok ? id : 0;
+}
+
+QPushButton *GetDlgButton(const QWidget *dialog, int id)
+{
+    return qobject_cast<QPushButton *>(GetDlgItem(dialog, id));
+}
+
+QPushButton *MakeDlgButton(const QString &text, int id, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    SetDlgItemId(button, id);
+    button->setAutoDefault(false);
+    return button;
 }
 
 QWidget *GetDlgItem(const QWidget *dialog, int id)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -9,6 +10,10 @@ class QWidget;
 void SetDlgItemId(QWidget *control, int id);
 int GetDlgItemId(const QWidget *control); // 0 when the widget has no id
 QWidget *GetDlgItem(const QWidget *dialog, int id);
+// The push button of that id, or null.
+QPushButton *GetDlgButton(const QWidget *dialog, int id);
+// A push button with its control id that Enter does not press by default.
+QPushButton *MakeDlgButton(const QString &text, int id, QWidget *parent);
 
 // The text of a dialog's text control (line edit, text edit, combo box, label),
 // as data exchange would read it; empty when there is no such control.

@@ -73,6 +73,15 @@ public:
         return true;
     }
 
+    // Takes a slot out; the later slots move down one place.
+    bool removeAt(qsizetype i)
+    {
+        if (!isValidIndex(i))
+            return false;
+        m_slots.removeAt(i);
+        return true;
+    }
+
     friend bool operator==(const ValueArray &, const ValueArray &) = default;
 
 private:

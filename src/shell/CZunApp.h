@@ -208,6 +208,8 @@ public:
     void OnFilePrintSetup();
     void OnAppAbout();
     void OnSaveOptions();
+    // The objects-with-attributes dialog.
+    void OnAttributes();
     // UserSettingsStore: the options of the user's dictionary copy.
     bool settingsModified() const override;
     bool saveSettings() override;

@@ -4,6 +4,7 @@
 #include "CDlgRegSet.h"
 #include "CMainFrame.h"
 #include "CDlgAbout.h"
+#include "CDlgObjAtr.h"
 #include "CTreeDocTemplate.h"
 
 #include <CDiagObj.h>
@@ -94,6 +95,7 @@ void CZunApp::registerCommands()
     });
     onCommand(CmdRegistrySettings, [this] { OnRegistrySettings(); });
     onCommand(CmdDataDefinitions, [this] { CDlgDataDef::Run(m_mainFrame); });
+    onCommand(CmdAttributes, [this] { OnAttributes(); });
     // Drawing techniques are edited with the diagram's own dialogs.
     onCommand(CmdDrawingTechniques, [] {});
     onUpdate(CmdInternMenu, [this](CmdUI &ui) {
@@ -224,4 +226,18 @@ void CZunApp::OnRegistrySettings()
     ProgramFolders::setDictionary(dialog.m_dictFolder);
     ProgramFolders::setTemplates(dialog.m_templFolder);
     ProgramFolders::setProjects(dialog.m_projFolder);
+}
+
+void CZunApp::OnAttributes()
+{
+    // The objects of every open project follow the dictionary's changes.
+    std::vector<CProjDoc *> openDocs;
+    if (m_treeTemplate) {
+        for (Document *doc : m_treeTemplate->documents()) {
+            if (auto *project = dynamic_cast<CProjDoc *>(doc))
+                openDocs.push_back(project);
+        }
+    }
+    CDlgObjAtr dialog(std::move(openDocs), [this] { return saveSettings(); }, m_mainFrame);
+    dialog.DoModal();
 }

@@ -45,6 +45,7 @@ void ProgramServices::installAll()
     HelpService::install(this);
     AnalysisServices::install(this);
     EditService::install(&ProgramEditService::instance());
+    DescriptionServices::install(this);
 }
 
 void ProgramServices::uninstallAll()
@@ -57,6 +58,8 @@ void ProgramServices::uninstallAll()
         AnalysisServices::install(nullptr);
     if (EditService::installed() == &ProgramEditService::instance())
         EditService::install(nullptr);
+    if (DescriptionServices::installed() == this)
+        DescriptionServices::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -74,6 +77,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("ExchangeService"));
     if (!SiteService::installed())
         missing.append(QStringLiteral("SiteService"));
+    if (!DescriptionServices::installed())
+        missing.append(QStringLiteral("DescriptionServices"));
     return missing;
 }
 

@@ -4,6 +4,7 @@
 #include <ProjectServices.h>
 
 #include <AnalysisServices.h>
+#include <DescriptionServices.h>
 
 #include <QStringList>
 
@@ -14,7 +15,10 @@ class QWidget;
 // the application and its windows. The application owns one and installs it
 // at start-up (installAll) and removes it at the end; servicesMissing names
 // any interface that is not installed then, for the start-up test.
-class ProgramServices : public ProjectServices, public HelpService, public AnalysisServices
+class ProgramServices : public ProjectServices,
+                        public HelpService,
+                        public AnalysisServices,
+                        public DescriptionServices
 {
 public:
     // The application's services over its windows (not owned; tests of the
@@ -49,6 +53,11 @@ public:
 
     // HelpService
     void WinHelp(uint32_t data, unsigned command) override;
+
+    // DescriptionServices (ProgramServicesDescriptions.cpp)
+    QStringList descriptionNames() override;
+    QString descriptionPath(const CDictObj *element, const CDictObj *site,
+                            const QString &suffix) override;
 
 private:
     QWidget *parentWindow() const;

@@ -4,6 +4,11 @@
 #include "CListCtrlEx.h"
 #include "CPropPageAtt.h"
 #include "CPropPageBool.h"
+#include "CPropPageGrm.h"
+#include "CPropPagePrd.h"
+#include "CPropPageRel.h"
+#include "CPropPageTxt.h"
+#include "FlowProducts.h"
 #include "DocReference.h"
 
 #include "AtrTypeLookup.h"
@@ -35,6 +40,8 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 enum : int32_t {
@@ -105,11 +112,24 @@ void CPropVw2::buildForm()
     m_sheet->setObjectName(QStringLiteral("Props"));
     layout->addWidget(m_sheet, 1);
     m_pageAtt = new CPropPageAtt(this, m_sheet);
+    m_pageAtt->setWindowTitle(StringTable::lookup(CPropPageAtt::CaptionId).isEmpty()
+                                  ? QStringLiteral("Attributes")
+                                  : StringTable::lookup(CPropPageAtt::CaptionId));
+    m_pageRel = new CPropPageRel(this, m_sheet);
+    m_pageRel->setWindowTitle(QStringLiteral("Relations"));
+    m_pagePrd = new CPropPagePrd(this, m_sheet);
+    m_pagePrd->setWindowTitle(QStringLiteral("Products"));
     m_pageBool = new CPropPageBool(this, m_sheet);
-    m_pageBool->hide();
-    m_sheet->addTab(m_pageAtt, StringTable::lookup(CPropPageAtt::CaptionId).isEmpty()
-                                   ? QStringLiteral("Attributes")
-                                   : StringTable::lookup(CPropPageAtt::CaptionId));
+    m_pageBool->setWindowTitle(QStringLiteral("Attributes (boolean)"));
+    m_pageTxt = new CPropPageTxt(this, m_sheet);
+    m_pageTxt->setWindowTitle(QStringLiteral("Descriptions"));
+    m_pageGrm = new CPropPageGrm(this, m_sheet);
+    m_pageGrm->setWindowTitle(QStringLiteral("Graphic"));
+    for (QWidget *page : {static_cast<QWidget *>(m_pageRel), static_cast<QWidget *>(m_pagePrd),
+                          static_cast<QWidget *>(m_pageBool), static_cast<QWidget *>(m_pageTxt),
+                          static_cast<QWidget *>(m_pageGrm)})
+        page->hide();
+    m_sheet->addTab(m_pageAtt, m_pageAtt->windowTitle());
     connect(m_sheet, &QTabWidget::currentChanged, this, [this] {
         if (m_bSwappingPages)
             return;
@@ -230,6 +250,27 @@ void CPropVw2::noteActivePage(CDictPPg *page)
         it->page = page->templateId();
 }
 
+bool CPropVw2::canDelete() const
+{
+    return false;
+}
+
+bool CPropVw2::DeleteElement(CObj *)
+{
+    return false;
+}
+
+void CPropVw2::noteRelationFilters(int32_t relTypeFilter, int32_t objFilter)
+{
+    if (m_bSwappingPages)
+        return;
+    auto it = FindHistoryEntry(nullptr, nullptr);
+    if (it != m_history.end()) {
+        it->relTypeFilter = relTypeFilter;
+        it->objFilter = objFilter;
+    }
+}
+
 void CPropVw2::setFollowSelection(bool follow)
 {
     m_bFollowSelection = follow;
@@ -281,10 +322,14 @@ int CPropVw2::ShowObject(CProjDoc *doc, SerialObject *obj, bool force, const His
         auto it = FindHistoryEntry(doc, obj);
         if (it != m_history.end())
             m_history.erase(it);
-        m_history.push_back({doc, obj, 0});
+        m_history.push_back({doc, obj, 0, 0, 0});
         while (m_history.size() > size_t(HistoryLimit))
             m_history.pop_front();
     }
+
+    // Going back or forward brings the relations page's filters back first.
+    if (entry)
+        m_pageRel->setFilters(entry->relTypeFilter, entry->objFilter);
 
     m_pDoc = doc;
     m_pObj = obj;
@@ -303,25 +348,70 @@ int CPropVw2::ShowObject(CProjDoc *doc, SerialObject *obj, bool force, const His
     return 1;
 }
 
-void CPropVw2::rebuildPages(int pageId, const HistoryEntry *entry, CDictPPg *before)
+std::vector<CDictPPg *> CPropVw2::wantedPages() const
 {
     const bool withObject = modelElement() != nullptr;
-    const bool wantBool = m_nKind == KindDiagram || m_nKind == KindMatrix
-                          || m_nKind == KindObject || (m_nKind == KindRectSymbol && withObject);
-    m_bSwappingPages = true;
-    const int at = m_sheet->indexOf(m_pageBool);
-    if (wantBool && at < 0)
-        m_sheet->addTab(m_pageBool, QStringLiteral("Attributes (boolean)"));
-    else if (!wantBool && at >= 0)
-        m_sheet->removeTab(at);
+    const bool objectLike = m_nKind == KindDiagram || m_nKind == KindMatrix
+                            || m_nKind == KindObject || (m_nKind == KindRectSymbol && withObject);
+    const bool flowRelation = (m_nKind == KindRelation || m_nKind == KindLineSymbol)
+                              && FlowProducts::FlowOf(GetSelectedObj());
+    std::vector<CDictPPg *> pages{m_pageAtt};
+    if (objectLike)
+        pages.push_back(m_pageRel);
+    if (flowRelation)
+        pages.push_back(m_pagePrd);
+    if (m_nKind == KindMatrix)
+        pages.push_back(m_pageGrm);
+    if (objectLike) {
+        pages.push_back(m_pageBool);
+        pages.push_back(m_pageTxt);
+    }
+    return pages;
+}
 
-    CDictPPg *page = before && m_sheet->indexOf(before) >= 0 ? before : m_pageAtt;
-    if (entry && entry->page == CPropPageBool::TemplateId && wantBool)
-        page = m_pageBool;
-    else if (entry && entry->page == CPropPageAtt::TemplateId)
+CDictPPg *CPropVw2::standInFor(CDictPPg *page) const
+{
+    if (page == m_pageRel)
+        return m_pagePrd;
+    if (page == m_pagePrd)
+        return m_pageRel;
+    return nullptr;
+}
+
+void CPropVw2::rebuildPages(int pageId, const HistoryEntry *entry, CDictPPg *before)
+{
+    const std::vector<CDictPPg *> wanted = wantedPages();
+    const auto isWanted = [&wanted](const CDictPPg *page) {
+        return page && std::find(wanted.begin(), wanted.end(), page) != wanted.end();
+    };
+    m_bSwappingPages = true;
+    // The sheet keeps the pages' order: from the first page out of place on,
+    // the tabs go and the wanted ones come back in order.
+    int keep = 0;
+    while (keep < m_sheet->count() && size_t(keep) < wanted.size()
+           && m_sheet->widget(keep) == wanted[size_t(keep)])
+        ++keep;
+    while (m_sheet->count() > keep) {
+        QWidget *page = m_sheet->widget(m_sheet->count() - 1);
+        m_sheet->removeTab(m_sheet->count() - 1);
+        page->hide();
+    }
+    for (size_t i = size_t(keep); i < wanted.size(); ++i)
+        m_sheet->addTab(wanted[i], wanted[i]->windowTitle());
+
+    CDictPPg *page = before ? before : m_pageRel;
+    if (!isWanted(page))
+        page = standInFor(page);
+    if (!isWanted(page))
         page = m_pageAtt;
-    else if (pageId == AttributePage)
+    if (entry && entry->page) {
+        for (CDictPPg *candidate : wanted) {
+            if (candidate->templateId() == entry->page)
+                page = candidate;
+        }
+    } else if (pageId == AttributePage) {
         page = m_pageAtt;
+    }
     m_sheet->setCurrentWidget(page);
     m_bSwappingPages = false;
     page->OnSetActive();
@@ -530,8 +620,17 @@ bool CPropVw2::UpdateIfDirty(View *sender, int hint, SerialObject *obj)
     if (sender == this || m_storing)
         return false;
     switch (hint) {
-    case HintObjectRemoved:
-        return obj && RemoveObject(projDoc(), obj);
+    case HintObjectRemoved: {
+        if (!obj)
+            return false;
+        bool changed = false;
+        // The relations and products pages take the element out of their lists.
+        if (activePage() == m_pageRel)
+            changed = m_pageRel->RemoveObject(obj) != 0;
+        else if (activePage() == m_pagePrd)
+            changed = m_pagePrd->RemoveObject(obj) != 0;
+        return RemoveObject(projDoc(), obj) || changed;
+    }
     case HintTrxBegin:
     case HintSelectObject:
         return false;

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <list>
+#include <vector>
 
 class CAtrType;
 class CDictEdit;
@@ -14,6 +15,10 @@ class CDictPPg;
 class CObj;
 class CPropPageAtt;
 class CPropPageBool;
+class CPropPagePrd;
+class CPropPageGrm;
+class CPropPageRel;
+class CPropPageTxt;
 class CProjDoc;
 class QLabel;
 class QLineEdit;
@@ -59,6 +64,9 @@ public:
         CProjDoc *doc = nullptr;
         SerialObject *obj = nullptr;
         int page = 0; // the template id of the page last active, 0 none
+        // The relations page's filters (type ids, 0 none).
+        int32_t relTypeFilter = 0;
+        int32_t objFilter = 0;
     };
 
     explicit CPropVw2(QWidget *parent = nullptr);
@@ -97,9 +105,19 @@ public:
     QTabWidget *sheet() const { return m_sheet; }
     CPropPageAtt *attributesPage() const { return m_pageAtt; }
     CPropPageBool *booleanPage() const { return m_pageBool; }
+    CPropPageRel *relationsPage() const { return m_pageRel; }
+    CPropPagePrd *productsPage() const { return m_pagePrd; }
+    CPropPageTxt *descriptionsPage() const { return m_pageTxt; }
+    CPropPageGrm *matrixGraphicPage() const { return m_pageGrm; }
     CDictPPg *activePage() const;
     // A page tells the view it became active (kept in the history entry).
     void noteActivePage(CDictPPg *page);
+    // Deletes an element of the pages' lists through the document's delete
+    // dialog; false when nothing was deleted.
+    bool DeleteElement(CObj *element);
+    bool canDelete() const;
+    // The relations page keeps its filters in the shown element's entry.
+    void noteRelationFilters(int32_t relTypeFilter, int32_t objFilter);
     QString frameTitle() const;
 
     // The document's view protocol.
@@ -121,6 +139,10 @@ private:
     void registerCommands();
     void navigate(int step);
     void rebuildPages(int pageId, const HistoryEntry *entry, CDictPPg *before);
+    // The pages the shown element gets, in the sheet's order (null: left out).
+    std::vector<CDictPPg *> wantedPages() const;
+    // The page shown in place of one the element does not get.
+    CDictPPg *standInFor(CDictPPg *page) const;
     // Loads the form from the model, or stores it (false when refused).
     void loadForm();
     bool saveForm();
@@ -152,4 +174,8 @@ private:
     QTabWidget *m_sheet = nullptr;
     CPropPageAtt *m_pageAtt = nullptr;   // owned: child
     CPropPageBool *m_pageBool = nullptr; // owned: child
+    CPropPageRel *m_pageRel = nullptr;   // owned: child
+    CPropPagePrd *m_pagePrd = nullptr;   // owned: child
+    CPropPageTxt *m_pageTxt = nullptr;   // owned: child
+    CPropPageGrm *m_pageGrm = nullptr;   // owned: child
 };

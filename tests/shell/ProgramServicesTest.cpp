@@ -40,7 +40,8 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
                   (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
                                QStringLiteral("AnalysisServices"),
                                QStringLiteral("EditService"),
-                               QStringLiteral("ExchangeService")}));
+                               QStringLiteral("ExchangeService"),
+                               QStringLiteral("DescriptionServices")}));
     }
 }
 

@@ -12,6 +12,8 @@
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
+#include "ListUtil.h"
+
 #include "ArchiveException.h"
 #include "FileException.h"
 
@@ -20,19 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// Takes an element out of an owning list; null when the list does not hold it.
-template <class T>
-std::unique_ptr<T> extract(OwnedList<T> &list, const T *element)
-{
-    auto it = std::find_if(list.begin(), list.end(),
-                           [element](const std::unique_ptr<T> &p) { return p.get() == element; });
-    if (it == list.end())
-        return nullptr;
-    std::unique_ptr<T> taken = std::move(*it);
-    list.erase(it);
-    return taken;
-}
 
 template <class T>
 bool holds(const OwnedList<T> &list, const T *element)
@@ -45,10 +34,10 @@ bool holds(const OwnedList<T> &list, const T *element)
 // value list owns, so that none of them goes with the user copy.
 void moveAtrType(CAtrType *atr, TypeDictionary &user, TypeDictionary &shipped)
 {
-    if (auto owned = extract(user.AtrTypeList, atr))
+    if (auto owned = TakeFromList(user.AtrTypeList, atr))
         shipped.AtrTypeList.push_back(std::move(owned));
     for (CAtrTypeVal *value : atr->values()) {
-        if (auto ownedValue = extract(user.AtrTypeValList, value))
+        if (auto ownedValue = TakeFromList(user.AtrTypeValList, value))
             shipped.AtrTypeValList.push_back(std::move(ownedValue));
     }
 }
@@ -102,7 +91,7 @@ void moveLayTempl(CLayTempl *templ, TypeDictionary &user, TypeDictionary &shippe
             newTechs.push_back(newTech);
     }
     templ->m_drawTechs = newTechs;
-    shipped.LayTemplList.push_back(extract(user.LayTemplList, templ));
+    shipped.LayTemplList.push_back(TakeFromList(user.LayTemplList, templ));
     // The symbol and the lines' types, attributes, objects and descriptors are
     // looked up again by id, now in the shipped lists.
     templ->ResolveRefs();

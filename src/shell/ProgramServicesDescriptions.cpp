@@ -1,0 +1,16 @@
+// The site functions the descriptions page of the property window asks for.
+#include "ProgramServices.h"
+
+#include <LinkItemName.h>
+#include <ObjectLink.h>
+
+QStringList ProgramServices::descriptionNames()
+{
+    return LoadDescriptionNames();
+}
+
+QString ProgramServices::descriptionPath(const CDictObj *element, const CDictObj *site,
+                                         const QString &suffix)
+{
+    return MakeHtmlFilePath(element, site, suffix);
+}

@@ -1,0 +1,322 @@
+#include "CPropPageGrm.h"
+
+#include "CDictEdit.h"
+#include "CMatObj.h"
+#include "CPropVw2.h"
+
+#include "AtrTypeLookup.h"
+#include "CAtrType.h"
+#include "CDictObjType.h"
+#include "CDictRelType.h"
+#include "CObj.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "TypeDictionary.h"
+#include "ViewHint.h"
+
+#include "DlgItem.h"
+#include "NumberedMessages.h"
+#include "VarConv.h"
+
+#include "Prompt.h"
+#include "Variant.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+enum : int32_t {
+    AtrUnits = 37,
+    AtrFlags = 117,
+    AtrStartFirstCol = 1088,
+    AtrHeightFirstRow = 1089,
+    AtrRowHeight = 1090,
+    AtrWidthFirstCol = 1091,
+    AtrColWidth = 1092,
+    AtrRefText = 1093,
+    AtrRefByText = 1094,
+    AtrRelType = 1097,
+    AtrSelAtr = 1098,
+    AtrSelValue = 1099,
+    AtrShowAtr = 1100,
+    HiddenTypeCode = 4,
+};
+constexpr int MsgUnexpected = 41;
+
+bool isLengthAtr(int32_t atrId)
+{
+    return atrId >= AtrStartFirstCol && atrId <= AtrColWidth;
+}
+
+// A number as the user types it: in the user's own notation, or in the
+// program's.
+bool readNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    *value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        *value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+bool listsAtr(const CAtrType *atr)
+{
+    return !atr->isTypeProperty() && atr->m_dataType != CAtrType::DtPointer
+           && !atr->m_rowHead.isEmpty();
+}
+} // namespace
+
+CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
+    : CDictPPg(TemplateId, parent),
+      m_view(view),
+      m_edits{{IdWidthFirstCol, AtrWidthFirstCol}, {IdColWidth, AtrColWidth},
+              {IdHeightFirstRow, AtrHeightFirstRow}, {IdRowHeight, AtrRowHeight},
+              {IdStartFirstCol, AtrStartFirstCol}, {IdSelValue, AtrSelValue},
+              {IdRefText, AtrRefText}, {IdRefByText, AtrRefByText}},
+      m_combos{{IdUnits, AtrUnits}, {IdRelType, AtrRelType}, {IdSelAtr, AtrSelAtr},
+               {IdShowAtr, AtrShowAtr}}
+{
+    const std::vector<std::pair<int, const char *>> labels = {
+        {IdUnits, "Diagram units"},          {IdWidthFirstCol, "Width first column"},
+        {IdColWidth, "Other columns"},       {IdHeightFirstRow, "Height first row"},
+        {IdRowHeight, "Other rows"},         {IdStartFirstCol, "Start of the first column"},
+        {IdRelType, "RelationType"},         {IdSelAtr, "Atribute for selection"},
+        {IdSelValue, "equals"},              {IdShowAtr, "Show attribute"},
+        {IdRefText, "Default 'references':"}, {IdRefByText, "Default 'is referenced by':"},
+    };
+    auto *form = new QFormLayout;
+    for (const auto &[id, label] : labels) {
+        const bool isCombo = std::any_of(m_combos.begin(), m_combos.end(),
+                                         [id = id](const Field &f) { return f.id == id; });
+        QWidget *control = nullptr;
+        if (isCombo) {
+            auto *combo = new QComboBox(this);
+            control = combo;
+        } else {
+            control = new CDictEdit(this);
+        }
+        SetDlgItemId(control, id);
+        form->addRow(QString::fromLatin1(label), control);
+    }
+    auto *nameCol = new QCheckBox(QStringLiteral("Show Name column"), this);
+    SetDlgItemId(nameCol, IdShowNameCol);
+    auto *nameRow = new QCheckBox(QStringLiteral("Show Name row"), this);
+    SetDlgItemId(nameRow, IdShowNameRow);
+    form->addRow(QString(), nameCol);
+    form->addRow(QString(), nameRow);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+    SetDlgItemId(save, IdSave);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    SetDlgItemId(cancel, IdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 7);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+
+    for (const Field &field : m_edits) {
+        connect(edit(field.id), &CDictEdit::committed, this, [this, field] { storeEdit(field); });
+    }
+    for (const Field &field : m_combos) {
+        connect(combo(field.id), &QComboBox::activated, this, [this, field] { storeCombo(field); });
+    }
+    connect(nameCol, &QCheckBox::clicked, this, [this](bool on) { storeCheck(NameColumnBit, on); });
+    connect(nameRow, &QCheckBox::clicked, this, [this](bool on) { storeCheck(NameRowBit, on); });
+    connect(save, &QPushButton::clicked, this, [this] { UpdateData(true); });
+    connect(cancel, &QPushButton::clicked, this, [this] { UpdateData(false); });
+}
+
+CDictEdit *CPropPageGrm::edit(int id) const
+{
+    return qobject_cast<CDictEdit *>(GetDlgItem(this, id));
+}
+
+QComboBox *CPropPageGrm::combo(int id) const
+{
+    return qobject_cast<QComboBox *>(GetDlgItem(this, id));
+}
+
+QCheckBox *CPropPageGrm::check(int id) const
+{
+    return qobject_cast<QCheckBox *>(GetDlgItem(this, id));
+}
+
+void CPropPageGrm::OnSetActive()
+{
+    m_view->noteActivePage(this);
+    SerialObject *element = m_view->shownElement();
+    m_pMatrix = element && element->isKindOf(CMatObj::staticClass())
+                    ? static_cast<CMatObj *>(element)
+                    : nullptr;
+    const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
+    for (const Field &field : m_edits)
+        edit(field.id)->SubclassAttrCtrl(FindAtrTypeById(field.atrId, type), false);
+    fillCombos();
+    UpdateData(false);
+}
+
+void CPropPageGrm::fillCombos()
+{
+    m_loading = true;
+    const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
+    QComboBox *units = combo(IdUnits);
+    units->clear();
+    if (const CAtrType *atr = FindAtrTypeById(AtrUnits, type)) {
+        int selected = -1;
+        for (const CAtrType::ComboItem &item : atr->valueComboItems(0, &selected))
+            units->addItem(item.text, item.data);
+    }
+
+    QComboBox *relTypes = combo(IdRelType);
+    relTypes->clear();
+    relTypes->addItem(QStringLiteral("All Relations"), 0);
+    const CObjType *rows = m_pMatrix ? m_pMatrix->rowType() : nullptr;
+    const CObjType *cols = m_pMatrix ? m_pMatrix->colType() : nullptr;
+    for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
+        const auto *rel = dynamic_cast<const CDictRelType *>(candidate.get());
+        if (!rel || rel->m_typeCode == HiddenTypeCode)
+            continue;
+        // Relations between the matrix's row and column objects, either way.
+        const auto joins = [rel](const CObjType *a, const CObjType *b) {
+            return (!a || rel->m_ref == a || (rel->m_ref && a->IncludesType(rel->m_ref)))
+                   && (!b || rel->m_isRef == b || (rel->m_isRef && b->IncludesType(rel->m_isRef)));
+        };
+        if (joins(rows, cols) || joins(cols, rows))
+            relTypes->addItem(rel->GetTypeName(1), rel->m_id);
+    }
+
+    for (int id : {int(IdSelAtr), int(IdShowAtr)}) {
+        QComboBox *atrs = combo(id);
+        atrs->clear();
+        atrs->addItem(QStringLiteral("No selection"), 0);
+        if (rows) {
+            for (const CAtrType *atr : rows->m_atrTypes) {
+                if (listsAtr(atr))
+                    atrs->addItem(atr->m_rowHead, atr->m_id);
+            }
+        }
+    }
+    m_loading = false;
+}
+
+bool CPropPageGrm::UpdateData(bool save)
+{
+    if (!m_pMatrix)
+        return true;
+    if (save) {
+        for (const Field &field : m_edits) {
+            CDictEdit *control = edit(field.id);
+            double number = 0;
+            if (isLengthAtr(field.atrId) && !readNumber(control->text(), &number)) {
+                Prompt::current().messageBox(QStringLiteral("Please enter a number."),
+                                             MsgBox::Ok | MsgBox::IconWarning, 0);
+                control->setFocus();
+                return false;
+            }
+            if (!control->ValidateValue(true)) {
+                control->setFocus();
+                return false;
+            }
+        }
+        m_bModified = false;
+        return true;
+    }
+    m_loading = true;
+    const CObjType *type = m_pMatrix->type();
+    for (const Field &field : m_edits) {
+        Variant value;
+        m_pMatrix->GetAtrValue(FindAtrTypeById(field.atrId, type), value);
+        QString text = VarToString(value);
+        if (isLengthAtr(field.atrId)) {
+            double number = 0;
+            VarToDouble(value, number);
+            text = QLocale().toString(number, 'f', 2);
+        }
+        edit(field.id)->setText(text);
+    }
+    for (const Field &field : m_combos) {
+        Variant value;
+        m_pMatrix->GetAtrValue(FindAtrTypeById(field.atrId, type), value);
+        int32_t data = 0;
+        VarToLong(value, data);
+        QComboBox *control = combo(field.id);
+        control->setCurrentIndex(control->findData(data));
+    }
+    check(IdShowNameCol)->setChecked(m_pMatrix->m_flags & NameColumnBit);
+    check(IdShowNameRow)->setChecked(m_pMatrix->m_flags & NameRowBit);
+    m_loading = false;
+    m_bModified = false;
+    return true;
+}
+
+bool CPropPageGrm::setAtr(CProjDoc *doc, int32_t atrId, const Variant &value)
+{
+    const CAtrType *atr = FindAtrTypeById(atrId, m_pMatrix->type());
+    return atr && m_pMatrix->SetAtrValue(CObj::SetUndo, doc, atr, value) != 0;
+}
+
+void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)> &store)
+{
+    CProjDoc *doc = m_view->projDoc();
+    if (m_loading || !m_pMatrix || !doc || doc->IsReadOnly())
+        return;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    // A field that refuses its text takes the whole change back.
+    if (!UpdateData(true)) {
+        doc->UndoTrx(trx, false);
+        UpdateData(false);
+        return;
+    }
+    bool changed = false;
+    try {
+        changed = store(doc, m_pMatrix);
+    } catch (...) {
+        doc->UndoTrx(trx, false);
+        ShowMsg(MsgUnexpected);
+        UpdateData(false);
+        return;
+    }
+    UpdateData(false);
+    if (changed)
+        doc->UpdateViews(m_view, HintAll, m_pMatrix);
+    doc->EndUndoTrx(trx);
+}
+
+void CPropPageGrm::storeEdit(const Field &field)
+{
+    CommitChange([this, field](CProjDoc *doc, CMatObj *) {
+        const QString text = edit(field.id)->text();
+        if (!isLengthAtr(field.atrId))
+            return setAtr(doc, field.atrId, Variant::fromString(text));
+        double number = 0;
+        readNumber(text, &number);
+        return setAtr(doc, field.atrId, Variant::fromFloat(float(number)));
+    });
+}
+
+void CPropPageGrm::storeCombo(const Field &field)
+{
+    CommitChange([this, field](CProjDoc *doc, CMatObj *) {
+        return setAtr(doc, field.atrId, Variant::fromLong(combo(field.id)->currentData().toInt()));
+    });
+}
+
+void CPropPageGrm::storeCheck(uint32_t bit, bool on)
+{
+    CommitChange([this, bit, on](CProjDoc *doc, CMatObj *matrix) {
+        Variant value;
+        matrix->GetAtrValue(FindAtrTypeById(AtrFlags, matrix->type()), value);
+        int32_t flags = 0;
+        VarToLong(value, flags);
+        const uint32_t updated = on ? uint32_t(flags) | bit : uint32_t(flags) & ~bit;
+        return setAtr(doc, AtrFlags, Variant::fromLong(int32_t(updated)));
+    });
+}

@@ -1,0 +1,143 @@
+#include "CPropPageTxt.h"
+
+#include "CPropVw2.h"
+#include "DescriptionServices.h"
+
+#include "CDictObj.h"
+#include "CProjDoc.h"
+
+#include "DlgItem.h"
+#include "StringTable.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int32_t SiteType = 142;
+constexpr unsigned FirstSuffixString = 8290; // "LD", "IN", "RM", "DN"
+const char *const DefaultLabels[] = {"Long Description", "Instructions", "Remarks",
+                                     "Design Notes"};
+const char *const DefaultSuffixes[] = {"LD", "IN", "RM", "DN"};
+
+QString suffixOf(int row)
+{
+    const QString text = StringTable::lookup(FirstSuffixString + unsigned(row));
+    return text.isEmpty() ? QString::fromLatin1(DefaultSuffixes[row]) : text;
+}
+} // namespace
+
+CPropPageTxt::CPropPageTxt(CPropVw2 *view, QWidget *parent)
+    : CDictPPg(TemplateId, parent), m_view(view), m_sites(new QComboBox(this))
+{
+    SetDlgItemId(m_sites, IdSite);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Choose a site:"), this), 0, 0);
+    grid->addWidget(m_sites, 0, 1, 1, 3);
+    for (int row = 0; row < Kinds; ++row) {
+        m_labels[size_t(row)] = new QLabel(QString::fromLatin1(DefaultLabels[row]), this);
+        SetDlgItemId(m_labels[size_t(row)], IdFirstLabel + row);
+        m_buttons[size_t(row)] = MakeDlgButton(QStringLiteral("Edit / Create"), IdFirstButton + row,
+                                               this);
+        m_states[size_t(row)] = new QLabel(this);
+        SetDlgItemId(m_states[size_t(row)], IdFirstState + row);
+        m_times[size_t(row)] = new QLabel(this);
+        SetDlgItemId(m_times[size_t(row)], IdFirstTime + row);
+        // Opening and creating the documents comes with the site functions
+        // that edit them; until then the page shows their state.
+        m_buttons[size_t(row)]->setEnabled(false);
+        grid->addWidget(m_labels[size_t(row)], row + 1, 0);
+        grid->addWidget(m_buttons[size_t(row)], row + 1, 1);
+        grid->addWidget(m_states[size_t(row)], row + 1, 2);
+        grid->addWidget(m_times[size_t(row)], row + 1, 3);
+    }
+    auto *note = new QLabel(QStringLiteral("The description documents are shown here as they "
+                                           "stand in the site; they are opened and made with "
+                                           "the site's HTML documents."),
+                            this);
+    note->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 7);
+    layout->addLayout(grid);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    // Another site shows that site's documents.
+    connect(m_sites, &QComboBox::activated, this, [this] { UpdateData(false); });
+}
+
+void CPropPageTxt::OnSetActive()
+{
+    SerialObject *element = m_view->modelElement();
+    m_pObj = element && element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element)
+                                                                     : nullptr;
+    m_view->noteActivePage(this);
+    if (DescriptionServices *services = DescriptionServices::installed()) {
+        const QStringList names = services->descriptionNames();
+        for (int row = 0; row < Kinds; ++row) {
+            const QString name = names.value(row);
+            m_labels[size_t(row)]->setText(name.isEmpty() ? QString::fromLatin1(DefaultLabels[row])
+                                                          : name);
+        }
+    }
+    fillSites();
+    UpdateData(false);
+}
+
+void CPropPageTxt::fillSites()
+{
+    m_sites->clear();
+    CProjDoc *doc = m_view->projDoc();
+    if (!doc)
+        return;
+    for (const auto &obj : doc->GetObjList()) {
+        if (obj->typeId() == SiteType)
+            m_sites->addItem(obj->GetName(), obj->id());
+    }
+    const CObj *current = doc->GetSite();
+    const int index = current ? m_sites->findData(current->id()) : -1;
+    m_sites->setCurrentIndex(index >= 0 ? index : (m_sites->count() > 0 ? 0 : -1));
+}
+
+CDictObj *CPropPageTxt::chosenSite() const
+{
+    CProjDoc *doc = m_view->projDoc();
+    if (!doc || m_sites->currentIndex() < 0)
+        return nullptr;
+    CObj *site = doc->FindObjInListById(m_sites->currentData().toInt());
+    return site && site->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(site) : nullptr;
+}
+
+QString CPropPageTxt::documentPath(int row) const
+{
+    DescriptionServices *services = DescriptionServices::installed();
+    CDictObj *site = chosenSite();
+    if (!services || !site || !m_pObj)
+        return QString();
+    return services->descriptionPath(m_pObj, site, suffixOf(row));
+}
+
+bool CPropPageTxt::UpdateData(bool save)
+{
+    if (save)
+        return true;
+    // Without an element or a site the rows stay as they were drawn.
+    if (!m_pObj || !chosenSite())
+        return true;
+    for (int row = 0; row < Kinds; ++row) {
+        const QFileInfo file(documentPath(row));
+        if (file.exists()) {
+            m_states[size_t(row)]->setText(QStringLiteral("Exists"));
+            m_times[size_t(row)]->setText(
+                QLocale().toString(file.lastModified(), QLocale::ShortFormat));
+        } else {
+            m_states[size_t(row)]->setText(QStringLiteral("Does not exist!"));
+            m_times[size_t(row)]->setText(QStringLiteral("-"));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,353 @@
+// The relations and products pages of the property window on a small
+// project of its own: three activities, two flows from the first, products
+// added from the pages themselves.
+#include "ComposedApp.h"
+
+#include <CListBoxNot.h>
+#include <CPropPagePrd.h>
+#include <CPropPageRel.h>
+#include <CPropPageTxt.h>
+#include <CPropVw2.h>
+#include <CTreeVw.h>
+
+#include <ChildFrame.h>
+
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CDictRelType.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int32_t ActivityType = 2;
+constexpr int32_t FlowRelType = 56;
+
+QStringList lines(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+class PropertyRelationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
+        // Every name the program asks for comes from the queue.
+        m_app.prompt().dialogs = [this](QDialog &dialog) {
+            auto *input = qobject_cast<QInputDialog *>(&dialog);
+            if (!input || m_names.isEmpty())
+                return int(QDialog::Rejected);
+            input->setTextValue(m_names.takeFirst());
+            return int(QDialog::Accepted);
+        };
+        m_doc = m_app.newProject(QStringLiteral("Flows"));
+        ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        auto *flowType = dynamic_cast<CDictRelType *>(FindObjTypeById(FlowRelType));
+        ASSERT_NE(flowType, nullptr);
+        const int32_t trx = m_doc->BeginUndoTrx();
+        m_names = {QStringLiteral("Order"), QStringLiteral("Pack"), QStringLiteral("Bill")};
+        for (CDictObj **made : {&m_order, &m_pack, &m_bill})
+            *made = PromptNewDictObj(m_doc, false, nullptr, FindObjTypeById(ActivityType));
+        ASSERT_TRUE(m_order && m_pack && m_bill);
+        m_toPack = new CDictRel(m_doc, flowType, nullptr, m_order, m_pack);
+        m_toBill = new CDictRel(m_doc, flowType, nullptr, m_order, m_bill);
+        m_doc->EndUndoTrx(trx);
+        ASSERT_NE(m_toPack->m_intermediate, nullptr);
+    }
+
+    CPropVw2 *openProperties(CObj *obj)
+    {
+        const QModelIndex item = m_app.treeItem(m_doc, obj);
+        if (!item.isValid() || !m_app.contextCommand(m_doc, item, CTreeVw::CmdProperties))
+            return nullptr;
+        ComposedApp::processEvents();
+        return qobject_cast<CPropVw2 *>(m_doc->propertyView());
+    }
+
+    static CPropPageRel *relationsPage(CPropVw2 *view)
+    {
+        view->sheet()->setCurrentWidget(view->relationsPage());
+        ComposedApp::processEvents();
+        return view->relationsPage();
+    }
+
+    static int rowOf(CPropPageRel *page, const CDictRel *rel)
+    {
+        for (int row = 0; row < page->relationList()->count(); ++row) {
+            if (page->relationAt(row) == rel)
+                return row;
+        }
+        return -1;
+    }
+
+    ComposedApp m_app;
+    QStringList m_names;
+    CProjDoc *m_doc = nullptr;
+    CDictObj *m_order = nullptr;
+    CDictObj *m_pack = nullptr;
+    CDictObj *m_bill = nullptr;
+    CDictRel *m_toPack = nullptr;
+    CDictRel *m_toBill = nullptr;
+};
+
+TEST_F(PropertyRelationsTest, FlowsWithoutProductsShowNoneUnderEachHeading)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->sheet()->indexOf(view->relationsPage()), 0);
+    CPropPageRel *page = relationsPage(view);
+
+    // Both flows, each with the activity at its other end.
+    ASSERT_EQ(page->relationList()->count(), 2);
+    EXPECT_EQ(page->otherList()->count(), 2);
+    EXPECT_EQ(page->otherEndAt(rowOf(page, m_toPack)), m_pack);
+    EXPECT_EQ(lines(page->productList()), QStringList{QStringLiteral("(none)")});
+    EXPECT_EQ(page->productsLabel()->text(), QStringLiteral("Products in all flows"));
+
+    // A row chosen on the right selects its relation on the left.
+    const int row = rowOf(page, m_toPack);
+    page->otherList()->setCurrentRow(row);
+    EXPECT_EQ(page->relationList()->currentRow(), row);
+    EXPECT_EQ(page->productsLabel()->text(), QStringLiteral("Products"));
+    EXPECT_EQ(lines(page->productList()),
+              (QStringList{QStringLiteral("-> in selected flow"), QStringLiteral("(none)"),
+                           QStringLiteral("-> in other flows"), QStringLiteral("(none)")}));
+    // Header and "(none)" lines stand for nothing.
+    for (int i = 0; i < page->productList()->count(); ++i)
+        EXPECT_EQ(page->productRelationAt(i), nullptr);
+
+    // "-> Properties" shows the element of the list used last: the other end.
+    page->button(CPropPageRel::IdProperties)->click();
+    EXPECT_EQ(view->shownElement(), m_pack);
+}
+
+TEST_F(PropertyRelationsTest, AProductAddedToTheSelectedFlowIsListedUnderIt)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    page->relationList()->setCurrentRow(rowOf(page, m_toPack));
+    // The "(none)" under the selected flow, then Add.
+    page->productList()->setCurrentRow(1);
+    ASSERT_TRUE(page->button(CPropPageRel::IdAdd)->isEnabled());
+    m_names = {QStringLiteral("Parcel")};
+    page->button(CPropPageRel::IdAdd)->click();
+
+    page->relationList()->setCurrentRow(rowOf(page, m_toPack));
+    EXPECT_EQ(lines(page->productList()),
+              (QStringList{QStringLiteral("-> in selected flow"), QStringLiteral("Parcel"),
+                           QStringLiteral("-> in other flows"), QStringLiteral("(none)")}));
+    page->relationList()->setCurrentRow(rowOf(page, m_toBill));
+    EXPECT_EQ(lines(page->productList()),
+              (QStringList{QStringLiteral("-> in selected flow"), QStringLiteral("(none)"),
+                           QStringLiteral("-> in other flows"), QStringLiteral("Parcel")}));
+
+    // One step: Undo takes the product and its relation back.
+    ASSERT_TRUE(m_doc->OnEditUndo());
+    int products = 0;
+    for (const auto &obj : m_doc->GetObjList())
+        products += obj->typeId() == 35 ? 1 : 0;
+    EXPECT_EQ(products, 0);
+}
+
+TEST_F(PropertyRelationsTest, TheProductsPageOfAFlowListsAndAddsItsProducts)
+{
+    // The flow is reached from the activity's relations page.
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *relations = relationsPage(view);
+    relations->relationList()->setCurrentRow(rowOf(relations, m_toPack));
+    relations->button(CPropPageRel::IdProperties)->click();
+    ASSERT_EQ(view->shownElement(), m_toPack);
+    CPropPagePrd *page = view->productsPage();
+    ASSERT_GE(view->sheet()->indexOf(page), 0);
+    // A relation has no relations page.
+    EXPECT_LT(view->sheet()->indexOf(view->relationsPage()), 0);
+    view->sheet()->setCurrentWidget(page);
+    EXPECT_EQ(page->list()->count(), 0);
+    EXPECT_FALSE(page->button(CPropPagePrd::IdProperties)->isEnabled());
+
+    m_names = {QStringLiteral("Box"), QStringLiteral("Label")};
+    page->button(CPropPagePrd::IdAdd)->click();
+    page->button(CPropPagePrd::IdAdd)->click();
+    EXPECT_EQ(lines(page->list()), (QStringList{QStringLiteral("Box"), QStringLiteral("Label")}));
+    // A cancelled name leaves nothing behind.
+    page->button(CPropPagePrd::IdAdd)->click();
+    EXPECT_EQ(page->list()->count(), 2);
+
+    page->list()->setCurrentRow(1);
+    EXPECT_TRUE(page->button(CPropPagePrd::IdProperties)->isEnabled());
+    CDictRel *label = page->relationAt(1);
+    page->button(CPropPagePrd::IdProperties)->click();
+    EXPECT_EQ(view->shownElement(), label);
+}
+
+TEST_F(PropertyRelationsTest, BackInTheHistoryRestoresBothFilters)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    QComboBox *relTypes = page->relTypeCombo();
+    ASSERT_GE(relTypes->count(), 2);
+    EXPECT_EQ(relTypes->itemText(0), QStringLiteral("All relations"));
+    // A relation type under which the flows still show.
+    int chosen = -1;
+    for (int i = 1; i < relTypes->count() && chosen < 0; ++i) {
+        relTypes->setCurrentIndex(i);
+        Q_EMIT relTypes->activated(i);
+        if (page->relationList()->count() == 2)
+            chosen = i;
+    }
+    ASSERT_GT(chosen, 0);
+    const int32_t relFilter = page->relTypeFilter();
+    QComboBox *objTypes = page->objTypeCombo();
+    EXPECT_EQ(objTypes->itemText(0), QStringLiteral("All Objects & Flows"));
+    int32_t objFilter = 0;
+    if (objTypes->count() > 1) {
+        objTypes->setCurrentIndex(1);
+        Q_EMIT objTypes->activated(1);
+        objFilter = page->objFilter();
+    }
+
+    // Another element, where the user clears the filters, then Back.
+    view->ShowObject(m_doc, m_pack, true, nullptr, 0);
+    ASSERT_EQ(view->activePage(), page);
+    relTypes->setCurrentIndex(0);
+    Q_EMIT relTypes->activated(0);
+    EXPECT_EQ(page->relTypeFilter(), 0);
+    view->GetParentFrame()->ActivateFrame();
+    ASSERT_TRUE(m_app.command(CPropVw2::CmdBack));
+    EXPECT_EQ(view->shownElement(), m_order);
+    EXPECT_EQ(page->relTypeFilter(), relFilter);
+    EXPECT_EQ(relTypes->currentData().toInt(), relFilter);
+    EXPECT_EQ(page->objFilter(), objFilter);
+    EXPECT_EQ(objTypes->currentData().toInt(), objFilter);
+}
+
+TEST_F(PropertyRelationsTest, TheTwoRelationListsScrollTogether)
+{
+    // Enough flows to scroll.
+    auto *flowType = dynamic_cast<CDictRelType *>(FindObjTypeById(FlowRelType));
+    const int32_t trx = m_doc->BeginUndoTrx();
+    for (int i = 0; i < 30; ++i)
+        new CDictRel(m_doc, flowType, nullptr, m_order, i % 2 ? m_pack : m_bill);
+    m_doc->EndUndoTrx(trx);
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    view->GetParentFrame()->resize(500, 400);
+    ComposedApp::processEvents();
+    QScrollBar *left = page->relationList()->verticalScrollBar();
+    QScrollBar *right = page->otherList()->verticalScrollBar();
+    ASSERT_GT(left->maximum(), 3);
+    left->setValue(3);
+    EXPECT_EQ(right->value(), 3);
+    right->setValue(1);
+    EXPECT_EQ(left->value(), 1);
+}
+
+TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageTxt *page = view->descriptionsPage();
+    // The last page of an object.
+    ASSERT_EQ(view->sheet()->indexOf(page), view->sheet()->count() - 1);
+    view->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+    ASSERT_EQ(page->siteCombo()->count(), 1);
+    EXPECT_EQ(page->siteCombo()->currentData().toInt(), m_doc->GetSite()->id());
+    for (int row = 0; row < CPropPageTxt::Kinds; ++row) {
+        EXPECT_FALSE(page->label(row)->text().isEmpty());
+        EXPECT_EQ(page->stateText(row)->text(), QStringLiteral("Does not exist!"));
+        EXPECT_EQ(page->timeText(row)->text(), QStringLiteral("-"));
+    }
+
+    // The remarks appear in the site's generated pages; the page says so.
+    const QString remarks = page->documentPath(2);
+    EXPECT_TRUE(QFileInfo(remarks).fileName().endsWith(QStringLiteral("_RM.htm")))
+        << qPrintable(remarks);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(remarks).absolutePath()));
+    QFile file(remarks);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+    file.close();
+    Q_EMIT page->siteCombo()->activated(0);
+    EXPECT_EQ(page->stateText(2)->text(), QStringLiteral("Exists"));
+    EXPECT_NE(page->timeText(2)->text(), QStringLiteral("-"));
+    EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Does not exist!"));
+    EXPECT_FALSE(page->IsModified());
+}
+
+// A mouse move over the list, as the window system delivers it.
+void moveTo(CListBoxNot &list, const QPoint &pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, list.viewport()->mapToGlobal(pos), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+}
+
+// The list box's tip, on a narrow list of its own.
+TEST(CListBoxNotTest, OnlyEntriesWiderThanTheListGetATipLaidOverThem)
+{
+    CListBoxNot list;
+    list.addItem(QStringLiteral("short"));
+    list.addItem(QStringLiteral("a text far too wide to be seen whole in this list"));
+    list.addItem(QStringLiteral("a second text far too wide to be seen whole in the list"));
+    list.resize(90, 120);
+    list.InitTooltip();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    int moves = 0;
+    list.setMoveCallback([&moves](CListBoxNot *) { ++moves; });
+    // A point near the left end of the entry (a wide entry's own rectangle
+    // reaches beyond the list).
+    const auto centre = [&list](int row) {
+        return QPoint(10, list.visualItemRect(list.item(row)).center().y());
+    };
+
+    moveTo(list, centre(0));
+    EXPECT_FALSE(list.tipShown());
+    moveTo(list, centre(1));
+    ASSERT_TRUE(list.tipShown());
+    EXPECT_EQ(list.tip()->text(), list.item(1)->text());
+    EXPECT_EQ(list.tip()->geometry().top(),
+              list.viewport()->mapToGlobal(list.visualItemRect(list.item(1)).topLeft()).y());
+    // Within the entry the tip stays; the next move to another entry hides it.
+    moveTo(list, centre(1) + QPoint(5, 0));
+    EXPECT_TRUE(list.tipShown());
+    moveTo(list, centre(2));
+    EXPECT_TRUE(list.tipShown());
+    EXPECT_EQ(list.tip()->text(), list.item(2)->text());
+    EXPECT_GE(moves, 4);
+
+    // The tip lets clicks through to the list.
+    EXPECT_TRUE(list.tip()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(list.currentRow(), 2);
+
+    list.ResetTip();
+    EXPECT_FALSE(list.tipShown());
+    EXPECT_FALSE(list.tip()->isVisible());
+}
+} // namespace

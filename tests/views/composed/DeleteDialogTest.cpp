@@ -244,3 +244,23 @@ TEST_F(DeleteDialogTest, TheDeleteLogNamesEveryObjectTheDeleteTook)
     EXPECT_TRUE(lines.contains(QStringLiteral("Deleted Mechanic"))) << qPrintable(lines.join('\n'));
     EXPECT_GE(lines.filter(QRegularExpression(QStringLiteral("^Deleted "))).size(), 3);
 }
+
+TEST_F(DeleteDialogTest, DeletingADiagramClosesItsWindowAndUndoBringsItBack)
+{
+    ASSERT_NE(openChart(), nullptr);
+    const size_t symbols = m_chart->symbols().size();
+    ASSERT_TRUE(m_app.treeItem(m_doc, m_chart).isValid());
+    Seen seen;
+    m_app.prompt().dialogAnswers = {readDialog(&seen, true)};
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    EXPECT_EQ(seen.text, "You are about to delete Organisation of DemoComp from the dictionary.");
+    ComposedApp::processEvents();
+    EXPECT_EQ(CDictVw::viewOf(m_chart), nullptr);
+    EXPECT_FALSE(m_doc->ContainsObj(m_chart));
+    // The objects it showed stay.
+    EXPECT_NE(byName(m_doc, QStringLiteral("Sales")), nullptr);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(m_doc->ContainsObj(m_chart));
+    EXPECT_EQ(m_chart->symbols().size(), symbols);
+}

@@ -5,6 +5,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelOle.h"
 #include "CDiagRelRect.h"
+#include "CDiagRelSim.h"
 #include "PasteObjects.h"
 #include "ProgramClipboard.h"
 
@@ -90,8 +91,9 @@ bool CDiagVw::canPasteHeld() const
         return !ids.empty(); // gone since: the paste says why
     for (size_t i = 0; i < held.size(); ++i) {
         const CObj *element = held[i];
-        if (isOle(static_cast<const CDiagRel *>(element))
-            && element->isKindOf(CDiagRel::staticClass()))
+        // Embedded and simple symbols go anywhere.
+        if (element->isKindOf(CDiagRelOle::staticClass())
+            || element->isKindOf(CDiagRelSim::staticClass()))
             continue;
         const auto *rect = dynamic_cast<const CDiagRelRect *>(element);
         if (!rect)

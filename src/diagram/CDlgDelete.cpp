@@ -175,7 +175,7 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
                   + QStringLiteral("' to project '") + m_doc->GetTitle() + QStringLiteral("'.")
             : QStringLiteral(" in the same project (") + m_doc->GetTitle() + QStringLiteral(").");
         const CObj *first = m_elements.front();
-        if (m_elements.size() == 1 && isViewObject(first)) {
+        if (m_elements.size() == 1 && (isViewObject(first) || (between && !m_dropTarget))) {
             text = QStringLiteral("You are about to make a copy of ") + elementName(first) + projects;
         } else if (m_elements.size() == 1 && m_relType) {
             const auto *relType = dynamic_cast<const CDictRelType *>(m_relType);
@@ -188,7 +188,7 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
             text = QStringLiteral("You are about to connect '") + elementName(first)
                    + QStringLiteral("' to the flow.");
         } else if (between) {
-            text = QStringLiteral("You are about to make a copy of more than one object ") + projects;
+            text = QStringLiteral("You are about to make a copy of more than one object") + projects;
         } else {
             text = QStringLiteral("You are about to add more than one object to the tree. Diagrams "
                                   "will be copied, Objects will be connected to the object you "

@@ -35,11 +35,13 @@ void enter(CProjDoc *doc, CDiagRel *symbol)
     symbol->AddToDoc(doc);
 }
 
-CDiagRelRect *placeRect(CProjDoc *doc, CDiagRelRect *held, CDiagObj *diagram,
-                        const Point &at)
+// A copy of a held symbol (rectangle, embedded or simple) on the diagram,
+// its top-left corner at the point.
+CDiagRel *placeSymbol(CProjDoc *doc, CDiagRel *held, CDiagObj *diagram, const Point &at)
 {
-    auto *copy = new CDiagRelRect;
-    held->CopySymbol(doc, copy, diagram);
+    CDiagRel *copy = held->CopySymbol(doc, nullptr, diagram);
+    if (!copy)
+        return nullptr;
     const Rect r = copy->m_rect;
     copy->m_rect.offset(at.x - std::min(r.left, r.right), at.y - std::max(r.top, r.bottom));
     enter(doc, copy);
@@ -56,7 +58,8 @@ void copyDiagram(CProjDoc *doc, CDiagObj *held)
     for (CDiagRel *symbol : held->symbols()) {
         if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol)) {
             const Rect r = rect->m_rect;
-            placeRect(doc, rect, copy, Point(std::min(r.left, r.right), std::max(r.top, r.bottom)));
+            placeSymbol(doc, rect, copy,
+                        Point(std::min(r.left, r.right), std::max(r.top, r.bottom)));
         }
     }
 }
@@ -78,11 +81,10 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
         at = request.view->DPtoLP(Point(0, 0));
     at.offset(PasteInset, -PasteInset);
     for (CObj *element : request.held) {
-        if (auto *rect = dynamic_cast<CDiagRelRect *>(element)) {
-            if (!request.diagram)
-                continue;
-            placeRect(target, rect, request.diagram, at);
-            at.offset(PasteStep, -PasteStep);
+        auto *symbol = dynamic_cast<CDiagRel *>(element);
+        if (symbol && !symbol->IsLineSymbol()) {
+            if (request.diagram && placeSymbol(target, symbol, request.diagram, at))
+                at.offset(PasteStep, -PasteStep);
             continue;
         }
         if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {

@@ -25,6 +25,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QAction>
 #include <QMenu>
 #include <QMimeData>
 #include <QTreeView>
@@ -453,5 +454,11 @@ QMenu *CListVw::createContextMenu(const MenuBuilder &builder, QWidget *parent) c
         return nullptr;
     QMenu *menu = popups.takeFirst();
     qDeleteAll(popups);
+    // The root command belongs to the tree and the diagram, which choose
+    // the root; the list does not offer it.
+    if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
+        menu->removeAction(root);
+        delete root;
+    }
     return menu;
 }

@@ -29,6 +29,7 @@ public:
         CmdRefresh = 33218,
         CmdNewSelection = 33219,
         CmdGroupAction = 33376,
+        CmdRootAction = 33185,
         TemplateId = 124,
         MenuViews = 130,
         MenuObjects = 140,

@@ -1,6 +1,7 @@
 #include "CTreeModel.h"
 
 #include "CMatObj.h"
+#include "CDlgDelete.h"
 #include "ObjDragData.h"
 #include "TreeIcons.h"
 #include "TreeItemText.h"
@@ -795,9 +796,14 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     }
     *source = dragged.source;
     if (dragged.source != m_doc) {
-        // Objects of another project are copied by the drop dialog; relations never.
-        // That dialog comes with the data exchange.
-        return false;
+        // Objects of another project are copied by the drop dialog;
+        // relations, diagrams and matrices never.
+        for (const CObj *obj : *objects) {
+            if (!obj->isKindOf(CDictObj::staticClass()) || obj->isKindOf(CDictVwObj::staticClass()))
+                return false;
+        }
+        *target = DropTarget{nullptr, 0, nullptr};
+        return true;
     }
     const TreeNode *group = node(parentIndex);
     if (CDictObj *flow = flowOfItem(group)) {
@@ -914,6 +920,16 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
     // A changed flow takes its items away and back: the target may go.
     const QPersistentModelIndex targetItem(parent);
     bool done = false;
+    if (source != m_doc) {
+        // The drop dialog says what is copied from where, and copies.
+        DeleteRequest request;
+        request.command = CDlgDelete::CmdDrop;
+        request.elements = objects;
+        CDlgDelete dialog(m_doc, request);
+        dialog.setDropSource(source);
+        dialog.run();
+        return false;
+    }
     if (target.owner && !target.relType) {
         // Onto a flow, here and as one step even with the dialog bound: the
         // object becomes the relation's missing end; its lines stay where they are.

@@ -15,12 +15,16 @@
 #include <CDictRel.h>
 #include <CProjDoc.h>
 
+#include <CMainFrame.h>
 #include <COutputBar.h>
+#include <COutputBarDock.h>
 #include <DlgItem.h>
 
 #include <CommandId.h>
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -219,4 +223,44 @@ TEST_F(DeleteDialogTest, ADeleteWhileAFunctionIsBusyDeletesNothingAndSaysSo)
     EXPECT_EQ(m_doc->GetObjList().size(), objects);
     EXPECT_TRUE(m_app.prompt().boxTexts().contains("Nothing has been deleted"))
         << qPrintable(m_app.prompt().boxTexts());
+}
+
+TEST_F(DeleteDialogTest, TheDeleteLogNamesEveryObjectTheDeleteTook)
+{
+    CObj *mechanic = byName(m_doc, QStringLiteral("Mechanic"));
+    ASSERT_TRUE(m_app.treeItem(m_doc, mechanic).isValid());
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgDelete::IdShowLog))->setChecked(true);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    ASSERT_FALSE(m_doc->ContainsObj(mechanic));
+    const QStringList lines = m_app.frame()->outputBarDock()->pane()->toPlainText().split(
+        QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), "Log of Delete-actions is started!");
+    EXPECT_EQ(lines.last(), "Log of Delete-actions is finished!");
+    // The object, and what went with it (its relations, its symbol).
+    EXPECT_TRUE(lines.contains(QStringLiteral("Deleted Mechanic"))) << qPrintable(lines.join('\n'));
+    EXPECT_GE(lines.filter(QRegularExpression(QStringLiteral("^Deleted "))).size(), 3);
+}
+
+TEST_F(DeleteDialogTest, DeletingADiagramClosesItsWindowAndUndoBringsItBack)
+{
+    ASSERT_NE(openChart(), nullptr);
+    const size_t symbols = m_chart->symbols().size();
+    ASSERT_TRUE(m_app.treeItem(m_doc, m_chart).isValid());
+    Seen seen;
+    m_app.prompt().dialogAnswers = {readDialog(&seen, true)};
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    EXPECT_EQ(seen.text, "You are about to delete Organisation of DemoComp from the dictionary.");
+    ComposedApp::processEvents();
+    EXPECT_EQ(CDictVw::viewOf(m_chart), nullptr);
+    EXPECT_FALSE(m_doc->ContainsObj(m_chart));
+    // The objects it showed stay.
+    EXPECT_NE(byName(m_doc, QStringLiteral("Sales")), nullptr);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(m_doc->ContainsObj(m_chart));
+    EXPECT_EQ(m_chart->symbols().size(), symbols);
 }

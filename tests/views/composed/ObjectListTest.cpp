@@ -8,6 +8,7 @@
 #include <CListVw.h>
 
 #include <CMainFrame.h>
+#include <COutputBar.h>
 #include <COutputBarDock.h>
 
 #include <CDictObj.h>
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <QRegularExpression>
@@ -296,4 +298,41 @@ TEST_F(ObjectListTest, DeleteCopyAndPasteWorkOnTheSelectedRows)
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_TRUE(m_doc->ContainsObj(made[0]));
     EXPECT_EQ(list->GetItemCount(), 2);
+}
+
+TEST_F(ObjectListTest, StoppingTheGroupActionUndoesWhatItDidAndSaysSo)
+{
+    const std::vector<CDictObj *> objects =
+        addPositions({QStringLiteral("Stop 1"), QStringLiteral("Stop 2"), QStringLiteral("Stop 3")});
+    CListVw *list = find({QStringLiteral("Stop*")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        return qobject_cast<CDlgGroupAction *>(&dialog) ? int(QDialog::Accepted)
+                                                        : int(QDialog::Rejected);
+    }};
+    // The user's Stop arrives after the first object was updated: the action
+    // lets events through between two objects.
+    COutputBar &bar = m_app.frame()->outputBar();
+    int stops = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (bar.canStop() && (objects[0]->m_dictFlags & 1u)) {
+            bar.OnStopExecution();
+            ++stops;
+        }
+    });
+    timer.start();
+    const size_t undoBefore = m_doc->undoTrxCount();
+    ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
+    timer.stop();
+    ASSERT_EQ(stops, 1);
+    for (CDictObj *obj : objects)
+        EXPECT_EQ(obj->m_dictFlags & 1u, 0u);
+    EXPECT_EQ(m_doc->undoTrxCount(), undoBefore);
+    const QStringList lines = barLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("The processing is cancelled by a request of the user!")))
+        << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.filter(QStringLiteral("Total:")).isEmpty());
 }

@@ -31,6 +31,7 @@ void CDiagVw::registerCommands()
     registerMenuCommands();
     registerStyleCommands();
     registerArrangeCommands();
+    registerNavigateCommands();
     registerPanes();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });

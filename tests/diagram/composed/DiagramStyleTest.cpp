@@ -24,15 +24,14 @@
 
 namespace {
 
-class DiagramStyleTest : public DiagramEditorFixture
+class DiagramStyleTest : public FirstDiagramFixture
 {
 protected:
     void SetUp() override
     {
-        DiagramEditorFixture::SetUp();
-        m_diagram = diagrams().front();
-        m_view = openFromTree(m_diagram);
-        ASSERT_NE(m_view, nullptr);
+        FirstDiagramFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
         ASSERT_GE(rects.size(), 2u);
         m_rect = rects[0];
@@ -79,8 +78,6 @@ protected:
         return DcPen();
     }
 
-    CDiagObj *m_diagram = nullptr;
-    CDiagVw *m_view = nullptr;
     CDiagRelRect *m_rect = nullptr;
 };
 

@@ -13,15 +13,14 @@
 
 namespace {
 
-class DiagramZoomRulerTest : public DiagramEditorFixture
+class DiagramZoomRulerTest : public FirstDiagramFixture
 {
 protected:
     void SetUp() override
     {
-        DiagramEditorFixture::SetUp();
-        m_diagram = diagrams().front();
-        m_view = openFromTree(m_diagram);
-        ASSERT_NE(m_view, nullptr);
+        FirstDiagramFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_frame = qobject_cast<CDiagFrm *>(m_view->GetParentFrame());
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_frame->zoomBar(), nullptr);
@@ -38,8 +37,6 @@ protected:
         ComposedApp::processEvents();
     }
 
-    CDiagObj *m_diagram = nullptr;
-    CDiagVw *m_view = nullptr;
     CDiagFrm *m_frame = nullptr;
 };
 

@@ -52,6 +52,7 @@ public:
     Rect zoomBoundRect() const override;
     void OnZoomChanging() override;
     void OnZoomChanged() override;
+    void OnSetPreviewMode(bool preview) override;
 
     // The frame's caption: the diagram type's name + " editor - " + the
     // project's title + " - " + the diagram's name.

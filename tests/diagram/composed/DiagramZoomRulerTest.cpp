@@ -173,3 +173,21 @@ TEST_F(DiagramZoomRulerTest, AnUnknownUnitStillGivesTheRulersAStep)
     EXPECT_FALSE(labels.empty());
     EXPECT_LT(labels.size(), 10000u);
 }
+
+TEST_F(DiagramZoomRulerTest, PrintPreviewHidesTheShownRulersAndShowsThemAgain)
+{
+    m_diagram->m_setting34 = 1; // top shown
+    m_diagram->m_setting50 = 0; // left hidden
+    m_frame->ShowRulers(m_view);
+    bool topDuring = true, leftDuring = true;
+    m_app.prompt().dialogs = [&](QDialog &) {
+        topDuring = !m_frame->topRuler()->isHidden();
+        leftDuring = !m_frame->leftRuler()->isHidden();
+        return int(QDialog::Accepted);
+    };
+    m_view->OnFilePrintPreview();
+    EXPECT_FALSE(topDuring);
+    EXPECT_FALSE(leftDuring);
+    EXPECT_FALSE(m_frame->topRuler()->isHidden());
+    EXPECT_TRUE(m_frame->leftRuler()->isHidden());
+}

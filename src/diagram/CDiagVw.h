@@ -257,6 +257,9 @@ private:
     void registerStyleCommands();
     void registerArrangeCommands();
     void registerNavigateCommands();
+    void registerLineStyleCommands();
+    // The one selected line when a line-style command may change it.
+    CDiagRelLine *lineForStyle(int command) const;
     // The one selected rectangle's object, or null.
     CDictObj *selectedRectObject() const;
     // The diagrams of this type rooted at the selected object, and those

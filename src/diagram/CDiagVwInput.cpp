@@ -32,6 +32,7 @@ void CDiagVw::registerCommands()
     registerStyleCommands();
     registerArrangeCommands();
     registerNavigateCommands();
+    registerLineStyleCommands();
     registerPanes();
     onCommand(CmdSelectAll, [this] {
         selectAllWhere([](const CDiagRel *) { return true; });

@@ -7,6 +7,7 @@
 
 #include "CLijnstuk.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 
@@ -77,12 +78,11 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
         }
     }
 
-    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     const auto refuse = [&] {
-        if (doc && trx >= CProjDoc::FirstTrxId)
-            doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return 0;
     };
     if (view)
@@ -101,8 +101,7 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     }
     if (!FitToSiblingLines(doc))
         return refuse();
-    if (doc)
-        doc->EndUndoTrx(trx);
+    trx.end();
     if (view)
         view->redrawSymbol(this);
     return 1;

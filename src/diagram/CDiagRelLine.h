@@ -227,6 +227,12 @@ public:
     // Stems, forks and wings: the shared segment ends at the farthest of the
     // sibling lines' ends there.
     int FitToSiblingLines(CProjDoc *doc);
+    // A line style on a fork or wing: the line takes another fork or wing
+    // kind (a fork's bar halfway down to its children, a wing's spine beside
+    // them, a shifted wing's spine a step aside) and the lines hanging on it
+    // are laid anew to their children, which stay where they are. One undo
+    // step; 0 when the kinds are not both fork or wing kinds.
+    int ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind);
     // Balance Fork: centres the sub-tree under the fork's stem.
     int BalanceFork(CProjDoc *doc, SymbolView *view);
     // Moves a tree symbol and its siblings on one side so the symbol's left

@@ -100,6 +100,12 @@ Rect CDiagVw::zoomBoundRect() const
     return diag ? diag->GetBoundRect() : Rect();
 }
 
+void CDiagVw::OnSetPreviewMode(bool preview)
+{
+    if (auto *frame = qobject_cast<CDiagFrm *>(GetParentFrame()))
+        frame->OnSetPreviewMode(preview);
+}
+
 void CDiagVw::OnZoomChanging()
 {
     endTextEdit(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDiagObj;
+class CDictVwObj;
 class CDiagRel;
 class CDiagRelRect;
 class CDictObj;
@@ -51,6 +52,7 @@ public:
     Rect zoomBoundRect() const override;
     void OnZoomChanging() override;
     void OnZoomChanged() override;
+    void OnSetPreviewMode(bool preview) override;
 
     // The frame's caption: the diagram type's name + " editor - " + the
     // project's title + " - " + the diagram's name.
@@ -101,6 +103,12 @@ public:
         CmdSameHeight = 33213,
         CmdSameSize = 33214,
         CmdChangeShape = 33351,
+        CmdOpenDiagram = 33003,
+        CmdRenewLine = 33172,
+        CmdDistributeLines = 33173,
+        CmdBalanceFork = 33216,
+        CmdDrillDown = 33222,
+        CmdOpenDiagramAbove = 33223,
         CmdSetDefaults = 33356,
     };
 
@@ -260,6 +268,20 @@ private:
     void registerMenuCommands();
     void registerStyleCommands();
     void registerArrangeCommands();
+    void registerNavigateCommands();
+    void registerLineStyleCommands();
+    // The one selected line when a line-style command may change it.
+    CDiagRelLine *lineForStyle(int command) const;
+    // The one selected rectangle's object, or null.
+    CDictObj *selectedRectObject() const;
+    // The diagrams of this type rooted at the selected object, and those
+    // of this type that show this diagram's root under another root.
+    std::vector<CDictVwObj *> diagramsBelow() const;
+    std::vector<CDictVwObj *> diagramsAbove() const;
+    // Opens the only one, or the one the user picks.
+    void openOneOf(CDictObj *owner, const std::vector<CDictVwObj *> &diagrams);
+    void OnRenewLine();
+    void OnBalanceFork();
     void afterLookChange(bool changed);
     bool allHaveShadow() const;
     void OnLineWidthDropDown();

@@ -31,6 +31,8 @@ void CDiagVw::registerCommands()
     registerMenuCommands();
     registerStyleCommands();
     registerArrangeCommands();
+    registerNavigateCommands();
+    registerLineStyleCommands();
     registerPanes();
     registerClipboardCommands();
     onCommand(CmdSelectAll, [this] {

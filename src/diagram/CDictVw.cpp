@@ -588,7 +588,9 @@ void CDictVw::OnFilePrintPreview()
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { PrintPages(*target, true); });
+    OnSetPreviewMode(true);
     CDlgGen::runModal(dialog);
+    OnSetPreviewMode(false);
 }
 
 void CDictVw::setPageLayout(const std::optional<QPageLayout> &layout)

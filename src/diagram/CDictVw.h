@@ -167,6 +167,8 @@ public:
     // printer page is the one in force before.
     bool OnFilePrint();
     void OnFilePrintPreview();
+    // Entering and leaving print preview (the diagram frame hides its rulers).
+    virtual void OnSetPreviewMode(bool preview) { (void)preview; }
 
     // Before printing the user chooses the printer in the print dialog, or
     // where no printer exists names a PDF file to print to; the pages chosen

@@ -110,3 +110,20 @@ protected:
     ComposedApp m_app;
     CProjDoc *m_doc = nullptr;
 };
+
+// The fixture with the demo's first diagram open in its editor window.
+class FirstDiagramFixture : public DiagramEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiagramEditorFixture::SetUp();
+        ASSERT_FALSE(diagrams().empty());
+        m_diagram = diagrams().front();
+        m_view = openFromTree(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
+};

@@ -28,15 +28,14 @@ int pdfPages(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-class DiagramPrintTest : public DiagramEditorFixture
+class DiagramPrintTest : public FirstDiagramFixture
 {
 protected:
     void SetUp() override
     {
-        DiagramEditorFixture::SetUp();
-        m_diagram = diagrams().front();
-        m_view = openFromTree(m_diagram);
-        ASSERT_NE(m_view, nullptr);
+        FirstDiagramFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_pdf = QDir(m_app.workFolder()).filePath(QStringLiteral("grid.pdf"));
     }
 
@@ -61,8 +60,6 @@ protected:
                           d.pageCentre(column, row));
     }
 
-    CDiagObj *m_diagram = nullptr;
-    CDiagVw *m_view = nullptr;
     QString m_pdf;
 };
 

@@ -10,6 +10,7 @@
 #include <CLayTempl.h>
 #include <CSymRect.h>
 
+#include <CDiagFrm.h>
 #include <CMainFrame.h>
 
 #include <CommandId.h>
@@ -21,18 +22,18 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolBar>
 
 namespace {
 
-class DiagramStyleTest : public DiagramEditorFixture
+class DiagramStyleTest : public FirstDiagramFixture
 {
 protected:
     void SetUp() override
     {
-        DiagramEditorFixture::SetUp();
-        m_diagram = diagrams().front();
-        m_view = openFromTree(m_diagram);
-        ASSERT_NE(m_view, nullptr);
+        FirstDiagramFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
         ASSERT_GE(rects.size(), 2u);
         m_rect = rects[0];
@@ -79,8 +80,6 @@ protected:
         return DcPen();
     }
 
-    CDiagObj *m_diagram = nullptr;
-    CDiagVw *m_view = nullptr;
     CDiagRelRect *m_rect = nullptr;
 };
 
@@ -192,4 +191,27 @@ TEST_F(DiagramStyleTest, ShadowTogglesOnTheWholeSelection)
     ASSERT_TRUE(m_app.command(CDiagVw::CmdShadow));
     m_rect->GetPropValue(ObjAtr(m_rect, CDiagRel::AtrShadow), first);
     EXPECT_NE(first.longValue() != 0, on);
+}
+
+TEST_F(DiagramStyleTest, TheRelationStyleBarHoldsTheLineKindsAndFreeFormsStayDisabled)
+{
+    auto *frame = qobject_cast<CDiagFrm *>(m_view->GetParentFrame());
+    ASSERT_TRUE(frame && frame->relationStyleBar());
+    QList<int> buttons;
+    for (QAction *action : frame->relationStyleBar()->actions())
+        buttons.append(CommandRouter::commandIdOf(action));
+    EXPECT_EQ(buttons, (QList<int>{33120, 33121, 33124, 33127, 33123, 33122, 33128}));
+
+    CDiagRelLine *line = nullptr;
+    for (CDiagRel *symbol : m_diagram->symbols()) {
+        if (!line)
+            line = dynamic_cast<CDiagRelLine *>(symbol);
+    }
+    ASSERT_NE(line, nullptr);
+    m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    for (int command = 33120; command <= 33128; ++command) {
+        SCOPED_TRACE(command);
+        // A line that is no fork or wing keeps its kind.
+        EXPECT_FALSE(m_app.isEnabled(command));
+    }
 }

@@ -13,15 +13,14 @@
 
 namespace {
 
-class DiagramZoomRulerTest : public DiagramEditorFixture
+class DiagramZoomRulerTest : public FirstDiagramFixture
 {
 protected:
     void SetUp() override
     {
-        DiagramEditorFixture::SetUp();
-        m_diagram = diagrams().front();
-        m_view = openFromTree(m_diagram);
-        ASSERT_NE(m_view, nullptr);
+        FirstDiagramFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_frame = qobject_cast<CDiagFrm *>(m_view->GetParentFrame());
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_frame->zoomBar(), nullptr);
@@ -38,8 +37,6 @@ protected:
         ComposedApp::processEvents();
     }
 
-    CDiagObj *m_diagram = nullptr;
-    CDiagVw *m_view = nullptr;
     CDiagFrm *m_frame = nullptr;
 };
 
@@ -175,4 +172,22 @@ TEST_F(DiagramZoomRulerTest, AnUnknownUnitStillGivesTheRulersAStep)
     const auto labels = top->labels(-100000, 100000);
     EXPECT_FALSE(labels.empty());
     EXPECT_LT(labels.size(), 10000u);
+}
+
+TEST_F(DiagramZoomRulerTest, PrintPreviewHidesTheShownRulersAndShowsThemAgain)
+{
+    m_diagram->m_setting34 = 1; // top shown
+    m_diagram->m_setting50 = 0; // left hidden
+    m_frame->ShowRulers(m_view);
+    bool topDuring = true, leftDuring = true;
+    m_app.prompt().dialogs = [&](QDialog &) {
+        topDuring = !m_frame->topRuler()->isHidden();
+        leftDuring = !m_frame->leftRuler()->isHidden();
+        return int(QDialog::Accepted);
+    };
+    m_view->OnFilePrintPreview();
+    EXPECT_FALSE(topDuring);
+    EXPECT_FALSE(leftDuring);
+    EXPECT_FALSE(m_frame->topRuler()->isHidden());
+    EXPECT_TRUE(m_frame->leftRuler()->isHidden());
 }

@@ -1,0 +1,156 @@
+// The diagram editor's navigation to related diagrams and its line
+// commands: open diagram, drill down, open diagram above, renew line,
+// distribute lines and balance fork.
+#include "CDiagVw.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+
+#include "CDictObj.h"
+#include "CProjDoc.h"
+#include "OpenViewObj.h"
+#include "ProjectServices.h"
+
+#include "NumberedMessages.h"
+
+#include "CmdUI.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t ActivityTypeId = 2;
+constexpr int32_t UnitTypeId = 3;
+
+bool isActivityOrUnit(const CObj *obj)
+{
+    return obj && (obj->typeId() == ActivityTypeId || obj->typeId() == UnitTypeId);
+}
+
+} // namespace
+
+CDictObj *CDiagVw::selectedRectObject() const
+{
+    if (m_selection.size() != 1 || !m_selection.front()->symbol->isKindOf(CDiagRelRect::staticClass()))
+        return nullptr;
+    return dynamic_cast<CDictObj *>(m_selection.front()->symbol->GetShownElement());
+}
+
+std::vector<CDictVwObj *> CDiagVw::diagramsBelow() const
+{
+    const CDiagObj *diag = diagram();
+    CDictObj *obj = selectedRectObject();
+    if (!diag || !obj)
+        return {};
+    return DiagramsOf(projDoc(), obj, diag->type(), diag);
+}
+
+std::vector<CDictVwObj *> CDiagVw::diagramsAbove() const
+{
+    std::vector<CDictVwObj *> found;
+    const CDiagObj *diag = diagram();
+    const CDictObj *root = diag ? diag->root() : nullptr;
+    if (!isActivityOrUnit(root))
+        return found;
+    for (CObj *symbol : root->m_symbols) {
+        auto *other = dynamic_cast<CDiagObj *>(symbol->GetHoldingView());
+        if (other && other != diag && other->type() == diag->type() && other->root() != root
+            && std::find(found.begin(), found.end(), other) == found.end())
+            found.push_back(other);
+    }
+    return found;
+}
+
+void CDiagVw::openOneOf(CDictObj *owner, const std::vector<CDictVwObj *> &diagrams)
+{
+    ProjectServices *services = ProjectServices::installed();
+    CProjDoc *doc = projDoc();
+    if (diagrams.empty() || !services || !doc)
+        return;
+    CDictVwObj *chosen = diagrams.size() == 1 ? diagrams.front()
+                                              : services->chooseViewObj(doc, owner, diagrams);
+    if (chosen && std::find(diagrams.begin(), diagrams.end(), chosen) != diagrams.end())
+        services->openView(doc, chosen);
+}
+
+void CDiagVw::registerNavigateCommands()
+{
+    onGuardedCommand(CmdOpenDiagram, [this] { return !diagramsBelow().empty(); },
+                     [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
+    onGuardedCommand(CmdDrillDown, [this] {
+        return isActivityOrUnit(selectedRectObject()) && !diagramsBelow().empty();
+    }, [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
+    onGuardedCommand(CmdOpenDiagramAbove, [this] { return !diagramsAbove().empty(); },
+                     [this] { openOneOf(diagram() ? diagram()->root() : nullptr, diagramsAbove()); });
+
+    onGuardedCommand(CmdRenewLine, [this] {
+        return !isReadOnly() && !isTreeDiagram()
+               && std::any_of(m_selection.begin(), m_selection.end(),
+                              [](const auto &e) { return e->symbol->IsLineSymbol(); });
+    }, [this] { OnRenewLine(); });
+    onGuardedCommand(CmdDistributeLines, [this] {
+        return !isReadOnly() && !isTreeDiagram()
+               && std::any_of(m_selection.begin(), m_selection.end(), [](const auto &e) {
+                      return e->symbol->isKindOf(CDiagRelRect::staticClass());
+                  });
+    }, [this] {
+        CDiagRelLine::RespreadLineEndsOfSelection(projDoc(), GetSelectedSymbols(), this);
+        OnUpdate(nullptr, 2, nullptr);
+        viewport()->update();
+    });
+    onGuardedCommand(CmdBalanceFork, [this] {
+        if (isReadOnly() || m_selection.size() != 1)
+            return false;
+        const auto *line = dynamic_cast<const CDiagRelLine *>(m_selection.front()->symbol);
+        return line && line->kind() == CDiagRelLine::KindFork;
+    }, [this] { OnBalanceFork(); });
+}
+
+void CDiagVw::OnRenewLine()
+{
+    CProjDoc *doc = projDoc();
+    if (!doc)
+        return;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    for (CDiagRel *symbol : GetSelectedSymbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (!line || line->polyline().count() < 2)
+            continue;
+        InvalidateElement(line);
+        const std::vector<Point> &pts = line->polyline().points();
+        if (!line->Reroute(doc, this, pts.front(), pts.back(), false, false)) {
+            if (trx >= CProjDoc::FirstTrxId && doc->UndoTrx(trx, false))
+                ShowPendingMsg();
+            viewport()->update();
+            return;
+        }
+    }
+    doc->EndUndoTrx(trx);
+    OnUpdate(nullptr, 2, nullptr);
+    viewport()->update();
+}
+
+void CDiagVw::OnBalanceFork()
+{
+    CProjDoc *doc = projDoc();
+    auto *line = m_selection.size() == 1 ? dynamic_cast<CDiagRelLine *>(m_selection.front()->symbol)
+                                         : nullptr;
+    if (!doc || !line)
+        return;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    if (!line->BalanceFork(doc, this)) {
+        if (trx >= CProjDoc::FirstTrxId)
+            doc->UndoTrx(trx, false);
+        ShowMsg(63);
+        viewport()->update();
+        return;
+    }
+    doc->EndUndoTrx(trx);
+    RefreshTrackers();
+    viewport()->update();
+}

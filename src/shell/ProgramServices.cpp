@@ -42,6 +42,7 @@ void ProgramServices::installAll()
     ProjectServices::install(this);
     HelpService::install(this);
     AnalysisServices::install(this);
+    NewDiagramService::install(&m_newDiagram);
 }
 
 void ProgramServices::uninstallAll()
@@ -52,6 +53,8 @@ void ProgramServices::uninstallAll()
         HelpService::install(nullptr);
     if (AnalysisServices::installed() == this)
         AnalysisServices::install(nullptr);
+    if (NewDiagramService::installed() == &m_newDiagram)
+        NewDiagramService::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -63,6 +66,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("HelpService"));
     if (!AnalysisServices::installed())
         missing.append(QStringLiteral("AnalysisServices"));
+    if (!NewDiagramService::installed())
+        missing.append(QStringLiteral("NewDiagramService"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
     return missing;

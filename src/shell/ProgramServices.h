@@ -4,6 +4,7 @@
 #include <ProjectServices.h>
 
 #include <AnalysisServices.h>
+#include <NewDiagramRunner.h>
 
 #include <QStringList>
 
@@ -54,4 +55,5 @@ private:
     QWidget *parentWindow() const;
 
     CZunApp *m_app;
+    NewDiagramRunner m_newDiagram;
 };

@@ -161,6 +161,7 @@ void CProjDoc::registerCommands()
         if (!obj || !OpenViewObj(this, obj))
             CommandState::setHandled(false);
     });
+    registerNewDiagramCommand();
 }
 
 bool CProjDoc::OnTree()

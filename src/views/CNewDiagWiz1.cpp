@@ -187,8 +187,9 @@ void CNewDiagWiz1::setType(CObjType *type)
     if (index >= 0)
         m_typeCombo->setCurrentIndex(index);
     // A root of another type no longer fits.
-    if (m_root && (isMatrixType() || !rootType()
-                   || (m_root->type() != rootType() && !m_root->type()->IncludesType(rootType()))))
+    if (m_root && (isMatrixType()
+                   || (rootType() && m_root->type() != rootType()
+                       && !m_root->type()->IncludesType(rootType()))))
         m_root = nullptr;
     const CObjType *root = rootType();
     m_rootLabel->setText(isMatrixType() || !root ? QString()

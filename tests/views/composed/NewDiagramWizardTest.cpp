@@ -24,6 +24,7 @@
 #include <CProjDoc.h>
 
 #include <CommandId.h>
+#include <NumberedMessages.h>
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -258,4 +259,43 @@ TEST_F(NewDiagramWizardTest, AnInputOutputDiagramOfAnActivityWithoutFlows)
     EXPECT_LE(std::abs(activity->GetCenter().x - 2880), step);
     EXPECT_LE(std::abs(activity->GetCenter().y + 1800), step);
     EXPECT_EQ(diagram->symbols().size(), 3u);
+}
+
+TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
+{
+    // The automation's entry: a chart of the company one level deep, made
+    // without asking anything.
+    const size_t charts = viewsOfType(OrgChart).size();
+    m_app.prompt().dialogs = [](QDialog &) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty()) << qPrintable(m_app.prompt().dialogsRun.join(','));
+    ASSERT_EQ(viewsOfType(OrgChart).size(), charts + 1);
+    auto *chart = dynamic_cast<CDiagObj *>(viewsOfType(OrgChart).back());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->symbols().size(), 1u);
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(chart));
+    ASSERT_NE(view, nullptr);
+
+    // The root selected, its context menu offers the level below it.
+    CDiagRel *root = chart->symbols().front();
+    view->Select(root, CDiagVw::SelClearFirst);
+    ASSERT_TRUE(m_app.isEnabled(CDiagVw::CmdIncludeLevelBelow));
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow)) << qPrintable(m_app.prompt().boxTexts());
+    int units = 0;
+    for (CDiagRel *s : chart->symbols())
+        units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
+    EXPECT_EQ(units, 4) << qPrintable(m_app.prompt().boxTexts());
+    // One step: Undo takes the level away again.
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    units = 0;
+    for (CDiagRel *s : chart->symbols())
+        units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
+    EXPECT_EQ(units, 1);
+
+    // A read-only project makes nothing and says why.
+    m_demo->setReadOnly(true);
+    EXPECT_FALSE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
+    m_demo->setReadOnly(false);
 }

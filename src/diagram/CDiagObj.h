@@ -13,6 +13,8 @@
 
 class CDiagRel;
 class CDrawTech;
+class CDiagVw;
+class CDictObj;
 class DrawContext;
 class QMenu;
 
@@ -92,6 +94,18 @@ public:
     // What the symbols paint, grown by 25 units (26 at the bottom); all zero
     // for a diagram without symbols.
     Rect GetBoundRect() const;
+
+    // ---- Generation (CDiagObjGenerate.cpp) -------------------------------------
+
+    // Places the children of the parent symbol's object (organisation units
+    // below a unit, activities below an activity, by their order numbers)
+    // with the view's tools, `levels` deep. 1 on success, 0 when a placement
+    // failed (rolled back to the marker before it) or the document is busy.
+    int GenerateTree(CDiagVw *view, CDiagRel *parentSymbol, int levels);
+    // Flow diagram of the activity's child activities (mode 1; mode 2 only
+    // with the flows shown on `reference`), or its input/output diagram
+    // (mode 3). 1 on success, 0 on failure.
+    int GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CDictVwObj *reference);
 
     // ---- Symbols -------------------------------------------------------------
 

@@ -97,6 +97,14 @@ int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point 
                           && (isRootSymbolType(diagram, symbolType)
                               || (symbolType->m_dictType
                                   && symbolType->m_dictType->m_id == NoDialogTypeId));
+    // On a tree a click on a rectangle hangs the new symbol below it, even
+    // one of the root's own type (a unit below a unit).
+    auto *parent = view->isTreeDiagram() && !free
+                       ? dynamic_cast<CDiagRelRect *>(
+                             view->HitTestSymbols(view->DPtoLP(device), true, symbol))
+                       : nullptr;
+    if (parent)
+        return AttachUnderParent(view, symbol, parent, view->currentCommand());
     // Symbols stand where they are put on diagrams that are no trees.
     if (free || rootLike || !view->isTreeDiagram()) {
         if (free && !diagType->testFlag(CObjType::FlagDiag80)
@@ -105,8 +113,6 @@ int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point 
         ResetMsg();
         return view->GetOrCreateDictObj(symbol) ? 1 : 0;
     }
-    // On a tree a new symbol hangs below the one clicked.
-    if (!view->HitTestSymbols(view->DPtoLP(device), true, symbol))
-        ShowMsg(MsgNoParent);
+    ShowMsg(MsgNoParent);
     return 0;
 }

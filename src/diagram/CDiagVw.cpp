@@ -21,6 +21,7 @@ CDiagVw::CDiagVw(QWidget *parent) : CDictVw(parent)
 {
     viewport()->setMouseTracking(true);
     registerCommands();
+    registerGenerationCommands();
 }
 
 CDiagVw::~CDiagVw() = default;

@@ -24,6 +24,7 @@ class CObjType;
 class CDiagRelType;
 class CDict;
 class QMimeData;
+struct GenerationParams;
 class MenuBuilder;
 class QMenu;
 
@@ -208,6 +209,18 @@ public:
     // or null when refused.
     CDiagRel *AddElement(CDiagRelType *type, CDict *element, const Point &first,
                          const std::optional<Point> &second, int command);
+    // After the new-diagram wizard: a tree gets its root (attribute 86) and
+    // the levels below it, a flow diagram the flow or input/output content
+    // the wizard chose (CDiagVwGenerate.cpp). A failed generation shows
+    // message 21; false then.
+    bool GenerateInitialContent(CDictObj *root, const GenerationParams &params);
+    // Whether a tree generation may add the level below the one selected
+    // symbol (command 33188).
+    bool canIncludeLevelBelow() const;
+    void OnIncludeLevelBelow();
+    // 1 while a tree, 4 while a flow diagram is being generated, else 0.
+    int generationMode() const { return m_generationMode; }
+
     // The symbol type that shows an element on this diagram, or null.
     CDiagRelType *symbolTypeFor(const CObj *element) const;
     // Drops objects at a pixel, one symbol each (cascading on diagrams that
@@ -259,6 +272,7 @@ private:
     void registerClipboardCommands();
     // The frame's zoom bar and rulers follow the diagram after an update.
     void afterUpdate();
+    void registerGenerationCommands();
     void OnToolCommand(int id);
     void selectAllWhere(bool (*wanted)(const CDiagRel *));
     // The element a selected symbol names in the status bar.
@@ -315,5 +329,6 @@ private:
     std::optional<Point> m_mousePos; // the last pixel the mouse moved to in the window
     QPointer<CScrEdit> m_textEditor; // owned by the viewport
     CObj *m_editObject = nullptr;    // not owned; what the editor edits
+    int m_generationMode = 0;
 
 };

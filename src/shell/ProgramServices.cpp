@@ -46,6 +46,7 @@ void ProgramServices::installAll()
     AnalysisServices::install(this);
     EditService::install(&ProgramEditService::instance());
     DescriptionServices::install(this);
+    NewDiagramService::install(&m_newDiagram);
 }
 
 void ProgramServices::uninstallAll()
@@ -60,6 +61,8 @@ void ProgramServices::uninstallAll()
         EditService::install(nullptr);
     if (DescriptionServices::installed() == this)
         DescriptionServices::install(nullptr);
+    if (NewDiagramService::installed() == &m_newDiagram)
+        NewDiagramService::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -73,6 +76,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("AnalysisServices"));
     if (!EditService::installed())
         missing.append(QStringLiteral("EditService"));
+    if (!NewDiagramService::installed())
+        missing.append(QStringLiteral("NewDiagramService"));
     if (!ExchangeService::current())
         missing.append(QStringLiteral("ExchangeService"));
     if (!SiteService::installed())

@@ -5,6 +5,7 @@
 
 #include <AnalysisServices.h>
 #include <DescriptionServices.h>
+#include <NewDiagramRunner.h>
 
 #include <QStringList>
 
@@ -63,4 +64,5 @@ private:
     QWidget *parentWindow() const;
 
     CZunApp *m_app;
+    NewDiagramRunner m_newDiagram;
 };

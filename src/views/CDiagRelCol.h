@@ -12,6 +12,8 @@ class CDiagRelCol : public CDiagRel
 
 public:
     bool IsMatrixHeader() const override { return true; }
+    // A row or column stands for an object of any type.
+    bool checksSymbolType() const override { return false; }
     CDiagRelCol();
     // Inside the caller's undo transaction: numbered by the document, joined
     // to the end of the matrix's element list (which counts it), to the

@@ -2,6 +2,8 @@
 
 #include "CDiagRelCol.h"
 
+#include "CDictVw.h"
+
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -229,6 +231,9 @@ CObj *CMatObj::CopyTo(CProjDoc *doc, CObj *target)
 
 void CMatObj::Delete(int mode, CProjDoc *doc, bool cascade)
 {
+    // The editor of a matrix that goes lets go of it and closes, whatever
+    // the mode.
+    CDictVw::CloseViewOf(this);
     if (mode != DeleteCleanUp) {
         // A snapshot: each element leaves the list as it goes, and a damaged
         // list must not make this loop forever.

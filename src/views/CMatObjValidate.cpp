@@ -23,17 +23,6 @@ enum : int32_t {
     MaxLength = 2000,
 };
 
-int32_t typeDefaultLong(const CObjType *type, int32_t atrId)
-{
-    const CAtrType *atr = type ? FindAtrTypeById(atrId, type) : nullptr;
-    Variant value;
-    int32_t defType = 0;
-    int32_t result = 0;
-    if (atr && GetObjTypeAtrDefault(type, atr, value, defType))
-        VarToLong(value, result);
-    return result;
-}
-
 // The display unit and the current internal value of a length: the matrix's
 // own, or for a matrix type its defaults (which are stored in the display
 // unit of the type's default unit).
@@ -41,7 +30,7 @@ int displayUnit(const SerialObject *obj)
 {
     if (const auto *mat = dynamic_cast<const CMatObj *>(obj))
         return mat->m_unit;
-    return typeDefaultLong(dynamic_cast<const CObjType *>(obj), AtrUnit);
+    return CDictVwObj::TypeDefaultLong(dynamic_cast<const CObjType *>(obj), AtrUnit);
 }
 
 int32_t toUnits(const Variant &value, int unit)
@@ -87,7 +76,7 @@ bool CMatObj::ValidateLength(const SerialObject *obj, int32_t atrId, const Varia
         if (mat)
             return id == AtrStartFirstCol ? mat->m_startFirstCol : mat->m_widthFirstCol;
         // A type keeps its default lengths in internal units.
-        return typeDefaultLong(type, id);
+        return CDictVwObj::TypeDefaultLong(type, id);
     };
     switch (atrId) {
     case AtrStartFirstCol:

@@ -5,6 +5,7 @@
 
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
+#include "MatrixRelTypes.h"
 
 #include <ViewHint.h>
 
@@ -39,30 +40,6 @@ bool fitsType(const CObj *obj, const CObjType *type)
            && (obj->type() == type || obj->type()->IncludesType(type));
 }
 
-// The relation types that join a row type to a column type (forward) or
-// back (not forward).
-struct RelChoice
-{
-    CDictRelType *type;
-    bool forward;
-};
-std::vector<RelChoice> relationTypesBetween(const CObjType *rowType, const CObjType *colType)
-{
-    std::vector<RelChoice> out;
-    const auto counts = [](const CObjType *type, const CObjType *wanted) {
-        return type && wanted && (type == wanted || type->IncludesType(wanted));
-    };
-    for (const auto &owned : TypeDictionary::current().ObjTypeList) {
-        auto *rel = dynamic_cast<CDictRelType *>(owned.get());
-        if (!rel)
-            continue;
-        if (counts(rowType, rel->m_ref) && counts(colType, rel->m_isRef))
-            out.push_back({rel, true});
-        else if (counts(colType, rel->m_ref) && counts(rowType, rel->m_isRef))
-            out.push_back({rel, false});
-    }
-    return out;
-}
 } // namespace
 
 bool CMatVw::writable() const
@@ -141,7 +118,7 @@ void CMatVw::OnAddHeader(bool column)
     int status = type->m_typeCode == 3 ? SelObjRequest::ExistingOnly : SelObjRequest::NewOrExisting;
     CDictObj *obj = PromptNewDictObj(doc, true, &status, type, &request);
     if (!obj) {
-        doc->UndoTrx(trx, true);
+        doc->UndoTrx(trx, false);
         ShowPendingMsg();
         return;
     }
@@ -169,10 +146,10 @@ void CMatVw::OnAddRelation()
     } else {
         // Without a relation type of its own the user picks one that joins
         // the two objects.
-        const std::vector<RelChoice> choices =
-            relationTypesBetween(m_curRowObj->type(), m_curColObj->type());
+        const std::vector<MatrixRelType> choices =
+            MatrixRelTypesBetween(m_curRowObj->type(), m_curColObj->type());
         QStringList names;
-        for (const RelChoice &c : choices)
+        for (const MatrixRelType &c : choices)
             names.append(c.forward ? c.type->m_relName : c.type->m_name2);
         const int chosen = PlainDialogs::chooseItem(
             window(), QStringLiteral("Relation type"),
@@ -191,7 +168,7 @@ void CMatVw::OnAddRelation()
         return;
     ResetMsg();
     if (!ValidateNewRel(doc, source, 1, target, relType, nullptr, false)) {
-        doc->UndoTrx(trx, true);
+        doc->UndoTrx(trx, false);
         ShowPendingMsg();
         return;
     }

@@ -1,5 +1,7 @@
 #include "CTreeVw.h"
 
+#include "NewDiagramService.h"
+
 #include "CPropDlg.h"
 
 #include "CTreeModel.h"
@@ -571,6 +573,15 @@ void CTreeVw::registerCommands()
             CommandState::setHandled(false); // the application's handler runs
     });
     addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
+    // The new diagram is rooted at the selected object when it may be.
+    addCommand(this, CmdNewDiagram, [doc] { return doc() && !doc()->IsReadOnly(); },
+               [doc, subject] {
+                   NewDiagramPresets presets;
+                   presets.root = dynamic_cast<CDictObj *>(subject());
+                   if (presets.root && dynamic_cast<CDictVwObj *>(presets.root))
+                       presets.root = nullptr;
+                   doc()->NewDiagram(presets);
+               });
     const auto canSort = [this] {
         const TreeNode *n = currentNode();
         return n && n->hasChildrenToShow();
@@ -609,7 +620,7 @@ bool CTreeVw::canAdd() const
         return n->parent && isDictObjOnly(TreeItemText::object(doc, *n->parent));
     // New diagrams come with the new-diagram wizard.
     if (isViewType(n->type))
-        return false;
+        return true;
     return n->type->isKindOf(CDictObjType::staticClass());
 }
 
@@ -617,6 +628,12 @@ void CTreeVw::onAdd()
 {
     TreeNode *n = currentNode();
     CProjDoc *doc = projDoc();
+    if (isViewType(n->type)) {
+        NewDiagramPresets presets;
+        presets.type = const_cast<CObjType *>(n->type);
+        doc->NewDiagram(presets);
+        return;
+    }
     CObj *owner = n->parent ? TreeItemText::object(doc, *n->parent) : nullptr;
     const int32_t trx = doc->BeginUndoTrx();
     if (trx == CProjDoc::TrxBusy)

@@ -26,6 +26,7 @@
 #include "DocTemplate.h"
 
 #include "DemoProject.h"
+#include "ViewsClasses.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
@@ -78,6 +79,7 @@ protected:
         registerModelClasses();
         registerViewObjectClasses();
         registerDiagramClasses();
+        registerViewsClasses();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
     }

@@ -22,6 +22,7 @@
 #include "VarConv.h"
 
 #include "DemoProject.h"
+#include "ViewsClasses.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
@@ -79,6 +80,7 @@ void checkEveryShownName(bool withSteps)
     registerModelClasses();
     registerViewObjectClasses();
     registerDiagramClasses();
+    registerViewsClasses();
     ModelState::reset();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

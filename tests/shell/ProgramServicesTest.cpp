@@ -40,6 +40,7 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
                   (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
                                QStringLiteral("AnalysisServices"),
                                QStringLiteral("EditService"),
+                               QStringLiteral("NewDiagramService"),
                                QStringLiteral("ExchangeService"),
                                QStringLiteral("DescriptionServices")}));
     }

@@ -22,7 +22,9 @@ class CObjType;
 class CDict;
 class CDictObj;
 class CDictRel;
+class CDictVwObj;
 class View;
+struct NewDiagramPresets;
 class CProjLogFile;
 class CUndoInfo;
 class CompoundFile;
@@ -474,6 +476,11 @@ public:
     // The object type of a new-object command, 0 for any other id.
     static int32_t ObjTypeOfCommand(int command);
 
+    // A new diagram or matrix through the new-diagram wizard with the presets
+    // (CProjDocNewDiagram.cpp); null when the project is read-only, the user
+    // cancelled or it failed.
+    CDictVwObj *NewDiagram(const NewDiagramPresets &presets);
+
     // Activates the project's tree window (a frame of the document's own
     // template), or makes one. False when there is no template or no frame.
     bool OnTree();
@@ -486,6 +493,13 @@ public:
     // them the document, when it deletes itself). A failed save keeps the
     // project open and answers false.
     bool AutoClose(short save);
+    // "GenDiaOrg": on a writable project, the organisation unit (type 3) of
+    // that number, else of that key or name, gets a new organisation chart
+    // (type 11) made without the wizard's questions, generated `levels` deep
+    // (0: the wizard's default) and shown in its frame. False when the project
+    // is read-only ("Action not allowed: Project is ReadOnly!" pending), no
+    // such unit exists or the diagram could not be made.
+    bool AutoGenDiaOrg(int32_t number, const QString &key, const QString &name, short levels);
 
     // Deleting, cutting and copying a selection (CProjDocDelete.cpp): command
     // 57632 delete, 57635 cut or 57634 copy of the elements, through the
@@ -628,6 +642,7 @@ private:
 
     // Services and commands (CProjDocServices.cpp, CProjDocCommands.cpp).
     void registerCommands();
+    void registerNewDiagramCommand();
     void forgetShownProps();
     QString m_dataFolder;
     QString m_sitesFolder;

@@ -170,6 +170,7 @@ void CProjDoc::registerCommands()
         if (!obj || !OpenViewObj(this, obj))
             CommandState::setHandled(false);
     });
+    registerNewDiagramCommand();
 
     // The pages of the project's sites: their analysis, and the repairs of
     // its findings from a message's context menu.

@@ -70,9 +70,10 @@ public:
     int32_t m_setting122 = 0;  // 122
     QString m_text118;         // 118
 
-protected:
     // A type default of a number attribute (0 without one).
     static int32_t TypeDefaultLong(const CObjType *type, int32_t atrId);
+
+protected:
     // The set protocol around storing one own field: an unchanged value gives
     // 0; mode 1 records the change (old and new value) in a transaction of the
     // document, and a busy document refuses it (0). Otherwise 1.

@@ -178,7 +178,7 @@ TEST_F(AnalysisFixture, InternalDataCountsTypesAndFindsABrokenRelationList)
                                      .arg(unitType->m_name)
                                      .arg(units)));
     EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Check of Internaldata - 1 Model-error(s)")))
-        << qPrintable(lastLine());
+        << qPrintable(lines().join('\n'));
 }
 
 TEST_F(AnalysisFixture, AStopRequestCancelsTheRunAndStillSummarises)

@@ -13,6 +13,7 @@
 
 #include <CDictObj.h>
 #include <CDictRel.h>
+#include <CDictRelType.h>
 #include <CProjDoc.h>
 
 #include <CMainFrame.h>
@@ -127,6 +128,22 @@ TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
     EXPECT_EQ(view->GetCurrentObject(), view->currentRelation());
     EXPECT_TRUE(m_app.frame()->messageText().startsWith(QStringLiteral("Selected ")))
         << qPrintable(m_app.frame()->messageText());
+
+    // Three relations in the cell: a click at 5/6 of its width picks the third.
+    auto *system = dynamic_cast<CDictObj *>(findByName(m_demo, QStringLiteral("Shop system")));
+    auto *adviseObj = static_cast<CDictObj *>(advise);
+    CDictRel *first = view->currentRelation();
+    const int32_t trx = m_demo->BeginUndoTrx();
+    for (int i = 0; i < 2; ++i)
+        new CDictRel(m_demo, static_cast<CDictRelType *>(first->type()), nullptr, adviseObj, system);
+    m_demo->EndUndoTrx(trx);
+    std::vector<CDictRel *> order;
+    QStringList lines;
+    m_matrix->GetCellLines(lines, system, adviseObj, 0, &order);
+    ASSERT_EQ(order.size(), 3u);
+    const int x = usedCell.left() + (usedCell.width() * 5) / 6;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, usedCell.center().y()));
+    EXPECT_EQ(view->currentRelation(), order[2]);
 
     // A click on the row header picks the row.
     const QRect header = view->LPtoDP(m_matrix->RowHeaderRect(unused, m_matrix->extent().left))

@@ -1,0 +1,139 @@
+// The first content of a new diagram, and the level below a tree's symbol.
+
+#include "CDiagVw.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelRect.h"
+#include "GenerationParams.h"
+
+#include "AtrTypeLookup.h"
+#include "CDiagRelType.h"
+#include "CDictObj.h"
+#include "CDictVwObjType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+
+#include "NumberedMessages.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+constexpr int32_t AtrRoot = 86;
+enum : uint32_t { MsgGenerationFailed = 21 };
+enum : int { GeneratingTree = 1, GeneratingFlow = 4 };
+
+// Message 21 with the pending text in parentheses.
+void showGenerationFailure()
+{
+    const QString pending = PendingMsgText();
+    ShowMsg1(MsgGenerationFailed,
+             Variant::fromString(pending.isEmpty() ? QString()
+                                                   : QStringLiteral("(") + pending + QLatin1Char(')')));
+}
+
+// A wait cursor while generation runs, and the view's generation mode.
+class GenerationScope
+{
+public:
+    GenerationScope(int &mode, int value) : m_mode(mode)
+    {
+        m_mode = value;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~GenerationScope()
+    {
+        QApplication::restoreOverrideCursor();
+        m_mode = 0;
+    }
+    GenerationScope(const GenerationScope &) = delete;
+    GenerationScope &operator=(const GenerationScope &) = delete;
+
+private:
+    int &m_mode;
+};
+} // namespace
+
+bool CDiagVw::GenerateInitialContent(CDictObj *root, const GenerationParams &params)
+{
+    CDiagObj *diag = diagram();
+    CProjDoc *doc = projDoc();
+    if (!diag || !doc || doc->IsReadOnly())
+        return false;
+    const auto *type = dynamic_cast<const CDictVwObjType *>(diag->type());
+    if (!type)
+        return false;
+    const CAtrType *rootAtr = ObjAtr(diag, AtrRoot);
+    ResetMsg();
+    bool ok = true;
+    if (type->IsGenKind1Or2()) {
+        if (!root || !rootAtr)
+            return false;
+        diag->SetAtrValue(CObj::SetUndo, doc, rootAtr, Variant::fromLong(root->id()));
+        const std::vector<CDiagRel *> symbols = diag->symbols();
+        CDiagRel *rootSymbol = symbols.empty() ? nullptr : symbols.front();
+        if (!rootSymbol)
+            return false;
+        if (const int step = snapStep()) {
+            Rect snapped = rootSymbol->GetRect();
+            rootSymbol->SnapRectToGrid(&snapped, true, step);
+            rootSymbol->MoveTo(doc, snapped, this);
+        }
+        Select(rootSymbol, SelClearFirst);
+        const int levels = params.levels;
+        if (levels > 1) {
+            GenerationScope scope(m_generationMode, GeneratingTree);
+            ok = diag->GenerateTree(this, rootSymbol, levels - 1) != 0;
+        }
+    } else {
+        if (root && rootAtr)
+            diag->SetAtrValue(CObj::SetUndo, doc, rootAtr, Variant::fromLong(root->id()));
+        if (type->m_genKind == 3 && params.flow >= GenerationParams::FlowChildren
+            && params.flow <= GenerationParams::FlowInputOutput) {
+            GenerationScope scope(m_generationMode, GeneratingFlow);
+            ok = diag->GenerateFlow(this, params.flow, params.activity1, params.diagram1) != 0;
+        }
+    }
+    if (!ok)
+        showGenerationFailure();
+    OnUpdate(nullptr, 0, nullptr);
+    return ok;
+}
+
+bool CDiagVw::canIncludeLevelBelow() const
+{
+    if (isReadOnly() || !isTreeDiagram() || m_selection.size() != 1)
+        return false;
+    const CDiagRel *symbol = m_selection.front()->symbol;
+    const CDict *element = symbol && symbol->isKindOf(CDiagRelRect::staticClass())
+                               ? symbol->GetShownElement()
+                               : nullptr;
+    const int32_t typeId = element ? element->typeId() : 0;
+    return typeId == 2 || typeId == 3;
+}
+
+void CDiagVw::OnIncludeLevelBelow()
+{
+    CProjDoc *doc = projDoc();
+    CDiagObj *diag = diagram();
+    CDiagRel *symbol = m_selection.front()->symbol;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    ResetMsg();
+    int ok = 0;
+    {
+        GenerationScope scope(m_generationMode, GeneratingTree);
+        ok = diag->GenerateTree(this, symbol, 1);
+    }
+    if (!ok)
+        showGenerationFailure();
+    doc->EndUndoTrx(trx);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CDiagVw::registerGenerationCommands()
+{
+    onGuardedCommand(CmdIncludeLevelBelow, [this] { return canIncludeLevelBelow(); },
+                     [this] { OnIncludeLevelBelow(); });
+}

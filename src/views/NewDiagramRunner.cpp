@@ -1,0 +1,104 @@
+#include "NewDiagramRunner.h"
+
+#include "CMatObj.h"
+#include "CMatVw.h"
+#include "CNewDiagWiz1.h"
+#include "CPropSht3.h"
+
+#include "CDiagObj.h"
+#include "CDiagVw.h"
+
+#include "CDiagObjType.h"
+#include "CDictObj.h"
+#include "CDrawTech.h"
+#include "CMatObjType.h"
+#include "CObjType.h"
+#include "CProjDoc.h"
+#include "TypeDictionary.h"
+
+#include "NumberedMessages.h"
+
+#include "ChildFrame.h"
+#include "Prompt.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace {
+constexpr int32_t FlowDiagramType = 12;
+enum : uint32_t { MsgFailed = 41 };
+
+// Without a type: the first diagram type rooted at the root's type, else the
+// flow diagram.
+CObjType *defaultType(const CDictObj *root)
+{
+    if (root) {
+        for (const auto &owned : TypeDictionary::current().ObjTypeList) {
+            const auto *type = dynamic_cast<const CDiagObjType *>(owned.get());
+            if (type && type->m_refType && type->m_refType == root->type())
+                return owned.get();
+        }
+    }
+    return FindObjTypeById(FlowDiagramType);
+}
+} // namespace
+
+CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets &presets)
+{
+    if (!doc || doc->IsReadOnly())
+        return nullptr;
+    NewDiagramPresets p = presets;
+    if (!p.type)
+        p.type = defaultType(p.root);
+    CPropSht3 sheet(doc, p, m_listObjects ? m_listObjects(doc) : std::vector<CObj *>(),
+                    QApplication::activeWindow());
+    sheet.restart();
+    const bool finished = p.finishAtOnce ? sheet.finishNow()
+                                         : Prompt::current().runDialog(sheet) == QDialog::Accepted;
+    if (!finished)
+        return nullptr;
+
+    const CNewDiagWiz1 *first = sheet.first();
+    CObjType *type = first->type();
+    if (!type)
+        return nullptr;
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return nullptr;
+    try {
+        CDictObj *root = nullptr;
+        if (first->rootChoice() == CNewDiagWiz1::ExistingRoot) {
+            root = first->root();
+        } else if (first->rootChoice() == CNewDiagWiz1::NewRoot) {
+            const auto *diagType = dynamic_cast<const CDiagObjType *>(type);
+            if (diagType && diagType->m_refType)
+                root = new CDictObj(doc, diagType->m_refType, QString());
+        }
+        CDictVwObj *made = nullptr;
+        if (type->isKindOf(CMatObjType::staticClass())) {
+            auto *matrix = new CMatObj(doc, type, first->name());
+            matrix->InitFromWizard(sheet.matrixChoices());
+            made = matrix;
+            CMatVw::OpenViewObj(doc, matrix);
+        } else {
+            auto *diagram = new CDiagObj(doc, type, first->name());
+            if (CDrawTech *tech = FindDrawTechById(first->drawTechId()))
+                diagram->setDrawTech(tech);
+            made = diagram;
+            if (CDiagVw *view = CDiagVw::OpenViewObj(doc, diagram))
+                view->GenerateInitialContent(root, sheet.generationParams());
+        }
+        doc->EndUndoTrx(trx);
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+        if (CDictVw *view = CDictVw::viewOf(made)) {
+            if (ChildFrame *frame = view->GetParentFrame())
+                frame->ActivateFrame();
+        }
+        return made;
+    } catch (const std::exception &) {
+        doc->UndoTrx(trx, false);
+        ShowMsg(MsgFailed);
+        return nullptr;
+    }
+}

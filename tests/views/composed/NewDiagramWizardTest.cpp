@@ -1,0 +1,301 @@
+// The new-diagram wizard as a user reaches it: from the Insert menu and from
+// the tree, with the diagram or matrix it makes in one undo step, opened, and
+// a generated first content.
+#include "ComposedApp.h"
+
+#include <CTreeVw.h>
+
+#include <CMatObj.h>
+#include <CMatVw.h>
+#include <CNewDiagWiz1.h>
+#include <CNewDiagWiz2.h>
+#include <CNewDiagWiz3.h>
+#include <CNewDiagWiz6.h>
+#include <CPropSht3.h>
+
+#include <CDiagObj.h>
+#include <CDiagRel.h>
+#include <CDiagVw.h>
+
+#include <AtrTypeLookup.h>
+#include <CAtrType.h>
+#include <CDictObj.h>
+#include <CObjType.h>
+#include <CProjDoc.h>
+
+#include <CommandId.h>
+#include <NumberedMessages.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int SystemUsageMatrix = 151;
+constexpr int OrgChart = 11;
+constexpr int IoDiagram = 16;
+
+CObj *findByName(CProjDoc *doc, const QString &name)
+{
+    for (const auto &obj : doc->GetObjList()) {
+        if (obj->GetName() == name)
+            return obj.get();
+    }
+    return nullptr;
+}
+
+// Picks the entry of a combo whose item is the type, as a user does.
+void chooseType(QComboBox *combo, int typeId)
+{
+    const int index = combo->findData(typeId);
+    ASSERT_GE(index, 0) << typeId;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+int finish(QWizard &wizard)
+{
+    wizard.button(QWizard::FinishButton)->click();
+    return wizard.result();
+}
+
+void setNumber(CProjDoc *doc, CObj *obj, int32_t atrId, int32_t value)
+{
+    const CAtrType *atr = FindAtrTypeById(atrId, obj->type());
+    ASSERT_NE(atr, nullptr);
+    obj->SetAtrValue(CObj::SetNoUndo, doc, atr, Variant::fromLong(value));
+}
+
+class NewDiagramWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
+        m_demo = m_app.openDemo();
+        ASSERT_NE(m_demo, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        m_app.tree(m_demo);
+    }
+
+    std::vector<CObj *> viewsOfType(int typeId)
+    {
+        std::vector<CObj *> out;
+        for (const auto &obj : m_demo->GetObjList()) {
+            if (obj->typeId() == typeId && dynamic_cast<CDictVwObj *>(obj.get()))
+                out.push_back(obj.get());
+        }
+        return out;
+    }
+
+    ComposedApp m_app;
+    CProjDoc *m_demo = nullptr;
+};
+} // namespace
+
+TEST_F(NewDiagramWizardTest, AMatrixFromTheInsertMenuIsMadeInOneStepAndOpened)
+{
+    QString proposed;
+    bool rootsHidden = false;
+    int pageAfterFirst = 0;
+    QString typedName;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        CNewDiagWiz1 *first = wizard->first();
+        // A matrix type without root: the roots are not asked for and the
+        // name is proposed.
+        chooseType(first->typeCombo(), SystemUsageMatrix);
+        proposed = first->name();
+        rootsHidden = first->selectExistingButton()->isHidden();
+        // A name the user typed survives a change of type.
+        first->nameEdit()->setText(QStringLiteral("My own name"));
+        chooseType(first->typeCombo(), OrgChart);
+        chooseType(first->typeCombo(), SystemUsageMatrix);
+        typedName = first->nameEdit()->text();
+        wizard->next();
+        pageAfterFirst = wizard->currentId();
+        CNewDiagWiz6 *page = wizard->matrixPage();
+        CNewDiagWiz6::choose(page->rowTypeCombo(), 2);
+        CNewDiagWiz6::choose(page->colTypeCombo(), 32);
+        CNewDiagWiz6::choose(page->relTypeCombo(), 62);
+        return finish(*wizard);
+    }};
+    const size_t matrices = viewsOfType(SystemUsageMatrix).size();
+    const int32_t steps = m_demo->undoTrxCount();
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram)) << qPrintable(m_app.prompt().boxTexts());
+
+    EXPECT_EQ(typedName, QStringLiteral("My own name"));
+    EXPECT_TRUE(proposed.startsWith(QStringLiteral("Matrixdiagram")))
+        << qPrintable(proposed + QStringLiteral(" | ") + m_app.prompt().boxTexts());
+    EXPECT_TRUE(rootsHidden);
+    EXPECT_EQ(pageAfterFirst, int(CPropSht3::Page6));
+    const std::vector<CObj *> after = viewsOfType(SystemUsageMatrix);
+    ASSERT_EQ(after.size(), matrices + 1);
+    auto *made = dynamic_cast<CMatObj *>(findByName(m_demo, QStringLiteral("My own name")));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->rows().empty());
+    EXPECT_EQ(made->columns().size(), 1u);
+    EXPECT_NE(qobject_cast<CMatVw *>(CDictVw::viewOf(made)), nullptr);
+    EXPECT_EQ(m_demo->undoTrxCount(), steps + 1);
+
+    // One step: Undo takes the matrix with its rows and columns away.
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ComposedApp::processEvents();
+    EXPECT_EQ(viewsOfType(SystemUsageMatrix).size(), matrices);
+    EXPECT_EQ(findByName(m_demo, QStringLiteral("My own name")), nullptr);
+}
+
+TEST_F(NewDiagramWizardTest, CancellingTheWizardChangesNothing)
+{
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    const size_t count = m_demo->GetObjList().size();
+    const int32_t steps = m_demo->undoTrxCount();
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+    EXPECT_EQ(m_demo->GetObjList().size(), count);
+    EXPECT_EQ(m_demo->undoTrxCount(), steps);
+}
+
+TEST_F(NewDiagramWizardTest, AnOrganisationChartFromTheTreeTakesTwoLevelsInTheirOrder)
+{
+    CObj *board = findByName(m_demo, QStringLiteral("DemoComp"));
+    CObj *sales = findByName(m_demo, QStringLiteral("Sales"));
+    CObj *workshop = findByName(m_demo, QStringLiteral("Workshop"));
+    CObj *admin = findByName(m_demo, QStringLiteral("Administration"));
+    ASSERT_TRUE(board && sales && workshop && admin);
+    setNumber(m_demo, sales, 1101, 3);
+    setNumber(m_demo, workshop, 1101, 1);
+    setNumber(m_demo, admin, 1101, 2);
+    setNumber(m_demo, admin, 1081, 2); // a staff unit
+
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        CNewDiagWiz1 *first = wizard->first();
+        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+        first->setRoot(static_cast<CDictObj *>(board));
+        wizard->next();
+        auto *levels = qobject_cast<CNewDiagWiz2 *>(wizard->currentPage());
+        if (!levels)
+            return int(QDialog::Rejected);
+        levels->setLevels(2);
+        return finish(*wizard);
+    }};
+    const QModelIndex charts = m_app.treeGroup(m_demo, OrgChart);
+    ASSERT_TRUE(m_app.contextCommand(m_demo, charts, CTreeVw::CmdAdd))
+        << qPrintable(m_app.prompt().boxTexts());
+    const std::vector<CObj *> made = viewsOfType(OrgChart);
+    auto *chart = dynamic_cast<CDiagObj *>(made.back());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->root(), board) << qPrintable(m_app.prompt().boxTexts());
+    const auto symbolOf = [chart](const CObj *obj) -> CDiagRel * {
+        for (CDiagRel *s : chart->symbols()) {
+            if (s->GetShownElement() == obj)
+                return s;
+        }
+        return nullptr;
+    };
+    CDiagRel *root = symbolOf(board);
+    CDiagRel *first = symbolOf(workshop);
+    CDiagRel *staff = symbolOf(admin);
+    CDiagRel *last = symbolOf(sales);
+    ASSERT_TRUE(root && first && staff && last) << qPrintable(m_app.prompt().boxTexts());
+    // Below the root only its direct children: the positions are not placed.
+    EXPECT_EQ(symbolOf(findByName(m_demo, QStringLiteral("Salesperson"))), nullptr);
+    // Line units in a row under the root in their order; the staff unit
+    // beside the root, above that row.
+    EXPECT_LT(first->GetRect().top, root->GetRect().bottom);
+    EXPECT_EQ(first->GetRect().top, last->GetRect().top);
+    EXPECT_LT(first->GetRect().left, last->GetRect().left);
+    EXPECT_GT(staff->GetRect().top, first->GetRect().top);
+    EXPECT_GE(staff->GetRect().left, root->GetRect().right);
+    EXPECT_NE(qobject_cast<CDiagVw *>(CDictVw::viewOf(chart)), nullptr);
+}
+
+TEST_F(NewDiagramWizardTest, AnInputOutputDiagramOfAnActivityWithoutFlows)
+{
+    auto *sell = dynamic_cast<CDictObj *>(findByName(m_demo, QStringLiteral("Sell a bicycle")));
+    ASSERT_NE(sell, nullptr);
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->next();
+        CNewDiagWiz3 *page = wizard->flowPage();
+        if (wizard->currentPage() != page)
+            return int(QDialog::Rejected);
+        page->setContent(CNewDiagWiz3::InputOutput);
+        page->setActivity1(sell);
+        return finish(*wizard);
+    }};
+    const QModelIndex group = m_app.treeGroup(m_demo, IoDiagram);
+    ASSERT_TRUE(m_app.contextCommand(m_demo, group, CTreeVw::CmdAdd))
+        << qPrintable(m_app.prompt().boxTexts());
+    const std::vector<CObj *> made = viewsOfType(IoDiagram);
+    ASSERT_FALSE(made.empty());
+    auto *diagram = dynamic_cast<CDiagObj *>(made.back());
+    ASSERT_NE(diagram, nullptr);
+    int textBlocks = 0;
+    CDiagRel *activity = nullptr;
+    for (CDiagRel *s : diagram->symbols()) {
+        if (s->typeId() == 88)
+            ++textBlocks;
+        if (s->GetShownElement() == sell)
+            activity = s;
+    }
+    EXPECT_EQ(textBlocks, 2) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_NE(activity, nullptr);
+    // Placed at (2880, -1800), then snapped to the grid as the tool snaps.
+    const Rect placed = activity->GetRect();
+    EXPECT_TRUE(placed.left <= 2880 && 2880 < placed.right && placed.bottom < -1800
+                && -1800 <= placed.top);
+    const int step = std::max(1, qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram))->snapStep());
+    EXPECT_LE(std::abs(activity->GetCenter().x - 2880), step);
+    EXPECT_LE(std::abs(activity->GetCenter().y + 1800), step);
+    EXPECT_EQ(diagram->symbols().size(), 3u);
+}
+
+TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
+{
+    // The automation's entry: a chart of the company one level deep, made
+    // without asking anything.
+    const size_t charts = viewsOfType(OrgChart).size();
+    m_app.prompt().dialogs = [](QDialog &) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty()) << qPrintable(m_app.prompt().dialogsRun.join(','));
+    ASSERT_EQ(viewsOfType(OrgChart).size(), charts + 1);
+    auto *chart = dynamic_cast<CDiagObj *>(viewsOfType(OrgChart).back());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->symbols().size(), 1u);
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(chart));
+    ASSERT_NE(view, nullptr);
+
+    // The root selected, its context menu offers the level below it.
+    CDiagRel *root = chart->symbols().front();
+    view->Select(root, CDiagVw::SelClearFirst);
+    ASSERT_TRUE(m_app.isEnabled(CDiagVw::CmdIncludeLevelBelow));
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow)) << qPrintable(m_app.prompt().boxTexts());
+    int units = 0;
+    for (CDiagRel *s : chart->symbols())
+        units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
+    EXPECT_EQ(units, 4) << qPrintable(m_app.prompt().boxTexts());
+    // One step: Undo takes the level away again.
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    units = 0;
+    for (CDiagRel *s : chart->symbols())
+        units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
+    EXPECT_EQ(units, 1);
+
+    // A read-only project makes nothing and says why.
+    m_demo->setReadOnly(true);
+    EXPECT_FALSE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
+    m_demo->setReadOnly(false);
+}

@@ -33,7 +33,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QItemSelectionModel>
 #include <QProcess>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,50 @@ TEST_F(ImportFromProjectTest, OpenDiagramsOfTheTargetCloseFirstOrNothingHappens)
     EXPECT_EQ(diagramViews(), 0);
     EXPECT_GT(tgt->undoList().size(), undo);
     EXPECT_TRUE(FindDifferences(view()->params()).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportFromProjectTest, DisplayPropertiesAndNewSelectionActOnTheRows)
+{
+    CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")));
+    ASSERT_TRUE(src && tgt);
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
+    ASSERT_NE(view(), nullptr);
+    const QStringList before = rows();
+    const int admin = int(before.indexOf(QStringLiteral("Src|Admin|Organisation unit|New|Add to Target|3|")));
+    ASSERT_GE(admin, 0);
+
+    // Nothing selected: only the commands on all rows.
+    EXPECT_FALSE(m_app.isEnabled(CDiffVw::CmdDisplaySelected));
+    EXPECT_TRUE(m_app.isEnabled(CDiffVw::CmdDisplayAll));
+    view()->list()->selectionModel()->select(view()->model()->index(admin, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(m_app.isEnabled(CDiffVw::CmdPropertiesSource));
+    EXPECT_FALSE(m_app.isEnabled(CDiffVw::CmdPropertiesTarget)); // new: no target object
+
+    const size_t undo = tgt->undoList().size();
+    ASSERT_TRUE(m_app.command(CDiffVw::CmdDisplaySelected));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Show Differences of objects of Project 'Src' and  Project 'Tgt' is started!")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Add Admin (id=3) to Target!")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Counted: Add: 1; Delete: 0;")));
+    EXPECT_EQ(tgt->undoList().size(), undo);
+    EXPECT_EQ(rows(), before);
+
+    // New selection: the parameters again; Cancel leaves the rows.
+    m_app.prompt().dialogsRun.clear();
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    ASSERT_TRUE(m_app.command(CDiffVw::CmdNewSelection));
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_app.prompt().dialogsRun, QStringList{QStringLiteral("CDlgImpParam")});
+    EXPECT_EQ(rows(), before);
 }
 
 } // namespace

@@ -63,6 +63,18 @@ protected:
     QString pane() { return m_app.frame()->outputBarDock()->pane()->toPlainText(); }
     CDiffVw *view() { return m_app.app().exchange().diffImport().view(); }
     QStringList rows() { return DiffTest::shownRows(view()->model()); }
+    // The rich source against the base, compared on the parameters as they
+    // stand: the view is open.
+    bool compareRichSource(CProjDoc **target)
+    {
+        CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
+        *target = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")));
+        m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+            dialog.accept();
+            return dialog.result();
+        }};
+        return src && *target && m_app.menuCommand(CZunApp::CmdImportFromProject) && view();
+    }
     // The dump of the project as saved, by the program's own dump tool.
     QString savedDump(CProjDoc *doc, const QString &name)
     {
@@ -198,15 +210,8 @@ namespace {
 
 TEST_F(ImportFromProjectTest, OpenDiagramsOfTheTargetCloseFirstOrNothingHappens)
 {
-    CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")));
-    ASSERT_TRUE(src && tgt);
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        dialog.accept();
-        return dialog.result();
-    }};
-    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
-    ASSERT_NE(view(), nullptr);
+    CProjDoc *tgt = nullptr;
+    ASSERT_TRUE(compareRichSource(&tgt));
     ChildFrame *diffFrame = view()->GetParentFrame();
 
     const auto chart = [tgt]() -> CDictVwObj * {
@@ -250,15 +255,8 @@ namespace {
 
 TEST_F(ImportFromProjectTest, DisplayPropertiesAndNewSelectionActOnTheRows)
 {
-    CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")));
-    ASSERT_TRUE(src && tgt);
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        dialog.accept();
-        return dialog.result();
-    }};
-    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
-    ASSERT_NE(view(), nullptr);
+    CProjDoc *tgt = nullptr;
+    ASSERT_TRUE(compareRichSource(&tgt));
     const QStringList before = rows();
     const int admin = int(before.indexOf(QStringLiteral("Src|Admin|Organisation unit|New|Add to Target|3|")));
     ASSERT_GE(admin, 0);

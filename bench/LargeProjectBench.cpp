@@ -9,6 +9,8 @@
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
+#include "LargeProjectSupport.h"
+
 #include "DiagramClasses.h"
 #include "ViewsClasses.h"
 
@@ -39,20 +41,6 @@
 #include <vector>
 
 namespace {
-
-// The median of `runs` runs of f, in milliseconds.
-double medianMs(int runs, const std::function<void()> &f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 CDictObj *findByName(const CProjDoc &doc, const QString &name)
 {
@@ -193,18 +181,9 @@ int main(int argc, char **argv)
     if (sizes.empty())
         sizes = {1000, 10000, 50000};
 
-    registerModelClasses();
-    registerDiagramClasses();
-    registerViewsClasses();
-    DictFile::Contents dict;
-    QString error;
-    const QString dictPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Obj.zun");
-    if (DictFile::readFile(dictPath, [](uint32_t) { return true; }, &dict, &error)
-        != DictFile::Status::Ok) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(dictPath), qPrintable(error));
+    const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
+    if (!scope)
         return 2;
-    }
-    TypeDictionaryScope scope(std::move(dict.dictionary));
     QTemporaryDir dir;
 
     std::vector<Figures> all;

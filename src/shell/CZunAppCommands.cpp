@@ -128,7 +128,7 @@ void CZunApp::OnImportFromProject()
         if (auto *project = dynamic_cast<CProjDoc *>(doc))
             projects.append(project);
     }
-    m_exchange.diffImport().Run(projects, docTemplate(IdDiffTemplate), m_mainFrame);
+    m_exchange.diffImport().Run(projects, docTemplate(IdDiffTemplate));
 }
 
 void CZunApp::OnInternMenu()

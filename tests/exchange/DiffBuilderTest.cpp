@@ -1,6 +1,7 @@
 // The differences of two projects: which rows a pair of projects gives.
 #include "DiffTestSupport.h"
 
+#include "CDlgImpParam.h"
 #include "DiffBuilder.h"
 
 #include "CDictVwObj.h"
@@ -115,6 +116,51 @@ TEST(DiffBuilderTest, FixturePairsGiveTheirRows)
             c.adjust(p);
         EXPECT_EQ(rows(FindDifferences(p.params)).join(QLatin1Char('\n')).toStdString(),
                   c.expected.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The parameters' duplicate check and the matching go by one key rule: a
+// type keyed by text compares its key texts exactly, one keyed by number its
+// numbers; objects without a key have no duplicate.
+TEST(DiffBuilderTest, DuplicateKeysFollowTheMatchingRule)
+{
+    struct Case
+    {
+        const char *name;
+        bool keyedByText;
+        const char *objects;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"equal numbers", false, "object a OUN \"A\" NUMBER \"5\"\nobject b OUN \"B\" NUMBER \"5\"\n", true},
+        {"numbers of two types", false, "object a OUN \"A\" NUMBER \"5\"\nobject b POS \"B\" NUMBER \"5\"\n", false},
+        {"equal key texts", true, "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"K\"\n", true},
+        {"key texts differing in case", true, "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"k\"\n", false},
+        {"equal numbers of a type keyed by text", true,
+         "object a OUN \"A\" NUMBER \"5\" KEY \"K\"\nobject b OUN \"B\" NUMBER \"5\" KEY \"L\"\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Projects p;
+        ASSERT_TRUE(p.build(QStringLiteral("project \"P\"\n"), QStringLiteral("project \"P\"\n")));
+        CObjType *unit = FindObjTypeByName(QStringLiteral("OUN"));
+        ASSERT_NE(unit, nullptr);
+        unit->setFlag(CObjType::FlagKeyNumber, !c.keyedByText);
+        unit->setFlag(CObjType::FlagKeyText, c.keyedByText);
+        QString error;
+        ASSERT_TRUE(DemoBuilder(p.source.get()).build(QLatin1String(c.objects), &error)) << error.toStdString();
+        const CDictObj *first = nullptr;
+        const CDictObj *second = nullptr;
+        EXPECT_EQ(CDlgImpParam::FindDuplicateKey(p.source.get(), &first, &second), c.duplicate);
+        if (c.duplicate) {
+            ASSERT_TRUE(first && second);
+            EXPECT_EQ(first->m_name, QStringLiteral("A"));
+            EXPECT_EQ(second->m_name, QStringLiteral("B"));
+        }
     }
 }
 

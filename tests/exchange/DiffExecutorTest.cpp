@@ -36,24 +36,7 @@ void sameDates(Projects &p)
     }
 }
 
-// A source that differs in every way from the base: a changed attribute, a
-// moved symbol, a new unit with its relations and a new chart of its own.
-QString richSource()
-{
-    QString text = base();
-    text.replace(QStringLiteral("\"Sales\" NUMBER \"2\""),
-                 QStringLiteral("\"Sales\" NUMBER \"2\" SHORT_DESC \"Shop\""));
-    text.replace(QStringLiteral("sales 850 -1700"), QStringLiteral("sales 900 -1700"));
-    return text + QStringLiteral(R"(
-object admin OUN "Admin" NUMBER "3"
-relation uh2 UHI board admin
-relation m MGT director board
-diagram chart2 OCH "Second" root admin
-symbol s2b chart2 S14 board 3100 -100 1400 900
-symbol s2a chart2 S14 admin 850 -1700 1300 900
-line l2 chart2 S17 uh2 s2b s2a
-)");
-}
+QString richSource() { return DiffTest::richSource(QStringLiteral("P")); }
 
 TEST(DiffExecutorTest, ExecuteAllMakesTheTargetEqualAndOneUndoRestoresIt)
 {

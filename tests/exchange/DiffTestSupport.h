@@ -24,6 +24,7 @@
 #include "ScriptedPrompt.h"
 #include "ShippedDictionary.h"
 
+#include <QAbstractItemModel>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,47 @@ public:
     int stopAfter = -1;
     int pumps = 0;
 };
+
+// A source that differs from the base in every way: a changed attribute, a
+// moved symbol, a new unit with its relations and a new chart of its own.
+inline const char *const RichSourceExtra = R"(
+object admin OUN "Admin" NUMBER "3"
+relation uh2 UHI board admin
+relation m MGT director board
+diagram chart2 OCH "Second" root admin
+symbol s2b chart2 S14 board 3100 -100 1400 900
+symbol s2a chart2 S14 admin 850 -1700 1300 900
+line l2 chart2 S17 uh2 s2b s2a
+)";
+
+// The base as the project of that name.
+inline QString baseNamed(const QString &name)
+{
+    return QString::fromLatin1(BaseSource).replace(QStringLiteral("project \"P\""),
+                                                   QStringLiteral("project \"%1\"").arg(name));
+}
+
+inline QString richSource(const QString &name)
+{
+    QString text = baseNamed(name);
+    text.replace(QStringLiteral("\"Sales\" NUMBER \"2\""),
+                 QStringLiteral("\"Sales\" NUMBER \"2\" SHORT_DESC \"Shop\""));
+    text.replace(QStringLiteral("sales 850 -1700"), QStringLiteral("sales 900 -1700"));
+    return text + QLatin1String(RichSourceExtra);
+}
+
+// The texts of the rows as the view shows them, cells joined by "|".
+inline QStringList shownRows(const QAbstractItemModel *model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 class Projects
 {

@@ -108,3 +108,32 @@ TEST_F(UndoTransactionTest, RollBackOfItsOwnTransactionClosesIt)
 }
 
 } // namespace
+
+namespace {
+
+// Undoing deletions puts each object back where it stood in the project's
+// list, so that the project reads and saves as it did before.
+TEST_F(UndoTransactionTest, UndoneDeletionsKeepTheObjectOrder)
+{
+    std::vector<CDictObj *> objects;
+    for (const char *name : {"A", "B", "C", "D"})
+        objects.push_back(newObj(d.person, QString::fromLatin1(name)));
+    doc.ClearUndo();
+    const auto order = [this] {
+        QStringList names;
+        for (const auto &obj : doc.GetObjList())
+            names << obj->GetName();
+        return names;
+    };
+    const QStringList before = order();
+    {
+        UndoTransaction trx(&doc);
+        objects[2]->Delete(CObj::DeleteUndo, &doc); // C, then A
+        objects[0]->Delete(CObj::DeleteUndo, &doc);
+    }
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
+    ASSERT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(order(), before);
+}
+
+} // namespace

@@ -111,11 +111,6 @@ int CDlgImpParam::Run()
     return DoModal();
 }
 
-bool CDlgImpParam::OnInitDialog()
-{
-    return CDlgGen::OnInitDialog();
-}
-
 void CDlgImpParam::forgetProject(const CProjDoc *doc)
 {
     if (m_params.source == doc)

@@ -55,7 +55,6 @@ public:
     CCheckListBoxNot *typeList() const { return m_types; }
 
 protected:
-    bool OnInitDialog() override;
     void accept() override;
 
 private:

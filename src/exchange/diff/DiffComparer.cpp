@@ -79,7 +79,11 @@ DiffComparer::DiffComparer(const ImportParams &params)
 void DiffComparer::visitAttributeDifferences(const CDictObj *s, const CDictObj *t, bool dates,
                                              const AtrVisitor &visit) const
 {
-    for (const CAtrType *atr : comparedAttributes(s, dates)) {
+    auto &cache = m_attributes[dates ? 1 : 0];
+    auto cached = cache.find(s->type());
+    if (cached == cache.end())
+        cached = cache.emplace(s->type(), comparedAttributes(s, dates)).first;
+    for (const CAtrType *atr : cached->second) {
         Variant sv, tv;
         s->GetAtrValue(atr, sv);
         t->GetAtrValue(atr, tv);

@@ -6,11 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 class CAtrType;
 class CDictObj;
 class CDictRel;
 class CDictVwObj;
+class CObjType;
 class Variant;
 
 // The comparisons of one object of the source project with its counterpart
@@ -79,6 +82,8 @@ private:
     bool matrixHeadersDiffer(const CDictVwObj *s, const CDictVwObj *t) const;
 
     const ImportParams &m_params;
+    // The compared attributes of each type, without and with the dates.
+    mutable std::unordered_map<const CObjType *, std::vector<const CAtrType *>> m_attributes[2];
     ObjKeyIndex m_source;
     ObjKeyIndex m_target;
 };

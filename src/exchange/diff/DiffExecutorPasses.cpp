@@ -29,14 +29,6 @@ QString atrName(const CAtrType *atr)
     return atr->m_rowHead.isEmpty() ? atr->m_code : atr->m_rowHead;
 }
 
-void takeDates(CObj *copy, const CObj *from, bool copyDates)
-{
-    if (!copyDates)
-        return;
-    copy->setCreatedDate(from->GetCreatedDate());
-    copy->setModifiedDate(from->GetModifiedDate());
-}
-
 bool hasIntermediate(const CDictRel *rel, bool intermediate)
 {
     return (rel->m_intermediate != nullptr) == intermediate;
@@ -106,7 +98,7 @@ void DiffExecutor::createObject(DiffEntry &entry)
     if (m_display)
         return;
     CDictObj *copy = s->CopyToObj(m_params.target, nullptr, 0, false);
-    takeDates(copy, s, m_params.copyDates);
+    TakeDates(copy, s, m_params.copyDates);
     m_created[&entry] = copy;
     m_comparer.targetIndex().add(copy);
 }
@@ -124,10 +116,10 @@ bool DiffExecutor::addRelation(const CDictRel *rel, CDictObj *source, CDictObj *
     }
     auto *copy = new CDictRel(doc, rel->relType(), nullptr, source, target);
     const_cast<CDictRel *>(rel)->CObj::CopyTo(doc, copy); // reads rel only
-    takeDates(copy, rel, m_params.copyDates);
+    TakeDates(copy, rel, m_params.copyDates);
     if (rel->m_intermediate && copy->m_intermediate) {
         rel->m_intermediate->CopyTo(doc, copy->m_intermediate);
-        takeDates(copy->m_intermediate, rel->m_intermediate, m_params.copyDates);
+        TakeDates(copy->m_intermediate, rel->m_intermediate, m_params.copyDates);
         m_comparer.targetIndex().add(copy->m_intermediate);
     }
     addLine(QStringLiteral("Add relation '%1' to Target!").arg(copy->GetDisplayName(4)));
@@ -310,7 +302,7 @@ void DiffExecutor::createView(DiffEntry &entry)
     } else {
         return;
     }
-    takeDates(copy, s, m_params.copyDates);
+    TakeDates(copy, s, m_params.copyDates);
     m_comparer.targetIndex().add(copy);
     markHandled(entry);
     CopyLayout(s, copy, doc, m_comparer.targetIndex(), m_params.copyDates);

@@ -20,13 +20,6 @@
 #include <unordered_map>
 
 namespace {
-void takeDates(CObj *copy, const CObj *from, bool copyDates)
-{
-    if (!copyDates)
-        return;
-    copy->setCreatedDate(from->GetCreatedDate());
-    copy->setModifiedDate(from->GetModifiedDate());
-}
 
 // Records the new symbol's creation and puts it into the document, its
 // diagram and its element's symbol list.
@@ -45,11 +38,19 @@ CDictObj *counterpartOrCopy(CDictObj *shown, CProjDoc *doc, ObjKeyIndex &index, 
     if (CDictObj *cp = index.counterpart(shown))
         return cp;
     CDictObj *copy = shown->CopyToObj(doc, nullptr, 0, false);
-    takeDates(copy, shown, copyDates);
+    TakeDates(copy, shown, copyDates);
     index.add(copy);
     return copy;
 }
 } // namespace
+
+void TakeDates(CObj *copy, const CObj *from, bool copyDates)
+{
+    if (!copyDates)
+        return;
+    copy->setCreatedDate(from->GetCreatedDate());
+    copy->setModifiedDate(from->GetModifiedDate());
+}
 
 void RemoveLayout(CProjDoc *doc, CDictVwObj *view)
 {
@@ -93,7 +94,7 @@ void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
         } else {
             continue; // simple symbols stay behind
         }
-        takeDates(copy, symbol, copyDates);
+        TakeDates(copy, symbol, copyDates);
         enter(doc, copy);
     }
     const auto mapped = [&copies](const CDiagRelRect *rect) -> CDiagRelRect * {
@@ -113,7 +114,7 @@ void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
         copy->setEnd(1, mapped(line->source()));
         copy->setEnd(2, mapped(line->target()));
         copy->setEnd(3, mapped(line->third()));
-        takeDates(copy, line, copyDates);
+        TakeDates(copy, line, copyDates);
         enter(doc, copy);
     }
 }

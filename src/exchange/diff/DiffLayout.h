@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class CDiagRel;
+class CObj;
 class CDictVwObj;
 class CProjDoc;
 class ObjKeyIndex;
@@ -10,6 +11,10 @@ class ObjKeyIndex;
 // An embedded item's own record as bytes (null when it has none or it
 // cannot be written): two items are the same when their records are.
 QByteArray EmbeddedItemBytes(const CDiagRel *symbol);
+
+// With copyDates, the copy takes the creation and modification dates of
+// the element it was made from.
+void TakeDates(CObj *copy, const CObj *from, bool copyDates);
 
 // Takes every symbol off a diagram or matrix of the target project, inside
 // the open transaction. Only symbols go: the objects they show stay.

@@ -10,11 +10,10 @@ ProjectDiffImport::ProjectDiffImport() = default;
 
 ProjectDiffImport::~ProjectDiffImport() = default;
 
-bool ProjectDiffImport::Run(const QList<CProjDoc *> &openProjects, DocTemplate *diffTemplate,
-                            QWidget *parent)
+bool ProjectDiffImport::Run(const QList<CProjDoc *> &openProjects, DocTemplate *diffTemplate)
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<CDlgImpParam>(parent);
+        m_dialog = std::make_unique<CDlgImpParam>(); // outlives any window: the run keeps it
     m_dialog->setOpenProjects(openProjects);
     if (m_dialog->Run() != QDialog::Accepted)
         return false;

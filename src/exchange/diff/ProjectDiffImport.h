@@ -10,7 +10,6 @@
 class CDlgImpParam;
 class CProjDoc;
 class DocTemplate;
-class QWidget;
 
 // The import from another open project as the application runs it: the
 // parameters dialog, made at its first use and kept for the whole run, then
@@ -25,7 +24,7 @@ public:
     ProjectDiffImport &operator=(const ProjectDiffImport &) = delete;
 
     // openProjects in the order of their template. False when cancelled.
-    bool Run(const QList<CProjDoc *> &openProjects, DocTemplate *diffTemplate, QWidget *parent);
+    bool Run(const QList<CProjDoc *> &openProjects, DocTemplate *diffTemplate);
     // A project is going: the dialog forgets it, a view on it closes.
     void ForgetDocument(const CProjDoc *doc);
 

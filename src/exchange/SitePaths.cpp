@@ -75,3 +75,9 @@ bool IsPathFreeOfOpenDocuments(const QString &path)
             return false;
     return true;
 }
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && name != QLatin1String(".") && name != QLatin1String("..");
+}

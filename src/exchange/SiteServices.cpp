@@ -2,6 +2,7 @@
 
 #include "CDlgAnalyzeHtml.h"
 #include "CDlgNewHtmlDoc.h"
+#include "CSiteDirView.h"
 #include "HtmlEditorPages.h"
 #include "SiteAnalysis.h"
 #include "SitePaths.h"
@@ -66,5 +67,15 @@ bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
     if (QDir::isAbsolutePath(folder))
         base.clear(); // the page lies outside the base: its own folder says where
     OpenSiteDocument(doc, site, base, folder, name);
+    return true;
+}
+
+bool SiteServices::OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath)
+{
+    CSiteDirView *view = CSiteDirView::OpenFor(doc, site);
+    if (!view)
+        return false;
+    if (!documentPath.isEmpty())
+        view->GotoDocument(documentPath, false);
     return true;
 }

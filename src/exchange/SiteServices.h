@@ -12,6 +12,7 @@ public:
     void UpdateSiteDocuments(CProjDoc *doc, int command) override;
     bool OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
                           const QString &relative, const QString &fileName) override;
+    bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) override;
     bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root, const QString &relative,
                                  const QString &proposedName) override;
 };

@@ -39,7 +39,7 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
         EXPECT_EQ(ProgramServices::servicesMissing(),
                   (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
                                QStringLiteral("AnalysisServices"),
-                               QStringLiteral("ExchangeService")}));
+                               QStringLiteral("ExchangeService"), QStringLiteral("SiteService")}));
     }
 }
 

@@ -59,7 +59,8 @@ TEST_F(SiteUpdateTest, RemovingDuplicatesKeepsTheFirstAndThePageAroundIt)
     ASSERT_EQ(count(118), 2);
     ASSERT_EQ(count(112), 1);
     EXPECT_EQ(entries(QStringLiteral("Warning(118)")).mid(1),
-              (QStringList{QStringLiteral("Select Intranet"), QStringLiteral("Delete 1 Dup. Object (M)"),
+              (QStringList{QStringLiteral("Select Intranet"), QStringLiteral("Select Doc. m.htm"),
+                           QStringLiteral("Delete 1 Dup. Object (M)"),
                            QStringLiteral("Delete All Dup. Objects")}));
 
     ASSERT_TRUE(repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));

@@ -58,6 +58,7 @@ public:
         setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         setDragEnabled(true);
         setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
         setDropIndicatorShown(true);
     }
 
@@ -493,7 +494,10 @@ bool CSiteDirView::GotoDocument(const QString &path, bool open)
     for (const QString &part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
-        item->setExpanded(true);
+        if (item->isExpanded())
+            onExpanded(item); // the folders as they are now
+        else
+            item->setExpanded(true);
         QTreeWidgetItem *next = nullptr;
         for (int i = 0; i < item->childCount() && !next; ++i)
             if (item->child(i)->text(0) == part) // whole names: abc is not abcd

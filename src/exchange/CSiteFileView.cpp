@@ -69,6 +69,7 @@ CSiteFileView::CSiteFileView(CSiteDirView *folders, QWidget *parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { OnOpenDocument(); });
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
@@ -227,8 +228,7 @@ void CSiteFileView::OnDelete()
 void CSiteFileView::OnNew()
 {
     if (SiteService *sites = SiteService::installed())
-        if (sites->NewSiteFolderOrDocument(projDoc(), m_root, m_relative, QString()))
-            Refresh();
+        sites->NewSiteFolderOrDocument(projDoc(), m_root, m_relative, QString());
 }
 
 int CSiteFileView::DropFilesHere(const QStringList &paths, int effect)

@@ -3,6 +3,7 @@
 #include "CDlgAnalyzeHtml.h"
 #include "CDlgNewHtmlDoc.h"
 #include "CSiteDirView.h"
+#include "CSiteFileView.h"
 #include "HtmlEditorPages.h"
 #include "SiteAnalysis.h"
 #include "SitePaths.h"
@@ -17,6 +18,7 @@
 #include <Prompt.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 void SiteServices::AnalyzeSiteDocuments(CProjDoc *doc, CDictObj *site, const QString &documentPath)
@@ -66,6 +68,14 @@ bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
     SplitPath(relativePath, &folder, &name);
     if (QDir::isAbsolutePath(folder))
         base.clear(); // the page lies outside the base: its own folder says where
+    // The browser that shows the folder lists the new file, selected.
+    if (CSiteDirView *browser = CSiteDirView::FindFor(doc, site)) {
+        CSiteFileView *list = browser->fileView();
+        if (list && CanonicalSitePath(list->folder()) == CanonicalSitePath(QFileInfo(path).path())) {
+            list->Refresh();
+            list->ApplySelection({name});
+        }
+    }
     OpenSiteDocument(doc, site, base, folder, name);
     return true;
 }

@@ -89,3 +89,11 @@ bool SiteServices::OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &do
         view->GotoDocument(documentPath, false);
     return true;
 }
+
+bool SiteServices::CanRemoveSite(CProjDoc *doc, CDictObj *site)
+{
+    if (CSiteDirView::FindFor(doc, site))
+        return false;
+    const QString root = SiteRootOf(site);
+    return root.isEmpty() || IsPathFreeOfOpenDocuments(root);
+}

@@ -13,6 +13,7 @@ public:
     bool OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
                           const QString &relative, const QString &fileName) override;
     bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) override;
+    bool CanRemoveSite(CProjDoc *doc, CDictObj *site) override;
     bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root, const QString &relative,
                                  const QString &proposedName) override;
 };

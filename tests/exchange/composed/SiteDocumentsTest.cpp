@@ -10,10 +10,14 @@
 #include <LinkItemName.h>
 #include <SiteTransfer.h>
 
+#include <SiteService.h>
+
 #include <CTreeVw.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <QMimeData>
 #include <QTreeWidget>
 
@@ -232,5 +236,58 @@ TEST_F(SiteDocumentsTest, DropsCopyWithCtrlOrAcrossDevicesAndMoveOtherwise)
     EXPECT_EQ(drop({path(QStringLiteral("other/far.htm"))}, Qt::NoModifier), Qt::CopyAction);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("other/far.htm"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("pages/far.htm"))));
+}
+} // namespace
+
+namespace {
+TEST_F(SiteDocumentsTest, FilesArePastedRenamedAndDeletedInTheList)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"), QStringLiteral("<html>a</html>"));
+    write(QStringLiteral("pages/b.htm"), QStringLiteral("<html>b</html>"));
+    QDir(m_root).mkpath(QStringLiteral("copies"));
+    CSiteFileView *list = showFolder(QStringLiteral("pages"));
+    ASSERT_NE(list, nullptr);
+
+    // Copy, then paste into the same folder: a copy under a new name.
+    select(list, QStringLiteral("a.htm"));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdPaste));
+    EXPECT_EQ(QDir(path(QStringLiteral("pages"))).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(list->topLevelItemCount(), 3) << "listed at once";
+    // And into another folder, chosen in the tree.
+    m_view->GotoDocument(path(QStringLiteral("copies/a.htm")), false); // not there yet: the folder alone
+    list->setFocus();
+    ASSERT_EQ(list->folder(), path(QStringLiteral("copies")));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdPaste));
+    EXPECT_EQ(read(QStringLiteral("copies/a.htm")), QStringLiteral("<html>a</html>"));
+
+    // Renaming: one row at a time, never over another file.
+    m_view->GotoDocument(path(QStringLiteral("pages/b.htm")), false);
+    list->setFocus();
+    list->ApplySelection({QStringLiteral("a.htm"), QStringLiteral("b.htm")});
+    list->editItem(list->currentItem(), CSiteFileView::ColName);
+    EXPECT_EQ(list->viewport()->findChild<QLineEdit *>(), nullptr) << "two rows: refused";
+    list->ApplySelection({QStringLiteral("b.htm")});
+    list->editItem(list->currentItem(), CSiteFileView::ColName);
+    auto *edit = list->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("c.htm"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("pages/c.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages/b.htm"))));
+
+    // Delete: to the trash, and the row goes.
+    list->ApplySelection({QStringLiteral("c.htm")});
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdDelete));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages/c.htm"))));
+    EXPECT_TRUE(list->findItems(QStringLiteral("c.htm"), Qt::MatchExactly).isEmpty());
+    // Not while the editor holds the page.
+    RecordingEditor editor;
+    editor.shown = {path(QStringLiteral("pages/a.htm"))};
+    list->ApplySelection({QStringLiteral("a.htm")});
+    EXPECT_FALSE(m_app.isEnabled(CSiteDirView::CmdDelete));
+    EXPECT_FALSE(SiteService::installed()->CanRemoveSite(m_doc, m_site)) << "its browser is open";
 }
 } // namespace

@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -53,6 +54,9 @@ struct Run
     int contents = 0;
     int existence = 0;
     CheckTally tally;
+    // The model does not change while the run lasts: its objects are
+    // indexed once, when the first own element asks.
+    std::unique_ptr<ImportTargetIndex> targets;
 
     void report(const SiteFinding &finding)
     {
@@ -160,7 +164,15 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
     const SiteAnalysisOptions &o = run.options;
     const QString pageFolder = QFileInfo(path).path();
     const bool anchors = tag == QLatin1String("A");
-    for (const HtmlElement &element : page.tags(tag)) {
+    const QList<HtmlElement> elements = page.tags(tag);
+    // The elements of each NAME (ignoring case), in document order.
+    QHash<QString, QList<int>> byName;
+    for (int i = 0; i < elements.size(); ++i) {
+        const QString name = elements[i].attribute(QStringLiteral("name"));
+        if (!name.isEmpty())
+            byName[name.toLower()].append(index.of(elements[i]));
+    }
+    for (const HtmlElement &element : elements) {
         const int position = index.of(element);
         const QString name = element.attribute(QStringLiteral("name"));
         if (anchors && (o.brokenLinks || o.orphans) && element.hasAttribute(QStringLiteral("href"))) {
@@ -171,8 +183,7 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
                 const qsizetype hash = link.lastIndexOf(QLatin1Char('#'));
                 const QString bookmark = hash < 0 ? QString() : link.mid(hash + 1);
                 if (target.isEmpty()) {
-                    if (o.brokenLinks && !bookmark.isEmpty()
-                        && GetElementFromDoc(page, QStringLiteral("A"), bookmark, 0).isNull())
+                    if (o.brokenLinks && !bookmark.isEmpty() && !byName.contains(bookmark.toLower()))
                         run.report({112, 0, path, QStringLiteral("A ") + link, position});
                 } else {
                     if (o.orphans)
@@ -185,9 +196,9 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
         if (name.isEmpty())
             continue;
         if (o.nonUnique) {
-            const HtmlElement second = GetElementFromDoc(page, tag, name, 1);
-            if (!second.isNull() && index.of(second) != position)
-                run.report({118, 0, path, tag + QLatin1Char(' ') + name, position, index.of(second)});
+            const QList<int> &same = byName[name.toLower()];
+            if (same.size() > 1 && same[1] != position)
+                run.report({118, 0, path, tag + QLatin1Char(' ') + name, position, same[1]});
         }
         if (o.relation && !anchors && name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive)
             && !insideOwnElement(element))
@@ -201,7 +212,9 @@ void checkOwnElements(Run &run, const HtmlDocument &page, const SourceIndex &ind
                       const QString &path, const QDateTime &pageTime)
 {
     bool compare = true;
-    const ImportTargetIndex targets(run.doc);
+    if (!run.targets)
+        run.targets = std::make_unique<ImportTargetIndex>(run.doc);
+    const ImportTargetIndex &targets = *run.targets;
     for (const HtmlElement &element : page.tags(QStringLiteral("atr"))) {
         QString html = element.outerHtml();
         StripXmlProlog(html);
@@ -325,7 +338,7 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
     bar->AddLine(caption + QStringLiteral(" is started!"), 0);
     bar->SetRunning();
 
-    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0, {}};
+    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0, {}, {}};
     if (options.oneDocument)
         run.files.push_back(options.documentPath);
     else

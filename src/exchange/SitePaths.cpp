@@ -30,8 +30,18 @@ QString CanonicalSitePath(const QString &path)
     QString plain = path;
     plain.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString absolute = QDir::cleanPath(QDir(plain).absolutePath());
-    const QString canonical = QFileInfo(absolute).canonicalFilePath();
-    return canonical.isEmpty() ? absolute : canonical;
+    // Links are followed as far as the path exists; the rest is kept as written.
+    QString existing = absolute;
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return absolute;
+        rest = existing.mid(slash) + rest;
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical.isEmpty() ? absolute : QDir::cleanPath(canonical + rest);
 }
 
 bool PathIsWithin(const QString &path, const QString &folder)
@@ -74,4 +84,10 @@ bool IsPathFreeOfOpenDocuments(const QString &path)
         if (PathIsWithin(open, path))
             return false;
     return true;
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && name != QLatin1String(".") && name != QLatin1String("..");
 }

@@ -22,3 +22,6 @@ bool PathIsWithin(const QString &path, const QString &folder);
 CDictObj *FindSiteOfPath(const CProjDoc *doc, const QString &path);
 // False when a page that the HTML editor holds is the path or lies below it.
 bool IsPathFreeOfOpenDocuments(const QString &path);
+// Whether the text names one file or folder: not empty, no separator, not
+// "." or "..".
+bool IsPlainFileName(const QString &name);

@@ -2,6 +2,8 @@
 
 #include "CDlgAnalyzeHtml.h"
 #include "CDlgNewHtmlDoc.h"
+#include "CSiteDirView.h"
+#include "CSiteFileView.h"
 #include "HtmlEditorPages.h"
 #include "SiteAnalysis.h"
 #include "SitePaths.h"
@@ -16,6 +18,7 @@
 #include <Prompt.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 void SiteServices::AnalyzeSiteDocuments(CProjDoc *doc, CDictObj *site, const QString &documentPath)
@@ -65,6 +68,32 @@ bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
     SplitPath(relativePath, &folder, &name);
     if (QDir::isAbsolutePath(folder))
         base.clear(); // the page lies outside the base: its own folder says where
+    // The browser that shows the folder lists the new file, selected.
+    if (CSiteDirView *browser = CSiteDirView::FindFor(doc, site)) {
+        CSiteFileView *list = browser->fileView();
+        if (list && CanonicalSitePath(list->folder()) == CanonicalSitePath(QFileInfo(path).path())) {
+            list->Refresh();
+            list->ApplySelection({name});
+        }
+    }
     OpenSiteDocument(doc, site, base, folder, name);
     return true;
+}
+
+bool SiteServices::OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath)
+{
+    CSiteDirView *view = CSiteDirView::OpenFor(doc, site);
+    if (!view)
+        return false;
+    if (!documentPath.isEmpty())
+        view->GotoDocument(documentPath, false);
+    return true;
+}
+
+bool SiteServices::CanRemoveSite(CProjDoc *doc, CDictObj *site)
+{
+    if (CSiteDirView::FindFor(doc, site))
+        return false;
+    const QString root = SiteRootOf(site);
+    return root.isEmpty() || IsPathFreeOfOpenDocuments(root);
 }

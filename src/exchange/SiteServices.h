@@ -12,6 +12,8 @@ public:
     void UpdateSiteDocuments(CProjDoc *doc, int command) override;
     bool OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
                           const QString &relative, const QString &fileName) override;
+    bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) override;
+    bool CanRemoveSite(CProjDoc *doc, CDictObj *site) override;
     bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root, const QString &relative,
                                  const QString &proposedName) override;
 };

@@ -13,6 +13,8 @@
 #include <CListVw.h>
 #include <CMatFrm.h>
 #include <CMatVw.h>
+#include <CSiteDirView.h>
+#include <CSiteFrm.h>
 #include <CPropFrm.h>
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
@@ -63,7 +65,9 @@ CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
         CPropVw2::TemplateId, QString(), projectDocument, [] { return new CPropFrm; },
         [] { return new CPropVw2; }));
     // Site folders (data exchange and site generation).
-    templates.push_back(plainProjectTemplate(projectDocument, 208));
+    templates.push_back(std::make_unique<DocTemplate>(
+        CSiteDirView::TemplateId, QString(), projectDocument, [] { return new CSiteFrm; },
+        [] { return new CSiteDirView; }));
     // HTML editor: its own document class.
     templates.push_back(DocTemplate::create<Document, ChildFrame, View>(210));
     // Import differences (data exchange): frames without a document.

@@ -1,6 +1,7 @@
 #include "CTreeVw.h"
 
 #include "NewDiagramService.h"
+#include <SiteService.h>
 
 #include "CPropDlg.h"
 
@@ -423,7 +424,9 @@ void CTreeVw::openItem(const QModelIndex &index)
     if (obj->isKindOf(CDictVwObj::staticClass())) {
         OpenViewObj(doc, obj);
     } else if (obj->typeId() == Site) {
-        // A site's linked document opens with the site subsystem.
+        // A site's document is its folder: it opens in the site browser.
+        if (SiteService *sites = SiteService::installed())
+            sites->OpenSiteView(doc, dynamic_cast<CDictObj *>(obj), QString());
     } else {
         doc->ShowProps(TreeItemText::subject(doc, *n));
     }
@@ -608,6 +611,13 @@ void CTreeVw::registerCommands()
     addCommand(this, CommandId::Help, [] { return true; },
                [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
     registerEditCommands();
+    // A site's folders and files in the site browser.
+    const auto site = [doc, subject]() -> CDictObj * {
+        CObj *obj = subject();
+        return obj && obj->typeId() == Site ? dynamic_cast<CDictObj *>(obj) : nullptr;
+    };
+    addCommand(this, CmdOpenSite, [site] { return site() != nullptr && SiteService::installed(); },
+               [doc, site] { SiteService::installed()->OpenSiteView(doc(), site(), QString()); });
 }
 
 bool CTreeVw::canAdd() const

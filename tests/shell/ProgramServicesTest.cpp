@@ -42,6 +42,7 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
                                QStringLiteral("EditService"),
                                QStringLiteral("NewDiagramService"),
                                QStringLiteral("ExchangeService"),
+                               QStringLiteral("SiteService"),
                                QStringLiteral("DescriptionServices")}));
     }
 }

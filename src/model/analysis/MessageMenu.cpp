@@ -1,5 +1,7 @@
 #include "MessageMenu.h"
 
+#include <algorithm>
+
 #include "AnalysisServices.h"
 
 #include "CDict.h"
@@ -46,6 +48,11 @@ void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &
         {116, 33322, "Make 1 doc (%1) Up-to-date", 33323, "Make All docs Up-to-date"},
         {118, 33327, "Delete 1 Dup. Object (%1)", 33328, "Delete All Dup. Objects"},
     };
+    static const int pageFindings[] = {112, 113, 114, 115, 116, 117, 118, 123, 124, 137, 138};
+    if (!msg.text1.isEmpty() && std::find(std::begin(pageFindings), std::end(pageFindings), msg.msgNr)
+                                    != std::end(pageFindings))
+        entries.append({CProjDoc::CmdMsgSelectDoc,
+                        QStringLiteral("Select Doc. ") + msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)});
     for (const Repair &repair : repairs) {
         if (repair.number != msg.msgNr)
             continue;

@@ -384,6 +384,7 @@ public:
         CmdHtmlDocuments = 33315,
         CmdMsgEditLink = 33316, // the site-repair commands of a message, 33316-33328
         CmdMsgLastSiteRepair = 33328,
+        CmdMsgSelectDoc = 33321,
         CmdSimulate = 33377,
         CmdAnalyzeButton = 33379,
     };

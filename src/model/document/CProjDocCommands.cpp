@@ -4,6 +4,7 @@
 #include "CProjDoc.h"
 
 #include "CDict.h"
+#include "CDictObj.h"
 #include "CObj.h"
 #include "ConsistencyAnalysis.h"
 #include "ExchangeService.h"
@@ -190,6 +191,14 @@ void CProjDoc::registerCommands()
             return;
         }
         sites->UpdateSiteDocuments(this, id);
+    });
+    // "Select Doc.": the finding's page in its site's browser.
+    onCommand(CmdMsgSelectDoc, [this] {
+        SiteService *sites = SiteService::installed();
+        const CCheckMsg *msg = chosenMessage();
+        auto *site = msg ? dynamic_cast<CDictObj *>(FindObjInListById(msg->obj2Id)) : nullptr;
+        if (!sites || !site || !sites->OpenSiteView(this, site, msg->text1))
+            CommandState::setHandled(false);
     });
 }
 

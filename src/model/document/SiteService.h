@@ -32,6 +32,13 @@ public:
     // nothing could open it.
     virtual bool OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString &root,
                                   const QString &relative, const QString &fileName) = 0;
+    // Opens the site browser of the site (its open one comes to the front);
+    // with a document path the document's folder is shown with it selected.
+    // False, having told the user, when the site's root folder is missing.
+    virtual bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) = 0;
+    // Whether the site may be cut or deleted: false when a site browser or
+    // an HTML editor view of the project shows it.
+    virtual bool CanRemoveSite(CProjDoc *doc, CDictObj *site) = 0;
     // The New HTML document dialog over the folder, with the proposed name
     // (empty: the next free one); what it made is opened. False on Cancel.
     virtual bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,

@@ -32,7 +32,7 @@ protected:
         ASSERT_NE(m_doc, nullptr);
         m_root = QDir(folder()).filePath(QStringLiteral("site"));
         ASSERT_TRUE(QDir().mkpath(m_root));
-        m_site = addObject(m_doc, 142, 1, QStringLiteral("Intranet"));
+        m_site = addObject(m_doc, 142, 90, QStringLiteral("Intranet"));
         set(m_doc, m_site, 1106, Variant::fromString(m_root));
     }
 

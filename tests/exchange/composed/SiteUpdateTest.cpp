@@ -59,7 +59,8 @@ TEST_F(SiteUpdateTest, RemovingDuplicatesKeepsTheFirstAndThePageAroundIt)
     ASSERT_EQ(count(118), 2);
     ASSERT_EQ(count(112), 1);
     EXPECT_EQ(entries(QStringLiteral("Warning(118)")).mid(1),
-              (QStringList{QStringLiteral("Select Intranet"), QStringLiteral("Delete 1 Dup. Object (M)"),
+              (QStringList{QStringLiteral("Select Intranet"), QStringLiteral("Select Doc. m.htm"),
+                           QStringLiteral("Delete 1 Dup. Object (M)"),
                            QStringLiteral("Delete All Dup. Objects")}));
 
     ASSERT_TRUE(repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));
@@ -133,5 +134,45 @@ TEST_F(SiteUpdateTest, APageOlderThanItsObjectIsBroughtUpToDate)
     EXPECT_GT(QFileInfo(QDir(m_root).filePath(QStringLiteral("b.htm"))).lastModified().date().year(), 2001);
     ASSERT_TRUE(analyze({{CDlgAnalyzeHtml::IdBrokenLinks, false}}));
     EXPECT_EQ(count(116), 0);
+}
+TEST_F(SiteUpdateTest, AStopKeepsTheRepairsOfThePageAtHand)
+{
+    makeProject();
+    const QString twoMaps = QStringLiteral("<html><body><map name=\"M\"></map><map name=\"M\"></map></body></html>");
+    write(QStringLiteral("p1.htm"), twoMaps);
+    write(QStringLiteral("p2.htm"), twoMaps);
+    ASSERT_TRUE(analyze({{CDlgAnalyzeHtml::IdRelation, false}, {CDlgAnalyzeHtml::IdBrokenLinks, false}}));
+    ASSERT_EQ(count(118), 2);
+    COutputBar &bar = dock()->bar();
+    QObject::connect(dock()->pane()->document(), &QTextDocument::contentsChanged, dock(), [this, &bar] {
+        if (bar.canStop() && lines().last().startsWith(QStringLiteral("Updating doc ")))
+            bar.OnStopExecution();
+    });
+    ASSERT_TRUE(repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));
+    const QStringList all = lines();
+    EXPECT_EQ(all.filter(QStringLiteral("Updating doc ")).size(), 1);
+    EXPECT_TRUE(all.contains(QStringLiteral("The processing is cancelled by a request of the user!")));
+    EXPECT_TRUE(all.filter(QStringLiteral("HTML-documents updated.")).isEmpty());
+    // The first page was written with its repair; the second is untouched
+    // and its finding stays.
+    const QString first = all.filter(QStringLiteral("Updating doc ")).first().mid(13);
+    const QString other = first.endsWith(QStringLiteral("p1.htm")) ? QStringLiteral("p2.htm") : QStringLiteral("p1.htm");
+    EXPECT_EQ(read(QFileInfo(first).fileName()).count(QStringLiteral("<map")), 1);
+    EXPECT_EQ(read(other).count(QStringLiteral("<map")), 2);
+    ASSERT_EQ(count(118), 1);
+    EXPECT_TRUE(m_doc->checkMessages().front()->text1.endsWith(other));
+    EXPECT_EQ(bar.state(), COutputBar::Idle);
+}
+
+TEST_F(SiteUpdateTest, AReadOnlyProjectNeitherAnalysesNorRepairs)
+{
+    makeProject();
+    write(QStringLiteral("p.htm"), QStringLiteral("<html><body><map name=\"ZUN_Y\"></map></body></html>"));
+    ASSERT_TRUE(analyze());
+    ASSERT_EQ(count(114), 1);
+    m_doc->setReadOnly(true);
+    EXPECT_FALSE(m_app.isEnabled(CProjDoc::CmdHtmlDocuments));
+    EXPECT_FALSE(repairFrom(QStringLiteral("Warning(114)"), QStringLiteral("Delete 1 Map")));
+    EXPECT_TRUE(read(QStringLiteral("p.htm")).contains(QStringLiteral("<map")));
 }
 } // namespace

@@ -1,0 +1,96 @@
+#include "SiteTransfer.h"
+
+#include "SiteAnalysis.h"
+
+#include <CDictObj.h>
+#include <CObjType.h>
+
+#include <ShellFileOp.h>
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+QString SiteLinkMimeType()
+{
+    return QStringLiteral("application/x-kalvenorium-link");
+}
+
+QString MakeSiteItemName(const CDictObj *site, const CDictObj *obj, const QString &fileName)
+{
+    if (!site)
+        return QString();
+    QString name = QStringLiteral("V01HSN%1SS<%2>").arg(site->m_number).arg(site->m_key);
+    if (!obj)
+        return name + QLatin1Char('F') + fileName;
+    return name
+           + QStringLiteral("DT%1T<%2>DN%3DS<%4>")
+                 .arg(obj->type() ? obj->type()->m_codeShort.left(3) : QString(), obj->GetName())
+                 .arg(obj->m_number)
+                 .arg(obj->m_key);
+}
+
+QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QStringList &paths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    QByteArray copied = "copy";
+    for (const QString &path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+        copied += '\n' + QUrl::fromLocalFile(path).toEncoded();
+    }
+    data->setUrls(urls);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    if (site && paths.size() == 1) {
+        const QFileInfo info(paths.first());
+        const bool page = info.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0
+                          || info.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+        if (page && info.path().toLower().contains(QLatin1String("html_gen")))
+            if (const CDictObj *obj = ObjectOfPageTitle(doc, info.completeBaseName()))
+                data->setData(SiteLinkMimeType(), MakeSiteItemName(site, obj).toUtf8());
+    }
+    return data;
+}
+
+QStringList DroppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+uint64_t DeviceIds::of(const QString &path) const
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? uint64_t(st.st_dev) : 0;
+}
+
+int DropEffectFor(const QStringList &paths, const QString &target, bool ctrl,
+                  const DeviceIds &devices)
+{
+    if (paths.isEmpty())
+        return DropNone;
+    int effect = ctrl ? DropCopy : DropMove;
+    const uint64_t targetDevice = devices.of(target);
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            return DropNone;
+        if (devices.of(QFileInfo(path).path()) != targetDevice)
+            effect = DropCopy;
+    }
+    return effect;
+}
+
+int CarryOutDrop(const QStringList &paths, const QString &target, int effect, QString *error)
+{
+    if (paths.isEmpty() || (effect != DropCopy && effect != DropMove))
+        return DropNone;
+    const bool done = ShellFileOp(effect == DropCopy ? FileOp::Copy : FileOp::Move, paths, target, error);
+    return done ? effect : DropNone;
+}

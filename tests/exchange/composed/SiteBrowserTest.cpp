@@ -1,0 +1,221 @@
+// The site browser as the user reaches it from the project tree: its two
+// branches, the folders read anew on every expansion, new folders and
+// renames in the tree, the file list's sizes and sorting, and the guard
+// around folders that hold a page open in the HTML editor.
+#include "SiteFixture.h"
+
+#include <CSiteDirView.h>
+#include <CSiteFileView.h>
+#include <HtmlEditorPages.h>
+
+#include <CTreeVw.h>
+
+#include <ChildFrame.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+// An HTML editor that holds one page open.
+class OnePageOpen : public HtmlEditorPages
+{
+public:
+    explicit OnePageOpen(QString path) : m_path(std::move(path)) { install(this); }
+    ~OnePageOpen() override { install(nullptr); }
+    HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
+    void pageRepaired(CProjDoc *, const QString &) override {}
+    bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
+    QStringList openPaths() const override { return {m_path}; }
+
+private:
+    QString m_path;
+};
+
+class SiteBrowserTest : public SiteFixture
+{
+protected:
+    // Right click on the site in the project tree, "Open Site".
+    CSiteDirView *openBrowser()
+    {
+        const QModelIndex item = m_app.treeItem(m_doc, m_site);
+        if (!item.isValid() || !m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenSite))
+            return nullptr;
+        return CSiteDirView::FindFor(m_doc, m_site);
+    }
+    static QStringList childTexts(const QTreeWidgetItem *item)
+    {
+        QStringList texts;
+        for (int i = 0; i < item->childCount(); ++i)
+            texts.append(item->child(i)->text(0));
+        texts.sort();
+        return texts;
+    }
+    static QTreeWidgetItem *child(QTreeWidgetItem *item, const QString &text)
+    {
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == text)
+                return item->child(i);
+        return nullptr;
+    }
+    static QLineEdit *editor(QTreeWidget *tree) { return tree->viewport()->findChild<QLineEdit *>(); }
+    static QStringList column(const QTreeWidget *list, int col)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts.append(list->topLevelItem(i)->text(col));
+        return texts;
+    }
+};
+
+TEST_F(SiteBrowserTest, TheTreeReadsTheDiskOnEveryExpansionAndNewFoldersComeAndGo)
+{
+    makeProject();
+    QDir(m_root).mkpath(QStringLiteral("pages/orders"));
+    QDir(m_root).mkpath(QStringLiteral("img_gen"));
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    QTreeWidget *tree = view->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem *siteItem = tree->topLevelItem(0);
+    EXPECT_EQ(siteItem->text(0), m_site->GetDisplayName(1));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Templates"));
+    EXPECT_TRUE(view->GetParentFrame()->windowTitle().startsWith(QStringLiteral("Site View of ")));
+    EXPECT_EQ(childTexts(siteItem), (QStringList{QStringLiteral("img_gen"), QStringLiteral("pages")}));
+
+    // A folder made behind the browser's back shows after collapse and expand.
+    QDir(m_root).mkpath(QStringLiteral("css"));
+    siteItem->setExpanded(false);
+    siteItem->setExpanded(true);
+    EXPECT_EQ(childTexts(siteItem),
+              (QStringList{QStringLiteral("css"), QStringLiteral("img_gen"), QStringLiteral("pages")}));
+
+    // New folder, then Escape: the item goes and nothing is made.
+    tree->setCurrentItem(siteItem);
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdNew));
+    ASSERT_NE(editor(tree), nullptr);
+    EXPECT_EQ(editor(tree)->text(), QStringLiteral("New"));
+    QTest::keyClick(editor(tree), Qt::Key_Escape);
+    ComposedApp::processEvents();
+    EXPECT_EQ(child(siteItem, QStringLiteral("New")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("New"))));
+
+    // New folder with a name: made on disk and selected.
+    tree->setCurrentItem(siteItem);
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdNew));
+    ASSERT_NE(editor(tree), nullptr);
+    editor(tree)->setText(QStringLiteral("  news  "));
+    QTest::keyClick(editor(tree), Qt::Key_Return);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(QFileInfo(QDir(m_root).filePath(QStringLiteral("news"))).isDir());
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("news"));
+
+    // A name that is taken: "Can't create folder", and the item goes.
+    tree->setCurrentItem(siteItem);
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdNew));
+    editor(tree)->setText(QStringLiteral("css"));
+    QTest::keyClick(editor(tree), Qt::Key_Return);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(
+        QStringLiteral("Can't create folder %1!").arg(QDir(m_root).filePath(QStringLiteral("css")))))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(childTexts(siteItem).count(QStringLiteral("css")), 1);
+}
+
+TEST_F(SiteBrowserTest, AFolderWithAnOpenPageIsNeitherRenamedNorDeleted)
+{
+    makeProject();
+    QDir(m_root).mkpath(QStringLiteral("pages"));
+    QDir(m_root).mkpath(QStringLiteral("pages2"));
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidget *tree = view->tree();
+    QTreeWidgetItem *pages = child(tree->topLevelItem(0), QStringLiteral("pages"));
+    QTreeWidgetItem *pages2 = child(tree->topLevelItem(0), QStringLiteral("pages2"));
+    ASSERT_TRUE(pages && pages2);
+
+    // The top items are never renamed.
+    tree->editItem(tree->topLevelItem(0));
+    EXPECT_EQ(editor(tree), nullptr);
+
+    const OnePageOpen editorHolds(QDir(m_root).filePath(QStringLiteral("pages2/x.htm")));
+    // "pages" is a prefix of "pages2" but not its folder: it may be renamed.
+    tree->setCurrentItem(pages2);
+    tree->editItem(pages2);
+    EXPECT_EQ(editor(tree), nullptr);
+    EXPECT_FALSE(m_app.isEnabled(CSiteDirView::CmdDelete));
+    tree->setCurrentItem(pages);
+    EXPECT_TRUE(m_app.isEnabled(CSiteDirView::CmdDelete));
+    tree->editItem(pages);
+    ASSERT_NE(editor(tree), nullptr);
+    editor(tree)->setText(QStringLiteral("docs"));
+    QTest::keyClick(editor(tree), Qt::Key_Return);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(QFileInfo(QDir(m_root).filePath(QStringLiteral("docs"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages"))));
+}
+
+TEST_F(SiteBrowserTest, TheFileListShowsWholeKilobytesAndSortsBySizeBeyondFourGigabytes)
+{
+    makeProject();
+    const QDir files(QDir(m_root).filePath(QStringLiteral("files")));
+    ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
+    const std::vector<std::pair<QString, qint64>> sizes = {
+        {QStringLiteral("e.bin"), 0},    {QStringLiteral("a.bin"), 1},
+        {QStringLiteral("c.bin"), 1024}, {QStringLiteral("b.bin"), 1025},
+        {QStringLiteral("huge.bin"), (qint64(5) << 30)},
+    };
+    for (const auto &[name, size] : sizes) {
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size)); // sparse: no disk space taken
+    }
+    QDir(m_root).mkpath(QStringLiteral("files/sub")); // folders are not listed
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidgetItem *item = child(view->tree()->topLevelItem(0), QStringLiteral("files"));
+    ASSERT_NE(item, nullptr);
+    view->tree()->setCurrentItem(item);
+    CSiteFileView *list = view->fileView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(column(list, CSiteFileView::ColName),
+              (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("c.bin"),
+                           QStringLiteral("e.bin"), QStringLiteral("huge.bin")}));
+    EXPECT_EQ(column(list, CSiteFileView::ColSize),
+              (QStringList{QStringLiteral("1 kB"), QStringLiteral("2 kB"), QStringLiteral("1 kB"),
+                           QStringLiteral("0 kB"), QStringLiteral("5242880 kB")}));
+
+    // Size ascending, then descending; then Name ascending again.
+    list->header()->sectionClicked(CSiteFileView::ColSize);
+    EXPECT_EQ(column(list, CSiteFileView::ColName).first(), QStringLiteral("e.bin"));
+    EXPECT_EQ(column(list, CSiteFileView::ColName).last(), QStringLiteral("huge.bin"));
+    list->header()->sectionClicked(CSiteFileView::ColSize);
+    EXPECT_EQ(column(list, CSiteFileView::ColName).first(), QStringLiteral("huge.bin"));
+    list->header()->sectionClicked(CSiteFileView::ColName);
+    EXPECT_EQ(column(list, CSiteFileView::ColName).first(), QStringLiteral("a.bin"));
+    EXPECT_TRUE(list->sortAscending());
+}
+
+TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)
+{
+    makeProject();
+    set(m_doc, m_site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("nowhere"))));
+    EXPECT_EQ(openBrowser(), nullptr);
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("' for this site does not exist! Correct this manually!")));
+
+    set(m_doc, m_site, 1106, Variant::fromString(m_root));
+    CTreeVw *tree = m_app.tree(m_doc);
+    ASSERT_NE(tree, nullptr);
+    const QModelIndex item = m_app.treeItem(m_doc, m_site);
+    tree->openItem(item);
+    CSiteDirView *view = CSiteDirView::FindFor(m_doc, m_site);
+    ASSERT_NE(view, nullptr);
+    tree->openItem(item);
+    int browsers = 0;
+    for (View *v : m_doc->views())
+        browsers += qobject_cast<CSiteDirView *>(v) ? 1 : 0;
+    EXPECT_EQ(browsers, 1);
+}
+} // namespace

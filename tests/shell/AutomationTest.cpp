@@ -235,6 +235,12 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                             {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Function not available")));
+    // An import names exactly one type.
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
+                            {QStringLiteral("0"), QStringLiteral("units.txt"), QStringLiteral("Spec"),
+                             QStringLiteral("Person;Position")})),
+              QStringLiteral("false"));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Specify 1 type to import! (see Help - OLE)")));
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
 
     // Read-only, because another holds the project (the user said Yes).

@@ -18,6 +18,7 @@ AutomationBus::~AutomationBus() { close(); }
 bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
 {
     close();
+    m_nameTaken = false;
     m_connectionName = QStringLiteral("kalvenorium-automation-%1").arg(++g_connections);
     // The address is read now, not when the process began: a program that
     // starts anew after its bus went reaches the current one.
@@ -31,6 +32,7 @@ bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
         if (error.isEmpty())
             error = QStringLiteral("no session bus");
     } else if (!connection.registerService(serviceName)) {
+        m_nameTaken = true;
         error = connection.lastError().isValid()
                     ? connection.lastError().message()
                     : QStringLiteral("the name %1 is held by another program").arg(serviceName);

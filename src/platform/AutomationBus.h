@@ -30,6 +30,8 @@ public:
     // Gives the name back and leaves the bus.
     void close();
     bool isOpen() const { return m_open; }
+    // The last open() found the name held by another program.
+    bool nameTaken() const { return m_nameTaken; }
 
     // Exports the object's public slots at the path (under the interface its
     // "D-Bus Interface" class info names). The object stays the caller's: the
@@ -49,6 +51,7 @@ private:
 
     QString m_connectionName;
     bool m_open = false;
+    bool m_nameTaken = false;
     QDBusServiceWatcher *m_watcher = nullptr; // owned: child
     QSet<QString> m_callers;
 };

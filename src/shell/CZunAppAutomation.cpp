@@ -21,6 +21,11 @@ void CZunApp::startAutomation()
         m_automation = std::move(automation);
         return;
     }
+    if (m_startedForCallers && automation->bus().nameTaken()) {
+        // The running program serves the callers.
+        qWarning("Kalvenorium: %s", qPrintable(error));
+        return;
+    }
     if (m_startedForCallers) {
         // Started for callers that cannot reach it: nobody would ever end it.
         Prompt::current().messageBox(QStringLiteral("Kalvenorium registration FAILED! (try 1 more time)\n")
@@ -30,7 +35,7 @@ void CZunApp::startAutomation()
     }
     if (m_mainFrame)
         m_mainFrame->outputBar().AddLine(
-            QStringLiteral("Other programs cannot reach Kalvenorium: no session bus (%1).").arg(error), 2);
+            QStringLiteral("Other programs cannot reach Kalvenorium over the session bus (%1).").arg(error), 2);
 }
 
 void CZunApp::onLastCallerGone()

@@ -24,6 +24,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -150,6 +151,44 @@ TEST_F(AutomationTest, OpenProjectAnswersItsDocumentAndCommandsRunByTheirIds)
     EXPECT_FALSE(closed.ok);
 }
 
+TEST_F(AutomationTest, NewProjectWindowsAndTheTestMethods)
+{
+    ComposedApp &app = start();
+    ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
+    const QString folder = QDir(app.workFolder()).filePath(QStringLiteral("Made"));
+    const QString doc = appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")});
+    EXPECT_NE(doc, QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Made.prj")));
+    EXPECT_EQ(appCall(QStringLiteral("GetActiveDocument")), doc);
+    // The name is taken now.
+    EXPECT_EQ(appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")}), QStringLiteral("/"));
+    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("already exists"))) << qPrintable(app.prompt().boxTexts());
+
+    // Window handles: the active window and the frames of the project's
+    // views by kind.
+    const QString active = appCall(QStringLiteral("GetActiveWindow"));
+    EXPECT_NE(active, QStringLiteral("0"));
+    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {active}).startsWith(QLatin1String("Kalvenorium")));
+    const QString tree = appCall(QStringLiteral("TestGetView"), {QStringLiteral("1")});
+    EXPECT_NE(tree, QStringLiteral("0"));
+    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {tree}).startsWith(QLatin1String("Tree View - Made")));
+    for (const QString &kind : {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0")})
+        EXPECT_EQ(appCall(QStringLiteral("TestGetView"), {kind}), QStringLiteral("0")) << qPrintable(kind);
+    EXPECT_EQ(appCall(QStringLiteral("TestGetWindowText"), {QStringLiteral("999")}), QString());
+
+    // The test switches and greetings.
+    app.prompt().boxes.clear();
+    EXPECT_EQ(appCall(QStringLiteral("Test")), QStringLiteral("true"));
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("Test"))), QStringLiteral("true"));
+    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("Call CZunApp::Test()")));
+    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("Call Doc::Test")));
+    appCall(QStringLiteral("TestSetAutoTest"));
+    EXPECT_TRUE(app.app().autoTest());
+    EXPECT_EQ(app.app().welcomeDialog(), nullptr);
+    EXPECT_FALSE(app.frame()->isTimerSet(CMainFrame::TimerWelcome));
+    EXPECT_FALSE(app.frame()->isTimerSet(CMainFrame::TimerStatusText));
+}
+
 TEST_F(AutomationTest, CloseSavesAChangedProjectOnlyWhenAsked)
 {
     ComposedApp &app = start();
@@ -196,6 +235,12 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                             {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Function not available")));
+    // An import names exactly one type.
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
+                            {QStringLiteral("0"), QStringLiteral("units.txt"), QStringLiteral("Spec"),
+                             QStringLiteral("Person;Position")})),
+              QStringLiteral("false"));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Specify 1 type to import! (see Help - OLE)")));
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
 
     // Read-only, because another holds the project (the user said Yes).
@@ -262,7 +307,7 @@ TEST(AutomationWithoutBusTest, TheProgramStartsAndSaysSoOnce)
     ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     EXPECT_EQ(app.app().automation(), nullptr);
     const QString pane = app.frame()->outputBarDock()->pane()->toPlainText();
-    EXPECT_EQ(pane.count(QStringLiteral("no session bus")), 1) << qPrintable(pane);
+    EXPECT_EQ(pane.count(QStringLiteral("cannot reach Kalvenorium over the session bus")), 1) << qPrintable(pane);
     EXPECT_TRUE(app.frame()->isVisible());
     EXPECT_NE(app.openDemo(), nullptr);
 }

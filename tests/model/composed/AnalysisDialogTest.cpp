@@ -50,6 +50,7 @@ TEST_F(AnalysisFixture, TheDialogOffersWhatTheProjectAndTheSwitchAllow)
     // the defaults of the rules.
     Offered plain;
     m_app.prompt().dialogAnswers = {look(&plain)};
+    const QStringList before = lines();
     ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdAnalyze));
     EXPECT_EQ(m_app.prompt().dialogsRun.last(), QStringLiteral("CDlgAnalyzeObj"));
     EXPECT_FALSE(plain.visible.contains(CDlgAnalyzeObj::IdScopeMetadata));
@@ -63,7 +64,7 @@ TEST_F(AnalysisFixture, TheDialogOffersWhatTheProjectAndTheSwitchAllow)
     EXPECT_TRUE(plain.checked[CDlgAnalyzeObj::IdFlowRule]);
     EXPECT_TRUE(plain.checked[CDlgAnalyzeObj::IdIncremental]);
     // Cancel: nothing ran.
-    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(lines(), before);
     EXPECT_EQ(dock()->bar().state(), COutputBar::Idle);
 
     // An object selected in the tree and the switch on: all five, the

@@ -374,6 +374,8 @@ void CPropPageRel::fillProducts()
         bool any = false;
         for (CDictObj *flow : flowObjs) {
             for (CDictRel *rel : FlowProducts::ProductRelations(flow)) {
+                if (rel == m_pRemoving || rel->m_target == m_pRemoving)
+                    continue;
                 addLine(rel->m_target->GetDisplayName(1), rel, flow);
                 any = true;
             }
@@ -384,7 +386,11 @@ void CPropPageRel::fillProducts()
     std::vector<CDictObj *> allFlows;
     for (const auto *list : {&m_pObj->m_outgoing, &m_pObj->m_incoming}) {
         for (const CDictRel *rel : *list) {
+            if (rel == m_pRemoving)
+                continue;
             CDictObj *flow = FlowProducts::FlowOf(rel);
+            if (flow == m_pRemoving)
+                continue;
             if (flow && std::find(allFlows.begin(), allFlows.end(), flow) == allFlows.end())
                 allFlows.push_back(flow);
         }
@@ -485,8 +491,11 @@ int CPropPageRel::RemoveObject(SerialObject *obj)
     if (selected && it != m_rows.end())
         selectRow(int(it - m_rows.begin()));
     if (takesPartInFlows(m_pObj)) {
-        // The products list is built again without the element.
+        // The products list is built again without the element, which its
+        // lists may still hold while it is being deleted.
+        m_pRemoving = obj;
         fillProducts();
+        m_pRemoving = nullptr;
     }
     return changed ? 1 : 0;
 }

@@ -107,6 +107,7 @@ private:
     int m_nFocusList = FocusRelations;
     int m_nSelFlowHeader = -1;
     int m_nOtherFlowsHeader = -1;
+    SerialObject *m_pRemoving = nullptr; // an element being deleted
     bool m_bScrolling = false;
     bool m_bFilling = false;
 };

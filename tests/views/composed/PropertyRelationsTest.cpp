@@ -168,6 +168,10 @@ TEST_F(PropertyRelationsTest, AProductAddedToTheSelectedFlowIsListedUnderIt)
     for (const auto &obj : m_doc->GetObjList())
         products += obj->typeId() == 35 ? 1 : 0;
     EXPECT_EQ(products, 0);
+    ComposedApp::processEvents();
+    EXPECT_FALSE(lines(page->productList()).contains(QStringLiteral("Parcel")));
+    for (int i = 0; i < page->productList()->count(); ++i)
+        EXPECT_EQ(page->productRelationAt(i), nullptr);
 }
 
 TEST_F(PropertyRelationsTest, TheProductsPageOfAFlowListsAndAddsItsProducts)

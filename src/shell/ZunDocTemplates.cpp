@@ -33,13 +33,6 @@ QString projectDocString(const char *windowTitle)
                          "ZUN\nProject files");
 }
 
-// A project template whose subsystem has not provided its frame and view yet.
-std::unique_ptr<DocTemplate> plainProjectTemplate(const DocTemplate::DocumentFactory &projectDocument,
-                                                  int resourceId, const QString &docString = {})
-{
-    return std::make_unique<DocTemplate>(resourceId, docString, projectDocument,
-                                         [] { return new ChildFrame; }, [] { return new View; });
-}
 } // namespace
 
 std::vector<std::unique_ptr<DocTemplate>>

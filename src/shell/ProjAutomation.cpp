@@ -43,16 +43,10 @@ bool ProjAutomation::Import(short flag, const QString &file, const QString &file
     return doc && AutoImport(doc, flag, file, fileSpec, types);
 }
 
-bool ProjAutomation::GenDiaOrg(int, const QString &, const QString &, short)
+bool ProjAutomation::GenDiaOrg(int number, const QString &key, const QString &name, short levels)
 {
     CProjDoc *doc = project();
-    if (!doc)
-        return false;
-    if (doc->IsReadOnly())
-        SetPendingMsg(0, QString(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
-    else
-        SetPendingMsg(0, QString(), QStringLiteral("Function not available"));
-    return false;
+    return doc && doc->AutoGenDiaOrg(number, key, name, levels);
 }
 
 bool ProjAutomation::ExportHTXML(const QString &siteName, int kind)

@@ -24,7 +24,7 @@ public Q_SLOTS:
     // save != 0 on a writable project saves it first; then the project closes.
     void Close(short save);
     bool Import(short flag, const QString &file, const QString &fileSpec, const QString &types);
-    bool GenDiaOrg(int number, const QString &unitName, const QString &diagramName, short flag);
+    bool GenDiaOrg(int number, const QString &key, const QString &name, short levels);
     // kind 2 exports XML, any other HTML.
     bool ExportHTXML(const QString &siteName, int kind);
     QDBusObjectPath GetApp();

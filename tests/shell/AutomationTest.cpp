@@ -226,15 +226,30 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
     const QString project = demoCopy();
     const QString folder = QFileInfo(project).path();
 
-    // Writable: the site must exist; the organisation chart is not built yet.
+    // Writable: the site must exist; the chart's unit too.
     QString doc = appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")});
     EXPECT_EQ(value(docCall(doc, QStringLiteral("ExportHTXML"), {QStringLiteral("Nowhere"), QStringLiteral("1")})),
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Site 'Nowhere' not found!")));
+    // An organisation chart for a unit found by its name; none for a unit
+    // that does not exist.
+    auto *writable = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
+    ASSERT_NE(writable, nullptr);
+    const auto charts = [writable] {
+        int n = 0;
+        for (const auto &obj : writable->GetObjList())
+            n += obj->typeId() == 11 ? 1 : 0;
+        return n;
+    };
+    const int chartsBefore = charts();
     EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
-                            {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
+                            {QStringLiteral("0"), QString(), QStringLiteral("Sales"), QStringLiteral("0")})),
+              QStringLiteral("true"));
+    EXPECT_EQ(charts(), chartsBefore + 1);
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
+                            {QStringLiteral("0"), QString(), QStringLiteral("Nobody"), QStringLiteral("0")})),
               QStringLiteral("false"));
-    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Function not available")));
+    EXPECT_EQ(charts(), chartsBefore + 1);
     // An import names exactly one type.
     EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
                             {QStringLiteral("0"), QStringLiteral("units.txt"), QStringLiteral("Spec"),

@@ -601,7 +601,7 @@ void CTreeVw::registerCommands()
     addCommand(this, CommandId::Help, [] { return true; },
                [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
     // A site's folders and files in the site browser.
-    const auto site = [doc, subject]() -> CDictObj * {
+    const auto site = [subject]() -> CDictObj * {
         CObj *obj = subject();
         return obj && obj->typeId() == Site ? dynamic_cast<CDictObj *>(obj) : nullptr;
     };

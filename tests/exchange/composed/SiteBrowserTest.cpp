@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -217,5 +218,34 @@ TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)
     for (View *v : m_doc->views())
         browsers += qobject_cast<CSiteDirView *>(v) ? 1 : 0;
     EXPECT_EQ(browsers, 1);
+}
+TEST_F(SiteBrowserTest, SelectDocFromAFindingShowsThePageInItsFolderNotInAPrefixOfIt)
+{
+    makeProject();
+    QDir(m_root).mkpath(QStringLiteral("abc"));
+    write(QStringLiteral("abcd/x.htm"), QStringLiteral("<html><body><a href=\"gone.htm\">x</a></body></html>"));
+    write(QStringLiteral("abcd/y.htm"), QStringLiteral("<html><body><a href=\"x.htm\">x</a></body></html>"));
+    m_app.prompt().dialogAnswers = {[this](QDialog &dialog) {
+        auto *d = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
+        d->siteCombo()->setCurrentIndex(d->siteCombo()->findText(QStringLiteral("Intranet")));
+        d->OnOK();
+        return d->result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdHtmlDocuments));
+    ASSERT_EQ(m_doc->checkMessages().size(), 1u);
+    std::unique_ptr<QMenu> menu(dock()->lineMenu(lineOf(QStringLiteral("Warning(112)"))));
+    ASSERT_NE(menu, nullptr);
+    QAction *select = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Select Doc. x.htm"))
+            select = action;
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    ComposedApp::processEvents();
+    CSiteDirView *view = CSiteDirView::FindFor(m_doc, m_site);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tree()->currentItem(), nullptr);
+    EXPECT_EQ(view->tree()->currentItem()->text(0), QStringLiteral("abcd"));
+    EXPECT_EQ(view->fileView()->CollectSelection(false), QStringList{QStringLiteral("x.htm")});
 }
 } // namespace

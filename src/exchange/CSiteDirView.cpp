@@ -359,12 +359,8 @@ void CSiteDirView::ShowFolder(QTreeWidgetItem *item, bool select, bool force)
     m_refreshing = true;
     {
         const QSignalBlocker blocker(m_tree);
-        const bool expanded = item->isExpanded();
         qDeleteAll(item->takeChildren());
-        if (expanded)
-            addSubfolderItems(item);
-        else
-            addPlaceholderIfSubfolders(item);
+        addSubfolderItems(item);
         if (select)
             m_tree->setCurrentItem(item);
     }

@@ -13,7 +13,9 @@
 #include <ChildFrame.h>
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -247,5 +249,32 @@ TEST_F(SiteBrowserTest, SelectDocFromAFindingShowsThePageInItsFolderNotInAPrefix
     ASSERT_NE(view->tree()->currentItem(), nullptr);
     EXPECT_EQ(view->tree()->currentItem()->text(0), QStringLiteral("abcd"));
     EXPECT_EQ(view->fileView()->CollectSelection(false), QStringList{QStringLiteral("x.htm")});
+}
+TEST_F(SiteBrowserTest, AFolderDroppedOnAnotherMovesThereAndShowsUpBelowIt)
+{
+    makeProject();
+    write(QStringLiteral("in/page.htm"), QStringLiteral("<html></html>"));
+    QDir(m_root).mkpath(QStringLiteral("pages"));
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidget *tree = view->tree();
+    QTreeWidgetItem *pages = child(tree->topLevelItem(0), QStringLiteral("pages"));
+    ASSERT_NE(pages, nullptr);
+    const QPoint at = tree->visualItemRect(pages).center();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("in")))});
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/in/page.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("in"))));
+    EXPECT_EQ(tree->currentItem(), pages);
+    EXPECT_EQ(childTexts(pages), QStringList{QStringLiteral("in")});
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <CDictObj.h>
 #include <CProjDoc.h>
+#include <SiteService.h>
 
 #include <NumberedMessages.h>
 #include <PathUtil.h>
@@ -16,6 +17,7 @@
 #include <ChildFrame.h>
 #include <CmdUI.h>
 #include <CommandRouter.h>
+#include <CommandState.h>
 #include <DocTemplate.h>
 #include <MdiMainWindow.h>
 #include <MenuBuilder.h>
@@ -357,12 +359,8 @@ void CSiteDirView::ShowFolder(QTreeWidgetItem *item, bool select, bool force)
     m_refreshing = true;
     {
         const QSignalBlocker blocker(m_tree);
-        const bool expanded = item->isExpanded();
         qDeleteAll(item->takeChildren());
-        if (expanded)
-            addSubfolderItems(item);
-        else
-            addPlaceholderIfSubfolders(item);
+        addSubfolderItems(item);
         if (select)
             m_tree->setCurrentItem(item);
     }
@@ -556,6 +554,16 @@ void CSiteDirView::registerCommands()
     onUpdate(CmdDelete, [this, writable](CmdUI &ui) {
         ui.enable(writable() && (listHasFocus() ? m_files->canDelete() : canDelete()));
     });
+    // The analysis from the browser checks the site it shows.
+    onCommand(CProjDoc::CmdHtmlDocuments, [this, writable] {
+        SiteService *sites = SiteService::installed();
+        if (!sites || !writable()) {
+            CommandState::setHandled(false);
+            return;
+        }
+        sites->AnalyzeSiteDocuments(projDoc(), site(), QString());
+    });
+    onUpdate(CProjDoc::CmdHtmlDocuments, [writable](CmdUI &ui) { ui.enable(writable()); });
     onCommand(CmdOpenDocument, [this] {
         if (m_files)
             m_files->OnOpenDocument();

@@ -33,10 +33,51 @@
 #include <QSet>
 #include <QUrl>
 
+#include <cstdlib>
 #include <deque>
+#include <map>
 
 namespace {
 constexpr unsigned IdsCancelled = 8217;
+
+// The objects of generated pages' names, indexed once per run as
+// FindObjByHtmlName finds them: by type and number, or type and key text.
+class PageObjects
+{
+public:
+    explicit PageObjects(const CProjDoc *doc)
+    {
+        for (const auto &entry : doc->GetObjList()) {
+            auto *obj = dynamic_cast<CDictObj *>(entry.get());
+            if (!obj)
+                continue;
+            m_byNumber.emplace(std::make_pair(obj->type(), obj->m_number), obj);
+            m_byKey.emplace(std::make_pair(obj->type(), obj->m_key), obj);
+        }
+    }
+    CDictObj *find(const QString &title) const
+    {
+        QString key;
+        int32_t number = 0;
+        const CObjType *type = SplitHtmlName(PageBaseOfTitle(title), &key, &number);
+        if (!type || !type->isKindOf(CDictObjType::staticClass()))
+            return nullptr;
+        const bool keyText = type->testFlag(CObjType::FlagKeyText) && !type->testFlag(CObjType::FlagKeyNumber);
+        if (type->TestFlag20OrNot40()) {
+            number = keyText ? 0 : number;
+            if (number == -1)
+                number = int32_t(std::atol(key.toLatin1().constData()));
+            const auto it = m_byNumber.find(std::make_pair(type, number));
+            return number < 1 || it == m_byNumber.end() ? nullptr : it->second;
+        }
+        const auto it = m_byKey.find(std::make_pair(type, key));
+        return key.isEmpty() || it == m_byKey.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<std::pair<const CObjType *, int32_t>, CDictObj *> m_byNumber;
+    std::map<std::pair<const CObjType *, QString>, CDictObj *> m_byKey;
+};
 
 // The run's state: its queues, the pages and link targets the orphan check
 // compares, its counts.
@@ -57,6 +98,7 @@ struct Run
     // The model does not change while the run lasts: its objects are
     // indexed once, when the first own element asks.
     std::unique_ptr<ImportTargetIndex> targets;
+    std::unique_ptr<PageObjects> pages;
 
     void report(const SiteFinding &finding)
     {
@@ -261,8 +303,9 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
     const SiteAnalysisOptions &o = run.options;
     const QDateTime pageTime = fileTime(path);
     if (o.relation && path.toLower().contains(QLatin1String("html_gen"))) {
-        const QString title = QFileInfo(path).completeBaseName();
-        if (!ObjectOfPageTitle(run.doc, title))
+        if (!run.pages)
+            run.pages = std::make_unique<PageObjects>(run.doc);
+        if (!run.pages->find(QFileInfo(path).completeBaseName()))
             run.report({137, 0, path, QString()});
     }
     if (o.orphans)
@@ -312,13 +355,18 @@ QString captionOf(const SiteAnalysisOptions &o)
 }
 } // namespace
 
-CDictObj *ObjectOfPageTitle(const CProjDoc *doc, const QString &title)
+QString PageBaseOfTitle(const QString &title)
 {
     static const QRegularExpression suffix(QStringLiteral("_(LD|IN|RM|DN)$"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString base = title;
     base.remove(suffix);
-    return FindObjByHtmlName(doc, base);
+    return base;
+}
+
+CDictObj *ObjectOfPageTitle(const CProjDoc *doc, const QString &title)
+{
+    return FindObjByHtmlName(doc, PageBaseOfTitle(title));
 }
 
 bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
@@ -338,10 +386,12 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
     bar->AddLine(caption + QStringLiteral(" is started!"), 0);
     bar->SetRunning();
 
-    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0, {}, {}};
+    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0, {}, {}, {}};
+    // A site without a root has nothing to walk (an empty path would be the
+    // program's own working folder).
     if (options.oneDocument)
         run.files.push_back(options.documentPath);
-    else
+    else if (!SiteRootOf(options.site).isEmpty())
         run.folders.push_back(SiteRootOf(options.site));
     bool stopped = false;
     if (options.brokenLinks || options.orphans || options.nonUnique || options.relation) {

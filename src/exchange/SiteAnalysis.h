@@ -30,6 +30,9 @@ struct SiteAnalysisOptions
 // may stop between pages. False when another busy function runs.
 bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options);
 
+// A generated page's file title without a known description suffix ("_LD",
+// "_IN", "_RM", "_DN"): the page name of its object.
+QString PageBaseOfTitle(const QString &title);
 // The object of a generated page's file title: the title without a known
 // description suffix ("_LD", "_IN", "_RM", "_DN") names it.
 CDictObj *ObjectOfPageTitle(const CProjDoc *doc, const QString &title);

@@ -612,7 +612,7 @@ void CTreeVw::registerCommands()
                [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
     registerEditCommands();
     // A site's folders and files in the site browser.
-    const auto site = [doc, subject]() -> CDictObj * {
+    const auto site = [subject]() -> CDictObj * {
         CObj *obj = subject();
         return obj && obj->typeId() == Site ? dynamic_cast<CDictObj *>(obj) : nullptr;
     };

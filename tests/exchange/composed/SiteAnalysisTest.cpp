@@ -6,6 +6,8 @@
 
 #include <OleDate.h>
 
+#include <CTreeVw.h>
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -220,5 +222,31 @@ TEST_F(SiteAnalysisTest, TheDialogAsksForASiteAndListingAloneOpensNoPage)
     for (const auto &msg : m_doc->checkMessages())
         missing += msg->msgNr == 138 && msg->text1.endsWith(QStringLiteral("_RM.htm")) ? 1 : 0;
     EXPECT_EQ(missing, 2);
+}
+TEST_F(SiteAnalysisTest, ASiteWithoutARootFolderWalksNothing)
+{
+    makeProject();
+    set(m_doc, m_site, 1106, Variant::fromString(QString()));
+    // The working folder holds a page that must not be taken for the site's.
+    write(QStringLiteral("here.htm"), QStringLiteral("<html><body><a href=\"gone.htm\">x</a></body></html>"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_root);
+    const bool ran = analyze();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(m_doc->checkMessages().empty());
+    EXPECT_TRUE(lines().contains(QStringLiteral("HTML-documents analyzed: 0 (contents); 0 (existence)")));
+}
+TEST_F(SiteAnalysisTest, FromTheSiteBrowserTheDialogOffersItsSite)
+{
+    makeSite();
+    ASSERT_TRUE(m_app.contextCommand(m_doc, m_app.treeItem(m_doc, m_site), CTreeVw::CmdOpenSite));
+    QString offered;
+    m_app.prompt().dialogAnswers = {[&offered](QDialog &dialog) {
+        offered = dynamic_cast<CDlgAnalyzeHtml &>(dialog).siteCombo()->currentText();
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdHtmlDocuments));
+    EXPECT_EQ(offered, m_site->GetDisplayName(1));
 }
 } // namespace

@@ -13,7 +13,10 @@
 #include <ChildFrame.h>
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -217,5 +220,61 @@ TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)
     for (View *v : m_doc->views())
         browsers += qobject_cast<CSiteDirView *>(v) ? 1 : 0;
     EXPECT_EQ(browsers, 1);
+}
+TEST_F(SiteBrowserTest, SelectDocFromAFindingShowsThePageInItsFolderNotInAPrefixOfIt)
+{
+    makeProject();
+    QDir(m_root).mkpath(QStringLiteral("abc"));
+    write(QStringLiteral("abcd/x.htm"), QStringLiteral("<html><body><a href=\"gone.htm\">x</a></body></html>"));
+    write(QStringLiteral("abcd/y.htm"), QStringLiteral("<html><body><a href=\"x.htm\">x</a></body></html>"));
+    m_app.prompt().dialogAnswers = {[this](QDialog &dialog) {
+        auto *d = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
+        d->siteCombo()->setCurrentIndex(d->siteCombo()->findText(QStringLiteral("Intranet")));
+        d->OnOK();
+        return d->result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdHtmlDocuments));
+    ASSERT_EQ(m_doc->checkMessages().size(), 1u);
+    std::unique_ptr<QMenu> menu(dock()->lineMenu(lineOf(QStringLiteral("Warning(112)"))));
+    ASSERT_NE(menu, nullptr);
+    QAction *select = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Select Doc. x.htm"))
+            select = action;
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    ComposedApp::processEvents();
+    CSiteDirView *view = CSiteDirView::FindFor(m_doc, m_site);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tree()->currentItem(), nullptr);
+    EXPECT_EQ(view->tree()->currentItem()->text(0), QStringLiteral("abcd"));
+    EXPECT_EQ(view->fileView()->CollectSelection(false), QStringList{QStringLiteral("x.htm")});
+}
+TEST_F(SiteBrowserTest, AFolderDroppedOnAnotherMovesThereAndShowsUpBelowIt)
+{
+    makeProject();
+    write(QStringLiteral("in/page.htm"), QStringLiteral("<html></html>"));
+    QDir(m_root).mkpath(QStringLiteral("pages"));
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidget *tree = view->tree();
+    QTreeWidgetItem *pages = child(tree->topLevelItem(0), QStringLiteral("pages"));
+    ASSERT_NE(pages, nullptr);
+    const QPoint at = tree->visualItemRect(pages).center();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("in")))});
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/in/page.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("in"))));
+    EXPECT_EQ(tree->currentItem(), pages);
+    EXPECT_EQ(childTexts(pages), QStringList{QStringLiteral("in")});
 }
 } // namespace

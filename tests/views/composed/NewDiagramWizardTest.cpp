@@ -293,6 +293,28 @@ TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
         units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
     EXPECT_EQ(units, 1);
 
+    // Drill down on a unit without a chart of its own runs the wizard for
+    // one rooted at it.
+    CNewDiagWiz1 *asked = nullptr;
+    CDictObj *presetRoot = nullptr;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        if (auto *wizard = qobject_cast<CPropSht3 *>(&dialog)) {
+            asked = wizard->first();
+            presetRoot = asked->root();
+        }
+        return int(QDialog::Rejected);
+    }};
+    view->Select(root, CDiagVw::SelClearFirst);
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow));
+    CObj *sales = findByName(m_demo, QStringLiteral("Sales"));
+    for (CDiagRel *s : chart->symbols()) {
+        if (s->GetShownElement() == sales)
+            view->Select(s, CDiagVw::SelClearFirst);
+    }
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdDrillDown));
+    EXPECT_NE(asked, nullptr);
+    EXPECT_EQ(presetRoot, sales);
+
     // A read-only project makes nothing and says why.
     m_demo->setReadOnly(true);
     EXPECT_FALSE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1));

@@ -28,7 +28,10 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+
+#include <ChildFrame.h>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <cstdlib>
@@ -209,13 +212,19 @@ TEST_F(NewDiagramWizardTest, AnOrganisationChartFromTheTreeTakesTwoLevelsInTheir
     // Below the root only its direct children: the positions are not placed.
     EXPECT_EQ(symbolOf(findByName(m_demo, QStringLiteral("Salesperson"))), nullptr);
     // Line units in a row under the root in their order; the staff unit
-    // beside the root, above that row.
+    // beside the root, on its level.
     EXPECT_LT(first->GetRect().top, root->GetRect().bottom);
     EXPECT_EQ(first->GetRect().top, last->GetRect().top);
     EXPECT_LT(first->GetRect().left, last->GetRect().left);
-    EXPECT_GT(staff->GetRect().top, first->GetRect().top);
+    EXPECT_EQ(staff->GetRect().top, root->GetRect().top);
     EXPECT_GE(staff->GetRect().left, root->GetRect().right);
-    EXPECT_NE(qobject_cast<CDiagVw *>(CDictVw::viewOf(chart)), nullptr);
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(chart));
+    ASSERT_NE(view, nullptr);
+    // Kept beside the test program for a person to look at.
+    view->GetParentFrame()->resize(900, 600);
+    ComposedApp::processEvents();
+    view->viewport()->grab().save(QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/NewDiagramWizardTest-chart.png"));
 }
 
 TEST_F(NewDiagramWizardTest, AnInputOutputDiagramOfAnActivityWithoutFlows)

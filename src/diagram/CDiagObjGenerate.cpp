@@ -22,6 +22,7 @@
 
 #include <ViewHint.h>
 
+#include "UnitConv.h"
 #include "VarConv.h"
 
 #include <algorithm>
@@ -249,6 +250,21 @@ void spreadEnds(CProjDoc *doc, const Rect &activity, const std::vector<CDiagRelL
 }
 } // namespace
 
+void CDiagObj::growToHold(CProjDoc *doc, int right, int bottom)
+{
+    // The extent runs from -cx/4 to 3cx/4 and from cy/4 down to -3cy/4.
+    const int cx = std::max(m_size.cx, (right * 4 + 2) / 3 + 1);
+    const int cy = std::max(m_size.cy, (-bottom * 4 + 2) / 3 + 1);
+    const std::pair<int32_t, int> sizes[] = {{51, std::min(cx, MaxDiagramSize)},
+                                             {52, std::min(cy, MaxDiagramSize)}};
+    for (const auto &[atrId, units] : sizes) {
+        if (atrId == 51 ? units <= m_size.cx : units <= m_size.cy)
+            continue;
+        if (const CAtrType *atr = ObjAtr(this, atrId))
+            SetAtrValue(SetUndo, doc, atr, Variant::fromDouble(UnitsToLength(units, m_unit)));
+    }
+}
+
 int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CDictVwObj *reference)
 {
     CProjDoc *doc = view ? view->projDoc() : nullptr;
@@ -397,15 +413,28 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         }
     }
 
-    CDiagRel *dummy = placer.rect(ActivitySymbol, nullptr, Point(1080, -1080), CmdActivity);
+    // The layout's fixed places need room: the diagram grows to hold them.
+    {
+        int placeable = 0;
+        for (const CDictObj *obj : objects) {
+            const int32_t t = obj->typeId();
+            placeable += t == ActivityType || t == ConnectionType || t == DecisionType
+                                 || t == StartType || t == EndType
+                             ? 1
+                             : 0;
+        }
+        const int rows = placeable / 3 + 1;
+        const int right = 5 * w24 + 1080 + w24;
+        const int bottom = (-540 - rows * h24) * 2 - 4 * h24 - 720;
+        growToHold(doc, right, bottom);
+    }
+
+    // The placeholder activity is made here, named, rather than asked for:
+    // generation asks the user nothing.
+    auto *placeholder = new CDictObj(doc, FindObjTypeById(ActivityType), QStringLiteral("Dummy"));
+    CDiagRel *dummy = placer.rect(ActivitySymbol, placeholder, Point(1080, -1080), CmdActivity);
     if (!dummy)
         return 0;
-    if (CDict *placeholder = dummy->GetShownElement()) {
-        if (const CAtrType *atr = ObjAtr(placeholder, 61))
-            placeholder->SetAtrValue(CObj::SetNoUndo, doc, atr, Variant::fromString(QStringLiteral("Dummy")));
-        if (auto *obj = dynamic_cast<CDictObj *>(placeholder))
-            obj->m_name = QStringLiteral("Dummy");
-    }
     int c = 1;
     int r = 0;
     int lastBottom = dummy->GetRect().bottom;
@@ -517,11 +546,10 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
             return 0;
     }
     if (!placeholderJoined) {
-        if (CDict *placeholder = dummy->GetShownElement()) {
-            doc->UpdateAllViews(nullptr, HintObjectRemoved, dummy);
-            dummy->Delete(CObj::DeleteUndo, doc);
-            placeholder->Delete(CObj::DeleteUndo, doc);
-        }
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, dummy);
+        dummy->Delete(CObj::DeleteUndo, doc);
+        doc->UpdateAllViews(nullptr, HintObjectRemoved, placeholder);
+        placeholder->Delete(CObj::DeleteUndo, doc);
     }
     view->OnUpdate(nullptr, 0, nullptr);
     return 1;

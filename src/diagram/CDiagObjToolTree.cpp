@@ -1,7 +1,7 @@
 // Hanging a new symbol below its parent on a tree diagram (organisation
 // charts and activity trees): children stand in a row one level below the
 // parent, left to right in the order they were added; staff units stand
-// beside the parent, half a level down.
+// beside the parent, on its level.
 
 #include "CDiagTool.h"
 
@@ -56,7 +56,7 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     const int width = symbol->m_rect.right - symbol->m_rect.left;
     const int height = symbol->m_rect.top - symbol->m_rect.bottom;
     const bool staff = command == CmdStaffUnit;
-    const int top = staff ? p.bottom - LevelGap / 4 : p.bottom - LevelGap;
+    const int top = staff ? p.top : p.bottom - LevelGap;
     int left = staff ? p.right + SiblingGap : p.left;
     for (const CDiagRelRect *child : childrenOf(parent)) {
         if ((child->m_rect.top == top) && child->m_rect.right + SiblingGap > left)
@@ -74,15 +74,18 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
         return 0;
     symbol->m_rect = place;
 
-    // The tree line and its relation.
-    const Point from(p.left + (p.right - p.left) / 2, p.bottom);
-    const Point to(place.left + width / 2, place.top);
+    // The tree line and its relation: down to a line unit, across to a
+    // staff unit.
+    const int midY = p.top - (p.top - p.bottom) / 2;
+    const Point from = staff ? Point(p.right, midY) : Point(p.left + (p.right - p.left) / 2, p.bottom);
+    const Point to = staff ? Point(place.left, midY) : Point(place.left + width / 2, place.top);
+    const Point fromInside = staff ? Point(from.x - 1, from.y) : Point(from.x, from.y + 1);
+    const Point toInside = staff ? Point(to.x + 1, to.y) : Point(to.x, to.y - 1);
     CDiagRelRect *start = nullptr;
     CDiagRelRect *end = nullptr;
     CDiagRelLineType *lineType = nullptr;
-    if (CDiagRelLine::ValidateNewRelationLine(diagram, Point(from.x, from.y + 1),
-                                              Point(to.x, to.y - 1), nullptr, &start, &end,
-                                              &lineType)
+    if (CDiagRelLine::ValidateNewRelationLine(diagram, fromInside, toInside, nullptr, &start,
+                                              &end, &lineType)
         || start != parent || end != symbol)
         return 0;
     auto *line = new CDiagRelLine(doc, diagram, lineType);

@@ -86,7 +86,7 @@ private:
     // Gives the new symbol its place and object; 1 when placed.
     int placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point &device);
     // On a tree: the new symbol's object, its place below the parent (beside
-    // it for a staff unit, command 33026) right of the children there, and
+    // it on its level for a staff unit, command 33026) right of the children there, and
     // the tree line with the relation between the two objects (an existing
     // one is taken). 1 when attached (CDiagObjToolTree.cpp).
     static int AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRelRect *parent,

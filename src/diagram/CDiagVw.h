@@ -81,6 +81,7 @@ public:
         CmdProperties = 33023,
         CmdRootAction = 33185,
         CmdIncludeLevelBelow = 33188,
+        CmdDrillDown = 33222,
         CmdHelp = 57670,
         PanePosition = 33095,
         PaneSize = 33096,
@@ -218,6 +219,10 @@ public:
     // symbol (command 33188).
     bool canIncludeLevelBelow() const;
     void OnIncludeLevelBelow();
+    // Drill down (33222): the selected activity's or unit's diagram of this
+    // kind opens, or the new-diagram wizard makes one rooted at it.
+    CDictObj *drillDownObject() const;
+    void OnDrillDown();
     // 1 while a tree, 4 while a flow diagram is being generated, else 0.
     int generationMode() const { return m_generationMode; }
 

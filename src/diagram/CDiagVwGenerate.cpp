@@ -12,6 +12,8 @@
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "NewDiagramService.h"
+#include "OpenViewObj.h"
 
 #include "NumberedMessages.h"
 
@@ -132,8 +134,44 @@ void CDiagVw::OnIncludeLevelBelow()
     OnUpdate(nullptr, 0, nullptr);
 }
 
+// The one selected rectangle's object when it is an activity or a unit.
+CDictObj *CDiagVw::drillDownObject() const
+{
+    if (m_selection.size() != 1)
+        return nullptr;
+    const CDiagRel *symbol = m_selection.front()->symbol;
+    auto *obj = symbol && symbol->isKindOf(CDiagRelRect::staticClass())
+                    ? dynamic_cast<CDictObj *>(symbol->GetShownElement())
+                    : nullptr;
+    const int32_t typeId = obj ? obj->typeId() : 0;
+    return typeId == 2 || typeId == 3 ? obj : nullptr;
+}
+
+void CDiagVw::OnDrillDown()
+{
+    CProjDoc *doc = projDoc();
+    CDiagObj *diag = diagram();
+    CDictObj *obj = drillDownObject();
+    if (!doc || !diag || !obj)
+        return;
+    // The object's diagram of this kind opens; without one the wizard makes it.
+    if (!DiagramsOf(doc, obj, diag->type(), diag).empty()) {
+        ::OpenViewObj(doc, obj, diag->type(), diag);
+        return;
+    }
+    if (doc->IsReadOnly())
+        return;
+    NewDiagramPresets presets;
+    presets.type = diag->type();
+    presets.root = obj;
+    presets.diagram = diag;
+    doc->NewDiagram(presets);
+}
+
 void CDiagVw::registerGenerationCommands()
 {
     onGuardedCommand(CmdIncludeLevelBelow, [this] { return canIncludeLevelBelow(); },
                      [this] { OnIncludeLevelBelow(); });
+    onGuardedCommand(CmdDrillDown, [this] { return drillDownObject() != nullptr; },
+                     [this] { OnDrillDown(); });
 }

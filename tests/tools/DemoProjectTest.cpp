@@ -133,12 +133,16 @@ TEST_F(DemoProjectTest, TheUnpackedDemoOpensWithItsOrganisation)
         outcomes.append(rel->GetAtrValueText(1046));
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
 
-    // Two diagrams rooted at the top unit and the top activity, with their symbols.
-    ASSERT_EQ(diagrams.size(), 2u);
+    // Two diagrams rooted at the top unit and the top activity, with their
+    // symbols, and a chart generated below the top unit: it and its three
+    // units joined by three lines.
+    ASSERT_EQ(diagrams.size(), 3u);
     EXPECT_EQ(diagrams[0]->root(), objects["DemoComp"]);
     EXPECT_EQ(diagrams[1]->root(), objects["Sell a bicycle"]);
-    EXPECT_EQ(rects, 17);
-    EXPECT_EQ(lines, 16);
+    EXPECT_EQ(diagrams[2]->root(), objects["DemoComp"]);
+    EXPECT_EQ(diagrams[2]->m_elements.size(), 7u);
+    EXPECT_EQ(rects, 17 + 4);
+    EXPECT_EQ(lines, 16 + 3);
     for (CDiagObj *diagram : diagrams) {
         for (CObj *element : diagram->m_elements) {
             auto *symbol = static_cast<CDiagRel *>(element);

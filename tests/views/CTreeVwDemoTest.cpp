@@ -131,7 +131,7 @@ TEST_F(CTreeVwDemoTest, ObjectOpensToItsDiagramGroupsThenItsRelationGroups)
     EXPECT_EQ(order, (QList<TreeNode::Via>{TreeNode::Via::None, TreeNode::Via::SourceGroup,
                                            TreeNode::Via::TargetGroup}));
     const std::pair<const char *, QStringList> groups[] = {
-        {"Organisation chart", {"Organisation of DemoComp"}},
+        {"Organisation chart", {"DemoComp units (generated)", "Organisation of DemoComp"}},
         {"Communication diagram", {}},
         {"is located at (Location)", {"Main street shop"}},
         {"is part of (Organisation unit)", {"DemoComp"}},

@@ -3,7 +3,9 @@
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "CDiagVw.h"
 #include "CMatObj.h"
+#include "GenerationParams.h"
 #include "MatrixWizardChoices.h"
 
 #include "AtrTypeLookup.h"
@@ -141,6 +143,8 @@ bool DemoBuilder::statement(const QStringList &t, QString *error)
         return addLine(t, error);
     if (word == QLatin1String("matrix"))
         return addMatrix(t, error);
+    if (word == QLatin1String("generate"))
+        return addGenerated(t, error);
     return fail(error, QStringLiteral("unknown statement \"%1\"").arg(word));
 }
 
@@ -365,5 +369,36 @@ bool DemoBuilder::addMatrix(const QStringList &t, QString *error)
     matrix->InitFromWizard(choices);
     if (matrix->rows().empty() || matrix->columns().empty())
         return fail(error, QStringLiteral("the matrix has no rows or no columns"));
+    return true;
+}
+
+bool DemoBuilder::addGenerated(const QStringList &t, QString *error)
+{
+    if (t.size() != 8 || t.at(4) != QLatin1String("root") || t.at(6) != QLatin1String("levels"))
+        return fail(error, QStringLiteral("generate <key> <type> \"<name>\" root <key> levels <n> "
+                                          "expected"));
+    if (!newKey(t.at(1), error))
+        return false;
+    auto *type = typeByCode<CDiagObjType>(t.at(2), "diagram", error);
+    auto *root = type ? element<CDictObj>(t.at(5), error) : nullptr;
+    int32_t levels = 0;
+    if (!root || !toInt(t.at(7), &levels, error))
+        return false;
+    auto *diagram = new CDiagObj(m_doc, type, t.at(3));
+    m_elements.insert(t.at(1), diagram);
+    // The view the tools work in, for the time of the generation.
+    CDiagVw view;
+    m_doc->AddView(&view);
+    view.setDiagram(diagram);
+    view.resize(800, 600);
+    view.OnInitialUpdate();
+    GenerationParams params;
+    params.levels = levels;
+    ResetMsg();
+    const bool generated = view.GenerateInitialContent(root, params);
+    m_doc->RemoveView(&view);
+    if (!generated)
+        return fail(error, QStringLiteral("the diagram could not be generated (%1)")
+                               .arg(PendingMsgText()));
     return true;
 }

@@ -29,6 +29,12 @@ class CProjDoc;
 //   matrix <key> <matrix type short code> "<name>" rows <object type short code>
 //          columns <object type short code> [relation <relation type short code>]
 //
+//   generate <key> <diagram type short code> "<name>" root <object key> levels <n>
+//
+// A generated diagram is made as the new-diagram wizard makes one: its first
+// content is placed from the model by the diagram editor's tools, n levels
+// of a tree below the root.
+//
 // A matrix takes every object of the project given before it whose type is
 // the row (column) type as a row (column), in the order they were given, as
 // the new-diagram wizard fills one.
@@ -58,6 +64,7 @@ private:
     bool addSymbol(const QStringList &t, QString *error);
     bool addLine(const QStringList &t, QString *error);
     bool addMatrix(const QStringList &t, QString *error);
+    bool addGenerated(const QStringList &t, QString *error);
     bool setAttributes(CObj *obj, const QStringList &t, int first, QString *error);
     bool newKey(const QString &key, QString *error) const;
     template <class T> T *element(const QString &key, QString *error) const;

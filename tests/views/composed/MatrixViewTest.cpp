@@ -9,6 +9,11 @@
 #include <CMatVw.h>
 #include <CDiagRelCol.h>
 
+#include <CListCtrlEx.h>
+#include <CPropPageAtt.h>
+#include <CPropVw2.h>
+#include <CScrEdit.h>
+
 #include <ObjectPicture.h>
 
 #include <CDictObj.h>
@@ -183,4 +188,45 @@ TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
     // White paper, grey headers and black text: more than two colours.
     EXPECT_GE(gif->SColorMap->ColorCount, 4);
     DGifCloseFile(gif, &err);
+}
+
+TEST_F(MatrixViewTest, TheGridRefusesALengthOutOfRangeWithItsMessage)
+{
+    // The matrix's properties, from its editor's command.
+    CMatVw *view = openFromTree();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_app.command(CMatVw::CmdProperties));
+    ComposedApp::processEvents();
+    auto *props = qobject_cast<CPropVw2 *>(m_demo->propertyView());
+    ASSERT_NE(props, nullptr);
+    CListCtrlEx *grid = props->attributesPage()->grid();
+    const int32_t before = m_matrix->m_heightFirstRow;
+
+    struct Case { const char *typed; const char *message; };
+    const Case cases[] = {
+        {"8", "Value exceeds maximum (7.06 cm or 2.78 inch)"},
+        {"0", "Value is equal or below minimum (0.00 cm or 0.00 inch)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int row = grid->listRowOf(1089);
+        ASSERT_GE(row, 0);
+        grid->window()->activateWindow();
+        const QRect cell = grid->visualRect(grid->indexFromItem(grid->topLevelItem(row), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ComposedApp::processEvents();
+        auto *edit = qobject_cast<CScrEdit *>(grid->editor());
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        m_app.prompt().boxes.clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        ComposedApp::processEvents();
+        ASSERT_FALSE(m_app.prompt().boxes.isEmpty());
+        EXPECT_EQ(m_app.prompt().boxes.last().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(m_matrix->m_heightFirstRow, before);
+        if (grid->editor())
+            QTest::keyClick(grid->editor(), Qt::Key_Escape);
+        ComposedApp::processEvents();
+    }
 }

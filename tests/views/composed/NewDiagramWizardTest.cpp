@@ -28,7 +28,10 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+
+#include <ChildFrame.h>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <cstdlib>
@@ -62,6 +65,34 @@ int finish(QWizard &wizard)
 {
     wizard.button(QWizard::FinishButton)->click();
     return wizard.result();
+}
+
+// Answers the wizard for a flow-kind diagram: the type (0: as offered) and
+// root on the first page, then the flow page's content and activity1 (none:
+// the page's own choice), and Finish.
+ScriptedPrompt::DialogAnswer flowAnswer(int typeId, CDictObj *root, int content,
+                                        CDictObj *activity)
+{
+    return [=](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        CNewDiagWiz1 *first = wizard->first();
+        if (typeId)
+            chooseType(first->typeCombo(), typeId);
+        if (root) {
+            first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+            first->setRoot(root);
+        }
+        wizard->next();
+        CNewDiagWiz3 *page = wizard->flowPage();
+        if (wizard->currentPage() != page)
+            return int(QDialog::Rejected);
+        page->setContent(content);
+        if (activity)
+            page->setActivity1(activity);
+        return finish(*wizard);
+    };
 }
 
 void setNumber(CProjDoc *doc, CObj *obj, int32_t atrId, int32_t value)
@@ -209,31 +240,26 @@ TEST_F(NewDiagramWizardTest, AnOrganisationChartFromTheTreeTakesTwoLevelsInTheir
     // Below the root only its direct children: the positions are not placed.
     EXPECT_EQ(symbolOf(findByName(m_demo, QStringLiteral("Salesperson"))), nullptr);
     // Line units in a row under the root in their order; the staff unit
-    // beside the root, above that row.
+    // beside the root, on its level.
     EXPECT_LT(first->GetRect().top, root->GetRect().bottom);
     EXPECT_EQ(first->GetRect().top, last->GetRect().top);
     EXPECT_LT(first->GetRect().left, last->GetRect().left);
-    EXPECT_GT(staff->GetRect().top, first->GetRect().top);
+    EXPECT_EQ(staff->GetRect().top, root->GetRect().top);
     EXPECT_GE(staff->GetRect().left, root->GetRect().right);
-    EXPECT_NE(qobject_cast<CDiagVw *>(CDictVw::viewOf(chart)), nullptr);
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(chart));
+    ASSERT_NE(view, nullptr);
+    // Kept beside the test program for a person to look at.
+    view->GetParentFrame()->resize(900, 600);
+    ComposedApp::processEvents();
+    view->viewport()->grab().save(QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/NewDiagramWizardTest-chart.png"));
 }
 
 TEST_F(NewDiagramWizardTest, AnInputOutputDiagramOfAnActivityWithoutFlows)
 {
     auto *sell = dynamic_cast<CDictObj *>(findByName(m_demo, QStringLiteral("Sell a bicycle")));
     ASSERT_NE(sell, nullptr);
-    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        wizard->next();
-        CNewDiagWiz3 *page = wizard->flowPage();
-        if (wizard->currentPage() != page)
-            return int(QDialog::Rejected);
-        page->setContent(CNewDiagWiz3::InputOutput);
-        page->setActivity1(sell);
-        return finish(*wizard);
-    }};
+    m_app.prompt().dialogAnswers = {flowAnswer(0, nullptr, CNewDiagWiz3::InputOutput, sell)};
     const QModelIndex group = m_app.treeGroup(m_demo, IoDiagram);
     ASSERT_TRUE(m_app.contextCommand(m_demo, group, CTreeVw::CmdAdd))
         << qPrintable(m_app.prompt().boxTexts());
@@ -293,9 +319,59 @@ TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
         units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
     EXPECT_EQ(units, 1);
 
+    // Drill down on a unit without a chart of its own runs the wizard for
+    // one rooted at it.
+    CNewDiagWiz1 *asked = nullptr;
+    CDictObj *presetRoot = nullptr;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        if (auto *wizard = qobject_cast<CPropSht3 *>(&dialog)) {
+            asked = wizard->first();
+            presetRoot = asked->root();
+        }
+        return int(QDialog::Rejected);
+    }};
+    view->Select(root, CDiagVw::SelClearFirst);
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow));
+    CObj *sales = findByName(m_demo, QStringLiteral("Sales"));
+    for (CDiagRel *s : chart->symbols()) {
+        if (s->GetShownElement() == sales)
+            view->Select(s, CDiagVw::SelClearFirst);
+    }
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdDrillDown));
+    EXPECT_NE(asked, nullptr);
+    EXPECT_EQ(presetRoot, sales);
+
     // A read-only project makes nothing and says why.
     m_demo->setReadOnly(true);
     EXPECT_FALSE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1));
     EXPECT_EQ(PendingMsgText(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
     m_demo->setReadOnly(false);
+}
+
+TEST_F(NewDiagramWizardTest, AFlowDiagramOfTheChildActivitiesWithTheirFlows)
+{
+    auto *sell = dynamic_cast<CDictObj *>(findByName(m_demo, QStringLiteral("Sell a bicycle")));
+    ASSERT_NE(sell, nullptr);
+    m_app.prompt().dialogAnswers = {flowAnswer(12, sell, CNewDiagWiz3::Flow, nullptr)};
+    const size_t before = viewsOfType(12).size();
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+    ASSERT_EQ(viewsOfType(12).size(), before + 1) << qPrintable(m_app.prompt().boxTexts());
+    auto *flow = dynamic_cast<CDiagObj *>(viewsOfType(12).back());
+    ASSERT_NE(flow, nullptr);
+    int rects = 0;
+    int lines = 0;
+    bool dummy = false;
+    for (CDiagRel *s : flow->symbols()) {
+        if (s->IsLineSymbol())
+            ++lines;
+        else
+            ++rects;
+        dummy = dummy || (s->GetShownElement() && s->GetShownElement()->GetName() == QStringLiteral("Dummy"));
+    }
+    // The five child activities, the decision, the start and the end, with
+    // the eight flows between them; no placeholder is left.
+    EXPECT_EQ(rects, 8) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(lines, 8) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_FALSE(dummy);
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 }

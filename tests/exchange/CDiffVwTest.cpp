@@ -8,6 +8,9 @@
 #include "CDlgImpParam.h"
 #include "ProjectExchange.h"
 
+#include "AppHelp.h"
+#include "RecordedHelp.h"
+
 #include "ChildFrame.h"
 #include "DocTemplate.h"
 
@@ -157,6 +160,18 @@ TEST(CDiffVwTest, ARefusedRelationDisablesExecutingUntilARebuild)
         EXPECT_FALSE(view->CanExecute(command, &collected, &checked)) << command;
     view->FindDifferences(view->params());
     EXPECT_TRUE(view->CanExecute(DiffRunState::CmdAll, &collected, &checked));
+}
+
+TEST(CDiffVwTest, HelpOpensTheViewsOwnPage)
+{
+    Projects p;
+    ASSERT_TRUE(p.build(base(), base()));
+    ImportFlow flow;
+    ASSERT_TRUE(flow.run(p));
+    ASSERT_NE(flow.view(), nullptr);
+    RecordedHelp help;
+    ASSERT_TRUE(flow.view()->dispatchCommand(CDiffVw::CmdHelp));
+    EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{CDiffVw::TemplateId, AppHelp::Index}}));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <CDictObj.h>
 #include <CProjDoc.h>
 
+#include <AppHelp.h>
+
 #include <ChildFrame.h>
 #include <CmdUI.h>
 #include <MdiMainWindow.h>
@@ -203,6 +205,8 @@ void CDiffVw::registerCommands()
     onCommand(CmdNewSelection, [this] { NewSelection(); });
     onUpdate(CmdNewSelection, [](CmdUI &ui) { ui.enable(true); });
     onCommand(CmdProperties, [] {});
+    onCommand(CmdHelp, [] { AppHelp::WinHelp(TemplateId, AppHelp::Index); });
+    onUpdate(CmdHelp, [](CmdUI &ui) { ui.enable(true); });
 }
 
 std::vector<DiffEntry *> CDiffVw::selectedEntries() const

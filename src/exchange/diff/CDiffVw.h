@@ -37,6 +37,7 @@ public:
         CmdNewSelection = 33219,
         CmdImportFromProject = 33357,
         CmdProperties = 33023,
+        CmdHelp = 57670,
     };
 
     explicit CDiffVw(QWidget *parent = nullptr);

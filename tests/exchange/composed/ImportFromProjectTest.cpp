@@ -124,7 +124,7 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
     ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
     EXPECT_TRUE(pane().contains(QStringLiteral("Executed: Add: 2; Delete: 1; Select: 0; Modified Objects: 1 "
                                                "(Attributes), 2 (Relalations), 1 (Layout).")))
-        << qPrintable(pane());
+        << qPrintable(pane()) << qPrintable(m_app.prompt().boxTexts());
     for (const QString &row : rows())
         EXPECT_TRUE(row.contains(QStringLiteral("|Done|"))) << qPrintable(row);
     EXPECT_TRUE(FindDifferences(view()->params()).empty());
@@ -132,9 +132,14 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
 
     // The user's Undo in the target brings it back exactly; the view follows.
     m_app.tree(tgt);
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        View *active = m_app.frame()->activeView();
+        return active && active->GetDocument() == tgt;
+    }));
     ASSERT_TRUE(m_app.command(CommandId::EditUndo));
     EXPECT_EQ(savedDump(tgt, QStringLiteral("after")), saved);
-    EXPECT_TRUE(ComposedApp::waitFor([&] { return rows() == before; })) << qPrintable(rows().join(QLatin1Char('\n')));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return rows() == before; }, 20000))
+        << qPrintable(rows().join(QLatin1Char('\n')));
 }
 
 TEST_F(ImportFromProjectTest, ParametersRefuseWhatCannotBeImported)

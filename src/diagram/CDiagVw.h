@@ -109,7 +109,6 @@ public:
         CmdRenewLine = 33172,
         CmdDistributeLines = 33173,
         CmdBalanceFork = 33216,
-        CmdDrillDown = 33222,
         CmdOpenDiagramAbove = 33223,
         CmdSetDefaults = 33356,
     };

@@ -78,9 +78,8 @@ void CDiagVw::registerNavigateCommands()
 {
     onGuardedCommand(CmdOpenDiagram, [this] { return !diagramsBelow().empty(); },
                      [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
-    onGuardedCommand(CmdDrillDown, [this] {
-        return isActivityOrUnit(selectedRectObject()) && !diagramsBelow().empty();
-    }, [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
+    // Drill Down (the same diagrams, or the wizard when there are none) is
+    // registered with the generation commands.
     onGuardedCommand(CmdOpenDiagramAbove, [this] { return !diagramsAbove().empty(); },
                      [this] { openOneOf(diagram() ? diagram()->root() : nullptr, diagramsAbove()); });
 

@@ -130,6 +130,10 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"PERSON\"")), QStringLiteral("5"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"STAFFING\"")), QStringLiteral("5"));
+    // The new file's tables are those of the shipped SQLite definition's
+    // script, with its mapped types.
+    EXPECT_TRUE(sqlite3(QStringLiteral("SELECT group_concat(type, ' ') FROM pragma_table_info('POSITION')"))
+                    .contains(QStringLiteral("VARCHAR(")));
     const QString log = pane();
     const QString title = QStringLiteral("Export from ");
     EXPECT_TRUE(log.contains(QStringLiteral("Note: all project-objects will be exported (except diagrams)!")));

@@ -143,6 +143,8 @@ TEST_F(CProjDocServicesTest, ARelativeSiteFolderLiesBelowTheProjectFile)
         {"../shared/web", "/moved/Demo/Demo.prj", "/moved/shared/web/html_gen"},
         {"/p/sites/Site1", "/moved/Demo/Demo.prj", "/p/sites/Site1/html_gen"},
         {"site", "", "site/html_gen"},
+        {"web\\out", "/moved/Demo/Demo.prj", "/moved/Demo/web/out/html_gen"},
+        {"C:\\sites\\web", "/moved/Demo/Demo.prj", "C:\\sites\\web/html_gen"},
     };
     for (const auto &c : cases) {
         site->SetAtrValue(CObj::SetNoUndo, &doc, folderAtr, Variant::fromString(QString::fromLatin1(c.stored)));

@@ -325,11 +325,14 @@ QString GetSiteFolder(const CProjDoc *doc, const CObj *site)
 {
     if (!site)
         return QString();
-    const QString folder = site->GetAtrValueText(SiteFolderAtr);
+    QString folder = site->GetAtrValueText(SiteFolderAtr);
     // A relative folder travels with the project: it lies below the folder
     // of the project file wherever that file was copied or unpacked.
-    if (folder.isEmpty() || !QDir::isRelativePath(folder) || !doc || doc->GetPathName().isEmpty())
+    const bool drive = folder.size() >= 2 && folder.at(1) == QLatin1Char(':');
+    if (folder.isEmpty() || !QDir::isRelativePath(folder) || drive || !doc || doc->GetPathName().isEmpty())
         return folder;
+    // Projects made on Windows separate a relative folder's parts by "\".
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(QFileInfo(doc->GetPathName()).absoluteDir().filePath(folder));
 }
 

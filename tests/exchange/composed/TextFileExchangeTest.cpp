@@ -115,9 +115,9 @@ TEST_F(TextFileExchangeTest, TheListScopeExportsTheListsRowsInTheirOrder)
     for (int i = 30; i >= 1; --i)
         addObject(doc, 4, i, QStringLiteral("person %1").arg(i));
     addObject(doc, 3, 99, QStringLiteral("person 2 unit")); // listed, of another type
-    CListVw *list = ListObjects(m_app, doc, QStringLiteral("person 2*"));
+    CListVw *list = ListObjects(m_app, doc, QStringLiteral("person*"));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetItemCount(), 12);
+    ASSERT_EQ(list->GetItemCount(), 31);
     QStringList numbersInRows;
     for (CObj *obj : ListRows(list)) {
         if (obj->typeId() == 4)
@@ -141,7 +141,8 @@ TEST_F(TextFileExchangeTest, TheListScopeExportsTheListsRowsInTheirOrder)
     const QString name = QStringLiteral("Export of ") + path;
     EXPECT_TRUE(pane().contains(name + QStringLiteral(" is started!\n"
                                                       "Note: all ListView-objects of type 'Person' will be exported\n"
-                                                      "11 records of type Person were exported.\n")
+                                                      "Current number of exported records: 25\n"
+                                                      "30 records of type Person were exported.\n")
                                 + name + QStringLiteral(" is finished!")))
         << qPrintable(pane());
 

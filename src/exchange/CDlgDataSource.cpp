@@ -3,6 +3,7 @@
 #include "ExchangeTables.h"
 
 #include <CDlgGen.h>
+#include <ProgramFolders.h>
 
 #include <OdbcDatabase.h>
 #include <Prompt.h>
@@ -103,7 +104,8 @@ std::unique_ptr<OdbcDatabase> CDlgDataSource::Choose(QWidget *parent)
         db->open(dialog.connectString());
         // A new database file gets the exchange's tables, ready for an export.
         if (newFile)
-            CreateExchangeTables(*db);
+            CreateExchangeTables(*db, ProgramFolders::folder(ProgramFolders::Templates)
+                                          + QStringLiteral("/sqlite.zun"));
     } catch (const DbException &e) {
         Prompt::current().messageBox(e.errorText(), MsgBox::IconError, 0);
         return nullptr;

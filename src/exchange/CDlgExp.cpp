@@ -13,6 +13,7 @@
 #include <CObj.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
+#include <EditService.h>
 #include <ExchangeLookups.h>
 
 #include <CCheckListBoxNot.h>
@@ -200,8 +201,16 @@ bool CDlgExp::OnInitDialog()
 
 bool CDlgExp::hasListView() const
 {
-    // The project's object list view is not part of this program yet.
-    return false;
+    EditService *edit = EditService::installed();
+    return m_pDoc && edit && edit->hasListView(m_pDoc);
+}
+
+std::vector<CObj *> CDlgExp::listRows() const
+{
+    EditService *edit = EditService::installed();
+    if (m_nScope != ScopeListView || !m_pDoc || !edit)
+        return {};
+    return edit->listViewRows(m_pDoc);
 }
 
 bool CDlgExp::selectionIsDictObj() const
@@ -249,7 +258,7 @@ void CDlgExp::fillSiteBox()
     m_sites->clear();
     m_sites->addItem(QStringLiteral("Select a site!"), 0);
     for (CObj *site : m_lstSites) {
-        const QString folder = GetSiteGenFolder(site, m_bXml ? 2 : 1);
+        const QString folder = GetSiteGenFolder(m_pDoc, site, m_bXml ? 2 : 1);
         m_sites->addItem(site->GetDisplayName(1) + QStringLiteral(" (") + folder + QLatin1Char(')'),
                          site->id());
     }
@@ -501,6 +510,7 @@ void CDlgExp::runExport(int kind)
         request.dialog = this;
         request.scope = m_nScope;
         request.selected = m_pSelObj;
+        request.listRows = listRows();
         // A failure keeps the dialog open beside its log.
         if (ExportToDbTables(request))
             accept();
@@ -539,6 +549,7 @@ void CDlgExp::runExport(int kind)
     request.path = m_strTgtPath;
     request.scope = m_nScope;
     request.selected = m_pSelObj;
+    request.listRows = listRows();
     QString error;
     if (ExportTextFile(request, &error)) {
         accept();
@@ -556,6 +567,7 @@ void CDlgExp::runXpdlExport()
     request.path = m_strTgtPath;
     request.scope = m_nScope;
     request.selected = m_pSelObj;
+    request.listRows = listRows();
     QString error;
     if (ExportXpdl(request, &error)) {
         accept();

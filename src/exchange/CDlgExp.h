@@ -98,6 +98,8 @@ private:
     void fillSiteBox();
     void setGenerate(int xml);
     bool hasListView() const;
+    // The rows of the project's list view when the scope asks for them.
+    std::vector<CObj *> listRows() const;
     bool selectionIsDictObj() const;
     void runExport(int kind);
     void runXpdlExport();

@@ -23,7 +23,7 @@ void CDlgExp::runSiteExport()
         return;
     }
     const auto *site = dynamic_cast<const CDictObj *>(m_lstSites[size_t(m_nSiteSel - 1)]);
-    m_strTgtFolder = GetSiteGenFolder(site, m_bXml ? 2 : 1);
+    m_strTgtFolder = GetSiteGenFolder(m_pDoc, site, m_bXml ? 2 : 1);
     if (m_strTgtFolder.isEmpty() || !QDir(m_strTgtFolder).exists()) {
         const std::optional<QString> text = StringTable::current().text(8279);
         Prompt::current().messageBox(text.value_or(QStringLiteral("The Folder does not exist!")),
@@ -36,6 +36,7 @@ void CDlgExp::runSiteExport()
     request.site = site;
     request.scope = m_nScope;
     request.selected = m_pSelObj;
+    request.listRows = listRows();
     request.xml = m_bXml != 0;
     request.outputFolder = m_strTgtFolder;
     if (ExportHtmlXml(request))

@@ -12,7 +12,9 @@
 #include <COutputBar.h>
 #include <PathUtil.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 // The exchange's command: the walks of types and columns carry it.
@@ -62,6 +64,13 @@ private:
         return JoinPath(m_request.folder, name, QStringLiteral("/"));
     }
     void addLines(const QString &text);
+    // Lines go to the bar of the run; a quiet run has none.
+    void addLine(const QString &line);
+    void endBusy()
+    {
+        if (m_bar)
+            m_bar->EndBusy();
+    }
 
     const DataDefRequest &m_request;
     DbDefinition m_def;
@@ -73,6 +82,12 @@ private:
 void DataDefRun::addLines(const QString &text)
 {
     for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
+        addLine(line);
+}
+
+void DataDefRun::addLine(const QString &line)
+{
+    if (m_bar)
         m_bar->AddLine(line, 0);
 }
 
@@ -189,7 +204,7 @@ bool DataDefRun::writePass(const Pass &pass, const QString &scriptName)
         const std::vector<ExchangeColumn> columns = ExchangeColumns(type);
         const QString fault = nameFault(pass.kind, type, columns);
         if (!fault.isEmpty()) {
-            m_bar->AddLine(fault, 0);
+            addLine(fault);
             continue;
         }
         if (!writeType(pass, type, columns))
@@ -212,12 +227,14 @@ DataDefResult DataDefRun::run(QString *errorMessage)
 
     const QString caption = QStringLiteral("Generate create-script for ")
                             + m_def.value(QStringLiteral("DatabaseName="));
-    m_bar = BeginBusyFunction(caption, BusyOptions());
-    if (!m_bar)
-        return DataDefResult::NotStarted; // the output of the template file is discarded
-    m_bar->SetCaption(caption);
-    m_bar->AddLine(caption + QStringLiteral(" is started!"), 0);
-    m_bar->SetRunning();
+    if (!m_request.quiet) {
+        m_bar = BeginBusyFunction(caption, BusyOptions());
+        if (!m_bar)
+            return DataDefResult::NotStarted; // the output of the template file is discarded
+        m_bar->SetCaption(caption);
+        m_bar->AddLine(caption + QStringLiteral(" is started!"), 0);
+        m_bar->SetRunning();
+    }
 
     m_templ.ClearKeywords();
     m_templ.AddKeyword(KwPathScript, m_request.folder, false);
@@ -225,16 +242,15 @@ DataDefResult DataDefRun::run(QString *errorMessage)
     bool stopped = false;
     bool ok = true;
     for (const Pass *pass : {&TablePass, &ViewPass}) {
-        if (m_bar->StopRequested()) {
+        if (m_bar && m_bar->StopRequested()) {
             stopped = true;
             break;
         }
         const bool table = pass == &TablePass;
         const QString name = table ? m_request.tableScript : m_request.viewScript;
-        m_bar->AddLine((table ? QStringLiteral("Start of generation of create-table script: ")
-                              : QStringLiteral("Start of generation of create-view script: "))
-                           + name,
-                       0);
+        addLine((table ? QStringLiteral("Start of generation of create-table script: ")
+                       : QStringLiteral("Start of generation of create-view script: "))
+                + name);
         m_templ.AddKeyword(pass->scriptKey, name, false);
         if (!table && !m_templ.ReopenOutput(scriptPath(name), &m_error)) {
             ok = false;
@@ -250,21 +266,21 @@ DataDefResult DataDefRun::run(QString *errorMessage)
     if (!ok) {
         // The script being written is dropped; its target stays as it was.
         addLines(m_error);
-        m_bar->AddLine(caption + QStringLiteral(" is finished with an error!"), 0);
-        m_bar->EndBusy();
+        addLine(caption + QStringLiteral(" is finished with an error!"));
+        endBusy();
         if (errorMessage)
             *errorMessage = m_error;
         return DataDefResult::Failed;
     }
     if (stopped) {
-        m_bar->AddLine(UserCancelLine(), 0);
+        addLine(UserCancelLine());
     } else {
         QString ignored;
         addLines(m_templ.ProcessLine(m_def.value(QStringLiteral("ScriptExecute=")), &ignored, false));
-        m_bar->AddLine(QString(), 0);
-        m_bar->AddLine(caption + QStringLiteral(" is finished!"), 0);
+        addLine(QString());
+        addLine(caption + QStringLiteral(" is finished!"));
     }
-    m_bar->EndBusy();
+    endBusy();
     return stopped ? DataDefResult::Stopped : DataDefResult::Done;
 }
 } // namespace
@@ -275,4 +291,57 @@ DataDefResult GenerateDataDefScripts(const DataDefRequest &request, QString *err
         errorMessage->clear();
     DataDefRun run(request);
     return run.run(errorMessage);
+}
+
+std::vector<QString> TableCommands(const QString &definitionPath, QString *errorMessage)
+{
+    if (errorMessage)
+        errorMessage->clear();
+    QTemporaryDir folder;
+    DataDefRequest request;
+    request.definitionPath = definitionPath;
+    request.folder = folder.path();
+    request.tableScript = QStringLiteral("CreTab.sql");
+    request.viewScript = QStringLiteral("CreView.sql");
+    request.quiet = true;
+    if (!folder.isValid() || GenerateDataDefScripts(request, errorMessage) != DataDefResult::Done)
+        return {};
+    QFile definitionFile(definitionPath);
+    QFile script(JoinPath(folder.path(), request.tableScript, QStringLiteral("/")));
+    if (!definitionFile.open(QIODevice::ReadOnly | QIODevice::Text)
+        || !script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (errorMessage)
+            *errorMessage = script.errorString();
+        return {};
+    }
+    DbDefinition def;
+    def.parse(QString::fromUtf8(definitionFile.readAll()).split(QLatin1Char('\n')));
+    const QString comment = def.value(QStringLiteral("CommentPref="));
+    const QString end = def.value(QStringLiteral("EndOfCommandChar="));
+    // The script's own transaction is the caller's to open and close.
+    const auto bare = [&end](QString text) {
+        text = text.trimmed();
+        if (!end.isEmpty() && text.endsWith(end))
+            text.chop(end.size());
+        return text.trimmed();
+    };
+    const QString prefix = bare(def.value(QStringLiteral("ScriptPref=")));
+    const QString postfix = bare(def.value(QStringLiteral("ScriptPost=")));
+    std::vector<QString> commands;
+    QStringList command;
+    const auto finish = [&] {
+        const QString text = bare(command.join(QLatin1Char('\n')));
+        command.clear();
+        if (!text.isEmpty() && text != prefix && text != postfix)
+            commands.push_back(text);
+    };
+    for (const QString &line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+        if (!comment.isEmpty() && line.startsWith(comment))
+            continue;
+        command.append(line);
+        if (end.isEmpty() ? line.trimmed().isEmpty() : line.trimmed().endsWith(end))
+            finish();
+    }
+    finish();
+    return commands;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // What one run of the data-definition scripts needs: the target's definition
 // file, the folder of the scripts and their file names, and whether drop
 // commands go before the create commands.
@@ -12,6 +14,9 @@ struct DataDefRequest
     QString tableScript;
     QString viewScript;
     bool dropCommands = false;
+    // No busy function and no lines: the scripts are made for the program's
+    // own use.
+    bool quiet = false;
 };
 
 enum class DataDefResult {
@@ -29,3 +34,9 @@ enum class DataDefResult {
 // characters, is left out with a line that says why. *errorMessage says why a run did not start or failed
 // (empty when another busy function runs).
 DataDefResult GenerateDataDefScripts(const DataDefRequest &request, QString *errorMessage);
+
+// The commands of the create-table script a definition file makes, one
+// statement each without its end-of-command text; the header comments and the
+// script's own opening and closing (its transaction) are left out. Empty with
+// *errorMessage when the script cannot be made.
+std::vector<QString> TableCommands(const QString &definitionPath, QString *errorMessage);

@@ -2,6 +2,7 @@
 
 #include "CDlgExp.h"
 #include "CRecSetFlex.h"
+#include "DataDefScript.h"
 
 #include <CObjType.h>
 #include <ExchangeLookups.h>
@@ -39,6 +40,24 @@ QString CreateTableStatement(const OdbcDatabase &db, const CObjType *type)
         return QString();
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(db.quoted(type->m_code), columns.join(QStringLiteral(", ")));
+}
+
+void CreateExchangeTables(OdbcDatabase &db, const QString &definitionPath)
+{
+    QString error;
+    const std::vector<QString> commands = TableCommands(definitionPath, &error);
+    if (commands.empty())
+        throw DbException(error.isEmpty() ? QStringLiteral("The definition %1 makes no tables!").arg(definitionPath)
+                                          : error);
+    db.begin();
+    try {
+        for (const QString &command : commands)
+            db.execute(command);
+        db.commit();
+    } catch (const DbException &) {
+        db.rollback();
+        throw;
+    }
 }
 
 void CreateExchangeTables(OdbcDatabase &db)

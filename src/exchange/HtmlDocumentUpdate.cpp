@@ -125,7 +125,7 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
             *errorText = QStringLiteral("The document has no elements.");
         return false;
     }
-    const QString pictureFolder = GetSiteGenFolder(site, 3);
+    const QString pictureFolder = GetSiteGenFolder(proj, site, 3);
     const HtmlDocument::ChangeGroup group(page); // one undo step for the whole update
     const ImportTargetIndex targets(proj);
     const QList<HtmlElement> own = page.tags(QStringLiteral("atr"));
@@ -162,7 +162,7 @@ bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement 
         html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true) + MakeAtrEndTag();
     }
     const HtmlDocument::ChangeGroup group(page);
-    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(site, 3),
+    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
                documentFolder, site);
     return true;
 }

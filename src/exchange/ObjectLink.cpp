@@ -125,9 +125,15 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
 
 QString MakeHtmlFilePath(const CDictObj *obj, const CDictObj *site, const QString &suffix)
 {
+    return MakeHtmlFilePath(nullptr, obj, site, suffix);
+}
+
+QString MakeHtmlFilePath(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
+                         const QString &suffix)
+{
     QString name = PageBaseName(obj);
     if (!suffix.isEmpty())
         name += QLatin1Char('_') + SafeFileNamePart(suffix);
     name += QStringLiteral(".htm");
-    return site ? JoinPath(GetSiteGenFolder(site, 1), name) : name;
+    return site ? JoinPath(GetSiteGenFolder(doc, site, 1), name) : name;
 }

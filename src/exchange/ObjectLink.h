@@ -23,6 +23,10 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
 // the file name alone. The name never leads out of that folder.
 QString MakeHtmlFilePath(const CDictObj *obj, const CDictObj *site,
                          const QString &suffix = QString());
+// The same with the site's folder read as the project has it (a relative
+// folder below the project file's folder).
+QString MakeHtmlFilePath(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
+                         const QString &suffix = QString());
 
 // The default of a link template of the settings type (attribute 1108 for
 // diagrams and matrices, 1109 for other objects, 1110 documents, 1113

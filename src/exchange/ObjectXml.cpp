@@ -211,7 +211,7 @@ void Generator::descriptionLinks()
         const QString caption = captions.value(i);
         QString value;
         if (m_obj && a.site) {
-            const QString path = MakeHtmlFilePath(m_obj, a.site, QLatin1String(suffixes[i]));
+            const QString path = MakeHtmlFilePath(a.doc, m_obj, a.site, QLatin1String(suffixes[i]));
             if (QFileInfo::exists(path)) {
                 value = QLatin1String("<A href=\"javascript:top.showDesc(self.document,'")
                         + UrlOfPath(QFileInfo(path).fileName()) + QLatin1String("');\">")

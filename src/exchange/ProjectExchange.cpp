@@ -98,7 +98,7 @@ bool ProjectExchange::ExportSite(CProjDoc *doc, const QString &siteName, bool xm
     request.doc = doc;
     request.site = site;
     request.xml = xml;
-    request.outputFolder = GetSiteGenFolder(site, xml ? 2 : 1);
+    request.outputFolder = GetSiteGenFolder(doc, site, xml ? 2 : 1);
     request.namedSite = true;
     return ExportHtmlXml(request) != 0;
 }

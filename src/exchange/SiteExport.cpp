@@ -73,7 +73,7 @@ class SiteWriter
 {
 public:
     SiteWriter(const SiteExportRequest &request, COutputBar *bar)
-        : r(request), m_bar(bar), m_imageFolder(GetSiteGenFolder(request.site, 3))
+        : r(request), m_bar(bar), m_imageFolder(GetSiteGenFolder(request.doc, request.site, 3))
     {
     }
     // False after an error (in error()); stopped() after a stop.

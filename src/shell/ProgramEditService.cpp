@@ -23,6 +23,17 @@ bool ProgramEditService::hasListView(const CProjDoc *doc)
     return CListVw::listViewOf(doc) != nullptr;
 }
 
+std::vector<CObj *> ProgramEditService::listViewRows(const CProjDoc *doc)
+{
+    std::vector<CObj *> rows;
+    if (const CListVw *list = CListVw::listViewOf(doc)) {
+        rows.reserve(size_t(list->GetItemCount()));
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            rows.push_back(list->GetItemData(row));
+    }
+    return rows;
+}
+
 void ProgramEditService::forgetDocument(CProjDoc *doc)
 {
     ProgramClipboard::forget(doc);

@@ -12,6 +12,7 @@ public:
     int runDeleteDialog(CProjDoc *doc, DeleteRequest &request) override;
     bool listFind(CProjDoc *doc) override;
     bool hasListView(const CProjDoc *doc) override;
+    std::vector<CObj *> listViewRows(const CProjDoc *doc) override;
     void forgetDocument(CProjDoc *doc) override;
 
     // The one instance the program installs.

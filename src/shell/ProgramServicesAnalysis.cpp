@@ -13,8 +13,8 @@
 #include <AnalysisContext.h>
 #include <CProjDoc.h>
 #include <CDictVwObj.h>
+#include <EditService.h>
 #include <MessageMenu.h>
-#include <ProjViewClient.h>
 
 #include <ChildFrame.h>
 #include <CommandRouter.h>
@@ -27,14 +27,10 @@ namespace {
 // The menu of a check message (res/ui/main.txt).
 constexpr int MessageMenuId = 227;
 
-bool hasListView(CProjDoc *doc)
+bool hasListView(const CProjDoc *doc)
 {
-    for (View *view : doc->views()) {
-        const auto *client = dynamic_cast<const ProjViewClient *>(view);
-        if (client && client->projViewKind() == ProjViewClient::KindList)
-            return true;
-    }
-    return false;
+    EditService *edit = EditService::installed();
+    return edit && edit->hasListView(doc);
 }
 } // namespace
 

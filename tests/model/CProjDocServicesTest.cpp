@@ -126,6 +126,33 @@ TEST_F(CProjDocServicesTest, SiteOutputFoldersLieBelowTheSitesFolder)
     EXPECT_EQ(GetSiteGenFolder(nullptr, 1), QString());
 }
 
+TEST_F(CProjDocServicesTest, ARelativeSiteFolderLiesBelowTheProjectFile)
+{
+    CDictObjType *siteType = addNamedType(142, "SIT", "Site");
+    CAtrType *folderAtr = slotAtr(m_scope.dictionary(), 1106, "FOLDER", CAtrType::DtString, 0);
+    siteType->appendAtrType(folderAtr);
+    siteType->m_regularSlots = 1;
+    CDictObj *site = newObj(siteType, QString());
+    const struct
+    {
+        const char *stored;
+        const char *projectFile; // empty: a project never saved
+        const char *expected;
+    } cases[] = {
+        {"site", "/moved/Demo/Demo.prj", "/moved/Demo/site/html_gen"},
+        {"../shared/web", "/moved/Demo/Demo.prj", "/moved/shared/web/html_gen"},
+        {"/p/sites/Site1", "/moved/Demo/Demo.prj", "/p/sites/Site1/html_gen"},
+        {"site", "", "site/html_gen"},
+        {"web\\out", "/moved/Demo/Demo.prj", "/moved/Demo/web/out/html_gen"},
+        {"C:\\sites\\web", "/moved/Demo/Demo.prj", "C:\\sites\\web/html_gen"},
+    };
+    for (const auto &c : cases) {
+        site->SetAtrValue(CObj::SetNoUndo, &doc, folderAtr, Variant::fromString(QString::fromLatin1(c.stored)));
+        doc.SetPathName(QString::fromLatin1(c.projectFile), false);
+        EXPECT_EQ(GetSiteGenFolder(&doc, site, 1), QString::fromLatin1(c.expected)) << c.stored;
+    }
+}
+
 TEST_F(CProjDocServicesTest, DataFoldersFollowTheProjectFolder)
 {
     doc.SetPathName(QStringLiteral("/tmp/Proj1/Proj1.prj"), false);

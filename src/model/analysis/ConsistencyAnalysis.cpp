@@ -12,6 +12,7 @@
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "EditService.h"
 #include "TypeDictionary.h"
 
 #include "COutputBar.h"
@@ -144,6 +145,9 @@ std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
         objects.reserve(ctx.doc->GetObjList().size());
         for (const auto &obj : ctx.doc->GetObjList())
             objects.push_back(obj.get());
+    } else if (ctx.scope == AnalysisContext::ScopeListView) {
+        if (EditService *edit = EditService::installed())
+            objects = edit->listViewRows(ctx.doc);
     } else if (ctx.scope == AnalysisContext::ScopeSelected && ctx.selected) {
         objects.push_back(ctx.selected);
     }

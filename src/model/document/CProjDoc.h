@@ -668,8 +668,13 @@ CDictObj *FindObjByKey(const CProjDoc *doc, const CObjType *type, const QString 
 // first, then the source's outgoing, then the target's incoming relations.
 CDictRel *FindDictRel(const CObjType *relType, const CDictObj *source, const CDictObj *target,
                       const CDictObj *intermediate);
+// A site's folder (attribute 1106) of the project: a relative one below the
+// folder of the project file, an absolute one as it stands.
+QString GetSiteFolder(const CProjDoc *doc, const CObj *site);
 // A site's folder for generated output: kind 1 "html_gen", 2 "xml_gen",
-// 3 "img_gen" below its folder (attribute 1106); empty for no site or another kind.
+// 3 "img_gen" below its folder; empty for no site or another kind.
+QString GetSiteGenFolder(const CProjDoc *doc, const CObj *site, int kind);
+// The same without the project: a relative site folder stays relative.
 QString GetSiteGenFolder(const CObj *site, int kind);
 
 // Asks the user for a new object of a type and makes it (inside the caller's

@@ -20,6 +20,7 @@
 #include <ChildFrame.h>
 #include <View.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 
@@ -330,10 +331,30 @@ CDictRel *FindDictRel(const CObjType *relType, const CDictObj *source, const CDi
     return nullptr;
 }
 
-QString GetSiteGenFolder(const CObj *site, int kind)
+QString GetSiteFolder(const CProjDoc *doc, const CObj *site)
+{
+    if (!site)
+        return QString();
+    QString folder = site->GetAtrValueText(SiteFolderAtr);
+    // A relative folder travels with the project: it lies below the folder
+    // of the project file wherever that file was copied or unpacked.
+    const bool drive = folder.size() >= 2 && folder.at(1) == QLatin1Char(':');
+    if (folder.isEmpty() || !QDir::isRelativePath(folder) || drive || !doc || doc->GetPathName().isEmpty())
+        return folder;
+    // Projects made on Windows separate a relative folder's parts by "\".
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(QFileInfo(doc->GetPathName()).absoluteDir().filePath(folder));
+}
+
+QString GetSiteGenFolder(const CProjDoc *doc, const CObj *site, int kind)
 {
     static const char *const names[] = {"html_gen", "xml_gen", "img_gen"};
     if (!site || kind < 1 || kind > 3)
         return QString();
-    return JoinPath(site->GetAtrValueText(SiteFolderAtr), QLatin1String(names[kind - 1]));
+    return JoinPath(GetSiteFolder(doc, site), QLatin1String(names[kind - 1]));
+}
+
+QString GetSiteGenFolder(const CObj *site, int kind)
+{
+    return GetSiteGenFolder(nullptr, site, kind);
 }

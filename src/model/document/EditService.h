@@ -44,6 +44,8 @@ public:
     virtual bool listFind(CProjDoc *doc) = 0;
     // Whether the document has an object list view open.
     virtual bool hasListView(const CProjDoc *doc) = 0;
+    // The objects of that list view's rows, in row order (none without one).
+    virtual std::vector<CObj *> listViewRows(const CProjDoc *doc) = 0;
     // The document goes: the held clipboard list and what the views kept
     // for it go too.
     virtual void forgetDocument(CProjDoc *doc) = 0;

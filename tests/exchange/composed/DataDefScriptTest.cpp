@@ -186,6 +186,98 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
         << qPrintable(text);
 }
 
+// The SQL of an Access module: each command as the module builds it up in
+// its string before it executes it.
+QString sqlOfBasicModule(const QString &module)
+{
+    static const QRegularExpression start(QStringLiteral(R"re(^\s*sql = "(.*)"$)re"));
+    static const QRegularExpression more(QStringLiteral(R"re(^\s*sql = sql & "(.*)"$)re"));
+    static const QRegularExpression run(QStringLiteral(R"re(^\s*db\.(Execute sql|CreateQueryDef "([^"]+)", sql)$)re"));
+    QString sql;
+    QString command;
+    for (const QString &line : module.split(QLatin1Char('\n'))) {
+        QRegularExpressionMatch m;
+        if ((m = start.match(line)).hasMatch()) {
+            command = m.captured(1);
+        } else if ((m = more.match(line)).hasMatch()) {
+            command += m.captured(1);
+        } else if ((m = run.match(line)).hasMatch()) {
+            // A query is the view's select.
+            sql += m.captured(2).isEmpty() ? command + QStringLiteral(";\n")
+                                           : QStringLiteral("CREATE VIEW [%1] AS %2;\n").arg(m.captured(2), command);
+        }
+    }
+    return sql;
+}
+
+// Every shipped target writes scripts for the demo's dictionary whose
+// statements a database takes: sqlite3 reads the ANSI and Oracle scripts as
+// they stand (apart from the transaction end of the one and the SQL*Plus
+// exit of the other) and the commands the Access modules build.
+TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTakes)
+{
+    ASSERT_NE(m_app.openDemo(), nullptr);
+    const struct
+    {
+        const char *target;
+        const char *extension;
+        int nameLimit;
+        const char *textType; // the type of a short text column
+        std::function<QString(const QString &)> sql;
+    } cases[] = {
+        {"ANSI SQL-92", "sql", 128, "VARCHAR(",
+         [](const QString &script) {
+             EXPECT_TRUE(script.endsWith(QStringLiteral("\nCOMMIT;\n"))) << qPrintable(script.right(80));
+             return QStringLiteral("BEGIN;\n") + script;
+         }},
+        {"Oracle 7", "sql", 30, "VARCHAR2(",
+         [](const QString &script) {
+             EXPECT_TRUE(script.endsWith(QStringLiteral("\nEXIT\n"))) << qPrintable(script.right(80));
+             return script.chopped(5);
+         }},
+        {"Microsoft Access 97", "bas", 64, "TEXT(",
+         [](const QString &module) {
+             EXPECT_TRUE(module.contains(QStringLiteral("\nOption Compare Database\nOption Explicit\n\n"
+                                                        "Public Sub CreateExchangeObjects()\n")));
+             EXPECT_TRUE(module.endsWith(QStringLiteral("\nEnd Sub\n"))) << qPrintable(module.right(80));
+             EXPECT_EQ(module.count(QStringLiteral("CREATE TABLE")), module.count(QStringLiteral("db.Execute sql")));
+             return sqlOfBasicModule(module);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString ext = QString::fromLatin1(c.extension);
+        QString offeredName;
+        ASSERT_TRUE(menuCommand(CDlgDataDef::Command,
+                                dataDefRunner(QString::fromLatin1(c.target), [&](CDlgDataDef &d) {
+                                    offeredName = edit(d, CDlgDataDef::IdCreTab)->text();
+                                })));
+        EXPECT_EQ(offeredName, QStringLiteral("CreTab.") + ext);
+        const QString tables = script(qPrintable(QStringLiteral("CreTab.") + ext));
+        const QString views = script(qPrintable(QStringLiteral("CreView.") + ext));
+        ASSERT_FALSE(tables.isEmpty()) << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
+        EXPECT_TRUE(pane().contains(Caption + QLatin1String(c.target) + QStringLiteral(" is finished!")));
+
+        const QString db = filePath(QString::fromLatin1(c.target).left(3) + QStringLiteral(".db"));
+        for (const QString &text : {tables, views}) {
+            QFile sqlFile(filePath(QStringLiteral("run.sql")));
+            ASSERT_TRUE(sqlFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            sqlFile.write(c.sql(text).toUtf8());
+            sqlFile.close();
+            sqlite(db, QStringLiteral(".read ") + sqlFile.fileName());
+        }
+        const QStringList made = sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype tableCount = made.filter(QRegularExpression(QStringLiteral("^table "))).size();
+        EXPECT_GT(tableCount, 40);
+        EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^view V_"))).size(), tableCount);
+        for (const QString &entry : made)
+            EXPECT_LE(entry.section(QLatin1Char(' '), 1).size(), c.nameLimit + 2) << qPrintable(entry);
+        EXPECT_TRUE(sqlite(db, QStringLiteral("SELECT type FROM pragma_table_info('POSITION');"))
+                        .contains(QLatin1String(c.textType)));
+    }
+}
+
 TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersAreLeftOut)
 {
     // Two codes, one character apart in length.

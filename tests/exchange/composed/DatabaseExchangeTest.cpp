@@ -4,6 +4,7 @@
 // as they went, a missing table, a second export, and imports that resolve,
 // reject and undo as one step.
 #include "ExchangeTestSupport.h"
+#include "ObjectListSupport.h"
 #include "PostgresServer.h"
 
 #include <CDlgDataSource.h>
@@ -130,6 +131,10 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"PERSON\"")), QStringLiteral("5"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"STAFFING\"")), QStringLiteral("5"));
+    // The new file's tables are those of the shipped SQLite definition's
+    // script, with its mapped types.
+    EXPECT_TRUE(sqlite3(QStringLiteral("SELECT group_concat(type, ' ') FROM pragma_table_info('POSITION')"))
+                    .contains(QStringLiteral("VARCHAR(")));
     const QString log = pane();
     const QString title = QStringLiteral("Export from ");
     EXPECT_TRUE(log.contains(QStringLiteral("Note: all project-objects will be exported (except diagrams)!")));
@@ -168,6 +173,25 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(count(copy, Position), 0);
     EXPECT_EQ(count(copy, Unit), 0);
+}
+
+TEST_F(DatabaseExchangeTest, TheListScopeExportsTheListedObjectsAlone)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Listed"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    CListVw *list = ListObjects(m_app, doc, QStringLiteral("Position 1*"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 11); // 1 and 10 to 19
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, databaseRunner(dbFile(), [](CDlgExp &dialog) {
+                                qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeList))
+                                    ->setChecked(true);
+                                return true;
+                            })))
+        << qPrintable(m_prompt.boxTexts());
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("11"));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("0"));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Note: all ListView-objects")));
 }
 
 TEST_F(DatabaseExchangeTest, ValuesComeBackAsTheyWent)

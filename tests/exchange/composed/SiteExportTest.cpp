@@ -3,6 +3,7 @@
 // picture and image map, one XML file per type, the named-site export, and
 // the closing lines after a missing template or a stop.
 #include "ExchangeTestSupport.h"
+#include "ObjectListSupport.h"
 
 #include <ObjectXml.h>
 #include <ProjectExchange.h>
@@ -368,10 +369,31 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     EXPECT_LT(written, 60);
 }
 
-TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublish)
+TEST_F(SiteExportTest, TheListScopePublishesTheListedObjectsAlone)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Listed"));
+    ASSERT_NE(doc, nullptr);
+    for (int i = 1; i <= 5; ++i)
+        addObject(doc, 2, i, QStringLiteral("alpha %1").arg(i));
+    for (int i = 6; i <= 8; ++i)
+        addObject(doc, 2, i, QStringLiteral("beta %1").arg(i));
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_NE(ListObjects(m_app, doc, QStringLiteral("alpha*")), nullptr);
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false, 1)));
+    EXPECT_EQ(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size(), 5);
+    EXPECT_TRUE(pane().contains(QStringLiteral("HTML-Export of objects in ListView")));
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+}
+
+// The demo's site folder is relative: a copy of the project publishes below
+// its own folder, never into the folder it was copied from.
+TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublishBesideItself)
 {
     CProjDoc *doc = m_app.openDemo();
     ASSERT_NE(doc, nullptr);
+    const QString copyFolder = QFileInfo(doc->GetPathName()).absolutePath();
+    const QString shippedFolder = JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp/site"));
+    ASSERT_NE(QDir::cleanPath(copyFolder), QDir::cleanPath(JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp"))));
     QStringList offered;
     menuCommand(CDlgExp::CmdExport, [&offered](QDialog &dialog) {
         auto *exchange = qobject_cast<CDlgExp *>(&dialog);
@@ -383,11 +405,20 @@ TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublish)
             offered << sites->itemText(i);
         return int(QDialog::Rejected);
     });
-    const QString folder = JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp/site"));
+    const QString folder = JoinPath(copyFolder, QStringLiteral("site"));
     EXPECT_TRUE(offered.contains(QStringLiteral("DemoComp on the web (%1)").arg(JoinPath(folder, QStringLiteral("html_gen")))))
         << offered.join(QLatin1Char('|')).toStdString();
     for (const char *name : {"html_gen", "xml_gen", "img_gen"})
         EXPECT_TRUE(QDir(JoinPath(folder, QLatin1String(name))).exists()) << name;
+
+    const qsizetype shippedPages =
+        filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size();
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    EXPECT_GT(filesIn(JoinPath(folder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size(), 10);
+    EXPECT_FALSE(filesIn(JoinPath(folder, QStringLiteral("img_gen")), QStringLiteral("*.gif")).isEmpty());
+    EXPECT_EQ(filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size(),
+              shippedPages);
 }
 
 TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)

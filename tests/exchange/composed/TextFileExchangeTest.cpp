@@ -3,6 +3,7 @@
 // touched, a round trip in variable layout read by Python's csv module, and
 // imports that reject records and undo as one step.
 #include "ExchangeTestSupport.h"
+#include "ObjectListSupport.h"
 
 #include <ExchangeColumn.h>
 #include <ImportRun.h>
@@ -105,6 +106,57 @@ TEST_F(TextFileExchangeTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
     });
     EXPECT_FALSE(listOffered);
     EXPECT_EQ(scope, 0);
+}
+
+TEST_F(TextFileExchangeTest, TheListScopeExportsTheListsRowsInTheirOrder)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Listed"));
+    ASSERT_NE(doc, nullptr);
+    for (int i = 30; i >= 1; --i)
+        addObject(doc, 4, i, QStringLiteral("person %1").arg(i));
+    addObject(doc, 3, 99, QStringLiteral("person 2 unit")); // listed, of another type
+    CListVw *list = ListObjects(m_app, doc, QStringLiteral("person*"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 31);
+    QStringList numbersInRows;
+    for (CObj *obj : ListRows(list)) {
+        if (obj->typeId() == 4)
+            numbersInRows.append(QString::number(static_cast<CDictObj *>(obj)->m_number));
+    }
+
+    const auto chooseList = [](CDlgExp &dialog) {
+        auto *radio = qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeList));
+        EXPECT_TRUE(radio->isEnabled());
+        radio->setChecked(true);
+        return true;
+    };
+    const QString path = filePath(QStringLiteral("listed.txt"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
+                            textFileRunner(QStringLiteral("listed.txt"),
+                                           QStringLiteral("Persons (fixed columns)"), chooseList)));
+    QStringList numbersInFile;
+    for (const QString &line : fileLines(path))
+        numbersInFile.append(line.left(8).trimmed());
+    EXPECT_EQ(numbersInFile, numbersInRows);
+    const QString name = QStringLiteral("Export of ") + path;
+    EXPECT_TRUE(pane().contains(name + QStringLiteral(" is started!\n"
+                                                      "Note: all ListView-objects of type 'Person' will be exported\n"
+                                                      "Current number of exported records: 25\n"
+                                                      "30 records of type Person were exported.\n")
+                                + name + QStringLiteral(" is finished!")))
+        << qPrintable(pane());
+
+    // An open list that shows nothing keeps the scope and exports nothing;
+    // the scope stays chosen for the next run.
+    ASSERT_NE(ListObjects(m_app, doc, QStringLiteral("nobody like this")), nullptr);
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
+                            textFileRunner(QStringLiteral("listed.txt"),
+                                           QStringLiteral("Persons (fixed columns)"), [](CDlgExp &dialog) {
+                                               EXPECT_EQ(dialog.m_nScope, 1);
+                                               return true;
+                                           })));
+    EXPECT_TRUE(fileLines(path).isEmpty());
+    EXPECT_TRUE(pane().contains(QStringLiteral("0 records of type Person were exported.")));
 }
 
 TEST_F(TextFileExchangeTest, AnExportIsRefusedBeforeItsTargetIsTouched)

@@ -3,6 +3,7 @@
 // references (tools, performers, transitions) must name elements of the
 // package.
 #include "ExchangeTestSupport.h"
+#include "ObjectListSupport.h"
 
 #include <XpdlExport.h>
 #include <XpdlPackage.h>
@@ -417,6 +418,32 @@ TEST_F(XpdlExportTest, TheSelectedObjectGivesAProcessOnlyWhenItIsAnActivityDiagr
         EXPECT_EQ(package.number("count(//x:Application)"), 2);
     }
     EXPECT_TRUE(pane().contains(QStringLiteral("Note: the selected object will be exported if it is an ActivityDiagram")));
+}
+
+// The object list never shows flow diagrams (their type code keeps them out
+// of the criteria's types), so a listed activity gives no process; the
+// package still holds the project's participants and applications.
+TEST_F(XpdlExportTest, TheListScopeWalksTheListedObjects)
+{
+    CProjDoc *doc = buildWorkflow();
+    ASSERT_NE(doc, nullptr);
+    CListVw *list = ListObjects(m_app, doc, QStringLiteral("Plan"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
+                            xpdlRunner(QStringLiteral("listed.xml"), [](CDlgExp &dialog) {
+                                auto *radio = qobject_cast<QRadioButton *>(
+                                    GetDlgItem(&dialog, CDlgExp::IdScopeList));
+                                EXPECT_TRUE(radio->isEnabled());
+                                radio->setChecked(true);
+                                return true;
+                            })));
+    const QString path = filePath(QStringLiteral("listed.xml"));
+    EXPECT_EQ(schemaErrors(path), QString());
+    const Package package(path);
+    EXPECT_EQ(package.number("count(//x:WorkflowProcess)"), 0);
+    EXPECT_EQ(package.number("count(//x:Participant)"), 2);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Note: all ActivityDiagrams in the Listview will be exported")));
 }
 
 TEST_F(XpdlExportTest, AStopByTheUserClosesThePackageWithTheProcessesSoFar)

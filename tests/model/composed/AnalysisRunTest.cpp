@@ -1,6 +1,7 @@
 // The analysis run as a user reaches it: scopes, incremental mode, the
 // status of the objects, the summary lines and the stop request.
 #include "AnalysisFixture.h"
+#include "ObjectListSupport.h"
 
 #include <CDictRel.h>
 #include <CObjType.h>
@@ -57,6 +58,30 @@ TEST_F(AnalysisFixture, ACleanProjectEndsWithoutFindingsAndIsDatedFaultless)
     EXPECT_EQ(countLines(QStringLiteral("Error(35)")), 1) << qPrintable(lines().join('\n'));
     EXPECT_FALSE(doc->lastFaultlessAnalysis().isValid());
     EXPECT_EQ(unit->m_status, 2u);
+}
+
+TEST_F(AnalysisFixture, TheListScopeChecksTheListedObjectsAlone)
+{
+    CProjDoc *doc = m_app.newProject(QStringLiteral("Listed"));
+    ASSERT_NE(doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    // Both units lack the key number their type asks for.
+    CDictObj *listed = newObject(doc, OrgUnit, QStringLiteral("Sales north"));
+    CDictObj *other = newObject(doc, OrgUnit, QStringLiteral("Purchase"));
+    listed->m_number = 0;
+    other->m_number = 0;
+    ASSERT_NE(ListObjects(m_app, doc, QStringLiteral("Sales*")), nullptr);
+    FindObjTypeById(OrgUnit)->setFlag(CObjType::FlagKeyNumber, true);
+    const bool ran = analyze(CDlgAnalyzeObj::IdScopeListView);
+    FindObjTypeById(OrgUnit)->setFlag(CObjType::FlagKeyNumber, false);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(lines().first(), QStringLiteral("Analysis of objects in ListView is started!"));
+    EXPECT_TRUE(lines().contains(QStringLiteral("1 objects/relations analyzed.")))
+        << qPrintable(lines().join('\n'));
+    EXPECT_EQ(countLines(QStringLiteral("Error(35)")), 1);
+    EXPECT_TRUE(lastLine().startsWith(
+        QStringLiteral("Finished Analysis of objects in ListView - 1 Model-error(s)")));
+    EXPECT_EQ(listed->m_status, 2u);
+    EXPECT_EQ(other->m_status, 0u);
 }
 
 TEST_F(AnalysisFixture, DuplicateNamesAreReportedOnceForTheFirstAndForTheSelectedOne)

@@ -200,6 +200,10 @@ public:
     // or a new one. Null when refused or cancelled.
     CDictRel *GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
                                   CDictObj *third = nullptr, CDictRelType *type = nullptr);
+    // Moves the ends of a line's relation to other objects (either may be
+    // the one it has): the relation's symbols on other diagrams go, the
+    // views learn of the change. 0 when refused (pending message).
+    int ReattachRelationEnds(CDiagRelLine *line, CDictObj *newSource, CDictObj *newTarget);
     // The relation choice: 33195 'Manages' or 33196 'Consists of'.
     int relationChoice() const { return m_relationChoice; }
     // A relation line being drawn (pixels), over the diagram; none to end it.

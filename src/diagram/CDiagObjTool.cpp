@@ -50,13 +50,9 @@ int CDiagObjTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers, const Poin
     if (trx == CProjDoc::TrxBusy)
         return 0;
     ResetMsg();
-    std::vector<LinkedElement> templSource;
-    if (CDrawTech *tech = diagram->drawTech()) {
-        if (CLayTempl *templ = tech->DefaultTemplateFor(symbolType))
-            templSource.push_back({templ, symbolType->m_id, 0x01});
-    }
     // The constructor puts the symbol on top of the diagram's symbols, once.
-    auto *symbol = new CDiagRelRect(doc, view->DPtoLP(point), symbolType, diagram, templSource);
+    auto *symbol = new CDiagRelRect(doc, view->DPtoLP(point), symbolType, diagram,
+                                    view->templateSourceFor(symbolType));
     if (const int step = view->snapStep()) {
         Rect snapped = symbol->m_rect;
         symbol->SnapRectToGrid(&snapped, true, step);

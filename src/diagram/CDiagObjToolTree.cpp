@@ -17,12 +17,15 @@
 #include "CProjDoc.h"
 #include "ViewHint.h"
 
+#include "NumberedMessages.h"
+
 #include <algorithm>
 
 namespace {
 constexpr int LevelGap = 720;   // between a parent's bottom and its children's tops
 constexpr int SiblingGap = 360; // between children side by side
 constexpr int CmdStaffUnit = 33026;
+constexpr uint32_t MsgOutsideDiagram = 96;
 
 // The rectangles hanging below the parent by its outgoing lines.
 std::vector<CDiagRelRect *> childrenOf(const CDiagRelRect *parent)
@@ -70,8 +73,10 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
         const int shift = std::max(found->GetRect().right + SiblingGap - place.left, SiblingGap);
         place.offset(shift, 0);
     }
-    if (!diagram->ContainsRect(place))
+    if (!diagram->ContainsRect(place)) {
+        ShowMsg(MsgOutsideDiagram, 0, true, true); // shown after the tool's undo
         return 0;
+    }
     symbol->m_rect = place;
 
     // The tree line and its relation: down to a line unit, across to a
@@ -89,12 +94,8 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
         || start != parent || end != symbol)
         return 0;
     auto *line = new CDiagRelLine(doc, diagram, lineType);
-    std::vector<LinkedElement> templSource;
-    if (CDrawTech *tech = diagram->drawTech()) {
-        if (CLayTempl *templ = tech->DefaultTemplateFor(lineType))
-            templSource.push_back({templ, lineType->m_id, 0x01});
-    }
-    if (SerialObject *templ = lineType->FindAttrSource(CDiagRel::AtrLayTempl, templSource))
+    if (SerialObject *templ =
+            lineType->FindAttrSource(CDiagRel::AtrLayTempl, view->templateSourceFor(lineType)))
         line->setLayTempl(dynamic_cast<CLayTempl *>(templ));
     if (!parent->AttachLine(CObj::SetUndo, doc, line, 1)
         || !symbol->AttachLine(CObj::SetUndo, doc, line, 2)

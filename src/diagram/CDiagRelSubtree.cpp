@@ -191,6 +191,48 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
     return 1;
 }
 
+// The lines on the outlines of the symbol and of the rectangles of a list.
+static std::vector<CDiagRel *> linesOnRects(const std::vector<CDiagRel *> &symbols, CDiagRel *symbol)
+{
+    std::vector<CDiagRel *> lines;
+    std::vector<CDiagRel *> rects = symbols;
+    rects.push_back(symbol);
+    for (CDiagRel *member : rects) {
+        if (CDiagRelRect *rect = asRect(member)) {
+            for (const auto *list : {&rect->m_outgoing, &rect->m_incoming, &rect->m_thirdLines})
+                lines.insert(lines.end(), list->begin(), list->end());
+        }
+    }
+    return lines;
+}
+
+// The lines that join the moved symbol or its sub-tree to symbols that stayed
+// (relations other than the tree's own) keep their ends on the moved ones.
+static bool followOutsideLines(CDiagRel *symbol, const Rect &old, const Rect &now,
+                               const Size &offset, const std::vector<CDiagRel *> &moved,
+                               CDiagRelLine *incoming, SymbolView *view)
+{
+    std::vector<CDiagRelLine *> exclude;
+    if (incoming)
+        exclude.push_back(incoming);
+    for (CDiagRel *member : moved) {
+        if (auto *line = dynamic_cast<CDiagRelLine *>(member))
+            exclude.push_back(line);
+    }
+    for (CDiagRel *member : moved) {
+        CDiagRelRect *rect = asRect(member);
+        if (!rect || member == symbol)
+            continue;
+        const Rect before = rect->GetRect().translated(-offset.cx, -offset.cy);
+        if (!rect->FollowMove(before, true, exclude, view))
+            return false;
+    }
+    CDiagRelRect *self = asRect(symbol);
+    const bool movedOnly = now.right - now.left == old.right - old.left
+                           && now.top - now.bottom == old.top - old.bottom;
+    return !self || self->FollowMove(old, movedOnly, exclude, view);
+}
+
 // The line into a rectangle from its parent.
 static CDiagRelLine *parentLine(CDiagRel *symbol)
 {
@@ -217,20 +259,27 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         const Size offset((rect.left + (rect.right - rect.left) / 2)
                               - (old.left + (old.right - old.left) / 2),
                           rect.bottom - old.bottom);
+        // The lines that join the sub-tree to symbols outside it follow the
+        // move afterwards: where they touch its new place they do not block it.
         std::vector<CDiagRel *> moved;
-        if (!OffsetSubtree(offset, 1, moved, true, doc, this, nullptr)) {
-            ShowMsg(63);
+        OffsetSubtree(offset, 1, moved, false, nullptr, this, nullptr);
+        const std::vector<CDiagRel *> following = linesOnRects(moved, this);
+        if (!OffsetSubtree(offset, 1, moved, true, doc, this, &following)) {
+            ShowMsg(63, 0, true, true); // shown by the caller after its undo
             return refuse(doc, trx);
         }
         CDiagRelLine *incoming = parentLine(this);
         if (m_pDiagram && m_pDiagram->isKindOf(CDiagObj::staticClass())) {
-            std::vector<CDiagRel *> skip;
+            // What moved along and the lines on the symbol's own outline
+            // touch its new place without blocking it.
+            std::vector<CDiagRel *> skip = moved;
+            skip.insert(skip.end(), following.begin(), following.end());
             if (incoming)
                 skip.push_back(incoming);
             CDiagRel *found = nullptr;
             if (static_cast<CDiagObj *>(m_pDiagram)
                     ->FindSymbolInRect(NormalizeLogRect(rect), this, &skip, &found)) {
-                ShowMsg(63);
+                ShowMsg(63, 0, true, true);
                 return refuse(doc, trx);
             }
         }
@@ -249,6 +298,8 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
                 return refuse(doc, trx);
         }
         if (!setRect(this, doc, rect))
+            return refuse(doc, trx);
+        if (!followOutsideLines(this, old, rect, offset, moved, incoming, view))
             return refuse(doc, trx);
     } else {
         if (!setRect(this, doc, rect))

@@ -94,12 +94,8 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
             &lineType))
         return refuse();
     auto *line = new CDiagRelLine(doc, diagram, lineType);
-    std::vector<LinkedElement> templSource;
-    if (CDrawTech *tech = diagram->drawTech()) {
-        if (CLayTempl *templ = tech->DefaultTemplateFor(lineType))
-            templSource.push_back({templ, lineType->m_id, 0x01});
-    }
-    if (SerialObject *templ = lineType->FindAttrSource(CDiagRel::AtrLayTempl, templSource))
+    if (SerialObject *templ =
+            lineType->FindAttrSource(CDiagRel::AtrLayTempl, view->templateSourceFor(lineType)))
         line->setLayTempl(dynamic_cast<CLayTempl *>(templ));
     if (!from->AttachLine(CObj::SetUndo, doc, line, 1) || !to->AttachLine(CObj::SetUndo, doc, line, 2)
         || !line->Reroute(doc, view, a, b, false, false))

@@ -118,6 +118,16 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     }
 
     const auto &selection = view->selection();
+    if (isLine(hit) && selection.size() == 1) {
+        CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
+        entry->tracker.SetupFromElement(*view);
+        m_lineEnd = entry->tracker.HitLineEnd(point);
+        if (m_lineEnd >= 0) {
+            m_clicked = hit;
+            m_drag = Drag::LineEnd;
+        }
+        return 1;
+    }
     if (selection.size() > 1 && view->isTreeDiagram())
         return 1;
     if (std::none_of(selection.begin(), selection.end(),
@@ -146,9 +156,13 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
     if (view != m_view || m_drag == Drag::None)
         return 1;
     m_last = point;
-    if (m_drag == Drag::RubberBand)
+    if (m_drag == Drag::RubberBand) {
         view->setRubberBand(Rect(m_start, point).normalized());
-    else
+    } else if (m_drag == Drag::LineEnd) {
+        if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
+            entry->tracker.setLineEnd(m_lineEnd, point);
+        view->viewport()->update();
+    } else
         trackTo(point);
     return 1;
 }
@@ -166,7 +180,10 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         endGesture();
         return 1;
     }
-    if (point != m_start && !commitTrack(point))
+    if (drag == Drag::LineEnd) {
+        if (point != m_start && !commitLineEnd(point))
+            QApplication::beep();
+    } else if (point != m_start && !commitTrack(point))
         QApplication::beep();
     view->RefreshTrackers();
     endGesture();
@@ -230,6 +247,7 @@ void CDiagSelectTool::endGesture()
     m_view = nullptr;
     m_clicked = nullptr;
     m_hit = CDiagTracker::HitNothing;
+    m_lineEnd = -1;
 }
 
 Size CDiagSelectTool::clampedMoveOffset(const Point &point) const

@@ -48,7 +48,7 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track };
+    enum class Drag { None, RubberBand, Track, LineEnd };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).
@@ -60,6 +60,10 @@ private:
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
+    // Re-attaches the dragged end of the clicked line to the rectangle under
+    // the pixel, its relation following, in one undo step; false when
+    // refused (CDiagSelectToolLineEnd.cpp).
+    bool commitLineEnd(const Point &point);
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
@@ -68,6 +72,7 @@ private:
     CDiagVw *m_view = nullptr; // not owned; the view of the gesture
     CDiagRel *m_clicked = nullptr;
     int m_hit = -1;
+    int m_lineEnd = -1; // the dragged end of a line: 0 first, 1 last
     Point m_start;
     Point m_last;
 };

@@ -164,6 +164,25 @@ int CDiagTracker::HitTest(const Point &device) const
     return inside.contains(device) ? HitMiddle : HitNothing;
 }
 
+int CDiagTracker::HitLineEnd(const Point &device) const
+{
+    if (m_rectMode || m_points.size() < 2)
+        return -1;
+    const int half = std::max(1, m_handleSize / 2);
+    if (inSquare(m_points.front(), half, device))
+        return 0;
+    if (inSquare(m_points.back(), half, device))
+        return 1;
+    return -1;
+}
+
+void CDiagTracker::setLineEnd(int end, const Point &device)
+{
+    if (m_rectMode || m_points.empty())
+        return;
+    (end == 0 ? m_points.front() : m_points.back()) = device;
+}
+
 Qt::CursorShape CDiagTracker::CursorOfHit(int hit)
 {
     switch (hit) {

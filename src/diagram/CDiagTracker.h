@@ -65,6 +65,11 @@ public:
     // The hit code of a pixel: a handle, the middle, or nothing. On a line
     // only its point handles answer, by the handle kinds of its line kind.
     int HitTest(const Point &device) const;
+    // Which end of a tracked line a pixel lies on: 0 the first point, 1 the
+    // last, -1 neither (or a rectangle).
+    int HitLineEnd(const Point &device) const;
+    // Shows a tracked line's end (0 first, 1 last) at a pixel while it is dragged.
+    void setLineEnd(int end, const Point &device);
     // The cursor shape of a hit code.
     static Qt::CursorShape CursorOfHit(int hit);
     // Paints the border and handles.

@@ -25,6 +25,7 @@ class CDiagRelType;
 class CDict;
 class QMimeData;
 struct GenerationParams;
+struct LinkedElement;
 class MenuBuilder;
 class QMenu;
 
@@ -200,6 +201,10 @@ public:
     // or a new one. Null when refused or cancelled.
     CDictRel *GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDictObj *target,
                                   CDictObj *third = nullptr, CDictRelType *type = nullptr);
+    // Moves the ends of a line's relation to other objects (either may be
+    // the one it has): the relation's symbols on other diagrams go, the
+    // views learn of the change. 0 when refused (pending message).
+    int ReattachRelationEnds(CDiagRelLine *line, CDictObj *newSource, CDictObj *newTarget);
     // The relation choice: 33195 'Manages' or 33196 'Consists of'.
     int relationChoice() const { return m_relationChoice; }
     // A relation line being drawn (pixels), over the diagram; none to end it.
@@ -227,6 +232,12 @@ public:
 
     // The symbol type that shows an element on this diagram, or null.
     CDiagRelType *symbolTypeFor(const CObj *element) const;
+    // Where a new layout template comes from for a symbol of the type: the
+    // default template of the diagram's drawing technique for it.
+    std::vector<LinkedElement> templateSourceFor(CDiagRelType *type) const;
+    // The focus rectangle (pixels) shown while objects are dragged over the
+    // view: where the first one's symbol would land; none when not shown.
+    const std::optional<Rect> &dropFeedback() const { return m_dropFeedback; }
     // Drops objects at a pixel, one symbol each (cascading on diagrams that
     // are no trees), in one undo step; false (nothing changed) when one fails.
     bool OnDrop(const std::vector<CDictObj *> &objects, const Point &device);
@@ -259,6 +270,7 @@ protected:
     void viewportContextMenu(const QPoint &pos) override;
     void viewportMouseLeft() override { m_mousePos.reset(); }
     void viewportDragEvent(QDropEvent *event) override;
+    void viewportDragLeft() override;
 
     // ---- Clipboard (CDiagVwClipboard.cpp) ------------------------------------
 
@@ -327,6 +339,7 @@ private:
     CObjType *m_currentType = nullptr; // not owned
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
+    std::optional<Rect> m_dropFeedback;
     CDictObj *m_objectToPlace = nullptr; // not owned
     CDictRel *m_relationToPlace = nullptr; // not owned
     std::optional<std::pair<Point, Point>> m_rubberLine;

@@ -15,6 +15,7 @@
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
 #include "SelObjRequest.h"
+#include "ViewHint.h"
 
 #include "NumberedMessages.h"
 
@@ -87,4 +88,22 @@ CDictRel *CDiagVw::GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDi
     if (!ValidateNewRel(doc, source, 1, target, type))
         return nullptr;
     return new CDictRel(doc, RelTypeToCreate(type), line, source, target, third);
+}
+
+int CDiagVw::ReattachRelationEnds(CDiagRelLine *line, CDictObj *newSource, CDictObj *newTarget)
+{
+    CProjDoc *doc = projDoc();
+    auto *rel = line ? dynamic_cast<CDictRel *>(line->GetShownElement()) : nullptr;
+    if (!doc || doc->IsReadOnly() || !rel || !newSource || !newTarget)
+        return 0;
+    // The views drop the relation under its old ends and list it again under
+    // its new ones.
+    doc->UpdateAllViews(nullptr, HintObjectRemoved, rel);
+    int done = 1;
+    if (newSource != rel->m_source)
+        done = rel->ChangeEnd(doc, 0, newSource, diagram()) ? 1 : 0;
+    if (done && newTarget != rel->m_target)
+        done = rel->ChangeEnd(doc, 1, newTarget, diagram()) ? 1 : 0;
+    doc->UpdateAllViews(nullptr, HintObjectAdded, rel);
+    return done;
 }

@@ -16,6 +16,8 @@
 #include "CDictRelType.h"
 #include "CDictObjType.h"
 #include "CDictVwObjType.h"
+#include "CDrawTech.h"
+#include "CLayTempl.h"
 #include "CProjDoc.h"
 
 #include "NumberedMessages.h"
@@ -39,6 +41,17 @@ CDiagRelType *CDiagVw::symbolTypeFor(const CObj *element) const
     if (!diagType || !element || !element->type())
         return nullptr;
     return FindDiagRelType(diagType->m_diagSymbolTypes, diagType, element->type());
+}
+
+std::vector<LinkedElement> CDiagVw::templateSourceFor(CDiagRelType *type) const
+{
+    std::vector<LinkedElement> source;
+    const CDiagObj *diag = diagram();
+    if (CDrawTech *tech = diag && type ? diag->drawTech() : nullptr) {
+        if (CLayTempl *templ = tech->DefaultTemplateFor(type))
+            source.push_back({templ, type->m_id, 0x01});
+    }
+    return source;
 }
 
 std::vector<CDictObj *> CDiagVw::droppableObjects(const QMimeData *data, bool *accepted) const
@@ -70,19 +83,41 @@ void CDiagVw::viewportDragEvent(QDropEvent *event)
         if (ChildFrame *frame = GetParentFrame())
             frame->ActivateFrame();
     }
+    const Point at(event->position().toPoint());
+    if (!accepted || event->type() == QEvent::Drop)
+        viewportDragLeft();
     if (!accepted) {
         event->ignore();
         return;
     }
     event->setDropAction(Qt::CopyAction);
     if (event->type() != QEvent::Drop) {
+        if (!objects.empty()) {
+            // Measured on a symbol that belongs to no diagram: the size its
+            // template gives, centred on the mouse as the tool places it.
+            CDiagRelType *type = symbolTypeFor(objects.front());
+            CDiagRelRect probe(nullptr, DPtoLP(at), type, nullptr, templateSourceFor(type));
+            Rect landing = probe.GetRect();
+            if (const int step = snapStep())
+                probe.SnapRectToGrid(&landing, true, step);
+            m_dropFeedback = LPtoDP(landing).normalized();
+            viewport()->update();
+        }
         event->accept();
         return;
     }
-    if (OnDrop(objects, Point(event->position().toPoint())))
+    if (OnDrop(objects, at))
         event->acceptProposedAction();
     else
         event->ignore();
+}
+
+void CDiagVw::viewportDragLeft()
+{
+    if (!m_dropFeedback)
+        return;
+    m_dropFeedback.reset();
+    viewport()->update();
 }
 
 bool CDiagVw::OnDrop(const std::vector<CDictObj *> &objects, const Point &device)

@@ -181,11 +181,13 @@ void CDiagVw::paintViewport(QPainter &painter, const QRect &area)
     }
     for (const auto &entry : m_selection)
         entry->tracker.Draw(painter);
-    if (m_rubberBand) {
+    for (const auto &dotted : {m_rubberBand, m_dropFeedback}) {
+        if (!dotted)
+            continue;
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_rubberBand->toQRect());
+        painter.drawRect(dotted->toQRect());
         painter.restore();
     }
 }

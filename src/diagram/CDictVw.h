@@ -217,6 +217,8 @@ protected:
     virtual void viewportMouseLeft() {}
     // Drag enter, move and drop over the viewport (the base refuses them).
     virtual void viewportDragEvent(QDropEvent *event);
+    // A drag left the window without a drop.
+    virtual void viewportDragLeft() {}
 
     CDictVwObj *m_pObj = nullptr; // not owned
 

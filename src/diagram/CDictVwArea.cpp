@@ -87,3 +87,9 @@ void CDictVwArea::dropEvent(QDropEvent *event)
 {
     m_view->viewportDragEvent(event);
 }
+
+void CDictVwArea::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_view->viewportDragLeft();
+    QAbstractScrollArea::dragLeaveEvent(event);
+}

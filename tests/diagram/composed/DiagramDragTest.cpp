@@ -246,3 +246,72 @@ TEST_F(DiagramDragTest, DraggingOnlyLinesIsRefusedWithMessage85)
     EXPECT_EQ(PendingMsgNumber(), 85u);
     EXPECT_EQ(pointsOf(line), points);
 }
+
+namespace {
+
+// Whether a point lies on a rectangle (edges included), model units.
+bool onRect(const CDiagRel *rect, const Point &p)
+{
+    const Rect r = NormalizeLogRect(rect->GetRect());
+    return r.left <= p.x && p.x <= r.right && r.bottom <= p.y && p.y <= r.top;
+}
+
+} // namespace
+
+TEST_F(DiagramDragTest, OnATreeAMovedChildKeepsItsLinesAttachedAndUndoesInOneStep)
+{
+    CDiagObj *diagram = treeDiagram();
+    ASSERT_NE(diagram, nullptr);
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    std::vector<std::vector<Point>> linesBefore;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
+            linesBefore.push_back(pointsOf(line));
+    }
+    // A child with a tree line coming in, those with something hanging below
+    // them first, that has room below it to move down.
+    std::vector<CDiagRelRect *> children;
+    for (CDiagRelRect *rect : rectsOf(diagram)) {
+        if (!rect->m_incoming.empty())
+            children.push_back(rect);
+    }
+    std::stable_partition(children.begin(), children.end(),
+                          [](CDiagRelRect *rect) { return !rect->m_outgoing.empty(); });
+    CDiagRelRect *child = nullptr;
+    Rect before;
+    for (CDiagRelRect *candidate : children) {
+        before = candidate->GetRect();
+        const QPoint from = pixelOf(view, candidate->GetCenter());
+        drag(view, from, from + QPoint(0, 24));
+        if (candidate->GetRect() != before) {
+            child = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(child, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_FALSE(child->m_outgoing.empty()) << "only a leaf had room to move";
+
+    // Every line that ends on a symbol still ends on it; every line that
+    // starts on one still starts there (a fork's children start on its bar).
+    for (CDiagRel *symbol : diagram->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (!line || line->polyline().points().empty())
+            continue;
+        const std::vector<Point> points = pointsOf(line);
+        if (line->target())
+            EXPECT_TRUE(onRect(line->target(), points.back()))
+                << line->GetDisplayName(0).toStdString();
+        if (line->source() && !line->FindJoinedLine())
+            EXPECT_TRUE(onRect(line->source(), points.front()))
+                << line->GetDisplayName(0).toStdString();
+    }
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(child->GetRect(), before);
+    size_t i = 0;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
+            EXPECT_EQ(pointsOf(line), linesBefore[i++]);
+    }
+}

@@ -124,3 +124,48 @@ TEST_F(DiagramDropTest, ADiagramIsNeverDroppedAndNothingChanges)
     EXPECT_EQ(dropAt({diagrams().front()}, emptyPixel()), Qt::IgnoreAction);
     EXPECT_EQ(m_diagram->symbols().size(), symbols);
 }
+
+TEST_F(DiagramDropTest, AFocusRectangleShowsWhereTheSymbolLandsWhileDragging)
+{
+    const std::vector<CDictObj *> objects = newActivities(1);
+    ASSERT_EQ(objects.size(), 1u);
+    const QPoint at = emptyPixel();
+    ASSERT_FALSE(at.isNull());
+    std::unique_ptr<QMimeData> data(ObjDragData::encode(m_doc, {objects[0]->id()}));
+    QWidget *vp = m_view->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    const QPoint over = at + QPoint(12, 8);
+    QDragMoveEvent move(over, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    ASSERT_TRUE(m_view->dropFeedback().has_value());
+    const Rect shown = *m_view->dropFeedback();
+    EXPECT_NEAR(shown.center().x, over.x(), 1);
+    EXPECT_NEAR(shown.center().y, over.y(), 1);
+
+    // Leaving takes it away; coming back and dropping there gives a symbol
+    // of exactly that rectangle, and the feedback is gone.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(vp, &leave);
+    EXPECT_FALSE(m_view->dropFeedback().has_value());
+    QApplication::sendEvent(vp, &enter);
+    QApplication::sendEvent(vp, &move);
+    QDropEvent drop(QPointF(over), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &drop);
+    EXPECT_FALSE(m_view->dropFeedback().has_value());
+    CDiagRel *symbol = nullptr;
+    for (CDiagRel *s : m_diagram->symbols()) {
+        if (s->GetShownElement() == objects[0])
+            symbol = s;
+    }
+    ASSERT_NE(symbol, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_view->LPtoDP(symbol->GetRect()).normalized(), shown);
+
+    // What cannot be dropped shows nothing.
+    std::unique_ptr<QMimeData> diagram(ObjDragData::encode(m_doc, {diagrams().front()->id()}));
+    QDragEnterEvent refused(at, Qt::CopyAction, diagram.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_FALSE(m_view->dropFeedback().has_value());
+}

@@ -8,6 +8,7 @@
 
 #include <CDiagRelType.h>
 #include <CDictObj.h>
+#include <CDictRel.h>
 #include <SelObjRequest.h>
 
 #include <CommandId.h>
@@ -206,4 +207,58 @@ TEST_F(DiagramObjectToolTest, OnlyExistingWithExactlyOneEligibleTakesItWithMessa
     status = SelObjRequest::ExistingOnly;
     EXPECT_EQ(PromptNewDictObj(m_doc, true, &status, type, &request), nullptr);
     EXPECT_EQ(PendingMsgNumber(), 5u);
+}
+
+TEST_F(DiagramEditorFixture, OnATreeANewUnitHangsBelowTheClickedParentWithItsLineInOneStep)
+{
+    constexpr int AddLineUnit = 33025;
+    CDiagObj *diagram = nullptr;
+    for (CDiagObj *d : diagrams()) {
+        const auto *type = dynamic_cast<const CDictVwObjType *>(d->type());
+        if (type && type->IsGenKind1Or2() && FindToolType(d->type(), AddLineUnit))
+            diagram = d;
+    }
+    ASSERT_NE(diagram, nullptr);
+    diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    // The demo's chart fills its diagram: a new unit below its top would
+    // leave the area, which the tool says, leaving nothing.
+    CDiagRelRect *parent = rectsOf(diagram).front();
+    const size_t children = parent->m_outgoing.size();
+    const size_t symbols = diagram->symbols().size();
+    const size_t objects = m_doc->GetObjList().size();
+    ASSERT_TRUE(m_app.toolBarCommand(AddLineUnit));
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Night shift"))};
+    click(view, pixelOf(view, parent->GetCenter()));
+    EXPECT_EQ(PendingMsgNumber(), 96u) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(diagram->symbols().size(), symbols);
+    EXPECT_EQ(m_doc->GetObjList().size(), objects);
+
+    // With a wider diagram the unit finds its place right of its siblings.
+    diagram->SetSize(Size(diagram->size().cx * 2, diagram->size().cy));
+    view->UpdateScrollSizes(false);
+    ASSERT_TRUE(m_app.toolBarCommand(AddLineUnit));
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Night shift"))};
+    click(view, pixelOf(view, parent->GetCenter()));
+    ASSERT_EQ(parent->m_outgoing.size(), children + 1) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *line = parent->m_outgoing.back();
+    CDiagRelRect *child = line->target();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetShownElement()->GetName(), QStringLiteral("Night shift"));
+    // Below the parent, overlapping nothing, the line joining the two outlines.
+    const Rect p = NormalizeLogRect(parent->GetRect());
+    const Rect c = NormalizeLogRect(child->GetRect());
+    EXPECT_LT(c.top, p.bottom);
+    std::vector<CDiagRel *> skip = {line};
+    EXPECT_FALSE(diagram->FindSymbolInRect(c, child, &skip, nullptr));
+    auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
+    ASSERT_NE(rel, nullptr);
+    EXPECT_EQ(rel->m_source, parent->GetShownElement());
+    EXPECT_EQ(rel->m_target, child->GetShownElement());
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(parent->m_outgoing.size(), children);
+    EXPECT_EQ(diagram->symbols().size(), symbols);
 }

@@ -148,3 +148,105 @@ TEST_F(DiagramRelationToolTest, EndsCloserThan70UnitsAreRefusedWithMessage44)
     EXPECT_EQ(m_diagram->symbols().size(), symbols);
     EXPECT_EQ(m_doc->GetObjList().size(), objects);
 }
+
+namespace {
+
+// A line drawn from A to B, and a third rectangle C that the line's relation
+// may reach from A instead of B.
+class DiagramLineEndTest : public DiagramRelationToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DiagramRelationToolTest::SetUp();
+        ASSERT_TRUE(m_app.toolBarCommand(m_command));
+        drag(m_view, pixelOf(m_view, m_a->GetCenter()),
+             m_view->LPtoDP(m_b->GetCenter()).toQPoint());
+        ASSERT_FALSE(m_a->m_outgoing.empty()) << qPrintable(m_app.prompt().boxTexts());
+        m_line = m_a->m_outgoing.back();
+        m_rel = dynamic_cast<CDictRel *>(m_line->GetShownElement());
+        ASSERT_NE(m_rel, nullptr);
+        auto *type = dynamic_cast<CDictRelType *>(m_rel->type());
+        for (CDiagRelRect *c : rectsOf(m_diagram)) {
+            auto *obj = dynamic_cast<CDictObj *>(c->GetShownElement());
+            if (c == m_a || c == m_b || !obj || obj == m_rel->m_target
+                || !ValidateNewRel(m_doc, m_rel->m_source, 1, obj, type, m_rel, false))
+                continue;
+            m_c = c;
+            break;
+        }
+        ResetMsg();
+    }
+
+    // Drags the line's last point to a model point; the line is selected.
+    void dragEndTo(const Point &to)
+    {
+        m_view->Select(m_line, CDiagVw::SelClearFirst);
+        const QPoint target = pixelOf(m_view, to);
+        const QPoint end = m_view->LPtoDP(m_line->polyline().points().back()).toQPoint();
+        drag(m_view, end, target);
+    }
+
+    CDiagRelLine *m_line = nullptr;
+    CDictRel *m_rel = nullptr;
+    CDiagRelRect *m_c = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramLineEndTest, AnEndDroppedOnAnotherRectangleTakesTheRelationAlongInOneStep)
+{
+    ASSERT_NE(m_c, nullptr) << "no third symbol the relation may reach";
+    CDictObj *oldTarget = m_rel->m_target;
+    dragEndTo(m_c->GetCenter());
+
+    EXPECT_EQ(m_line->target(), m_c) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_rel->m_target, m_c->GetShownElement());
+    EXPECT_NE(std::find(m_c->m_incoming.begin(), m_c->m_incoming.end(), m_line),
+              m_c->m_incoming.end());
+    EXPECT_EQ(std::find(m_b->m_incoming.begin(), m_b->m_incoming.end(), m_line),
+              m_b->m_incoming.end());
+    // The line now ends on C's outline.
+    const Point end = m_line->polyline().points().back();
+    const Rect c = NormalizeLogRect(m_c->GetRect());
+    EXPECT_TRUE(c.left <= end.x && end.x <= c.right && c.bottom <= end.y && end.y <= c.top);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(m_line->target(), m_b);
+    EXPECT_EQ(m_rel->m_target, oldTarget);
+}
+
+TEST_F(DiagramLineEndTest, RefusedDropsLeaveLineAndRelationAsTheyWere)
+{
+    // Empty space: a point beside B that no symbol covers.
+    const Rect b = NormalizeLogRect(m_b->GetRect());
+    Point empty;
+    for (int dx = 200; dx < 4000 && empty == Point(); dx += 200) {
+        for (const Point &p : {Point(b.right + dx, b.top), Point(b.left - dx, b.bottom)}) {
+            if (m_diagram->ContainsPoints(&p, 1) && !m_view->HitTestSymbols(p, false)) {
+                empty = p;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(empty, Point());
+    const struct {
+        const char *what;
+        Point to;
+        uint32_t message;
+    } cases[] = {
+        {"empty space", empty, 43},
+        {"the end's own symbol", m_b->GetCenter() + Size(0, -30), 44},
+        {"the symbol at the other end", m_a->GetCenter(), 45},
+    };
+    CDictObj *target = m_rel->m_target;
+    const std::vector<Point> points = m_line->polyline().points();
+    for (const auto &c : cases) {
+        ResetMsg();
+        dragEndTo(c.to);
+        EXPECT_EQ(PendingMsgNumber(), c.message) << c.what;
+        EXPECT_EQ(m_line->target(), m_b) << c.what;
+        EXPECT_EQ(m_rel->m_target, target) << c.what;
+        EXPECT_EQ(m_line->polyline().points(), points) << c.what;
+    }
+}

@@ -482,7 +482,7 @@ void Archive::writeObject(const SerialObject *object)
         return;
     }
     // One probe finds or makes the entry: 0 (no index is 0) marks a new one.
-    uint32_t &storedIndex = m_storedObjects[object];
+    uint32_t &storedIndex = m_storedObjects.findOrAdd(object);
     if (storedIndex != 0) {
         writeIndexTag(storedIndex, false);
         return;

@@ -8,10 +8,14 @@ constexpr size_t kFirstSize = 1024;
 
 size_t PointerNumbers::slotFor(const void *key) const
 {
-    // Fibonacci hashing: the high bits of the product spread neighbouring
-    // heap addresses over the table.
-    const uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(key));
-    return size_t((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
+    // Objects are mostly stored in the order they were made, so neighbouring
+    // addresses keep neighbouring slots (a cache line serves several), while
+    // the address bits above the table's size scatter (Fibonacci hashing)
+    // the regions that would otherwise fold onto one another.
+    const uint64_t unit = uint64_t(reinterpret_cast<uintptr_t>(key)) >> 4;
+    const int tableBits = 64 - m_shift;
+    const uint64_t region = unit >> tableBits;
+    return size_t((unit + ((region * 0x9E3779B97F4A7C15ull) >> m_shift)) & (m_slots.size() - 1));
 }
 
 void PointerNumbers::grow()

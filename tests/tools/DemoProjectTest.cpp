@@ -1,6 +1,7 @@
 // The demonstration project and the shipped cabinets the build makes: the
 // demo unpacked from "DemoComp.Cab" opens and holds the organisation of its
-// source, and the demo tool refuses a faulty source with the line at fault.
+// source, and the demo tool refuses a faulty source with the line at fault. A
+// generated project saves back byte for byte.
 #include "CZunApp.h"
 
 #include "CDiagObj.h"

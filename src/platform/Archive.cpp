@@ -40,8 +40,14 @@ Archive::Archive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode)
 {
     if (auto *file = qobject_cast<QFileDevice *>(device))
         m_fileName = file->fileName();
-    if (mode == Load)
+    if (mode == Load) {
         m_loaded.resize(1);
+    } else {
+        // Output goes straight into a block of fixed size, [m_cur, m_end) free.
+        m_buffer.resize(kBlockSize);
+        m_cur = m_buffer.constData();
+        m_end = m_cur + kBlockSize;
+    }
 }
 
 Archive::~Archive()
@@ -68,7 +74,7 @@ qint64 Archive::pos() const
         return 0;
     if (m_mode == Load)
         return m_device->pos() - (m_end - m_cur);
-    return m_device->pos() + m_buffer.size();
+    return m_device->pos() + (m_cur - m_buffer.constData());
 }
 
 void Archive::raise(int cause) const
@@ -149,11 +155,12 @@ void Archive::refill(qint64 size)
 
 void Archive::flushOutput()
 {
-    const qint64 size = m_buffer.size();
+    const char *base = m_buffer.constData();
+    const qint64 size = m_cur - base;
     if (size == 0)
         return;
-    const qint64 written = m_device->write(m_buffer.constData(), size);
-    m_buffer.resize(0); // keeps the capacity
+    const qint64 written = m_device->write(base, size);
+    m_cur = base;
     if (written != size)
         raiseDeviceError();
 }
@@ -188,15 +195,16 @@ void Archive::writeBytes(const char *data, qint64 size)
     checkStoring();
     if (size <= 0)
         return;
-    if (m_buffer.size() + size > kBlockSize) {
+    if (m_end - m_cur < size) {
         flushOutput();
-        if (size >= kBlockSize) {
+        if (size > m_end - m_cur) {
             if (m_device->write(data, size) != size)
                 raiseDeviceError();
             return;
         }
     }
-    m_buffer.append(data, size);
+    std::memcpy(const_cast<char *>(m_cur), data, size_t(size));
+    m_cur += size;
 }
 
 void Archive::readBytes(char *data, qint64 size)
@@ -253,9 +261,10 @@ template <class T> void Archive::writeValue(T v)
 {
     checkStoring();
     const T le = qToLittleEndian(v);
-    if (m_buffer.size() + qint64(sizeof(T)) > kBlockSize)
+    if (m_end - m_cur < qint64(sizeof(T)))
         flushOutput();
-    m_buffer.append(reinterpret_cast<const char *>(&le), sizeof(T));
+    std::memcpy(const_cast<char *>(m_cur), &le, sizeof(T));
+    m_cur += sizeof(T);
 }
 
 template <class T> T Archive::readValue()
@@ -358,6 +367,20 @@ quint64 Archive::readStringLength(bool *unicode)
 
 Archive &Archive::operator<<(const QString &text)
 {
+    // Most texts fit the code page and the block: encoded in place, no copy.
+    const qint64 length = text.size();
+    if (length < kUnicodeMark) {
+        checkStoring();
+        const qint64 prefix = length < kLongLength ? 1 : 3;
+        if (m_end - m_cur < prefix + length)
+            flushOutput();
+        if (m_end - m_cur >= prefix + length
+            && Win1252::encodeInto(text, const_cast<char *>(m_cur) + prefix)) {
+            writeStringLength(quint64(length)); // fits: no flush between
+            m_cur += length;
+            return *this;
+        }
+    }
     bool lossless = true;
     const QByteArray bytes = Win1252::encode(text, &lossless);
     if (lossless) {
@@ -458,8 +481,10 @@ void Archive::writeObject(const SerialObject *object)
         writeValue(kNullTag);
         return;
     }
-    if (const auto it = m_storedObjects.constFind(object); it != m_storedObjects.constEnd()) {
-        writeIndexTag(it.value(), false);
+    // One probe finds or makes the entry: 0 (no index is 0) marks a new one.
+    uint32_t &storedIndex = m_storedObjects.findOrAdd(object);
+    if (storedIndex != 0) {
+        writeIndexTag(storedIndex, false);
         return;
     }
     const RuntimeClass *cls = object->runtimeClass();
@@ -476,7 +501,7 @@ void Archive::writeObject(const SerialObject *object)
         writeBytes(cls->className, qint64(nameLength));
         m_storedClasses.insert(cls, takeIndex());
     }
-    m_storedObjects.insert(object, takeIndex());
+    storedIndex = takeIndex();
     const_cast<SerialObject *>(object)->Serialize(*this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PointerNumbers.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -169,7 +171,7 @@ private:
     mutable qint64 m_deviceSize = -1; // Load: the device's size, cached
     uint32_t m_currentSchema = uint32_t(-1);
     // Store: what has been given an index in this archive.
-    QHash<const void *, uint32_t> m_storedObjects;
+    PointerNumbers m_storedObjects;
     QHash<const RuntimeClass *, uint32_t> m_storedClasses;
     // Load: the index space, classes and objects alike (entry 0 is unused).
     std::vector<LoadEntry> m_loaded;

@@ -53,6 +53,17 @@ QByteArray encode(const QString &text, bool *lossless)
     return out;
 }
 
+bool encodeInto(QStringView text, char *out)
+{
+    for (const QChar c : text) {
+        const int b = byteFor(c.unicode());
+        if (b < 0)
+            return false;
+        *out++ = char(b);
+    }
+    return true;
+}
+
 QString decode(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);

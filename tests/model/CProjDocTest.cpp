@@ -310,4 +310,45 @@ TEST_F(CProjDocTest, ObjectListOwnsAndFindsItsObjectsById)
     EXPECT_EQ(doc.GetTypeCounter(d.sub, true), 0);
 }
 
+// Ids from a file are not always the program's sequence: far beyond the
+// number of objects, negative, or changed after the object was listed. Each is
+// still found, the first object keeps a duplicated id, and taking an object
+// out forgets only its own entry.
+TEST_F(CProjDocTest, ObjectsAreFoundByAnyIdTheyCarry)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    CDictObj *b = newObj(d.person, QStringLiteral("B"));
+    CDictObj *c = newObj(d.person, QStringLiteral("C"));
+    ASSERT_EQ(doc.FindObjInListById(a->id()), a); // the index is built
+    struct Case
+    {
+        CDictObj *obj;
+        int32_t id;
+    };
+    for (const Case &k : {Case{a, 0x7FFFFFFF}, Case{b, -5}, Case{c, 3000000}}) {
+        doc.RemoveObj(k.obj);
+        k.obj->setId(k.id);
+        doc.AddObj(k.obj);
+        EXPECT_EQ(doc.FindObjInListById(k.id), k.obj) << k.id;
+    }
+    // Changed while listed: the old id finds nothing, the new one the object.
+    c->setId(12);
+    EXPECT_EQ(doc.FindObjInListById(3000000), nullptr);
+    EXPECT_EQ(doc.FindObjInListById(12), c);
+
+    CDictObj *twin = newObj(d.person, QStringLiteral("Twin"));
+    doc.RemoveObj(twin);
+    twin->setId(12);
+    doc.AddObj(twin);
+    EXPECT_EQ(doc.FindObjInListById(12), c);
+    doc.RemoveObj(twin);
+    EXPECT_EQ(doc.FindObjInListById(12), c);
+    doc.AddObj(twin);
+    for (const Case &k : {Case{a, 0x7FFFFFFF}, Case{b, -5}}) {
+        doc.RemoveObj(k.obj);
+        EXPECT_EQ(doc.FindObjInListById(k.id), nullptr) << k.id;
+        doc.AddObj(k.obj);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,43 @@ TEST(ArchiveTest, TextBeyondWindows1252UsesTheUnicodeForm)
         EXPECT_EQ(ar.readString(), QStringLiteral("x"));
     });
     EXPECT_EQ(longBytes.mid(bytes.size(), 6).toHex(), QByteArray::fromHex("fffeff" "ff2e01").toHex());
+}
+
+// Output is gathered in blocks of 64 KiB: values and texts that meet a block's
+// end, texts that turn out to need the Unicode form after their first
+// characters, and the position reported while storing must not depend on where
+// the block ends.
+TEST(ArchiveTest, StoringAcrossTheBlockEndKeepsTheBytesAndPosition)
+{
+    const QStringList texts = {QStringLiteral("abc"), QString::fromUtf8("ab组c"),
+                               QString(300, QLatin1Char('k')), QString()};
+    const auto writeTexts = [&](Archive &ar, std::vector<qint64> *positions) {
+        for (const QString &text : texts) {
+            ar << text << uint32_t(0xA1B2C3D4);
+            positions->push_back(ar.pos());
+        }
+    };
+    std::vector<qint64> alonePositions;
+    const QByteArray alone = store([&](Archive &ar) { writeTexts(ar, &alonePositions); });
+    constexpr int kBlock = 64 * 1024;
+    for (const int filler : {kBlock - 320, kBlock - 7, kBlock - 4, kBlock - 2, kBlock - 1, kBlock}) {
+        std::vector<qint64> positions;
+        const QByteArray bytes = store([&](Archive &ar) {
+            ar.writeBytes(QByteArray(filler, 'f').constData(), filler);
+            EXPECT_EQ(ar.pos(), filler);
+            writeTexts(ar, &positions);
+        });
+        ASSERT_EQ(bytes.size(), filler + alone.size()) << filler;
+        EXPECT_TRUE(bytes.mid(filler) == alone) << filler;
+        for (size_t i = 0; i < positions.size(); ++i)
+            EXPECT_EQ(positions[i], filler + alonePositions[i]) << filler << " text " << i;
+    }
+    load(alone, [&](Archive &ar) {
+        for (const QString &text : texts) {
+            EXPECT_EQ(ar.readString(), text);
+            EXPECT_EQ(ar.read<uint32_t>(), 0xA1B2C3D4u);
+        }
+    });
 }
 
 TEST(ArchiveTest, Counts)

@@ -1,6 +1,7 @@
 // The demonstration project and the shipped cabinets the build makes: the
 // demo unpacked from "DemoComp.Cab" opens and holds the organisation of its
-// source, and the demo tool refuses a faulty source with the line at fault.
+// source, and the demo tool refuses a faulty source with the line at fault. A
+// generated project saves back byte for byte.
 #include "CZunApp.h"
 
 #include "CDiagObj.h"
@@ -199,4 +200,29 @@ TEST_F(DemoProjectTest, TheToolRefusesAFaultySourceWithItsLine)
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/faulty.prj"))));
     }
+}
+
+// Saving keeps the file's bytes: a generated project (tools/projectgen: 70
+// objects with their relations, flow diagram, organisation chart and hub, made
+// with `zungen 70 5 > g.txt && zundemo build g.txt Generated70.prj`) opened and
+// saved gives its "Contents" stream back byte for byte, on a first save under
+// a new name and on a save over itself. Rebuild the fixture only for a
+// deliberate change of the format.
+TEST_F(DemoProjectTest, AGeneratedProjectSavesItsContentsBackByteForByte)
+{
+    const QString fixture = TestPaths::data(QStringLiteral("generated/Generated70.prj"));
+    const QByteArray original = contentsOf(fixture);
+    ASSERT_GT(original.size(), 10000);
+
+    const QString opened = path(QStringLiteral("Opened.prj")); // the fixture stays untouched
+    ASSERT_TRUE(QFile::copy(fixture, opened));
+    const QString saved = path(QStringLiteral("Saved.prj"));
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(opened, &error)) << error.toStdString();
+    ASSERT_GT(doc.GetObjList().size(), 70u);
+    ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
+    EXPECT_TRUE(contentsOf(saved) == original) << "the first save differs";
+    ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
+    EXPECT_TRUE(contentsOf(saved) == original) << "the save over itself differs";
 }

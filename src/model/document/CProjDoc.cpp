@@ -176,8 +176,8 @@ void CProjDoc::AddObj(CObj *obj)
     if (m_idIndexValid) {
         if (obj->id() == 0)
             m_unnumbered.push_back(obj);
-        else if (!m_idIndex.contains(obj->id()))
-            m_idIndex.insert(obj->id(), obj);
+        else
+            m_idIndex.insertFirst(obj->id(), obj);
     }
     if (obj->id() > m_highestObjId)
         m_highestObjId = obj->id();
@@ -196,9 +196,7 @@ CObj *CProjDoc::RemoveObj(CObj *obj)
             it->release();
             m_objects.erase(std::next(it).base());
             if (m_idIndexValid) {
-                const auto found = m_idIndex.constFind(obj->id());
-                if (found != m_idIndex.cend() && found.value() == obj)
-                    m_idIndex.erase(found);
+                m_idIndex.eraseIf(obj->id(), obj);
                 std::erase(m_unnumbered, obj);
             }
             return obj;
@@ -220,12 +218,12 @@ void CProjDoc::rebuildIdIndex() const
 {
     m_idIndex.clear();
     m_unnumbered.clear();
-    m_idIndex.reserve(qsizetype(m_objects.size()));
+    m_idIndex.reserve(m_objects.size());
     for (const auto &obj : m_objects) {
         if (obj->id() == 0)
             m_unnumbered.push_back(obj.get());
-        else if (!m_idIndex.contains(obj->id()))
-            m_idIndex.insert(obj->id(), obj.get());
+        else
+            m_idIndex.insertFirst(obj->id(), obj.get());
     }
     m_idIndexValid = true;
 }
@@ -235,8 +233,7 @@ void CProjDoc::indexNumbered() const
     std::erase_if(m_unnumbered, [this](CObj *obj) {
         if (obj->id() == 0)
             return false;
-        if (!m_idIndex.contains(obj->id()))
-            m_idIndex.insert(obj->id(), obj);
+        m_idIndex.insertFirst(obj->id(), obj);
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Document.h"
+#include "ObjIdIndex.h"
 #include "SerialObject.h"
 
 #include "OleDate.h"
@@ -584,7 +585,7 @@ private:
     // Services.
     int32_t m_highestObjId = 0;
     QHash<int32_t, int32_t> m_typeCounters; // type id -> highest number
-    mutable QHash<int32_t, CObj *> m_idIndex;
+    mutable ObjIdIndex m_idIndex;
     mutable bool m_idIndexValid = false;
     // Objects that entered the list without an id (not owned): indexed once
     // they have one, so that a lookup never walks the whole list.

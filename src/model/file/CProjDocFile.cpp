@@ -362,7 +362,7 @@ bool CProjDoc::LoadContents(const QByteArray &contents, const QString &fileName,
 bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
 {
     QBuffer buffer(contents);
-    contents->clear();
+    contents->resize(0); // keeps what the caller reserved
     buffer.open(QIODevice::WriteOnly);
     try {
         Archive ar(&buffer, Archive::Store);
@@ -464,7 +464,16 @@ bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
 
 bool CProjDoc::writeProjectFile(const QString &path, QString *errorMessage)
 {
+    const CompoundStorage root = openedRoot();
     QByteArray contents;
+    // The project is about as large as when it was read: reserving that spares
+    // copying the stream over and over as it grows.
+    if (root.isValid()) {
+        for (const CompoundStorage::Entry &entry : root.entries()) {
+            if (entry.type == CompoundStorage::EntryType::Stream && entry.name == ContentsStream)
+                contents.reserve(qsizetype(entry.size + entry.size / 8));
+        }
+    }
     if (!StoreContents(&contents, errorMessage))
         return false;
     CompoundFileWriter writer(path);
@@ -474,7 +483,6 @@ bool CProjDoc::writeProjectFile(const QString &path, QString *errorMessage)
             *errorMessage = withFileName(error, path);
         return false;
     }
-    const CompoundStorage root = openedRoot();
     if (root.isValid() && !root.classId().isEmpty())
         writer.setClassId(root.classId());
     writer.writeStream(ContentsStream, contents);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Numbers given to pointers (an archive's index of the objects it stored),
+// found or made in one probe of a flat table: a store of a large project asks
+// it once per object reference, and a table of linked nodes costs a cache miss
+// or two more per question.
+class PointerNumbers
+{
+public:
+    // The number kept for key (not null), or a new entry holding 0 for the
+    // caller to set. The reference holds until the next call.
+    uint32_t &findOrAdd(const void *key);
+    size_t size() const { return m_count; }
+
+private:
+    struct Slot
+    {
+        const void *key = nullptr;
+        uint32_t number = 0;
+    };
+    size_t slotFor(const void *key) const;
+    void grow();
+
+    std::vector<Slot> m_slots; // a power of two, at most half used
+    size_t m_count = 0;
+    int m_shift = 64;
+};

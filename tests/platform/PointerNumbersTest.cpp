@@ -1,0 +1,37 @@
+#include "PointerNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// Addresses of objects made one after another, spread over the address space,
+// or folding onto the same slots of a small table: every one keeps its own
+// number through the table's growth.
+TEST(PointerNumbersTest, EveryAddressKeepsItsNumberThroughGrowth)
+{
+    struct Case
+    {
+        uintptr_t base;
+        uintptr_t stride;
+    };
+    const Case cases[] = {
+        {0x10000, 16},                     // neighbours
+        {0x7f0000000000, 4096},            // one per page
+        {0x10000, uintptr_t(1) << 24},     // the same low bits, far apart
+        {0x5555'0000'0000, 48 * 1024 + 16} // an odd stride
+    };
+    for (const Case &c : cases) {
+        PointerNumbers numbers;
+        constexpr uint32_t kCount = 50000;
+        const auto key = [&](uint32_t i) { return reinterpret_cast<const void *>(c.base + i * c.stride); };
+        for (uint32_t i = 1; i <= kCount; ++i) {
+            uint32_t &number = numbers.findOrAdd(key(i));
+            ASSERT_EQ(number, 0u) << c.stride << " key " << i;
+            number = i;
+        }
+        EXPECT_EQ(numbers.size(), kCount);
+        for (uint32_t i = 1; i <= kCount; ++i)
+            ASSERT_EQ(numbers.findOrAdd(key(i)), i) << c.stride << " key " << i;
+        EXPECT_EQ(numbers.size(), kCount);
+    }
+}

@@ -16,6 +16,8 @@ class CObj;
 class CPropPageAtt;
 class CPropPageBool;
 class CPropPagePrd;
+class CPropPageGra;
+class CPropPageGrd;
 class CPropPageGrm;
 class CPropPageRel;
 class CPropPageTxt;
@@ -109,6 +111,8 @@ public:
     CPropPagePrd *productsPage() const { return m_pagePrd; }
     CPropPageTxt *descriptionsPage() const { return m_pageTxt; }
     CPropPageGrm *matrixGraphicPage() const { return m_pageGrm; }
+    CPropPageGra *graphicPage() const { return m_pageGra; }
+    CPropPageGrd *diagramGraphicPage() const { return m_pageGrd; }
     CDictPPg *activePage() const;
     // A page tells the view it became active (kept in the history entry).
     void noteActivePage(CDictPPg *page);
@@ -178,4 +182,6 @@ private:
     CPropPagePrd *m_pagePrd = nullptr;   // owned: child
     CPropPageTxt *m_pageTxt = nullptr;   // owned: child
     CPropPageGrm *m_pageGrm = nullptr;   // owned: child
+    CPropPageGra *m_pageGra = nullptr;   // owned: child
+    CPropPageGrd *m_pageGrd = nullptr;   // owned: child
 };

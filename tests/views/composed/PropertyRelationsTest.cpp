@@ -10,6 +10,8 @@
 #include <CPropVw2.h>
 #include <CTreeVw.h>
 
+#include <CDlgRelType.h>
+
 #include <ChildFrame.h>
 
 #include <CDictObj.h>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,51 @@ TEST_F(PropertyRelationsTest, AProductAddedToTheSelectedFlowIsListedUnderIt)
     EXPECT_FALSE(lines(page->productList()).contains(QStringLiteral("Parcel")));
     for (int i = 0; i < page->productList()->count(); ++i)
         EXPECT_EQ(page->productRelationAt(i), nullptr);
+}
+
+TEST_F(PropertyRelationsTest, AddJoinsTheElementToANewObjectByTheChosenRelationType)
+{
+    CPropVw2 *view = openProperties(m_bill);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    const int before = page->relationList()->count();
+    QString chosenText;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *types = qobject_cast<CDlgRelType *>(&dialog);
+        if (!types)
+            return int(QDialog::Rejected);
+        // The first relation to a new object that the element starts.
+        for (int i = 0; i < types->outgoingCount(); ++i) {
+            QTreeWidgetItem *item = types->list()->topLevelItem(i);
+            if (item->text(0).contains(QStringLiteral("<NewOrExisting-"))) {
+                types->list()->setCurrentItem(item);
+                chosenText = item->text(0);
+                break;
+            }
+        }
+        types->accept();
+        return types->result();
+    }};
+    m_names = {QStringLiteral("Ship")};
+    ASSERT_TRUE(page->button(CPropPageRel::IdAdd)->isEnabled());
+    page->button(CPropPageRel::IdAdd)->click();
+    ASSERT_FALSE(chosenText.isEmpty());
+    ASSERT_EQ(page->relationList()->count(), before + 1) << qPrintable(chosenText);
+    const int row = page->relationList()->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->relationAt(row)->m_source, m_bill);
+    EXPECT_EQ(page->otherList()->item(row)->text(), QStringLiteral("Ship"));
+
+    // Cancelled at the name: nothing is left behind.
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *types = qobject_cast<CDlgRelType *>(&dialog);
+        types->list()->setCurrentItem(types->list()->topLevelItem(0));
+        types->accept();
+        return types->result();
+    }};
+    const size_t objects = m_doc->GetObjList().size();
+    page->button(CPropPageRel::IdAdd)->click();
+    EXPECT_EQ(m_doc->GetObjList().size(), objects);
 }
 
 TEST_F(PropertyRelationsTest, TheProductsPageOfAFlowListsAndAddsItsProducts)

@@ -461,7 +461,7 @@ void CPropPageRel::updateButtons()
     button(IdProperties)->setEnabled(selected != nullptr);
     const bool deletable = m_nFocusList == FocusProducts ? productRelationAt(m_products->currentRow())
                                                          : relationAt(m_rels->currentRow());
-    button(IdDelete)->setEnabled(writable && deletable && m_view->canDelete());
+    button(IdDelete)->setEnabled(writable && deletable);
     bool canAdd = writable && m_pObj;
     if (m_nFocusList == FocusProducts)
         canAdd = writable && m_products->currentRow() >= 0 && flowOfProductLine(m_products->currentRow());

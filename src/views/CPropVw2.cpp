@@ -32,6 +32,7 @@
 
 #include "ChildFrame.h"
 #include "CmdUI.h"
+#include "CommandId.h"
 #include "DocManager.h"
 #include "DocTemplate.h"
 #include "Prompt.h"
@@ -260,14 +261,12 @@ void CPropVw2::noteActivePage(CDictPPg *page)
         it->page = page->templateId();
 }
 
-bool CPropVw2::canDelete() const
+bool CPropVw2::DeleteElement(CObj *element)
 {
-    return false;
-}
-
-bool CPropVw2::DeleteElement(CObj *)
-{
-    return false;
+    CProjDoc *doc = projDoc();
+    if (!doc || !element || doc->IsReadOnly())
+        return false;
+    return doc->DeleteWithDialog({element}, CommandId::EditClear) != 0;
 }
 
 void CPropVw2::noteRelationFilters(int32_t relTypeFilter, int32_t objFilter)

@@ -119,7 +119,6 @@ public:
     // Deletes an element of the pages' lists through the document's delete
     // dialog; false when nothing was deleted.
     bool DeleteElement(CObj *element);
-    bool canDelete() const;
     // The relations page keeps its filters in the shown element's entry.
     void noteRelationFilters(int32_t relTypeFilter, int32_t objFilter);
     QString frameTitle() const;

@@ -222,6 +222,28 @@ TEST_F(PropertyRelationsTest, AddJoinsTheElementToANewObjectByTheChosenRelationT
     EXPECT_EQ(m_doc->GetObjList().size(), objects);
 }
 
+TEST_F(PropertyRelationsTest, DeleteTakesTheSelectedRelationThroughTheDeleteDialog)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    page->relationList()->setCurrentRow(rowOf(page, m_toBill));
+    ASSERT_TRUE(page->button(CPropPageRel::IdDelete)->isEnabled());
+    QStringList asked;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        asked.append(QString::fromLatin1(dialog.metaObject()->className()));
+        return int(QDialog::Accepted);
+    }};
+    page->button(CPropPageRel::IdDelete)->click();
+    ComposedApp::processEvents();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("CDlgDelete")});
+    ASSERT_EQ(page->relationList()->count(), 1);
+    EXPECT_EQ(page->relationAt(0), m_toPack);
+    // The products list holds nothing of the deleted flow.
+    for (int i = 0; i < page->productList()->count(); ++i)
+        EXPECT_EQ(page->productRelationAt(i), nullptr);
+}
+
 TEST_F(PropertyRelationsTest, TheProductsPageOfAFlowListsAndAddsItsProducts)
 {
     // The flow is reached from the activity's relations page.

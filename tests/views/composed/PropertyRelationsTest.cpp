@@ -10,6 +10,8 @@
 #include <CPropVw2.h>
 #include <CTreeVw.h>
 
+#include <CDlgNewHtmlDoc.h>
+
 #include <CDlgRelType.h>
 
 #include <ChildFrame.h>
@@ -371,6 +373,24 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds
     EXPECT_NE(page->timeText(2)->text(), QStringLiteral("-"));
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Does not exist!"));
     EXPECT_FALSE(page->IsModified());
+
+    // "Edit / Create" of a missing one makes it in the site the page shows.
+    QString made;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        create->OnOK();
+        made = create->documentPath();
+        return create->result();
+    }};
+    ASSERT_TRUE(page->button(0)->isEnabled());
+    page->button(0)->click();
+    ComposedApp::processEvents();
+    ASSERT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
+        << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
+    EXPECT_EQ(QFileInfo(made).canonicalFilePath(), QFileInfo(page->documentPath(0)).canonicalFilePath());
+    EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
 }
 
 // A mouse move over the list, as the window system delivers it.

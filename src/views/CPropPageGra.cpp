@@ -20,6 +20,7 @@
 #include "CSymRect.h"
 
 #include "DlgItem.h"
+#include "TextUtil.h"
 
 #include "Variant.h"
 
@@ -59,14 +60,6 @@ QLabel *makeSwatch(QWidget *parent)
     return swatch;
 }
 
-bool readNumber(const QString &text, double *value)
-{
-    bool ok = false;
-    *value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
-}
 } // namespace
 
 CPropPageGra::CPropPageGra(CPropVw2 *view, QWidget *parent)
@@ -236,7 +229,7 @@ void CPropPageGra::OnLineWidthCommitted()
     if (m_loading || !writable())
         return;
     double points = 0;
-    if (!readNumber(m_lineWidth->text(), &points))
+    if (!ReadUserNumber(m_lineWidth->text(), &points))
         return;
     const int32_t stored = LineWidthToStored(points);
     if (stored != propValue(CDiagRel::AtrLineWidth))

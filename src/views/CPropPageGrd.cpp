@@ -15,6 +15,7 @@
 #include "ViewHint.h"
 
 #include "DlgItem.h"
+#include "TextUtil.h"
 #include "NumberedMessages.h"
 #include "UnitConv.h"
 #include "VarConv.h"
@@ -48,14 +49,6 @@ enum : int32_t {
 };
 constexpr int MaxGridLines = 10;
 
-bool readNumber(const QString &text, double *value)
-{
-    bool ok = false;
-    *value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
-}
 } // namespace
 
 CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
@@ -218,7 +211,7 @@ bool CPropPageGrd::UpdateData(bool save)
         for (const Field &field : m_edits) {
             CDictEdit *control = edit(field.id);
             double number = 0;
-            if (!readNumber(control->text(), &number)) {
+            if (!ReadUserNumber(control->text(), &number)) {
                 Prompt::current().messageBox(QStringLiteral("Please enter a number."),
                                              MsgBox::Ok | MsgBox::IconWarning, 0);
                 control->setFocus();
@@ -267,7 +260,7 @@ bool CPropPageGrd::store(int32_t atrId, const Variant &newValue)
 void CPropPageGrd::storeEdit(const Field &field)
 {
     double number = 0;
-    if (readNumber(edit(field.id)->text(), &number))
+    if (ReadUserNumber(edit(field.id)->text(), &number))
         store(field.atrId, Variant::fromFloat(float(number)));
     UpdateData(false);
 }

@@ -15,6 +15,7 @@
 #include "ViewHint.h"
 
 #include "DlgItem.h"
+#include "TextUtil.h"
 #include "NumberedMessages.h"
 #include "VarConv.h"
 
@@ -51,17 +52,6 @@ constexpr int MsgUnexpected = 41;
 bool isLengthAtr(int32_t atrId)
 {
     return atrId >= AtrStartFirstCol && atrId <= AtrColWidth;
-}
-
-// A number as the user types it: in the user's own notation, or in the
-// program's.
-bool readNumber(const QString &text, double *value)
-{
-    bool ok = false;
-    *value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
 }
 
 bool listsAtr(const CAtrType *atr)
@@ -213,7 +203,7 @@ bool CPropPageGrm::UpdateData(bool save)
         for (const Field &field : m_edits) {
             CDictEdit *control = edit(field.id);
             double number = 0;
-            if (isLengthAtr(field.atrId) && !readNumber(control->text(), &number)) {
+            if (isLengthAtr(field.atrId) && !ReadUserNumber(control->text(), &number)) {
                 Prompt::current().messageBox(QStringLiteral("Please enter a number."),
                                              MsgBox::Ok | MsgBox::IconWarning, 0);
                 control->setFocus();
@@ -297,7 +287,7 @@ void CPropPageGrm::storeEdit(const Field &field)
         if (!isLengthAtr(field.atrId))
             return setAtr(doc, field.atrId, Variant::fromString(text));
         double number = 0;
-        readNumber(text, &number);
+        ReadUserNumber(text, &number);
         return setAtr(doc, field.atrId, Variant::fromFloat(float(number)));
     });
 }

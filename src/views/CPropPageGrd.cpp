@@ -1,6 +1,7 @@
 #include "CPropPageGrd.h"
 
 #include "CDictEdit.h"
+#include "AtrValueCombo.h"
 #include "CPropVw2.h"
 
 #include "CDiagObj.h"
@@ -126,17 +127,17 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
 
 CDictEdit *CPropPageGrd::edit(int id) const
 {
-    return qobject_cast<CDictEdit *>(GetDlgItem(this, id));
+    return GetDlgItemAs<CDictEdit>(this, id);
 }
 
 QComboBox *CPropPageGrd::combo(int id) const
 {
-    return qobject_cast<QComboBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QComboBox>(this, id);
 }
 
 QCheckBox *CPropPageGrd::check(int id) const
 {
-    return qobject_cast<QCheckBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QCheckBox>(this, id);
 }
 
 QPushButton *CPropPageGrd::button(int id) const
@@ -185,13 +186,7 @@ void CPropPageGrd::fillCombos()
 {
     m_loading = true;
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
-    QComboBox *units = combo(IdUnits);
-    units->clear();
-    if (const CAtrType *atr = FindAtrTypeById(AtrUnits, type)) {
-        int selected = -1;
-        for (const CAtrType::ComboItem &item : atr->valueComboItems(0, &selected))
-            units->addItem(item.text, item.data);
-    }
+    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
     QComboBox *techniques = combo(IdDrawTech);
     techniques->clear();
     for (const auto &tech : TypeDictionary::current().DrawTechList)

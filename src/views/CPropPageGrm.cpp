@@ -2,6 +2,7 @@
 
 #include "CDictEdit.h"
 #include "CMatObj.h"
+#include "AtrValueCombo.h"
 #include "CPropVw2.h"
 
 #include "AtrTypeLookup.h"
@@ -124,17 +125,17 @@ CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
 
 CDictEdit *CPropPageGrm::edit(int id) const
 {
-    return qobject_cast<CDictEdit *>(GetDlgItem(this, id));
+    return GetDlgItemAs<CDictEdit>(this, id);
 }
 
 QComboBox *CPropPageGrm::combo(int id) const
 {
-    return qobject_cast<QComboBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QComboBox>(this, id);
 }
 
 QCheckBox *CPropPageGrm::check(int id) const
 {
-    return qobject_cast<QCheckBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QCheckBox>(this, id);
 }
 
 void CPropPageGrm::OnSetActive()
@@ -155,13 +156,7 @@ void CPropPageGrm::fillCombos()
 {
     m_loading = true;
     const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
-    QComboBox *units = combo(IdUnits);
-    units->clear();
-    if (const CAtrType *atr = FindAtrTypeById(AtrUnits, type)) {
-        int selected = -1;
-        for (const CAtrType::ComboItem &item : atr->valueComboItems(0, &selected))
-            units->addItem(item.text, item.data);
-    }
+    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
 
     QComboBox *relTypes = combo(IdRelType);
     relTypes->clear();

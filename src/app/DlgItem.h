@@ -10,6 +10,12 @@ class QWidget;
 void SetDlgItemId(QWidget *control, int id);
 int GetDlgItemId(const QWidget *control); // 0 when the widget has no id
 QWidget *GetDlgItem(const QWidget *dialog, int id);
+// The control of that id as the class asked for, or null.
+template <class T>
+T *GetDlgItemAs(const QWidget *dialog, int id)
+{
+    return qobject_cast<T *>(GetDlgItem(dialog, id));
+}
 // The push button of that id, or null.
 QPushButton *GetDlgButton(const QWidget *dialog, int id);
 // A push button with its control id that Enter does not press by default.

@@ -53,3 +53,12 @@ QString SafeMid(const QString &text, int start, int count)
         return QString();
     return count < 0 ? text.mid(start) : text.mid(start, count);
 }
+
+bool ReadUserNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    *value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        *value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}

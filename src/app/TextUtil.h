@@ -22,3 +22,7 @@ QString PadToWidth(const QString &text, int width, int mode);
 // The part of the text from start, at most count characters (all to the end
 // when count is negative); empty when start lies beyond the end.
 QString SafeMid(const QString &text, int start, int count = -1);
+
+// A number as the user types it: in the user's own notation, else in the
+// program's (a point for decimals). False when the text is no number.
+bool ReadUserNumber(const QString &text, double *value);

@@ -2,6 +2,7 @@
 
 #include "CDictEdit.h"
 #include "CMatObj.h"
+#include "AtrValueCombo.h"
 #include "CPropVw2.h"
 
 #include "AtrTypeLookup.h"
@@ -15,6 +16,7 @@
 #include "ViewHint.h"
 
 #include "DlgItem.h"
+#include "TextUtil.h"
 #include "NumberedMessages.h"
 #include "VarConv.h"
 
@@ -51,17 +53,6 @@ constexpr int MsgUnexpected = 41;
 bool isLengthAtr(int32_t atrId)
 {
     return atrId >= AtrStartFirstCol && atrId <= AtrColWidth;
-}
-
-// A number as the user types it: in the user's own notation, or in the
-// program's.
-bool readNumber(const QString &text, double *value)
-{
-    bool ok = false;
-    *value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
 }
 
 bool listsAtr(const CAtrType *atr)
@@ -134,17 +125,17 @@ CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
 
 CDictEdit *CPropPageGrm::edit(int id) const
 {
-    return qobject_cast<CDictEdit *>(GetDlgItem(this, id));
+    return GetDlgItemAs<CDictEdit>(this, id);
 }
 
 QComboBox *CPropPageGrm::combo(int id) const
 {
-    return qobject_cast<QComboBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QComboBox>(this, id);
 }
 
 QCheckBox *CPropPageGrm::check(int id) const
 {
-    return qobject_cast<QCheckBox *>(GetDlgItem(this, id));
+    return GetDlgItemAs<QCheckBox>(this, id);
 }
 
 void CPropPageGrm::OnSetActive()
@@ -165,13 +156,7 @@ void CPropPageGrm::fillCombos()
 {
     m_loading = true;
     const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
-    QComboBox *units = combo(IdUnits);
-    units->clear();
-    if (const CAtrType *atr = FindAtrTypeById(AtrUnits, type)) {
-        int selected = -1;
-        for (const CAtrType::ComboItem &item : atr->valueComboItems(0, &selected))
-            units->addItem(item.text, item.data);
-    }
+    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
 
     QComboBox *relTypes = combo(IdRelType);
     relTypes->clear();
@@ -213,7 +198,7 @@ bool CPropPageGrm::UpdateData(bool save)
         for (const Field &field : m_edits) {
             CDictEdit *control = edit(field.id);
             double number = 0;
-            if (isLengthAtr(field.atrId) && !readNumber(control->text(), &number)) {
+            if (isLengthAtr(field.atrId) && !ReadUserNumber(control->text(), &number)) {
                 Prompt::current().messageBox(QStringLiteral("Please enter a number."),
                                              MsgBox::Ok | MsgBox::IconWarning, 0);
                 control->setFocus();
@@ -297,7 +282,7 @@ void CPropPageGrm::storeEdit(const Field &field)
         if (!isLengthAtr(field.atrId))
             return setAtr(doc, field.atrId, Variant::fromString(text));
         double number = 0;
-        readNumber(text, &number);
+        ReadUserNumber(text, &number);
         return setAtr(doc, field.atrId, Variant::fromFloat(float(number)));
     });
 }

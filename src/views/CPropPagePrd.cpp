@@ -97,7 +97,7 @@ void CPropPagePrd::updateButtons()
                           && !m_list->selectedItems().isEmpty();
     CProjDoc *doc = m_view->projDoc();
     button(IdProperties)->setEnabled(selected);
-    button(IdDelete)->setEnabled(selected && doc && !doc->IsReadOnly() && m_view->canDelete());
+    button(IdDelete)->setEnabled(selected && doc && !doc->IsReadOnly());
     button(IdAdd)->setEnabled(doc && !doc->IsReadOnly());
 }
 

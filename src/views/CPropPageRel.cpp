@@ -4,6 +4,8 @@
 #include "CPropVw2.h"
 #include "FlowProducts.h"
 
+#include "CDlgRelType.h"
+
 #include "AtrId.h"
 #include "CDictObj.h"
 #include "CDictObjType.h"
@@ -459,7 +461,7 @@ void CPropPageRel::updateButtons()
     button(IdProperties)->setEnabled(selected != nullptr);
     const bool deletable = m_nFocusList == FocusProducts ? productRelationAt(m_products->currentRow())
                                                          : relationAt(m_rels->currentRow());
-    button(IdDelete)->setEnabled(writable && deletable && m_view->canDelete());
+    button(IdDelete)->setEnabled(writable && deletable);
     bool canAdd = writable && m_pObj;
     if (m_nFocusList == FocusProducts)
         canAdd = writable && m_products->currentRow() >= 0 && flowOfProductLine(m_products->currentRow());
@@ -527,4 +529,34 @@ void CPropPageRel::OnAdd()
             fill();
         return;
     }
+    if (!m_pObj)
+        return;
+    CDlgRelType dialog(this);
+    dialog.m_pSource = m_pObj;
+    if (dialog.DoModal() != QDialog::Accepted || !dialog.m_pResult)
+        return;
+    CDictRelType *relType = dialog.m_pResult;
+    const bool outgoing = dialog.m_bOutgoing != 0;
+    CObjType *otherType = outgoing ? static_cast<CObjType *>(relType->m_isRef)
+                                   : static_cast<CObjType *>(relType->m_ref);
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    CDictRel *made = nullptr;
+    if (CDictObj *other = PromptNewDictObj(doc, true, nullptr, otherType)) {
+        if (ValidateNewRel(doc, m_pObj, outgoing ? 1 : 0, other, relType)) {
+            made = new CDictRel(doc, RelTypeToCreate(relType), nullptr, outgoing ? m_pObj : other,
+                                outgoing ? other : m_pObj);
+        }
+    }
+    if (!made) {
+        // Cancelled or refused: an object made for the relation goes again.
+        doc->UndoTrx(trx, false);
+        return;
+    }
+    doc->EndUndoTrx(trx);
+    fill();
+    const auto it = std::find(m_rows.begin(), m_rows.end(), made);
+    if (it != m_rows.end())
+        selectRow(int(it - m_rows.begin()));
 }

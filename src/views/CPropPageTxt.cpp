@@ -5,6 +5,7 @@
 
 #include "CDictObj.h"
 #include "CProjDoc.h"
+#include "SiteService.h"
 
 #include "DlgItem.h"
 #include "StringTable.h"
@@ -48,23 +49,15 @@ CPropPageTxt::CPropPageTxt(CPropVw2 *view, QWidget *parent)
         SetDlgItemId(m_states[size_t(row)], IdFirstState + row);
         m_times[size_t(row)] = new QLabel(this);
         SetDlgItemId(m_times[size_t(row)], IdFirstTime + row);
-        // Opening and creating the documents comes with the site functions
-        // that edit them; until then the page shows their state.
-        m_buttons[size_t(row)]->setEnabled(false);
+        connect(m_buttons[size_t(row)], &QPushButton::clicked, this, [this, row] { OpenDescription(row); });
         grid->addWidget(m_labels[size_t(row)], row + 1, 0);
         grid->addWidget(m_buttons[size_t(row)], row + 1, 1);
         grid->addWidget(m_states[size_t(row)], row + 1, 2);
         grid->addWidget(m_times[size_t(row)], row + 1, 3);
     }
-    auto *note = new QLabel(QStringLiteral("The description documents are shown here as they "
-                                           "stand in the site; they are opened and made with "
-                                           "the site's HTML documents."),
-                            this);
-    note->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 7);
     layout->addLayout(grid);
-    layout->addWidget(note);
     layout->addStretch(1);
     // Another site shows that site's documents.
     connect(m_sites, &QComboBox::activated, this, [this] { UpdateData(false); });
@@ -128,8 +121,12 @@ bool CPropPageTxt::UpdateData(bool save)
     // Without an element or a site the rows stay as they were drawn.
     if (!m_pObj || !chosenSite())
         return true;
+    CProjDoc *doc = m_view->projDoc();
     for (int row = 0; row < Kinds; ++row) {
         const QFileInfo file(documentPath(row));
+        // A read-only project opens what exists and makes nothing.
+        m_buttons[size_t(row)]->setEnabled(SiteService::installed()
+                                           && (file.exists() || (doc && !doc->IsReadOnly())));
         if (file.exists()) {
             m_states[size_t(row)]->setText(QStringLiteral("Exists"));
             m_times[size_t(row)]->setText(
@@ -140,4 +137,24 @@ bool CPropPageTxt::UpdateData(bool save)
         }
     }
     return true;
+}
+
+void CPropPageTxt::OpenDescription(int row)
+{
+    CProjDoc *doc = m_view->projDoc();
+    // The site the rows show, which need not be the project's current one.
+    CDictObj *site = chosenSite();
+    SiteService *sites = SiteService::installed();
+    const QString path = documentPath(row);
+    if (!doc || !site || !sites || path.isEmpty())
+        return;
+    const QFileInfo generated(GetSiteGenFolder(site, 1));
+    const QString root = generated.path();
+    const QString relative = generated.fileName();
+    const QString name = QFileInfo(path).fileName();
+    if (QFileInfo::exists(path))
+        sites->OpenSiteDocument(doc, site, root, relative, name);
+    else if (!doc->IsReadOnly())
+        sites->NewSiteFolderOrDocument(doc, root, relative, name);
+    UpdateData(false);
 }

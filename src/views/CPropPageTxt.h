@@ -13,7 +13,8 @@ class QPushButton;
 // "Descriptions": for one publishing site of the project, whether the four
 // description documents of the shown element (long description,
 // instructions, remarks, design notes) exist, and when they were last
-// changed. The page never holds input of its own.
+// changed; each is opened or made from there. The page never holds input of
+// its own.
 class CPropPageTxt : public CDictPPg
 {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     // The path of a row's document in the site chosen in the combo; empty
     // without an element or a site.
     QString documentPath(int row) const;
+
+    // Opens the row's document in the chosen site, or makes it from a
+    // template when it does not exist (not in a read-only project).
+    void OpenDescription(int row);
 
     void OnSetActive() override;
     bool UpdateData(bool save) override;

@@ -4,6 +4,8 @@
 #include "CListCtrlEx.h"
 #include "CPropPageAtt.h"
 #include "CPropPageBool.h"
+#include "CPropPageGra.h"
+#include "CPropPageGrd.h"
 #include "CPropPageGrm.h"
 #include "CPropPagePrd.h"
 #include "CPropPageRel.h"
@@ -16,10 +18,13 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
+#include "CDictVwObj.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
+
+#include "CDictVw.h"
 
 #include "ElementClassCode.h"
 #include "StringTable.h"
@@ -27,6 +32,7 @@
 
 #include "ChildFrame.h"
 #include "CmdUI.h"
+#include "CommandId.h"
 #include "DocManager.h"
 #include "DocTemplate.h"
 #include "Prompt.h"
@@ -125,9 +131,14 @@ void CPropVw2::buildForm()
     m_pageTxt->setWindowTitle(QStringLiteral("Descriptions"));
     m_pageGrm = new CPropPageGrm(this, m_sheet);
     m_pageGrm->setWindowTitle(QStringLiteral("Graphic"));
+    m_pageGra = new CPropPageGra(this, m_sheet);
+    m_pageGra->setWindowTitle(QStringLiteral("Graphic attributes"));
+    m_pageGrd = new CPropPageGrd(this, m_sheet);
+    m_pageGrd->setWindowTitle(QStringLiteral("Graphic"));
     for (QWidget *page : {static_cast<QWidget *>(m_pageRel), static_cast<QWidget *>(m_pagePrd),
                           static_cast<QWidget *>(m_pageBool), static_cast<QWidget *>(m_pageTxt),
-                          static_cast<QWidget *>(m_pageGrm)})
+                          static_cast<QWidget *>(m_pageGrm), static_cast<QWidget *>(m_pageGra),
+                          static_cast<QWidget *>(m_pageGrd)})
         page->hide();
     m_sheet->addTab(m_pageAtt, m_pageAtt->windowTitle());
     connect(m_sheet, &QTabWidget::currentChanged, this, [this] {
@@ -250,14 +261,12 @@ void CPropVw2::noteActivePage(CDictPPg *page)
         it->page = page->templateId();
 }
 
-bool CPropVw2::canDelete() const
+bool CPropVw2::DeleteElement(CObj *element)
 {
-    return false;
-}
-
-bool CPropVw2::DeleteElement(CObj *)
-{
-    return false;
+    CProjDoc *doc = projDoc();
+    if (!doc || !element || doc->IsReadOnly())
+        return false;
+    return doc->DeleteWithDialog({element}, CommandId::EditClear) != 0;
 }
 
 void CPropVw2::noteRelationFilters(int32_t relTypeFilter, int32_t objFilter)
@@ -360,6 +369,14 @@ std::vector<CDictPPg *> CPropVw2::wantedPages() const
         pages.push_back(m_pageRel);
     if (flowRelation)
         pages.push_back(m_pagePrd);
+    // A symbol's look is edited while its diagram is open in its editor.
+    const auto *symbol = (m_nKind == KindRectSymbol || m_nKind == KindLineSymbol)
+                             ? static_cast<const CObj *>(m_pObj)
+                             : nullptr;
+    if (symbol && CDictVw::viewOf(dynamic_cast<const CDictVwObj *>(symbol->GetHoldingView())))
+        pages.push_back(m_pageGra);
+    if (m_nKind == KindDiagram)
+        pages.push_back(m_pageGrd);
     if (m_nKind == KindMatrix)
         pages.push_back(m_pageGrm);
     if (objectLike) {
@@ -375,6 +392,16 @@ CDictPPg *CPropVw2::standInFor(CDictPPg *page) const
         return m_pagePrd;
     if (page == m_pagePrd)
         return m_pageRel;
+    // The graphic pages stand in for each other.
+    const std::vector<CDictPPg *> graphic = page == m_pageGra   ? std::vector<CDictPPg *>{m_pageGrd, m_pageGrm}
+                                            : page == m_pageGrd ? std::vector<CDictPPg *>{m_pageGra, m_pageGrm}
+                                            : page == m_pageGrm ? std::vector<CDictPPg *>{m_pageGra, m_pageGrd}
+                                                                : std::vector<CDictPPg *>{};
+    const std::vector<CDictPPg *> wanted = wantedPages();
+    for (CDictPPg *candidate : graphic) {
+        if (std::find(wanted.begin(), wanted.end(), candidate) != wanted.end())
+            return candidate;
+    }
     return nullptr;
 }
 

@@ -16,6 +16,8 @@ class CObj;
 class CPropPageAtt;
 class CPropPageBool;
 class CPropPagePrd;
+class CPropPageGra;
+class CPropPageGrd;
 class CPropPageGrm;
 class CPropPageRel;
 class CPropPageTxt;
@@ -109,13 +111,14 @@ public:
     CPropPagePrd *productsPage() const { return m_pagePrd; }
     CPropPageTxt *descriptionsPage() const { return m_pageTxt; }
     CPropPageGrm *matrixGraphicPage() const { return m_pageGrm; }
+    CPropPageGra *graphicPage() const { return m_pageGra; }
+    CPropPageGrd *diagramGraphicPage() const { return m_pageGrd; }
     CDictPPg *activePage() const;
     // A page tells the view it became active (kept in the history entry).
     void noteActivePage(CDictPPg *page);
     // Deletes an element of the pages' lists through the document's delete
     // dialog; false when nothing was deleted.
     bool DeleteElement(CObj *element);
-    bool canDelete() const;
     // The relations page keeps its filters in the shown element's entry.
     void noteRelationFilters(int32_t relTypeFilter, int32_t objFilter);
     QString frameTitle() const;
@@ -178,4 +181,6 @@ private:
     CPropPagePrd *m_pagePrd = nullptr;   // owned: child
     CPropPageTxt *m_pageTxt = nullptr;   // owned: child
     CPropPageGrm *m_pageGrm = nullptr;   // owned: child
+    CPropPageGra *m_pageGra = nullptr;   // owned: child
+    CPropPageGrd *m_pageGrd = nullptr;   // owned: child
 };

@@ -10,6 +10,10 @@
 #include <CPropVw2.h>
 #include <CTreeVw.h>
 
+#include <CDlgNewHtmlDoc.h>
+
+#include <CDlgRelType.h>
+
 #include <ChildFrame.h>
 
 #include <CDictObj.h>
@@ -31,6 +35,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +179,73 @@ TEST_F(PropertyRelationsTest, AProductAddedToTheSelectedFlowIsListedUnderIt)
         EXPECT_EQ(page->productRelationAt(i), nullptr);
 }
 
+TEST_F(PropertyRelationsTest, AddJoinsTheElementToANewObjectByTheChosenRelationType)
+{
+    CPropVw2 *view = openProperties(m_bill);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    const int before = page->relationList()->count();
+    QString chosenText;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *types = qobject_cast<CDlgRelType *>(&dialog);
+        if (!types)
+            return int(QDialog::Rejected);
+        // The first relation to a new object that the element starts.
+        for (int i = 0; i < types->outgoingCount(); ++i) {
+            QTreeWidgetItem *item = types->list()->topLevelItem(i);
+            if (item->text(0).contains(QStringLiteral("<NewOrExisting-"))) {
+                types->list()->setCurrentItem(item);
+                chosenText = item->text(0);
+                break;
+            }
+        }
+        types->accept();
+        return types->result();
+    }};
+    m_names = {QStringLiteral("Ship")};
+    ASSERT_TRUE(page->button(CPropPageRel::IdAdd)->isEnabled());
+    page->button(CPropPageRel::IdAdd)->click();
+    ASSERT_FALSE(chosenText.isEmpty());
+    ASSERT_EQ(page->relationList()->count(), before + 1) << qPrintable(chosenText);
+    const int row = page->relationList()->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->relationAt(row)->m_source, m_bill);
+    EXPECT_EQ(page->otherList()->item(row)->text(), QStringLiteral("Ship"));
+
+    // Cancelled at the name: nothing is left behind.
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *types = qobject_cast<CDlgRelType *>(&dialog);
+        types->list()->setCurrentItem(types->list()->topLevelItem(0));
+        types->accept();
+        return types->result();
+    }};
+    const size_t objects = m_doc->GetObjList().size();
+    page->button(CPropPageRel::IdAdd)->click();
+    EXPECT_EQ(m_doc->GetObjList().size(), objects);
+}
+
+TEST_F(PropertyRelationsTest, DeleteTakesTheSelectedRelationThroughTheDeleteDialog)
+{
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    page->relationList()->setCurrentRow(rowOf(page, m_toBill));
+    ASSERT_TRUE(page->button(CPropPageRel::IdDelete)->isEnabled());
+    QStringList asked;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        asked.append(QString::fromLatin1(dialog.metaObject()->className()));
+        return int(QDialog::Accepted);
+    }};
+    page->button(CPropPageRel::IdDelete)->click();
+    ComposedApp::processEvents();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("CDlgDelete")});
+    ASSERT_EQ(page->relationList()->count(), 1);
+    EXPECT_EQ(page->relationAt(0), m_toPack);
+    // The products list holds nothing of the deleted flow.
+    for (int i = 0; i < page->productList()->count(); ++i)
+        EXPECT_EQ(page->productRelationAt(i), nullptr);
+}
+
 TEST_F(PropertyRelationsTest, TheProductsPageOfAFlowListsAndAddsItsProducts)
 {
     // The flow is reached from the activity's relations page.
@@ -301,6 +373,24 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds
     EXPECT_NE(page->timeText(2)->text(), QStringLiteral("-"));
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Does not exist!"));
     EXPECT_FALSE(page->IsModified());
+
+    // "Edit / Create" of a missing one makes it in the site the page shows.
+    QString made;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        create->OnOK();
+        made = create->documentPath();
+        return create->result();
+    }};
+    ASSERT_TRUE(page->button(0)->isEnabled());
+    page->button(0)->click();
+    ComposedApp::processEvents();
+    ASSERT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
+        << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
+    EXPECT_EQ(QFileInfo(made).canonicalFilePath(), QFileInfo(page->documentPath(0)).canonicalFilePath());
+    EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
 }
 
 // A mouse move over the list, as the window system delivers it.

@@ -8,6 +8,7 @@
 #include "TreeTypeIds.h"
 
 #include "CDiagRelLine.h"
+#include "CDictVwObjType.h"
 #include "CDiagRelOle.h"
 #include "CDiagRelRect.h"
 #include "CDiagRelSim.h"
@@ -413,9 +414,14 @@ int CTreeModel::NoteChangedObject(CObj *obj)
 {
     if (!obj || m_invisibleRoot->children.empty())
         return 0;
+    // Diagrams and matrices carry kind 2 too, yet they are the very items the
+    // tree lists under their type: only other elements of these kinds are
+    // left out. The type tells, since the object may still be under
+    // construction when it is announced.
     if (const CObjType *type = obj->m_type) {
         const int32_t code = type->m_typeCode;
-        if (code == 2 || code == 6 || code == 7 || code == 8)
+        const bool viewed = dynamic_cast<const CDictVwObjType *>(type) != nullptr;
+        if ((code == 2 && !viewed) || code == 6 || code == 7 || code == 8)
             return 0;
     }
     if (isLineWithoutRelation(obj))

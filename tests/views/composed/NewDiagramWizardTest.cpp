@@ -174,6 +174,9 @@ TEST_F(NewDiagramWizardTest, AMatrixFromTheInsertMenuIsMadeInOneStepAndOpened)
     EXPECT_EQ(made->columns().size(), 1u);
     EXPECT_NE(qobject_cast<CMatVw *>(CDictVw::viewOf(made)), nullptr);
     EXPECT_EQ(m_demo->undoTrxCount(), steps + 1);
+    // The project's tree lists it under its type at once.
+    ComposedApp::processEvents();
+    EXPECT_TRUE(m_app.treeItem(m_demo, made).isValid());
 
     // One step: Undo takes the matrix with its rows and columns away.
     ASSERT_TRUE(m_app.command(CommandId::EditUndo));

@@ -96,6 +96,7 @@ private:
     // CMatVwCommands.cpp
     void registerCommands();
     bool writable() const;
+    void OnDelete();
     void OnAddHeader(bool column);
     void OnAddRelation();
     void OnSort(bool columns);

@@ -91,6 +91,18 @@ void CMatVw::registerCommands()
         (m_curColObj ? m_colSortDescending : m_rowSortDescending) = true;
         OnSort(m_curColObj != nullptr);
     });
+    // Delete and Copy go through the project's delete dialog: the cell's
+    // relation, or the one current row or column symbol.
+    onGuardedCommand(
+        CmdDelete,
+        [this] { return writable() && (m_curRel || ((m_curRowSym != nullptr) != (m_curColSym != nullptr))); },
+        [this] { OnDelete(); });
+    onCommand(CmdCopy, [this] {
+        CProjDoc *doc = projDoc();
+        if (CObj *obj = GetCurrentObject(); doc && obj)
+            doc->DeleteWithDialog({obj}, CmdCopy);
+    });
+    onUpdate(CmdCopy, always);
     // Compacting deletes rows or columns: both need a writable project.
     onGuardedCommand(
         CmdCompactRows, [this] { return writable() && !matrix()->rows().empty(); },
@@ -98,6 +110,19 @@ void CMatVw::registerCommands()
     onGuardedCommand(
         CmdCompactColumns, [this] { return writable() && !matrix()->columns().empty(); },
         [this] { OnCompact(true); });
+}
+
+void CMatVw::OnDelete()
+{
+    CProjDoc *doc = projDoc();
+    CObj *element = m_curRel ? static_cast<CObj *>(m_curRel)
+                             : static_cast<CObj *>(m_curColSym ? m_curColSym : m_curRowSym);
+    if (!doc || !element)
+        return;
+    if (doc->DeleteWithDialog({element}, CmdDelete) != 1)
+        return;
+    clearCurrent();
+    OnUpdate(this, HintAll, nullptr);
 }
 
 void CMatVw::OnAddHeader(bool column)

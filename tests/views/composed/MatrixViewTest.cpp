@@ -24,6 +24,7 @@
 #include <CMainFrame.h>
 
 #include <ChildFrame.h>
+#include <CommandId.h>
 
 #include <QFile>
 #include <QImage>
@@ -229,4 +230,46 @@ TEST_F(MatrixViewTest, TheGridRefusesALengthOutOfRangeWithItsMessage)
             QTest::keyClick(grid->editor(), Qt::Key_Escape);
         ComposedApp::processEvents();
     }
+}
+
+TEST_F(MatrixViewTest, DeletingARowGoesThroughTheDeleteDialogAndUndoesInOneStep)
+{
+    CMatVw *view = openFromTree();
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->resize(900, 700);
+    ComposedApp::processEvents();
+    CObj *sell = findByName(m_demo, QStringLiteral("Sell a bicycle"));
+    const int row = rowOf(m_matrix, sell);
+    ASSERT_GE(row, 0);
+    const size_t rows = m_matrix->rows().size();
+    const size_t objects = m_demo->GetObjList().size();
+
+    // Nothing current: nothing to delete.
+    EXPECT_FALSE(m_app.isEnabled(CMatVw::CmdDelete));
+    const QRect header = view->LPtoDP(m_matrix->RowHeaderRect(row, m_matrix->extent().left))
+                             .normalized()
+                             .toQRect();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header.center());
+    ASSERT_EQ(view->GetCurrentObject(), sell);
+    EXPECT_TRUE(m_app.isEnabled(CMatVw::CmdDelete));
+
+    // Cancelled in the dialog: the row stays.
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    EXPECT_TRUE(m_app.command(CMatVw::CmdDelete));
+    EXPECT_EQ(m_matrix->rows().size(), rows);
+
+    // Agreed: the row symbol goes, its object stays in the project.
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
+    EXPECT_TRUE(m_app.command(CMatVw::CmdDelete));
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_matrix->rows().size(), rows - 1);
+    EXPECT_EQ(rowOf(m_matrix, sell), -1);
+    EXPECT_EQ(findByName(m_demo, QStringLiteral("Sell a bicycle")), sell);
+    EXPECT_EQ(view->GetCurrentObject(), m_matrix);
+
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_matrix->rows().size(), rows);
+    EXPECT_EQ(rowOf(m_matrix, sell), row);
+    EXPECT_EQ(m_demo->GetObjList().size(), objects);
 }

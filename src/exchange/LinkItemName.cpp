@@ -60,6 +60,33 @@ int32_t number(const QString &text)
 
 } // namespace
 
+QString EncodeItemText(const QString &text)
+{
+    QString encoded = text;
+    encoded.replace(QLatin1Char('%'), QLatin1String("%25"));
+    encoded.replace(QLatin1Char('>'), QLatin1String("%3E"));
+    return encoded;
+}
+
+QString DecodeItemText(const QString &text)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView code = QStringView(text).mid(i, 3);
+        if (code.compare(QLatin1String("%3E"), Qt::CaseInsensitive) == 0) {
+            decoded += QLatin1Char('>');
+            i += 2;
+        } else if (code == QLatin1String("%25")) {
+            decoded += QLatin1Char('%');
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
 int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message,
                       CDictObj **site, CObj **object, QString *text, QString *fileName)
 {
@@ -95,7 +122,7 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
     qsizetype pos = 0;
     if (!between(name, ss + 2, QStringLiteral("<"), QStringLiteral(">"), &siteKey, &pos))
         return LinkItemNotFound;
-    CDictObj *foundSite = findKeyed(doc, FindObjTypeById(SiteTypeId), siteNumber, siteKey);
+    CDictObj *foundSite = findKeyed(doc, FindObjTypeById(SiteTypeId), siteNumber, DecodeItemText(siteKey));
     if (!foundSite)
         return notFound(message, "Site not found!");
     if (site)
@@ -125,8 +152,8 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
     if (!between(name, end - 2, QStringLiteral("DS<"), QStringLiteral(">"), &key, &end))
         return LinkItemNotFound;
     if (text)
-        *text = itemText;
-    CDictObj *found = findKeyed(doc, FindObjTypeByName(typeCode), number(numberText), key);
+        *text = DecodeItemText(itemText);
+    CDictObj *found = findKeyed(doc, FindObjTypeByName(typeCode), number(numberText), DecodeItemText(key));
     if (!found)
         return notFound(message, "Object not found!");
     if (object)

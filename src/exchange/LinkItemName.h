@@ -14,6 +14,7 @@ class CProjDoc;
 //     "DT" <type short code> "T<" <text> ">DN" <number> "DS<" <key> ">"
 //                             an object of a site, or
 //     "F" <file name>         an HTML file of a site.
+// The texts between "<" and ">" are encoded by EncodeItemText.
 
 // What an item name found.
 enum LinkItemKind : int {
@@ -30,6 +31,12 @@ enum LinkItemKind : int {
 // be null.
 int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message,
                       CDictObj **site, CObj **object, QString *text, QString *fileName);
+
+// Texts inside "<" ">" of an item name: "%" and ">" written as "%25" and
+// "%3E", so that a key holding ">" keeps its link; names without either read
+// as they stand.
+QString EncodeItemText(const QString &text);
+QString DecodeItemText(const QString &text);
 
 // The captions of the four kinds of description the HTML functions show
 // (attributes 1114 to 1117, from the defaults of the settings type), in that

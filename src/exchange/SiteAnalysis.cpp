@@ -364,6 +364,12 @@ QString PageBaseOfTitle(const QString &title)
     return base;
 }
 
+QString PageSuffixOfTitle(const QString &title)
+{
+    const QString base = PageBaseOfTitle(title);
+    return base.size() < title.size() ? title.mid(base.size() + 1) : QString();
+}
+
 CDictObj *ObjectOfPageTitle(const CProjDoc *doc, const QString &title)
 {
     return FindObjByHtmlName(doc, PageBaseOfTitle(title));

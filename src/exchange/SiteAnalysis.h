@@ -33,6 +33,8 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options);
 // A generated page's file title without a known description suffix ("_LD",
 // "_IN", "_RM", "_DN"): the page name of its object.
 QString PageBaseOfTitle(const QString &title);
+// That suffix without its "_", as the title has it; empty for the object's own page.
+QString PageSuffixOfTitle(const QString &title);
 // The object of a generated page's file title: the title without a known
 // description suffix ("_LD", "_IN", "_RM", "_DN") names it.
 CDictObj *ObjectOfPageTitle(const CProjDoc *doc, const QString &title);

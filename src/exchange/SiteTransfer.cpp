@@ -1,6 +1,9 @@
 #include "SiteTransfer.h"
 
+#include "ClipboardHtml.h"
 #include "SiteAnalysis.h"
+#include "SiteItem.h"
+#include "SitePaths.h"
 
 #include <CDictObj.h>
 #include <CObjType.h>
@@ -11,25 +14,13 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 QString SiteLinkMimeType()
 {
     return QStringLiteral("application/x-kalvenorium-link");
-}
-
-QString MakeSiteItemName(const CDictObj *site, const CDictObj *obj, const QString &fileName)
-{
-    if (!site)
-        return QString();
-    QString name = QStringLiteral("V01HSN%1SS<%2>").arg(site->m_number).arg(site->m_key);
-    if (!obj)
-        return name + QLatin1Char('F') + fileName;
-    return name
-           + QStringLiteral("DT%1T<%2>DN%3DS<%4>")
-                 .arg(obj->type() ? obj->type()->m_codeShort.left(3) : QString(), obj->GetName())
-                 .arg(obj->m_number)
-                 .arg(obj->m_key);
 }
 
 QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QStringList &paths)
@@ -44,12 +35,28 @@ QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QSt
     data->setUrls(urls);
     data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
     if (site && paths.size() == 1) {
+        // One page of the site: the program's link to it and the page itself
+        // as HTML, for programs that paste its content.
         const QFileInfo info(paths.first());
         const bool page = info.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0
                           || info.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
-        if (page && info.path().toLower().contains(QLatin1String("html_gen")))
-            if (const CDictObj *obj = ObjectOfPageTitle(doc, info.completeBaseName()))
-                data->setData(SiteLinkMimeType(), MakeSiteItemName(site, obj).toUtf8());
+        if (page) {
+            SiteItem item;
+            item.site = site;
+            if (info.path().toLower().contains(QLatin1String("html_gen"))) {
+                item.obj = ObjectOfPageTitle(doc, info.completeBaseName());
+                item.suffix = PageSuffixOfTitle(info.completeBaseName());
+            } else {
+                item.fileName = info.fileName();
+            }
+            if (item.obj || CanonicalSitePath(SiteItemPagePath(doc, item)) == CanonicalSitePath(info.filePath())) {
+                data->setData(SiteLinkMimeType(), SiteItemName(item).toUtf8());
+                if (const std::unique_ptr<QMimeData> html(RenderSiteItem(doc, item)); html) {
+                    data->setHtml(html->html());
+                    data->setData(ClipboardHtmlFormatName(), html->data(ClipboardHtmlFormatName()));
+                }
+            }
+        }
     }
     return data;
 }

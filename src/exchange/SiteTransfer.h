@@ -15,15 +15,13 @@ class QMimeData;
 
 enum DropEffect : int { DropNone = 0, DropCopy = 1, DropMove = 2 };
 
-// The program's link type on the clipboard: an item name (see LinkItemName.h).
+// The program's link type on the clipboard: an item name (see SiteItem.h).
 QString SiteLinkMimeType();
-// The item name of a site's object, or of a file of the site when obj is null.
-QString MakeSiteItemName(const CDictObj *site, const CDictObj *obj, const QString &fileName = QString());
 
 // The clipboard or drag data of the paths: "text/uri-list", the file
-// manager's copy list and, for exactly one generated page of the site that
-// names an object ("html_gen", a known suffix allowed), the link to that
-// object.
+// manager's copy list and, for exactly one page of the site (a generated
+// page that names an object, "html_gen" and a known suffix allowed, or a page
+// in the site's own folder), the link to that page and the page as HTML.
 QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QStringList &paths);
 // The local paths the data carries, in order.
 QStringList DroppedPaths(const QMimeData *data);

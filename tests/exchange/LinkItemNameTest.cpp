@@ -1,6 +1,7 @@
 // Link item names found again in a project, and the description captions.
 
 #include "LinkItemName.h"
+#include "SiteItem.h"
 
 #include "CDictVwObj.h"
 
@@ -79,6 +80,42 @@ TEST_F(LinkItemNameTest, EveryResultAndMessage)
     // Out pointers may be left out.
     EXPECT_EQ(ParseLinkItemName(m_doc.get(), dia, nullptr, nullptr, nullptr, nullptr, nullptr),
               115);
+}
+
+// Names built for a site's pages find the same page again, whatever the keys
+// hold.
+TEST_F(LinkItemNameTest, SiteItemNamesRoundTripWithAnyKey)
+{
+    CDictObj *site = object(142, QStringLiteral("Intranet"), 3, QStringLiteral("Intranet"));
+    CDictObj *sales = object(2, QStringLiteral("Sales"), 12, QStringLiteral("Sales"));
+    EXPECT_EQ(SiteItemName({site, sales, QString(), QString()}),
+              QStringLiteral("V01HSN3SS<Intranet>DTACTT<>DN12DS<Sales>"));
+    EXPECT_EQ(SiteItemName({site, nullptr, QString(), QStringLiteral("index.htm")}),
+              QStringLiteral("V01HSN3SS<Intranet>Findex.htm"));
+
+    site->m_key = QStringLiteral("in>tra%3Enet");
+    sales->m_key = QStringLiteral("a>b>%25");
+    const SiteItem items[] = {{site, sales, QStringLiteral("DN"), QString()},
+                              {site, sales, QString(), QString()},
+                              {site, nullptr, QString(), QStringLiteral("a>b.htm")}};
+    for (const SiteItem &item : items) {
+        const QString name = SiteItemName(item);
+        SiteItem found;
+        QString message;
+        ASSERT_TRUE(ParseSiteItem(m_doc.get(), name, &found, &message)) << name.toStdString() << " "
+                                                                        << message.toStdString();
+        EXPECT_EQ(found.site, item.site);
+        EXPECT_EQ(found.obj, item.obj);
+        EXPECT_EQ(found.suffix, item.suffix);
+        EXPECT_EQ(found.fileName, item.fileName);
+    }
+    // A key changed since the link was made no longer finds the page.
+    const QString name = SiteItemName(items[0]);
+    sales->m_key = QStringLiteral("other");
+    SiteItem found;
+    QString message;
+    EXPECT_FALSE(ParseSiteItem(m_doc.get(), name, &found, &message));
+    EXPECT_EQ(message, QStringLiteral("Object not found!"));
 }
 
 TEST_F(LinkItemNameTest, DescriptionCaptions)

@@ -7,7 +7,9 @@
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
 #include <HtmlEditorPages.h>
+#include <ClipboardHtml.h>
 #include <LinkItemName.h>
+#include <SiteItem.h>
 #include <SiteTransfer.h>
 
 #include <SiteService.h>
@@ -156,13 +158,16 @@ TEST_F(SiteDocumentsTest, ANewPageTakesTheNextFreeNameAndMustLieInASite)
     EXPECT_EQ(CDlgNewHtmlDoc::ProposedName(path(QStringLiteral("pages"))), path(QStringLiteral("pages/Doc5.htm")));
 }
 
-TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObject)
+TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObjectAndItsHtml)
 {
     makeProject();
     CDictObj *obj = addObject(m_doc, 2, 7, QStringLiteral("Take order"));
     const QString page = PageBaseName(obj) + QStringLiteral("_DN.htm");
-    write(QStringLiteral("html_gen/") + page, QStringLiteral("<html></html>"));
+    write(QStringLiteral("html_gen/") + page,
+          QStringLiteral("<html><head><title>t</title></head><body><p>Orders &amp; more</p></body></html>"));
     write(QStringLiteral("html_gen/other.htm"), QStringLiteral("<html></html>"));
+    write(QStringLiteral("index.htm"), QStringLiteral("<html><body>Start</body></html>"));
+    write(QStringLiteral("pages/loose.htm"), QStringLiteral("<html><body>Loose</body></html>"));
     CSiteFileView *list = showFolder(QStringLiteral("html_gen"));
     ASSERT_NE(list, nullptr);
 
@@ -172,19 +177,59 @@ TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObject)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(DroppedPaths(data), QStringList{path(QStringLiteral("html_gen/") + page)});
     ASSERT_TRUE(data->hasFormat(SiteLinkMimeType()));
-    CDictObj *site = nullptr;
-    CObj *found = nullptr;
-    EXPECT_EQ(ParseLinkItemName(m_doc, QString::fromUtf8(data->data(SiteLinkMimeType())), nullptr, &site,
-                                &found, nullptr, nullptr),
-              int(LinkItemSite));
-    EXPECT_EQ(site, m_site);
-    EXPECT_EQ(found, obj);
+    const QString name = QString::fromUtf8(data->data(SiteLinkMimeType()));
+    SiteItem item;
+    ASSERT_TRUE(ParseSiteItem(m_doc, name, &item, nullptr)) << name.toStdString();
+    EXPECT_EQ(item.site, m_site);
+    EXPECT_EQ(item.obj, obj);
+    EXPECT_EQ(item.suffix, QStringLiteral("DN"));
+    // The page itself: its body as HTML, and the block of the Windows format.
+    EXPECT_EQ(data->html(), QStringLiteral("<p>Orders &amp; more</p>"));
+    EXPECT_TRUE(data->data(ClipboardHtmlFormatName()).startsWith("Version:0.9\r\n"));
 
-    // Two pages: the files alone.
+    // A page in the site's own folder is named by its file.
+    m_view->GotoDocument(path(QStringLiteral("index.htm")), false);
+    ComposedApp::processEvents();
+    select(m_view->fileView(), QStringLiteral("index.htm"));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
+    data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(ParseSiteItem(m_doc, QString::fromUtf8(data->data(SiteLinkMimeType())), &item, nullptr));
+    EXPECT_EQ(item.obj, nullptr);
+    EXPECT_EQ(item.fileName, QStringLiteral("index.htm"));
+    EXPECT_EQ(data->html(), QStringLiteral("Start"));
+
+    // A page elsewhere, or two pages: the files alone.
+    m_view->GotoDocument(path(QStringLiteral("pages/loose.htm")), false);
+    ComposedApp::processEvents();
+    select(m_view->fileView(), QStringLiteral("loose.htm"));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
+    EXPECT_EQ(DroppedPaths(QApplication::clipboard()->mimeData()), QStringList{path(QStringLiteral("pages/loose.htm"))});
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(SiteLinkMimeType()));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
+    list = showFolder(QStringLiteral("html_gen"));
     list->ApplySelection({page, QStringLiteral("other.htm")});
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
     EXPECT_EQ(DroppedPaths(QApplication::clipboard()->mimeData()).size(), 2);
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(SiteLinkMimeType()));
+}
+
+// A page not written yet renders nothing; a file of the site lies in the
+// site's folder, never below "html_gen", and never outside the site.
+TEST_F(SiteDocumentsTest, SiteItemsRenderTheirPagesFromTheirOwnPlaces)
+{
+    makeProject();
+    CDictObj *obj = addObject(m_doc, 2, 8, QStringLiteral("Ship"));
+    const SiteItem page{m_site, obj, QString(), QString()};
+    EXPECT_EQ(std::unique_ptr<QMimeData>(RenderSiteItem(m_doc, page)), nullptr);
+    write(QStringLiteral("html_gen/") + PageBaseName(obj) + QStringLiteral(".htm"),
+          QStringLiteral("<html><body>Ship it</body></html>"));
+    const std::unique_ptr<QMimeData> rendered(RenderSiteItem(m_doc, page));
+    ASSERT_NE(rendered, nullptr);
+    EXPECT_EQ(rendered->html(), QStringLiteral("Ship it"));
+
+    const SiteItem file{m_site, nullptr, QString(), QStringLiteral("index.htm")};
+    EXPECT_EQ(QFileInfo(SiteItemPagePath(m_doc, file)).absoluteFilePath(), path(QStringLiteral("index.htm")));
+    EXPECT_EQ(SiteItemPagePath(m_doc, {m_site, nullptr, QString(), QStringLiteral("../x.htm")}), QString());
 }
 
 TEST_F(SiteDocumentsTest, DropsCopyWithCtrlOrAcrossDevicesAndMoveOtherwise)

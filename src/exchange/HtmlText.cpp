@@ -191,3 +191,20 @@ QString RgbToHtmlColor(uint32_t rgb)
         .arg(blue, 2, 16, QLatin1Char('0'))
         .toUpper();
 }
+
+QString JsStringLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '\\' || u == '\'' || u == '"' || u == '<' || u == '>' || u == '&'
+            || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    out += QLatin1Char('\'');
+    return out;
+}

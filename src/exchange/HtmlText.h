@@ -25,6 +25,11 @@ int UrlDecodeSpaces(QString &text);
 // Every blank becomes "%20". Answers the number of replacements.
 int UrlEncodeSpaces(QString &text);
 
+// The text as a JavaScript string in single quotes, fit to stand inside an
+// HTML attribute or a SCRIPT element too: backslash, quotes, "<", ">", "&" and
+// control characters are written as \uXXXX.
+QString JsStringLiteral(const QString &text);
+
 // Drops a leading XML prologue: when the text begins with "<?xml" (any case),
 // everything through the first ">" after it. A text that does not begin so
 // (a blank before the prologue included), or whose prologue never ends, stays.

@@ -1,7 +1,9 @@
 #include "ObjectPicture.h"
 
 #include "AtrMarkup.h"
+#include "HtmlText.h"
 #include "ImageMap.h"
+#include "LinkItemName.h"
 #include "ObjectLink.h"
 #include "ObjectXml.h"
 #include "PictureWriter.h"
@@ -16,6 +18,7 @@
 
 #include <PathUtil.h>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdlib>
@@ -66,6 +69,23 @@ PictureSource pictureSource(const CDictObj *view)
 }
 } // namespace
 
+QString AreaMenuArgument(const CProjDoc *doc, const CDictObj *obj, const QString &link,
+                         const CDictObj *site, const QStringList &captions)
+{
+    QString arg = QStringLiteral("this,") + JsStringLiteral(link) + QLatin1Char(',')
+                  + JsStringLiteral(obj ? obj->GetDisplayName(1) : QString());
+    if (!obj)
+        return arg;
+    static const char *const suffixes[] = {"LD", "IN", "RM", "DN"};
+    for (int i = 0; i < 4; ++i) {
+        const QString path = MakeHtmlFilePath(doc, obj, site, QLatin1String(suffixes[i]));
+        if (QFileInfo::exists(path))
+            arg += QLatin1Char(',') + JsStringLiteral(captions.value(i)) + QLatin1Char(',')
+                   + JsStringLiteral(UrlOfPath(QFileInfo(path).fileName()));
+    }
+    return arg;
+}
+
 bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error)
 {
     *result = PictureResult();
@@ -112,18 +132,26 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
     QStringList shapes;
     QStringList coords;
     QStringList links;
-    const auto linkText = [&request](const QString &linkTemplate, CObj *element) {
+    // With the site's pop-up menus (diagram pages only) each area also gets
+    // the menu of its object: its page and its description pages.
+    const bool withMenus = !request.xml && request.site && (request.site->m_dictFlags & SiteMenusFlag)
+                           && dynamic_cast<const CDiagObj *>(source.obj);
+    QStringList menuArgs;
+    const QStringList captions = withMenus ? LoadDescriptionNames() : QStringList();
+    const auto linkText = [&](const QString &linkTemplate, CObj *element) {
         const auto *obj = dynamic_cast<const CDictObj *>(element);
         QString text = linkTemplate;
         if (obj)
             FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr, true);
+        if (withMenus)
+            menuArgs.append(AreaMenuArgument(request.doc, obj, text, request.site, captions));
         return text;
     };
     source.writeMap(request.xml, bounds, picture, shapes, coords, links, linkText);
     while (links.size() < coords.size())
         links.append(QString()); // the XML form carries the link in the coordinates
     const QString pictureCoords = QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);
-    result->map = WriteImageMap(request.xml, result->mapName, shapes, coords, links, QStringList(),
-                                false, pictureCoords);
+    result->map = WriteImageMap(request.xml, result->mapName, shapes, coords, links, menuArgs,
+                                withMenus, pictureCoords);
     return true;
 }

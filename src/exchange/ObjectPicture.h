@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CDictObj;
 class CProjDoc;
@@ -32,6 +33,15 @@ struct PictureResult
     int width = 0;
     int height = 0;
 };
+
+// The site's flag for pop-up menus on the areas of its diagram pictures.
+const unsigned SiteMenusFlag = 256;
+
+// The argument text of an area's showMenu call: the area ("this"), its link,
+// the object's name and, for each of its description pages that exists, the
+// caption and the page's file name, each a JavaScript string.
+QString AreaMenuArgument(const CProjDoc *doc, const CDictObj *obj, const QString &link,
+                         const CDictObj *site, const QStringList &captions);
 
 // False with the reason when the picture could not be made or written. A
 // view without symbols (a matrix without rows and columns) succeeds with

@@ -1,6 +1,7 @@
 #include "SiteExport.h"
 
 #include "AtrMarkup.h"
+#include "HtmlText.h"
 #include "GeneratedFile.h"
 #include "ObjectXml.h"
 #include "PictureWriter.h"
@@ -8,6 +9,7 @@
 
 #include <CDictObj.h>
 #include <CDictVwObj.h>
+#include <CDictVwObjType.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <ObjLookups.h>
@@ -20,9 +22,12 @@
 #include <SaveFile.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -110,6 +115,7 @@ private:
     bool closeGroup();
     bool htmlObject(const CDictObj *obj);
     bool loadTemplate(const CDictObj *obj);
+    bool writeIndex();
 
     const SiteExportRequest &r;
     COutputBar *m_bar;
@@ -126,6 +132,8 @@ private:
     QString m_template;
     AttrList m_fields;
     QSet<QString> m_pages;
+    // The pages written, in walk order, for the site's index.
+    std::vector<std::pair<const CDictObj *, QString>> m_written;
     PictureWriter m_pictures;
 };
 
@@ -216,6 +224,31 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     m_pages.insert(path);
     if (!WriteGeneratedFile(path, page.toUtf8(), &reason))
         return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    m_written.emplace_back(obj, path);
+    return true;
+}
+
+bool SiteWriter::writeIndex()
+{
+    QString templatePath;
+    if (!FindFileInFolder(ProgramFolders::TemplatesLang, SiteIndexName(), &templatePath))
+        return true; // a site without an index template has no index
+    const QDir root = QFileInfo(r.outputFolder).dir();
+    const QString path = root.filePath(SiteIndexName());
+    if (!IsGeneratedSiteIndex(path))
+        return true; // the user's own start page stays
+    QFile file(templatePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString() + QStringLiteral("(File: ") + templatePath + QLatin1Char(')'));
+    QString page = QString::fromUtf8(file.readAll());
+    AttrList fields;
+    SetListAttr(fields, QStringLiteral("descname"), HtmlEscape(QFileInfo(r.doc->GetTitle()).completeBaseName()), 0, 0, true, false);
+    SetListAttr(fields, QStringLiteral("siteindex"), SiteIndexList(m_written, root), 0, 0, true, false);
+    FillAtrTags(nullptr, page, fields, false, r.site, false);
+    DeleteAttrList(fields);
+    QString reason;
+    if (!WriteGeneratedFile(path, page.toUtf8(), &reason))
+        return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
     return true;
 }
 
@@ -249,10 +282,52 @@ bool SiteWriter::run()
     if (r.xml)
         return closeGroup();
     line(QStringLiteral("Details complete."));
+    // The start page lists the whole site: only an export of all objects
+    // through the shipped templates renews it.
+    if (r.scope == 0 && r.templatePath.isEmpty() && !m_stopped)
+        return writeIndex();
     return true;
 }
 
 } // namespace
+
+QString SiteIndexName()
+{
+    return QStringLiteral("index.htm");
+}
+
+bool IsGeneratedSiteIndex(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    return file.open(QIODevice::ReadOnly) && file.read(4096).contains(SiteIndexMarker);
+}
+
+QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages, const QDir &root)
+{
+    // Diagrams and matrices first, then the other objects, each type under
+    // its name in the order the walk met it.
+    std::vector<const CObjType *> types;
+    std::map<const CObjType *, QString> items;
+    for (const auto &[obj, path] : pages) {
+        const CObjType *type = obj->type();
+        auto [at, added] = items.try_emplace(type);
+        if (added)
+            types.push_back(type);
+        at->second += QLatin1String("<LI><A href=\"") + HtmlEscape(UrlOfPath(root.relativeFilePath(path)))
+                      + QLatin1String("\">") + HtmlEscape(obj->GetDisplayName(3)) + QLatin1String("</A></LI>\n");
+    }
+    std::stable_partition(types.begin(), types.end(), [](const CObjType *type) {
+        return type && type->isKindOf(CDictVwObjType::staticClass());
+    });
+    QString list;
+    for (const CObjType *type : types) {
+        list += QLatin1String("<H2>") + HtmlEscape(type ? type->GetTypeName(1) : QString())
+                + QLatin1String("</H2>\n<UL>\n") + items[type] + QLatin1String("</UL>\n");
+    }
+    return list;
+}
 
 QString FindSiteTemplate(const CObj *obj, QString *error)
 {

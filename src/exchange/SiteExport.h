@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class CDictObj;
+class QDir;
 class CObj;
 class CProjDoc;
 
@@ -38,3 +40,18 @@ int ExportHtmlXml(const SiteExportRequest &request);
 // for a diagram or matrix and "d_obj.htm" for any other object. Empty with
 // "No template available('first' or 'second')!" when neither is there.
 QString FindSiteTemplate(const CObj *obj, QString *error);
+
+// The site's start page: "index.htm" in the site's folder, beside "html_gen",
+// made from the template of that name in the language folder of the
+// application templates. Its element atrtype "descname" gets the project's
+// name and "siteindex" the list of the pages.
+QString SiteIndexName();
+// The text by which a start page says it was generated (and may be made
+// again): the shipped template carries it.
+inline constexpr char SiteIndexMarker[] = "zun-site-index";
+// Whether the file at path may be written over with a new start page: it is
+// missing or carries the marker.
+bool IsGeneratedSiteIndex(const QString &path);
+// The list of the pages written (object and page path): per type a heading
+// and a list of links relative to the root, diagrams and matrices first.
+QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages, const QDir &root);

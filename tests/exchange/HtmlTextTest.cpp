@@ -103,4 +103,15 @@ TEST(HtmlTextTest, Colours)
         EXPECT_EQ(RgbToHtmlColor(c.rgb), QLatin1String(c.text)) << c.text;
 }
 
+// Names go into the pop-up menus' script calls inside HTML attributes: no
+// character may end the string, the attribute or the element.
+TEST(HtmlTextTest, JavaScriptStrings)
+{
+    EXPECT_EQ(JsStringLiteral(QString()), QStringLiteral("''"));
+    EXPECT_EQ(JsStringLiteral(QStringLiteral("Sales")), QStringLiteral("'Sales'"));
+    EXPECT_EQ(JsStringLiteral(QStringLiteral("it's \"R&D\"\\<b>\n")),
+              QStringLiteral("'it\\u0027s \\u0022R\\u0026D\\u0022\\u005c\\u003cb\\u003e\\u000a'"));
+    EXPECT_EQ(JsStringLiteral(QStringLiteral("caf\u00e9")), QStringLiteral("'caf\u00e9'"));
+}
+
 } // namespace

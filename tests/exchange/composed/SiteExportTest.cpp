@@ -12,6 +12,8 @@
 #include <CDiagObj.h>
 #include <CDiagRelRect.h>
 
+#include <CDictVwObj.h>
+
 #include <CDlgNewSite.h>
 
 #include <ObjLookups.h>
@@ -24,6 +26,7 @@
 #include <TestPaths.h>
 
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -215,7 +218,8 @@ TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
     linkchecker.start(QStringLiteral("linkchecker"),
                       QStringList{QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
                                   QStringLiteral("-o"), QStringLiteral("text")}
-                          + filesIn(pages, QStringLiteral("*.htm")));
+                          + filesIn(pages, QStringLiteral("*.htm"))
+                          + QStringList{filePath(QStringLiteral("Web/index.htm"))});
     ASSERT_TRUE(linkchecker.waitForFinished(120000));
     const QString report = QString::fromUtf8(linkchecker.readAllStandardOutput());
     EXPECT_EQ(linkchecker.exitCode(), 0) << report.toStdString();
@@ -434,6 +438,92 @@ TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)
     const QString log = read(JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("XML-Export of all projectdata is started!"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("HTML-Export is finished")));
+}
+
+// The start page beside "html_gen" lists every page, diagrams first; a start
+// page of the user's own is left alone.
+TEST_F(SiteExportTest, TheStartPageListsEveryPublishedPage)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QString index = filePath(QStringLiteral("Web/index.htm"));
+    const QString text = read(index);
+    EXPECT_EQ(lint({index}, true), QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("zun:atr"), Qt::CaseInsensitive));
+    const std::vector<CDictObj *> objects = dictObjects(doc);
+    QRegularExpressionMatchIterator links =
+        QRegularExpression(QStringLiteral("<LI><A href=\"([^\"]+)\">")).globalMatch(text);
+    QStringList targets;
+    while (links.hasNext())
+        targets << links.next().captured(1);
+    EXPECT_EQ(size_t(targets.size()), objects.size());
+    for (const QString &target : targets)
+        EXPECT_TRUE(QFileInfo::exists(QDir(filePath(QStringLiteral("Web"))).filePath(target))) << target.toStdString();
+    ASSERT_FALSE(targets.isEmpty());
+    const CDictObj *first = FindObjByHtmlName(doc, QFileInfo(targets.first()).completeBaseName());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isKindOf(CDictVwObj::staticClass()));
+
+    writeFile(index, "<html><body>My own start page</body></html>");
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    EXPECT_EQ(read(index), QStringLiteral("<html><body>My own start page</body></html>"));
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    (void)site;
+}
+
+// A site that asks for menus gives each symbol of a diagram's picture a
+// pop-up menu with its object's page and description pages; in a browser the
+// menu shows over the symbol and its entry opens the page.
+TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    site->m_dictFlags |= 256;
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QString pages = GetSiteGenFolder(site, 1);
+    const CDiagObj *diagram = nullptr;
+    for (const CDictObj *obj : dictObjects(doc)) {
+        const auto *candidate = dynamic_cast<const CDiagObj *>(obj);
+        if (candidate && shownSymbols(candidate) > 0) {
+            diagram = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(diagram, nullptr);
+    const QString page = QDir(pages).filePath(PageBaseName(diagram) + QStringLiteral(".htm"));
+    QString text = read(page);
+    const QRegularExpressionMatch firstArea =
+        QRegularExpression(QStringLiteral("<AREA [^>]*href=\"([^\"]+)\"")).match(text);
+    ASSERT_TRUE(firstArea.hasMatch());
+    const CDictObj *shown = FindObjByHtmlName(doc, QFileInfo(firstArea.captured(1)).completeBaseName());
+    ASSERT_NE(shown, nullptr);
+    // The object gets a description page; the next export offers it.
+    writeFile(QDir(pages).filePath(PageBaseName(shown) + QStringLiteral("_LD.htm")),
+              "<html><head><title>Long</title></head><body>Long description</body></html>");
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    text = read(page);
+    EXPECT_EQ(text.count(QStringLiteral("onmouseover=\"showMenu(this,")), shownSymbols(diagram));
+    EXPECT_TRUE(text.contains(QStringLiteral(" onmouseover=\"hideMenu();\"></MAP>")));
+    EXPECT_EQ(lint({page}, true), QString());
+
+    QProcess browser;
+    browser.start(QStringLiteral("/usr/bin/python3"),
+                  {JoinPath(TestPaths::sourceDir(), QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                   page, QStringLiteral("0"), QStringLiteral("menu")});
+    ASSERT_TRUE(browser.waitForFinished(120000));
+    const QByteArray output = browser.readAllStandardOutput();
+    ASSERT_EQ(browser.exitCode(), 0) << output.toStdString() << browser.readAllStandardError().toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(output).object();
+    const QJsonArray menu = result.value(QStringLiteral("menu")).toArray();
+    ASSERT_EQ(menu.size(), 2) << output.toStdString();
+    EXPECT_EQ(menu[0].toArray()[0].toString(), shown->GetDisplayName(1));
+    EXPECT_EQ(menu[1].toArray()[0].toString(), QStringLiteral("Long description"));
+    EXPECT_TRUE(menu[1].toArray()[1].toString().endsWith(PageBaseName(shown) + QStringLiteral("_LD.htm")));
+    EXPECT_EQ(result.value(QStringLiteral("landed")).toString(), menu[0].toArray()[1].toString());
+    EXPECT_EQ(result.value(QStringLiteral("title")).toString(), shown->GetDisplayName(3));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 page's image map with the mouse and prints, as JSON, what the browser showed:
 the picture's loaded size, the area's link and the page the click led to.
 
-    click_map_area.py <page file> <area index>
+    click_map_area.py <page file> <area index> [menu]
+
+With "menu" the mouse first rests on the area, and the click goes to the
+first entry of the pop-up menu that shows there; the menu's entries are
+printed too.
 
 Chromium is driven over its DevTools pipe (file descriptors 3 and 4)."""
 
@@ -18,6 +22,7 @@ import time
 
 def main():
     page, index = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+    menu = len(sys.argv) > 3 and sys.argv[3] == "menu"
     to_browser_r, to_browser_w = os.pipe()
     from_browser_r, from_browser_w = os.pipe()
     profile = tempfile.mkdtemp(prefix="chromium-profile-")
@@ -101,6 +106,22 @@ def main():
         if not found:
             print(json.dumps({"error": "no picture with a map area %d" % index}))
             return 1
+        if menu:
+            call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": found["x"], "y": found["y"]},
+                 session)
+            shown = evaluate(session, """(() => {
+                const menu = document.getElementById('zunMenu');
+                if (!menu || menu.style.display === 'none') return null;
+                const links = [...menu.querySelectorAll('a')];
+                const box = links[0].getBoundingClientRect();
+                return {entries: links.map(a => [a.textContent, a.href]),
+                        x: box.left + box.width / 2, y: box.top + box.height / 2};
+            })()""")
+            if not shown:
+                print(json.dumps({"error": "no menu over area %d" % index}))
+                return 1
+            found["menu"] = shown["entries"]
+            found["x"], found["y"] = shown["x"], shown["y"]
         for kind in ("mousePressed", "mouseReleased"):
             call("Input.dispatchMouseEvent", {"type": kind, "x": found["x"], "y": found["y"],
                                               "button": "left", "clickCount": 1}, session)

@@ -60,12 +60,23 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
 {
-    // Only the values that a link can show: those its templates name.
-    AttrList fields;
+    // Only the values that a link can show: those its templates name. A
+    // page makes many links from the same templates: their names are read
+    // again only when a template changed.
+    QString templates;
     for (const int32_t atrId : {1108, 1109, 1110, 1113})
-        CollectAtrTagTypes(settingsText(atrId), fields);
-    for (const char *name : {"objextid", "descname", "href1", "href2"})
-        SetListAttr(fields, QLatin1String(name), QString(), 0, 0, false, false);
+        templates += settingsText(atrId) + QChar(0);
+    thread_local QString namedBy;
+    thread_local AttrList names;
+    if (templates != namedBy || names.empty()) {
+        names.clear();
+        for (const QString &text : templates.split(QChar(0)))
+            CollectAtrTagTypes(text, names);
+        for (const char *name : {"objextid", "descname", "href1", "href2"})
+            SetListAttr(names, QLatin1String(name), QString(), 0, 0, false, false);
+        namedBy = templates;
+    }
+    AttrList fields = names;
     ObjectXmlArgs args;
     args.onlyExisting = true;
     args.onlyExistingAttributes = true;

@@ -212,9 +212,10 @@ void Generator::descriptionLinks()
         QString value;
         if (m_obj && a.site) {
             const QString path = MakeHtmlFilePath(a.doc, m_obj, a.site, QLatin1String(suffixes[i]));
-            if (QFileInfo::exists(path)) {
+            const QString fileName = QFileInfo(path).fileName();
+            if (a.pageFiles ? a.pageFiles->contains(fileName) : QFileInfo::exists(path)) {
                 value = QLatin1String("<A href=\"javascript:top.showDesc(self.document,'")
-                        + UrlOfPath(QFileInfo(path).fileName()) + QLatin1String("');\">")
+                        + UrlOfPath(fileName) + QLatin1String("');\">")
                         + HtmlEscape(caption) + QLatin1String("</A>");
             }
         }

@@ -2,6 +2,7 @@
 
 #include "AttrList.h"
 
+#include <QSet>
 #include <QString>
 
 class CDictObj;
@@ -38,6 +39,10 @@ struct ObjectXmlArgs
     // Given: pictures are written there in the background (the caller waits
     // for them); else each is written before the call returns.
     PictureWriter *pictures = nullptr;
+    // Given: the names of the files in the site's "html_gen" folder, listed
+    // once by an export of many objects, so that finding an object's
+    // description pages asks the disk nothing.
+    const QSet<QString> *pageFiles = nullptr;
 };
 
 // 1 on success; 0 with the reason when a picture could not be made (the XML

@@ -109,6 +109,7 @@ private:
         args.writePicture = true;
         args.site = r.site;
         args.pictures = &m_pictures;
+        args.pageFiles = &m_pageFiles;
         return args;
     }
     bool xmlObject(const CDictObj *obj);
@@ -135,6 +136,8 @@ private:
     // The pages written, in walk order, for the site's index.
     std::vector<std::pair<const CDictObj *, QString>> m_written;
     PictureWriter m_pictures;
+    // The files of the site's page folder when the walk began.
+    QSet<QString> m_pageFiles;
 };
 
 bool SiteWriter::closeGroup()
@@ -257,6 +260,10 @@ bool SiteWriter::run()
     QDir().mkpath(r.outputFolder);
     if (!m_imageFolder.isEmpty())
         QDir().mkpath(m_imageFolder);
+    if (r.site) {
+        const QStringList files = QDir(GetSiteGenFolder(r.doc, r.site, 1)).entryList(QDir::Files | QDir::Hidden);
+        m_pageFiles = QSet<QString>(files.begin(), files.end());
+    }
     bool ok = true;
     for (CObj *item : objectsToExport(r)) {
         if (m_bar && m_bar->StopRequested()) {

@@ -29,11 +29,12 @@ QString openFailure(const QString &path, const QString &reason)
 // painted, plus one).
 int usedColours(const QImage &indexed)
 {
+    const int width = indexed.width();
+    const int height = indexed.height();
     int highest = 0;
-    for (int y = 0; y < indexed.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uchar *row = indexed.constScanLine(y);
-        for (int x = 0; x < indexed.width(); ++x)
-            highest = std::max(highest, int(row[x]));
+        highest = std::max(highest, int(*std::max_element(row, row + width)));
     }
     return highest + 1;
 }
@@ -89,11 +90,21 @@ QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
 QImage DiagPicture::ToIndexed(const QImage &source)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    // A diagram is mostly runs of one colour: each run is counted, and later
+    // looked up, once.
     QHash<QRgb, int64_t> counts;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[row[x] | 0xFF000000u];
+        for (int x = 0; x < width;) {
+            const QRgb c = row[x] | 0xFF000000u;
+            int end = x + 1;
+            while (end < width && (row[end] | 0xFF000000u) == c)
+                ++end;
+            counts[c] += end - x;
+            x = end;
+        }
     }
     // The most frequent colours make the table; ties keep a fixed order.
     std::vector<std::pair<QRgb, int64_t>> order;
@@ -128,15 +139,23 @@ QImage DiagPicture::ToIndexed(const QImage &source)
     };
     QImage out(image.size(), QImage::Format_Indexed8);
     out.setColorTable(table.isEmpty() ? QList<QRgb>{0xFFFFFFFFu} : table);
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *dest = out.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
+        QRgb last = 0;
+        uchar lastIndex = 0;
+        bool known = false;
+        for (int x = 0; x < width; ++x) {
             const QRgb c = row[x] | 0xFF000000u;
-            auto it = index.constFind(c);
-            if (it == index.constEnd())
-                it = index.insert(c, nearest(c));
-            dest[x] = uchar(it.value());
+            if (!known || c != last) {
+                auto it = index.constFind(c);
+                if (it == index.constEnd())
+                    it = index.insert(c, nearest(c));
+                last = c;
+                lastIndex = uchar(it.value());
+                known = true;
+            }
+            dest[x] = lastIndex;
         }
     }
     return out;
@@ -222,8 +241,9 @@ bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *e
     }
     // The declared table is the written one: the smallest power of two (at
     // least 2, as GIF needs) that holds every index painted.
+    const int used = usedColours(indexed);
     int bits = 1;
-    while ((1 << bits) < usedColours(indexed) && bits < 8)
+    while ((1 << bits) < used && bits < 8)
         ++bits;
     std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
     const QList<QRgb> table = indexed.colorTable();

@@ -6,7 +6,7 @@
 #include "LinkItemName.h"
 #include "ObjectLink.h"
 #include "ObjectXml.h"
-#include "PictureWriter.h"
+#include "SiteFileWriter.h"
 
 #include <CMatObj.h>
 
@@ -18,7 +18,6 @@
 
 #include <PathUtil.h>
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdlib>
@@ -76,12 +75,11 @@ QString AreaMenuArgument(const CProjDoc *doc, const CDictObj *obj, const QString
                   + JsStringLiteral(obj ? obj->GetDisplayName(1) : QString());
     if (!obj)
         return arg;
-    static const char *const suffixes[] = {"LD", "IN", "RM", "DN"};
+    const QStringList pages = DescriptionPages(doc, obj, site);
     for (int i = 0; i < 4; ++i) {
-        const QString path = MakeHtmlFilePath(doc, obj, site, QLatin1String(suffixes[i]));
-        if (QFileInfo::exists(path))
+        if (!pages.value(i).isEmpty())
             arg += QLatin1Char(',') + JsStringLiteral(captions.value(i)) + QLatin1Char(',')
-                   + JsStringLiteral(UrlOfPath(QFileInfo(path).fileName()));
+                   + JsStringLiteral(UrlOfPath(pages.value(i)));
     }
     return arg;
 }

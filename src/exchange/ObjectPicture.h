@@ -5,7 +5,7 @@
 
 class CDictObj;
 class CProjDoc;
-class PictureWriter;
+class SiteFileWriter;
 
 // The picture of a diagram on a generated page and its image map: a GIF in
 // the site's picture folder named by the diagram's page base name, and one
@@ -20,7 +20,7 @@ struct PictureRequest
     bool xml = false;               // the map's form
     const CDictObj *site = nullptr;
     // Given: the picture is drawn here and written there, in the background.
-    PictureWriter *writer = nullptr;
+    SiteFileWriter *writer = nullptr;
 };
 
 struct PictureResult

@@ -205,19 +205,15 @@ void Generator::linkFields()
 void Generator::descriptionLinks()
 {
     static const char *const names[4] = {"desc_ld", "desc_in", "desc_rm", "desc_dn"};
-    static const char *const suffixes[4] = {"LD", "IN", "RM", "DN"};
     const QStringList captions = LoadDescriptionNames();
+    const QStringList pages = m_obj && a.site ? DescriptionPages(a.doc, m_obj, a.site, a.pageFiles) : QStringList();
     for (int i = 0; i < 4; ++i) {
         const QString caption = captions.value(i);
         QString value;
-        if (m_obj && a.site) {
-            const QString path = MakeHtmlFilePath(a.doc, m_obj, a.site, QLatin1String(suffixes[i]));
-            const QString fileName = QFileInfo(path).fileName();
-            if (a.pageFiles ? a.pageFiles->contains(fileName) : QFileInfo::exists(path)) {
-                value = QLatin1String("<A href=\"javascript:top.showDesc(self.document,'")
-                        + UrlOfPath(fileName) + QLatin1String("');\">")
-                        + HtmlEscape(caption) + QLatin1String("</A>");
-            }
+        if (!pages.value(i).isEmpty()) {
+            value = QLatin1String("<A href=\"javascript:top.showDesc(self.document,'")
+                    + UrlOfPath(pages.value(i)) + QLatin1String("');\">") + HtmlEscape(caption)
+                    + QLatin1String("</A>");
         }
         field(QLatin1String(names[i]), value, caption);
     }
@@ -495,6 +491,20 @@ QString PageBaseName(const CDictObj *obj)
 QString UrlOfPath(const QString &path)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/")));
+}
+
+QStringList DescriptionPages(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
+                             const QSet<QString> *pageFiles)
+{
+    static const char *const suffixes[4] = {"LD", "IN", "RM", "DN"};
+    QStringList pages;
+    for (const char *suffix : suffixes) {
+        const QString path = MakeHtmlFilePath(doc, obj, site, QLatin1String(suffix));
+        const QString fileName = QFileInfo(path).fileName();
+        const bool exists = pageFiles ? pageFiles->contains(fileName) : QFileInfo::exists(path);
+        pages << (exists ? fileName : QString());
+    }
+    return pages;
 }
 
 int WriteObjectXml(const ObjectXmlArgs &args, QString *error)

@@ -4,11 +4,12 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class CDictObj;
 class CObjType;
 class CProjDoc;
-class PictureWriter;
+class SiteFileWriter;
 
 // What a generated site says about one model object, in one of two forms:
 // its element of the type's XML document (appended to `xmlOut`), or named
@@ -38,7 +39,7 @@ struct ObjectXmlArgs
     const CDictObj *site = nullptr; // whose folders and flags apply; may be null
     // Given: pictures are written there in the background (the caller waits
     // for them); else each is written before the call returns.
-    PictureWriter *pictures = nullptr;
+    SiteFileWriter *pictures = nullptr;
     // Given: the names of the files in the site's "html_gen" folder, listed
     // once by an export of many objects, so that finding an object's
     // description pages asks the disk nothing.
@@ -49,6 +50,12 @@ struct ObjectXmlArgs
 // element is still closed, so the document stays well formed). Every name and
 // value written is escaped; page and picture names never leave their folder.
 int WriteObjectXml(const ObjectXmlArgs &args, QString *error = nullptr);
+
+// The file names of the object's four description pages in the site's
+// "html_gen" folder ("_LD", "_IN", "_RM", "_DN"), in that order, each empty
+// when the page is not there (looked up in pageFiles when given).
+QStringList DescriptionPages(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
+                             const QSet<QString> *pageFiles = nullptr);
 
 // The object's page base name: the type's short code and the zero-padded
 // number, or the key text of a type keyed by text, made safe as a file name.

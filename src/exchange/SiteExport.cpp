@@ -4,7 +4,7 @@
 #include "HtmlText.h"
 #include "GeneratedFile.h"
 #include "ObjectXml.h"
-#include "PictureWriter.h"
+#include "SiteFileWriter.h"
 #include "RefElement.h"
 
 #include <CDictObj.h>
@@ -108,7 +108,7 @@ private:
         args.pageFolder = r.outputFolder;
         args.writePicture = true;
         args.site = r.site;
-        args.pictures = &m_pictures;
+        args.pictures = &m_files;
         args.pageFiles = &m_pageFiles;
         return args;
     }
@@ -135,7 +135,7 @@ private:
     QSet<QString> m_pages;
     // The pages written, in walk order, for the site's index.
     std::vector<std::pair<const CDictObj *, QString>> m_written;
-    PictureWriter m_pictures;
+    SiteFileWriter m_files;
     // The files of the site's page folder when the walk began.
     QSet<QString> m_pageFiles;
 };
@@ -225,8 +225,7 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     if (m_pages.contains(path))
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);
-    if (!WriteGeneratedFile(path, page.toUtf8(), &reason))
-        return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    m_files.writePage(page.toUtf8(), path);
     m_written.emplace_back(obj, path);
     return true;
 }
@@ -272,7 +271,7 @@ bool SiteWriter::run()
         }
         ++m_count;
         const auto *obj = dynamic_cast<const CDictObj *>(item);
-        if ((obj && !(r.xml ? xmlObject(obj) : htmlObject(obj))) || m_pictures.failed()) {
+        if ((obj && !(r.xml ? xmlObject(obj) : htmlObject(obj))) || m_files.failed()) {
             ok = false;
             break;
         }
@@ -282,7 +281,7 @@ bool SiteWriter::run()
     // The pictures still being written belong to the objects walked; a
     // failure among them is the export's error.
     QString writeError;
-    if (!m_pictures.finish(&writeError) && m_error.isEmpty())
+    if (!m_files.finish(&writeError) && m_error.isEmpty())
         ok = fail(writeError);
     if (!ok)
         return false;

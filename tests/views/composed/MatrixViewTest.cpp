@@ -22,9 +22,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gif_lib.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -122,8 +125,33 @@ TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
     QString error;
     ASSERT_TRUE(MakeObjectPicture(request, &result, &error)) << qPrintable(error);
     ASSERT_TRUE(result.made);
-    EXPECT_TRUE(result.map.contains(QStringLiteral("poly"))) << qPrintable(result.map);
-    EXPECT_TRUE(result.map.contains(QStringLiteral("rect"))) << qPrintable(result.map);
+    // One area per row ("rect") and per column ("poly"), in the order of the
+    // matrix's elements, its pixels counted from 1.
+    QStringList expected;
+    for (const CObj *element : m_matrix->m_elements) {
+        const auto *symbol = dynamic_cast<const CDiagRelCol *>(element);
+        ASSERT_NE(symbol, nullptr);
+        expected << (symbol->m_isColumn ? QStringLiteral("poly") : QStringLiteral("rect"));
+    }
+    QStringList shapes, coords;
+    static const QRegularExpression area(QStringLiteral("<AREA shape=\"(\\w+)\" coords=\"([^\"]*)\""));
+    for (auto it = area.globalMatch(result.map); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        shapes << m.captured(1);
+        coords << m.captured(2);
+    }
+    ASSERT_EQ(shapes, expected) << qPrintable(result.map);
+    const Rect model = m_matrix->GetBoundRect();
+    const double scale = double(result.width) / double(std::abs(model.width()));
+    const auto px = [&](int x) { return int(std::trunc((x - model.left) * scale + 0.5)) + 1; };
+    const auto py = [&](int y) { return int(std::trunc(0.5 - (y - model.top) * scale)) + 1; };
+    const Rect row0 = m_matrix->RowHeaderRect(0, m_matrix->extent().left);
+    EXPECT_EQ(coords[expected.indexOf(QStringLiteral("rect"))],
+              QStringLiteral("%1,%2,%3,%4")
+                  .arg(px(row0.left))
+                  .arg(py(row0.top))
+                  .arg(px(row0.right))
+                  .arg(py(row0.bottom)));
 
     const QString path = m_app.workFolder() + QLatin1Char('/') + result.src;
     int err = 0;

@@ -90,6 +90,9 @@ public:
     QMenu *createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent);
     // The text the status bar shows for the current selection.
     QString selectionText() const;
+    // What a drag of the current row or column header carries: its object in
+    // the program's own drag format; null unless exactly one header is current.
+    QMimeData *headerDragData() const;
 
 protected:
     bool isMatrixView() const override { return true; }

@@ -199,8 +199,18 @@ void CMatVw::dragHeaderFrom(QMouseEvent *event)
         < QApplication::startDragDistance())
         return;
     m_dragFrom.reset();
-    CDictObj *obj = m_curColObj ? m_curColObj : m_curRowObj;
+    QMimeData *data = headerDragData();
+    if (!data)
+        return;
     auto *drag = new QDrag(viewport());
-    drag->setMimeData(ObjDragData::encode(projDoc(), {obj->id()}));
+    drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+QMimeData *CMatVw::headerDragData() const
+{
+    if (m_curRel || (m_curRowObj != nullptr) == (m_curColObj != nullptr))
+        return nullptr;
+    const CDictObj *obj = m_curColObj ? m_curColObj : m_curRowObj;
+    return ObjDragData::encode(projDoc(), {obj->id()});
 }

@@ -7,6 +7,7 @@
 
 #include <CDlgRelType.h>
 #include <CZoomBar.h>
+#include <ObjDragData.h>
 
 #include <CDictRel.h>
 #include <CDictRelType.h>
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -281,4 +283,27 @@ TEST_F(MatrixEditingTest, AddRelationAsksForTheTypeOnlyWhenTheMatrixHasNone)
     m_matrix->GetCellLines(lines, system, dynamic_cast<CDictObj *>(sell), 0, &order);
     ASSERT_EQ(order, std::vector<CDictRel *>{made});
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral(">"))) << qPrintable(lines.front());
+}
+
+TEST_F(MatrixEditingTest, AHeaderDraggedOntoAnotherMovesItsRowThere)
+{
+    // Nothing current, or a cell: no header to drag.
+    EXPECT_EQ(m_view->headerDragData(), nullptr);
+    const QStringList rows = rowNames();
+    const int last = int(rows.size()) - 1;
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, inRowHeader(last, true));
+    std::unique_ptr<QMimeData> data(m_view->headerDragData());
+    ASSERT_NE(data, nullptr);
+    const ObjDragData::Decoded dragged = ObjDragData::decode(data.get());
+    ASSERT_TRUE(dragged.valid && dragged.source == m_demo);
+    ASSERT_EQ(dragged.objIds.size(), 1u);
+    CObj *obj = m_demo->FindObjInListById(dragged.objIds.front());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->GetName(), rows.back());
+
+    // Dropped on the upper half of the first row's header it goes first.
+    EXPECT_EQ(dropAt({obj}, inRowHeader(0, true)), Qt::CopyAction);
+    QStringList moved = rows;
+    moved.move(last, 0);
+    EXPECT_EQ(rowNames(), moved);
 }

@@ -3,7 +3,6 @@
 #include "CDiagObj.h"
 #include "CDiagVw.h"
 #include "CRulerBar.h"
-#include "CZoomBar.h"
 
 #include "CProjDoc.h"
 #include "UndoTransaction.h"
@@ -12,17 +11,12 @@
 #include "MdiMainWindow.h"
 
 #include <QHBoxLayout>
-#include <QMdiArea>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-CDiagFrm::CDiagFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTimer(this))
+CDiagFrm::CDiagFrm(QWidget *parent)
+    : CDictFrm(ToolBarId, QStringLiteral("Available diagram functions"), parent)
 {
-    resize(640, 480);
-    // The buttons' states and the rulers follow the view while shown.
-    m_updateTimer->setInterval(400);
-    connect(m_updateTimer, &QTimer::timeout, this, &CDiagFrm::updateToolBars);
     onCommand(CmdRulerTop, [this] { toggleRuler(AtrRulerTop); });
     onCommand(CmdRulerLeft, [this] { toggleRuler(AtrRulerLeft); });
     onUpdate(CmdRulerTop, [this](CmdUI &ui) {
@@ -37,44 +31,28 @@ CDiagFrm::CDiagFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTim
 
 CDiagFrm::~CDiagFrm() = default;
 
-bool CDiagFrm::OnCreateClient(View *view)
+void CDiagFrm::placeView(QVBoxLayout *layout, View *view)
 {
-    if (!view)
-        return false;
-    auto *client = new QWidget;
-    m_layout = new QVBoxLayout(client);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_bars = new QHBoxLayout;
-    m_bars->setSpacing(0);
-    m_layout->addLayout(m_bars);
-    m_topRuler = new CRulerBar(true, client);
-    m_leftRuler = new CRulerBar(false, client);
+    QWidget *widget = layout->parentWidget();
+    m_topRuler = new CRulerBar(true, widget);
+    m_leftRuler = new CRulerBar(false, widget);
     m_topRuler->hide();
     m_leftRuler->hide();
-    m_layout->addWidget(m_topRuler);
+    layout->addWidget(m_topRuler);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(m_leftRuler);
     row->addWidget(view, 1);
-    m_layout->addLayout(row, 1);
-    setWidget(client);
-    setView(view);
+    layout->addLayout(row, 1);
     if (auto *diagView = qobject_cast<CDiagVw *>(view)) {
         m_topRuler->setView(diagView);
         m_leftRuler->setView(diagView);
     }
-    return true;
 }
 
 CDiagVw *CDiagFrm::diagView() const
 {
     return qobject_cast<CDiagVw *>(GetActiveView());
-}
-
-QToolBar *CDiagFrm::toolBar() const
-{
-    return m_zoomBar;
 }
 
 void CDiagFrm::OnUpdateFrameTitle()
@@ -85,54 +63,16 @@ void CDiagFrm::OnUpdateFrameTitle()
         ChildFrame::OnUpdateFrameTitle();
 }
 
-void CDiagFrm::showEvent(QShowEvent *event)
+void CDiagFrm::addFurtherBars(MdiMainWindow &main)
 {
-    ChildFrame::showEvent(event);
-    if (!m_zoomBar)
-        createToolBars();
-    m_updateTimer->start();
+    m_styleBar = main.menuBuilder().buildToolBar(RelationStyleBarId,
+                                                 QStringLiteral("Relation style"), client());
+    addBar(m_styleBar);
+    ShowRulers(diagView());
 }
 
-void CDiagFrm::hideEvent(QHideEvent *event)
+void CDiagFrm::refreshIdle()
 {
-    m_updateTimer->stop();
-    ChildFrame::hideEvent(event);
-}
-
-void CDiagFrm::createToolBars()
-{
-    QMdiArea *area = mdiArea();
-    auto *main = area ? qobject_cast<MdiMainWindow *>(area->window()) : nullptr;
-    CDiagVw *view = diagView();
-    if (!main || !m_bars || !view)
-        return;
-    QWidget *client = m_layout->parentWidget();
-    m_zoomBar = new CZoomBar(view, main->menuBuilder(), ToolBarId,
-                             QStringLiteral("Available diagram functions"), client);
-    m_zoomBar->setIconSize(QSize(16, 16));
-    view->setZoomBar(m_zoomBar);
-    m_bars->addWidget(m_zoomBar);
-    m_styleBar = main->menuBuilder().buildToolBar(RelationStyleBarId,
-                                                  QStringLiteral("Relation style"), client);
-    if (m_styleBar) {
-        m_styleBar->setIconSize(QSize(16, 16));
-        m_bars->addWidget(m_styleBar);
-    }
-    m_bars->addStretch();
-    ShowRulers(view);
-    updateToolBars();
-}
-
-void CDiagFrm::updateToolBars()
-{
-    QMdiArea *area = mdiArea();
-    auto *main = area ? qobject_cast<MdiMainWindow *>(area->window()) : nullptr;
-    if (main && area->activeSubWindow() == this) {
-        if (m_zoomBar)
-            main->commandRouter().updateActions(m_zoomBar->actions());
-        if (m_styleBar)
-            main->commandRouter().updateActions(m_styleBar->actions());
-    }
     if (m_topRuler)
         m_topRuler->CheckUpdate();
     if (m_leftRuler)

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "ChildFrame.h"
-
-class QTimer;
-class QToolBar;
-class QVBoxLayout;
+#include "CDictFrm.h"
 
 // The MDI child frame of a matrix view: its caption names the project and the
-// matrix; above the view it carries the tool bar of the matrix functions.
-class CMatFrm : public ChildFrame
+// matrix; above the view it carries the tool bar of the matrix functions with
+// the zoom combo in front, as a diagram frame does.
+class CMatFrm : public CDictFrm
 {
     Q_OBJECT
 
@@ -18,19 +15,5 @@ public:
     explicit CMatFrm(QWidget *parent = nullptr);
     ~CMatFrm() override;
 
-    bool OnCreateClient(View *view) override;
     void OnUpdateFrameTitle() override;
-    QToolBar *toolBar() const { return m_toolBar; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    void createToolBar();
-    void updateToolBar();
-
-    QVBoxLayout *m_layout = nullptr; // owned by the client widget
-    QToolBar *m_toolBar = nullptr;   // owned by the client widget
-    QTimer *m_updateTimer;           // owned: child
 };

@@ -4,6 +4,8 @@
 #include "CMatObj.h"
 
 #include <ViewHint.h>
+#include "CZoomBar.h"
+#include "ObjDragData.h"
 
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -31,7 +33,11 @@ CMatVw::CMatVw(QWidget *parent) : CDictVw(parent)
     registerCommands();
 }
 
-CMatVw::~CMatVw() = default;
+CMatVw::~CMatVw()
+{
+    if (m_dragDoc)
+        ObjDragData::releaseDocument(m_dragDoc);
+}
 
 CMatObj *CMatVw::matrix() const
 {
@@ -71,6 +77,12 @@ QString CMatVw::frameTitle() const
 
 void CMatVw::OnInitialUpdate()
 {
+    // Headers dragged from here name the project; a read-only one takes no drops.
+    if (!m_dragDoc && projDoc()) {
+        m_dragDoc = projDoc();
+        ObjDragData::retainDocument(m_dragDoc);
+    }
+    viewport()->setAcceptDrops(projDoc() && !projDoc()->IsReadOnly());
     UpdateScrollSizes(false);
     if (const CMatObj *mat = matrix())
         ScrollToModelPos(mat->extent().topLeft());
@@ -97,6 +109,9 @@ void CMatVw::OnUpdate(View *, int hint, SerialObject *hintObject)
     UpdateScrollSizes(true);
     if (ChildFrame *frame = GetParentFrame())
         frame->OnUpdateFrameTitle();
+    // A scale changed elsewhere (the properties, an undo) shows in the combo.
+    if (CZoomBar *bar = zoomBar())
+        bar->SetZoomFromObject();
     viewport()->update();
 }
 
@@ -250,7 +265,6 @@ void CMatVw::ClickAt(const Point &device)
     const Point anchor = frozenAnchor();
     const std::vector<CDiagRelCol *> rows = mat->rows();
     const std::vector<CDiagRelCol *> cols = mat->columns();
-    const int bandBottom = anchor.y - mat->m_heightFirstRow;
     const int cellsTop = e.top - mat->m_heightFirstRow;
     const auto rowAt = [&](int y) {
         if (y > cellsTop || mat->m_rowHeight <= 0)
@@ -268,7 +282,7 @@ void CMatVw::ClickAt(const Point &device)
         m_curColSym = cols[size_t(j)];
         m_curColObj = dynamic_cast<CDictObj *>(m_curColSym->GetShownElement());
     };
-    if (p.y > bandBottom && p.y <= anchor.y && mat->m_heightFirstRow > 0) {
+    if (inColumnBand(p)) {
         // The column-header band: the slanted strip under the point.
         const double t = double(anchor.y - p.y) / double(mat->m_heightFirstRow);
         const double left = anchor.x + mat->m_startFirstCol
@@ -340,6 +354,7 @@ void CMatVw::viewportMouseEvent(QMouseEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton)
         ClickAt(Point(event->position().toPoint()));
+    dragHeaderFrom(event);
 }
 
 QMenu *CMatVw::createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent)

@@ -2,13 +2,17 @@
 
 #include "CDictVw.h"
 
+#include <QPoint>
+
 #include <optional>
+#include <vector>
 
 class CDiagRelCol;
 class CDictObj;
 class CDictRel;
 class CMatObj;
 class QMenu;
+class QMimeData;
 class MenuBuilder;
 
 // The editor of one matrix: shows it at its zoom with the row and column
@@ -86,11 +90,17 @@ public:
     QMenu *createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent);
     // The text the status bar shows for the current selection.
     QString selectionText() const;
+    // What a drag of the current row or column header carries: its object in
+    // the program's own drag format; null unless exactly one header is current.
+    QMimeData *headerDragData() const;
 
 protected:
     bool isMatrixView() const override { return true; }
     void viewportMouseEvent(QMouseEvent *event) override;
     void viewportContextMenu(const QPoint &pos) override;
+    // Objects of the project dragged over the matrix: over the column
+    // headers they become columns, elsewhere rows.
+    void viewportDragEvent(QDropEvent *event) override;
 
 private:
     // CMatVwCommands.cpp
@@ -109,6 +119,19 @@ private:
     void recomputeIndices();
     void invalidateCurrent();
 
+    // CMatVwDrop.cpp
+    bool inColumnBand(const Point &logical) const;
+    // Moves a row or column symbol before or after another of its kind; the
+    // whole move is one undo step of the open transaction.
+    void placeBeside(CDiagRelCol *symbol, const CDiagRelCol *anchor, bool before);
+    // The dragged objects when all of them may be rows (columns) here.
+    std::vector<CDictObj *> droppableObjects(const QMimeData *data, bool columns,
+                                             bool *accepted) const;
+    bool OnDrop(const std::vector<CDictObj *> &objects, bool columns);
+    void scrollToCurrent();
+    // A press on one header followed by a move drags its object away.
+    void dragHeaderFrom(QMouseEvent *event);
+
     bool m_colSortDescending = false;
     bool m_rowSortDescending = false;
     bool m_insertBefore = true;
@@ -120,4 +143,6 @@ private:
     CDictObj *m_curColObj = nullptr;    // not owned
     CDiagRelCol *m_curColSym = nullptr; // not owned
     CDictRel *m_curRel = nullptr;       // not owned
+    std::optional<QPoint> m_dragFrom;   // where a header drag may start
+    const CProjDoc *m_dragDoc = nullptr; // not owned: its drag identity is held
 };

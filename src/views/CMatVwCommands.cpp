@@ -5,8 +5,8 @@
 
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
-#include "MatrixRelTypes.h"
 
+#include <CDlgRelType.h>
 #include <ViewHint.h>
 
 #include "CAtrType.h"
@@ -23,7 +23,6 @@
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
-#include "PlainDialogs.h"
 
 #include "CmdUI.h"
 
@@ -148,13 +147,7 @@ void CMatVw::OnAddHeader(bool column)
         return;
     }
     auto *symbol = new CDiagRelCol(doc, FindObjTypeById(CellSymbolType), column, mat, obj);
-    CDiagRelCol *current = column ? m_curColSym : m_curRowSym;
-    const int index = current ? mat->IndexOfElement(current) : -1;
-    if (index >= 0) {
-        const int target = m_insertBefore ? index : index + 1;
-        if (const CAtrType *atr = ObjAtr(symbol, AtrPosition))
-            symbol->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(target));
-    }
+    placeBeside(symbol, column ? m_curColSym : m_curRowSym, m_insertBefore);
     doc->EndUndoTrx(trx);
     recomputeIndices();
     OnUpdate(this, HintAll, nullptr);
@@ -169,22 +162,15 @@ void CMatVw::OnAddRelation()
     if (relType) {
         forward = fitsType(m_curRowObj, relType->m_ref) && fitsType(m_curColObj, relType->m_isRef);
     } else {
-        // Without a relation type of its own the user picks one that joins
-        // the two objects.
-        const std::vector<MatrixRelType> choices =
-            MatrixRelTypesBetween(m_curRowObj->type(), m_curColObj->type());
-        QStringList names;
-        for (const MatrixRelType &c : choices)
-            names.append(c.forward ? c.type->m_relName : c.type->m_name2);
-        const int chosen = PlainDialogs::chooseItem(
-            window(), QStringLiteral("Relation type"),
-            QStringLiteral("Select the relation between ") + m_curRowObj->GetDisplayName(3)
-                + QStringLiteral(" and ") + m_curColObj->GetDisplayName(3),
-            names);
-        if (chosen < 0)
+        // Without a relation type of its own the user picks the type and
+        // direction of a relation between the two objects.
+        CDlgRelType dialog(window());
+        dialog.m_pSource = m_curRowObj;
+        dialog.m_pTarget = m_curColObj;
+        if (dialog.DoModal() != QDialog::Accepted || !dialog.m_pResult)
             return;
-        relType = choices[size_t(chosen)].type;
-        forward = choices[size_t(chosen)].forward;
+        relType = dialog.m_pResult;
+        forward = dialog.m_bOutgoing != 0;
     }
     CDictObj *source = forward ? m_curRowObj : m_curColObj;
     CDictObj *target = forward ? m_curColObj : m_curRowObj;
@@ -264,17 +250,11 @@ void CMatVw::OnCompact(bool columns)
         if (!used)
             empty.push_back(symbol);
     }
+    // Nothing to remove: no dialog either.
     if (empty.empty())
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
-        return;
-    for (CDiagRelCol *symbol : empty) {
-        doc->UpdateAllViews(nullptr, HintObjectRemoved, symbol);
-        symbol->Delete(CObj::DeleteUndo, doc);
-    }
-    doc->EndUndoTrx(trx);
-    clearCurrent();
+    if (doc->DeleteWithDialog(std::vector<CObj *>(empty.begin(), empty.end()), CmdDelete) == 1)
+        clearCurrent();
     OnUpdate(this, HintAll, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "NewDiagramRunner.h"
 
+#include "CListVw.h"
 #include "CMatObj.h"
 #include "CMatVw.h"
 #include "CNewDiagWiz1.h"
@@ -42,6 +43,12 @@ CObjType *defaultType(const CDictObj *root)
     }
     return FindObjTypeById(FlowDiagramType);
 }
+// The rows of the project's object list, in their order; none without one.
+std::vector<CObj *> listedObjects(const CProjDoc *doc)
+{
+    const CListVw *list = CListVw::listViewOf(doc);
+    return list ? list->rowsModel()->rows() : std::vector<CObj *>();
+}
 } // namespace
 
 CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets &presets)
@@ -51,8 +58,7 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
     NewDiagramPresets p = presets;
     if (!p.type)
         p.type = defaultType(p.root);
-    CPropSht3 sheet(doc, p, m_listObjects ? m_listObjects(doc) : std::vector<CObj *>(),
-                    QApplication::activeWindow());
+    CPropSht3 sheet(doc, p, listedObjects(doc), QApplication::activeWindow());
     sheet.restart();
     const bool finished = p.finishAtOnce ? sheet.finishNow()
                                          : Prompt::current().runDialog(sheet) == QDialog::Accepted;

@@ -16,6 +16,8 @@
 
 #include <ProgramFolders.h>
 
+#include <ObjDragData.h>
+
 #include <ChildFrame.h>
 #include <CommandRouter.h>
 #include <Document.h>
@@ -29,7 +31,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -319,4 +323,20 @@ bool ComposedApp::waitFor(const std::function<bool()> &condition, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+Qt::DropAction ComposedApp::dropObjects(QWidget *target, CProjDoc *doc,
+                                        const std::vector<CObj *> &objects, const QPoint &at)
+{
+    std::vector<int32_t> ids;
+    for (CObj *obj : objects)
+        ids.push_back(obj->id());
+    std::unique_ptr<QMimeData> data(ObjDragData::encode(doc, ids));
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }

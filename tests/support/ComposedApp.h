@@ -3,12 +3,14 @@
 #include "ScriptedPrompt.h"
 
 #include <QModelIndex>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CMainFrame;
 class CObj;
@@ -17,6 +19,7 @@ class CTreeVw;
 class CZunApp;
 class QAction;
 class QMenu;
+class QWidget;
 
 // The composed program for a test: the real application object started as
 // main() starts it (main frame, document templates, every service the shell
@@ -102,6 +105,11 @@ public:
     static void processEvents();
     // Runs events until the condition holds; false when the time ran out.
     static bool waitFor(const std::function<bool()> &condition, int ms = 5000);
+    // Drags the project's objects over the widget and drops them at a pixel,
+    // as a drag from the tree or the list does; the drop's answer
+    // (IgnoreAction when the widget refused them).
+    static Qt::DropAction dropObjects(QWidget *target, CProjDoc *doc,
+                                      const std::vector<CObj *> &objects, const QPoint &at);
 
 private:
     static bool clickIfEnabled(QAction *action);

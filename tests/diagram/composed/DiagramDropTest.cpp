@@ -54,18 +54,7 @@ protected:
     // tree's drag does; the drop's answer.
     Qt::DropAction dropAt(const std::vector<CObj *> &objects, const QPoint &at)
     {
-        std::vector<int32_t> ids;
-        for (CObj *obj : objects)
-            ids.push_back(obj->id());
-        std::unique_ptr<QMimeData> data(ObjDragData::encode(m_doc, ids));
-        QWidget *vp = m_view->viewport();
-        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &enter);
-        if (!enter.isAccepted())
-            return Qt::IgnoreAction;
-        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &drop);
-        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        return ComposedApp::dropObjects(m_view->viewport(), m_doc, objects, at);
     }
 
     QPoint emptyPixel()

@@ -1,13 +1,7 @@
 // The matrix editor as a user reaches it: the demo's matrix opened from the
 // tree, its cells painted and clicked, its picture written as a site export
 // writes pictures.
-#include "ComposedApp.h"
-
-#include <CTreeVw.h>
-
-#include <CMatObj.h>
-#include <CMatVw.h>
-#include <CDiagRelCol.h>
+#include "MatrixTestSupport.h"
 
 #include <CListCtrlEx.h>
 #include <CPropPageAtt.h>
@@ -28,34 +22,18 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gif_lib.h>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+using namespace MatrixTest;
+
 namespace {
-constexpr int SystemUsageMatrix = 151;
-
-CObj *findByName(CProjDoc *doc, const QString &name)
-{
-    for (const auto &obj : doc->GetObjList()) {
-        if (obj->GetName() == name)
-            return obj.get();
-    }
-    return nullptr;
-}
-
-int rowOf(const CMatObj *mat, const CObj *obj)
-{
-    const auto rows = mat->rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i]->GetShownElement() == obj)
-            return int(i);
-    }
-    return -1;
-}
-
 // Dark pixels (text) inside a pixel rectangle of an image.
 int darkPixels(const QImage &image, const QRect &area)
 {
@@ -68,33 +46,7 @@ int darkPixels(const QImage &image, const QRect &area)
     return count;
 }
 
-class MatrixViewTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
-        m_demo = m_app.openDemo();
-        ASSERT_NE(m_demo, nullptr) << qPrintable(m_app.prompt().boxTexts());
-        m_matrix = dynamic_cast<CMatObj *>(findByName(m_demo, QStringLiteral("System usage in selling")));
-        ASSERT_NE(m_matrix, nullptr);
-    }
-
-    // Opens the matrix the way the tree's Open Diagram does.
-    CMatVw *openFromTree()
-    {
-        const QModelIndex group = m_app.treeGroup(m_demo, SystemUsageMatrix);
-        const QModelIndex item = m_app.treeChild(m_demo, group, QStringLiteral("System usage"));
-        if (!item.isValid() || !m_app.contextCommand(m_demo, item, CTreeVw::CmdOpenDiagram))
-            return nullptr;
-        ComposedApp::processEvents();
-        return qobject_cast<CMatVw *>(CDictVw::viewOf(m_matrix));
-    }
-
-    ComposedApp m_app;
-    CProjDoc *m_demo = nullptr;
-    CMatObj *m_matrix = nullptr;
-};
+using MatrixViewTest = MatrixFixture;
 } // namespace
 
 TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
@@ -152,9 +104,7 @@ TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
     EXPECT_EQ(view->currentRelation(), order[2]);
 
     // A click on the row header picks the row.
-    const QRect header = view->LPtoDP(m_matrix->RowHeaderRect(unused, m_matrix->extent().left))
-                             .normalized()
-                             .toQRect();
+    const QRect header = rowHeader(view, unused);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header.center());
     EXPECT_EQ(view->currentRelation(), nullptr);
     EXPECT_EQ(view->GetCurrentObject(), sell);
@@ -175,8 +125,33 @@ TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
     QString error;
     ASSERT_TRUE(MakeObjectPicture(request, &result, &error)) << qPrintable(error);
     ASSERT_TRUE(result.made);
-    EXPECT_TRUE(result.map.contains(QStringLiteral("poly"))) << qPrintable(result.map);
-    EXPECT_TRUE(result.map.contains(QStringLiteral("rect"))) << qPrintable(result.map);
+    // One area per row ("rect") and per column ("poly"), in the order of the
+    // matrix's elements, its pixels counted from 1.
+    QStringList expected;
+    for (const CObj *element : m_matrix->m_elements) {
+        const auto *symbol = dynamic_cast<const CDiagRelCol *>(element);
+        ASSERT_NE(symbol, nullptr);
+        expected << (symbol->m_isColumn ? QStringLiteral("poly") : QStringLiteral("rect"));
+    }
+    QStringList shapes, coords;
+    static const QRegularExpression area(QStringLiteral("<AREA shape=\"(\\w+)\" coords=\"([^\"]*)\""));
+    for (auto it = area.globalMatch(result.map); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        shapes << m.captured(1);
+        coords << m.captured(2);
+    }
+    ASSERT_EQ(shapes, expected) << qPrintable(result.map);
+    const Rect model = m_matrix->GetBoundRect();
+    const double scale = double(result.width) / double(std::abs(model.width()));
+    const auto px = [&](int x) { return int(std::trunc((x - model.left) * scale + 0.5)) + 1; };
+    const auto py = [&](int y) { return int(std::trunc(0.5 - (y - model.top) * scale)) + 1; };
+    const Rect row0 = m_matrix->RowHeaderRect(0, m_matrix->extent().left);
+    EXPECT_EQ(coords[expected.indexOf(QStringLiteral("rect"))],
+              QStringLiteral("%1,%2,%3,%4")
+                  .arg(px(row0.left))
+                  .arg(py(row0.top))
+                  .arg(px(row0.right))
+                  .arg(py(row0.bottom)));
 
     const QString path = m_app.workFolder() + QLatin1Char('/') + result.src;
     int err = 0;
@@ -246,9 +221,7 @@ TEST_F(MatrixViewTest, DeletingARowGoesThroughTheDeleteDialogAndUndoesInOneStep)
 
     // Nothing current: nothing to delete.
     EXPECT_FALSE(m_app.isEnabled(CMatVw::CmdDelete));
-    const QRect header = view->LPtoDP(m_matrix->RowHeaderRect(row, m_matrix->extent().left))
-                             .normalized()
-                             .toQRect();
+    const QRect header = rowHeader(view, row);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, header.center());
     ASSERT_EQ(view->GetCurrentObject(), sell);
     EXPECT_TRUE(m_app.isEnabled(CMatVw::CmdDelete));

@@ -4,6 +4,8 @@
 #include "ComposedApp.h"
 
 #include <CTreeVw.h>
+#include <CDlgSelCriteria.h>
+#include <CListVw.h>
 
 #include <CMatObj.h>
 #include <CMatVw.h>
@@ -15,6 +17,7 @@
 
 #include <CDiagObj.h>
 #include <CDiagRel.h>
+#include <CDiagRelCol.h>
 #include <CDiagVw.h>
 
 #include <AtrTypeLookup.h>
@@ -26,6 +29,8 @@
 #include <CommandId.h>
 #include <NumberedMessages.h>
 
+#include <DlgItem.h>
+
 #include <QAbstractButton>
 #include <QPushButton>
 
@@ -34,7 +39,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +49,7 @@ namespace {
 constexpr int SystemUsageMatrix = 151;
 constexpr int OrgChart = 11;
 constexpr int IoDiagram = 16;
+constexpr int Activity = 2;
 
 CObj *findByName(CProjDoc *doc, const QString &name)
 {
@@ -377,4 +385,69 @@ TEST_F(NewDiagramWizardTest, AFlowDiagramOfTheChildActivitiesWithTheirFlows)
     EXPECT_EQ(lines, 8) << qPrintable(m_app.prompt().boxTexts());
     EXPECT_FALSE(dummy);
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+}
+
+TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)
+{
+    // The object list holds what "Find" found for "*bicycle": names ending so.
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        if (!qobject_cast<CDlgSelCriteria *>(&dialog))
+            return int(QDialog::Rejected);
+        qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgSelCriteria::IdSearch))
+            ->setText(QStringLiteral("*bicycle"));
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.command(CommandId::EditFind));
+    CListVw *list = CListVw::listViewOf(m_demo);
+    ASSERT_NE(list, nullptr);
+    std::vector<CObj *> listedActivities;
+    std::set<int32_t> listedTypes;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        CObj *obj = list->GetItemData(row);
+        listedTypes.insert(obj->typeId());
+        if (obj->typeId() == Activity)
+            listedActivities.push_back(obj);
+    }
+    ASSERT_FALSE(listedActivities.empty());
+    const size_t activities = std::count_if(
+        m_demo->GetObjList().begin(), m_demo->GetObjList().end(),
+        [](const auto &obj) { return obj->typeId() == Activity; });
+    ASSERT_LT(listedActivities.size(), activities);
+
+    bool listOffered = false;
+    std::set<int32_t> offeredTypes;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        chooseType(wizard->first()->typeCombo(), SystemUsageMatrix);
+        wizard->first()->nameEdit()->setText(QStringLiteral("Listed usage"));
+        wizard->next();
+        CNewDiagWiz6 *page = wizard->matrixPage();
+        auto *fromList = page->findChild<QAbstractButton *>(QStringLiteral("1230"));
+        listOffered = fromList && fromList->isEnabled();
+        if (!listOffered)
+            return int(QDialog::Rejected);
+        fromList->click();
+        for (int i = 0; i < page->rowTypeCombo()->count(); ++i)
+            offeredTypes.insert(page->rowTypeCombo()->itemData(i).toInt());
+        CNewDiagWiz6::choose(page->rowTypeCombo(), Activity);
+        CNewDiagWiz6::choose(page->colTypeCombo(), 32);
+        // "All Relations": the cells show relations of every type.
+        page->relTypeCombo()->setCurrentIndex(0);
+        Q_EMIT page->relTypeCombo()->activated(0);
+        return finish(*wizard);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(listOffered);
+    // Only the types the list shows are offered for the rows.
+    for (int32_t type : offeredTypes)
+        EXPECT_TRUE(listedTypes.count(type)) << type;
+    auto *made = dynamic_cast<CMatObj *>(findByName(m_demo, QStringLiteral("Listed usage")));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->relType(), nullptr);
+    std::vector<CObj *> rows;
+    for (const CDiagRelCol *row : made->rows())
+        rows.push_back(row->GetShownElement());
+    EXPECT_EQ(rows, listedActivities);
 }

@@ -2,6 +2,8 @@
 
 #include "ChildFrame.h"
 
+#include "AtrId.h"
+
 class CDiagVw;
 class CRulerBar;
 class CZoomBar;
@@ -25,8 +27,8 @@ public:
         RelationStyleBarId = 146,
         CmdRulerTop = 33117,
         CmdRulerLeft = 33118,
-        AtrRulerTop = 34,
-        AtrRulerLeft = 50,
+        AtrRulerTop = AtrId::RulerTop,
+        AtrRulerLeft = AtrId::RulerLeft,
     };
 
     explicit CDiagFrm(QWidget *parent = nullptr);

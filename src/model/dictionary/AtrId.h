@@ -9,6 +9,17 @@ namespace AtrId {
 
 enum : int32_t {
     ObjType = 29,       // "OBJ_TYPE": the object's type, as a reference
+    RulerTop = 34,      // "RULER_TOP": a diagram shows its top ruler
+    Scale = 35,         // "SCALE": a view's zoom in percent
+    ShowGrid = 36,      // "SHOW_GRID"
+    Unit = 37,          // "UNIT": 1 centimetre, 2 inch
+    GridLines = 38,     // "GRID_LINES": grid lines per unit
+    PageLines = 39,     // "PAGE_LINES": a diagram shows its page breaks
+    Shadow = 47,        // "SHADOW": a symbol draws its shadow
+    RulerLeft = 50,     // "RULER_LEFT"
+    Width = 51,         // "WIDTH": in the unit of measurement
+    Height = 52,        // "HEIGHT"
+    Snap = 53,          // "SNAP": symbols snap to the grid
     Status = 55,        // "STATUS": set by the analysis
     Created = 56,       // "CREATED"
     Updated = 57,       // "UPDATED"
@@ -20,11 +31,21 @@ enum : int32_t {
     Target = 90,        // "TARGET"
     Intermediate = 91,  // "INTERMEDIATE"
     Heading = 108,      // "HEADING"
+    BackColor = 109,    // "BACK_COLOR": 0xRRGGBB
+    GridColor1 = 110,   // "GRID_COLOR1"
+    GridColor2 = 111,   // "GRID_COLOR2"
+    DrawTech = 112,     // "DRAW_TECH": a diagram's drawing technique
     OwnSettings = 117,  // "OWN_SETTINGS": the explicit-setting flags word
+    ViewText = 118,     // "VIEW_TEXT": a view's caption
     Remark = 119,       // "REMARK"
     Notes = 120,        // "NOTES"
+    ViewSetting1 = 121, // "VIEW_SETTING1": stored with every view, not read
+    ViewSetting2 = 122, // "VIEW_SETTING2"
     Group = 123,        // "GROUP"
     Flags = 1018,       // "FLAGS": flag word of a dictionary object
+    UnitKind = 1081,    // "UNIT_KIND": 1 line, 2 staff
+    LinkObject = 1109,  // "LINK_OBJECT": the link template of a picture's map
+    FlowPair = 1126,    // "FLOW_PAIR": pairs flow lines
     TypeCode = 1040,    // "TYPE": short code of the object's type
     Role = 1042,        // "ROLE"
     Outcome = 1046,     // "OUTCOME": label of a decision outcome
@@ -44,6 +65,14 @@ inline constexpr Code Codes[] = {
     {OwnSettings, "OWN_SETTINGS"}, {Remark, "REMARK"}, {Notes, "NOTES"},
     {Group, "GROUP"},      {Flags, "FLAGS"},           {TypeCode, "TYPE"},
     {Role, "ROLE"},        {Outcome, "OUTCOME"},
+    {RulerTop, "RULER_TOP"}, {Scale, "SCALE"},         {ShowGrid, "SHOW_GRID"},
+    {Unit, "UNIT"},        {GridLines, "GRID_LINES"},  {PageLines, "PAGE_LINES"},
+    {RulerLeft, "RULER_LEFT"}, {Width, "WIDTH"},       {Height, "HEIGHT"},
+    {Snap, "SNAP"},        {BackColor, "BACK_COLOR"},  {GridColor1, "GRID_COLOR1"},
+    {GridColor2, "GRID_COLOR2"}, {DrawTech, "DRAW_TECH"}, {ViewText, "VIEW_TEXT"},
+    {ViewSetting1, "VIEW_SETTING1"}, {ViewSetting2, "VIEW_SETTING2"},
+    {Shadow, "SHADOW"},    {UnitKind, "UNIT_KIND"},    {LinkObject, "LINK_OBJECT"},
+    {FlowPair, "FLOW_PAIR"},
 };
 
 } // namespace AtrId

@@ -2,6 +2,8 @@
 
 #include "CDictFrm.h"
 
+#include "AtrId.h"
+
 class CDiagVw;
 class CRulerBar;
 class QToolBar;
@@ -21,8 +23,8 @@ public:
         RelationStyleBarId = 146,
         CmdRulerTop = 33117,
         CmdRulerLeft = 33118,
-        AtrRulerTop = 34,
-        AtrRulerLeft = 50,
+        AtrRulerTop = AtrId::RulerTop,
+        AtrRulerLeft = AtrId::RulerLeft,
     };
 
     explicit CDiagFrm(QWidget *parent = nullptr);

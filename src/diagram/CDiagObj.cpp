@@ -9,6 +9,7 @@
 #include "CDictVw.h"
 #include "SymbolLinks.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -52,19 +53,19 @@ CDiagObj::CDiagObj(CProjDoc *doc, CObjType *type, const QString &name, int viewH
 {
     m_doc = doc;
     if (type && type->isKindOf(CDiagObjType::staticClass()))
-        setDrawTech(static_cast<CDiagObjType *>(type)->GetPropObject(112));
-    m_pen1.color = SwapRgb(uint32_t(TypeDefaultLong(type, 110)));
-    m_pen2.color = SwapRgb(uint32_t(TypeDefaultLong(type, 111)));
-    m_colour109 = SwapRgb(uint32_t(TypeDefaultLong(type, 109)));
+        setDrawTech(static_cast<CDiagObjType *>(type)->GetPropObject(AtrId::DrawTech));
+    m_pen1.color = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::GridColor1)));
+    m_pen2.color = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::GridColor2)));
+    m_colour109 = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::BackColor)));
     // The type keeps its default size in 1/720 inch already; only what the
     // user types is in the display unit.
-    SetSize(Size(limitedSize(TypeDefaultLong(type, 51)), limitedSize(TypeDefaultLong(type, 52))));
-    m_setting34 = TypeDefaultLong(type, 34);
-    m_setting50 = TypeDefaultLong(type, 50);
-    m_setting36 = TypeDefaultLong(type, 36);
-    m_setting38 = TypeDefaultLong(type, 38);
-    m_setting39 = TypeDefaultLong(type, 39);
-    m_setting53 = TypeDefaultLong(type, 53);
+    SetSize(Size(limitedSize(TypeDefaultLong(type, AtrId::Width)), limitedSize(TypeDefaultLong(type, AtrId::Height))));
+    m_setting34 = TypeDefaultLong(type, AtrId::RulerTop);
+    m_setting50 = TypeDefaultLong(type, AtrId::RulerLeft);
+    m_setting36 = TypeDefaultLong(type, AtrId::ShowGrid);
+    m_setting38 = TypeDefaultLong(type, AtrId::GridLines);
+    m_setting39 = TypeDefaultLong(type, AtrId::PageLines);
+    m_setting53 = TypeDefaultLong(type, AtrId::Snap);
 }
 
 CDiagObj::~CDiagObj() = default;
@@ -215,43 +216,43 @@ void CDiagObj::Delete(int mode, CProjDoc *doc, bool cascade)
 bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 {
     switch (atr ? atr->m_id : 0) {
-    case 34:
+    case AtrId::RulerTop:
         value = Variant::fromLong(m_setting34);
         return true;
-    case 36:
+    case AtrId::ShowGrid:
         value = Variant::fromLong(m_setting36);
         return true;
-    case 38:
+    case AtrId::GridLines:
         value = Variant::fromLong(m_setting38);
         return true;
-    case 39:
+    case AtrId::PageLines:
         value = Variant::fromLong(m_setting39);
         return true;
-    case 50:
+    case AtrId::RulerLeft:
         value = Variant::fromLong(m_setting50);
         return true;
-    case 53:
+    case AtrId::Snap:
         value = Variant::fromLong(m_setting53);
         return true;
-    case 51:
+    case AtrId::Width:
         value = Variant::fromFloat(float(UnitsToLength(m_size.cx, m_unit)));
         return true;
-    case 52:
+    case AtrId::Height:
         value = Variant::fromFloat(float(UnitsToLength(m_size.cy, m_unit)));
         return true;
-    case 86: // references travel as ids
+    case AtrId::Root: // references travel as ids
         value = Variant::fromLong(m_root ? m_root->id() : m_rootId);
         return true;
-    case 112:
+    case AtrId::DrawTech:
         value = Variant::fromLong(drawTechId());
         return true;
-    case 109:
+    case AtrId::BackColor:
         value = Variant::fromLong(int32_t(SwapRgb(m_colour109)));
         return true;
-    case 110:
+    case AtrId::GridColor1:
         value = Variant::fromLong(int32_t(SwapRgb(m_pen1.color)));
         return true;
-    case 111:
+    case AtrId::GridColor2:
         value = Variant::fromLong(int32_t(SwapRgb(m_pen2.color)));
         return true;
     default:
@@ -287,16 +288,16 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     int32_t *field = nullptr;
     uint32_t *colour = nullptr;
     switch (atr ? atr->m_id : 0) {
-    case 34: field = &m_setting34; break;
-    case 36: field = &m_setting36; break;
-    case 38: field = &m_setting38; break;
-    case 39: field = &m_setting39; break;
-    case 50: field = &m_setting50; break;
-    case 53: field = &m_setting53; break;
-    case 109: colour = &m_colour109; break;
-    case 110: colour = &m_pen1.color; break;
-    case 111: colour = &m_pen2.color; break;
-    case 35: {
+    case AtrId::RulerTop: field = &m_setting34; break;
+    case AtrId::ShowGrid: field = &m_setting36; break;
+    case AtrId::GridLines: field = &m_setting38; break;
+    case AtrId::PageLines: field = &m_setting39; break;
+    case AtrId::RulerLeft: field = &m_setting50; break;
+    case AtrId::Snap: field = &m_setting53; break;
+    case AtrId::BackColor: colour = &m_colour109; break;
+    case AtrId::GridColor1: colour = &m_pen1.color; break;
+    case AtrId::GridColor2: colour = &m_pen2.color; break;
+    case AtrId::Scale: {
         // The scale divides the page size and the view's mapping.
         int32_t scale = 0;
         VarToLong(value, scale);
@@ -307,8 +308,8 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             OnDiagramSizeChanged(this, doc);
         return stored;
     }
-    case 51:
-    case 52: {
+    case AtrId::Width:
+    case AtrId::Height: {
         const int units = lengthToUnits(value, m_unit);
         if (units < MinDiagramSize || units > MaxDiagramSize)
             return 0;
@@ -327,9 +328,9 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             OnDiagramSizeChanged(this, doc);
         return stored;
     }
-    case 86:
+    case AtrId::Root:
         return setRootValue(mode, doc, atr, value);
-    case 112:
+    case AtrId::DrawTech:
         return setOwnValue(mode, doc, atr, value, [&] {
             int32_t id = 0;
             VarToLong(value, id);
@@ -401,7 +402,7 @@ bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId,
     if (diagram)
         unit = diagram->m_unit;
     else if (object && object->isKindOf(CObjType::staticClass()))
-        unit = TypeDefaultLong(static_cast<const CObjType *>(object), 37);
+        unit = TypeDefaultLong(static_cast<const CObjType *>(object), AtrId::Unit);
     const int units = lengthToUnits(value, unit);
     QString text;
     if (units > MaxDiagramSize) {

@@ -9,6 +9,7 @@
 
 #include <AnalysisContext.h>
 #include <AnalysisReport.h>
+#include <AtrId.h>
 #include <CDictObj.h>
 #include <CDictRel.h>
 #include <ObjLookups.h>
@@ -113,12 +114,12 @@ const CDiagRelLine *CDiagRelLine::HasCounterpart(
     if (alike.size() == 1)
         return alike.front();
     const CDictObj *flow = CarriedObject();
-    const QString key = flow ? flow->GetAtrValueText(1126) : QString();
+    const QString key = flow ? flow->GetAtrValueText(AtrId::FlowPair) : QString();
     if (key.isEmpty())
         return nullptr;
     for (const CDiagRelLine *candidate : alike.empty() ? candidates : alike) {
         const CDictObj *other = candidate->CarriedObject();
-        if (candidate != this && other && other->GetAtrValueText(1126) == key)
+        if (candidate != this && other && other->GetAtrValueText(AtrId::FlowPair) == key)
             return candidate;
     }
     return nullptr;
@@ -183,7 +184,7 @@ void CDiagObj::checkOrgLines(const AnalysisContext &ctx, CheckTally &tally,
             continue;
         Variant value;
         int32_t kind = 0;
-        if (unit->GetAtrValue(ObjAtr(unit, 1081), value))
+        if (unit->GetAtrValue(ObjAtr(unit, AtrId::UnitKind), value))
             VarToLong(value, kind);
         const int group = GetLineKindGroup(static_cast<const CDiagRelLine *>(symbol)->kind());
         const char *drawn = kind == 1 && group == 1    ? "Line"

@@ -7,6 +7,7 @@
 #include "CDiagRelRect.h"
 #include "CDiagRelSim.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -30,7 +31,7 @@ bool hasShadow(const CDiagRel *symbol)
 {
     static const std::unique_ptr<CAtrType> shadowAtr = [] {
         auto atr = std::make_unique<CAtrType>();
-        atr->m_id = 47;
+        atr->m_id = AtrId::Shadow;
         return atr;
     }();
     Variant value;
@@ -185,7 +186,7 @@ void CDiagObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &pi
     QString linkTemplate;
     if (!attrMode) {
         CObjType *system = FindObjTypeById(10);
-        const CAtrType *atr = system ? FindAtrTypeById(1109, system) : nullptr;
+        const CAtrType *atr = system ? FindAtrTypeById(AtrId::LinkObject, system) : nullptr;
         Variant value;
         int32_t defType = 0;
         if (atr && GetObjTypeAtrDefault(system, atr, value, defType))

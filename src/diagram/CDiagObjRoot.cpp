@@ -7,6 +7,7 @@
 #include "CDiagRelRect.h"
 #include "SymbolLinks.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -175,9 +176,9 @@ bool CDiagObj::ToggleRoot(CProjDoc *doc, const RootChooser &chooseRoot)
         doc = m_doc;
     if (!doc || doc->IsBusy() || doc->IsReadOnly())
         return false;
-    const CAtrType *rootAtr = FindAtrTypeById(86, m_type);
+    const CAtrType *rootAtr = FindAtrTypeById(AtrId::Root, m_type);
     if (!rootAtr)
-        rootAtr = FindAtrTypeById(86, nullptr);
+        rootAtr = FindAtrTypeById(AtrId::Root, nullptr);
     if (!rootAtr)
         return false;
 

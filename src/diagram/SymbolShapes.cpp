@@ -76,26 +76,26 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
     const int m = T - (H + 1) / 2;
     std::vector<ShapeStep> out;
     switch (id) {
-    case 2:
+    case RectShape::Rectangle:
         out.push_back(rectStep(ShapeStep::Rectangle, L, T, R + 1, B - 1));
         break;
-    case 3: {
+    case RectShape::RoundedRectangle: {
         const int c = truncUnits(W * 0.01 * percentage);
         ShapeStep s = rectStep(ShapeStep::RoundRect, L, T, R, B);
         s.corner = Size(c, c);
         out.push_back(s);
         break;
     }
-    case 4:
+    case RectShape::Ellipse:
         out.push_back(rectStep(ShapeStep::Ellipse, L, T, R, B));
         break;
-    case 5: {
+    case RectShape::Hexagon: {
         const int d = (W + 3) / 6;
         out.push_back(pointsStep(ShapeStep::Polygon,
                                  {{L + d, T}, {R - d, T}, {R, m}, {R - d, B}, {L + d, B}, {L, m}}));
         break;
     }
-    case 6: {
+    case RectShape::WavyPage: {
         const int h = truncUnits(H * 0.1);
         const int q = (W + 2) / 4;
         const int e = (H + 2) / 3;
@@ -104,7 +104,7 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                 bezierTo({R - q, B + h + e}, {L + q, B + h - e}, {L, B + h})}));
         break;
     }
-    case 7: {
+    case RectShape::EightPoint: {
         // A box seen from the front right: the front face eight columns by twelve
         // rows, the depth one column and three rows.
         const int dx = (W + 5) / 9;
@@ -124,11 +124,11 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         out.push_back(line(frontTopRight, {R, B + 8 * dy}));
         break;
     }
-    case 8:
+    case RectShape::EllipseOnBase:
         out.push_back(rectStep(ShapeStep::Ellipse, L, T, R + 1, B - 1));
         out.push_back(line({L + (R + 1 - L) / 2, B}, {R + 1, B}));
         break;
-    case 9: {
+    case RectShape::UprightCylinder: {
         const int d = (H + 10) / 20;
         out.push_back(pathStep({L, T - 3 * d},
                                {lineTo({L, B + 3 * d}),
@@ -144,7 +144,7 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                   {R, T - 3 * d}}));
         break;
     }
-    case 10: {
+    case RectShape::ConvexConcave: {
         const int d = (W + 10) / 20;
         out.push_back(pathStep({L + 3 * d, T},
                                {lineTo({R, T}),
@@ -154,13 +154,13 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                          {L + 3 * d, T})}));
         break;
     }
-    case 11:
+    case RectShape::TriangleDown:
         out.push_back(pointsStep(ShapeStep::Polygon, {{L, T}, {R, T}, {midX, B}}));
         break;
-    case 12:
+    case RectShape::Diamond:
         out.push_back(pointsStep(ShapeStep::Polygon, {{midX, T}, {R, m}, {midX, B}, {L, m}}));
         break;
-    case 13: {
+    case RectShape::RectangleWithBar: {
         const int hp = std::abs(T - (B - 1));
         const int y = (B - 1) + hp * percentage / 100;
         const int x = L + (R + 1 - L) / 2;
@@ -169,7 +169,7 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         out.push_back(line({x, y}, {x, B - 1}));
         break;
     }
-    case 14: {
+    case RectShape::RoundedRectangleWithBar: {
         const int c = truncUnits(W * 0.01 * percentage);
         const int hp = std::abs(T - (B - 1));
         const int y = (B - 1) + hp * percentage / 100;
@@ -180,18 +180,18 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         out.push_back(line({L + e, y}, {R + 1 - e, y}));
         break;
     }
-    case 15: {
+    case RectShape::TrapezoidDown: {
         const int d = (W + 3) / 6;
         out.push_back(pointsStep(ShapeStep::Polygon, {{L, T}, {R, T}, {R - d, B}, {L + d, B}}));
         break;
     }
-    case 16: {
+    case RectShape::DoubleRectangle: {
         const int d = (W + 1 + 10) / 20;
         out.push_back(rectStep(ShapeStep::Rectangle, L + d, T, R + 1, B - 1 + d));
         out.push_back(rectStep(ShapeStep::Rectangle, L, T - d, R + 1 - d, B - 1));
         break;
     }
-    case 17: {
+    case RectShape::RoundedLeft: {
         const int w = (W + 1) / 2;
         const int k = w / 3;
         out.push_back(pathStep({L + w, T},
@@ -200,19 +200,19 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                          {L + w, T})}));
         break;
     }
-    case 18: {
+    case RectShape::RectangleWithSideBars: {
         const int e = (W + 5) / 10;
         out.push_back(rectStep(ShapeStep::Rectangle, L, T, R + 1, B - 1));
         out.push_back(line({L + e, T}, {L + e, B - 1}));
         out.push_back(line({R - e, T}, {R - e, B - 1}));
         break;
     }
-    case 19: {
+    case RectShape::Parallelogram: {
         const int e = (W + 5) / 10;
         out.push_back(pointsStep(ShapeStep::Polygon, {{L + e, T}, {R, T}, {R - e, B}, {L, B}}));
         break;
     }
-    case 20: {
+    case RectShape::PointedLeftRoundedRight: {
         const int d = (W + 10) / 20;
         const int a = (3 * W + 15) / 10;
         out.push_back(pathStep({L + a, T},
@@ -222,19 +222,19 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                 lineTo({L + a, B}), lineTo({L, m})}));
         break;
     }
-    case 21: {
+    case RectShape::SlopedTop: {
         const int e = (H + 5) / 10;
         out.push_back(pointsStep(ShapeStep::Polygon, {{L, T - 2 * e}, {R, T}, {R, B}, {L, B}}));
         break;
     }
-    case 22: {
+    case RectShape::CutCorner: {
         const int d = (W + 5) / 10;
         const int e = (H + 5) / 10;
         out.push_back(pointsStep(ShapeStep::Polygon,
                                  {{L + d, T}, {R, T}, {R, B}, {L, B}, {L, T - 2 * e}}));
         break;
     }
-    case 23: {
+    case RectShape::LyingCylinder: {
         const int d = (W + 10) / 20;
         out.push_back(pathStep({R - 3 * d, T},
                                {lineTo({L + 3 * d, T}),
@@ -250,17 +250,17 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
                                   {R - 3 * d, B}}));
         break;
     }
-    case 24:
+    case RectShape::RectanglePolygon:
         out.push_back(pointsStep(ShapeStep::Polygon, {{L, T}, {R, T}, {R, B}, {L, B}}));
         break;
-    case 25:
+    case RectShape::DiamondWithLine:
         out.push_back(pointsStep(ShapeStep::Polygon, {{midX, T}, {R, m}, {midX, B}, {L, m}}));
         out.push_back(line({L, m}, {R, m}));
         break;
-    case 26:
+    case RectShape::TriangleUp:
         out.push_back(pointsStep(ShapeStep::Polygon, {{L, B}, {R, B}, {midX, T}}));
         break;
-    case 27: {
+    case RectShape::PentagonDown: {
         const int e = (H + 5) / 10;
         out.push_back(pointsStep(ShapeStep::Polygon,
                                  {{L, T}, {R, T}, {R, B + 2 * e}, {midX, B}, {L, B + 2 * e}}));
@@ -329,7 +329,9 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     const int L = n.left, T = n.top, R = n.right, B = n.bottom;
     const int W = R - L;
     const int H = T - B;
-    const bool starred = id == 4 || id == 6 || id == 8 || id == 9 || id == 12 || id == 25;
+    using namespace RectShape;
+    const bool starred = id == Ellipse || id == WavyPage || id == EllipseOnBase
+                         || id == UprightCylinder || id == Diamond || id == DiamondWithLine;
     const int midX = starred ? (R + L + 1) / 2 : L + (W + 1) / 2;
     const int midY = starred ? (T + B + 1) / 2 : T - (H + 1) / 2;
 
@@ -357,7 +359,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     };
 
     switch (id) {
-    case 3: {
+    case RectShape::RoundedRectangle: {
         const int c = std::min({truncUnits(W * 0.01 * percentage), W, H});
         switch (side) {
         case 1: set({L + c, B}, {R - c, B}); break;
@@ -367,10 +369,10 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         }
         break;
     }
-    case 4:
-    case 8:
-    case 12:
-    case 25:
+    case RectShape::Ellipse:
+    case RectShape::EllipseOnBase:
+    case RectShape::Diamond:
+    case RectShape::DiamondWithLine:
         switch (side) {
         case 1: set({midX, B}, {midX, B}); break;
         case 2: set({midX, T}, {midX, T}); break;
@@ -378,18 +380,18 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         default: set({R, midY}, {R, midY}); break;
         }
         break;
-    case 5: {
+    case RectShape::Hexagon: {
         const int d = (W + 3) / 6;
         insetSides(L + d, R - d);
         break;
     }
-    case 6:
+    case RectShape::WavyPage:
         if (side == 1)
             set({midX, B}, {midX, B});
         else
             whole();
         break;
-    case 7: {
+    case RectShape::EightPoint: {
         const int dx = (W + 5) / 9;
         const int dy = (H + 8) / 15;
         switch (side) {
@@ -400,7 +402,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         }
         break;
     }
-    case 9: {
+    case RectShape::UprightCylinder: {
         const int d = (H + 10) / 20;
         switch (side) {
         case 1: set({midX, B}, {midX, B}); break;
@@ -410,12 +412,12 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         }
         break;
     }
-    case 10: {
+    case RectShape::ConvexConcave: {
         const int d = (W + 10) / 20;
         insetSides(L + 3 * d, R);
         break;
     }
-    case 11:
+    case RectShape::TriangleDown:
         if (side == 1)
             set({midX, B}, {midX, B});
         else if (side == 2)
@@ -423,7 +425,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         else
             insetSides(L, R);
         break;
-    case 15: {
+    case RectShape::TrapezoidDown: {
         const int d = (W + 3) / 6;
         if (side == 2)
             whole();
@@ -431,7 +433,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
             insetSides(L + d, R - d);
         break;
     }
-    case 16: {
+    case RectShape::DoubleRectangle: {
         const int d = (W + 10) / 20;
         switch (side) {
         case 1: set({L, B}, {R - d, B}); break;
@@ -441,7 +443,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         }
         break;
     }
-    case 17: {
+    case RectShape::RoundedLeft: {
         const int w = (W + 1) / 2;
         if (side == 4)
             whole();
@@ -449,13 +451,13 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
             insetSides(L + w, R);
         break;
     }
-    case 20: {
+    case RectShape::PointedLeftRoundedRight: {
         const int a20 = (3 * W + 15) / 10;
         const int d = (W + 10) / 20;
         insetSides(L + a20, R - 3 * d);
         break;
     }
-    case 21: {
+    case RectShape::SlopedTop: {
         const int e = (H + 5) / 10;
         if (side == 3)
             set({L, T - 2 * e}, {L, B});
@@ -463,7 +465,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
             whole();
         break;
     }
-    case 22: {
+    case RectShape::CutCorner: {
         const int d = (W + 5) / 10;
         const int e = (H + 5) / 10;
         if (side == 2)
@@ -474,12 +476,12 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
             whole();
         break;
     }
-    case 23: {
+    case RectShape::LyingCylinder: {
         const int d = (W + 10) / 20;
         insetSides(L + 3 * d, R - 3 * d);
         break;
     }
-    case 26:
+    case RectShape::TriangleUp:
         if (side == 1)
             whole();
         else if (side == 2)
@@ -487,7 +489,7 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         else
             insetSides(L, R);
         break;
-    case 27: {
+    case RectShape::PentagonDown: {
         const int e = (H + 5) / 10;
         switch (side) {
         case 1: set({L + (W + 1) / 2, B}, {L + (W + 1) / 2, B}); break;

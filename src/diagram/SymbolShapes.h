@@ -15,6 +15,39 @@ class DrawContext;
 // context's current pen and brush: closed figures are outlined and filled,
 // inner lines are stroked only.
 
+// The ids of the rectangle shapes built into the program, named by their outline.
+namespace RectShape {
+enum : int {
+    Empty = 1,
+    Rectangle = 2,
+    RoundedRectangle = 3,
+    Ellipse = 4,
+    Hexagon = 5,
+    WavyPage = 6,
+    EightPoint = 7,
+    EllipseOnBase = 8,
+    UprightCylinder = 9,
+    ConvexConcave = 10,
+    TriangleDown = 11,
+    Diamond = 12,
+    RectangleWithBar = 13,
+    RoundedRectangleWithBar = 14,
+    TrapezoidDown = 15,
+    DoubleRectangle = 16,
+    RoundedLeft = 17,
+    RectangleWithSideBars = 18,
+    Parallelogram = 19,
+    PointedLeftRoundedRight = 20,
+    SlopedTop = 21,
+    CutCorner = 22,
+    LyingCylinder = 23,
+    RectanglePolygon = 24,
+    DiamondWithLine = 25,
+    TriangleUp = 26,
+    PentagonDown = 27,
+};
+} // namespace RectShape
+
 // One segment of a path: a straight line to p[0], or a cubic curve through the
 // control points p[0] and p[1] to p[2].
 struct ShapePathSeg

@@ -1,11 +1,11 @@
 // Process attribute blocks: records, defaults, attribute access, copies and checks.
 #include "CDictObjAtAct.h"
+#include "TestClasses.h"
 #include "CDictObjAtCon.h"
 #include "CDictObjAtDec.h"
 #include "CDictObjAtFla.h"
 #include "CDictObjAtObj.h"
 #include "CDictObjAtOpo.h"
-#include "ViewObjectClasses.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -69,7 +69,7 @@ TEST(CDictObjAtObj, BlockClassFollowsTheObjectTypeId)
 
 TEST(CDictObjAtObj, RecordsRoundTripAsClassTaggedObjects)
 {
-    registerViewObjectClasses();
+    TestClasses::registerAll();
     for (int32_t typeId : {1, 2, 20, 30, 34}) {
         auto block = filledBlock(typeId);
         const QByteArray bytes = store([&](Archive &ar) { ar.writeObject(block.get()); });
@@ -110,8 +110,7 @@ TEST(CDictObjAtObj, ActivityRecordLayout)
 
 TEST(CDictObjAtObj, WrongClassInPlaceOfABlockFailsTheRead)
 {
-    registerViewObjectClasses();
-    registerModelClasses();
+    TestClasses::registerAll();
     CLijnstuk notABlock;
     const QByteArray bytes = store([&](Archive &ar) { ar.writeObject(&notABlock); });
     EXPECT_THROW(load(bytes, [&](Archive &ar) { delete ar.readObjectAs<CDictObjAtObj>(); }),

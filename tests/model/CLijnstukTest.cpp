@@ -1,4 +1,5 @@
 #include "CLijnstuk.h"
+#include "TestClasses.h"
 
 #include "ModelCoordinates.h"
 #include "ProjectLoadContext.h"
@@ -89,7 +90,7 @@ TEST(CLijnstukTest, AddPointCopyAndEquality)
 
 TEST(CLijnstukTest, RecordRoundTripsAndRefusesImpossibleCounts)
 {
-    registerModelClasses();
+    TestClasses::registerAll();
     CLijnstuk l = line({{-720, 1440}, {3, -4}, {5, 6}}, 12);
     const QByteArray bytes = store([&](Archive &ar) { l.Serialize(ar); });
     ASSERT_EQ(bytes.size(), 8 + 3 * 8);

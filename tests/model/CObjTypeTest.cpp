@@ -1,4 +1,5 @@
 #include "CObjType.h"
+#include "TestClasses.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -20,7 +21,7 @@ class CObjTypeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ModelState::setDictFileVersion(ModelState::ProgramVersion);
     }

@@ -1,7 +1,5 @@
 #include "ObjTestSupport.h"
 
-#include "DocClasses.h"
-
 #include "CProjLogFile.h"
 
 #include "COutputBar.h"
@@ -84,7 +82,6 @@ protected:
     void SetUp() override
     {
         ObjFixture::SetUp();
-        registerDocClasses();
         CProjDoc::setUndoLimit(0);
         addSiteType(m_scope.dictionary(), d);
         ASSERT_TRUE(m_dir.isValid());

@@ -7,8 +7,6 @@
 // rounds (tools/soak runs long soaks); KALV_SOAK_SEED the random sequence.
 #include "ObjTestSupport.h"
 
-#include "DocClasses.h"
-
 #include "CProjLogFile.h"
 
 #include <QCoreApplication>
@@ -56,7 +54,6 @@ protected:
     void SetUp() override
     {
         ObjFixture::SetUp();
-        registerDocClasses();
         CProjDoc::setUndoLimit(0);
         addSiteType(m_scope.dictionary(), d);
     }

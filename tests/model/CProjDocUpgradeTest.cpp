@@ -1,13 +1,12 @@
 // The upgrade of older projects with the shipped dictionary's real types.
 #include "CDictObj.h"
+#include "TestClasses.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CDictVwObj.h"
 #include "CProjDoc.h"
-#include "DocClasses.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
-#include "ObjectClasses.h"
 #include "TypeDictionary.h"
 
 #include "ShippedDictionary.h"
@@ -31,7 +30,7 @@ int32_t longAtr(const CObj *obj, int32_t atrId)
 
 TEST(CProjDocUpgrade, OldUnitsHeadingAUnitsChartAreStaffAndTheSiteComesFromTheSiteCommand)
 {
-    registerModelClasses();
+    TestClasses::registerAll();
     ModelState::reset();
     QString error;
     std::unique_ptr<TypeDictionary> dict = ShippedDictionary::read(&error);

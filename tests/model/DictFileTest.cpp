@@ -1,4 +1,5 @@
 #include "DictFile.h"
+#include "TestClasses.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -22,7 +23,7 @@ class DictFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ResetMsg();
         ASSERT_TRUE(m_dir.isValid());

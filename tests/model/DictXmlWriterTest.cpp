@@ -1,4 +1,5 @@
 #include "DictXmlWriter.h"
+#include "TestClasses.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -16,7 +17,7 @@ class DictXmlWriterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
     }
     TypeDictionary &dict() { return TypeDictionary::current(); }

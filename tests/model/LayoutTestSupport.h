@@ -4,6 +4,7 @@
 // installed for one test.
 
 #include "ModelClasses.h"
+#include "TestClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
@@ -45,7 +46,7 @@ public:
     explicit DictFixture(uint32_t version = ModelState::ProgramVersion)
         : m_scope(std::make_unique<TypeDictionary>()), m_version(version)
     {
-        registerModelClasses();
+        TestClasses::registerAll();
     }
     TypeDictionary &dict() { return m_scope.dictionary(); }
 

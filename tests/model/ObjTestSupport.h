@@ -4,15 +4,14 @@
 // tests of the model objects, their relations and their records.
 
 #include "TypeDictTestSupport.h"
+#include "TestClasses.h"
 
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
 #include "ModelState.h"
 #include "ScriptedServices.h"
-#include "ObjectClasses.h"
 #include "ProjectLoadContext.h"
-#include "ViewObjectClasses.h"
 
 #include "NumberedMessages.h"
 
@@ -144,9 +143,7 @@ class ObjFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerObjectClasses();
-        registerViewObjectClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ResetMsg();
         d = buildDict(m_scope.dictionary());

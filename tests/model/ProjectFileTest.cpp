@@ -1,7 +1,6 @@
 #include "ObjTestSupport.h"
 
 #include "AttrMatching.h"
-#include "DocClasses.h"
 
 #include "ArchiveException.h"
 #include "CompoundFile.h"
@@ -56,7 +55,6 @@ protected:
     void SetUp() override
     {
         ObjFixture::SetUp();
-        registerDocClasses();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 // and every type passes its own self-check.
 
 #include "AtrTypeLookup.h"
+#include "TestClasses.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDescriptor.h"
@@ -46,7 +47,7 @@ class ShippedDictionaryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ResetMsg();
         ASSERT_TRUE(m_dir.isValid());

@@ -3,6 +3,11 @@
 #include "CUndoInfo.h"
 #include "UndoTransaction.h"
 
+#include "TestPaths.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
 #include <new>
 
 using namespace ObjTest;
@@ -137,3 +142,28 @@ TEST_F(UndoTransactionTest, UndoneDeletionsKeepTheObjectOrder)
 }
 
 } // namespace
+
+// The read-compare-begin-store-record-end sequence of one attribute change is
+// written once, in SetWithUndo: no object of the program opens a transaction
+// for a change of its own, and only the undo code holds BeginUndoTrx with
+// `this`. A new hand-written copy fails here.
+TEST(UndoSequenceSourceTest, NoObjectOpensATransactionForItsOwnChangeByHand)
+{
+    const QString src = TestPaths::sourceDir() + QStringLiteral("/src");
+    const QString undoCode = src + QStringLiteral("/model/undo/");
+    const QRegularExpression ownChange(QStringLiteral("BeginUndoTrx\\(\\s*this\\s*[,)]"));
+    int scanned = 0;
+    QStringList offenders;
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        ++scanned;
+        if (!path.startsWith(undoCode) && ownChange.match(QString::fromUtf8(file.readAll())).hasMatch())
+            offenders << path.mid(src.size() + 1);
+    }
+    EXPECT_GT(scanned, 100);
+    EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(QLatin1Char(' ')));
+}

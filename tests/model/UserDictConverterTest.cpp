@@ -1,4 +1,5 @@
 #include "UserDictConverter.h"
+#include "TestClasses.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -22,7 +23,7 @@ class UserDictConverterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
     }

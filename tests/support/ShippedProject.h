@@ -5,6 +5,7 @@
 // model layer.
 
 #include "CAtrType.h"
+#include "TestClasses.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
@@ -29,7 +30,7 @@ class ShippedProject : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ResetMsg();
         QString error;

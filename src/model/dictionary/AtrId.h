@@ -9,22 +9,52 @@ namespace AtrId {
 
 enum : int32_t {
     ObjType = 29,       // "OBJ_TYPE": the object's type, as a reference
+    RulerTop = 34,      // "RULER_TOP": a diagram shows its top ruler
+    Scale = 35,         // "SCALE": a view's zoom in percent
+    ShowGrid = 36,      // "SHOW_GRID"
+    Unit = 37,          // "UNIT": 1 centimetre, 2 inch
+    GridLines = 38,     // "GRID_LINES": grid lines per unit
+    PageLines = 39,     // "PAGE_LINES": a diagram shows its page breaks
+    DiagFlag1 = 40,     // "DIAG_FLAG1": a diagram type's flag 0x80
+    DiagFlag2 = 41,     // "DIAG_FLAG2": flag 0x100
+    DiagFlag3 = 42,     // "DIAG_FLAG3": flag 0x200
+    SymFlag1 = 43,      // "SYM_FLAG1": a symbol type's flag 0x400
+    SymFlag2 = 44,      // "SYM_FLAG2": flag 0x800
+    Shadow = 47,        // "SHADOW": a symbol draws its shadow
+    RulerLeft = 50,     // "RULER_LEFT"
+    Width = 51,         // "WIDTH": in the unit of measurement
+    Height = 52,        // "HEIGHT"
+    Snap = 53,          // "SNAP": symbols snap to the grid
+    DiagNumber = 54,    // "DIAG_NUMBER": a diagram type's number
     Status = 55,        // "STATUS": set by the analysis
     Created = 56,       // "CREATED"
     Updated = 57,       // "UPDATED"
     ShortDesc = 61,     // "SHORT_DESC"
     Number = 62,        // "NUMBER": external numeric id
     Key = 63,           // "KEY": external text id
+    KeyByNumber = 77,   // "KEY_BY_NUMBER": objects of the type are keyed by number
+    KeyByText = 79,     // "KEY_BY_TEXT"
     Root = 86,          // "ROOT"
     Source = 89,        // "SOURCE"
     Target = 90,        // "TARGET"
     Intermediate = 91,  // "INTERMEDIATE"
     Heading = 108,      // "HEADING"
+    BackColor = 109,    // "BACK_COLOR": 0xRRGGBB
+    GridColor1 = 110,   // "GRID_COLOR1"
+    GridColor2 = 111,   // "GRID_COLOR2"
+    DrawTech = 112,     // "DRAW_TECH": a diagram's drawing technique
     OwnSettings = 117,  // "OWN_SETTINGS": the explicit-setting flags word
+    ViewText = 118,     // "VIEW_TEXT": a view's caption
     Remark = 119,       // "REMARK"
     Notes = 120,        // "NOTES"
+    ViewSetting1 = 121, // "VIEW_SETTING1": stored with every view, not read
+    ViewSetting2 = 122, // "VIEW_SETTING2"
     Group = 123,        // "GROUP"
     Flags = 1018,       // "FLAGS": flag word of a dictionary object
+    UnitKind = 1081,    // "UNIT_KIND": 1 line, 2 staff
+    PageDigits = 1107,  // "PAGE_DIGITS"
+    LinkObject = 1109,  // "LINK_OBJECT": the link template of a picture's map
+    FlowPair = 1126,    // "FLOW_PAIR": pairs flow lines
     TypeCode = 1040,    // "TYPE": short code of the object's type
     Role = 1042,        // "ROLE"
     Outcome = 1046,     // "OUTCOME": label of a decision outcome
@@ -44,6 +74,17 @@ inline constexpr Code Codes[] = {
     {OwnSettings, "OWN_SETTINGS"}, {Remark, "REMARK"}, {Notes, "NOTES"},
     {Group, "GROUP"},      {Flags, "FLAGS"},           {TypeCode, "TYPE"},
     {Role, "ROLE"},        {Outcome, "OUTCOME"},
+    {RulerTop, "RULER_TOP"}, {Scale, "SCALE"},         {ShowGrid, "SHOW_GRID"},
+    {Unit, "UNIT"},        {GridLines, "GRID_LINES"},  {PageLines, "PAGE_LINES"},
+    {RulerLeft, "RULER_LEFT"}, {Width, "WIDTH"},       {Height, "HEIGHT"},
+    {Snap, "SNAP"},        {BackColor, "BACK_COLOR"},  {GridColor1, "GRID_COLOR1"},
+    {GridColor2, "GRID_COLOR2"}, {DrawTech, "DRAW_TECH"}, {ViewText, "VIEW_TEXT"},
+    {ViewSetting1, "VIEW_SETTING1"}, {ViewSetting2, "VIEW_SETTING2"},
+    {Shadow, "SHADOW"},    {UnitKind, "UNIT_KIND"},    {LinkObject, "LINK_OBJECT"},
+    {FlowPair, "FLOW_PAIR"}, {DiagFlag1, "DIAG_FLAG1"}, {DiagFlag2, "DIAG_FLAG2"},
+    {DiagFlag3, "DIAG_FLAG3"}, {SymFlag1, "SYM_FLAG1"}, {SymFlag2, "SYM_FLAG2"},
+    {DiagNumber, "DIAG_NUMBER"}, {KeyByNumber, "KEY_BY_NUMBER"}, {KeyByText, "KEY_BY_TEXT"},
+    {PageDigits, "PAGE_DIGITS"},
 };
 
 } // namespace AtrId

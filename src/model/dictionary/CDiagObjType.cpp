@@ -1,5 +1,6 @@
 #include "CDiagObjType.h"
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDrawTech.h"
@@ -46,16 +47,16 @@ bool CDiagObjType::SetPropValue(const CAtrType *atr, const Variant &value, int m
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case 40:
+    case AtrId::DiagFlag1:
         setFlagFromValue(FlagDiag80, value);
         return true;
-    case 41:
+    case AtrId::DiagFlag2:
         setFlagFromValue(FlagDiag100, value);
         return true;
-    case 42:
+    case AtrId::DiagFlag3:
         setFlagFromValue(FlagDiag200, value);
         return true;
-    case 54:
+    case AtrId::DiagNumber:
         VarToLong(value, m_number);
         return true;
     default:

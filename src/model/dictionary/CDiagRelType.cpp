@@ -1,5 +1,6 @@
 #include "CDiagRelType.h"
 
+#include "AtrId.h"
 #include "CDictType.h"
 #include "CDictVwObjType.h"
 #include "CAtrType.h"
@@ -69,10 +70,10 @@ bool CDiagRelType::SetPropValue(const CAtrType *atr, const Variant &value, int m
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case 43:
+    case AtrId::SymFlag1:
         setFlagFromValue(FlagSym400, value);
         return true;
-    case 44:
+    case AtrId::SymFlag2:
         setFlagFromValue(FlagSym800, value);
         return true;
     default:

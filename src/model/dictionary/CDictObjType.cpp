@@ -1,5 +1,6 @@
 #include "CDictObjType.h"
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDictRelType.h"
 #include "DictVersions.h"
@@ -45,10 +46,10 @@ bool CDictObjType::SetPropValue(const CAtrType *atr, const Variant &value, int m
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case 77:
+    case AtrId::KeyByNumber:
         setFlagFromValue(FlagKeyNumber, value);
         return true;
-    case 79:
+    case AtrId::KeyByText:
         setFlagFromValue(FlagKeyText, value);
         return true;
     default:

@@ -76,25 +76,22 @@ void CProjDoc::resetProjectAttributes()
 {
     m_version = ModelState::ProgramVersion;
     m_name.clear();
-    m_text1080.clear();
+    m_description.clear();
     m_docDate = OleDate();
     m_savedDate = OleDate();
-    m_int1015 = 0;
-    m_int1016 = 0;
-    m_int1111 = 0;
+    m_shadowX = 0;
+    m_shadowY = 0;
+    m_projectSetting = 0;
     m_brush = LogBrush();
-    m_text1118 = QStringLiteral("<No Object specified>");
-    m_text1119 = QStringLiteral("...");
-    m_int1120 = 1;
-    m_flag1070 = 0;
+    m_noObjectText = QStringLiteral("<No Object specified>");
+    m_projectText = QStringLiteral("...");
+    m_projectNumber = 1;
+    m_isNew = 0;
 }
 
 void CProjDoc::DeleteContents()
 {
-    ClearUndo();
-    m_trxId = 0;
-    m_trxOpen = false;
-    m_undoing = false;
+    m_undoList.Reset();
     // Objects may refer to one another: take them all out first, then destroy.
     ObjList doomed;
     doomed.swap(m_objects);
@@ -109,7 +106,7 @@ void CProjDoc::DeleteContents()
     m_currentObjId = 0;
     m_items.clear();
     m_foreignTemplates.clear();
-    m_file.reset();
+    m_fileIO.Release();
     resetProjectAttributes();
 }
 
@@ -117,16 +114,16 @@ bool CProjDoc::OnNewDocument()
 {
     Document::OnNewDocument(); // empties the document and forgets the path
     m_name = VarToString(projectDefault(AtrName));
-    m_text1080.clear();
+    m_description.clear();
     int32_t v = 0;
-    VarToLong(projectDefault(AtrInt1015), v);
-    m_int1015 = v;
+    VarToLong(projectDefault(AtrShadowX), v);
+    m_shadowX = v;
     v = 0;
-    VarToLong(projectDefault(AtrInt1016), v);
-    m_int1016 = v;
+    VarToLong(projectDefault(AtrShadowY), v);
+    m_shadowY = v;
     v = 0;
-    VarToLong(projectDefault(AtrInt1111), v);
-    m_int1111 = v;
+    VarToLong(projectDefault(AtrSetting), v);
+    m_projectSetting = v;
     const Variant colour = projectDefault(AtrBackColour);
     if (!colour.isEmpty()) {
         uint32_t c = 0;
@@ -135,14 +132,14 @@ bool CProjDoc::OnNewDocument()
     }
     const Variant t1118 = projectDefault(AtrNoObjectText);
     if (!t1118.isEmpty())
-        m_text1118 = VarToString(t1118);
-    const Variant t1119 = projectDefault(AtrText1119);
+        m_noObjectText = VarToString(t1118);
+    const Variant t1119 = projectDefault(AtrText);
     if (!t1119.isEmpty())
-        m_text1119 = VarToString(t1119);
-    const Variant i1120 = projectDefault(AtrInt1120);
+        m_projectText = VarToString(t1119);
+    const Variant i1120 = projectDefault(AtrNumber);
     if (!i1120.isEmpty())
-        VarToLong(i1120, m_int1120);
-    m_flag1070 = 1;
+        VarToLong(i1120, m_projectNumber);
+    m_isNew = 1;
     m_docDate = OleDate::now();
     m_savedDate = m_docDate;
     return true;
@@ -153,13 +150,16 @@ bool CProjDoc::IsChangedSinceSave() const
     // The dates alone miss a change made within the second of the save: a
     // change recorded in the undo list (emptied by a save) or a replay not
     // saved yet counts as well.
-    if (!(m_docDate == m_savedDate) || m_unsavedReplay)
-        return true;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-        if (!(*it)->isClosingRecord())
-            return true;
-    }
-    return false;
+    return !(m_docDate == m_savedDate) || m_journalFile.hasUnsavedReplay() || m_undoList.HoldsChanges();
+}
+
+bool CProjDoc::OnEditUndo()
+{
+    if (!CanUndo())
+        return false;
+    UndoTrx(GetUndoTrxId(), false);
+    UpdateAllViews(nullptr);
+    return true;
 }
 
 // ---- Object list -----------------------------------------------------------
@@ -181,7 +181,7 @@ void CProjDoc::AddObj(CObj *obj)
     }
     if (obj->id() > m_highestObjId)
         m_highestObjId = obj->id();
-    settlePending(obj);
+    m_undoList.SettlePending(obj);
 }
 
 CObj *CProjDoc::RemoveObj(CObj *obj)
@@ -190,7 +190,7 @@ CObj *CProjDoc::RemoveObj(CObj *obj)
         return nullptr;
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
         if (it->get() == obj) {
-            settlePending(obj);
+            m_undoList.SettlePending(obj);
             m_lastRemoved = obj;
             m_lastRemovedIndex = int32_t(std::distance(it, m_objects.rend()) - 1);
             it->release();
@@ -322,15 +322,15 @@ bool CProjDoc::GetAtrValue(const CAtrType *atr, Variant &value) const
         return false;
     switch (atr->m_id) {
     case AtrName: value = Variant::fromString(m_name); return true;
-    case AtrText1080: value = Variant::fromString(m_text1080); return true;
-    case AtrInt1015: value = Variant::fromLong(m_int1015); return true;
-    case AtrInt1016: value = Variant::fromLong(m_int1016); return true;
-    case AtrInt1111: value = Variant::fromLong(m_int1111); return true;
-    case AtrInt1120: value = Variant::fromLong(m_int1120); return true;
-    case AtrFlag1070: value = Variant::fromLong(int32_t(m_flag1070)); return true;
+    case AtrDescription: value = Variant::fromString(m_description); return true;
+    case AtrShadowX: value = Variant::fromLong(m_shadowX); return true;
+    case AtrShadowY: value = Variant::fromLong(m_shadowY); return true;
+    case AtrSetting: value = Variant::fromLong(m_projectSetting); return true;
+    case AtrNumber: value = Variant::fromLong(m_projectNumber); return true;
+    case AtrIsNew: value = Variant::fromLong(int32_t(m_isNew)); return true;
     case AtrBackColour: value = Variant::fromLong(int32_t(swapRedBlue(m_brush.colour))); return true;
-    case AtrNoObjectText: value = Variant::fromString(m_text1118); return true;
-    case AtrText1119: value = Variant::fromString(m_text1119); return true;
+    case AtrNoObjectText: value = Variant::fromString(m_noObjectText); return true;
+    case AtrText: value = Variant::fromString(m_projectText); return true;
     default: return false;
     }
 }
@@ -346,14 +346,14 @@ int CProjDoc::SetAtrValue(int mode, CProjDoc *source, const CAtrType *atr, const
         uint32_t u = 0;
         switch (atr->m_id) {
         case AtrName: m_name = VarToString(value); break;
-        case AtrText1080: m_text1080 = VarToString(value); break;
-        case AtrNoObjectText: m_text1118 = VarToString(value); break;
-        case AtrText1119: m_text1119 = VarToString(value); break;
-        case AtrInt1015: VarToLong(value, n); m_int1015 = n; break;
-        case AtrInt1016: VarToLong(value, n); m_int1016 = n; break;
-        case AtrInt1111: VarToLong(value, n); m_int1111 = n; break;
-        case AtrInt1120: VarToLong(value, n); m_int1120 = n; break;
-        case AtrFlag1070: VarToUInt(value, u); m_flag1070 = u; break;
+        case AtrDescription: m_description = VarToString(value); break;
+        case AtrNoObjectText: m_noObjectText = VarToString(value); break;
+        case AtrText: m_projectText = VarToString(value); break;
+        case AtrShadowX: VarToLong(value, n); m_shadowX = n; break;
+        case AtrShadowY: VarToLong(value, n); m_shadowY = n; break;
+        case AtrSetting: VarToLong(value, n); m_projectSetting = n; break;
+        case AtrNumber: VarToLong(value, n); m_projectNumber = n; break;
+        case AtrIsNew: VarToUInt(value, u); m_isNew = u; break;
         case AtrBackColour: VarToUInt(value, u); m_brush.colour = swapRedBlue(u); break;
         default: break;
         }

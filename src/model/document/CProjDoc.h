@@ -2,6 +2,9 @@
 
 #include "Document.h"
 #include "ObjIdIndex.h"
+#include "ProjFileIO.h"
+#include "ProjJournal.h"
+#include "ProjUndoList.h"
 #include "SerialObject.h"
 
 #include "OleDate.h"
@@ -45,32 +48,38 @@ struct CProjDocLoadTables;
 // the program around it through ProjectServices.
 //
 // Sources are split by concern: CProjDoc.cpp (data, object list, services),
-// CProjDocUndo.cpp (transactions), CProjDocFile.cpp (the archive and the
-// compound file), CProjDocUserAtr.cpp (the dictionary parts a project carries).
+// CProjDocFile.cpp (the archive), CProjDocUserAtr.cpp (the dictionary parts a
+// project carries). Collaborators it owns do the rest: ProjUndoList (the undo
+// list and its transactions), ProjJournal (the journal of closed
+// transactions) and ProjFileIO (the compound file read and written).
 class CProjDoc : public Document, public SerialObject
 {
     KALV_DECLARE_CLASS(CProjDoc)
 
 public:
     using ObjList = std::vector<std::unique_ptr<CObj>>;
-    using UndoList = std::vector<std::unique_ptr<CUndoInfo>>;
+    using UndoList = ProjUndoList::UndoList;
 
     // Built-in project attribute ids.
     enum ProjectAtr : int32_t {
         AtrName = 1014,
-        AtrInt1015 = 1015,
-        AtrInt1016 = 1016,
-        AtrFlag1070 = 1070,
-        AtrText1080 = 1080,
-        AtrInt1111 = 1111,
+        AtrShadowX = 1015,
+        AtrShadowY = 1016,
+        AtrIsNew = 1070,
+        AtrDescription = 1080,
+        AtrSetting = 1111,
         AtrBackColour = 1112,
         AtrNoObjectText = 1118,
-        AtrText1119 = 1119,
-        AtrInt1120 = 1120,
+        AtrText = 1119,
+        AtrNumber = 1120,
     };
 
     // Undo answers of BeginUndoTrx below the first transaction id.
-    enum : int32_t { TrxAlreadyOpen = 1, TrxBusy = 2, FirstTrxId = 101 };
+    enum : int32_t {
+        TrxAlreadyOpen = ProjUndoList::TrxAlreadyOpen,
+        TrxBusy = ProjUndoList::TrxBusy,
+        FirstTrxId = ProjUndoList::FirstTrxId,
+    };
 
     // The framework's LOGBRUSH as the file holds it (12 bytes).
     struct LogBrush
@@ -158,8 +167,8 @@ public:
     const LogBrush &backgroundBrush() const { return m_brush; }
     // Symbol shadows: drawn this far from their symbol (attributes 1015 and
     // 1016, model units) with the project's background brush.
-    int32_t shadowOffsetX() const { return m_int1015; }
-    int32_t shadowOffsetY() const { return m_int1016; }
+    int32_t shadowOffsetX() const { return m_shadowX; }
+    int32_t shadowOffsetY() const { return m_shadowY; }
     const LogBrush &shadowBrush() const { return m_brush; }
     // The project's last-change date and the copy last read or written: the
     // project counts as changed while they differ.
@@ -177,58 +186,68 @@ public:
     // Opens a transaction: 1 when one is open, 2 when the document is busy,
     // else the new id (101 or more). Consecutive edits of the same object's
     // name (attribute code "NAME" or id 61) merge into one transaction.
-    int32_t BeginUndoTrx(const CObj *obj = nullptr, const CAtrType *atr = nullptr);
+    int32_t BeginUndoTrx(const CObj *obj = nullptr, const CAtrType *atr = nullptr)
+    {
+        return m_undoList.Begin(obj, atr);
+    }
     // Appends a record to the open transaction. obj null names the document.
     // Kind 3 (deleted): the record takes ownership of obj, which must have left
     // the object list already (RemoveObj). Kind 2 on an object: keeps its
     // modification date and status word and stamps it with the transaction time.
     void AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Variant &oldValue,
-                    const Variant &newValue);
+                    const Variant &newValue)
+    {
+        m_undoList.AddRec(obj, kind, atr, oldValue, newValue);
+    }
     // Appends a marker and answers its number (1, 2, ... in the transaction).
-    int32_t AddUndoMarker();
+    int32_t AddUndoMarker() { return m_undoList.AddMarker(); }
     // Moves that object's creation record of the open transaction, with its
     // change records behind it, to the end of the list.
-    void MoveUndoRecsToEnd(const CObj *obj);
+    void MoveUndoRecsToEnd(const CObj *obj) { m_undoList.MoveRecsToEnd(obj); }
     // Closes the transaction (ids below 101 are returned unchanged) and hands
     // it to the journal.
-    int32_t EndUndoTrx(int32_t id);
+    int32_t EndUndoTrx(int32_t id) { return m_undoList.End(id); }
     // Undoes the newest closed transaction, or (rollback) the open one back to
     // its newest marker. 0 when id is below 101 and it is no rollback, else 1.
-    int UndoTrx(int32_t id, bool rollback);
+    int UndoTrx(int32_t id, bool rollback) { return m_undoList.Undo(id, rollback); }
     // The user's Undo command: when the property view reloads its controls,
     // that is all it does; else the newest transaction is undone and the views
     // are updated. True when a transaction was undone.
     bool OnEditUndo();
-    bool CanUndo() const;
+    bool CanUndo() const { return m_undoList.CanUndo(); }
 
-    bool IsUndoTrxOpen() const { return m_trxOpen; }
-    bool IsUndoing() const { return m_undoing; }
-    int32_t GetUndoTrxId() const { return m_trxId; }
-    int32_t undoTrxCount() const { return m_trxCount; }
-    const UndoList &undoList() const { return m_undo; }
+    bool IsUndoTrxOpen() const { return m_undoList.isOpen(); }
+    bool IsUndoing() const { return m_undoList.isUndoing(); }
+    int32_t GetUndoTrxId() const { return m_undoList.trxId(); }
+    int32_t undoTrxCount() const { return m_undoList.trxCount(); }
+    const UndoList &undoList() const { return m_undoList.records(); }
+    ProjUndoList &undo() { return m_undoList; }
     // The time of the open (or last) transaction: new and changed objects take it.
-    const OleDate &GetTrxTime() const { return m_trxTime; }
+    const OleDate &GetTrxTime() const { return m_undoList.trxTime(); }
     // Removes every record; deleted objects kept for undo are destroyed.
-    void ClearUndo();
+    void ClearUndo() { m_undoList.Clear(); }
 
     // Closed transactions kept; 0 (the default) keeps all. Program-wide.
-    static int undoLimit();
-    static void setUndoLimit(int limit);
+    static int undoLimit() { return ProjUndoList::limit(); }
+    static void setUndoLimit(int limit) { ProjUndoList::setLimit(limit); }
 
     // ---- Journal ------------------------------------------------------------
 
     // The journal the closed transactions are appended to (not owned; none
     // switches journalling off). An open writable project has its own
     // (StartJournal), which this replaces.
-    void SetJournal(CProjLogFile *journal) { m_journal = journal; }
-    CProjLogFile *journal() const { return m_journal; }
+    void SetJournal(CProjLogFile *journal) { m_journalFile.attach(journal); }
+    CProjLogFile *journal() const { return m_journalFile.journal(); }
     // Set while a journal left by a crash is being replayed: nothing merges.
-    bool isReplayed() const { return m_replayed; }
-    void setReplayed(bool replayed) { m_replayed = replayed; }
+    bool isReplayed() const { return m_journalFile.isReplayed(); }
+    void setReplayed(bool replayed) { m_journalFile.setReplayed(replayed); }
     // Writes the newest closed transaction to the journal unless its newest
     // record is marked journalled. False (with the message) when the journal
     // refuses.
-    bool WriteTrxToJournal(QString *errorMessage = nullptr);
+    bool WriteTrxToJournal(QString *errorMessage = nullptr)
+    {
+        return m_journalFile.WriteTrx(errorMessage);
+    }
     // Opens the journal beside the project file: a journal left behind with
     // transactions is offered for replay (message 134: Yes replays, No
     // discards, Cancel answers false and leaves it on disk), then a new one is
@@ -237,18 +256,24 @@ public:
     // project is saved finds the whole journal again. A journal that can be
     // replayed only in part is first copied beside it. False with the message
     // when the open must fail.
-    bool StartJournal(const QString &projectPath, QString *errorMessage);
+    bool StartJournal(const QString &projectPath, QString *errorMessage)
+    {
+        return m_journalFile.Start(projectPath, errorMessage);
+    }
     // After a replay: with `saved` (the recovered project is on disk) a new
     // journal replaces the old one; without, the old one is kept open, cut
     // back to the transactions replayed, and new transactions follow them.
-    void FinishRecovery(const QString &projectPath, bool saved);
+    void FinishRecovery(const QString &projectPath, bool saved)
+    {
+        m_journalFile.FinishRecovery(projectPath, saved);
+    }
     // Closes the document's own journal and deletes its file.
-    void CloseJournal();
+    void CloseJournal() { m_journalFile.Close(); }
     // Whether the last StartJournal replayed anything (the open then saves
     // the recovered project at once).
-    bool journalReplayed() const { return m_journalReplayed; }
+    bool journalReplayed() const { return m_journalFile.replayedOnStart(); }
     // What the last replay could not read: empty, or why it stopped early.
-    const QString &journalDamage() const { return m_journalDamage; }
+    const QString &journalDamage() const { return m_journalFile.damage(); }
 
     // ---- Project life: new, open, save, close, title ------------------------
 
@@ -305,8 +330,8 @@ public:
     // The document protocol's forms: failures are reported to the user.
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
-    bool loadRefusalShown() const { return m_refusalShown; }
-    bool openDeclined() const override { return m_openDeclined; }
+    bool loadRefusalShown() const { return m_fileIO.refusalShown(); }
+    bool openDeclined() const override { return m_fileIO.openDeclined(); }
 
     // The "Contents" stream alone (tests, the fuzz test, the dump tool).
     bool LoadContents(const QByteArray &contents, const QString &fileName,
@@ -526,26 +551,9 @@ private:
     // False (the user told) while this project or a busy function on it is busy.
     bool busyFunctionLetsClose() const;
     friend class CUndoInfo;
+    friend class ProjUndoList; // the list places an object it brings back
+    friend class ProjFileIO;   // reads and writes the dates, items and undo state
 
-    // Undo helpers (CProjDocUndo.cpp).
-    void settlePending(CObj *obj);
-    void forgetPending(const CUndoInfo &rec);
-    void settleOpenTrx();
-    void releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy);
-    int32_t undoTrxImpl(int32_t id, bool rollback);
-    void mergeIntoPrevious();
-    void enforceUndoLimit();
-    void stepTrxIdBack();
-    void applyOldValue(CUndoInfo &rec);
-
-    // Journal helpers (CProjDocJournal.cpp): one record read back, and the
-    // records of whole transactions redone on the project as read.
-    std::unique_ptr<CUndoInfo> readJournalRecord(Archive &ar);
-    void ApplyJournal(UndoList &records);
-    // Save helpers (CProjDocFile.cpp).
-    bool writeProjectFile(const QString &path, QString *errorMessage);
-    bool replayJournal(CProjLogFile &journal, uint32_t count, QString *errorMessage);
-    void renewJournalAfterSave(const QString &path);
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
     void serializeHeader(Archive &ar);
@@ -568,18 +576,18 @@ private:
     // Persistent data.
     uint32_t m_version;
     QString m_name;     // 1014
-    QString m_text1080; // 1080
+    QString m_description; // 1080
     OleDate m_docDate;  // last-change date
     OleDate m_savedDate; // the copy last read or written
     OleDate m_faultlessDate = OleDate::null();
-    int32_t m_int1015 = 0;
-    int32_t m_int1016 = 0;
-    int32_t m_int1111 = 0;
+    int32_t m_shadowX = 0;
+    int32_t m_shadowY = 0;
+    int32_t m_projectSetting = 0;
     LogBrush m_brush;
-    QString m_text1118 = QStringLiteral("<No Object specified>");
-    QString m_text1119 = QStringLiteral("...");
-    int32_t m_int1120 = 1;
-    uint32_t m_flag1070 = 0;
+    QString m_noObjectText = QStringLiteral("<No Object specified>");
+    QString m_projectText = QStringLiteral("...");
+    int32_t m_projectNumber = 1;
+    uint32_t m_isNew = 0;
     ObjList m_objects;
 
     // Services.
@@ -598,47 +606,25 @@ private:
     bool m_readOnly = false;
     bool m_stampDates = true;
 
-    // Undo state.
-    UndoList m_undo;
-    int32_t m_trxId = 0;
-    int32_t m_trxCount = 0;
-    bool m_trxOpen = false;
-    bool m_undoing = false;
-    int32_t m_markerCounter = 0;
-    OleDate m_trxTime;
-    int32_t m_lastObjId = 0;
-    const CObj *m_lastObj = nullptr; // compared only, never followed
-    int32_t m_lastAtrId = 0;
-    bool m_merge = false;
-    // The records that still point at their object, by object: an object
-    // entering or leaving the list settles its own without a walk of the
-    // transaction, which may hold a whole import.
-    std::unordered_multimap<const CObj *, CUndoInfo *> m_pendingRecs;
-    bool m_replayed = false;
+    // Undo: the list with its transactions (owned).
+    ProjUndoList m_undoList{*this};
+    // The journal of closed transactions (owned).
+    ProjJournal m_journalFile{*this};
     // The place of the object last taken out of the list, for its deletion
     // record; and where the next object to enter goes (undo of a deletion).
     const CObj *m_lastRemoved = nullptr; // compared only, never followed
     int32_t m_lastRemovedIndex = -1;
     int32_t m_insertAt = -1;
-    CProjLogFile *m_journal = nullptr;
-    std::unique_ptr<CProjLogFile> m_ownJournal; // StartJournal's
-    uint32_t m_recoveredCount = 0; // whole transactions of the journal replayed
-    qint64 m_recoveredEnd = 0;     // where the last of them ends
-    bool m_journalReplayed = false;
-    bool m_unsavedReplay = false; // replayed changes not yet written
-    QString m_journalDamage;
 
-    // File.
+    // File: the compound file read and written (owned), and the archive's state.
+    ProjFileIO m_fileIO{*this};
     QString m_loadError;
-    bool m_refusalShown = false;
-    bool m_openDeclined = false; // the user chose not to open the file
     AtrMatchChooser *m_matchChooser = nullptr;
     // The item list's own records. They live as long as the document, so that
     // each record has its own place in every archive written or read: an
     // archive knows an object by its address and writes a later object at the
     // same address as a reference to the first.
     std::vector<std::unique_ptr<CProjDocItem>> m_items;
-    std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)
     std::vector<ForeignTemplate> m_foreignTemplates;
     std::unique_ptr<CProjDocLoadTables> m_load; // only while a file is read
 

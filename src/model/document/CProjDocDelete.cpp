@@ -91,7 +91,7 @@ void CProjDoc::LogDeletedObjects(COutputBar *bar, int32_t trxId) const
 {
     if (!bar)
         return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+    for (auto it = undoList().rbegin(); it != undoList().rend(); ++it) {
         const CUndoInfo &rec = **it;
         if (rec.m_trxId != trxId)
             break;

@@ -120,7 +120,7 @@ bool CProjDoc::IsPathOpenElsewhere(const QString &path) const
 
 bool CProjDoc::HasChangeMark() const
 {
-    return !m_readOnly && !m_undo.empty();
+    return !m_readOnly && !undoList().empty();
 }
 
 void CProjDoc::SetTitle(const QString &title)

@@ -13,6 +13,7 @@
 #include "CUndoInfo.h"
 #include "DictFile.h"
 #include "ModelState.h"
+#include "ProjFileIO.h"
 #include "ProjectLoadContext.h"
 
 #include "CProjLogFile.h"
@@ -40,7 +41,6 @@ constexpr uint32_t V30000000 = 30000000;
 constexpr uint32_t V30100000 = 30100000;
 constexpr uint32_t V30200000 = 30200000;
 constexpr uint32_t V30400000 = 30400000;
-const QString ContentsStream = QStringLiteral("Contents");
 
 // The project version the model classes read against, for the time of a read.
 class ProjectVersionScope
@@ -52,17 +52,6 @@ public:
     ProjectVersionScope &operator=(const ProjectVersionScope &) = delete;
 };
 
-void showRefusal(const QString &text)
-{
-    Prompt::current().messageBox(text, MsgBox::Ok | MsgBox::IconError, 0);
-}
-
-QString withFileName(const QString &text, const QString &fileName)
-{
-    if (fileName.isEmpty())
-        return text;
-    return QStringLiteral("%1\n%2").arg(fileName, text);
-}
 } // namespace
 
 QString CProjDoc::itemStorageName(uint32_t number)
@@ -72,14 +61,14 @@ QString CProjDoc::itemStorageName(uint32_t number)
 
 CompoundStorage CProjDoc::openedRoot() const
 {
-    return m_file ? m_file->root() : CompoundStorage();
+    return m_fileIO.openedRoot();
 }
 
 void CProjDoc::refuseLoad(Archive &ar, const QString &message)
 {
     m_loadError = message;
-    m_refusalShown = true;
-    showRefusal(message);
+    m_fileIO.setRefusalShown(true);
+    ProjFileIO::showRefusal(message);
     throw ArchiveException(ArchiveException::Generic, ar.fileName());
 }
 
@@ -108,7 +97,7 @@ void CProjDoc::Serialize(Archive &ar)
     }
 
     m_loadError.clear();
-    m_refusalShown = false;
+    m_fileIO.setRefusalShown(false);
     m_load = std::make_unique<CProjDocLoadTables>();
     try {
         serializeHeader(ar); // sets the version being read
@@ -140,10 +129,10 @@ void CProjDoc::Serialize(Archive &ar)
 void CProjDoc::serializeHeader(Archive &ar)
 {
     if (ar.isStoring()) {
-        ar << int32_t(m_version) << m_name << m_text1080 << m_docDate
-           << uint32_t(m_objects.size()) << m_int1015 << m_int1016 << m_int1111;
+        ar << int32_t(m_version) << m_name << m_description << m_docDate
+           << uint32_t(m_objects.size()) << m_shadowX << m_shadowY << m_projectSetting;
         ar << m_brush.style << m_brush.colour << m_brush.hatch;
-        ar << m_text1118 << m_text1119 << m_int1120;
+        ar << m_noObjectText << m_projectText << m_projectNumber;
         return;
     }
 
@@ -167,7 +156,7 @@ void CProjDoc::serializeHeader(Archive &ar)
     }
     ar >> m_name;
     if (version >= V10100001)
-        ar >> m_text1080;
+        ar >> m_description;
     ar >> m_docDate;
     m_savedDate = m_docDate;
     // The object list must hold as many objects; a damaged file tells itself
@@ -175,15 +164,15 @@ void CProjDoc::serializeHeader(Archive &ar)
     const uint32_t objectCount = ar.read<uint32_t>();
     if (m_load)
         m_load->headerObjectCount = objectCount;
-    ar >> m_int1015 >> m_int1016;
+    ar >> m_shadowX >> m_shadowY;
     if (version >= V30000000)
-        ar >> m_int1111;
+        ar >> m_projectSetting;
     if (version >= V30100000)
         ar >> m_brush.style >> m_brush.colour >> m_brush.hatch;
     else
         m_brush.colour = 0xBFBFBF;
     if (version >= V30200000)
-        ar >> m_text1118 >> m_text1119 >> m_int1120;
+        ar >> m_noObjectText >> m_projectText >> m_projectNumber;
 }
 
 void CProjDoc::loadObjects(Archive &ar)
@@ -191,7 +180,7 @@ void CProjDoc::loadObjects(Archive &ar)
     if (m_version < V30000000 && !GetPathName().isEmpty()) {
         const QString sites = QFileInfo(GetPathName()).absolutePath() + QStringLiteral("/sites");
         if (!QDir().mkpath(sites))
-            showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
+            ProjFileIO::showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
     }
     ProjectLoadScope scope(this, [this](CDict *obj, int32_t key, int kind) {
         MoveOldText(obj, key, kind);
@@ -355,7 +344,7 @@ bool CProjDoc::LoadContents(const QByteArray &contents, const QString &fileName,
     DeleteContents();
     m_loadError = loadError;
     if (errorMessage)
-        *errorMessage = withFileName(loadError, fileName);
+        *errorMessage = ProjFileIO::withFileName(loadError, fileName);
     return false;
 }
 
@@ -383,183 +372,12 @@ bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
 
 bool CProjDoc::OnOpenDocument(const QString &path, QString *errorMessage)
 {
-    m_refusalShown = false;
-    m_openDeclined = false;
-    if (IsPathOpenElsewhere(path)) {
-        showRefusal(QStringLiteral("Document already open!"));
-        m_refusalShown = true;
-        if (errorMessage)
-            errorMessage->clear();
-        return false;
-    }
-    CloseJournal();
-    DeleteContents();
-    m_file.reset();
-    auto file = std::make_unique<CompoundFile>();
-    QString error;
-    bool readOnly = m_readOnly;
-    bool opened = file->open(path, readOnly ? CompoundFile::ReadOnly : CompoundFile::ReadWrite,
-                             &error);
-    if (!opened && !readOnly
-        && (file->failure() == CompoundFile::Failure::Locked
-            || file->failure() == CompoundFile::Failure::AccessDenied)) {
-        const int answer = Prompt::current().messageBox(
-            QStringLiteral("The project you want to open is locked by another user. Do you want "
-                           "to open the project in ReadOnly-mode?"),
-            MsgBox::YesNo | MsgBox::IconQuestion, 0);
-        if (answer != MsgBox::IdYes) {
-            if (errorMessage)
-                errorMessage->clear();
-            m_loadError.clear();
-            m_refusalShown = true; // the user said no: nothing more to say
-            m_openDeclined = true;
-            return false;
-        }
-        readOnly = true;
-        opened = file->open(path, CompoundFile::ReadOnly, &error);
-    }
-    if (!opened) {
-        if (errorMessage)
-            *errorMessage = withFileName(error, path);
-        return false;
-    }
-    m_readOnly = readOnly;
-    QByteArray contents;
-    if (!file->root().readStream(ContentsStream, &contents, &error)) {
-        if (errorMessage)
-            *errorMessage = withFileName(error, path);
-        return false;
-    }
-    m_refusalShown = false;
-    SetPathName(path, false);
-    const bool keepReadOnly = m_readOnly;
-    if (!LoadContents(contents, path, errorMessage)) {
-        m_readOnly = keepReadOnly;
-        return false;
-    }
-    m_readOnly = keepReadOnly;
-    m_file = std::move(file);
-
-    // A read-only project has no journal: another instance writes this one.
-    if (!m_readOnly && !StartJournal(path, errorMessage)) {
-        m_refusalShown = !errorMessage || errorMessage->isEmpty();
-        DeleteContents();
-        m_file.reset();
-        return false;
-    }
-    SetTitle(QString());
-    if (m_journalReplayed) {
-        // What was recovered is saved at once, so that a second crash cannot
-        // cost it; only then does the journal start afresh. A failed save
-        // keeps it in the journal instead.
-        QString saveError;
-        const bool saved = OnSaveDocument(path, &saveError);
-        if (!saved)
-            showRefusal(QStringLiteral("The recovered project could not be saved:\n%1")
-                            .arg(saveError));
-        FinishRecovery(path, saved);
-    }
-    return true;
-}
-
-bool CProjDoc::writeProjectFile(const QString &path, QString *errorMessage)
-{
-    const CompoundStorage root = openedRoot();
-    QByteArray contents;
-    // The project is about as large as when it was read: reserving that spares
-    // copying the stream over and over as it grows.
-    if (root.isValid()) {
-        for (const CompoundStorage::Entry &entry : root.entries()) {
-            if (entry.type == CompoundStorage::EntryType::Stream && entry.name == ContentsStream)
-                contents.reserve(qsizetype(entry.size + entry.size / 8));
-        }
-    }
-    if (!StoreContents(&contents, errorMessage))
-        return false;
-    CompoundFileWriter writer(path);
-    QString error;
-    if (!writer.open(&error)) {
-        if (errorMessage)
-            *errorMessage = withFileName(error, path);
-        return false;
-    }
-    if (root.isValid() && !root.classId().isEmpty())
-        writer.setClassId(root.classId());
-    writer.writeStream(ContentsStream, contents);
-    for (const auto &item : m_items) {
-        const QString name = itemStorageName(item->m_number);
-        if (!root.isValid() || root.entryType(name) != CompoundStorage::EntryType::Storage)
-            continue; // nothing was read for it: the record alone goes back
-        QString storageError;
-        const CompoundStorage storage = root.storage(name, &storageError);
-        if (storage.isValid())
-            writer.copyStorage(storage, name);
-    }
-    if (!writer.commit(&error)) {
-        if (errorMessage)
-            *errorMessage = withFileName(error, path);
-        return false;
-    }
-    return true;
-}
-
-void CProjDoc::renewJournalAfterSave(const QString &path)
-{
-    // The journal holds only what changed since the last save. Failing to
-    // renew it does not undo the save: the project is on disk.
-    CloseJournal();
-    auto journal = std::make_unique<CProjLogFile>();
-    if (!journal->CreateLog(CProjLogFile::PathForProject(path))) // shows why
-        return;
-    m_ownJournal = std::move(journal);
-    m_journal = m_ownJournal.get();
+    return m_fileIO.Open(path, errorMessage);
 }
 
 bool CProjDoc::OnSaveDocument(const QString &path, QString *errorMessage)
 {
-    auto refuse = [&](const QString &text) {
-        if (errorMessage)
-            *errorMessage = text;
-        return false;
-    };
-    const QString current = GetPathName();
-    const bool samePath = !current.isEmpty() && DocManager::samePath(current, path);
-    if (!current.isEmpty() && !samePath && IsPathOpenElsewhere(path))
-        return refuse(QStringLiteral("File with this name is already open!"));
-    if (samePath && m_readOnly)
-        return refuse(withFileName(QStringLiteral("The project is open read-only; save it "
-                                                  "under another name."),
-                                   path));
-    if (!samePath && FileLock::isHeld(path))
-        return refuse(withFileName(QStringLiteral("The project is locked by another user."),
-                                   path));
-
-    // The undo history goes only once the new file is safely in place.
-    if (!writeProjectFile(path, errorMessage))
-        return false;
-    ClearUndo();
-    m_unsavedReplay = false;
-    m_trxId = 0;
-    m_markerCounter = 0;
-    m_savedDate = m_docDate;
-    const bool hadJournal = m_ownJournal != nullptr;
-    if (m_file && !samePath) {
-        // The project now lives at the new path: hold that file instead.
-        auto file = std::make_unique<CompoundFile>();
-        QString error;
-        if (file->open(path, CompoundFile::ReadWrite, &error)) {
-            m_file = std::move(file);
-            m_readOnly = false;
-        }
-    }
-    SetPathName(path, false);
-    if (hadJournal || (m_file && !m_readOnly && !samePath)) {
-        if (hadJournal && !samePath)
-            CloseJournal(); // the old project's journal goes with its path
-        renewJournalAfterSave(path);
-    }
-    SetTitle(QString());
-    return true;
+    return m_fileIO.Save(path, errorMessage);
 }
 
 bool CProjDoc::OnOpenDocument(const QString &path)
@@ -567,7 +385,7 @@ bool CProjDoc::OnOpenDocument(const QString &path)
     QString error;
     if (OnOpenDocument(path, &error))
         return true;
-    if (!m_refusalShown && !error.isEmpty())
+    if (!m_fileIO.refusalShown() && !error.isEmpty())
         reportFileError(error);
     return false;
 }

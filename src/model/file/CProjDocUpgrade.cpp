@@ -78,10 +78,10 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
     const OleDate fileDate = m_savedDate;
     try {
         if (fileVersion < V10000004) {
-            if (m_int1015 == 5)
-                m_int1015 = 36;
-            if (m_int1016 == -5)
-                m_int1016 = -36;
+            if (m_shadowX == 5)
+                m_shadowX = 36;
+            if (m_shadowY == -5)
+                m_shadowY = -36;
         }
         if (fileVersion < V10001001) {
             // The views rooted at units, from the units' own lists.

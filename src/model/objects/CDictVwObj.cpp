@@ -1,5 +1,6 @@
 #include "CDictVwObj.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -21,10 +22,10 @@ CDictVwObj::CDictVwObj(CProjDoc *doc, CObjType *type, const QString &name, CObj 
                        int viewHint)
     : CDictObj(doc, type, name, symbol, viewHint)
 {
-    m_zoom = TypeDefaultLong(type, 35);
-    m_unit = TypeDefaultLong(type, 37);
-    m_setting121 = TypeDefaultLong(type, 121);
-    m_setting122 = TypeDefaultLong(type, 122);
+    m_zoom = TypeDefaultLong(type, AtrId::Scale);
+    m_unit = TypeDefaultLong(type, AtrId::Unit);
+    m_viewSetting1 = TypeDefaultLong(type, AtrId::ViewSetting1);
+    m_viewSetting2 = TypeDefaultLong(type, AtrId::ViewSetting2);
 }
 
 CDictVwObj::~CDictVwObj() = default;
@@ -44,12 +45,12 @@ int32_t CDictVwObj::TypeDefaultLong(const CObjType *type, int32_t atrId)
 void CDictVwObj::serializeOwn(Archive &ar, bool versioned)
 {
     if (ar.isStoring()) {
-        ar << m_setting121 << m_setting122 << m_text118;
+        ar << m_viewSetting1 << m_viewSetting2 << m_caption;
     } else if (versioned && ModelState::projectVersion() < 30100000) {
-        m_setting121 = 1;
-        m_setting122 = 1;
+        m_viewSetting1 = 1;
+        m_viewSetting2 = 1;
     } else {
-        ar >> m_setting121 >> m_setting122 >> m_text118;
+        ar >> m_viewSetting1 >> m_viewSetting2 >> m_caption;
     }
 }
 
@@ -74,9 +75,9 @@ CObj *CDictVwObj::CopyTo(CProjDoc *doc, CObj *target)
         view->m_size = m_size;
         view->m_extent = m_extent;
         view->m_unit = m_unit;
-        view->m_setting121 = m_setting121;
-        view->m_setting122 = m_setting122;
-        view->m_text118 = m_text118;
+        view->m_viewSetting1 = m_viewSetting1;
+        view->m_viewSetting2 = m_viewSetting2;
+        view->m_caption = m_caption;
     }
     return copy;
 }
@@ -84,20 +85,20 @@ CObj *CDictVwObj::CopyTo(CProjDoc *doc, CObj *target)
 bool CDictVwObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 {
     switch (atr ? atr->m_id : 0) {
-    case 35:
+    case AtrId::Scale:
         value = Variant::fromLong(m_zoom);
         return true;
-    case 37:
+    case AtrId::Unit:
         value = Variant::fromLong(m_unit);
         return true;
-    case 121:
-        value = Variant::fromLong(m_setting121);
+    case AtrId::ViewSetting1:
+        value = Variant::fromLong(m_viewSetting1);
         return true;
-    case 122:
-        value = Variant::fromLong(m_setting122);
+    case AtrId::ViewSetting2:
+        value = Variant::fromLong(m_viewSetting2);
         return true;
-    case 118:
-        value = Variant::fromString(m_text118);
+    case AtrId::ViewText:
+        value = Variant::fromString(m_caption);
         return true;
     default:
         return CDictObj::GetAtrValue(atr, value);
@@ -116,20 +117,20 @@ int CDictVwObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const 
 {
     int32_t *field = nullptr;
     switch (atr ? atr->m_id : 0) {
-    case 35:
+    case AtrId::Scale:
         field = &m_zoom;
         break;
-    case 37:
+    case AtrId::Unit:
         field = &m_unit;
         break;
-    case 121:
-        field = &m_setting121;
+    case AtrId::ViewSetting1:
+        field = &m_viewSetting1;
         break;
-    case 122:
-        field = &m_setting122;
+    case AtrId::ViewSetting2:
+        field = &m_viewSetting2;
         break;
-    case 118:
-        return setOwnValue(mode, doc, atr, value, [&] { VarToStr(value, m_text118); });
+    case AtrId::ViewText:
+        return setOwnValue(mode, doc, atr, value, [&] { VarToStr(value, m_caption); });
     default:
         return CDictObj::SetAtrValue(mode, doc, atr, value);
     }
@@ -142,8 +143,8 @@ void CDictVwObj::ResetValues()
     m_runtime = nullptr;
     m_doc = nullptr;
     m_auxObject.reset();
-    m_setting121 = 0;
-    m_setting122 = 0;
+    m_viewSetting1 = 0;
+    m_viewSetting2 = 0;
 }
 
 int CDictVwObj::IndexOfElement(const CObj *element) const

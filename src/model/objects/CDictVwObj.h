@@ -64,11 +64,11 @@ public:
 
     std::vector<CObj *> m_elements;          // not owned
     std::unique_ptr<SerialObject> m_auxObject; // made by the views; owned
-    int32_t m_unit = 0;        // 37
-    int32_t m_zoom = 0;        // 35
-    int32_t m_setting121 = 0;  // 121
-    int32_t m_setting122 = 0;  // 122
-    QString m_text118;         // 118
+    int32_t m_unit = 0;         // AtrId::Unit
+    int32_t m_zoom = 0;         // AtrId::Scale
+    int32_t m_viewSetting1 = 0; // AtrId::ViewSetting1: kept and stored, read by nothing
+    int32_t m_viewSetting2 = 0; // AtrId::ViewSetting2
+    QString m_caption;          // AtrId::ViewText
 
     // A type default of a number attribute (0 without one).
     static int32_t TypeDefaultLong(const CObjType *type, int32_t atrId);

@@ -1,5 +1,6 @@
 #include "ObjLookups.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -47,7 +48,7 @@ CDictRel *firstOfType(const std::vector<CDictRel *> &list, const CDictRelType *t
 int paddingWidth()
 {
     const CObjType *settings = FindObjTypeById(10);
-    const CAtrType *atr = FindAtrTypeById(1107, settings);
+    const CAtrType *atr = FindAtrTypeById(AtrId::PageDigits, settings);
     Variant value;
     int32_t defType = 0;
     int32_t width = 0;

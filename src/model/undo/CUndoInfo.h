@@ -92,6 +92,8 @@ public:
 
 private:
     friend class CProjDoc;
+    friend class ProjUndoList;
+    friend class ProjJournal;
     // Points at an object that may still lack its id (open transaction only).
     void setPending(CObj *obj) { m_pending = obj; }
     // Takes the pending object's id and forgets the pointer.

@@ -1,6 +1,8 @@
 // Handing closed transactions to the project's journal, and replaying a
 // journal that a crash left behind when the project is opened again.
 
+#include "ProjJournal.h"
+
 #include "CProjDoc.h"
 
 #include "AtrTypeLookup.h"
@@ -31,25 +33,39 @@ constexpr uint32_t RecoveryQuestion = 134;
 // One transaction read back: its records, oldest first, and where its bytes lie.
 struct JournalTrx
 {
-    CProjDoc::UndoList records;
+    ProjUndoList::UndoList records;
     qint64 begin = 0;
     qint64 end = 0;
 };
 } // namespace
 
-bool CProjDoc::WriteTrxToJournal(QString *errorMessage)
+ProjJournal::ProjJournal(CProjDoc &doc)
+    : m_doc(doc)
 {
-    if (!m_journal || m_undo.empty() || m_undo.back()->m_journalled)
+}
+
+ProjJournal::~ProjJournal() = default;
+
+void ProjJournal::adopt(std::unique_ptr<CProjLogFile> journal)
+{
+    m_ownJournal = std::move(journal);
+    m_journal = m_ownJournal.get();
+}
+
+bool ProjJournal::WriteTrx(QString *errorMessage)
+{
+    const ProjUndoList::UndoList &undo = m_doc.undo().records();
+    if (!m_journal || undo.empty() || undo.back()->m_journalled)
         return true;
-    const int32_t trx = m_undo.back()->m_trxId;
-    size_t first = m_undo.size();
-    while (first > 0 && m_undo[first - 1]->m_trxId == trx)
+    const int32_t trx = undo.back()->m_trxId;
+    size_t first = undo.size();
+    while (first > 0 && undo[first - 1]->m_trxId == trx)
         --first;
     const bool ok = m_journal->AppendRecord(
-        [this, first](QIODevice *device) {
-            for (size_t i = first; i < m_undo.size(); ++i) {
+        [this, &undo, first](QIODevice *device) {
+            for (size_t i = first; i < undo.size(); ++i) {
                 Archive ar(device, Archive::Store);
-                m_undo[i]->SerializeRec(ar, this);
+                undo[i]->SerializeRec(ar, &m_doc);
                 ar.flush();
             }
         },
@@ -57,11 +73,11 @@ bool CProjDoc::WriteTrxToJournal(QString *errorMessage)
     // The mark remembers where in the journal the transaction went (from 1),
     // so that undoing it can take it out of the journal again.
     if (ok)
-        m_undo.back()->m_journalled = int32_t(m_journal->transactionOffsets().size());
+        undo.back()->m_journalled = int32_t(m_journal->transactionOffsets().size());
     return ok;
 }
 
-std::unique_ptr<CUndoInfo> CProjDoc::readJournalRecord(Archive &ar)
+std::unique_ptr<CUndoInfo> ProjJournal::readRecord(Archive &ar)
 {
     auto rec = std::make_unique<CUndoInfo>();
     ar >> rec->m_kind >> rec->m_trxId >> rec->m_time >> rec->m_newStamp >> rec->m_atrId;
@@ -93,7 +109,7 @@ std::unique_ptr<CUndoInfo> CProjDoc::readJournalRecord(Archive &ar)
     if (length == 0 || length > MaxClassName)
         throw ArchiveException(ArchiveException::BadClass, ar.fileName());
     const QByteArray name = ar.readBytes(length);
-    if (name == staticClass()->className) {
+    if (name == CProjDoc::staticClass()->className) {
         rec->m_onDocument = true;
         ar.read<int32_t>();
         return rec;
@@ -109,68 +125,68 @@ std::unique_ptr<CUndoInfo> CProjDoc::readJournalRecord(Archive &ar)
     if (!obj)
         throw ArchiveException(ArchiveException::BadClass, ar.fileName());
     {
-        ProjectLoadScope scope(this);
+        ProjectLoadScope scope(&m_doc);
         obj->SerializeBody(ar);
     }
     rec->own(obj.release()); // kept by the record until it is applied
     return rec;
 }
 
-void CProjDoc::ApplyJournal(UndoList &records)
+void ProjJournal::Apply(ProjUndoList::UndoList &records)
 {
     // The replayed changes are the project's new state, not steps to undo.
-    const bool wasUndoing = m_undoing;
-    m_undoing = true;
+    const bool wasUndoing = m_doc.undo().isUndoing();
+    m_doc.undo().setUndoing(true);
     m_replayed = true;
     for (auto &rec : records) {
         switch (rec->m_kind) {
         case CUndoInfo::KindCreated: {
             std::unique_ptr<CObj> obj = rec->takeObject();
-            if (!obj || (obj->id() != 0 && FindObjInListById(obj->id())))
+            if (!obj || (obj->id() != 0 && m_doc.FindObjInListById(obj->id())))
                 break; // one already there is not made twice
             CObj *raw = obj.release();
-            AddObj(raw);
-            raw->RelinkOnRestore(this);
-            m_highestObjId = std::max(m_highestObjId, raw->id());
+            m_doc.AddObj(raw);
+            raw->RelinkOnRestore(&m_doc);
+            m_doc.setHighestObjId(std::max(m_doc.highestObjId(), raw->id()));
             break;
         }
         case CUndoInfo::KindChanged:
             if (rec->isOnDocument()) {
                 if (rec->m_atrId != 0) {
                     if (const CAtrType *atr = FindAtrTypeById(rec->m_atrId, nullptr))
-                        SetAtrValue(CObj::SetNoUndo, this, atr, rec->m_newValue);
+                        m_doc.SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec->m_newValue);
                 }
-                m_docDate = rec->m_time;
-            } else if (CObj *obj = FindObjInListById(rec->m_objId)) {
+                m_doc.setDocumentDate(rec->m_time);
+            } else if (CObj *obj = m_doc.FindObjInListById(rec->m_objId)) {
                 if (rec->m_atrId != 0) {
                     if (const CAtrType *atr = rec->findAttribute(obj))
-                        obj->SetAtrValue(CObj::SetNoUndo, this, atr, rec->m_newValue);
+                        obj->SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec->m_newValue);
                 }
                 obj->setModifiedDate(rec->m_time);
                 obj->m_status = uint32_t(rec->m_newStamp);
             }
             break;
         case CUndoInfo::KindDeleted:
-            if (CObj *obj = FindObjInListById(rec->m_objId))
-                obj->Delete(CObj::DeleteQuiet, this, false);
+            if (CObj *obj = m_doc.FindObjInListById(rec->m_objId))
+                obj->Delete(CObj::DeleteQuiet, &m_doc, false);
             break;
         default:
             break;
         }
     }
     records.clear();
-    DeletePendingObjects();
+    m_doc.DeletePendingObjects();
     m_replayed = false;
-    m_undoing = wasUndoing;
-    RecountTypeCounters();
+    m_doc.undo().setUndoing(wasUndoing);
+    m_doc.RecountTypeCounters();
 }
 
-bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
+bool ProjJournal::Start(const QString &projectPath, QString *errorMessage)
 {
     m_journalReplayed = false;
     m_unsavedReplay = false;
     m_journalDamage.clear();
-    CloseJournal();
+    Close();
     const QString path = CProjLogFile::PathForProject(projectPath);
     auto fail = [&](const QString &text) {
         if (errorMessage)
@@ -193,7 +209,7 @@ bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
                 left.Abort(); // kept on disk for the next attempt
                 return fail(QString());
             }
-            if (answer == MsgBox::IdYes && !replayJournal(left, count, errorMessage))
+            if (answer == MsgBox::IdYes && !replay(left, count, errorMessage))
                 return false;
         }
         left.Abort();
@@ -206,12 +222,11 @@ bool CProjDoc::StartJournal(const QString &projectPath, QString *errorMessage)
     auto journal = std::make_unique<CProjLogFile>();
     if (!journal->CreateLog(path)) // empties a journal left behind
         return fail(QString());
-    m_ownJournal = std::move(journal);
-    m_journal = m_ownJournal.get();
+    adopt(std::move(journal));
     return true;
 }
 
-bool CProjDoc::replayJournal(CProjLogFile &left, uint32_t count, QString *errorMessage)
+bool ProjJournal::replay(CProjLogFile &left, uint32_t count, QString *errorMessage)
 {
     const QString path = left.path();
     std::vector<JournalTrx> read;
@@ -223,7 +238,7 @@ bool CProjDoc::replayJournal(CProjLogFile &left, uint32_t count, QString *errorM
         while (read.size() < count) {
             Archive ar(device, Archive::Load);
             ar.setFileName(path);
-            std::unique_ptr<CUndoInfo> rec = readJournalRecord(ar);
+            std::unique_ptr<CUndoInfo> rec = readRecord(ar);
             ar.flush();
             const bool closing = rec->isClosingRecord();
             current.records.push_back(std::move(rec));
@@ -267,7 +282,7 @@ bool CProjDoc::replayJournal(CProjLogFile &left, uint32_t count, QString *errorM
             MsgBox::Ok | MsgBox::IconWarning, 0);
     }
     for (JournalTrx &trx : read)
-        ApplyJournal(trx.records);
+        Apply(trx.records);
     m_journalReplayed = !read.empty();
     m_unsavedReplay = m_journalReplayed;
     m_recoveredCount = uint32_t(read.size());
@@ -275,9 +290,9 @@ bool CProjDoc::replayJournal(CProjLogFile &left, uint32_t count, QString *errorM
     return true;
 }
 
-void CProjDoc::FinishRecovery(const QString &projectPath, bool saved)
+void ProjJournal::FinishRecovery(const QString &projectPath, bool saved)
 {
-    CloseJournal();
+    Close();
     const QString path = CProjLogFile::PathForProject(projectPath);
     auto journal = std::make_unique<CProjLogFile>();
     QString error;
@@ -292,11 +307,10 @@ void CProjDoc::FinishRecovery(const QString &projectPath, bool saved)
             Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
         return;
     }
-    m_ownJournal = std::move(journal);
-    m_journal = m_ownJournal.get();
+    adopt(std::move(journal));
 }
 
-void CProjDoc::CloseJournal()
+void ProjJournal::Close()
 {
     if (m_journal == m_ownJournal.get())
         m_journal = nullptr;
@@ -304,4 +318,13 @@ void CProjDoc::CloseJournal()
         m_ownJournal->CloseAndDelete();
         m_ownJournal.reset();
     }
+}
+
+void ProjJournal::Renew(const QString &projectPath)
+{
+    Close();
+    auto journal = std::make_unique<CProjLogFile>();
+    if (!journal->CreateLog(CProjLogFile::PathForProject(projectPath))) // shows why
+        return;
+    adopt(std::move(journal));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Builders of small type dictionaries and archive helpers for the tests of the
-// type classes, the dictionary file and the converter.
+// The tests' builder of small type dictionaries in code (attribute, object and
+// relation types added one by one), with archive helpers for the records of
+// the type classes, the dictionary file and the converter. Shared by every
+// test executable built on the model.
 
 #include "Archive.h"
 #include "ArchiveTestUtil.h"

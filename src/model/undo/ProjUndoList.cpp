@@ -1,6 +1,4 @@
-// Undo transactions of the project document: opening and closing them, the
-// records of one change each, undoing the newest transaction and rolling an
-// open one back to its newest marker.
+#include "ProjUndoList.h"
 
 #include "CProjDoc.h"
 
@@ -38,19 +36,27 @@ bool namesObject(const CUndoInfo &rec, const CObj *obj)
 }
 } // namespace
 
-int CProjDoc::undoLimit() { return g_undoLimit; }
-void CProjDoc::setUndoLimit(int limit) { g_undoLimit = limit < 0 ? 0 : limit; }
+ProjUndoList::ProjUndoList(CProjDoc &doc)
+    : m_doc(doc)
+{
+}
 
-int32_t CProjDoc::BeginUndoTrx(const CObj *obj, const CAtrType *atr)
+// The document empties the list while it still has its objects (DeleteContents).
+ProjUndoList::~ProjUndoList() = default;
+
+int ProjUndoList::limit() { return g_undoLimit; }
+void ProjUndoList::setLimit(int limit) { g_undoLimit = limit < 0 ? 0 : limit; }
+
+int32_t ProjUndoList::Begin(const CObj *obj, const CAtrType *atr)
 {
     if (m_trxOpen)
         return TrxAlreadyOpen;
-    if (m_busy)
+    if (m_doc.IsBusy())
         return TrxBusy;
 
     m_merge = false;
     const int32_t objId = obj ? obj->id() : 0;
-    if (!m_replayed && obj && atr && obj == m_lastObj && objId == m_lastObjId
+    if (!m_doc.isReplayed() && obj && atr && obj == m_lastObj && objId == m_lastObjId
         && atr->m_id == m_lastAtrId && isNameAtr(atr) && m_trxCount > 0)
         m_merge = true;
     m_lastObj = obj;
@@ -59,24 +65,24 @@ int32_t CProjDoc::BeginUndoTrx(const CObj *obj, const CAtrType *atr)
 
     // Transactions are journalled as they close; this only catches up on one
     // that closed while no journal was attached.
-    if (m_trxCount > 0 && m_journal && !m_replayed && !m_merge)
-        WriteTrxToJournal();
+    if (m_trxCount > 0 && m_doc.journal() && !m_doc.isReplayed() && !m_merge)
+        m_doc.WriteTrxToJournal();
 
     m_trxId = m_trxId + 1 < FirstTrxId ? FirstTrxId : m_trxId + 1;
     m_trxTime = OleDate::now();
     m_trxOpen = true;
     m_markerCounter = 0;
-    UpdateAllViews(nullptr, HintTrxBegin);
+    m_doc.UpdateAllViews(nullptr, HintTrxBegin);
     return m_trxId;
 }
 
-void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Variant &oldValue,
+void ProjUndoList::AddRec(CObj *obj, int kind, const CAtrType *atr, const Variant &oldValue,
                           const Variant &newValue)
 {
     if (m_undoing) {
         // Undoing writes no records; an object deleted for undo meanwhile has
         // nothing to come back to.
-        if (kind == CUndoInfo::KindDeleted && obj && !ContainsObj(obj))
+        if (kind == CUndoInfo::KindDeleted && obj && !m_doc.ContainsObj(obj))
             delete obj;
         return;
     }
@@ -96,26 +102,26 @@ void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Varian
             rec->m_oldStamp = int32_t(obj->m_status);
             obj->m_status = 0;
             rec->m_newStamp = 0;
-            if (m_stampDates)
+            if (m_doc.StampsDates())
                 obj->setModifiedDate(m_trxTime);
         } else {
             rec->m_newStamp = int32_t(obj->m_status);
             rec->m_oldStamp = oldValue.longValue();
         }
     } else if (kind == CUndoInfo::KindChanged) {
-        rec->m_oldDate = m_docDate;
-        m_docDate = m_trxTime;
+        rec->m_oldDate = m_doc.documentDate();
+        m_doc.setDocumentDate(m_trxTime);
     } else {
         rec->m_oldDate = m_trxTime;
     }
 
     if (obj) {
         if (kind == CUndoInfo::KindDeleted) {
-            if (obj == m_lastRemoved)
-                rec->m_listIndex = m_lastRemovedIndex;
+            if (obj == m_doc.m_lastRemoved)
+                rec->m_listIndex = m_doc.m_lastRemovedIndex;
             rec->own(obj);
         }
-        else if (obj->id() != 0 && FindObjInListById(obj->id()) == obj)
+        else if (obj->id() != 0 && m_doc.FindObjInListById(obj->id()) == obj)
             rec->m_objId = obj->id();
         else {
             rec->setPending(obj);
@@ -125,7 +131,7 @@ void CProjDoc::AddUndoRec(CObj *obj, int kind, const CAtrType *atr, const Varian
     m_undo.push_back(std::move(rec));
 }
 
-int32_t CProjDoc::AddUndoMarker()
+int32_t ProjUndoList::AddMarker()
 {
     ++m_markerCounter;
     auto rec = std::make_unique<CUndoInfo>();
@@ -139,7 +145,7 @@ int32_t CProjDoc::AddUndoMarker()
     return m_markerCounter;
 }
 
-void CProjDoc::MoveUndoRecsToEnd(const CObj *obj)
+void ProjUndoList::MoveRecsToEnd(const CObj *obj)
 {
     if (!obj || !m_trxOpen)
         return;
@@ -166,7 +172,7 @@ void CProjDoc::MoveUndoRecsToEnd(const CObj *obj)
         m_undo.push_back(std::move(*it));
 }
 
-int32_t CProjDoc::EndUndoTrx(int32_t id)
+int32_t ProjUndoList::End(int32_t id)
 {
     if (id < FirstTrxId)
         return id;
@@ -180,29 +186,29 @@ int32_t CProjDoc::EndUndoTrx(int32_t id)
     closing->m_kind = CUndoInfo::KindChanged;
     closing->m_trxId = m_trxId;
     closing->m_onDocument = true;
-    closing->m_oldDate = m_docDate;
+    closing->m_oldDate = m_doc.documentDate();
     closing->m_time = m_trxTime;
     m_undo.push_back(std::move(closing));
-    m_docDate = m_trxTime;
+    m_doc.setDocumentDate(m_trxTime);
     ++m_trxCount;
 
     // Journalled as soon as it closes, so that a crash loses no closed change;
     // a merge below changes only memory, and replaying both the merged
     // transaction and this one ends with the same values.
-    if (m_journal && !m_replayed)
-        WriteTrxToJournal();
+    if (m_doc.journal() && !m_doc.isReplayed())
+        m_doc.WriteTrxToJournal();
 
     if (m_merge)
         mergeIntoPrevious();
-    enforceUndoLimit();
+    enforceLimit();
 
     m_trxOpen = false;
-    SetTitle(QString()); // the change mark follows the undo list
-    UpdateAllViews(nullptr, HintTrxEnd);
+    m_doc.SetTitle(QString()); // the change mark follows the undo list
+    m_doc.UpdateAllViews(nullptr, HintTrxEnd);
     return id;
 }
 
-void CProjDoc::mergeIntoPrevious()
+void ProjUndoList::mergeIntoPrevious()
 {
     const int32_t mergedId = m_trxId;
     bool haveValue = false;
@@ -238,7 +244,7 @@ void CProjDoc::mergeIntoPrevious()
     }
 }
 
-void CProjDoc::enforceUndoLimit()
+void ProjUndoList::enforceLimit()
 {
     if (g_undoLimit <= 0)
         return;
@@ -257,30 +263,30 @@ void CProjDoc::enforceUndoLimit()
     }
 }
 
-void CProjDoc::stepTrxIdBack()
+void ProjUndoList::stepTrxIdBack()
 {
     --m_trxId;
     if (m_trxId < FirstTrxId)
         m_trxId = FirstTrxId - 1;
 }
 
-void CProjDoc::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
+void ProjUndoList::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
 {
     if (!rec)
         return;
     forgetPending(*rec);
     if (rec->m_kind == CUndoInfo::KindDeleted && destroy) {
         if (std::unique_ptr<CObj> obj = rec->takeObject())
-            obj.release()->Delete(CObj::DeleteCleanUp, this, true);
+            obj.release()->Delete(CObj::DeleteCleanUp, &m_doc, true);
     }
     // A deletion record released without destruction has handed its object
     // back already (undo); anything it still owns goes with it.
 }
 
-int CProjDoc::UndoTrx(int32_t id, bool rollback)
+int ProjUndoList::Undo(int32_t id, bool rollback)
 {
     // Input pending in the property window is what the user undoes first.
-    if (!rollback && !m_trxOpen && RefreshPropertyInput())
+    if (!rollback && !m_trxOpen && m_doc.RefreshPropertyInput())
         return 1;
     if (id < FirstTrxId && !rollback)
         return 0;
@@ -289,10 +295,10 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
         settleOpenTrx();
     // A journalled transaction that is undone must not come back on replay:
     // the journal loses it and whatever followed it.
-    if (!rollback && m_journal && !m_undo.empty() && m_undo.back()->m_trxId == m_trxId
+    if (!rollback && m_doc.journal() && !m_undo.empty() && m_undo.back()->m_trxId == m_trxId
         && m_undo.back()->m_journalled > 0) {
         QString error;
-        if (!m_journal->TruncateToTransaction(m_undo.back()->m_journalled - 1, &error))
+        if (!m_doc.journal()->TruncateToTransaction(m_undo.back()->m_journalled - 1, &error))
             qCWarning(lcUndo) << "journal not truncated:" << error;
     }
 
@@ -316,10 +322,10 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
                     stopHere = rec->m_oldValue.longValue() == m_markerCounter && !passedClosing;
                     break;
                 case CUndoInfo::KindCreated:
-                    if (CObj *obj = rec->findObject(this)) {
+                    if (CObj *obj = rec->findObject(&m_doc)) {
                         forgetPending(*rec);
                         rec->setPending(nullptr);
-                        obj->Delete(CObj::DeleteDetach, this, false);
+                        obj->Delete(CObj::DeleteDetach, &m_doc, false);
                     }
                     break;
                 case CUndoInfo::KindChanged:
@@ -329,9 +335,9 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
                     break;
                 case CUndoInfo::KindDeleted:
                     if (std::unique_ptr<CObj> obj = rec->takeObject()) {
-                        m_insertAt = rec->m_listIndex;
-                        obj.release()->AddToDoc(this);
-                        m_insertAt = -1;
+                        m_doc.m_insertAt = rec->m_listIndex;
+                        obj.release()->AddToDoc(&m_doc);
+                        m_doc.m_insertAt = -1;
                     }
                     break;
                 default:
@@ -355,12 +361,9 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
         stepTrxIdBack();
         m_trxOpen = false;
     }
-    m_merge = false;
-    m_lastObj = nullptr;
-    m_lastObjId = 0;
-    m_lastAtrId = 0;
-    SetTitle(QString()); // the change mark follows the undo list
-    UpdateAllViews(nullptr, HintTrxEnd);
+    forgetLastEdit();
+    m_doc.SetTitle(QString()); // the change mark follows the undo list
+    m_doc.UpdateAllViews(nullptr, HintTrxEnd);
     if (failed) {
         ShowMsg(41);
         return 0;
@@ -368,42 +371,33 @@ int CProjDoc::UndoTrx(int32_t id, bool rollback)
     return 1;
 }
 
-void CProjDoc::applyOldValue(CUndoInfo &rec)
+void ProjUndoList::applyOldValue(CUndoInfo &rec)
 {
     if (rec.isOnDocument()) {
-        m_docDate = rec.m_oldDate;
+        m_doc.setDocumentDate(rec.m_oldDate);
         if (rec.m_atrId != 0) {
             if (const CAtrType *atr = rec.findAttribute(nullptr))
-                SetAtrValue(CObj::SetNoUndo, this, atr, rec.m_oldValue);
+                m_doc.SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec.m_oldValue);
         }
         return;
     }
-    CObj *obj = rec.findObject(this);
+    CObj *obj = rec.findObject(&m_doc);
     if (!obj)
         return; // the object is gone: nothing to restore
     obj->setModifiedDate(rec.m_oldDate);
     obj->m_status = uint32_t(rec.m_oldStamp);
     if (rec.m_atrId != 0) {
         if (const CAtrType *atr = rec.findAttribute(obj))
-            obj->SetAtrValue(CObj::SetNoUndo, this, atr, rec.m_oldValue);
+            obj->SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec.m_oldValue);
     }
 }
 
-bool CProjDoc::OnEditUndo()
+bool ProjUndoList::CanUndo() const
 {
-    if (!CanUndo())
-        return false;
-    UndoTrx(m_trxId, false);
-    UpdateAllViews(nullptr);
-    return true;
+    return !m_doc.IsBusy() && !m_trxOpen && !m_undo.empty();
 }
 
-bool CProjDoc::CanUndo() const
-{
-    return !m_busy && !m_trxOpen && !m_undo.empty();
-}
-
-void CProjDoc::ClearUndo()
+void ProjUndoList::Clear()
 {
     UndoList doomed;
     doomed.swap(m_undo);
@@ -411,13 +405,36 @@ void CProjDoc::ClearUndo()
         releaseRecord(std::move(rec), true);
     m_trxCount = 0;
     m_pendingRecs.clear();
+    forgetLastEdit();
+}
+
+void ProjUndoList::Reset()
+{
+    Clear();
+    m_trxId = 0;
+    m_trxOpen = false;
+    m_undoing = false;
+    m_markerCounter = 0;
+}
+
+bool ProjUndoList::HoldsChanges() const
+{
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (!(*it)->isClosingRecord())
+            return true;
+    }
+    return false;
+}
+
+void ProjUndoList::forgetLastEdit()
+{
     m_merge = false;
     m_lastObj = nullptr;
     m_lastObjId = 0;
     m_lastAtrId = 0;
 }
 
-void CProjDoc::settlePending(CObj *obj)
+void ProjUndoList::SettlePending(CObj *obj)
 {
     const auto [first, last] = m_pendingRecs.equal_range(obj);
     for (auto it = first; it != last; ++it) {
@@ -427,7 +444,7 @@ void CProjDoc::settlePending(CObj *obj)
     m_pendingRecs.erase(first, last);
 }
 
-void CProjDoc::forgetPending(const CUndoInfo &rec)
+void ProjUndoList::forgetPending(const CUndoInfo &rec)
 {
     const auto [first, last] = m_pendingRecs.equal_range(rec.pending());
     for (auto it = first; it != last; ++it) {
@@ -438,14 +455,14 @@ void CProjDoc::forgetPending(const CUndoInfo &rec)
     }
 }
 
-void CProjDoc::settleOpenTrx()
+void ProjUndoList::settleOpenTrx()
 {
     for (const auto &[obj, rec] : m_pendingRecs) {
         if (rec->pending() != obj)
             continue; // pointed elsewhere since
         // Only an object that is in the list is followed; one that never
         // entered it (or left it destroyed) leaves the record inert.
-        if (ContainsObj(obj))
+        if (m_doc.ContainsObj(obj))
             rec->settle();
         else
             rec->setPending(nullptr);

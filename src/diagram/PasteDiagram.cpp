@@ -22,6 +22,9 @@ namespace {
 // a unit's sub-units.
 constexpr int32_t ActivityStructure = 7;
 constexpr int32_t UnitStructure = 5;
+// Products and the relation that ties one to a flow it is annotated on.
+constexpr int32_t ProductType = 35;
+constexpr int32_t ProductOnFlow = 39;
 
 bool isLive(const CProjDoc *doc, const CObj *element)
 {
@@ -129,11 +132,30 @@ private:
             }
             m_collected.add(element);
         }
+        const std::vector<CObj *> objects = m_collected.elements();
+        // The products annotated on the diagram's flows keep their relation
+        // to the flow, which comes with the flow's relation.
+        std::unordered_set<const CObj *> carried;
+        for (CObj *obj : objects) {
+            if (auto *rel = dynamic_cast<CDictRel *>(obj); rel && rel->m_intermediate)
+                carried.insert(rel->m_intermediate);
+        }
+        for (CObj *obj : objects) {
+            auto *product = dynamic_cast<CDictObj *>(obj);
+            if (!product || product->typeId() != ProductType)
+                continue;
+            for (const auto *list : {&product->m_outgoing, &product->m_incoming}) {
+                for (CDictRel *rel : *list) {
+                    const CObj *far = rel->m_source == product ? rel->m_target : rel->m_source;
+                    if (rel->typeId() == ProductOnFlow && carried.count(far))
+                        m_collected.add(rel);
+                }
+            }
+        }
         const auto *type = dynamic_cast<const CDictVwObjType *>(m_held->type());
         if (!type || !type->IsGenKind1Or2())
             return;
         // A tree keeps its structure even where no line shows a relation.
-        const std::vector<CObj *> objects = m_collected.elements();
         for (CObj *obj : objects) {
             auto *dict = dynamic_cast<CDictObj *>(obj);
             if (!dict || obj->isKindOf(CDictRel::staticClass()))

@@ -16,6 +16,7 @@
 #include <CommandId.h>
 
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -52,6 +53,37 @@ std::vector<CDiagObj *> diagramsNamed(CProjDoc *doc, const QString &name, const 
             found.push_back(diagram);
     }
     return found;
+}
+
+bool hasLines(const CDiagObj *diagram)
+{
+    const std::vector<CDiagRel *> symbols = diagram->symbols();
+    return std::any_of(symbols.begin(), symbols.end(),
+                       [](const CDiagRel *symbol) { return symbol->IsLineSymbol(); });
+}
+
+// The relations (type 39) that tie a product shown on the diagram to a flow
+// whose relation the diagram shows, once per product symbol.
+size_t productTies(const CDiagObj *diagram)
+{
+    std::set<const CObj *> flows;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        if (const auto *rel = dynamic_cast<const CDictRel *>(symbol->GetShownElement()))
+            flows.insert(rel->m_intermediate);
+    }
+    size_t ties = 0;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        const auto *product = dynamic_cast<const CDictObj *>(symbol->GetShownElement());
+        if (!product || product->typeId() != 35)
+            continue;
+        for (const auto *list : {&product->m_outgoing, &product->m_incoming}) {
+            for (const CDictRel *rel : *list) {
+                const CObj *far = rel->m_source == product ? rel->m_target : rel->m_source;
+                ties += rel->typeId() == 39 && flows.count(far) ? 1 : 0;
+            }
+        }
+    }
+    return ties;
 }
 
 // The project's objects, relations, diagrams and matrices (not symbols).
@@ -101,7 +133,8 @@ void expectFaithfulCopy(const CDiagObj *original, const CDiagObj *copy, const CP
         EXPECT_EQ(static_cast<const CObj *>(rel->m_source), line->source()->GetShownElement());
         EXPECT_EQ(static_cast<const CObj *>(rel->m_target), line->target()->GetShownElement());
     }
-    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(lines > 0, hasLines(original));
+    EXPECT_EQ(productTies(copy), productTies(original));
 }
 
 } // namespace
@@ -112,22 +145,29 @@ TEST(DiagramPasteTest, APastedDiagramIsACopyOfItsObjectsAndRelations)
     ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     CProjDoc *demo = app.openDemo();
     ASSERT_NE(demo, nullptr);
-    CDiagObj *original = diagramWithMostLines(demo);
-    ASSERT_NE(original, nullptr);
-    const QString name = original->GetName();
-    ASSERT_TRUE(app.treeItem(demo, original).isValid());
+    std::vector<CDiagObj *> diagrams;
+    for (const auto &obj : demo->GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+            diagrams.push_back(diagram);
+    }
+    ASSERT_FALSE(diagrams.empty());
     const size_t objects = demo->GetObjList().size();
 
-    ASSERT_TRUE(app.command(CommandId::EditCopy));
-    ASSERT_TRUE(app.isEnabled(CommandId::EditPaste));
-    ASSERT_TRUE(app.command(CommandId::EditPaste)) << qPrintable(app.prompt().boxTexts());
-    const std::vector<CDiagObj *> named = diagramsNamed(demo, name, original->type());
-    ASSERT_EQ(named.size(), 2u);
-    CDiagObj *copy = named.front() == original ? named.back() : named.front();
-    expectFaithfulCopy(original, copy, demo);
+    for (CDiagObj *original : diagrams) {
+        SCOPED_TRACE(qPrintable(original->GetName()));
+        const QString name = original->GetName();
+        ASSERT_TRUE(app.treeItem(demo, original).isValid());
+        ASSERT_TRUE(app.command(CommandId::EditCopy));
+        ASSERT_TRUE(app.isEnabled(CommandId::EditPaste));
+        ASSERT_TRUE(app.command(CommandId::EditPaste)) << qPrintable(app.prompt().boxTexts());
+        const std::vector<CDiagObj *> named = diagramsNamed(demo, name, original->type());
+        ASSERT_EQ(named.size(), 2u);
+        CDiagObj *copy = named.front() == original ? named.back() : named.front();
+        expectFaithfulCopy(original, copy, demo);
+    }
 
-    ASSERT_TRUE(app.menuCommand(CommandId::EditUndo));
-    EXPECT_EQ(diagramsNamed(demo, name, original->type()).size(), 1u);
+    for (size_t i = 0; i < diagrams.size(); ++i)
+        ASSERT_TRUE(app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(demo->GetObjList().size(), objects);
 }
 

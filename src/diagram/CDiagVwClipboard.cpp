@@ -139,19 +139,8 @@ void CDiagVw::OnEditDelete(int command)
 void CDiagVw::OnEditPaste()
 {
     CProjDoc *doc = projDoc();
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    if (!PasteHeldObjects(doc, diagram(), this))
         return;
-    PasteRequest request;
-    request.held = ProgramClipboard::heldElements(&request.missing);
-    request.target = doc;
-    request.diagram = diagram();
-    request.view = this;
-    if (!PasteObjects(ProgramClipboard::heldDocument(), request)) {
-        doc->UndoTrx(trx, false);
-        return;
-    }
-    doc->EndUndoTrx(trx);
     viewport()->update();
     const std::vector<CDiagRel *> left = GetSelectedSymbols();
     doc->SyncProps(left.empty() ? static_cast<CObj *>(diagram()) : left.back());

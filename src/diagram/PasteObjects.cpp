@@ -2,6 +2,8 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
+#include "PasteDiagram.h"
+#include "ProgramClipboard.h"
 #include "SymbolView.h"
 
 #include "CDictObj.h"
@@ -48,22 +50,6 @@ CDiagRel *placeSymbol(CProjDoc *doc, CDiagRel *held, CDiagObj *diagram, const Po
     return copy;
 }
 
-// A copy of a diagram with its rectangle symbols (lines are routed anew by
-// the user).
-void copyDiagram(CProjDoc *doc, CDiagObj *held)
-{
-    auto *copy = dynamic_cast<CDiagObj *>(held->CopyTo(doc, nullptr));
-    if (!copy)
-        return;
-    for (CDiagRel *symbol : held->symbols()) {
-        if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol)) {
-            const Rect r = rect->m_rect;
-            placeSymbol(doc, rect, copy,
-                        Point(std::min(r.left, r.right), std::max(r.top, r.bottom)));
-        }
-    }
-}
-
 } // namespace
 
 bool PasteObjects(CProjDoc *source, PasteRequest &request)
@@ -88,7 +74,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
             continue;
         }
         if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {
-            copyDiagram(target, diagram);
+            PasteDiagram(source, target, diagram);
             continue;
         }
         if (!isPlainDictObj(element))
@@ -106,5 +92,36 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
         }
         obj->CopyTo(target, nullptr);
     }
+    return true;
+}
+
+bool CanPasteHeldObjects(const CProjDoc *doc)
+{
+    if (!doc || doc->IsReadOnly() || !ProgramClipboard::clipboardOffersHeldList()
+        || ProgramClipboard::heldDocument() != doc)
+        return false;
+    const std::vector<CObj *> held = ProgramClipboard::heldElements();
+    // Matrices are not copied: their rows and columns are made by the wizard.
+    return std::all_of(held.begin(), held.end(), [](const CObj *obj) {
+        return obj->isKindOf(CDictObj::staticClass())
+               && (obj->IsDiagram() || !obj->isKindOf(CDictVwObj::staticClass()));
+    });
+}
+
+bool PasteHeldObjects(CProjDoc *doc, CDiagObj *diagram, SymbolView *view)
+{
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return false;
+    PasteRequest request;
+    request.held = ProgramClipboard::heldElements(&request.missing);
+    request.target = doc;
+    request.diagram = diagram;
+    request.view = view;
+    if (!PasteObjects(ProgramClipboard::heldDocument(), request)) {
+        doc->UndoTrx(trx, false);
+        return false;
+    }
+    doc->EndUndoTrx(trx);
     return true;
 }

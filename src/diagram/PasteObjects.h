@@ -25,10 +25,21 @@ struct PasteRequest
 
 // Inserts the held elements of the source project into the target, inside
 // the caller's undo transaction: objects are copied into the target project
-// (or related to the element dropped on), diagrams copied with their
-// symbols, and held rectangle symbols placed on the target diagram from its
+// (or related to the element dropped on), diagrams copied with the objects
+// and relations they show (PasteDiagram), and held rectangle symbols placed on the target diagram from its
 // view's top-left corner (720 units in), each next one 50 units right and
 // down. False (the caller undoes its transaction) when held elements are gone
 // ("Sorry, the data on the clipboard has been deleted ...") or a relation is
 // refused.
 bool PasteObjects(CProjDoc *source, PasteRequest &request);
+
+// The Paste of the project views (tree and object list), which paste no
+// symbols: whether the clipboard holds this running program's elements of
+// this very project (another project's may close, and are pasted by a drop)
+// and all of them are dictionary objects or diagrams; the document must be
+// writable.
+bool CanPasteHeldObjects(const CProjDoc *doc);
+// Pastes the held elements into the project (and the diagram of the view,
+// when given) in one undo step; nothing while the document is busy, and the
+// step is undone when the paste fails. Whether it pasted.
+bool PasteHeldObjects(CProjDoc *doc, CDiagObj *diagram = nullptr, SymbolView *view = nullptr);

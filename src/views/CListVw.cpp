@@ -1,6 +1,7 @@
 #include "CListVw.h"
 
 #include "CDlgSelCriteria.h"
+#include "ObjContextMenu.h"
 #include "SelCriteria.h"
 
 #include "ObjDragData.h"
@@ -459,6 +460,11 @@ QMenu *CListVw::createContextMenu(const MenuBuilder &builder, QWidget *parent) c
     if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
         menu->removeAction(root);
         delete root;
+    }
+    if (menuId == MenuObjects) {
+        const std::vector<CObj *> selection = CollectSelection();
+        if (selection.size() == 1)
+            ObjContextMenu::AppendObjContextMenu(menuId, menu, builder, selection.front());
     }
     return menu;
 }

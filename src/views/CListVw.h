@@ -14,7 +14,9 @@ class QMenu;
 // The object list of a project (template 124): one row per diagram, matrix
 // and dictionary object that the project's selection criteria accept, in
 // seven columns. From it the user opens diagrams, shows properties, deletes,
-// copies, cuts, pastes and drags objects, and runs the group action.
+// copies, cuts, pastes and drags objects, makes a new diagram rooted at the
+// selected unit or activity, opens a site's browser, and runs the group
+// action.
 //
 // All list views of the program share one sort column and direction.
 class CListVw : public CListViewEx, public ProjViewClient
@@ -25,9 +27,11 @@ public:
     enum Command : int {
         CmdOpenDiagram = 33003,
         CmdProperties = 33023,
+        CmdNewDiagram = 33157,
         CmdSyncSelection = 33175,
         CmdRefresh = 33218,
         CmdNewSelection = 33219,
+        CmdOpenSite = 33262,
         CmdGroupAction = 33376,
         CmdRootAction = 33185,
         TemplateId = 124,
@@ -89,8 +93,6 @@ private:
     void registerCommands();
     void openRow();
     void onGroupAction();
-    void onPaste();
-    bool canPaste() const;
     bool isReadOnly() const;
 
     bool m_dirty = false;

@@ -2,6 +2,8 @@
 #include "CListVw.h"
 
 #include "CDlgGroupAction.h"
+#include "ObjContextMenu.h"
+#include "TreeTypeIds.h"
 
 #include "PasteObjects.h"
 #include "ProgramClipboard.h"
@@ -12,7 +14,9 @@
 #include "CDictVwObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "NewDiagramService.h"
 #include "OpenViewObj.h"
+#include "SiteService.h"
 #include "ViewHint.h"
 
 #include <AppHelp.h>
@@ -33,6 +37,19 @@ namespace {
 constexpr int32_t NoDialogType = 87;
 constexpr int ProgressEvery = 25;
 constexpr unsigned IdsCancelled = 8217;
+
+// Type ids of the objects a new diagram may be rooted at from the list:
+// activities and organisation units.
+constexpr int32_t ActivityType = 2;
+constexpr int32_t OrgUnitType = 3;
+
+// The one selected row's dictionary object (not a diagram or matrix), or null.
+CDictObj *singleDictObj(const std::vector<CObj *> &rows)
+{
+    if (rows.size() != 1 || rows.front()->isKindOf(CDictVwObj::staticClass()))
+        return nullptr;
+    return dynamic_cast<CDictObj *>(rows.front());
+}
 
 // Objects that stand for relations (such as flows): no flag of their own.
 bool standsForRelations(const CObj *obj)
@@ -69,6 +86,23 @@ void CListVw::registerCommands()
                              obj = dict->m_carried.front();
                          projDoc()->UpdateAllViews(this, HintSelectObject, obj);
                      });
+    // With one activity or organisation unit selected, the wizard proposes
+    // it as the new diagram's root.
+    onGuardedCommand(CmdNewDiagram, [this] { return !isReadOnly(); }, [this, selection] {
+        NewDiagramPresets presets;
+        CDictObj *obj = singleDictObj(selection());
+        if (obj && (obj->typeId() == ActivityType || obj->typeId() == OrgUnitType))
+            presets.root = obj;
+        projDoc()->NewDiagram(presets);
+    });
+    const auto site = [selection]() -> CDictObj * {
+        CDictObj *obj = singleDictObj(selection());
+        return obj && obj->typeId() == TreeTypeIds::Site ? obj : nullptr;
+    };
+    onGuardedCommand(CmdOpenSite, [site] { return site() && SiteService::installed(); },
+                     [this, site] {
+                         SiteService::installed()->OpenSiteView(projDoc(), site(), QString());
+                     });
     onGuardedCommand(CmdRefresh, [] { return true; }, [this] { FillList(); });
     onGuardedCommand(CmdNewSelection, [] { return true; },
                      [this] { OnListFind(projDoc()); });
@@ -90,7 +124,8 @@ void CListVw::registerCommands()
                          projDoc()->DeleteWithDialog(selection(), CommandId::EditCut,
                                                      ProgramClipboard::objListFormat());
                      });
-    onGuardedCommand(CommandId::EditPaste, [this] { return canPaste(); }, [this] { onPaste(); });
+    onGuardedCommand(CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
+                     [this] { PasteHeldObjects(projDoc()); });
     onGuardedCommand(CommandId::EditSelectAll, [] { return true; }, [this] {
         CProjDoc *doc = projDoc();
         doc->SetSyncProps(false);
@@ -108,34 +143,6 @@ void CListVw::registerCommands()
                 if (last)
                     projDoc()->SyncProps(last);
             });
-}
-
-bool CListVw::canPaste() const
-{
-    // Objects held from another project are never pasted here: their
-    // project may close, and its types are not this one's.
-    if (isReadOnly() || !ProgramClipboard::clipboardOffersHeldList()
-        || ProgramClipboard::heldDocument() != projDoc())
-        return false;
-    const std::vector<CObj *> held = ProgramClipboard::heldElements();
-    return std::all_of(held.begin(), held.end(), [](const CObj *obj) {
-        return obj->isKindOf(CDictObj::staticClass());
-    });
-}
-
-void CListVw::onPaste()
-{
-    CProjDoc *doc = projDoc();
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
-        return;
-    PasteRequest request;
-    request.held = ProgramClipboard::heldElements(&request.missing);
-    request.target = doc;
-    if (PasteObjects(ProgramClipboard::heldDocument(), request))
-        doc->EndUndoTrx(trx);
-    else
-        doc->UndoTrx(trx, false);
 }
 
 void CListVw::onGroupAction()

@@ -7,6 +7,7 @@
 
 #include "CTreeModel.h"
 #include "CTreeSVw.h"
+#include "ObjContextMenu.h"
 #include "ObjDragData.h"
 #include "TreeItemText.h"
 #include "TreeTypeIds.h"
@@ -61,19 +62,6 @@ using Via = TreeNode::Via;
 bool isViewType(const CObjType *type)
 {
     return type && type->isKindOf(CDictVwObjType::staticClass());
-}
-
-// Whether a diagram type of the dictionary has the object's type as its root.
-bool typeRootsDiagram(const CObjType *type)
-{
-    if (!type)
-        return false;
-    for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
-        const auto *diagramType = dynamic_cast<const CDiagObjType *>(candidate.get());
-        if (diagramType && diagramType->m_refType == type)
-            return true;
-    }
-    return false;
 }
 
 bool isDictObjOnly(const CObj *obj)
@@ -467,21 +455,8 @@ QMenu *CTreeVw::createContextMenu(const QModelIndex &index, const MenuBuilder &b
             menu->removeAction(root);
             delete root;
         }
-    } else if (menuId == MenuDict && obj && obj->isKindOf(CDictObj::staticClass())) {
-        // The object's own entries.
-        if (typeRootsDiagram(obj->m_type)) {
-            menu->addSeparator();
-            menu->addAction(builder.createCommandAction(CmdOpenDiagram,
-                                                        QStringLiteral("&Open Diagram..."), menu));
-            menu->addAction(
-                builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
-        }
-        if (obj->typeId() == Site) {
-            QAction *site = builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"),
-                                                        menu);
-            const QList<QAction *> actions = menu->actions();
-            menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), site);
-        }
+    } else if (menuId == MenuDict) {
+        ObjContextMenu::AppendObjContextMenu(menuId, menu, builder, obj);
     }
     return menu;
 }
@@ -695,7 +670,8 @@ bool CTreeVw::canOpenDiagram() const
     if (!obj)
         return false;
     return obj->isKindOf(CDictVwObj::staticClass())
-           || (obj->isKindOf(CDictObj::staticClass()) && typeRootsDiagram(obj->m_type));
+           || (obj->isKindOf(CDictObj::staticClass())
+               && ObjContextMenu::TypeRootsDiagram(obj->m_type));
 }
 
 bool CTreeVw::canRootAction() const

@@ -36,27 +36,6 @@ void CTreeVw::registerEditCommands()
                          projDoc()->DeleteWithDialog({subject()}, CommandId::EditCopy,
                                                      ProgramClipboard::objListFormat());
                      });
-    onGuardedCommand(CommandId::EditPaste,
-                     [this, writable] {
-                         if (!writable() || !ProgramClipboard::clipboardOffersHeldList()
-                             || ProgramClipboard::heldDocument() != projDoc())
-                             return false;
-                         const std::vector<CObj *> held = ProgramClipboard::heldElements();
-                         return std::all_of(held.begin(), held.end(), [](const CObj *obj) {
-                             return obj->isKindOf(CDictObj::staticClass());
-                         });
-                     },
-                     [this] {
-                         CProjDoc *doc = projDoc();
-                         const int32_t trx = doc->BeginUndoTrx();
-                         if (trx == CProjDoc::TrxBusy)
-                             return;
-                         PasteRequest request;
-                         request.held = ProgramClipboard::heldElements(&request.missing);
-                         request.target = doc;
-                         if (PasteObjects(ProgramClipboard::heldDocument(), request))
-                             doc->EndUndoTrx(trx);
-                         else
-                             doc->UndoTrx(trx, false);
-                     });
+    onGuardedCommand(CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
+                     [this] { PasteHeldObjects(projDoc()); });
 }

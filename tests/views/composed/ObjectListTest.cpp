@@ -6,6 +6,8 @@
 #include <CDlgGroupAction.h>
 #include <CDlgSelCriteria.h>
 #include <CListVw.h>
+#include <CNewDiagWiz1.h>
+#include <CPropSht3.h>
 
 #include <CMainFrame.h>
 #include <COutputBar.h>
@@ -18,6 +20,12 @@
 #include <DlgItem.h>
 
 #include <CommandId.h>
+#include <CommandRouter.h>
+#include <MenuBuilder.h>
+#include <Variant.h>
+
+#include <AtrTypeLookup.h>
+#include <CAtrType.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <QRegularExpression>
@@ -125,6 +135,28 @@ protected:
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The list's context menu as a right click shows it (updated), or null.
+    std::unique_ptr<QMenu> contextMenu(CListVw *list)
+    {
+        std::unique_ptr<QMenu> menu(
+            list->createContextMenu(m_app.frame()->menuBuilder(), m_app.frame()));
+        if (menu)
+            Q_EMIT menu->aboutToShow();
+        return menu;
+    }
+
+    // A click on the context menu's entry; false when it is missing or disabled.
+    bool contextCommand(CListVw *list, int id)
+    {
+        std::unique_ptr<QMenu> menu = contextMenu(list);
+        QAction *action = menu ? MenuBuilder::findCommandAction(menu->actions(), id) : nullptr;
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        ComposedApp::processEvents();
+        return true;
     }
 
     QStringList barLines() const
@@ -335,4 +367,112 @@ TEST_F(ObjectListTest, StoppingTheGroupActionUndoesWhatItDidAndSaysSo)
     EXPECT_TRUE(lines.contains(QStringLiteral("The processing is cancelled by a request of the user!")))
         << qPrintable(lines.join('\n'));
     EXPECT_TRUE(lines.filter(QStringLiteral("Total:")).isEmpty());
+}
+
+TEST_F(ObjectListTest, NewDiagramProposesTheOneSelectedUnitOrActivityAsRoot)
+{
+    const std::vector<CDictObj *> position = addPositions({QStringLiteral("Lone position")});
+    const int32_t trx = m_doc->BeginUndoTrx();
+    auto *unit = new CDictObj(m_doc, FindObjTypeById(3), QStringLiteral("Lone unit"));
+    auto *activity = new CDictObj(m_doc, FindObjTypeById(2), QStringLiteral("Lone activity"));
+    m_doc->EndUndoTrx(trx);
+    CListVw *list = find({QStringLiteral("Lone*")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+
+    // What the wizard was given: its first page's root, then Cancel.
+    CDictObj *proposed = nullptr;
+    int wizards = 0;
+    const auto answer = [&](QDialog &dialog) {
+        if (auto *wizard = qobject_cast<CPropSht3 *>(&dialog)) {
+            ++wizards;
+            proposed = wizard->first()->root();
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case
+    {
+        std::vector<CObj *> rows;
+        CDictObj *root;
+    };
+    const Case cases[] = {
+        {{unit}, unit},
+        {{activity}, activity},
+        {{position[0]}, nullptr},          // not a type a diagram is rooted at here
+        {{unit, activity}, nullptr},       // more than one row
+    };
+    for (const Case &c : cases) {
+        list->listWidget()->clearSelection();
+        for (CObj *obj : c.rows) {
+            const QModelIndex index = list->rowsModel()->index(list->rowsModel()->rowOf(obj), 0);
+            list->listWidget()->selectionModel()->select(
+                index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        proposed = position[0];
+        const int before = wizards;
+        m_app.prompt().dialogAnswers = {answer};
+        ASSERT_TRUE(m_app.command(CListVw::CmdNewDiagram)) << c.rows.size();
+        EXPECT_EQ(wizards, before + 1);
+        EXPECT_EQ(proposed, c.root) << qPrintable(c.rows.front()->GetDisplayName(3));
+    }
+
+    // The context menu of one unit offers it too (a diagram type has units
+    // as roots), under "Open Diagram...".
+    list->SelectObject(unit);
+    std::unique_ptr<QMenu> menu = contextMenu(list);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> actions = menu->actions();
+    QAction *open = MenuBuilder::findCommandAction(actions, CListVw::CmdOpenDiagram);
+    QAction *create = MenuBuilder::findCommandAction(actions, CListVw::CmdNewDiagram);
+    ASSERT_TRUE(open && create);
+    EXPECT_EQ(actions.indexOf(create), actions.indexOf(open) + 1);
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_EQ(MenuBuilder::findCommandAction(actions, CListVw::CmdOpenSite), nullptr);
+    m_app.prompt().dialogAnswers = {answer};
+    ASSERT_TRUE(contextCommand(list, CListVw::CmdNewDiagram));
+    EXPECT_EQ(proposed, unit);
+    // A read-only project makes no diagram from the list.
+    m_doc->setReadOnly(true);
+    EXPECT_FALSE(m_app.isEnabled(CListVw::CmdNewDiagram));
+    m_doc->setReadOnly(false);
+}
+
+TEST_F(ObjectListTest, OpenSiteViewOpensTheOneSelectedSitesBrowser)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    CObjType *siteType = FindObjTypeById(142);
+    ASSERT_NE(siteType, nullptr);
+    const int32_t trx = m_doc->BeginUndoTrx();
+    auto *site = new CDictObj(m_doc, siteType, QStringLiteral("Intranet"));
+    site->SetAtrValue(CObj::SetNoUndo, m_doc, FindAtrTypeById(1106, siteType),
+                      Variant::fromString(root.path()));
+    const std::vector<CDictObj *> position = addPositions({QStringLiteral("Intranet editor")});
+    m_doc->EndUndoTrx(trx);
+    CListVw *list = find({QStringLiteral("Intranet*")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2);
+
+    const auto siteViews = [this] {
+        int count = 0;
+        for (View *view : m_doc->views())
+            count += QByteArray(view->metaObject()->className()) == "CSiteDirView";
+        return count;
+    };
+    list->SelectObject(position[0]);
+    EXPECT_FALSE(m_app.isEnabled(CListVw::CmdOpenSite));
+    std::unique_ptr<QMenu> menu = contextMenu(list);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuBuilder::findCommandAction(menu->actions(), CListVw::CmdOpenSite), nullptr);
+
+    // A site's menu has "Open Site" at the top.
+    list->SelectObject(site);
+    menu = contextMenu(list);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(CommandRouter::commandIdOf(menu->actions().first()), int(CListVw::CmdOpenSite))
+        << qPrintable(menu->actions().first()->text());
+    ASSERT_EQ(siteViews(), 0);
+    ASSERT_TRUE(contextCommand(list, CListVw::CmdOpenSite)) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(siteViews(), 1);
 }

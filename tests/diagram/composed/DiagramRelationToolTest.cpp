@@ -338,4 +338,21 @@ TEST_F(DiagramEditorFixture, OnAnOrgChartTheManagesAndConsistsOfButtonsChooseThe
     EXPECT_EQ(PendingMsgNumber(), 11u);
     EXPECT_TRUE(PendingMsgText().contains(QStringLiteral("consists of")))
         << qPrintable(PendingMsgText());
+
+    // Where both line types join the ends, the choice decides: with a
+    // 'Manages' line allowed from unit to unit, the same gesture makes a
+    // 'Manages' relation, which the dictionary allows only from a position
+    // (message 9 in place of 11).
+    auto *managesLine = dynamic_cast<CDiagRelLineType *>(const_cast<CDiagRelType *>(manages));
+    ASSERT_NE(managesLine, nullptr);
+    const auto roles = managesLine->m_rectTypes;
+    managesLine->m_rectTypes[0] = managesLine->m_rectTypes[1];
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdManages));
+    ResetMsg();
+    const size_t before = c->m_outgoing.size();
+    drag(view, pixelOf(view, c->GetCenter()), view->LPtoDP(d->GetCenter()).toQPoint());
+    managesLine->m_rectTypes = roles;
+    EXPECT_EQ(c->m_outgoing.size(), before);
+    EXPECT_EQ(PendingMsgNumber(), 9u) << qPrintable(PendingMsgText());
 }

@@ -89,8 +89,10 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     CDiagRelRect *start = nullptr;
     CDiagRelRect *end = nullptr;
     CDiagRelLineType *lineType = nullptr;
-    if (CDiagRelLine::ValidateNewRelationLine(diagram, fromInside, toInside, nullptr, &start,
-                                              &end, &lineType)
+    // A line unit hangs by the line type of the relation choice.
+    if (CDiagRelLine::ValidateNewRelationLine(diagram, fromInside, toInside,
+                                              view->relationChoiceLineType(), &start, &end,
+                                              &lineType)
         || start != parent || end != symbol)
         return 0;
     auto *line = new CDiagRelLine(doc, diagram, lineType);

@@ -47,6 +47,7 @@ public:
         KindRightWing = 16,
         KindLeftWing = 17,
         KindBothWings = 18,
+        KindFreePolyline = 22,
     };
     // Flow lines are lines of symbol type 93; the object a flow line stands
     // for (its relation's intermediate object) is tied by relations of type
@@ -233,6 +234,36 @@ public:
     // are laid anew to their children, which stay where they are. One undo
     // step; 0 when the kinds are not both fork or wing kinds.
     int ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind);
+    // The points of the line after its segment `segment` (points segment and
+    // segment + 1) is dragged across itself by `by` (model units): a
+    // horizontal segment moves up or down, any other left or right. An end
+    // that would slide off its symbol's outline stays, and a short stub from
+    // it turns to the moved segment (two points more); points that the move
+    // brings into one straight run or onto each other go. Empty when the
+    // segment does not exist (CDiagRelLineSegment.cpp).
+    static std::vector<Point> PointsWithSegmentMoved(const std::vector<Point> &points,
+                                                     int segment, const Size &by,
+                                                     const Rect *sourceRect,
+                                                     const Rect *targetRect);
+    // Drags a segment of the line as the select tool does: the new points are
+    // stored in one undo step with the labels and crossed annotations
+    // following. Refused (0, nothing changed) on a read-only document, with
+    // message 80 pending when the moved segment would lie inside one of the
+    // line's symbols, and with 81 when the points would leave the diagram or
+    // cross a rectangle symbol.
+    int DragSegment(CProjDoc *doc, int segment, const Size &by);
+    // A line style on a normal line straight down from a parent to its child:
+    // a copy of the line without end or relation becomes a fork (a bar
+    // halfway down) or a wing of newKind from the parent, and this line hangs
+    // on it. The new structural line, or null when refused; one undo step.
+    CDiagRelLine *BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind);
+    // The "Normal line" style on a fork or wing with one line hanging on it:
+    // that line runs from the parent to its child again and the fork or wing
+    // goes. The line that stays, or null when refused; one undo step.
+    CDiagRelLine *MergeIntoNormal(CProjDoc *doc, SymbolView *view);
+    // The lines of the same source that hang on this fork or wing and lead
+    // to a child.
+    std::vector<CDiagRelLine *> HangingLines() const;
     // Balance Fork: centres the sub-tree under the fork's stem.
     int BalanceFork(CProjDoc *doc, SymbolView *view);
     // Moves a tree symbol and its siblings on one side so the symbol's left
@@ -240,6 +271,11 @@ public:
     static int ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view, int targetX,
                              bool right);
 
+    // The kind the tracker and the line styles take the line for: its own,
+    // or for a line laid without one (kind 0, as the line tool and the
+    // project files lay them) the kind its type draws: a free polyline where
+    // the type allows one, else a normal line.
+    int editKind() const;
     // The kind a line-style command gives (0 for none).
     static int LineKindFromCommand(int command);
     static bool IsForkOrWingKind(int kind) { return kind >= KindFork && kind <= KindBothWings; }

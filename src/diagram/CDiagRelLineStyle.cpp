@@ -2,8 +2,10 @@
 // another fork or wing kind and the lines hanging on it are laid anew.
 #include "CDiagRelLine.h"
 
+#include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "SymbolView.h"
+#include "ToolTables.h"
 
 #include "CLijnstuk.h"
 #include "CProjDoc.h"
@@ -32,11 +34,7 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     if (!IsForkOrWingKind(oldKind) || !IsForkOrWingKind(newKind) || newKind == oldKind
         || !m_source || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
         return 0;
-    std::vector<CDiagRelLine *> hanging;
-    for (CDiagRelLine *other : m_source->m_outgoing) {
-        if (HangsOn(other) && other->target() && IsPlainKind(other->kind()))
-            hanging.push_back(other);
-    }
+    const std::vector<CDiagRelLine *> hanging = HangingLines();
     const Point p0 = m_polyline->points().front();
     const Rect parent = NormalizeLogRect(m_source->m_rect);
 
@@ -105,4 +103,105 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     if (view)
         view->redrawSymbol(this);
     return 1;
+}
+
+int CDiagRelLine::editKind() const
+{
+    if (const int own = kind())
+        return own;
+    return IsLineKindAllowed(type(), KindFreePolyline) ? KindFreePolyline : KindNormal;
+}
+
+std::vector<CDiagRelLine *> CDiagRelLine::HangingLines() const
+{
+    std::vector<CDiagRelLine *> hanging;
+    if (!m_source)
+        return hanging;
+    for (CDiagRelLine *other : m_source->m_outgoing) {
+        if (HangsOn(other) && other->target() && IsPlainKind(other->kind()))
+            hanging.push_back(other);
+    }
+    return hanging;
+}
+
+CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind)
+{
+    auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram);
+    const auto &pts = m_polyline->points();
+    if (editKind() != KindNormal || !IsForkOrWingKind(newKind) || !diagram || !m_source || !m_target
+        || pts.size() < 2 || pts[0].x != pts[1].x || pts[1].y >= pts[0].y || FindJoinedLine()
+        || (doc && doc->IsReadOnly()))
+        return nullptr;
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return nullptr;
+    const auto refuse = [&]() -> CDiagRelLine * {
+        trx.undoOwn();
+        return nullptr;
+    };
+    if (view)
+        view->invalidateSymbol(this);
+    // The structural line starts where this one did; this one drops from the
+    // bar halfway down to the middle of the child's top.
+    const Point p0 = pts.front();
+    const Rect child = NormalizeLogRect(m_target->m_rect);
+    const int cx = child.left + (child.right - child.left) / 2;
+    const int h = p0.y - (p0.y - child.top) / 2;
+    auto *fork = new CDiagRelLine(doc, diagram, type());
+    fork->setLayTempl(layTempl());
+    CLijnstuk bar(*m_polyline);
+    bar.setKind(KindFork);
+    bar.points() = {p0, Point(p0.x, h), Point(p0.x, h), Point(p0.x, h)};
+    CLijnstuk drop(*m_polyline);
+    drop.setKind(KindNormal);
+    drop.points() = {Point(cx, h), Point(cx, child.top)};
+    if (!m_source->AttachLine(SetUndo, doc, fork, 1) || !fork->SetPoints(doc, bar)
+        || !SetPoints(doc, drop) || !fork->FitToSiblingLines(doc))
+        return refuse();
+    if (newKind != KindFork && !fork->ChangeTreeKind(doc, view, newKind))
+        return refuse();
+    trx.end();
+    if (view) {
+        view->redrawSymbol(this);
+        view->redrawSymbol(fork);
+    }
+    return fork;
+}
+
+CDiagRelLine *CDiagRelLine::MergeIntoNormal(CProjDoc *doc, SymbolView *view)
+{
+    const std::vector<CDiagRelLine *> hanging = HangingLines();
+    if (!IsForkOrWingKind(kind()) || hanging.size() != 1 || !m_source
+        || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
+        return nullptr;
+    CDiagRelLine *line = hanging.front();
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return nullptr;
+    if (view) {
+        view->invalidateSymbol(this);
+        view->invalidateSymbol(line);
+    }
+    // Straight down where the child lies below the start, else down to
+    // halfway and across above the child.
+    const Point p0 = m_polyline->points().front();
+    const Rect child = NormalizeLogRect(line->target()->m_rect);
+    const int cx = child.left + (child.right - child.left) / 2;
+    CLijnstuk list(line->polyline());
+    list.setKind(KindNormal);
+    if (child.left <= p0.x && p0.x <= child.right) {
+        list.points() = {p0, Point(p0.x, child.top)};
+    } else {
+        const int h = p0.y - (p0.y - child.top) / 2;
+        list.points() = {p0, Point(p0.x, h), Point(cx, h), Point(cx, child.top)};
+    }
+    if (!line->SetPoints(doc, list)) {
+        trx.undoOwn();
+        return nullptr;
+    }
+    Delete(DeleteUndo, doc); // this line is gone from here on
+    trx.end();
+    if (view)
+        view->redrawSymbol(line);
+    return line;
 }

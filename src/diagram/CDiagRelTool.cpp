@@ -89,9 +89,10 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
         view->RefreshTrackers();
         return false;
     };
-    if (CDiagRelLine::ValidateNewRelationLine(
-            diagram, a, b, dynamic_cast<const CDiagRelType *>(view->currentType()), &from, &to,
-            &lineType))
+    const CDiagRelType *wanted = view->relationChoiceLineType();
+    if (!wanted)
+        wanted = dynamic_cast<const CDiagRelType *>(view->currentType());
+    if (CDiagRelLine::ValidateNewRelationLine(diagram, a, b, wanted, &from, &to, &lineType))
         return refuse();
     auto *line = new CDiagRelLine(doc, diagram, lineType);
     if (SerialObject *templ =

@@ -21,12 +21,38 @@ enum : uint32_t {
     MsgNotOnRectangle = 43,
     MsgSameEnd = 44,
     MsgOtherEnd = 45,
+    MsgProductJoinedElsewhere = 46,
     MsgOutsideDiagram = 96,
 };
 
 bool refuse(uint32_t message)
 {
     ShowMsg(message);
+    return false;
+}
+
+constexpr int32_t ProductType = 35;
+
+// Whether the rectangle shows a product that another of its symbols on the
+// diagram already joins to the symbol at the line's other end: the end would
+// draw the same connection a second time.
+bool productJoinedElsewhere(const CDiagObj *diagram, const CDiagRelRect *rect,
+                            const CDiagRelRect *other, const CDiagRelLine *line)
+{
+    const CDict *shown = rect->GetShownElement();
+    if (!shown || !other || !shown->type() || shown->type()->m_id != ProductType)
+        return false;
+    for (CDiagRel *symbol : diagram->symbols()) {
+        const auto *twin = dynamic_cast<const CDiagRelRect *>(symbol);
+        if (!twin || twin == rect || twin->GetShownElement() != shown)
+            continue;
+        for (const auto *lines : {&twin->m_incoming, &twin->m_outgoing}) {
+            for (const CDiagRelLine *joining : *lines) {
+                if (joining != line && (joining->source() == other || joining->target() == other))
+                    return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -54,6 +80,8 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         return refuse(MsgSameEnd);
     if (rect == other || rect == line->third())
         return refuse(MsgOtherEnd);
+    if (productJoinedElsewhere(diagram, rect, other, line))
+        return refuse(MsgProductJoinedElsewhere);
 
     const int32_t trx = doc->BeginUndoTrx();
     if (trx == CProjDoc::TrxBusy)

@@ -122,9 +122,10 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
         m_lineEnd = entry->tracker.HitLineEnd(point);
-        if (m_lineEnd >= 0) {
+        m_segment = m_lineEnd < 0 ? entry->tracker.HitSegment(point) : -1;
+        if (m_lineEnd >= 0 || m_segment >= 0) {
             m_clicked = hit;
-            m_drag = Drag::LineEnd;
+            m_drag = m_lineEnd >= 0 ? Drag::LineEnd : Drag::Segment;
         }
         return 1;
     }
@@ -162,6 +163,15 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
             entry->tracker.setLineEnd(m_lineEnd, point);
         view->viewport()->update();
+    } else if (m_drag == Drag::Segment) {
+        if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
+            std::vector<Point> shown;
+            for (const Point &p : segmentPreview(point))
+                shown.push_back(view->LPtoDP(p));
+            if (!shown.empty())
+                entry->tracker.setPoints(std::move(shown));
+        }
+        view->viewport()->update();
     } else
         trackTo(point);
     return 1;
@@ -182,6 +192,9 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
     }
     if (drag == Drag::LineEnd) {
         if (point != m_start && !commitLineEnd(point))
+            QApplication::beep();
+    } else if (drag == Drag::Segment) {
+        if (point != m_start && !commitSegment(point))
             QApplication::beep();
     } else if (point != m_start && !commitTrack(point))
         QApplication::beep();
@@ -248,6 +261,7 @@ void CDiagSelectTool::endGesture()
     m_clicked = nullptr;
     m_hit = CDiagTracker::HitNothing;
     m_lineEnd = -1;
+    m_segment = -1;
 }
 
 Size CDiagSelectTool::clampedMoveOffset(const Point &point) const

@@ -48,7 +48,7 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track, LineEnd };
+    enum class Drag { None, RubberBand, Track, LineEnd, Segment };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).
@@ -64,6 +64,11 @@ private:
     // the pixel, its relation following, in one undo step; false when
     // refused (CDiagSelectToolLineEnd.cpp).
     bool commitLineEnd(const Point &point);
+    // The points of the clicked line with its dragged segment moved to the
+    // pixel, and the drag stored in one undo step; false when refused
+    // (CDiagSelectToolSegment.cpp).
+    std::vector<Point> segmentPreview(const Point &point) const;
+    bool commitSegment(const Point &point);
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
@@ -73,6 +78,7 @@ private:
     CDiagRel *m_clicked = nullptr;
     int m_hit = -1;
     int m_lineEnd = -1; // the dragged end of a line: 0 first, 1 last
+    int m_segment = -1; // the dragged segment of a line: its first point
     Point m_start;
     Point m_last;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int LineKindFree = 22;
+constexpr int LineKindFree = CDiagRelLine::KindFreePolyline;
 
 bool inSquare(const Point &centre, int half, const Point &p)
 {
@@ -37,7 +37,7 @@ void CDiagTracker::SetupFromElement(const SymbolView &view, const Size &offset)
     m_rectMode = line == nullptr;
     m_points.clear();
     if (line) {
-        m_lineKind = line->kind();
+        m_lineKind = line->editKind();
         for (const Point &p : line->polyline().points())
             m_points.push_back(view.LPtoDP(p) + offset);
     }
@@ -134,24 +134,34 @@ int CDiagTracker::PointHandleKind(int lineKind, int index, int pointCount, bool 
     }
 }
 
+int CDiagTracker::hitPointHandle(const Point &device) const
+{
+    const int half = std::max(1, m_handleSize / 2);
+    const int n = int(m_points.size());
+    for (int i = 0; i < n; ++i) {
+        if (inSquare(m_points[size_t(i)], half, device))
+            return 2 * i;
+        if (i + 1 < n) {
+            const Point &a = m_points[size_t(i)];
+            const Point &b = m_points[size_t(i + 1)];
+            const Rect band = Rect(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
+                                   std::max(a.x, b.x) + half, std::max(a.y, b.y) + half);
+            if (band.contains(device))
+                return 2 * i + 1;
+        }
+    }
+    return -1;
+}
+
 int CDiagTracker::HitTest(const Point &device) const
 {
     if (!m_rectMode) {
-        const int half = std::max(1, m_handleSize / 2);
-        const int n = int(m_points.size());
-        for (int i = 0; i < n; ++i) {
-            if (inSquare(m_points[size_t(i)], half, device))
-                return PointHandleKind(m_lineKind, 2 * i, n, false);
-            if (i + 1 < n) {
-                const Point &a = m_points[size_t(i)];
-                const Point &b = m_points[size_t(i + 1)];
-                const Rect band = Rect(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
-                                       std::max(a.x, b.x) + half, std::max(a.y, b.y) + half);
-                if (band.contains(device))
-                    return PointHandleKind(m_lineKind, 2 * i + 1, n, a.y == b.y);
-            }
-        }
-        return HitNothing;
+        const int index = hitPointHandle(device);
+        if (index < 0)
+            return HitNothing;
+        const Point &a = m_points[size_t(index / 2)];
+        const bool horizontal = index % 2 == 1 && a.y == m_points[size_t(index / 2 + 1)].y;
+        return PointHandleKind(m_lineKind, index, int(m_points.size()), horizontal);
     }
     if (m_style & (ResizeInside | ResizeOutside)) {
         const int mask = GetHandleMask();
@@ -174,6 +184,15 @@ int CDiagTracker::HitLineEnd(const Point &device) const
     if (inSquare(m_points.back(), half, device))
         return 1;
     return -1;
+}
+
+int CDiagTracker::HitSegment(const Point &device) const
+{
+    if (m_rectMode)
+        return -1;
+    const int index = hitPointHandle(device);
+    const int hit = HitTest(device);
+    return index % 2 == 1 && (hit == HitTop || hit == HitRight) ? index / 2 : -1;
 }
 
 void CDiagTracker::setLineEnd(int end, const Point &device)

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+#include <utility>
 #include <vector>
 
 class CDiagRel;
@@ -70,6 +71,12 @@ public:
     int HitLineEnd(const Point &device) const;
     // Shows a tracked line's end (0 first, 1 last) at a pixel while it is dragged.
     void setLineEnd(int end, const Point &device);
+    // The segment of a tracked line whose band holds a pixel that HitTest
+    // answers with a segment's handle kind: the index of its first point;
+    // -1 for none.
+    int HitSegment(const Point &device) const;
+    // Shows a tracked line with other points (pixels) while it is reshaped.
+    void setPoints(std::vector<Point> points) { m_points = std::move(points); }
     // The cursor shape of a hit code.
     static Qt::CursorShape CursorOfHit(int hit);
     // Paints the border and handles.
@@ -94,6 +101,9 @@ public:
 
 private:
     int effectiveHandleSize() const;
+    // The point handle index (2 * point, 2 * point + 1 for the segment after
+    // it) of the first point square or segment band holding a pixel; -1 none.
+    int hitPointHandle(const Point &device) const;
 
     CDiagRel *m_element; // not owned
     bool m_rectMode = true;

@@ -207,6 +207,12 @@ public:
     int ReattachRelationEnds(CDiagRelLine *line, CDictObj *newSource, CDictObj *newTarget);
     // The relation choice: 33195 'Manages' or 33196 'Consists of'.
     int relationChoice() const { return m_relationChoice; }
+    enum : int32_t { ManagesLineType = 112, ConsistsOfLineType = 17 };
+    // The line symbol type the relation choice stands for on this diagram
+    // while a command it applies to (33025, 33033) is current: 'Manages'
+    // lines are of symbol type 112, 'Consists of' lines of 17. Null where the
+    // diagram's type has no such line type.
+    const CDiagRelType *relationChoiceLineType() const;
     // A relation line being drawn (pixels), over the diagram; none to end it.
     void setRubberLine(const std::optional<std::pair<Point, Point>> &line);
     // Adds a symbol of the type for an existing element as the tools do: a
@@ -302,6 +308,10 @@ private:
     void registerLineStyleCommands();
     // The one selected line when a line-style command may change it.
     CDiagRelLine *lineForStyle(int command) const;
+    // Gives the selected line the style of a line-style command in one undo
+    // step: a normal line branches into a fork or wing, a fork or wing with
+    // one line becomes that normal line, a fork or wing another one.
+    void changeLineStyle(int command);
     // The one selected rectangle's object, or null.
     CDictObj *selectedRectObject() const;
     // The diagrams of this type rooted at the selected object, and those

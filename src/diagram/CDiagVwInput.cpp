@@ -78,6 +78,22 @@ void CDiagVw::registerCommands()
     });
 }
 
+const CDiagRelType *CDiagVw::relationChoiceLineType() const
+{
+    if (m_currentCommand != CmdFirstTool && m_currentCommand != CmdAddRelation)
+        return nullptr;
+    const CDiagObj *diag = diagram();
+    const auto *diagType = diag ? dynamic_cast<const CDictVwObjType *>(diag->type()) : nullptr;
+    if (!diagType)
+        return nullptr;
+    const int32_t wanted = m_relationChoice == CmdManages ? ManagesLineType : ConsistsOfLineType;
+    for (const CDiagRelType *type : diagType->m_diagSymbolTypes) {
+        if (type && type->m_id == wanted)
+            return type;
+    }
+    return nullptr;
+}
+
 bool CDiagVw::canSyncSelection() const
 {
     if (m_selection.empty())

@@ -7,6 +7,7 @@
 #include "ToolTables.h"
 
 #include "CProjDoc.h"
+#include "ViewHint.h"
 #include "ObjLookups.h"
 
 #include "NumberedMessages.h"
@@ -30,13 +31,25 @@ CDiagRelLine *CDiagVw::lineForStyle(int command) const
     auto *line = dynamic_cast<CDiagRelLine *>(m_selection.front()->symbol);
     if (!line)
         return nullptr;
-    const int current = line->kind();
+    const int current = line->editKind();
     if (current == target || !IsLineKindAllowed(line->type(), target)
         || GetLineKindGroup(current) != GetLineKindGroup(target))
         return nullptr;
-    // The styles change a tree's fork or wing into another fork or wing.
-    if (!CDiagRelLine::IsForkOrWingKind(current) || !CDiagRelLine::IsForkOrWingKind(target))
+    if (current == CDiagRelLine::KindNormal) {
+        // A line straight down from its parent branches into a fork, or into
+        // a wing when nothing hangs below its child.
+        const auto &points = line->polyline().points();
+        if (points.size() < 2 || points[0].x != points[1].x || points[1].y >= points[0].y
+            || !line->source() || !line->target() || line->FindJoinedLine())
+            return nullptr;
+        return target == CDiagRelLine::KindFork || line->target()->m_outgoing.empty() ? line
+                                                                                       : nullptr;
+    }
+    if (!CDiagRelLine::IsForkOrWingKind(current))
         return nullptr;
+    // A fork or wing is a normal line again only where it carries one line.
+    if (target == CDiagRelLine::KindNormal)
+        return line->HangingLines().size() == 1 ? line : nullptr;
     if (current == CDiagRelLine::KindFork) {
         // A fork becomes a wing only where nothing hangs below its children.
         std::vector<CDiagRel *> below;
@@ -57,16 +70,41 @@ void CDiagVw::registerLineStyleCommands()
         const auto *line = m_selection.size() == 1
                                ? dynamic_cast<const CDiagRelLine *>(m_selection.front()->symbol)
                                : nullptr;
-        ui.setChecked(line && line->kind() == CDiagRelLine::LineKindFromCommand(ui.id()));
+        ui.setChecked(line && line->editKind() == CDiagRelLine::LineKindFromCommand(ui.id()));
     });
-    onCommandRange(FirstLineStyle, LastLineStyle, [this](int id) {
-        CDiagRelLine *line = lineForStyle(id);
-        if (!line)
-            return;
-        ResetMsg();
-        if (!line->ChangeTreeKind(projDoc(), this, CDiagRelLine::LineKindFromCommand(id)))
-            ShowPendingMsg();
+    onCommandRange(FirstLineStyle, LastLineStyle, [this](int id) { changeLineStyle(id); });
+}
+
+void CDiagVw::changeLineStyle(int command)
+{
+    CDiagRelLine *line = lineForStyle(command);
+    CProjDoc *doc = projDoc();
+    if (!line || !doc)
+        return;
+    const int target = CDiagRelLine::LineKindFromCommand(command);
+    const int32_t trx = doc->BeginUndoTrx();
+    if (trx == CProjDoc::TrxBusy)
+        return;
+    ResetMsg();
+    // The line that shows the style afterwards stays selected.
+    CDiagRelLine *styled = nullptr;
+    const bool branching = line->editKind() == CDiagRelLine::KindNormal;
+    if (branching)
+        styled = line->BranchFromNormal(doc, this, target);
+    else if (target == CDiagRelLine::KindNormal)
+        styled = line->MergeIntoNormal(doc, this);
+    else if (line->ChangeTreeKind(doc, this, target))
+        styled = line;
+    if (!styled) {
+        doc->UndoTrx(trx, false);
+        ShowPendingMsg();
         RefreshTrackers();
-        viewport()->update();
-    });
+        return;
+    }
+    doc->EndUndoTrx(trx);
+    if (branching)
+        doc->UpdateAllViews(nullptr, HintObjectAdded, styled);
+    Select(styled, SelClearFirst | SelShowInStatus);
+    RefreshTrackers();
+    viewport()->update();
 }

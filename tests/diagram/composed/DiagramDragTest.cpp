@@ -315,3 +315,57 @@ TEST_F(DiagramDragTest, OnATreeAMovedChildKeepsItsLinesAttachedAndUndoesInOneSte
             EXPECT_EQ(pointsOf(line), linesBefore[i++]);
     }
 }
+
+TEST_F(DiagramDragTest, ASelectedLinesSegmentDragsAcrossItselfInOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagVw *view = m_view;
+    // 12 pixels at 100 % and 96 dpi are 90 units.
+    const QPoint step(12, 12);
+    const auto rectOf = [](const CDiagRelRect *rect) { return NormalizeLogRect(rect->GetRect()); };
+    CDiagRelLine *moved = nullptr;
+    std::vector<Point> before;
+    for (CDiagRel *symbol : m_diagram->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (moved || !line || !line->source() || !line->target())
+            continue;
+        before = pointsOf(line);
+        for (size_t s = 0; !moved && s + 1 < before.size(); ++s) {
+            const Point middle((before[s].x + before[s + 1].x) / 2,
+                               (before[s].y + before[s + 1].y) / 2);
+            const QPoint at = pixelOf(view, middle);
+            click(view, at);
+            if (view->GetSelectedSymbols() != std::vector<CDiagRel *>{line})
+                continue;
+            const Rect source = rectOf(line->source());
+            const Rect target = rectOf(line->target());
+            const std::vector<Point> expected = CDiagRelLine::PointsWithSegmentMoved(
+                before, int(s), view->DPtoLP(Point(at + step)) - view->DPtoLP(Point(at)), &source, &target);
+            drag(view, at, at + step);
+            if (pointsOf(line) != before) {
+                moved = line;
+                EXPECT_EQ(pointsOf(line), expected);
+                const Size by = before[s].y == before[s + 1].y ? Size(0, -90) : Size(90, 0);
+                const std::vector<Point> now = pointsOf(line);
+                const auto has = [&](const Point &p) {
+                    return std::find(now.begin(), now.end(), p) != now.end();
+                };
+                EXPECT_TRUE(has(before[s] + by) || has(before[s + 1] + by))
+                    << "the segment did not move 90 units across itself";
+            }
+        }
+    }
+    ASSERT_NE(moved, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{moved});
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(pointsOf(moved), before);
+
+    // Out of the diagram: refused with message 81, the line as it was.
+    const Point middle((before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2);
+    const QPoint at = pixelOf(view, middle);
+    click(view, at);
+    ResetMsg();
+    drag(view, at, at + QPoint(-20000, 20000));
+    EXPECT_EQ(PendingMsgNumber(), 81u);
+    EXPECT_EQ(pointsOf(moved), before);
+}

@@ -250,3 +250,109 @@ TEST_F(DiagramLineEndTest, RefusedDropsLeaveLineAndRelationAsTheyWere)
         EXPECT_EQ(m_line->polyline().points(), points) << c.what;
     }
 }
+
+TEST_F(DiagramEditorFixture, OnAnOrgChartTheManagesAndConsistsOfButtonsChooseTheLineType)
+{
+    // The organisation chart with units and positions: the one with most symbols.
+    CDiagObj *chart = nullptr;
+    for (CDiagObj *diagram : diagrams()) {
+        if (diagram->type() && diagram->type()->m_id == 11
+            && FindToolType(diagram->type(), CDiagVw::CmdAddRelation)
+            && (!chart || diagram->symbols().size() > chart->symbols().size()))
+            chart = diagram;
+    }
+    ASSERT_NE(chart, nullptr);
+    const auto *chartType = dynamic_cast<const CDictVwObjType *>(chart->type());
+    ASSERT_NE(chartType, nullptr);
+    chart->m_zoom = 100;
+    CDiagVw *view = openFromTree(chart);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+
+    // Two symbols that a line of the type joins, where nothing of the type
+    // leaves the first (each position manages one unit), and nothing of it
+    // reaches the second (each unit has one manager) or, for a unit's part,
+    // leaves it (no cycle closes).
+    const auto pairFor = [&](const CDiagRelType *type, bool part) {
+        const auto hasOfType = [type](const std::vector<CDiagRelLine *> &lines) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [type](CDiagRelLine *l) { return l->type() == type; });
+        };
+        for (CDiagRelRect *x : rectsOf(chart)) {
+            for (CDiagRelRect *y : rectsOf(chart)) {
+                CDiagRelRect *from = nullptr;
+                CDiagRelRect *to = nullptr;
+                CDiagRelLineType *lineType = nullptr;
+                if (x != y && !hasOfType(x->m_outgoing)
+                    && !hasOfType(part ? y->m_outgoing : y->m_incoming)
+                    && !CDiagRelLine::ValidateNewRelationLine(chart, x->GetCenter(), y->GetCenter(),
+                                                              type, &from, &to, &lineType)
+                    && lineType == type && from == x && to == y)
+                    return std::make_pair(x, y);
+            }
+        }
+        return std::pair<CDiagRelRect *, CDiagRelRect *>();
+    };
+
+    const auto typeOf = [chartType](int32_t id) -> const CDiagRelType * {
+        for (const CDiagRelType *t : chartType->m_diagSymbolTypes) {
+            if (t && t->m_id == id)
+                return t;
+        }
+        return nullptr;
+    };
+
+    // The buttons are offered only while the relation tool is current.
+    EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdManages));
+    // 'Manages': a position's line to a unit it is to manage.
+    const CDiagRelType *manages = typeOf(CDiagVw::ManagesLineType);
+    ASSERT_NE(manages, nullptr);
+    const auto [a, b] = pairFor(manages, false);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    ASSERT_TRUE(m_app.isEnabled(CDiagVw::CmdManages));
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdManages));
+    EXPECT_EQ(view->relationChoice(), CDiagVw::CmdManages);
+    const size_t outgoing = a->m_outgoing.size();
+    drag(view, pixelOf(view, a->GetCenter()), view->LPtoDP(b->GetCenter()).toQPoint());
+    ASSERT_EQ(a->m_outgoing.size(), outgoing + 1)
+        << PendingMsgNumber() << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *line = a->m_outgoing.back();
+    EXPECT_EQ(line->type(), manages);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(a->m_outgoing.size(), outgoing);
+
+    // 'Consists of': a unit's line to another unit takes the part-of type,
+    // whose rules the demo's units, each already part of one, refuse.
+    const CDiagRelType *consists = typeOf(CDiagVw::ConsistsOfLineType);
+    ASSERT_NE(consists, nullptr);
+    const auto [c, d] = pairFor(consists, true);
+    ASSERT_TRUE(c && d);
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdConsistsOf));
+    EXPECT_EQ(view->relationChoice(), CDiagVw::CmdConsistsOf);
+    const size_t symbols = chart->symbols().size();
+    ResetMsg();
+    drag(view, pixelOf(view, c->GetCenter()), view->LPtoDP(d->GetCenter()).toQPoint());
+    EXPECT_EQ(chart->symbols().size(), symbols);
+    EXPECT_EQ(PendingMsgNumber(), 11u);
+    EXPECT_TRUE(PendingMsgText().contains(QStringLiteral("consists of")))
+        << qPrintable(PendingMsgText());
+
+    // Where both line types join the ends, the choice decides: with a
+    // 'Manages' line allowed from unit to unit, the same gesture makes a
+    // 'Manages' relation, which the dictionary allows only from a position
+    // (message 9 in place of 11).
+    auto *managesLine = dynamic_cast<CDiagRelLineType *>(const_cast<CDiagRelType *>(manages));
+    ASSERT_NE(managesLine, nullptr);
+    const auto roles = managesLine->m_rectTypes;
+    managesLine->m_rectTypes[0] = managesLine->m_rectTypes[1];
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdManages));
+    ResetMsg();
+    const size_t before = c->m_outgoing.size();
+    drag(view, pixelOf(view, c->GetCenter()), view->LPtoDP(d->GetCenter()).toQPoint());
+    managesLine->m_rectTypes = roles;
+    EXPECT_EQ(c->m_outgoing.size(), before);
+    EXPECT_EQ(PendingMsgNumber(), 9u) << qPrintable(PendingMsgText());
+}

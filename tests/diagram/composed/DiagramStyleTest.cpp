@@ -211,7 +211,7 @@ TEST_F(DiagramStyleTest, TheRelationStyleBarHoldsTheLineKindsAndFreeFormsStayDis
     m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
     for (int command = 33120; command <= 33128; ++command) {
         SCOPED_TRACE(command);
-        // A line that is no fork or wing keeps its kind.
+        // A position's line up to its unit branches into nothing.
         EXPECT_FALSE(m_app.isEnabled(command));
     }
 }

@@ -1,0 +1,109 @@
+// The line styles of a tree's lines in the running program: a fork or wing
+// that carries one line becomes that normal line, and a normal line branches
+// into a fork or wing again, each in one undo step.
+#include "DiagramEditorFixture.h"
+
+#include <CommandId.h>
+
+namespace {
+
+enum : int {
+    NormalLine = 33120,
+    ForkLine = 33121,
+    RightWing = 33124,
+};
+
+class DiagramLineStyleTest : public DiagramEditorFixture
+{
+protected:
+    // A tree diagram with a normal line straight down from a parent to its
+    // child, hanging on nothing.
+    bool findNormalLineDown()
+    {
+        for (CDiagObj *diagram : diagrams()) {
+            const auto *type = dynamic_cast<const CDictVwObjType *>(diagram->type());
+            if (!type || !type->IsGenKind1Or2())
+                continue;
+            for (CDiagRel *symbol : diagram->symbols()) {
+                auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+                if (!line || line->editKind() != CDiagRelLine::KindNormal || !line->source()
+                    || !line->target() || line->FindJoinedLine())
+                    continue;
+                const std::vector<Point> &p = line->polyline().points();
+                if (p.size() >= 2 && p[0].x == p[1].x && p[1].y < p[0].y) {
+                    m_diagram = diagram;
+                    m_line = line;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool inDiagram(const CDiagRel *symbol) const
+    {
+        const std::vector<CDiagRel *> all = m_diagram->symbols();
+        return std::find(all.begin(), all.end(), symbol) != all.end();
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagRelLine *m_line = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramLineStyleTest, ANormalLineBranchesIntoAForkAndTheForkBecomesTheLineAgain)
+{
+    ASSERT_TRUE(findNormalLineDown()) << "no line straight down on the demo's trees";
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelLine *line = m_line;
+    CDiagRelRect *parent = line->source();
+    CDiagRelRect *child = line->target();
+    const std::vector<Point> before = line->polyline().points();
+
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    // Free forms never; a normal line is no normal line again.
+    EXPECT_FALSE(m_app.isEnabled(33125));
+    EXPECT_FALSE(m_app.isEnabled(33126));
+    EXPECT_FALSE(m_app.isEnabled(NormalLine));
+    ASSERT_TRUE(m_app.isEnabled(ForkLine));
+    EXPECT_EQ(m_app.isEnabled(RightWing), child->m_outgoing.empty());
+    ASSERT_TRUE(m_app.command(ForkLine));
+    ASSERT_EQ(view->GetSelectedSymbols().size(), 1u);
+    auto *fork = dynamic_cast<CDiagRelLine *>(view->GetSelectedSymbols().front());
+    ASSERT_NE(fork, nullptr);
+    EXPECT_NE(fork, line);
+    EXPECT_EQ(fork->kind(), CDiagRelLine::KindFork);
+    EXPECT_EQ(fork->source(), parent);
+    EXPECT_EQ(fork->target(), nullptr);
+    EXPECT_EQ(fork->GetShownElement(), nullptr);
+    EXPECT_EQ(fork->polyline().points().front(), before.front());
+    EXPECT_EQ(line->FindJoinedLine(), fork);
+    EXPECT_EQ(line->target(), child);
+    EXPECT_EQ(line->polyline().points().back().y, NormalizeLogRect(child->GetRect()).top);
+    const std::vector<Point> forkPoints = fork->polyline().points();
+    const std::vector<Point> dropPoints = line->polyline().points();
+
+    // The fork carries one line: it becomes that line again.
+    ASSERT_TRUE(m_app.isEnabled(NormalLine));
+    ASSERT_TRUE(m_app.command(NormalLine));
+    EXPECT_FALSE(inDiagram(fork));
+    EXPECT_EQ(line->kind(), CDiagRelLine::KindNormal);
+    EXPECT_EQ(line->source(), parent);
+    EXPECT_EQ(line->target(), child);
+    EXPECT_EQ(line->polyline().points().front(), before.front());
+    EXPECT_EQ(line->FindJoinedLine(), nullptr);
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{line});
+
+    // One undo step each.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(inDiagram(fork));
+    EXPECT_EQ(fork->polyline().points(), forkPoints);
+    EXPECT_EQ(line->polyline().points(), dropPoints);
+    EXPECT_EQ(line->FindJoinedLine(), fork);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_FALSE(inDiagram(fork));
+    EXPECT_EQ(line->polyline().points(), before);
+    EXPECT_EQ(line->FindJoinedLine(), nullptr);
+}

@@ -1,39 +1,33 @@
-// The consistency analysis of a large project (50 000 objects, 200 000
-// relations, 700 diagrams showing the objects) beside opening that project:
-// the analysis should take under a second, and under twice the open.
+// The consistency analysis of a generated project (tools/projectgen: 50 000
+// objects, about 200 000 relations and 700 diagrams) beside opening that
+// project's file, in one run; prints both, their ratio and the goals (the
+// analysis under a second, and under twice the open).
+//
+//   AnalysisBench [<objects>...]     (default 50000)
 #include "AnalysisContext.h"
 #include "ConsistencyAnalysis.h"
 
-#include "CDiagObj.h"
-#include "CDiagRelRect.h"
-#include "DiagramClasses.h"
+#include "DemoBuilder.h"
+#include "ProjectGenerator.h"
 
-#include "CDiagRelType.h"
-#include "CDictObj.h"
+#include "LargeProjectSupport.h"
+
 #include "CDictRel.h"
-#include "CDictType.h"
+#include "CDictVwObj.h"
 #include "CProjDoc.h"
-#include "DictFile.h"
-#include "ModelClasses.h"
-#include "ObjectClasses.h"
-#include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "COutputBar.h"
 #include "NumberedMessages.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
-
-constexpr int ObjectCount = 50000;
-constexpr int RelationCount = 200000;
-constexpr int DiagramCount = 700;
 
 // A bar that only counts what it is given, as a hidden pane would.
 class CountingHost : public OutputBarHost
@@ -51,152 +45,64 @@ private:
     int m_lines = 0;
 };
 
-// The shipped dictionary, and a project made on it without undo records, as
-// a loaded project has none: positions, persons, units, activities and
-// products; persons staffing positions; organisation charts showing them.
-struct LargeProject
+void measure(int objects, const QString &folder)
 {
-    std::unique_ptr<TypeDictionaryScope> scope;
-    CProjDoc doc;
-    QByteArray contents;
-
-    LargeProject()
+    ProjectShape shape;
+    shape.objects = objects;
+    const QString path = folder + QStringLiteral("/Large%1.prj").arg(objects);
+    size_t relations = 0;
+    size_t diagrams = 0;
     {
-        registerModelClasses();
-        registerObjectClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        DictFile::Contents dict;
+        CProjDoc doc;
+        doc.OnNewDocument();
         QString error;
-        if (DictFile::readFile(QStringLiteral(KALV_BIN_DIR "/Obj.zun"),
-                               [](uint32_t) { return true; }, &dict, &error)
-            != DictFile::Status::Ok) {
-            std::fprintf(stderr, "no dictionary: %s\n", qPrintable(error));
-            std::exit(1);
+        if (!DemoBuilder(&doc).build(GenerateProjectSource(shape), &error))
+            qFatal("build: %s", qPrintable(error));
+        for (const auto &obj : doc.GetObjList()) {
+            relations += obj->isKindOf(CDictRel::staticClass()) ? 1 : 0;
+            diagrams += obj->isKindOf(CDictVwObj::staticClass()) ? 1 : 0;
         }
-        scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
-        // The findings' texts and types, as the program reads them.
-        LoadMsgFile(QStringLiteral(KALV_BIN_DIR "/DictMsg.en"), KALV_VERSION_NUMBER, true);
-        doc.setAutoDelete(false);
-        build();
-        doc.StoreContents(&contents, &error);
+        if (!doc.OnSaveDocument(path, &error))
+            qFatal("save: %s", qPrintable(error));
     }
 
-    void build()
-    {
-        const int32_t kinds[] = {1, 4, 3, 2, 35}; // position, person, unit, activity, product
-        std::vector<std::vector<CDictObj *>> byKind(std::size(kinds));
-        std::vector<CDictObj *> objects;
-        for (int i = 0; i < ObjectCount; ++i) {
-            const size_t kind = size_t(i % 10 < 4 ? i % 2 : 2 + i % 3);
-            auto *obj = new CDictObj;
-            obj->setId(doc.NewObjId());
-            obj->setType(FindObjTypeById(kinds[kind]));
-            obj->InitAtrValues();
-            obj->m_name = QStringLiteral("Object %1").arg(i);
-            obj->m_number = i + 1;
-            doc.AddObj(obj);
-            byKind[kind].push_back(obj);
-            objects.push_back(obj);
-        }
-        // Persons staff positions.
-        auto *staffing = FindObjTypeById(8);
-        const auto &persons = byKind[1];
-        const auto &positions = byKind[0];
-        for (int i = 0; i < RelationCount; ++i) {
-            auto *rel = new CDictRel;
-            rel->setId(doc.NewObjId());
-            rel->setType(staffing);
-            rel->InitAtrValues();
-            rel->m_source = persons[size_t(i) % persons.size()];
-            rel->m_target = positions[size_t(i * 7 + i / persons.size()) % positions.size()];
-            rel->enterInLists();
-            doc.AddObj(rel);
-        }
-        // Every object shown on one of the charts, on a grid.
-        auto *chartType = FindObjTypeById(11);
-        CDrawTech *tech = TypeDictionary::current().DrawTechList.front().get();
-        std::vector<CDiagObj *> charts;
-        for (int d = 0; d < DiagramCount; ++d) {
-            auto *chart = new CDiagObj;
-            chart->setId(doc.NewObjId());
-            chart->setType(chartType);
-            chart->InitAtrValues();
-            chart->m_name = QStringLiteral("Chart %1").arg(d);
-            chart->setDrawTech(tech);
-            chart->SetSize(Size(72000, 72000));
-            chart->setDocument(&doc);
-            doc.AddObj(chart);
-            charts.push_back(chart);
-        }
-        for (size_t i = 0; i < objects.size(); ++i) {
-            CDictObj *obj = objects[i];
-            const auto *type = dynamic_cast<const CDictType *>(obj->type());
-            if (!type || type->m_symbolTypes.empty())
-                continue;
-            CDiagObj *chart = charts[i % charts.size()];
-            const int slot = int(i / charts.size());
-            auto *rect = new CDiagRelRect;
-            rect->setId(doc.NewObjId());
-            rect->setType(type->m_symbolTypes.front());
-            rect->m_pDiagram = chart;
-            rect->m_pDict = obj;
-            const int x = (slot % 10) * 1500 - 10000;
-            const int y = 10000 - (slot / 10) * 900;
-            rect->m_rect = Rect(x, y, x + 1200, y - 600);
-            chart->InsertElement(rect, int(chart->m_elements.size()));
-            obj->m_symbols.push_back(rect);
-            doc.AddObj(rect);
-        }
-    }
-};
-
-LargeProject &project()
-{
-    static LargeProject large;
-    return large;
-}
-
-void BM_OpenProject(benchmark::State &state)
-{
-    LargeProject &large = project();
-    for (auto _ : state) {
-        CProjDoc opened;
-        opened.setAutoDelete(false);
+    const auto openProject = [&path] {
+        auto doc = std::make_unique<CProjDoc>();
+        doc->setAutoDelete(false);
         QString error;
-        if (!opened.LoadContents(large.contents, QStringLiteral("large.prj"), &error))
-            state.SkipWithError(qPrintable(error));
-        benchmark::DoNotOptimize(opened.GetObjList().size());
-    }
-    state.counters["objects"] = double(large.doc.GetObjList().size());
-    state.counters["bytes"] = double(large.contents.size());
-}
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+        if (!doc->OnOpenDocument(path, &error))
+            qFatal("open: %s", qPrintable(error));
+        return doc;
+    };
+    const double open = medianMs(3, [&] { openProject(); });
 
-void BM_AnalyzeAll(benchmark::State &state)
-{
-    LargeProject &large = project();
     CountingHost host;
     COutputBar bar(&host);
     COutputBar::install(&bar);
     CheckTally total;
-    for (auto _ : state) {
-        AnalysisContext ctx;
-        ctx.doc = &large.doc;
-        ctx.incremental = false;
-        ctx.ApplyScope();
-        RunConsistencyAnalysis(ctx, &total);
-        // Each run starts from a project that was never analysed.
-        state.PauseTiming();
-        large.doc.ClearUndo();
-        state.ResumeTiming();
+    // Each run analyses a project just opened, never analysed before.
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        std::unique_ptr<CProjDoc> doc = openProject();
+        times.push_back(medianMs(1, [&] {
+            AnalysisContext ctx;
+            ctx.doc = doc.get();
+            ctx.incremental = false;
+            ctx.ApplyScope();
+            total = CheckTally();
+            RunConsistencyAnalysis(ctx, &total);
+        }));
     }
     COutputBar::install(nullptr);
-    state.counters["objects"] = double(large.doc.GetObjList().size());
-    state.counters["warnings"] = total.modelWarnings;
-    state.counters["errors"] = total.modelErrors;
+    std::sort(times.begin(), times.end());
+    const double analysis = times[1];
+    std::printf("%d objects (%zu relations, %zu diagrams): open %.0f ms, analysis %.0f ms "
+                "(%.2f of opening; %d errors, %d warnings); goals: under 1000 ms %s, "
+                "under twice the open %s\n",
+                objects, relations, diagrams, open, analysis, analysis / open, total.modelErrors,
+                total.modelWarnings, analysis < 1000 ? "met" : "missed",
+                analysis < 2 * open ? "met" : "missed");
 }
-BENCHMARK(BM_AnalyzeAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -204,10 +110,20 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {50000};
+    const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
+    if (!scope)
+        return 2;
+    // The findings' texts and types, as the program reads them.
+    LoadMsgFile(QStringLiteral(KALV_BIN_DIR "/DictMsg.en"), KALV_VERSION_NUMBER, true);
+    // Findings go to the bar alone, as in a run nobody watches.
+    SetMsgBoxesEnabled(false);
+    QTemporaryDir dir;
+    for (int objects : sizes)
+        measure(objects, dir.path());
     return 0;
 }

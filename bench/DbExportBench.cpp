@@ -1,12 +1,12 @@
 // Export of 200 000 objects into an SQLite table through ODBC, in rows per
 // second, beside the sqlite3 shell's .import of the same rows as CSV in the
-// same run.
+// same run; prints both rates and their ratio (the goal: at least half the
+// shell's rate).
 #include "DbExchange.h"
 #include "ExchangeState.h"
 #include "ExchangeTables.h"
 
 #include "OneTypeProject.h"
-
 
 #include "COutputBar.h"
 
@@ -18,13 +18,21 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int RowCount = 200000;
+constexpr int Runs = 3;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 struct Rows
 {
@@ -60,62 +68,56 @@ bool freshDatabase(Rows &r, const QString &file)
     return true;
 }
 
-void BM_DbExport(benchmark::State &state)
+// The median time of the program's export, from the click to the last row.
+double exportMs(Rows &r)
 {
-    Rows &r = rows();
     const QString file = r.path("export.sqlite");
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool ready = freshDatabase(r, file);
-        state.ResumeTiming();
-        if (!ready) {
-            state.SkipWithError("no database");
-            return;
-        }
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
+        if (!freshDatabase(r, file))
+            qFatal("no database");
         DbExportRequest request;
         request.doc = &r.doc;
+        QElapsedTimer timer;
+        timer.start();
         if (!ExportToDbTables(request))
-            state.SkipWithError("export failed");
+            qFatal("export failed");
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     ExchangeState::discardDatabase();
-    state.counters["rows/s"] = benchmark::Counter(double(RowCount) * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    return median(times);
 }
-BENCHMARK(BM_DbExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The sqlite3 shell importing the same rows from a CSV file into the same
-// table, timed around the shell's run.
-void BM_Sqlite3ShellImport(benchmark::State &state)
+// The median time of the sqlite3 shell importing the same rows from a CSV
+// file into the same table, timed around the shell's run.
+double shellImportMs(Rows &r)
 {
-    Rows &r = rows();
     const QString csv = r.path("rows.csv");
     {
         QFile out(csv);
-        if (!out.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("no csv");
-            return;
-        }
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("no csv");
         for (int i = 1; i <= RowCount; ++i)
             out.write(QStringLiteral("%1,\"Unit %1; \"\"quoted\"\"\",A short description of unit %1,Remark %1\n")
                           .arg(i)
                           .toUtf8());
     }
     const QString file = r.path("shell.sqlite");
-    for (auto _ : state) {
-        state.PauseTiming();
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
         QFile::remove(file);
         QProcess::execute(QStringLiteral("sqlite3"),
                           {file, QStringLiteral("CREATE TABLE \"UNIT\" (\"NUMBER\" INTEGER, \"NAME\" TEXT, "
                                                 "\"SHORT_DESC\" TEXT, \"REMARK\" TEXT)")});
-        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         if (QProcess::execute(QStringLiteral("sqlite3"),
                               {file, QStringLiteral(".import --csv %1 UNIT").arg(csv)}) != 0)
-            state.SkipWithError("sqlite3 failed");
+            qFatal("sqlite3 failed");
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(RowCount) * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    return median(times);
 }
-BENCHMARK(BM_Sqlite3ShellImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
@@ -123,8 +125,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Rows &r = rows();
+    const double exported = exportMs(r);
+    const double imported = shellImportMs(r);
+    const auto rate = [](double ms) { return double(RowCount) / (ms / 1000.0); };
+    const double ratio = rate(exported) / rate(imported);
+    std::printf("%d rows: export through ODBC %.0f ms (%.0f rows/s), sqlite3 .import %.0f ms "
+                "(%.0f rows/s); export rate %.2f of the shell's (goal at least 0.50: %s)\n",
+                RowCount, exported, rate(exported), imported, rate(imported), ratio,
+                ratio >= 0.5 ? "met" : "missed");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <CProjDoc.h>
 #include <ObjLookups.h>
 
+#include <DbVarConv.h>
 #include <VarConv.h>
 
 #include <OdbcDatabase.h>
@@ -251,17 +252,28 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
             }
             break;
         }
-        case Binding::Long:
+        case Binding::Long: {
+            const DbVariant field = m_statement->field(index);
+            if (field.type == DbVariant::Short || field.type == DbVariant::Long) {
+                int32_t number = 0;
+                DbVarToLong(field, number);
+                value = Variant::fromLong(number);
+                text = field.text;
+                break;
+            }
+            // A column of another type: its text must still read as a number.
+            if (field.type == DbVariant::Null || field.text.trimmed().isEmpty())
+                break;
+            text = field.text;
+            value = Variant::fromLong(int32_t(std::llround(strictNumber(text, column.name()))));
+            break;
+        }
         case Binding::Double: {
             const std::optional<QString> cell = m_statement->text(index);
             if (!cell || cell->trimmed().isEmpty())
                 break;
             text = *cell;
-            const double number = strictNumber(text, column.name());
-            if (column.binding == Binding::Double)
-                value = Variant::fromDouble(number);
-            else
-                value = Variant::fromLong(int32_t(std::llround(number)));
+            value = Variant::fromDouble(strictNumber(text, column.name()));
             break;
         }
         case Binding::Date: {

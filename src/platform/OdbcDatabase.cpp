@@ -392,6 +392,51 @@ std::optional<QString> OdbcStatement::text(int column)
     return result;
 }
 
+DbVariant OdbcStatement::field(int column)
+{
+    // Some drivers insist on a buffer for the name, though only the type is wanted.
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    check(SQLDescribeColW(m_stmt, SQLUSMALLINT(column), name, SQLSMALLINT(std::size(name)), &length,
+                          &sqlType, &size, &digits, &nullable),
+          SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+    DbVariant field;
+    const std::optional<QString> value = text(column);
+    if (!value)
+        return field;
+    field.text = *value;
+    switch (sqlType) {
+    case SQL_SMALLINT:
+    case SQL_INTEGER: {
+        bool ok = false;
+        field.number = field.text.trimmed().toInt(&ok);
+        field.type = ok ? (sqlType == SQL_SMALLINT ? DbVariant::Short : DbVariant::Long)
+                        : DbVariant::String;
+        break;
+    }
+    case SQL_BIT: field.type = DbVariant::Bool; break;
+    case SQL_TINYINT: field.type = DbVariant::UChar; break;
+    case SQL_REAL: field.type = DbVariant::Single; break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: field.type = DbVariant::Double; break;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP: field.type = DbVariant::Date; break;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: field.type = DbVariant::Binary; break;
+    default: field.type = DbVariant::String; break; // decimals and big integers too
+    }
+    return field;
+}
+
 std::optional<int32_t> OdbcStatement::longValue(int column)
 {
     SQLINTEGER value = 0;

@@ -74,6 +74,28 @@ private:
     QString m_quote = QStringLiteral("\"");
 };
 
+// A field of a fetched row as the driver types its column, numbered as the
+// messages of the conversions report them. Integer columns carry their
+// number; every other kind its value as text (a NULL has none).
+struct DbVariant
+{
+    enum Type : int {
+        Null = 0,
+        Bool = 1,
+        UChar = 2,
+        Short = 3,
+        Long = 4,
+        Single = 5,
+        Double = 6,
+        Date = 7,
+        String = 8,
+        Binary = 9,
+    };
+    Type type = Null;
+    int32_t number = 0; // Short and Long
+    QString text;       // the value as the driver gives it as text
+};
+
 // One statement on an open connection: prepared with "?" parameters and run
 // once per row, or run directly and its rows fetched.
 class OdbcStatement
@@ -105,6 +127,10 @@ public:
     std::optional<int32_t> longValue(int column);
     std::optional<double> doubleValue(int column);
     std::optional<QDateTime> dateTime(int column);
+    // The field by the type the driver gives its column. A loosely typed
+    // database (SQLite) may hold a text in an integer column: such a field
+    // is a String.
+    DbVariant field(int column);
 
     void closeCursor();
 

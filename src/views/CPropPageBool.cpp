@@ -2,12 +2,14 @@
 
 #include "CPropVw2.h"
 
+#include "AtrHooks.h"
 #include "CAtrType.h"
 #include "CAtrTypeVal.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
 
+#include "Prompt.h"
 #include "StringTable.h"
 #include "VarConv.h"
 
@@ -81,6 +83,16 @@ bool CPropPageBool::UpdateData(bool save)
     }
     if (rebuilt != uint32_t(bits)) {
         LongToVar(int32_t(rebuilt), value);
+        // The flag word's own check may refuse the new word: the boxes then
+        // show the stored one again.
+        QString error;
+        AtrValidateFunc check = GetAtrValidateFunc(m_pObj, m_pAtr);
+        if (check && !check(doc, m_pObj, m_pAtr, value, &error)) {
+            if (!error.isEmpty())
+                Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+            UpdateData(false);
+            return false;
+        }
         m_pObj->SetAtrValue(CObj::SetUndo, doc, m_pAtr, value);
     }
     m_bModified = false;

@@ -1,5 +1,7 @@
 #include "VarConv.h"
 
+#include "DbVarConv.h"
+#include "OdbcDatabase.h"
 #include "ValueArray.h"
 
 #include "ScriptedPrompt.h"
@@ -167,6 +169,36 @@ TEST(VarConvTest, UndefinedTypesAreReportedAndGiveZero)
         EXPECT_EQ(prompt.boxes.at(i).text, expected.at(i));
         EXPECT_EQ(prompt.boxes.at(i).style, unsigned(MsgBox::Ok));
     }
+}
+
+TEST(VarConvTest, DatabaseFieldsGiveLongsOnlyFromIntegerColumns)
+{
+    ScriptedPrompt prompt;
+    struct Case
+    {
+        DbVariant::Type type;
+        int32_t number;
+        const char *text;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {DbVariant::Short, -7, "-7", -7},
+        {DbVariant::Long, 2000000000, "2000000000", 2000000000},
+        {DbVariant::Null, 0, "", 0},
+        {DbVariant::Double, 0, "12.5", 0},
+        {DbVariant::String, 0, "12", 0},
+    };
+    for (const Case &c : cases) {
+        DbVariant field;
+        field.type = c.type;
+        field.number = c.number;
+        field.text = QString::fromLatin1(c.text);
+        int32_t value = 99;
+        DbVarToLong(field, value);
+        EXPECT_EQ(value, c.expected) << c.text;
+    }
+    EXPECT_EQ(prompt.boxTexts(), QStringLiteral("Undefined type for VarToX(long): 6 | "
+                                                "Undefined type for VarToX(long): 8"));
 }
 
 TEST(VarConvTest, StoringKeepsTheType)

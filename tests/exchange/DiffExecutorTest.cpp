@@ -41,7 +41,8 @@ QString richSource() { return DiffTest::richSource(QStringLiteral("P")); }
 TEST(DiffExecutorTest, ExecuteAllMakesTheTargetEqualAndOneUndoRestoresIt)
 {
     Projects p;
-    ASSERT_TRUE(p.build(richSource(), base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n")));
+    ASSERT_TRUE(p.build(richSource(), base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
+                                                              "object old2 POS \"Older\" NUMBER \"8\"\n")));
     sameDates(p);
     p.params.deleteMissing = true;
     const QStringList before = Projects::describe(p.target.get());
@@ -50,15 +51,19 @@ TEST(DiffExecutorTest, ExecuteAllMakesTheTargetEqualAndOneUndoRestoresIt)
     DiffEntryList entries = FindDifferences(p.params);
     ASSERT_FALSE(entries.empty());
     DiffRunState state;
-    p.prompt.boxAnswers = {MsgBox::IdYes}; // the one deletion question
+    // The project's delete confirmation, once for both objects, while the
+    // run keeps the target busy.
+    p.prompt.dialogAnswers = {DiffTest::deleteAnswer(true)};
     DiffExecutor executor(p.params, state);
     EXPECT_EQ(executor.run(pointers(entries), false, DiffRunState::CmdAll),
               DiffExecutor::Outcome::Finished)
         << p.bar.lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(p.prompt.boxes.size(), 1);
-    EXPECT_EQ(executor.counts().deleted, 1);
+    EXPECT_EQ(p.edit.dialogs, 1);
+    EXPECT_EQ(p.prompt.dialogsRun, QStringList{QStringLiteral("CDlgDelete")});
+    EXPECT_TRUE(p.prompt.boxes.isEmpty()) << p.prompt.boxTexts().toStdString();
+    EXPECT_EQ(executor.counts().deleted, 2);
     EXPECT_TRUE(p.bar.lines.contains(QStringLiteral(
-        "Executed: Add: 2; Delete: 1; Select: 0; Modified Objects: 1 (Attributes), 2 "
+        "Executed: Add: 2; Delete: 2; Select: 0; Modified Objects: 1 (Attributes), 2 "
         "(Relalations), 1 (Layout).")))
         << p.bar.lines.join(QLatin1Char('\n')).toStdString();
     for (const DiffEntry &entry : entries)
@@ -115,9 +120,10 @@ TEST(DiffExecutorTest, DeclinedDeletionDeletesAndCountsNothing)
     p.params.deleteMissing = true;
     DiffEntryList entries = FindDifferences(p.params);
     DiffRunState state;
-    p.prompt.boxAnswers = {MsgBox::IdNo};
+    p.prompt.dialogAnswers = {DiffTest::deleteAnswer(false)};
     DiffExecutor executor(p.params, state);
     executor.run(pointers(entries), false, DiffRunState::CmdAll);
+    EXPECT_EQ(p.edit.dialogs, 1);
     EXPECT_NE(Projects::find(p.target.get(), QStringLiteral("Old")), nullptr);
     EXPECT_EQ(executor.counts().deleted, 0);
     ASSERT_EQ(entries.size(), 1u);

@@ -10,11 +10,13 @@
 
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
+#include "CDlgDelete.h"
 
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "EditService.h"
 #include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
@@ -112,6 +114,34 @@ inline QStringList shownRows(const QAbstractItemModel *model)
     return rows;
 }
 
+// The program's delete confirmation without the views above: the dialog
+// itself, answered by the scripted prompt.
+class DeleteDialogService : public EditService
+{
+public:
+    int runDeleteDialog(CProjDoc *doc, DeleteRequest &request) override
+    {
+        ++dialogs;
+        CDlgDelete dialog(doc, request);
+        return dialog.run();
+    }
+    bool listFind(CProjDoc *) override { return false; }
+    bool hasListView(const CProjDoc *) override { return false; }
+    std::vector<CObj *> listViewRows(const CProjDoc *) override { return {}; }
+    void forgetDocument(CProjDoc *) override {}
+
+    int dialogs = 0;
+};
+
+// Answers the delete confirmation with OK or Cancel.
+inline auto deleteAnswer(bool ok)
+{
+    return [ok](QDialog &dialog) {
+        EXPECT_NE(dynamic_cast<CDlgDelete *>(&dialog), nullptr);
+        return int(ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
 class Projects
 {
 public:
@@ -126,9 +156,11 @@ public:
         EXPECT_NE(m_scope, nullptr) << error.toStdString();
         m_bar.setHost(&bar);
         COutputBar::install(&m_bar);
+        EditService::install(&edit);
     }
     ~Projects()
     {
+        EditService::install(nullptr);
         COutputBar::install(nullptr);
         source.reset();
         target.reset();
@@ -204,6 +236,7 @@ public:
     RecordingBarHost bar;
     COutputBar m_bar;
     ScriptedPrompt prompt;
+    DeleteDialogService edit;
 
 private:
     static std::unique_ptr<CProjDoc> makeProject(const QString &text, const QString &name)

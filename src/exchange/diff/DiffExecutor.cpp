@@ -133,11 +133,15 @@ bool DiffExecutor::prepareTarget()
 
 bool DiffExecutor::begin()
 {
+    // Neither project may close under the run: the target is the function's
+    // own project, and the source, read throughout, stays busy (unchanged)
+    // until the run ends.
     BusyOptions options;
-    options.document = m_params.source;
+    options.document = m_params.target;
     m_bar = BeginBusyFunction(m_title, options);
     if (!m_bar)
         return false;
+    m_params.source->setBusy(true);
     m_bar->SetCaption(m_title);
     addLine(m_title + QStringLiteral(" is started!"));
     m_bar->SetRunning();
@@ -153,6 +157,7 @@ bool DiffExecutor::begin()
             target->EndUndoTrx(m_trx);
         m_bar->EndBusy();
         m_bar = nullptr;
+        m_params.source->setBusy(false);
         target->setStampsDates(true);
         m_state.running = false;
         return false;
@@ -318,6 +323,7 @@ void DiffExecutor::end(bool stopped)
         }
     }
     target->setStampsDates(true);
+    m_params.source->setBusy(false);
     m_state.running = false;
     if (m_bar)
         m_bar->EndBusy();

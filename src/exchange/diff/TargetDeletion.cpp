@@ -1,26 +1,32 @@
 #include "TargetDeletion.h"
 
+#include <BusyFunctionDeletion.h>
 #include <CDictObj.h>
 #include <CProjDoc.h>
 
-#include <Prompt.h>
+#include <CommandId.h>
 
 int DeleteTargetObjects(CProjDoc *doc, const std::vector<CDictObj *> &objects)
 {
-    if (!doc || objects.empty())
+    if (!doc)
         return 0;
-    const QString question = objects.size() == 1
-        ? QStringLiteral("Delete '%1' from the target-project?").arg(objects.front()->GetDisplayName(4))
-        : QStringLiteral("Delete %1 objects from the target-project?").arg(objects.size());
-    if (Prompt::current().messageBox(question, MsgBox::YesNo | MsgBox::IconQuestion, 0) != MsgBox::IdYes)
-        return 0;
-    int deleted = 0;
+    std::vector<CObj *> batch;
     for (CDictObj *obj : objects) {
-        // A cascade may have taken an object of the batch already.
-        if (!doc->ContainsObj(obj))
-            continue;
-        obj->Delete(CObj::DeleteUndo, doc, true);
-        ++deleted;
+        if (doc->ContainsObj(obj))
+            batch.push_back(obj);
     }
+    if (batch.empty())
+        return 0;
+    // The import is the busy function on the target: the dialog's deletion
+    // is one of its steps.
+    {
+        const BusyFunctionDeletion ownStep(doc);
+        doc->DeleteWithDialog(batch, CommandId::EditClear);
+    }
+    // A deleted object stays with its undo record, so its address is not
+    // taken by another meanwhile.
+    int deleted = 0;
+    for (CObj *obj : batch)
+        deleted += doc->ContainsObj(obj) ? 0 : 1;
     return deleted;
 }

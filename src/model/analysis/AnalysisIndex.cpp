@@ -1,5 +1,7 @@
 #include "AnalysisIndex.h"
 
+#include "CDictVwObj.h"
+
 #include "AnalysisContext.h"
 
 #include "CDictObj.h"
@@ -33,6 +35,8 @@ AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx)
         const int pos = int(i);
         m_positions[obj].push_back(pos);
         m_ids[obj->id()].push_back(pos);
+        if (obj->isKindOf(CDictVwObj::staticClass()))
+            m_views.push_back(static_cast<const CDictVwObj *>(obj));
         if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
             continue;
         const auto *dict = static_cast<const CDictObj *>(obj);

@@ -14,6 +14,8 @@ struct AnalysisContext;
 // object list, so that the duplicate tests cost one pass, not one pass for
 // every object: where each object stands in the list, where each id, each
 // address and each (type, name / number / key) stands.
+class CDictVwObj;
+
 class AnalysisIndex
 {
 public:
@@ -30,6 +32,9 @@ public:
     // The positions of the objects of the type with that name (number, key).
     const std::vector<int> &positionsOfKey(const CObjType *type, Key key,
                                            const QString &value) const;
+
+    // The diagrams and matrices of the list, in its order.
+    const std::vector<const CDictVwObj *> &views() const { return m_views; }
 
     // Whether another position than `own` is in the list; with afterOnly,
     // one after it.
@@ -53,4 +58,5 @@ private:
     QHash<const CObj *, std::vector<int>> m_positions;
     QHash<int32_t, std::vector<int>> m_ids;
     QHash<KeyOf, std::vector<int>> m_keys;
+    std::vector<const CDictVwObj *> m_views;
 };

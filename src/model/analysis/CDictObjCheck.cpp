@@ -159,9 +159,10 @@ bool CDictObj::shownByTemplateLine(const AnalysisContext &ctx) const
     if (!ctx.doc)
         return false;
     auto *self = const_cast<CDictObj *>(this);
-    for (const auto &obj : ctx.doc->GetObjList()) {
-        const auto *view = dynamic_cast<const CDictVwObj *>(obj.get());
-        if (view && view != this && view->ShowsChange(self, nullptr, Variant(), Variant()))
+    // Only the diagrams and matrices have template lines: the run's index
+    // keeps them, so that each unplaced object does not walk the whole list.
+    for (const CDictVwObj *view : AnalysisIndex::of(ctx).views()) {
+        if (view != this && view->ShowsChange(self, nullptr, Variant(), Variant()))
             return true;
     }
     return false;

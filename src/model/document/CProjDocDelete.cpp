@@ -2,6 +2,7 @@
 // log of a deletion, and the "List" and "Find" commands.
 #include "CProjDoc.h"
 
+#include "BusyFunctionDeletion.h"
 #include "CDict.h"
 #include "CObj.h"
 #include "CUndoInfo.h"
@@ -34,7 +35,7 @@ bool passedOver(const CObj *element)
 bool CProjDoc::IsBusyWithFunction() const
 {
     const COutputBar *bar = COutputBar::current();
-    return m_busy || (bar && bar->IsBusyFor(this));
+    return m_busy || (bar && bar->IsBusyFor(this) && !BusyFunctionDeletion::active(this));
 }
 
 int CProjDoc::DeleteWithDialog(const std::vector<CObj *> &elements, int command,

@@ -1,15 +1,21 @@
 #include "AtrHooks.h"
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "DictRelValidation.h"
 #include "ViewHint.h"
 
+#include "NumberedMessages.h"
 #include "VarConv.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 enum : int32_t {
@@ -18,6 +24,7 @@ enum : int32_t {
     AtrDiagHeight = 52,
     AtrDiagScale = 35,
     AtrTypeCounter = 62,
+    ManagementRelType = 6,
 };
 
 // Document folders are kept with "/" whatever the user typed.
@@ -29,6 +36,38 @@ bool folderWithSlashes(CProjDoc *, CObj *, const CAtrType *, Variant &value, QSt
         StrToVar(text, value);
     }
     return true;
+}
+
+// A new flags word must still suit the management relations that end at the
+// object: each is checked again as if it were made now with the new word,
+// passing over itself (it would otherwise count as already there). The
+// first refusal is the answer, its message left to the editor to show.
+bool flagsKeepManagement(CProjDoc *doc, CObj *obj, const CAtrType *, Variant &value,
+                         QString *error)
+{
+    auto *dictObj = dynamic_cast<CDictObj *>(obj);
+    if (!dictObj)
+        return true;
+    int32_t number = 0;
+    VarToLong(value, number);
+    const uint32_t old = dictObj->m_dictFlags;
+    if (uint32_t(number) == old)
+        return true;
+    dictObj->m_dictFlags = uint32_t(number);
+    bool passes = true;
+    for (CDictRel *rel : std::vector<CDictRel *>(dictObj->m_incoming)) {
+        if (!rel->type() || rel->typeId() != ManagementRelType)
+            continue;
+        ResetMsg();
+        if (!ValidateNewRel(doc, rel->m_source, 1, dictObj, rel->relType(), rel, false)) {
+            if (error)
+                *error = PendingMsgPrefix() + PendingMsgText();
+            passes = false;
+            break;
+        }
+    }
+    dictObj->m_dictFlags = old;
+    return passes;
 }
 
 // The views of a diagram take its new size or scale.
@@ -68,6 +107,8 @@ AtrValidateFunc GetAtrValidateFunc(const CObj *, const CAtrType *atr)
     switch (atr->m_id) {
     case AtrDocFolder:
         return folderWithSlashes;
+    case AtrId::Flags:
+        return flagsKeepManagement;
     default: {
         const auto found = registeredChecks().find(atr->m_id);
         return found == registeredChecks().end() ? nullptr : found->second;

@@ -355,6 +355,7 @@ TEST_F(PostgresExchangeTest, ExportAndImportRoundTripWithLongTextsAndListValues)
     set(doc, byNumber(doc, Position, 3), 1001, Variant::fromString(longName));
     set(doc, byNumber(doc, Position, 3), 1056, Variant::fromDouble(0.75));
     set(doc, byNumber(doc, Unit, 4), 1081, Variant::fromLong(2));
+    const QString kindText = FindAtrTypeById(1081, FindObjTypeById(Unit))->FindValByNum(2)->valueText();
     // The new database has no tables yet: the program makes them.
     {
         OdbcDatabase db;
@@ -367,6 +368,8 @@ TEST_F(PostgresExchangeTest, ExportAndImportRoundTripWithLongTextsAndListValues)
     EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
     EXPECT_EQ(psql(QStringLiteral("SELECT length(\"NAME\"), \"FTE_REQUIRED\" FROM \"POSITION\" WHERE \"NUMBER\" = 3")),
               QStringLiteral("%1|0.75").arg(longName.size()));
+    // The list value travels as its text.
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"UNIT_KIND\" FROM \"ORG_UNIT\" WHERE \"NUMBER\" = 4")), kindText);
 
     CProjDoc *copy = newProject(QStringLiteral("ServerCopy"));
     ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,

@@ -28,6 +28,7 @@
 
 #include <ChildFrame.h>
 #include <CommandId.h>
+#include <OleDate.h>
 #include <View.h>
 
 #include <QCheckBox>
@@ -38,6 +39,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,7 +123,10 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
 
     const QString saved = savedDump(tgt, QStringLiteral("before"));
     ASSERT_TRUE(saved.contains(QStringLiteral("object CDiagRelLine"))) << qPrintable(saved);
-    m_app.prompt().boxAnswers = {MsgBox::IdYes}; // delete "Old"
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) { // the delete confirmation for "Old"
+        EXPECT_STREQ(dialog.metaObject()->className(), "CDlgDelete");
+        return int(QDialog::Accepted);
+    }};
     ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
     EXPECT_TRUE(pane().contains(QStringLiteral("Executed: Add: 2; Delete: 1; Select: 0; Modified Objects: 1 "
                                                "(Attributes), 2 (Relalations), 1 (Layout).")))
@@ -289,6 +295,167 @@ TEST_F(ImportFromProjectTest, DisplayPropertiesAndNewSelectionActOnTheRows)
     ComposedApp::processEvents();
     EXPECT_EQ(m_app.prompt().dialogsRun, QStringList{QStringLiteral("CDlgImpParam")});
     EXPECT_EQ(rows(), before);
+}
+
+} // namespace
+
+namespace {
+
+const char *const Activities = R"(
+object a1 ACT "Take order" NUMBER "1"
+object a2 ACT "Deliver" NUMBER "2"
+)";
+
+// The rows' names and statuses, sorted.
+QStringList statuses(const QStringList &rows)
+{
+    QStringList out;
+    for (const QString &row : rows) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        out << cells.value(1) + QLatin1Char('|') + cells.value(3);
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates)
+{
+    CProjDoc *src = project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
+                                                       + QLatin1String(Activities)
+                                                       + QStringLiteral("relation f1 FLO a1 a2\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")) + QLatin1String(Activities));
+    ASSERT_TRUE(src && tgt);
+    // Both were built at their own moment: only the target's Sales and its
+    // chart's description differ besides the flow.
+    for (CProjDoc *doc : {src, tgt}) {
+        for (const auto &obj : doc->GetObjList()) {
+            obj->setCreatedDate(OleDate::fromDays(40000));
+            obj->setModifiedDate(OleDate::fromDays(40000));
+        }
+    }
+    DiffTest::Projects::find(tgt, QStringLiteral("Sales"))->setModifiedDate(OleDate::fromDays(40000.5));
+    DiffTest::Projects::find(tgt, QStringLiteral("Chart"))->m_text61 = QStringLiteral("Changed");
+
+    const auto answer = [](bool checkDates) {
+        return [checkDates](QDialog &dialog) {
+            dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdCheckDates))->setChecked(checkDates);
+            dialog.accept();
+            return dialog.result();
+        };
+    };
+    const QStringList withoutDates = {QStringLiteral("Chart|Modified Layout"),
+                                      QStringLiteral("Deliver|Modified Relations"),
+                                      QStringLiteral("Take order|Modified Relations")};
+    m_app.prompt().dialogAnswers = {answer(false)};
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(statuses(rows()), withoutDates) << qPrintable(rows().join(QLatin1Char('\n')));
+
+    m_app.prompt().dialogAnswers = {answer(true)};
+    ASSERT_TRUE(m_app.command(CDiffVw::CmdNewSelection));
+    QStringList withDates = withoutDates;
+    withDates << QStringLiteral("Sales|Modified Attributes");
+    withDates.sort();
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return statuses(rows()) == withDates; }))
+        << qPrintable(rows().join(QLatin1Char('\n')));
+}
+
+TEST_F(ImportFromProjectTest, ARefusedRelationAbortsAndKeepsExecutingOffUntilARebuild)
+{
+    // The board has its one manager in the target already.
+    CProjDoc *src = project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
+                                                       + QStringLiteral("relation m MGT director board\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt"))
+                                                       + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
+                                                                        "relation m2 MGT boss board\n"));
+    ASSERT_TRUE(src && tgt);
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
+    ASSERT_NE(view(), nullptr);
+    ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
+    const QStringList lines = pane().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("Error Adding relation to Target: ")) && l.endsWith(QLatin1Char('!'));
+    })) << qPrintable(pane());
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2), QString(80, QLatin1Char('*')));
+    EXPECT_EQ(lines.last(), QStringLiteral("Execute Actions on objects of Project 'Src' and  Project 'Tgt' "
+                                           "is ABORTED!!!! 1 errors were found. Check this log!"));
+    for (int command : {int(DiffRunState::CmdAll), int(DiffRunState::CmdAddObjects),
+                        int(DiffRunState::CmdModifyRelations)})
+        EXPECT_FALSE(m_app.isEnabled(command)) << command;
+
+    // Building the differences again lets the user execute again.
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.command(CDiffVw::CmdNewSelection));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(DiffRunState::CmdAll); }));
+}
+
+// The run keeps both projects open; a stop in its middle takes back what it
+// did; closing the source afterwards takes the view along.
+TEST_F(ImportFromProjectTest, AStopDiscardsTheRunWhichKeepsBothProjectsOpen)
+{
+    CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt"))
+                                                       + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
+                                                                        "object old2 POS \"Older\" NUMBER \"8\"\n"));
+    ASSERT_TRUE(src && tgt);
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdDeleteMissing))->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
+    ASSERT_NE(view(), nullptr);
+    const QStringList before = rows();
+    const QString saved = savedDump(tgt, QStringLiteral("before"));
+
+    const auto frameOf = [](CProjDoc *doc) {
+        for (View *v : doc->views()) {
+            if (ChildFrame *frame = v->GetParentFrame())
+                return frame;
+        }
+        return static_cast<ChildFrame *>(nullptr);
+    };
+    // The delete confirmation comes once for both old objects, in the middle
+    // of the run: the user tries to close both projects, then stops the run.
+    m_app.prompt().boxes.clear();
+    m_app.prompt().dialogsRun.clear();
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        EXPECT_STREQ(dialog.metaObject()->className(), "CDlgDelete");
+        for (CProjDoc *doc : {src, tgt}) {
+            ChildFrame *frame = frameOf(doc);
+            EXPECT_NE(frame, nullptr);
+            if (frame)
+                EXPECT_FALSE(frame->close());
+        }
+        EXPECT_TRUE(m_app.command(CMainFrame::CmdStopExecution));
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
+    EXPECT_EQ(m_app.prompt().dialogsRun, QStringList{QStringLiteral("CDlgDelete")});
+    EXPECT_EQ(m_app.prompt().boxTexts(),
+              QStringLiteral("A backgroundprocess is still busy! | A backgroundprocess is still busy!"));
+    EXPECT_TRUE(pane().contains(QStringLiteral("The processing is cancelled by a request of the user!\n"
+                                               "The undo-function has discarded the changes!")))
+        << qPrintable(pane());
+    EXPECT_FALSE(pane().contains(QStringLiteral("Executed: Add:")));
+    EXPECT_EQ(savedDump(tgt, QStringLiteral("after")), saved);
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return rows() == before; }))
+        << qPrintable(rows().join(QLatin1Char('\n')));
+
+    // Closing the source now closes the view with it.
+    m_app.prompt().boxAnswers = {MsgBox::IdNo}; // not saved
+    ChildFrame *sourceFrame = frameOf(src);
+    ASSERT_NE(sourceFrame, nullptr);
+    EXPECT_TRUE(sourceFrame->close());
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return view() == nullptr; }));
 }
 
 } // namespace

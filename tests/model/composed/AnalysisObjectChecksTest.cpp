@@ -2,11 +2,21 @@
 // new project of the shipped dictionary.
 #include "AnalysisFixture.h"
 
+#include <CPropPageBool.h>
+#include <CPropVw2.h>
+#include <CTreeVw.h>
+
+#include <AtrHooks.h>
+#include <CAtrType.h>
+#include <CAtrTypeVal.h>
 #include <CDictRel.h>
 #include <CDictRelType.h>
 #include <CObjType.h>
 
 #include <Variant.h>
+
+#include <QListWidget>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -15,6 +25,8 @@ constexpr int Position = 1;
 constexpr int Person = 4;
 constexpr int TextBlock = 87;
 constexpr int Staffing = 8;
+constexpr int OrgUnit = 3;
+constexpr int Management = 6;
 
 class ObjectChecks : public AnalysisFixture
 {
@@ -33,13 +45,17 @@ protected:
         m_doc->EndUndoTrx(trx);
         return obj;
     }
-    CDictRel *staffing(CDictObj *person, CDictObj *position)
+    CDictRel *relation(int typeId, CDictObj *source, CDictObj *target)
     {
         const int32_t trx = m_doc->BeginUndoTrx();
-        auto *rel = new CDictRel(m_doc, dynamic_cast<CDictRelType *>(FindObjTypeById(Staffing)),
-                                 nullptr, person, position);
+        auto *rel = new CDictRel(m_doc, dynamic_cast<CDictRelType *>(FindObjTypeById(typeId)),
+                                 nullptr, source, target);
         m_doc->EndUndoTrx(trx);
         return rel;
+    }
+    CDictRel *staffing(CDictObj *person, CDictObj *position)
+    {
+        return relation(Staffing, person, position);
     }
     void setNumber(CDictObj *obj, int32_t atrId, float value)
     {
@@ -143,4 +159,56 @@ TEST_F(ObjectChecks, ARelationWithoutItsTargetIsReportedOnlyWhenFlowsMayNotRefer
     const std::vector<int> numbers = findingsOf(rel);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 26), 1);
     EXPECT_FALSE(has(numbers, 28));
+}
+
+// A new flag word of a unit must still suit the management relations that end
+// at it; the booleans page of the property window is where the user sets it.
+TEST_F(ObjectChecks, AFlagWordIsRefusedWhileTheUnitsManagementBreaksTheRules)
+{
+    CDictObj *unit = object(OrgUnit, QStringLiteral("Sales"));
+    CDictObj *head = object(Position, QStringLiteral("Head"));
+    CDictObj *deputy = object(Position, QStringLiteral("Deputy"));
+    relation(Management, head, unit);
+    // The flag word's values, as a dictionary that offers them has them.
+    CAtrType *flags = FindTypeAttrOfRole2(unit->type());
+    ASSERT_NE(flags, nullptr);
+    ASSERT_EQ(flags->m_id, 1018);
+    ASSERT_NE(GetAtrValidateFunc(unit, flags), nullptr);
+    flags->createValueList();
+    for (int32_t number : {1, 3}) {
+        auto value = std::make_unique<CAtrTypeVal>();
+        value->m_numValInt = number;
+        flags->appendOwnedValue(std::move(value));
+    }
+
+    const QModelIndex item = m_app.treeItem(m_doc, unit);
+    ASSERT_TRUE(item.isValid());
+    ASSERT_TRUE(m_app.contextCommand(m_doc, item, CTreeVw::CmdProperties));
+    ComposedApp::processEvents();
+    auto *view = qobject_cast<CPropVw2 *>(m_doc->propertyView());
+    ASSERT_NE(view, nullptr);
+    view->sheet()->setCurrentWidget(view->booleanPage());
+    QListWidget *list = view->booleanPage()->list();
+    ASSERT_EQ(list->count(), 2);
+
+    // One manager: the word is taken.
+    m_app.prompt().boxes.clear();
+    list->item(0)->setCheckState(Qt::Checked);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(unit->m_dictFlags, 0x1u);
+
+    // A second manager (as an old file may bring it): the change is refused
+    // with the rule's message, and the box shows the stored word again.
+    relation(Management, deputy, unit);
+    list->item(1)->setCheckState(Qt::Checked);
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_TRUE(m_app.prompt().boxes.front().text.contains(QStringLiteral("(11): ")))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(unit->m_dictFlags, 0x1u);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+
+    for (const CAtrTypeVal *value : std::vector<CAtrTypeVal *>(flags->values()))
+        flags->removeValue(value);
 }

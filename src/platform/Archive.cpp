@@ -42,10 +42,11 @@ Archive::Archive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode)
     if (auto *file = qobject_cast<QFileDevice *>(device))
         m_fileName = file->fileName();
     if (mode == Load) {
-        // The index space grows with every record; one record takes a dozen
-        // bytes or more, and most are much larger.
+        // The index space grows with every record: a project's records take
+        // some fifty bytes each on average, and room for one per 32 bytes
+        // spares the table's moves as it grows.
         if (const qint64 left = remaining(); left > 0)
-            m_loaded.reserve(size_t(left / 64) + 1);
+            m_loaded.reserve(size_t(left / 32) + 1);
         m_loaded.resize(1);
         // A buffer in memory is read where it lies, not copied block by block:
         // the device stands at its end, and flush() hands back what was not read.

@@ -1,7 +1,12 @@
 // The diagram editor's frames: painting a diagram of 200 symbols and 300
 // lines at 100 % and at 25 %, and one frame of dragging 50 selected symbols
 // (the mouse move and the repaint it asks for). Each is reported as the
-// median of its repetitions, per frame.
+// median of its repetitions, per frame. The same painting is measured once
+// more on a flow diagram of the program's dictionary, whose 200 activity
+// symbols show their names in their templates' text lines.
+#include "DemoBuilder.h"
+#include "LargeProjectSupport.h"
+
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
@@ -150,8 +155,86 @@ void dragFrame(benchmark::State &state)
     state.counters["selected"] = double(view.selection().size());
 }
 
+// A flow diagram of 200 activities in 10 rows of 20, with names long enough
+// to break over lines, and 300 flows: each activity to its right neighbour,
+// and down from the first ones until the count is made up.
+struct NamedDiagramWindow
+{
+    std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
+    CProjDoc doc;
+    CDiagVw view;
+
+    explicit NamedDiagramWindow(int zoom)
+    {
+        if (!scope)
+            qFatal("no dictionary");
+        doc.OnNewDocument();
+        DemoBuilder builder(&doc);
+        QStringList model{QStringLiteral("diagram fdi FDI \"Paint\"")};
+        for (int i = 0; i < Columns * Rows; ++i) {
+            model << QStringLiteral("object a%1 ACT \"Activity %1: check the order against "
+                                    "the customer's credit limit\"")
+                         .arg(i);
+        }
+        std::vector<std::pair<int, int>> flows;
+        for (int r = 0; r < Rows; ++r) {
+            for (int c = 0; c + 1 < Columns; ++c)
+                flows.emplace_back(r * Columns + c, r * Columns + c + 1);
+        }
+        for (int i = 0; flows.size() < 300 && i + Columns < Columns * Rows; ++i)
+            flows.emplace_back(i, i + Columns);
+        for (size_t f = 0; f < flows.size(); ++f)
+            model << QStringLiteral("relation f%1 FLO a%2 a%3").arg(f).arg(flows[f].first).arg(flows[f].second);
+        QString error;
+        if (!builder.build(model.join(QLatin1Char('\n')), &error))
+            qFatal("%s", qPrintable(error));
+
+        CDiagObj *diagram = nullptr;
+        for (const auto &obj : doc.GetObjList()) {
+            if (auto *d = dynamic_cast<CDiagObj *>(obj.get()))
+                diagram = d;
+        }
+        diagram->SetSize(Size(Columns * CellX + 4000, Rows * CellY + 4000));
+        const Rect &e = diagram->extent();
+        QStringList shapes;
+        for (int i = 0; i < Columns * Rows; ++i) {
+            shapes << QStringLiteral("symbol s%1 fdi S24 a%1 %2 %3 %4 %5")
+                          .arg(i)
+                          .arg(e.left + 1000 + (i % Columns) * CellX)
+                          .arg(e.top - 1000 - (i / Columns) * CellY)
+                          .arg(RectW)
+                          .arg(RectH);
+        }
+        for (size_t f = 0; f < flows.size(); ++f)
+            shapes << QStringLiteral("line l%1 fdi S93 f%1 s%2 s%3").arg(f).arg(flows[f].first).arg(flows[f].second);
+        if (!builder.build(shapes.join(QLatin1Char('\n')), &error))
+            qFatal("%s", qPrintable(error));
+        diagram->m_zoom = zoom;
+        view.setLogPixels(96);
+        view.setDiagram(diagram);
+        view.resize(1280, 960);
+        view.show();
+        view.OnInitialUpdate();
+        QApplication::processEvents();
+        view.viewport()->repaint(); // the first paint lays the texts out
+    }
+};
+
+void paintNamedFrame(benchmark::State &state)
+{
+    NamedDiagramWindow window(int(state.range(0)));
+    for (auto _ : state)
+        window.view.viewport()->repaint();
+}
+
 } // namespace
 
+BENCHMARK(paintNamedFrame)
+    ->Arg(100)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(paintFrame)
     ->Arg(100)
     ->Arg(25)

@@ -97,12 +97,22 @@ Figures measure(int objects, const QString &folder, bool hub = true)
         QFile::copy(path, copyPath);
     });
 
-    CProjDoc doc;
-    f["open"] = medianMs(1, [&] {
-        QString error;
-        if (!doc.OnOpenDocument(path, &error))
-            qFatal("open: %s", qPrintable(error));
-    });
+    // Each open into a fresh document, as the program opens a project; the
+    // one before is closed outside the measurement, the last one stays for
+    // the saves and edits.
+    auto opened = std::make_unique<CProjDoc>();
+    std::vector<double> opens;
+    for (int i = 0; i < runs; ++i) {
+        opened = std::make_unique<CProjDoc>();
+        opens.push_back(medianMs(1, [&] {
+            QString error;
+            if (!opened->OnOpenDocument(path, &error))
+                qFatal("open: %s", qPrintable(error));
+        }));
+    }
+    std::sort(opens.begin(), opens.end());
+    f["open"] = opens[opens.size() / 2];
+    CProjDoc &doc = *opened;
     f["save"] = medianMs(runs, [&] {
         QString error;
         if (!doc.OnSaveDocument(copyPath, &error))

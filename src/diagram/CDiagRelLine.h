@@ -4,6 +4,8 @@
 
 #include "CLijnstuk.h"
 
+#include "DcTextLayoutCache.h"
+
 #include <optional>
 #include <vector>
 
@@ -355,4 +357,6 @@ private:
     CDiagRelRect *m_third = nullptr;  // 98
     int32_t m_endIds[3] = {0, 0, 0};  // while unlinked (compact records)
     std::unique_ptr<CLijnstuk> m_polyline = std::make_unique<CLijnstuk>(); // 92, owned
+    // The line breaks of the two labels, kept from one paint to the next.
+    DcTextLayoutCache m_labelLayouts;
 };

@@ -298,7 +298,8 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
         Rect measured = label ? *label : NewLabelRect;
         dc.drawText(text, measured,
                     DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
-                        | DcText::NoPrefix);
+                        | DcText::NoPrefix,
+                    m_labelLayouts, 2 * i);
         measured.bottom -= 1;
         if (!label) {
             Rect placed;
@@ -313,7 +314,8 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
         Rect area = *label;
         dc.drawText(text, area,
                     DcText::Center | DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading
-                        | DcText::NoPrefix);
+                        | DcText::NoPrefix,
+                    m_labelLayouts, 2 * i + 1);
         GrowBounds(bounds, *label);
     }
     // Labels of text lines the template no longer has go.

@@ -4,6 +4,8 @@
 
 #include "CDiagRelType.h"
 
+#include "DcTextLayoutCache.h"
+
 #include <vector>
 
 class CDiagRelLine;
@@ -102,4 +104,8 @@ private:
     void checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
     void reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
                               uint32_t number) const;
+
+    // The line breaks of the template's text lines, two slots a line (the
+    // measuring and the drawing width), kept from one paint to the next.
+    DcTextLayoutCache m_textLayouts;
 };

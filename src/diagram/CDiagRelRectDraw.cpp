@@ -123,13 +123,15 @@ void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
         Rect measured(rect.left + 1, rect.top, rect.right - 1, rect.bottom);
         dc.drawText(text, measured,
                     DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
-                        | DcText::NoPrefix);
+                        | DcText::NoPrefix,
+                    m_textLayouts, 2 * i);
         measured = NormalizeLogRect(measured);
         measured.bottom -= 1;
         const int alignment = line.PlaceText(measured, rect);
         dc.drawText(text, measured,
                     DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading | DcText::NoPrefix
-                        | alignmentFlag(alignment));
+                        | alignmentFlag(alignment),
+                    m_textLayouts, 2 * i + 1);
         GrowBounds(bounds, measured);
         (*m_pTextRects)[i] = measured.translated(-m_rect.left, -m_rect.top);
 

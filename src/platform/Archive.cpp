@@ -6,6 +6,7 @@
 #include "SerialObject.h"
 #include "Win1252.h"
 
+#include <QBuffer>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QSysInfo>
@@ -41,7 +42,22 @@ Archive::Archive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode)
     if (auto *file = qobject_cast<QFileDevice *>(device))
         m_fileName = file->fileName();
     if (mode == Load) {
+        // The index space grows with every record: a project's records take
+        // some fifty bytes each on average, and room for one per 32 bytes
+        // spares the table's moves as it grows.
+        if (const qint64 left = remaining(); left > 0)
+            m_loaded.reserve(size_t(left / 32) + 1);
         m_loaded.resize(1);
+        // A buffer in memory is read where it lies, not copied block by block:
+        // the device stands at its end, and flush() hands back what was not read.
+        if (auto *buffer = qobject_cast<QBuffer *>(device); buffer && buffer->isReadable()) {
+            const QByteArray &data = buffer->data();
+            const qint64 at = buffer->pos();
+            if (at >= 0 && at <= data.size() && buffer->seek(data.size())) {
+                m_cur = data.constData() + at;
+                m_end = data.constData() + data.size();
+            }
+        }
     } else {
         // Output goes straight into a block of fixed size, [m_cur, m_end) free.
         m_buffer.resize(kBlockSize);
@@ -593,6 +609,12 @@ SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew)
     if (isNew)
         *isNew = true;
     return object;
+}
+
+void Archive::reserveObjects(size_t count)
+{
+    checkStoring();
+    m_storedObjects.reserve(count);
 }
 
 uint32_t Archive::objectSchema()

@@ -102,6 +102,10 @@ public:
         return static_cast<T *>(readObject(T::staticClass(), isNew));
     }
 
+    // Storing: makes room for about count objects in the index of what was
+    // written, so that a large store does not grow it step by step.
+    void reserveObjects(size_t count);
+
     // The schema stored with the class of the object being read, for classes
     // that accept older schemas; (uint32_t)-1 outside an object's read.
     uint32_t objectSchema();

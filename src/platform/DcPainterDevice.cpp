@@ -2,9 +2,12 @@
 
 #include "DcOp.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStaticText>
 
 DcPainterDevice::DcPainterDevice(QPainter *painter, bool printing)
     : m_painter(painter), m_printing(printing)
@@ -140,7 +143,59 @@ void DcPainterDevice::paintText(const DcOp &op)
         if (op.state.bkMode == DcBkMode::Opaque)
             p.fillRect(cell, ColorFromRef(op.state.bkColor));
         p.setBackgroundMode(Qt::TransparentMode);
-        p.drawText(QPointF(run.cellOffset.x(), run.cellOffset.y() + op.ascent), run.text);
+        const QPointF baseline(run.cellOffset.x(), run.cellOffset.y() + op.ascent);
+        if (m_printing)
+            p.drawText(baseline, run.text);
+        else
+            drawShapedText(p, baseline, run.text, op.qfont);
         p.restore();
     }
+}
+
+namespace {
+
+// The shaped glyphs of the texts drawn on screen, by text and font: a repaint
+// draws the same texts at other places, and shaping them is the larger part
+// of drawing them. Emptied when it grows past what a few large diagrams show.
+struct ShapedKey
+{
+    QString text;
+    QFont font;
+    friend bool operator==(const ShapedKey &, const ShapedKey &) = default;
+};
+
+size_t qHash(const ShapedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+struct Shaped
+{
+    QStaticText text;
+    qreal ascent = 0;
+};
+
+constexpr qsizetype MaxShapedTexts = 20000;
+
+} // namespace
+
+void DcPainterDevice::drawShapedText(QPainter &p, const QPointF &baseline, const QString &text,
+                                     const QFont &font)
+{
+    static QHash<ShapedKey, Shaped> shaped;
+    ShapedKey key{text, font};
+    auto it = shaped.find(key);
+    if (it == shaped.end()) {
+        if (shaped.size() >= MaxShapedTexts)
+            shaped.clear();
+        Shaped s;
+        s.text.setText(text);
+        s.text.setTextFormat(Qt::PlainText);
+        s.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        s.ascent = QFontMetricsF(font).ascent();
+        it = shaped.insert(std::move(key), std::move(s));
+    }
+    // A static text stands by its top left; the line's baseline lies the
+    // font's ascent below that.
+    p.drawStaticText(QPointF(baseline.x(), baseline.y() - it->ascent), it->text);
 }

@@ -2,7 +2,10 @@
 
 #include "DcDevice.h"
 
+class QFont;
 class QPainter;
+class QPointF;
+class QString;
 
 // Renders a drawing context's calls with a QPainter: a widget in its paint
 // event, a QImage, a QPrinter or a QSvgGenerator. The painter's transform is
@@ -25,6 +28,9 @@ public:
 
 private:
     void paintText(const DcOp &op);
+    // Draws one line of text at its baseline, shaped once for every paint.
+    static void drawShapedText(QPainter &p, const QPointF &baseline, const QString &text,
+                               const QFont &font);
 
     QPainter *m_painter;
     int m_dpiX = 96;

@@ -2,6 +2,7 @@
 
 #include "DcDevice.h"
 #include "DcTextLayout.h"
+#include "DcTextLayoutCache.h"
 
 #include <QTransform>
 
@@ -430,9 +431,18 @@ void DrawContext::strokeAndFillPath()
 
 const DcFontMetrics &DrawContext::fontMetrics() const
 {
-    if (!m_metrics || !(m_metrics->font() == m_state.font))
-        m_metrics.emplace(m_state.font);
-    return *m_metrics;
+    constexpr size_t Kept = 4;
+    for (size_t i = 0; i < m_metrics.size(); ++i) {
+        if (m_metrics[i].font() == m_state.font) {
+            if (i > 0)
+                std::swap(m_metrics[i], m_metrics[0]); // the most recent first
+            return m_metrics[0];
+        }
+    }
+    if (m_metrics.size() == Kept)
+        m_metrics.pop_back();
+    m_metrics.insert(m_metrics.begin(), DcFontMetrics(m_state.font));
+    return m_metrics[0];
 }
 
 Size DrawContext::textExtent(const QString &text) const
@@ -475,9 +485,21 @@ void DrawContext::addTextRuns(DcOp &op) const
 
 int DrawContext::drawText(const QString &text, Rect &rect, uint32_t format)
 {
-    const DcFontMetrics &m = fontMetrics();
+    const DcTextLayout layout(text, format, rect.right - rect.left, fontMetrics());
+    return drawLayout(text, layout, rect, format);
+}
+
+int DrawContext::drawText(const QString &text, Rect &rect, uint32_t format,
+                          DcTextLayoutCache &cache, size_t slot)
+{
+    return drawLayout(text, cache.layout(slot, text, format, rect.right - rect.left, fontMetrics()),
+                      rect, format);
+}
+
+int DrawContext::drawLayout(const QString &text, const DcTextLayout &layout, Rect &rect,
+                            uint32_t format)
+{
     const int rectWidth = rect.right - rect.left;
-    const DcTextLayout layout(text, format, rectWidth, m);
     const int down = m_mapping.isYUp() ? -1 : 1;
     const int height = layout.height();
 

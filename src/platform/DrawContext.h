@@ -16,6 +16,8 @@
 #include <vector>
 
 class DcDevice;
+class DcTextLayout;
+class DcTextLayoutCache;
 
 // Text metrics of the selected font, in logical units.
 struct DcTextMetrics
@@ -129,6 +131,9 @@ public:
     // draws nothing and sets the rectangle's right and bottom to the text's
     // extent (bottom below top in the mapping's sense).
     int drawText(const QString &text, Rect &rect, uint32_t format);
+    // The same, the line breaks kept in the cache's slot for the next paint.
+    int drawText(const QString &text, Rect &rect, uint32_t format, DcTextLayoutCache &cache,
+                 size_t slot);
     // One line at a point, aligned by the text alignment, turned by the font's
     // escapement.
     void textOut(const Point &p, const QString &text);
@@ -159,6 +164,7 @@ private:
     void emitOp(DcOp &op);
     qreal devicePenWidth() const;
     void addTextRuns(DcOp &op) const;
+    int drawLayout(const QString &text, const DcTextLayout &layout, Rect &rect, uint32_t format);
 
     DcDevice *m_device;
     DcMapping m_mapping;
@@ -176,5 +182,7 @@ private:
     bool m_hasBounds = false;
     QRectF m_bounds;
 
-    mutable std::optional<DcFontMetrics> m_metrics;
+    // The metrics of the fonts selected last: symbols and lines drawn in
+    // turn switch between a few fonts.
+    mutable std::vector<DcFontMetrics> m_metrics;
 };

@@ -18,11 +18,49 @@ size_t PointerNumbers::slotFor(const void *key) const
     return size_t((unit + ((region * 0x9E3779B97F4A7C15ull) >> m_shift)) & (m_slots.size() - 1));
 }
 
-void PointerNumbers::grow()
+namespace {
+
+// The largest table given up on this thread, kept for the next one: a store
+// of a large project is repeated with every save, and a table of fresh memory
+// costs a page fault every few slots before it holds anything.
+template <class Slot> std::vector<Slot> &spareSlots()
+{
+    thread_local std::vector<Slot> spare;
+    return spare;
+}
+
+template <class Slot> void giveUp(std::vector<Slot> &slots)
+{
+    std::vector<Slot> &spare = spareSlots<Slot>();
+    if (slots.capacity() > spare.capacity()) {
+        spare.swap(slots);
+        spare.clear();
+    }
+}
+
+} // namespace
+
+PointerNumbers::~PointerNumbers()
+{
+    giveUp(m_slots);
+}
+
+void PointerNumbers::reserve(size_t count)
+{
+    size_t size = m_slots.empty() ? kFirstSize : m_slots.size();
+    while (size < count * 2)
+        size *= 2;
+    if (size > m_slots.size())
+        grow(size);
+}
+
+void PointerNumbers::grow(size_t size)
 {
     std::vector<Slot> old;
     old.swap(m_slots);
-    const size_t size = old.empty() ? kFirstSize : old.size() * 2;
+    std::vector<Slot> &spare = spareSlots<Slot>();
+    if (spare.capacity() >= size)
+        m_slots.swap(spare);
     m_slots.assign(size, Slot{});
     m_shift = 64;
     for (size_t s = size; s > 1; s >>= 1)
@@ -36,12 +74,13 @@ void PointerNumbers::grow()
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
+    giveUp(old);
 }
 
 uint32_t &PointerNumbers::findOrAdd(const void *key)
 {
     if ((m_count + 1) * 2 > m_slots.size())
-        grow();
+        grow(m_slots.empty() ? kFirstSize : m_slots.size() * 2);
     const size_t mask = m_slots.size() - 1;
     size_t i = slotFor(key);
     while (m_slots[i].key) {

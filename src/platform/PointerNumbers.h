@@ -11,10 +11,17 @@
 class PointerNumbers
 {
 public:
+    PointerNumbers() = default;
+    ~PointerNumbers();
+    PointerNumbers(const PointerNumbers &) = delete;
+    PointerNumbers &operator=(const PointerNumbers &) = delete;
+
     // The number kept for key (not null), or a new entry holding 0 for the
     // caller to set. The reference holds until the next call.
     uint32_t &findOrAdd(const void *key);
     size_t size() const { return m_count; }
+    // Makes room for count keys at once, sparing the table's growth.
+    void reserve(size_t count);
 
 private:
     struct Slot
@@ -23,7 +30,7 @@ private:
         uint32_t number = 0;
     };
     size_t slotFor(const void *key) const;
-    void grow();
+    void grow(size_t size);
 
     std::vector<Slot> m_slots; // a power of two, at most half used
     size_t m_count = 0;

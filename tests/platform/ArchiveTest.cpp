@@ -293,3 +293,32 @@ TEST(ArchiveTest, WriteFailureIsReported)
     ar << uint32_t(7);
     EXPECT_THROW(ar.flush(), FileException);
 }
+
+// A buffer in memory is read where it lies: from where the buffer stood, with
+// positions in its own terms, handing back what was not read, and refusing to
+// read past its end.
+TEST(ArchiveTest, BufferReadsInPlaceFromItsPosition)
+{
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        Archive ar(&out, Archive::Store);
+        ar << uint8_t(9) << uint32_t(7) << QStringLiteral("seven") << uint16_t(0xBEEF);
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(1);
+    {
+        Archive ar(&buffer, Archive::Load);
+        EXPECT_EQ(ar.pos(), 1);
+        EXPECT_EQ(ar.remaining(), bytes.size() - 1);
+        EXPECT_EQ(ar.read<uint32_t>(), 7u);
+        EXPECT_EQ(ar.readString(), QStringLiteral("seven"));
+        EXPECT_EQ(ar.pos(), 1 + 4 + 6);
+    }
+    EXPECT_EQ(buffer.pos(), 1 + 4 + 6);
+    Archive rest(&buffer, Archive::Load);
+    EXPECT_EQ(rest.read<uint16_t>(), 0xBEEF);
+    EXPECT_THROW(rest.read<uint8_t>(), ArchiveException);
+}

@@ -35,3 +35,24 @@ TEST(PointerNumbersTest, EveryAddressKeepsItsNumberThroughGrowth)
         EXPECT_EQ(numbers.size(), kCount);
     }
 }
+
+// A table made room for at once keeps every number, and a table made after one
+// was given up (whose memory it may take over) starts empty.
+TEST(PointerNumbersTest, ReservedAndLaterTablesStartEmpty)
+{
+    const auto key = [](uint32_t i) { return reinterpret_cast<const void *>(0x20000 + i * 32); };
+    constexpr uint32_t kCount = 40000;
+    for (int round = 0; round < 2; ++round) {
+        PointerNumbers numbers;
+        if (round == 0)
+            numbers.reserve(kCount);
+        for (uint32_t i = 1; i <= kCount; ++i) {
+            uint32_t &number = numbers.findOrAdd(key(i));
+            ASSERT_EQ(number, 0u) << "round " << round << " key " << i;
+            number = i;
+        }
+        for (uint32_t i = 1; i <= kCount; ++i)
+            ASSERT_EQ(numbers.findOrAdd(key(i)), i) << "round " << round << " key " << i;
+        EXPECT_EQ(numbers.size(), kCount);
+    }
+}

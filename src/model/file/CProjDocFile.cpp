@@ -90,6 +90,7 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
+        ar.reserveObjects(m_objects.size());
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);

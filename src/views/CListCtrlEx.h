@@ -65,6 +65,8 @@ public:
     // The list row of an attribute, -1 when it has none.
     int listRowOf(int32_t atrId) const;
     QWidget *editor() const { return m_editor; }
+    // A value committed by the editor is being written to the model.
+    bool isStoring() const { return m_storing; }
     QString valueText(const Row &row) const;
 
     // Told, when a row becomes current in type mode, whether its default may
@@ -111,4 +113,5 @@ private:
     QPointer<QWidget> m_editor; // owned by the widget tree; deletes itself
     std::function<void(bool)> m_reset;
     bool m_filling = false;
+    bool m_storing = false;
 };

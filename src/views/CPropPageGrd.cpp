@@ -10,6 +10,8 @@
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDrawTech.h"
+#include "DrawTechCombo.h"
+#include "CObjType.h"
 #include "CObj.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
@@ -187,10 +189,7 @@ void CPropPageGrd::fillCombos()
     m_loading = true;
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
     FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
-    QComboBox *techniques = combo(IdDrawTech);
-    techniques->clear();
-    for (const auto &tech : TypeDictionary::current().DrawTechList)
-        techniques->addItem(tech->m_name, tech->m_id);
+    FillDrawTechCombo(combo(IdDrawTech), type ? type->m_id : 0);
     QComboBox *gridLines = combo(IdGridLines);
     gridLines->clear();
     for (int n = 1; n <= MaxGridLines; ++n)

@@ -356,6 +356,7 @@ void CListCtrlEx::OpenEditor()
         auto *combo = new CScrCombo(this, subject, callbacks, viewport());
         combo->setObjectName(QString::number(ComboId));
         m_editor = combo;
+        m_editor->installEventFilter(this);
         placeEditor();
         combo->start(text);
         break;
@@ -364,6 +365,7 @@ void CListCtrlEx::OpenEditor()
         // Values picked in a dialog are not typed: a button beside the text opens the picker.
         auto *button = new CScrButton(this, subject, callbacks, m_element, viewport());
         m_editor = button;
+        m_editor->installEventFilter(this);
         placeEditor();
         button->start();
         break;
@@ -375,6 +377,7 @@ void CListCtrlEx::OpenEditor()
             edit->setMaxLength(atr->m_length);
         edit->installEventFilter(new AtrKeyFilter(atr->m_dataType, edit));
         m_editor = edit;
+        m_editor->installEventFilter(this);
         placeEditor();
         edit->start(text);
         break;
@@ -384,6 +387,7 @@ void CListCtrlEx::OpenEditor()
 
 void CListCtrlEx::placeEditor()
 {
+    const QScopedValueRollback<bool> moving(m_movingEditor, true);
     QTreeWidgetItem *item = currentItem();
     if (!m_editor || !item)
         return;
@@ -517,8 +521,22 @@ void CListCtrlEx::mousePressEvent(QMouseEvent *event)
         OpenEditor();
 }
 
+bool CListCtrlEx::eventFilter(QObject *watched, QEvent *event)
+{
+    // The focus leaving the editor for another control ends the edit, with
+    // its value; a list dropping down, another window coming to the front,
+    // or the grid moving its editor does not.
+    if (event->type() == QEvent::FocusOut && watched == m_editor && !m_movingEditor) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            EndEdit();
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
 void CListCtrlEx::scrollContentsBy(int dx, int dy)
 {
+    const QScopedValueRollback<bool> moving(m_movingEditor, true);
     if (m_editor)
         m_editor->hide();
     QTreeWidget::scrollContentsBy(dx, dy);

@@ -86,6 +86,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -114,4 +115,5 @@ private:
     std::function<void(bool)> m_reset;
     bool m_filling = false;
     bool m_storing = false;
+    bool m_movingEditor = false; // hiding the editor while it moves is no leaving
 };

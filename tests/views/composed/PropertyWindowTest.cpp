@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -830,4 +831,31 @@ TEST_F(PropertyWindowTest, DeleteClearsTheGridsSelectedTextElseDeletesTheShownEl
     EXPECT_NE(view->shownElement(), deleted);
     for (const auto &entry : view->history())
         EXPECT_NE(entry.obj, deleted);
+}
+
+TEST_F(PropertyWindowTest, ClickingAnotherFieldStoresTheGridsTypedValue)
+{
+    CObj *unit = objectsOf(OrgUnit).front();
+    CPropVw2 *view = openProperties(unit);
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    clickValue(grid, AtrRemark);
+    CScrEdit *edit = lineEditor(grid);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("left behind"));
+    const int32_t trx = m_demo->undoTrxCount();
+
+    // Scrolling keeps the edit.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(0);
+    ComposedApp::processEvents();
+    EXPECT_EQ(grid->editor(), edit);
+
+    QTest::mouseClick(view->descriptionEdit(), Qt::LeftButton);
+    ComposedApp::processEvents();
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(valueOf(unit, AtrRemark), QStringLiteral("left behind"));
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
 }

@@ -58,32 +58,40 @@ void CScrEdit::EndEdit(bool commit, int direction, bool destroy)
               destroy);
 }
 
+bool CScrEdit::StoreValue(QWidget *owner, const Subject &subject, const Callbacks &callbacks,
+                          const Variant &newValue, const QString *typed)
+{
+    if (newValue == subject.value)
+        return false;
+    QString error;
+    bool valid = true;
+    if (typed && subject.atr && !subject.atr->CheckInput(*typed, true, error)) {
+        valid = false;
+    } else if ((!typed || !typed->isEmpty()) && callbacks.validate
+               && !callbacks.validate(subject.doc, subject.context, subject.obj, subject.atr,
+                                      newValue, &error)) {
+        valid = false;
+    }
+    if (!valid) {
+        if (!error.isEmpty())
+            Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+        QApplication::beep();
+        return false;
+    }
+    if (callbacks.commit)
+        callbacks.commit(subject.obj, subject.atr, newValue, owner, subject.extra);
+    if (callbacks.afterChange)
+        callbacks.afterChange(subject.doc, subject.context, subject.obj, subject.atr, newValue,
+                              owner);
+    return true;
+}
+
 void CScrEdit::FinishEnd(QWidget *editor, QWidget *owner, const Subject &subject,
                          const Callbacks &callbacks, const Variant *newValue,
                          const QString *typed, int direction, bool destroy)
 {
-    if (newValue && !(*newValue == subject.value)) {
-        QString error;
-        bool valid = true;
-        if (typed && subject.atr && !subject.atr->CheckInput(*typed, true, error)) {
-            valid = false;
-        } else if ((!typed || !typed->isEmpty()) && callbacks.validate
-                   && !callbacks.validate(subject.doc, subject.context, subject.obj, subject.atr,
-                                          *newValue, &error)) {
-            valid = false;
-        }
-        if (!valid) {
-            if (!error.isEmpty())
-                Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
-            QApplication::beep();
-        } else {
-            if (callbacks.commit)
-                callbacks.commit(subject.obj, subject.atr, *newValue, owner, subject.extra);
-            if (callbacks.afterChange)
-                callbacks.afterChange(subject.doc, subject.context, subject.obj, subject.atr,
-                                      *newValue, owner);
-        }
-    }
+    if (newValue)
+        StoreValue(owner, subject, callbacks, *newValue, typed);
     if (callbacks.ended)
         callbacks.ended(owner);
     if (direction == MoveDown && callbacks.moveDown)

@@ -92,6 +92,12 @@ public:
                           const Callbacks &callbacks, const Variant *newValue,
                           const QString *typed, int direction, bool destroy);
 
+    // Checks a new value as the end does and, when it differs from the
+    // subject's and passes, hands it to the commit and after-change
+    // callbacks: true when it was handed on.
+    static bool StoreValue(QWidget *owner, const Subject &subject, const Callbacks &callbacks,
+                           const Variant &newValue, const QString *typed);
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

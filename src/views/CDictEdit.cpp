@@ -4,6 +4,7 @@
 
 #include "CAtrType.h"
 
+#include "NumberedMessages.h"
 #include "StringTable.h"
 
 #include "Prompt.h"
@@ -56,6 +57,14 @@ bool CDictEdit::ValidateValue(bool commit)
     }
     m_validated = true;
     return true;
+}
+
+void CDictEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // The status bar says what the field asks for.
+    if (m_atr)
+        ShowStatusMessage(m_atr->m_prompt, false, false);
 }
 
 void CDictEdit::focusOutEvent(QFocusEvent *event)

@@ -1,15 +1,19 @@
 #include "CListCtrlEx.h"
 
 #include "AtrKeyFilter.h"
+#include "CScrButton.h"
 #include "CScrCombo.h"
 
 #include "CScrEdit.h"
+#include "DrawTechCombo.h"
 
 #include "AtrHooks.h"
 #include "CAtrType.h"
 #include "CAtrTypeVal.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
+#include "CDrawTech.h"
+#include "CLayTempl.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -21,6 +25,7 @@
 #include "Prompt.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -37,6 +42,8 @@ enum : int32_t {
     ProjectTypeId = 9,
     SettingsTypeId = 10,
     AtrRootObject = 86,
+    AtrLayTempl = 96,
+    AtrDrawTech = 112,
     NotEditableMsg = 22,
 };
 
@@ -235,6 +242,16 @@ QString CListCtrlEx::valueText(const Row &row) const
         return QString::asprintf("R=%d; G=%d; B=%d", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
                                  rgb & 0xFF);
     }
+    if (atr->m_id == AtrLayTempl || atr->m_id == AtrDrawTech) {
+        int32_t id = 0;
+        VarToLong(row.value, id);
+        if (atr->m_id == AtrLayTempl) {
+            const CLayTempl *templ = FindLayTemplById(id);
+            return templ ? templ->m_name : QString();
+        }
+        const CDrawTech *tech = FindDrawTechById(id);
+        return tech ? DrawTechText(tech) : QString();
+    }
     if (atr->m_id == AtrRootObject && m_doc) {
         int32_t id = 0;
         VarToLong(row.value, id);
@@ -339,13 +356,20 @@ void CListCtrlEx::OpenEditor()
         auto *combo = new CScrCombo(this, subject, callbacks, viewport());
         combo->setObjectName(QString::number(ComboId));
         m_editor = combo;
+        m_editor->installEventFilter(this);
         placeEditor();
         combo->start(text);
         break;
     }
-    case CAtrType::LovDialog:
-        // Values picked in a dialog are not typed.
-        return;
+    case CAtrType::LovDialog: {
+        // Values picked in a dialog are not typed: a button beside the text opens the picker.
+        auto *button = new CScrButton(this, subject, callbacks, m_element, viewport());
+        m_editor = button;
+        m_editor->installEventFilter(this);
+        placeEditor();
+        button->start();
+        break;
+    }
     default: {
         auto *edit = new CScrEdit(this, subject, callbacks, viewport());
         edit->setObjectName(QString::number(EditId));
@@ -353,6 +377,7 @@ void CListCtrlEx::OpenEditor()
             edit->setMaxLength(atr->m_length);
         edit->installEventFilter(new AtrKeyFilter(atr->m_dataType, edit));
         m_editor = edit;
+        m_editor->installEventFilter(this);
         placeEditor();
         edit->start(text);
         break;
@@ -362,6 +387,7 @@ void CListCtrlEx::OpenEditor()
 
 void CListCtrlEx::placeEditor()
 {
+    const QScopedValueRollback<bool> moving(m_movingEditor, true);
     QTreeWidgetItem *item = currentItem();
     if (!m_editor || !item)
         return;
@@ -370,7 +396,13 @@ void CListCtrlEx::placeEditor()
         m_editor->hide();
         return;
     }
-    m_editor->setGeometry(cell);
+    if (qobject_cast<CScrButton *>(m_editor)) {
+        // The button sits at the right of the cell, next to the drawn text.
+        const int side = cell.height();
+        m_editor->setGeometry(cell.right() - side + 1, cell.top(), side, side);
+    } else {
+        m_editor->setGeometry(cell);
+    }
     m_editor->show();
 }
 
@@ -380,6 +412,8 @@ void CListCtrlEx::EndEdit()
         edit->EndEditCommit();
     else if (auto *combo = qobject_cast<CScrCombo *>(m_editor))
         combo->EndEdit(true, CScrEdit::NoMove, true);
+    else if (auto *button = qobject_cast<CScrButton *>(m_editor))
+        button->EndEdit(CScrEdit::NoMove, true);
     m_editor = nullptr;
 }
 
@@ -389,6 +423,8 @@ void CListCtrlEx::CancelEdit()
         edit->EndEditCancel();
     else if (auto *combo = qobject_cast<CScrCombo *>(m_editor))
         combo->EndEdit(false, CScrEdit::NoMove, true);
+    else if (auto *button = qobject_cast<CScrButton *>(m_editor))
+        button->EndEdit(CScrEdit::NoMove, true);
     m_editor = nullptr;
 }
 
@@ -418,6 +454,7 @@ void CListCtrlEx::onValueCommitted(CObj *obj, const CAtrType *atr, const Variant
             return;
     }
     auto *attr = const_cast<CAtrType *>(atr);
+    const QScopedValueRollback<bool> storing(m_storing, true);
     if (m_typeMode) {
         auto *type = const_cast<CObjType *>(attributeSource());
         if (SetAtrDefaultForType(type, attr, value, DefaultKind) <= 0)
@@ -484,8 +521,22 @@ void CListCtrlEx::mousePressEvent(QMouseEvent *event)
         OpenEditor();
 }
 
+bool CListCtrlEx::eventFilter(QObject *watched, QEvent *event)
+{
+    // The focus leaving the editor for another control ends the edit, with
+    // its value; a list dropping down, another window coming to the front,
+    // or the grid moving its editor does not.
+    if (event->type() == QEvent::FocusOut && watched == m_editor && !m_movingEditor) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            EndEdit();
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
 void CListCtrlEx::scrollContentsBy(int dx, int dy)
 {
+    const QScopedValueRollback<bool> moving(m_movingEditor, true);
     if (m_editor)
         m_editor->hide();
     QTreeWidget::scrollContentsBy(dx, dy);

@@ -65,6 +65,8 @@ public:
     // The list row of an attribute, -1 when it has none.
     int listRowOf(int32_t atrId) const;
     QWidget *editor() const { return m_editor; }
+    // A value committed by the editor is being written to the model.
+    bool isStoring() const { return m_storing; }
     QString valueText(const Row &row) const;
 
     // Told, when a row becomes current in type mode, whether its default may
@@ -84,6 +86,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -111,4 +114,6 @@ private:
     QPointer<QWidget> m_editor; // owned by the widget tree; deletes itself
     std::function<void(bool)> m_reset;
     bool m_filling = false;
+    bool m_storing = false;
+    bool m_movingEditor = false; // hiding the editor while it moves is no leaving
 };

@@ -40,7 +40,9 @@ bool CPropPageAtt::UpdateData(bool save)
     if (save) {
         m_grid->EndEdit();
     } else {
-        m_grid->CancelEdit();
+        // A change the grid itself stores leaves its editor open (a picker's button).
+        if (!m_grid->isStoring())
+            m_grid->CancelEdit();
         m_grid->ReloadValues();
     }
     m_bModified = false;

@@ -1,5 +1,6 @@
 #include "CPropPageGrd.h"
 
+#include "CDictCombo.h"
 #include "CDictEdit.h"
 #include "AtrValueCombo.h"
 #include "CPropVw2.h"
@@ -10,6 +11,8 @@
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDrawTech.h"
+#include "DrawTechCombo.h"
+#include "CObjType.h"
 #include "CObj.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
@@ -71,7 +74,7 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
         grid->addWidget(edit, row++, 1);
     };
     const auto addCombo = [&](int id, const char *label) {
-        auto *combo = new QComboBox(this);
+        auto *combo = new CDictCombo(this);
         SetDlgItemId(combo, id);
         grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
         grid->addWidget(combo, row++, 1);
@@ -187,10 +190,7 @@ void CPropPageGrd::fillCombos()
     m_loading = true;
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
     FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
-    QComboBox *techniques = combo(IdDrawTech);
-    techniques->clear();
-    for (const auto &tech : TypeDictionary::current().DrawTechList)
-        techniques->addItem(tech->m_name, tech->m_id);
+    FillDrawTechCombo(combo(IdDrawTech), type ? type->m_id : 0);
     QComboBox *gridLines = combo(IdGridLines);
     gridLines->clear();
     for (int n = 1; n <= MaxGridLines; ++n)
@@ -228,8 +228,9 @@ bool CPropPageGrd::UpdateData(bool save)
         edit(field.id)->setModified(false);
     }
     for (const Field &field : m_combos) {
-        QComboBox *control = combo(field.id);
-        control->setCurrentIndex(control->findData(value(field.atrId)));
+        auto *control = static_cast<CDictCombo *>(combo(field.id));
+        control->SetCurItemData(value(field.atrId));
+        control->SetReadOnly(!writable());
     }
     for (const Field &field : m_checks)
         check(field.id)->setChecked(value(field.atrId) != 0);

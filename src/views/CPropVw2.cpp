@@ -10,12 +10,14 @@
 #include "CPropPagePrd.h"
 #include "CPropPageRel.h"
 #include "CPropPageTxt.h"
+#include "CScrEdit.h"
 #include "FlowProducts.h"
 #include "DocReference.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
+#include "CDictObjType.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CDictVwObj.h"
@@ -38,6 +40,8 @@
 #include "Prompt.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +59,8 @@ enum : int32_t {
     AtrProjectName = 1014,
     AtrProjectDesc = 1080,
     AtrShortDesc = 61,
+    AtrRole = 1042,
+    ParticipationTypeId = 48,
 };
 constexpr int SymbolOle = 9;
 constexpr int SymbolSimple = 13;
@@ -100,6 +106,8 @@ void CPropVw2::buildForm()
     m_label2 = new QLabel(this);
     m_descEdit = new CDictEdit(this);
     m_descEdit->setObjectName(QStringLiteral("1003"));
+    m_comboRole = new QComboBox(this);
+    m_comboRole->setObjectName(QStringLiteral("1141"));
     m_label3 = new QLabel(this);
     m_destEdit = new QLineEdit(this);
     m_destEdit->setObjectName(QStringLiteral("1002"));
@@ -110,6 +118,8 @@ void CPropVw2::buildForm()
     form->addWidget(m_sourceButton, 0, 2);
     form->addWidget(m_label2, 1, 0);
     form->addWidget(m_descEdit, 1, 1);
+    // The role and the description share their row: one of them shows.
+    form->addWidget(m_comboRole, 1, 1);
     form->addWidget(m_label3, 2, 0);
     form->addWidget(m_destEdit, 2, 1);
     form->addWidget(m_destButton, 2, 2);
@@ -156,6 +166,11 @@ void CPropVw2::buildForm()
         if (!saveForm())
             m_bFormDirty = true;
     });
+    // A role chosen is stored at once.
+    connect(m_comboRole, &QComboBox::activated, this, [this] {
+        if (!saveForm())
+            m_bFormDirty = true;
+    });
     // Escape drops what the form holds.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
                                  Qt::WidgetWithChildrenShortcut);
@@ -195,6 +210,28 @@ void CPropVw2::registerCommands()
                          return m_nKind == KindObject && obj && obj->typeId() == DocRefTypeId;
                      },
                      [this] { OpenDocReference(m_pDoc, formObj()); });
+    // Edit commands serve a typed value in the grid first: with text selected
+    // there, Delete clears that text and not the element.
+    onGuardedCommand(CommandId::EditClear,
+                     [this] { return gridEditSelection() || deletableElement(); },
+                     [this] {
+                         if (CScrEdit *edit = gridEditSelection())
+                             edit->del();
+                         else if (CObj *element = deletableElement()) {
+                             // What the grid holds is stored before the element is asked about.
+                             m_pageAtt->grid()->EndEditIfAny();
+                             DeleteElement(element);
+                         }
+                     });
+    onGuardedCommand(CommandId::EditCopy, [this] { return gridEditSelection() != nullptr; },
+                     [this] { gridEditSelection()->copy(); });
+    onGuardedCommand(CommandId::EditCut, [this] { return gridEditSelection() != nullptr; },
+                     [this] { gridEditSelection()->cut(); });
+    onGuardedCommand(CommandId::EditPaste,
+                     [this] {
+                         return gridEdit() && !QGuiApplication::clipboard()->text().isEmpty();
+                     },
+                     [this] { gridEdit()->paste(); });
     onGuardedCommand(CmdSyncSelection,
                      [this] { return m_pObj && m_pObj->isKindOf(CObj::staticClass()); },
                      [this] { projDoc()->UpdateAllViews(this, HintSelectObject, m_pObj); });
@@ -259,6 +296,27 @@ void CPropVw2::noteActivePage(CDictPPg *page)
     auto it = FindHistoryEntry(nullptr, nullptr);
     if (it != m_history.end())
         it->page = page->templateId();
+}
+
+CScrEdit *CPropVw2::gridEdit() const
+{
+    return qobject_cast<CScrEdit *>(m_pageAtt->grid()->editor());
+}
+
+CScrEdit *CPropVw2::gridEditSelection() const
+{
+    CScrEdit *edit = gridEdit();
+    return edit && edit->hasSelectedText() ? edit : nullptr;
+}
+
+CObj *CPropVw2::deletableElement() const
+{
+    if (!m_pDoc || m_pDoc->IsReadOnly())
+        return nullptr;
+    // A symbol goes with its element; one that stands for nothing is not deleted here.
+    SerialObject *element = modelElement();
+    return element && element->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(element)
+                                                              : nullptr;
 }
 
 bool CPropVw2::DeleteElement(CObj *element)
@@ -508,8 +566,8 @@ const CAtrType *CPropVw2::descAtr() const
 void CPropVw2::loadForm()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{m_label1, m_nameEdit, m_sourceButton,
-                                                       m_label2, m_descEdit, m_label3, m_destEdit,
-                                                       m_destButton})
+                                                       m_label2, m_descEdit, m_comboRole, m_label3,
+                                                       m_destEdit, m_destButton})
         w->hide();
     const bool readOnly = !m_pDoc || m_pDoc->IsReadOnly();
     auto fill = [&](QLabel *label, CDictEdit *edit, const CAtrType *atr, bool required) {
@@ -536,20 +594,64 @@ void CPropVw2::loadForm()
         m_nameEdit->setReadOnly(true);
         m_nameEdit->setText(source ? source->GetDisplayName(3) : QString());
         m_label2->setText(rel && rel->relType() ? rel->relType()->m_relName : QString());
+        if (const CAtrType *role = roleAtr()) {
+            // A participation shows its role where other relations show their text.
+            Variant value;
+            roleHolder()->GetAtrValue(role, value);
+            int32_t current = 0;
+            VarToLong(value, current);
+            int selected = -1;
+            m_comboRole->clear();
+            for (const CAtrType::ComboItem &item : role->valueComboItems(current, &selected))
+                m_comboRole->addItem(item.text, item.data);
+            m_comboRole->setCurrentIndex(selected);
+            m_comboRole->setEnabled(!readOnly);
+            m_comboRole->show();
+        }
         m_label3->setText(typeName(target));
         m_destEdit->setText(target ? target->GetDisplayName(3) : QString());
         m_sourceButton->setEnabled(source != nullptr);
         m_destButton->setEnabled(target != nullptr);
         for (QWidget *w : std::initializer_list<QWidget *>{m_label1, m_nameEdit, m_sourceButton,
-                                                           m_label2, m_label3, m_destEdit,
-                                                           m_destButton})
+                                                           m_label3, m_destEdit, m_destButton})
             w->show();
+        m_label2->setHidden(m_comboRole->isVisibleTo(this));
     } else if (m_pObj) {
         fill(m_label1, m_nameEdit, nameAtr(), true);
         fill(m_label2, m_descEdit, descAtr(), false);
     }
     m_bFormDirty = false;
     UpdateFrameTitle();
+}
+
+CObj *CPropVw2::roleHolder() const
+{
+    auto *rel = dynamic_cast<CDictRel *>(formObj());
+    const CDictRelType *type = rel ? rel->relType() : nullptr;
+    if (!type || !type->m_sub || type->m_sub->m_id != ParticipationTypeId)
+        return nullptr;
+    return rel->m_intermediate;
+}
+
+const CAtrType *CPropVw2::roleAtr() const
+{
+    const CObj *holder = roleHolder();
+    return holder && holder->type() ? holder->type()->findAtr(AtrRole) : nullptr;
+}
+
+bool CPropVw2::saveRole()
+{
+    const CAtrType *role = roleAtr();
+    if (!role || m_comboRole->isHidden() || m_comboRole->currentIndex() < 0)
+        return false;
+    CObj *holder = roleHolder();
+    Variant value;
+    holder->GetAtrValue(role, value);
+    const Variant before = value;
+    LongToVar(m_comboRole->currentData().toInt(), value);
+    if (value == before)
+        return false;
+    return holder->SetAtrValue(CObj::SetUndo, m_pDoc, role, value) > 0;
 }
 
 bool CPropVw2::formDirty() const
@@ -592,6 +694,7 @@ bool CPropVw2::saveForm()
     };
     store(name, m_nameEdit);
     store(desc, m_descEdit);
+    changed = saveRole() || changed;
     m_storing = false;
     m_bFormDirty = false;
     if (changed) {

@@ -21,7 +21,9 @@ class CPropPageGrd;
 class CPropPageGrm;
 class CPropPageRel;
 class CPropPageTxt;
+class CScrEdit;
 class CProjDoc;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,6 +106,8 @@ public:
     // The parts of the form and sheet (for the frame and for tests).
     CDictEdit *nameEdit() const { return m_nameEdit; }
     CDictEdit *descriptionEdit() const { return m_descEdit; }
+    // The participation's role, in place of the relation text.
+    QComboBox *roleCombo() const { return m_comboRole; }
     QTabWidget *sheet() const { return m_sheet; }
     CPropPageAtt *attributesPage() const { return m_pageAtt; }
     CPropPageBool *booleanPage() const { return m_pageBool; }
@@ -153,6 +157,17 @@ private:
     const CAtrType *nameAtr() const;
     const CAtrType *descAtr() const;
     CObj *formObj() const;
+    // The grid's typed value, and the same only while it has text selected.
+    CScrEdit *gridEdit() const;
+    CScrEdit *gridEditSelection() const;
+    // What Delete takes: the shown element (a symbol's element), none when
+    // the project is read-only or the element is not one of its objects.
+    CObj *deletableElement() const;
+    // The intermediate object whose role the combo shows, null when the
+    // shown relation has none.
+    CObj *roleHolder() const;
+    const CAtrType *roleAtr() const;
+    bool saveRole();
 
     CProjDoc *m_pDoc = nullptr;
     SerialObject *m_pObj = nullptr;
@@ -171,6 +186,7 @@ private:
     QPushButton *m_sourceButton = nullptr;
     QLabel *m_label2 = nullptr;
     CDictEdit *m_descEdit = nullptr;
+    QComboBox *m_comboRole = nullptr;
     QLabel *m_label3 = nullptr;
     QLineEdit *m_destEdit = nullptr;
     QPushButton *m_destButton = nullptr;

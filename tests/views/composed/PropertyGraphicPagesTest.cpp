@@ -2,6 +2,9 @@
 // its editor, and the diagram's own.
 #include "../../diagram/composed/DiagramEditorFixture.h"
 
+#include <CMainFrame.h>
+
+#include <CDictCombo.h>
 #include <CDictEdit.h>
 #include <CPropPageGra.h>
 #include <CPropPageGrd.h>
@@ -13,6 +16,9 @@
 #include <Variant.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -161,4 +167,48 @@ TEST_F(PropertyGraphicPagesTest, TheDiagramPageSetsItsFlagsAndColours)
     page->button(CPropPageGrd::IdBackground)->click();
     m_diagram->GetAtrValue(ObjAtr(m_diagram, 109), value);
     EXPECT_EQ(value.longValue(), 0x123456);
+}
+
+TEST_F(PropertyGraphicPagesTest, TheDiagramPagesChoicesAskForAValueAndMoveOnlyByTypedCharacters)
+{
+    m_view->GetParentFrame()->ActivateFrame();
+    ASSERT_TRUE(m_app.menuCommand(33023));
+    ComposedApp::processEvents();
+    auto *props = qobject_cast<CPropVw2 *>(m_doc->propertyView());
+    ASSERT_NE(props, nullptr);
+    CPropPageGrd *page = props->diagramGraphicPage();
+    ASSERT_GE(props->sheet()->indexOf(page), 0);
+    props->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+    auto *units = qobject_cast<CDictCombo *>(page->combo(CPropPageGrd::IdUnits));
+    ASSERT_NE(units, nullptr);
+    ASSERT_GE(units->count(), 2);
+
+    props->GetParentFrame()->ActivateFrame();
+    units->setFocus(Qt::TabFocusReason);
+    ComposedApp::processEvents();
+    QLabel *pane = nullptr;
+    for (QLabel *label : m_app.frame()->statusBar()->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Select a value from the list."))
+            pane = label;
+    }
+    EXPECT_NE(pane, nullptr);
+
+    // The arrows pass over the list; a typed character chooses, and is stored.
+    const int at = units->currentIndex();
+    const int32_t trx = m_doc->undoTrxCount();
+    QTest::keyClick(units, Qt::Key_Down);
+    EXPECT_EQ(units->currentIndex(), at);
+    const int other = at == 0 ? 1 : 0;
+    QTest::keyClicks(units, units->itemText(other).left(1));
+    ComposedApp::processEvents();
+    EXPECT_EQ(units->currentIndex(), other);
+    EXPECT_EQ(m_doc->undoTrxCount(), trx + 1);
+
+    // A read-only project: the choice refuses every key.
+    m_doc->setReadOnly(true);
+    page->UpdateData(false);
+    QTest::keyClicks(units, units->itemText(at).left(1));
+    EXPECT_EQ(units->currentIndex(), other);
+    m_doc->setReadOnly(false);
 }

@@ -11,7 +11,10 @@
 #include <CPropPage.h>
 #include <CPropPageAtt.h>
 #include <CPropPageBool.h>
+#include <CListBoxNot.h>
+#include <CPropPageRel.h>
 #include <CPropVw2.h>
+#include <CScrButton.h>
 #include <CScrEdit.h>
 #include <CTreeVw.h>
 
@@ -19,6 +22,8 @@
 #include <CAtrType.h>
 #include <CAtrTypeVal.h>
 #include <CObj.h>
+#include <CDictObj.h>
+#include <CDictRel.h>
 #include <CDictRelType.h>
 #include <CDictVwObjType.h>
 #include <CObjType.h>
@@ -30,11 +35,13 @@
 #include <ChildFrame.h>
 #include <CommandId.h>
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -597,4 +604,258 @@ TEST_F(PropertyWindowTest, TypePropertiesPageByKindOfType)
     EXPECT_EQ(dialog.sheet()->currentIndex(), 4);
     EXPECT_FALSE(dialog.pages()[0]->showCombo()->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.pages()[1]->showCombo()->isVisibleTo(&dialog));
+}
+
+TEST_F(PropertyWindowTest, AParticipationShowsItsRoleAndStoresTheOneChosen)
+{
+    constexpr int32_t Participation = 52;
+    constexpr int32_t AtrRole = 1042;
+    CObj *seller = findNamed(QStringLiteral("Salesperson"));
+    ASSERT_NE(seller, nullptr);
+    CPropVw2 *view = openProperties(seller);
+    ASSERT_NE(view, nullptr);
+
+    // From the person's relations, "-> Properties" of the participation.
+    view->sheet()->setCurrentWidget(view->relationsPage());
+    ComposedApp::processEvents();
+    CPropPageRel *page = view->relationsPage();
+    CDictRel *rel = nullptr;
+    for (int row = 0; row < page->relationList()->count() && !rel; ++row) {
+        if (page->relationAt(row) && page->relationAt(row)->typeId() == Participation) {
+            rel = page->relationAt(row);
+            page->relationList()->setCurrentRow(row);
+        }
+    }
+    ASSERT_NE(rel, nullptr);
+    ASSERT_NE(rel->m_intermediate, nullptr);
+    QTest::mouseClick(page->button(CPropPageRel::IdProperties), Qt::LeftButton);
+    ComposedApp::processEvents();
+    ASSERT_EQ(view->shownElement(), rel);
+
+    // The role shows in place of the relation's text, with the role it has.
+    const CAtrType *roleAtr = rel->m_intermediate->type()->findAtr(AtrRole);
+    ASSERT_NE(roleAtr, nullptr);
+    const auto storedRole = [&] {
+        Variant value;
+        rel->m_intermediate->GetAtrValue(roleAtr, value);
+        int32_t number = 0;
+        VarToLong(value, number);
+        return number;
+    };
+    QComboBox *role = view->roleCombo();
+    ASSERT_TRUE(role->isVisible());
+    const int32_t before = storedRole();
+    EXPECT_EQ(role->currentData().toInt(), before);
+    const int performer = role->findData(3);
+    ASSERT_GE(performer, 0);
+    ASSERT_NE(role->currentIndex(), performer);
+
+    // Chosen with the keys: each choice stored at once in an undo step, and the grid follows.
+    const int32_t trx = m_demo->undoTrxCount();
+    role->setFocus();
+    const int steps = performer - role->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(role, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ComposedApp::processEvents();
+    EXPECT_EQ(storedRole(), 3);
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + std::abs(steps));
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    const int gridRow = grid->listRowOf(AtrRole);
+    ASSERT_GE(gridRow, 0);
+    EXPECT_EQ(grid->topLevelItem(gridRow)->text(CListCtrlEx::ColValue), role->currentText());
+
+    // Undone, the window shows the role it had.
+    for (int i = 0; i < std::abs(steps); ++i)
+        ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    ComposedApp::processEvents();
+    EXPECT_EQ(storedRole(), before);
+    EXPECT_EQ(role->currentData().toInt(), before);
+
+    // A read-only project offers no choice.
+    m_demo->setReadOnly(true);
+    view->ShowObject(m_demo, rel, true, nullptr, 0);
+    EXPECT_FALSE(role->isEnabled());
+    m_demo->setReadOnly(false);
+}
+
+namespace {
+// An attribute whose values the dictionary has picked in a dialog and edited
+// in the grid, for as long as the scope lasts.
+class PickedInDialog
+{
+public:
+    explicit PickedInDialog(CAtrType *atr) : m_atr(atr), m_lov(atr->m_lovType), m_bin(atr->m_bin)
+    {
+        atr->m_lovType = CAtrType::LovDialog;
+        atr->m_bin = (atr->m_bin | 0x4 | 0x8 | 0x80) & ~0x100u;
+    }
+    ~PickedInDialog()
+    {
+        m_atr->m_lovType = m_lov;
+        m_atr->m_bin = m_bin;
+    }
+    PickedInDialog(const PickedInDialog &) = delete;
+    PickedInDialog &operator=(const PickedInDialog &) = delete;
+
+private:
+    CAtrType *m_atr;
+    int m_lov;
+    uint32_t m_bin;
+};
+} // namespace
+
+TEST_F(PropertyWindowTest, PickedValuesComeFromTheFolderBrowserAndTheColourDialog)
+{
+    constexpr int32_t SiteType = 142;
+    constexpr int32_t AtrSiteFolder = 1106;
+    constexpr int32_t AtrBackColour = 109;
+
+    // The site's folder: "..." opens the folder browser; the pick is stored in one step.
+    CObj *site = objectsOf(SiteType).front();
+    PickedInDialog folderPicked(site->type()->findAtr(AtrSiteFolder));
+    CPropVw2 *view = openProperties(site);
+    ASSERT_NE(view, nullptr);
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    clickValue(grid, AtrSiteFolder);
+    auto *button = qobject_cast<CScrButton *>(grid->editor());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("..."));
+    const int32_t trx = m_demo->undoTrxCount();
+    m_app.prompt().fileAnswers = {QStringLiteral("/srv/www/demo")};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ComposedApp::processEvents();
+    EXPECT_EQ(valueOf(site, AtrSiteFolder), QStringLiteral("/srv/www/demo"));
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
+    EXPECT_EQ(grid->topLevelItem(grid->listRowOf(AtrSiteFolder))->text(CListCtrlEx::ColValue),
+              QStringLiteral("/srv/www/demo"));
+    // Cancelled, or the same folder again: nothing stored. The button stays for another pick.
+    m_app.prompt().fileAnswers = {QString(), QStringLiteral("/srv/www/demo")};
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Return);
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
+    EXPECT_EQ(grid->editor(), button);
+    // Tab ends the button without storing and moves on.
+    const int at = grid->indexOfTopLevelItem(grid->currentItem());
+    QTest::keyClick(button, Qt::Key_Tab);
+    ComposedApp::processEvents();
+    EXPECT_NE(grid->editor(), static_cast<QWidget *>(button));
+    if (at + 1 < grid->topLevelItemCount()) {
+        EXPECT_EQ(grid->indexOfTopLevelItem(grid->currentItem()), at + 1);
+    }
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
+    if (grid->editor())
+        QTest::keyClick(grid->editor(), Qt::Key_Escape);
+
+    // A diagram's background: the colour dialog opens on the stored colour.
+    CObj *diagram = nullptr;
+    for (const auto &obj : m_demo->GetObjList()) {
+        if (obj->type() && obj->type()->findAtr(AtrBackColour)) {
+            diagram = obj.get();
+            break;
+        }
+    }
+    ASSERT_NE(diagram, nullptr);
+    PickedInDialog colourPicked(diagram->type()->findAtr(AtrBackColour));
+    ASSERT_NE(openProperties(diagram), nullptr);
+    clickValue(grid, AtrBackColour);
+    button = qobject_cast<CScrButton *>(grid->editor());
+    ASSERT_NE(button, nullptr);
+    Variant before;
+    diagram->GetAtrValue(diagram->type()->findAtr(AtrBackColour), before);
+    int32_t stored = 0;
+    VarToLong(before, stored);
+    QColor offered;
+    m_app.prompt().dialogAnswers = {[&offered](QDialog &dialog) {
+        auto *colours = qobject_cast<QColorDialog *>(&dialog);
+        if (!colours)
+            return int(QDialog::Rejected);
+        offered = colours->currentColor();
+        colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        return int(QDialog::Accepted);
+    }};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ComposedApp::processEvents();
+    EXPECT_EQ(offered, QColor((stored >> 16) & 0xFF, (stored >> 8) & 0xFF, stored & 0xFF));
+    Variant after;
+    diagram->GetAtrValue(diagram->type()->findAtr(AtrBackColour), after);
+    int32_t chosen = 0;
+    VarToLong(after, chosen);
+    EXPECT_EQ(chosen, 0x123456);
+    EXPECT_EQ(grid->topLevelItem(grid->listRowOf(AtrBackColour))->text(CListCtrlEx::ColValue),
+              QStringLiteral("R=18; G=52; B=86"));
+}
+
+TEST_F(PropertyWindowTest, DeleteClearsTheGridsSelectedTextElseDeletesTheShownElement)
+{
+    const std::vector<CObj *> units = objectsOf(OrgUnit);
+    ASSERT_GE(units.size(), 2u);
+    CPropVw2 *view = openProperties(units[0]);
+    ASSERT_NE(view, nullptr);
+    selectInTree(units[1]);
+    ASSERT_EQ(view->shownElement(), units[1]);
+    view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+
+    // Text selected in the grid's editor: Delete takes the text, not the unit.
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    clickValue(grid, AtrRemark);
+    CScrEdit *edit = lineEditor(grid);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("to go"));
+    edit->selectAll();
+    m_app.prompt().dialogsRun.clear();
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+    EXPECT_NE(findNamed(units[1]->GetName()), nullptr);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ComposedApp::processEvents();
+
+    // Read-only: nothing to delete.
+    m_demo->setReadOnly(true);
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditClear));
+    m_demo->setReadOnly(false);
+
+    // Otherwise the shown unit goes through the delete dialog, and leaves the window.
+    const QString name = units[1]->GetName();
+    const SerialObject *deleted = units[1];
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        return int(dialog.inherits("CDlgDelete") ? QDialog::Accepted : QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_app.prompt().dialogsRun, QStringList{QStringLiteral("CDlgDelete")});
+    EXPECT_EQ(findNamed(name), nullptr);
+    EXPECT_NE(view->shownElement(), nullptr);
+    EXPECT_NE(view->shownElement(), deleted);
+    for (const auto &entry : view->history())
+        EXPECT_NE(entry.obj, deleted);
+}
+
+TEST_F(PropertyWindowTest, ClickingAnotherFieldStoresTheGridsTypedValue)
+{
+    CObj *unit = objectsOf(OrgUnit).front();
+    CPropVw2 *view = openProperties(unit);
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    CListCtrlEx *grid = view->attributesPage()->grid();
+    clickValue(grid, AtrRemark);
+    CScrEdit *edit = lineEditor(grid);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("left behind"));
+    const int32_t trx = m_demo->undoTrxCount();
+
+    // Scrolling keeps the edit.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(0);
+    ComposedApp::processEvents();
+    EXPECT_EQ(grid->editor(), edit);
+
+    QTest::mouseClick(view->descriptionEdit(), Qt::LeftButton);
+    ComposedApp::processEvents();
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(valueOf(unit, AtrRemark), QStringLiteral("left behind"));
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
 }

@@ -86,3 +86,29 @@ bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldVal
     }
     return false;
 }
+
+void CDiagObj::CollectShownObjs(std::unordered_set<const CObj *> &shown) const
+{
+    for (CDiagRel *symbol : symbols()) {
+        CDict *element = symbol ? symbol->m_pDict : nullptr;
+        const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
+        if (!element || !templ)
+            continue;
+        for (const auto &line : templ->m_objects) {
+            if (!line)
+                continue;
+            if (line->m_type == CLayTemplObj::SourceOwn) {
+                shown.insert(element);
+                continue;
+            }
+            for (const CObj *related : SymbolTexts::CollectRelatedObjs(*line, element, this, symbol)) {
+                shown.insert(related);
+                if (const auto *rel = dynamic_cast<const CDictRel *>(related)) {
+                    shown.insert(rel->m_source);
+                    shown.insert(rel->m_target);
+                    shown.insert(rel->m_intermediate);
+                }
+            }
+        }
+    }
+}

@@ -49,6 +49,16 @@ AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx)
     }
 }
 
+bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
+{
+    if (!m_shownByLines) {
+        m_shownByLines.emplace();
+        for (const CDictVwObj *view : m_views)
+            view->CollectShownObjs(*m_shownByLines);
+    }
+    return m_shownByLines->count(obj) != 0;
+}
+
 int AnalysisIndex::positionOf(const CObj *obj) const
 {
     const auto it = m_positions.constFind(obj);

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 class CObj;
@@ -35,6 +37,9 @@ public:
 
     // The diagrams and matrices of the list, in its order.
     const std::vector<const CDictVwObj *> &views() const { return m_views; }
+    // Whether a text line of some diagram or matrix shows the object; the
+    // views are asked once, on the first question of the run.
+    bool shownByTemplateLine(const CObj *obj) const;
 
     // Whether another position than `own` is in the list; with afterOnly,
     // one after it.
@@ -59,4 +64,5 @@ private:
     QHash<int32_t, std::vector<int>> m_ids;
     QHash<KeyOf, std::vector<int>> m_keys;
     std::vector<const CDictVwObj *> m_views;
+    mutable std::optional<std::unordered_set<const CObj *>> m_shownByLines;
 };

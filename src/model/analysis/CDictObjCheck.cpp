@@ -156,16 +156,9 @@ void CDictObj::checkPlacement(const AnalysisContext &ctx, CheckTally &tally) con
 
 bool CDictObj::shownByTemplateLine(const AnalysisContext &ctx) const
 {
-    if (!ctx.doc)
-        return false;
-    auto *self = const_cast<CDictObj *>(this);
-    // Only the diagrams and matrices have template lines: the run's index
-    // keeps them, so that each unplaced object does not walk the whole list.
-    for (const CDictVwObj *view : AnalysisIndex::of(ctx).views()) {
-        if (view != this && view->ShowsChange(self, nullptr, Variant(), Variant()))
-            return true;
-    }
-    return false;
+    // Only the diagrams and matrices have text lines: the run's index asks
+    // each of them once, so that each unplaced object does not walk them all.
+    return ctx.doc && AnalysisIndex::of(ctx).shownByTemplateLine(this);
 }
 
 void CDictObj::checkKeysAndValues(const AnalysisContext &ctx, CheckTally &tally) const

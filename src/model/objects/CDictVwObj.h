@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // A dictionary object that is shown in a view of its own: the base of
@@ -32,6 +33,10 @@ public:
     // object itself changed), so that the change marks it; none here.
     virtual bool ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
                              const Variant &newValue) const;
+    // Adds every object some text line of the view shows (what ShowsChange
+    // answers for an object changed as a whole), so that a run over many
+    // objects asks each view once; none here.
+    virtual void CollectShownObjs(std::unordered_set<const CObj *> &shown) const;
     CObj *CopyTo(CProjDoc *doc, CObj *target) override;
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;

@@ -15,37 +15,25 @@
 
 CDictCombo::CDictCombo(QWidget *parent) : QComboBox(parent) {}
 
-void CDictCombo::SubclassAttrCtrl(const CAtrType *atr, bool required)
+void CDictCombo::BindAttr(const CAtrType *atr, bool required)
 {
     m_atr = atr;
     m_required = required;
+}
+
+void CDictCombo::SubclassAttrCtrl(const CAtrType *atr, bool required)
+{
+    BindAttr(atr, required);
     clear();
     FillList();
 }
 
 void CDictCombo::FillList()
 {
-    if (m_fill) {
-        m_fill(this);
-        return;
-    }
     if (!m_atr)
         return;
-    for (const CAtrTypeVal *val : m_atr->values()) {
-        switch (m_atr->m_lovType) {
-        case CAtrType::LovNumbers:
-            addItem(QString::number(val->m_numValInt));
-            break;
-        case CAtrType::LovValueTexts:
-            addItem(val->valueText(), val->m_numValInt);
-            break;
-        case CAtrType::LovDescriptions:
-            addItem(val->descText(), val->m_numValInt);
-            break;
-        default:
-            break;
-        }
-    }
+    for (const CAtrType::ComboItem &item : m_atr->valueComboItems(0, nullptr))
+        addItem(item.text, item.data);
 }
 
 bool CDictCombo::SetCurItemData(int value)

@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 
-#include <functional>
-
 class CAtrType;
 
 // A combo box of a property page bound to an attribute: filled with the
@@ -21,11 +19,12 @@ public:
 
     explicit CDictCombo(QWidget *parent = nullptr);
 
-    // Binds the combo to the attribute and fills its list (unless a fill
-    // callback is set, which then fills it instead).
+    // Binds the combo to the attribute and fills its list with the values.
     void SubclassAttrCtrl(const CAtrType *atr, bool required);
+    // Binds without filling, for a page that lists its own choices (the
+    // drawing techniques of a diagram kind, the number of grid lines).
+    void BindAttr(const CAtrType *atr, bool required);
     const CAtrType *attribute() const { return m_atr; }
-    void setFillCallback(std::function<void(CDictCombo *)> fill) { m_fill = std::move(fill); }
     // Appends one entry per value of the attribute by its list kind: the
     // numbers themselves, or the value texts or descriptions with the
     // numbers as item data.
@@ -52,7 +51,6 @@ protected:
 
 private:
     const CAtrType *m_atr = nullptr;
-    std::function<void(CDictCombo *)> m_fill;
     bool m_required = false;
     bool m_readOnly = false;
 };

@@ -2,7 +2,6 @@
 
 #include "CDictCombo.h"
 #include "CDictEdit.h"
-#include "AtrValueCombo.h"
 #include "CPropVw2.h"
 
 #include "CDiagObj.h"
@@ -133,9 +132,9 @@ CDictEdit *CPropPageGrd::edit(int id) const
     return GetDlgItemAs<CDictEdit>(this, id);
 }
 
-QComboBox *CPropPageGrd::combo(int id) const
+CDictCombo *CPropPageGrd::combo(int id) const
 {
-    return GetDlgItemAs<QComboBox>(this, id);
+    return GetDlgItemAs<CDictCombo>(this, id);
 }
 
 QCheckBox *CPropPageGrd::check(int id) const
@@ -189,9 +188,11 @@ void CPropPageGrd::fillCombos()
 {
     m_loading = true;
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
-    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
+    combo(IdUnits)->SubclassAttrCtrl(FindAtrTypeById(AtrUnits, type), false);
+    combo(IdDrawTech)->BindAttr(FindAtrTypeById(AtrDrawTech, type), false);
     FillDrawTechCombo(combo(IdDrawTech), type ? type->m_id : 0);
-    QComboBox *gridLines = combo(IdGridLines);
+    CDictCombo *gridLines = combo(IdGridLines);
+    gridLines->BindAttr(FindAtrTypeById(AtrGridLines, type), false);
     gridLines->clear();
     for (int n = 1; n <= MaxGridLines; ++n)
         gridLines->addItem(QString::number(n), n);
@@ -228,7 +229,7 @@ bool CPropPageGrd::UpdateData(bool save)
         edit(field.id)->setModified(false);
     }
     for (const Field &field : m_combos) {
-        auto *control = static_cast<CDictCombo *>(combo(field.id));
+        CDictCombo *control = combo(field.id);
         control->SetCurItemData(value(field.atrId));
         control->SetReadOnly(!writable());
     }

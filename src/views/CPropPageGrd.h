@@ -6,10 +6,10 @@
 #include <vector>
 
 class CDiagObj;
+class CDictCombo;
 class CDictEdit;
 class CPropVw2;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class Variant;
@@ -43,7 +43,7 @@ public:
 
     CDiagObj *diagram() const { return m_pDiag; }
     CDictEdit *edit(int id) const;
-    QComboBox *combo(int id) const;
+    CDictCombo *combo(int id) const;
     QCheckBox *check(int id) const;
     QPushButton *button(int id) const;
     // The swatch beside a colour button.

@@ -344,8 +344,9 @@ int OdbcStatement::columnCount()
     return count;
 }
 
-QString OdbcStatement::columnName(int column)
+std::pair<QString, int> OdbcStatement::describeColumn(int column)
 {
+    // Some drivers insist on a buffer for the name, even when only the type is wanted.
     SQLWCHAR name[256] = {};
     SQLSMALLINT length = 0;
     SQLSMALLINT type = 0;
@@ -355,7 +356,12 @@ QString OdbcStatement::columnName(int column)
     check(SQLDescribeColW(m_stmt, SQLUSMALLINT(column), name, SQLSMALLINT(std::size(name)), &length,
                           &type, &size, &digits, &nullable),
           SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
-    return fromWide(name, std::min<qsizetype>(length, qsizetype(std::size(name)) - 1));
+    return {fromWide(name, std::min<qsizetype>(length, qsizetype(std::size(name)) - 1)), type};
+}
+
+QString OdbcStatement::columnName(int column)
+{
+    return describeColumn(column).first;
 }
 
 bool OdbcStatement::fetch()
@@ -394,16 +400,7 @@ std::optional<QString> OdbcStatement::text(int column)
 
 DbVariant OdbcStatement::field(int column)
 {
-    // Some drivers insist on a buffer for the name, though only the type is wanted.
-    SQLWCHAR name[256] = {};
-    SQLSMALLINT length = 0;
-    SQLSMALLINT sqlType = 0;
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    SQLSMALLINT nullable = 0;
-    check(SQLDescribeColW(m_stmt, SQLUSMALLINT(column), name, SQLSMALLINT(std::size(name)), &length,
-                          &sqlType, &size, &digits, &nullable),
-          SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+    const int sqlType = describeColumn(column).second;
     DbVariant field;
     const std::optional<QString> value = text(column);
     if (!value)

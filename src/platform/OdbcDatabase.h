@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A failing call of the ODBC driver manager or a driver: the driver's own
@@ -137,6 +138,8 @@ public:
 private:
     struct Param;
     Param &param(int index);
+    // The column's name and its SQL type code, as the driver describes it.
+    std::pair<QString, int> describeColumn(int column);
 
     OdbcDatabase &m_db;
     void *m_stmt = nullptr;

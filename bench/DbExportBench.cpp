@@ -1,7 +1,8 @@
 // Export of 200 000 objects into an SQLite table through ODBC, in rows per
 // second, beside the sqlite3 shell's .import of the same rows as CSV in the
 // same run; prints both rates and their ratio (the goal: at least half the
-// shell's rate).
+// shell's rate). Both write in one transaction, in SQLite's default journal
+// mode and with its full syncs, as the program's connection asks for them.
 #include "DbExchange.h"
 #include "ExchangeState.h"
 #include "ExchangeTables.h"

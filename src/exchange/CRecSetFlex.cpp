@@ -21,6 +21,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,6 +60,11 @@ double strictNumber(const QString &text, const QString &column)
                               .arg(text, column));
     return number;
 }
+// Rows an insertion carries at most, and the parameters it binds at most (the
+// smallest limit among the databases we connect to). The database parses a
+// statement each time it runs: a batch parses once for many rows.
+constexpr int MaxBatchRows = 50;
+constexpr int MaxBatchParameters = 999;
 } // namespace
 
 CRecSetFlex::CRecSetFlex(OdbcDatabase &db) : m_db(db) {}
@@ -108,9 +114,26 @@ QString CRecSetFlex::boundColumnList() const
     return names.join(QStringLiteral(", "));
 }
 
+int CRecSetFlex::boundColumnCount() const
+{
+    return int(std::count_if(m_columns.begin(), m_columns.end(),
+                             [](const Column &column) { return column.binding != Binding::None; }));
+}
+
+QString CRecSetFlex::insertSql(int rows) const
+{
+    QStringList marks(boundColumnCount(), QStringLiteral("?"));
+    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList values(rows, row);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(m_db.quoted(tableName()), boundColumnList(), values.join(QStringLiteral(", ")));
+}
+
 QString CRecSetFlex::sql() const
 {
-    return m_statement ? m_statement->sql() : QString();
+    if (!m_statement)
+        return QString();
+    return m_direction == ExportCommand ? m_rowSql : m_statement->sql();
 }
 
 bool CRecSetFlex::Open(QString *error)
@@ -127,13 +150,11 @@ bool CRecSetFlex::Open(QString *error)
                              .arg(columns.isEmpty() ? QStringLiteral("*") : columns, table));
         auto statement = std::make_unique<OdbcStatement>(m_db);
         if (m_direction == ExportCommand) {
-            QStringList marks;
-            for (const Column &column : m_columns) {
-                if (column.binding != Binding::None)
-                    marks.append(QStringLiteral("?"));
-            }
-            statement->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table, columns, marks.join(QStringLiteral(", "))));
+            m_boundCount = boundColumnCount();
+            m_batchRows = std::clamp(MaxBatchParameters / std::max(1, m_boundCount), 1, MaxBatchRows);
+            m_pendingRows = 0;
+            m_rowSql = insertSql(1);
+            statement->prepare(insertSql(m_batchRows));
         } else {
             statement->execDirect(QStringLiteral("SELECT %1 FROM %2").arg(columns, table));
         }
@@ -149,6 +170,7 @@ bool CRecSetFlex::Open(QString *error)
 void CRecSetFlex::Close()
 {
     m_statement.reset();
+    m_pendingRows = 0;
 }
 
 bool CRecSetFlex::HasRows()
@@ -165,7 +187,8 @@ void CRecSetFlex::DeleteAllRows()
 
 void CRecSetFlex::FillFromObj(CObj *obj)
 {
-    int index = 0;
+    // The row's parameters follow those of the rows before it in the batch.
+    int index = m_pendingRows * m_boundCount;
     for (const Column &column : m_columns) {
         if (column.binding == Binding::None)
             continue;
@@ -215,7 +238,22 @@ void CRecSetFlex::FillFromObj(CObj *obj)
 
 void CRecSetFlex::Update()
 {
+    if (++m_pendingRows < m_batchRows)
+        return;
     m_statement->execute();
+    m_pendingRows = 0;
+}
+
+void CRecSetFlex::Flush()
+{
+    if (!m_statement || m_pendingRows == 0)
+        return;
+    // The first rows' parameters are bound already: a shorter insertion
+    // writes them, and the batch's own is prepared again for more rows.
+    m_statement->prepareKeepingParameters(insertSql(m_pendingRows));
+    m_statement->execute();
+    m_pendingRows = 0;
+    m_statement->prepareKeepingParameters(insertSql(m_batchRows));
 }
 
 bool CRecSetFlex::MoveNext()

@@ -61,9 +61,12 @@ public:
     bool HasRows();
     void DeleteAllRows();
 
-    // Export: the object's values as the next row, and its insertion.
+    // Export: the object's values as the next row, and its insertion. Rows
+    // go to the database in batches of one statement each: Flush() writes
+    // those still waiting, before the transaction is committed.
     void FillFromObj(CObj *obj);
     void Update();
+    void Flush();
 
     // Import: the next row (false after the last) and its values written into
     // the target inside the caller's undo transaction, its references
@@ -79,6 +82,9 @@ public:
 
 private:
     QString boundColumnList() const;
+    int boundColumnCount() const;
+    // The insertion of `rows` rows in one statement.
+    QString insertSql(int rows) const;
 
     OdbcDatabase &m_db;
     CProjDoc *m_doc = nullptr;
@@ -87,4 +93,11 @@ private:
     std::vector<Column> m_columns;
     std::unique_ptr<OdbcStatement> m_statement;
     QString m_currentColumn;
+    // Export: the bound columns, the rows one statement inserts, the rows
+    // filled and not yet written, and the text of a one-row insertion (the
+    // statement failures name).
+    int m_boundCount = 0;
+    int m_batchRows = 1;
+    int m_pendingRows = 0;
+    QString m_rowSql;
 };

@@ -191,6 +191,7 @@ int ExportToDbTables(const DbExportRequest &request)
                     bar->AddLine(QStringLiteral("Exported %1 rows in table %2...").arg(rows).arg(type->m_code), 0);
                 set.Update();
             }
+            set.Flush();
             db->commit(); // a stop keeps the rows written before it
             set.Close();
             bar->AddLine(QStringLiteral("End of export of table %1. Exported %2 rows").arg(type->m_code).arg(rows), 0);

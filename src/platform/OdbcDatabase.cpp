@@ -100,8 +100,10 @@ OdbcDatabase::~OdbcDatabase()
 QString OdbcDatabase::sqliteConnectString(const QString &file)
 {
     // The driver reads the value up to the next ";" and knows no braces:
-    // callers refuse such paths (see isUsableSqlitePath).
-    return QStringLiteral("Driver=SQLite3;Database=%1;StepAPI=1;").arg(file);
+    // callers refuse such paths (see isUsableSqlitePath). Its own default
+    // syncs less than SQLite's (a power failure at the wrong moment may
+    // damage the file): the user's tables get SQLite's full syncs.
+    return QStringLiteral("Driver=SQLite3;Database=%1;StepAPI=1;SyncPragma=FULL;").arg(file);
 }
 
 bool OdbcDatabase::isUsableSqlitePath(const QString &file)
@@ -237,8 +239,14 @@ OdbcStatement::~OdbcStatement()
 
 void OdbcStatement::prepare(const QString &sql)
 {
-    m_sql = sql;
+    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS); // the buffers go next
     m_params.clear();
+    prepareKeepingParameters(sql);
+}
+
+void OdbcStatement::prepareKeepingParameters(const QString &sql)
+{
+    m_sql = sql;
     check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt,
           "SQLPrepare");
 }

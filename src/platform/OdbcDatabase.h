@@ -109,6 +109,10 @@ public:
 
     // Every call below throws DbException when the driver refuses.
     void prepare(const QString &sql);
+    // Prepares another text on the statement while the parameters stay bound
+    // to their buffers, so that a shorter form of an insertion runs on the
+    // values already filled.
+    void prepareKeepingParameters(const QString &sql);
     void execDirect(const QString &sql);
     const QString &sql() const { return m_sql; }
 

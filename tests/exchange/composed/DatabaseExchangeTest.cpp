@@ -238,6 +238,25 @@ TEST_F(DatabaseExchangeTest, ValuesComeBackAsTheyWent)
     EXPECT_EQ(kindNumber, 2);
 }
 
+TEST_F(DatabaseExchangeTest, ManyRowsArriveEachWithItsOwnValues)
+{
+    // More rows than one statement carries, and a remainder: every row keeps
+    // its own values and none is written twice.
+    CProjDoc *doc = newProject(QStringLiteral("Many"));
+    ASSERT_NE(doc, nullptr);
+    constexpr int Rows = 137;
+    for (int i = 1; i <= Rows; ++i)
+        addObject(doc, Position, i, QStringLiteral("Position %1").arg(i), QStringLiteral("K%1").arg(i));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*), count(DISTINCT \"NUMBER\") FROM \"POSITION\"")),
+              QStringLiteral("%1|%1").arg(Rows));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\" WHERE \"NAME\" = 'Position ' || \"NUMBER\" "
+                                     "AND \"KEY\" = 'K' || \"NUMBER\"")),
+              QString::number(Rows));
+    EXPECT_TRUE(pane().contains(QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
+}
+
 TEST_F(DatabaseExchangeTest, AMissingTableIsReportedAndTheOthersAreWritten)
 {
     CProjDoc *doc = newProject(QStringLiteral("Missing"));

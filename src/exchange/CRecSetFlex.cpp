@@ -30,6 +30,18 @@ bool isListAtr(const CAtrType *atr)
     return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
 }
 
+// A date value carries no status: an empty or invalid date of an object
+// reads as day 0 (30 December 1899, midnight), which no object was made on.
+// Such a date, like one out of range, goes to the table as NULL.
+std::optional<QDateTime> exportedDate(const Variant &value)
+{
+    const OleDate date = VarToDateTime(value);
+    if (!date.isValid() || date.days() == 0.0)
+        return std::nullopt;
+    const QDateTime when = date.toDateTime();
+    return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
+}
+
 // Earlier exports wrote this moment for an empty date; it reads as empty.
 bool isOldEmptyDate(const QDateTime &when)
 {
@@ -224,12 +236,9 @@ void CRecSetFlex::FillFromObj(CObj *obj)
             m_statement->bindDouble(index, empty ? std::nullopt : std::optional<double>(number));
             break;
         }
-        case Binding::Date: {
-            const OleDate date = empty ? OleDate::null() : VarToDateTime(value);
-            m_statement->bindDateTime(index, date.isValid() ? std::optional<QDateTime>(date.toDateTime())
-                                                            : std::nullopt);
+        case Binding::Date:
+            m_statement->bindDateTime(index, empty ? std::nullopt : exportedDate(value));
             break;
-        }
         case Binding::None: break;
         }
     }

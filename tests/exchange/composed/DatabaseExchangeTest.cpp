@@ -19,8 +19,13 @@
 #include <VarConv.h>
 
 #include <OdbcDatabase.h>
+#include <OleDate.h>
 
 #include <QProcess>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int32_t Position = 1;
@@ -29,6 +34,33 @@ constexpr int32_t Person = 4;
 constexpr int32_t UnitHierarchy = 5;
 constexpr int32_t Management = 6;
 constexpr int32_t Staffing = 8;
+constexpr int32_t Created = 56;
+constexpr int32_t Updated = 57;
+
+// The dates an object holds are its creation and last-update dates. The
+// shipped dictionary leaves them out of the exchange; a dictionary that
+// marks them for export (flag 0x4) gives every table their columns. Marked
+// while this lives.
+class ExportedDates
+{
+public:
+    ExportedDates()
+    {
+        for (int32_t id : {Created, Updated}) {
+            CAtrType *atr = FindAtrTypeById(id, nullptr);
+            m_saved.emplace_back(atr, atr->m_bin);
+            atr->m_bin |= 0x4;
+        }
+    }
+    ~ExportedDates()
+    {
+        for (auto [atr, bin] : m_saved)
+            atr->m_bin = bin;
+    }
+
+private:
+    std::vector<std::pair<CAtrType *, uint32_t>> m_saved;
+};
 
 class DatabaseExchangeTest : public ExchangeTestBase
 {
@@ -95,6 +127,54 @@ protected:
         return rel;
     }
     static QString typeName(int32_t typeId) { return FindObjTypeById(typeId)->GetTypeName(1); }
+
+    // Exports a dated and an undated position and checks the rows through
+    // `query` (the engine's command-line tool); then imports them, with a row
+    // of the old empty-date moment beside them, into a new project.
+    void exportAndImportDates(const std::function<QString(const QString &)> &query, const QString &file)
+    {
+        CProjDoc *doc = newProject(QStringLiteral("Dates"));
+        ASSERT_NE(doc, nullptr);
+        CDictObj *dated = addObject(doc, Position, 1, QStringLiteral("Dated"));
+        set(doc, dated, Created, Variant::fromDate(OleDate(2001, 2, 3, 4, 5, 6)));
+        CDictObj *undated = addObject(doc, Position, 2, QStringLiteral("Undated"));
+        set(doc, undated, Created, Variant());
+        Variant undatedValue;
+        undated->GetAtrValue(FindAtrTypeById(Updated, undated->type()), undatedValue);
+        const OleDate undatedUpdated = VarToDateTime(undatedValue);
+        ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(file)), int(QDialog::Accepted))
+            << qPrintable(pane());
+        // Both engines give the moment in their own text: its first 19
+        // characters are the same.
+        Variant updated;
+        dated->GetAtrValue(FindAtrTypeById(Updated, dated->type()), updated);
+        EXPECT_EQ(query(QStringLiteral("SELECT \"NUMBER\", substr(CAST(\"CREATED\" AS TEXT), 1, 19), "
+                                       "substr(CAST(\"UPDATED\" AS TEXT), 1, 19) FROM \"POSITION\" "
+                                       "ORDER BY \"NUMBER\"")),
+                  QStringLiteral("1|2001-02-03 04:05:06|%1\n2||%2")
+                      .arg(VarToDateTime(updated).format(QStringLiteral("%Y-%m-%d %H:%M:%S")),
+                           undatedUpdated.format(QStringLiteral("%Y-%m-%d %H:%M:%S"))));
+        EXPECT_EQ(query(QStringLiteral("SELECT \"NUMBER\" FROM \"POSITION\" WHERE \"CREATED\" IS NULL")),
+                  QStringLiteral("2"));
+
+        // Earlier exports wrote this moment for an empty date.
+        query(QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\", \"CREATED\") "
+                             "VALUES ('Old', 3, '1970-01-01 01:01:01')"));
+        CProjDoc *copy = newProject(QStringLiteral("DatesCopy"));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                           databaseRunner(QString(), importTypes({typeName(Position)}))),
+                  int(QDialog::Accepted))
+            << qPrintable(pane());
+        EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table POSITION. 3 records were read; 0 were rejected.")))
+            << qPrintable(pane());
+        // The program keeps its own dates: the copies are dated by the import.
+        CDictObj *back = byNumber(copy, Position, 1);
+        ASSERT_NE(back, nullptr);
+        Variant created;
+        back->GetAtrValue(FindAtrTypeById(Created, back->type()), created);
+        EXPECT_GT(VarToDateTime(created).year(), 2024);
+    }
 
     // The connection string chosen as "ODBC connection string"; empty for
     // the SQLite file.
@@ -236,6 +316,12 @@ TEST_F(DatabaseExchangeTest, ValuesComeBackAsTheyWent)
     int32_t kindNumber = 0;
     VarToLong(kind, kindNumber);
     EXPECT_EQ(kindNumber, 2);
+}
+
+TEST_F(DatabaseExchangeTest, DatesGoAsTimestampsAndAnEmptyDateAsNull)
+{
+    ExportedDates dates;
+    exportAndImportDates([this](const QString &sql) { return sqlite3(sql); }, dbFile());
 }
 
 TEST_F(DatabaseExchangeTest, ManyRowsArriveEachWithItsOwnValues)
@@ -441,5 +527,15 @@ TEST_F(PostgresExchangeTest, ReservedWordsAndMixedCaseNameTables)
         << qPrintable(pane());
     EXPECT_EQ(count(copy, Position), 1);
     EXPECT_EQ(count(copy, Unit), 1);
+}
+TEST_F(PostgresExchangeTest, DatesGoAsTimestampsAndAnEmptyDateAsNull)
+{
+    ExportedDates dates;
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    exportAndImportDates([this](const QString &sql) { return psql(sql); }, QStringLiteral("-"));
 }
 } // namespace

@@ -72,6 +72,7 @@ double strictNumber(const QString &text, const QString &column)
                               .arg(text, column));
     return number;
 }
+
 // Rows an insertion carries at most, and the parameters it binds at most (the
 // smallest limit among the databases we connect to). The database parses a
 // statement each time it runs: a batch parses once for many rows.

@@ -9,14 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-const std::vector<int> &none()
-{
-    static const std::vector<int> empty;
-    return empty;
-}
-} // namespace
-
 AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
 {
     if (!ctx.index)
@@ -25,66 +17,95 @@ AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
 }
 
 AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx)
+    : m_doc(ctx.doc)
 {
-    if (!ctx.doc)
-        return;
-    const CProjDoc::ObjList &list = ctx.doc->GetObjList();
-    m_positions.reserve(qsizetype(list.size()));
-    for (size_t i = 0; i < list.size(); ++i) {
-        const CObj *obj = list[i].get();
-        const int pos = int(i);
-        m_positions[obj].push_back(pos);
-        m_ids[obj->id()].push_back(pos);
-        if (obj->isKindOf(CDictVwObj::staticClass()))
-            m_views.push_back(static_cast<const CDictVwObj *>(obj));
-        if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
-            continue;
-        const auto *dict = static_cast<const CDictObj *>(obj);
-        if (!dict->m_name.isEmpty())
-            m_keys[{obj->type(), Name, dict->m_name}].push_back(pos);
-        if (dict->m_number != 0)
-            m_keys[{obj->type(), Number, QString::number(dict->m_number)}].push_back(pos);
-        if (!dict->m_key.isEmpty())
-            m_keys[{obj->type(), KeyText, dict->m_key}].push_back(pos);
+}
+
+namespace {
+const CProjDoc::ObjList &noObjects()
+{
+    static const CProjDoc::ObjList empty;
+    return empty;
+}
+
+// Groups the positions of the list by what `keysOf` gives each object.
+template <class Key, class KeysOf>
+PositionGroups<Key> groupPositions(const CProjDoc *doc, KeysOf keysOf)
+{
+    const CProjDoc::ObjList &list = doc ? doc->GetObjList() : noObjects();
+    PositionGroups<Key> groups;
+    groups.reserve(qsizetype(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        keysOf(list[i].get(), [&groups, i](const Key &key) { groups.add(key, int(i)); });
+    groups.finish();
+    return groups;
+}
+} // namespace
+
+int AnalysisIndex::positionOf(const CObj *obj) const
+{
+    const std::span<const int> positions = positionsOfObj(obj);
+    return positions.empty() ? -1 : positions.front();
+}
+
+std::span<const int> AnalysisIndex::positionsOfId(int32_t id) const
+{
+    if (!m_ids)
+        m_ids = groupPositions<int32_t>(m_doc, [](const CObj *obj, auto add) { add(obj->id()); });
+    return m_ids->of(id);
+}
+
+std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
+{
+    if (!m_positions)
+        m_positions = groupPositions<const CObj *>(m_doc, [](const CObj *obj, auto add) { add(obj); });
+    return m_positions->of(obj);
+}
+
+std::span<const int> AnalysisIndex::positionsOfKey(const CObjType *type, Key key,
+                                                  const QString &value) const
+{
+    if (!m_keys) {
+        m_keys = groupPositions<KeyOf>(m_doc, [](const CObj *obj, auto add) {
+            if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
+                return;
+            const auto *dict = static_cast<const CDictObj *>(obj);
+            if (!dict->m_name.isEmpty())
+                add({obj->type(), Name, dict->m_name});
+            if (dict->m_number != 0)
+                add({obj->type(), Number, QString::number(dict->m_number)});
+            if (!dict->m_key.isEmpty())
+                add({obj->type(), KeyText, dict->m_key});
+        });
     }
+    return m_keys->of(KeyOf{type, int(key), value});
+}
+
+const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
+{
+    if (!m_views) {
+        m_views.emplace();
+        if (m_doc) {
+            for (const auto &obj : m_doc->GetObjList()) {
+                if (obj->isKindOf(CDictVwObj::staticClass()))
+                    m_views->push_back(static_cast<const CDictVwObj *>(obj.get()));
+            }
+        }
+    }
+    return *m_views;
 }
 
 bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
 {
     if (!m_shownByLines) {
         m_shownByLines.emplace();
-        for (const CDictVwObj *view : m_views)
+        for (const CDictVwObj *view : views())
             view->CollectShownObjs(*m_shownByLines);
     }
     return m_shownByLines->count(obj) != 0;
 }
 
-int AnalysisIndex::positionOf(const CObj *obj) const
-{
-    const auto it = m_positions.constFind(obj);
-    return it == m_positions.constEnd() ? -1 : it->front();
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfId(int32_t id) const
-{
-    const auto it = m_ids.constFind(id);
-    return it == m_ids.constEnd() ? none() : *it;
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfObj(const CObj *obj) const
-{
-    const auto it = m_positions.constFind(obj);
-    return it == m_positions.constEnd() ? none() : *it;
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfKey(const CObjType *type, Key key,
-                                                     const QString &value) const
-{
-    const auto it = m_keys.constFind(KeyOf{type, int(key), value});
-    return it == m_keys.constEnd() ? none() : *it;
-}
-
-bool AnalysisIndex::hasOther(const std::vector<int> &positions, int own, bool afterOnly)
+bool AnalysisIndex::hasOther(std::span<const int> positions, int own, bool afterOnly)
 {
     if (afterOnly)
         return !positions.empty() && positions.back() > own;

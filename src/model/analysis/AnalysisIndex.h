@@ -5,19 +5,72 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
+class CDictVwObj;
 class CObj;
 class CObjType;
+class CProjDoc;
 struct AnalysisContext;
+
+// Positions in the object list grouped by a key: each key's group in one
+// hash, and the positions of all groups side by side in one array, so that
+// indexing a project of a quarter of a million objects costs a handful of
+// allocations, not one for every object. Positions are added in list order
+// and each group keeps that order.
+template <class Key> class PositionGroups
+{
+public:
+    void reserve(qsizetype keys) { m_groupOf.reserve(keys); }
+    void add(const Key &key, int position)
+    {
+        auto it = m_groupOf.find(key);
+        if (it == m_groupOf.end()) {
+            it = m_groupOf.insert(key, int(m_starts.size()));
+            m_starts.push_back(0);
+        }
+        ++m_starts[size_t(it.value())]; // the group's size until finish()
+        m_added.push_back({it.value(), position});
+    }
+    // After the last add: lays the groups out one after another.
+    void finish()
+    {
+        // m_starts holds each group's size: it becomes where each group ends,
+        // and filling from the back of each group moves it to where it starts.
+        int end = 0;
+        for (int &start : m_starts)
+            start = end += start;
+        m_starts.push_back(end);
+        m_positions.resize(size_t(end));
+        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
+            m_positions[size_t(--m_starts[size_t(it->first)])] = it->second;
+        m_added = {};
+    }
+    std::span<const int> of(const Key &key) const
+    {
+        const auto it = m_groupOf.constFind(key);
+        if (it == m_groupOf.constEnd())
+            return {};
+        const size_t group = size_t(it.value());
+        return std::span<const int>(m_positions).subspan(
+            size_t(m_starts[group]), size_t(m_starts[group + 1] - m_starts[group]));
+    }
+
+private:
+    QHash<Key, int> m_groupOf;
+    std::vector<int> m_starts; // group g: [m_starts[g], m_starts[g + 1]) of m_positions
+    std::vector<int> m_positions;
+    std::vector<std::pair<int, int>> m_added; // (group, position) until finish()
+};
 
 // The lookups the checks of one analysis run share over the document's
 // object list, so that the duplicate tests cost one pass, not one pass for
 // every object: where each object stands in the list, where each id, each
-// address and each (type, name / number / key) stands.
-class CDictVwObj;
-
+// address and each (type, name / number / key) stands. Each lookup is made
+// on its first question: a run over the whole project in list order never
+// asks where an object stands.
 class AnalysisIndex
 {
 public:
@@ -29,21 +82,20 @@ public:
     // The object's position in the list, -1 when it is not there.
     int positionOf(const CObj *obj) const;
     // The positions of the objects with that id, and of that address, in order.
-    const std::vector<int> &positionsOfId(int32_t id) const;
-    const std::vector<int> &positionsOfObj(const CObj *obj) const;
+    std::span<const int> positionsOfId(int32_t id) const;
+    std::span<const int> positionsOfObj(const CObj *obj) const;
     // The positions of the objects of the type with that name (number, key).
-    const std::vector<int> &positionsOfKey(const CObjType *type, Key key,
-                                           const QString &value) const;
+    std::span<const int> positionsOfKey(const CObjType *type, Key key, const QString &value) const;
 
     // The diagrams and matrices of the list, in its order.
-    const std::vector<const CDictVwObj *> &views() const { return m_views; }
+    const std::vector<const CDictVwObj *> &views() const;
     // Whether a text line of some diagram or matrix shows the object; the
     // views are asked once, on the first question of the run.
     bool shownByTemplateLine(const CObj *obj) const;
 
     // Whether another position than `own` is in the list; with afterOnly,
     // one after it.
-    static bool hasOther(const std::vector<int> &positions, int own, bool afterOnly);
+    static bool hasOther(std::span<const int> positions, int own, bool afterOnly);
 
 private:
     explicit AnalysisIndex(const AnalysisContext &ctx);
@@ -60,9 +112,10 @@ private:
         }
     };
 
-    QHash<const CObj *, std::vector<int>> m_positions;
-    QHash<int32_t, std::vector<int>> m_ids;
-    QHash<KeyOf, std::vector<int>> m_keys;
-    std::vector<const CDictVwObj *> m_views;
+    const CProjDoc *m_doc = nullptr;
+    mutable std::optional<PositionGroups<const CObj *>> m_positions;
+    mutable std::optional<PositionGroups<int32_t>> m_ids;
+    mutable std::optional<PositionGroups<KeyOf>> m_keys;
+    mutable std::optional<std::vector<const CDictVwObj *>> m_views;
     mutable std::optional<std::unordered_set<const CObj *>> m_shownByLines;
 };

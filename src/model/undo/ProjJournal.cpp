@@ -19,7 +19,6 @@
 #include "FileException.h"
 #include "Prompt.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLoggingCategory>
@@ -62,24 +61,9 @@ bool ProjJournal::WriteTrx(QString *errorMessage)
     size_t first = undo.size();
     while (first > 0 && undo[first - 1]->m_trxId == trx)
         --first;
-    // Each record is an archive of its own (a reader starts afresh at each),
-    // but the transaction reaches the file in one write: a run that stamps
-    // every object of a large project closes one transaction of as many records.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        for (size_t i = first; i < undo.size(); ++i) {
-            Archive ar(&buffer, Archive::Store);
-            undo[i]->SerializeRec(ar, &m_doc);
-            ar.flush();
-        }
-    }
     const bool ok = m_journal->AppendRecord(
-        [&bytes](QIODevice *device) {
-            Archive ar(device, Archive::Store);
-            ar.writeBytes(bytes.constData(), bytes.size());
-            ar.flush();
+        [this, &undo, first](QIODevice *device) {
+            CUndoInfo::SerializeRecs(std::span(undo).subspan(first), device, &m_doc);
         },
         errorMessage);
     // The mark remembers where in the journal the transaction went (from 1),

@@ -62,23 +62,55 @@ std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
     return m_positions->of(obj);
 }
 
-std::span<const int> AnalysisIndex::positionsOfKey(const CObjType *type, Key key,
-                                                  const QString &value) const
+std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CObj *obj, Key key)
 {
-    if (!m_keys) {
-        m_keys = groupPositions<KeyOf>(m_doc, [](const CObj *obj, auto add) {
-            if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
-                return;
-            const auto *dict = static_cast<const CDictObj *>(obj);
-            if (!dict->m_name.isEmpty())
-                add({obj->type(), Name, dict->m_name});
-            if (dict->m_number != 0)
-                add({obj->type(), Number, QString::number(dict->m_number)});
-            if (!dict->m_key.isEmpty())
-                add({obj->type(), KeyText, dict->m_key});
-        });
+    if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
+        return std::nullopt;
+    const auto *dict = static_cast<const CDictObj *>(obj);
+    switch (key) {
+    case Name:
+        if (dict->m_name.isEmpty())
+            return std::nullopt;
+        return KeyOf{obj->type(), key, 0, dict->m_name};
+    case Number:
+        if (dict->m_number == 0)
+            return std::nullopt;
+        return KeyOf{obj->type(), key, dict->m_number, QStringView()};
+    case KeyText:
+        if (dict->m_key.isEmpty())
+            return std::nullopt;
+        return KeyOf{obj->type(), key, 0, dict->m_key};
     }
-    return m_keys->of(KeyOf{type, int(key), value});
+    return std::nullopt;
+}
+
+void AnalysisIndex::indexKeys() const
+{
+    const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
+    m_keys.emplace();
+    m_keys->reserve(qsizetype(list.size()));
+    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (const Key key : {Name, Number, KeyText}) {
+            if (const std::optional<KeyOf> k = keyOf(list[i].get(), key))
+                m_keyGroupAt[i * KeyCount + key] = m_keys->add(*k, int(i));
+        }
+    }
+    m_keys->finish();
+}
+
+std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int position,
+                                                       Key key) const
+{
+    if (!m_keys)
+        indexKeys();
+    // Where the object stands is known in a run over the list: its groups
+    // were noted there, and no text is hashed a second time.
+    const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
+    if (position >= 0 && size_t(position) < list.size() && list[size_t(position)].get() == obj)
+        return m_keys->ofGroup(m_keyGroupAt[size_t(position) * KeyCount + key]);
+    const std::optional<KeyOf> k = keyOf(obj, key);
+    return k ? m_keys->of(*k) : std::span<const int>();
 }
 
 const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
@@ -98,11 +130,13 @@ const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
 bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
 {
     if (!m_shownByLines) {
-        m_shownByLines.emplace();
+        std::vector<const CObj *> &shown = m_shownByLines.emplace();
         for (const CDictVwObj *view : views())
-            view->CollectShownObjs(*m_shownByLines);
+            view->CollectShownObjs(shown);
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
     }
-    return m_shownByLines->count(obj) != 0;
+    return std::binary_search(m_shownByLines->begin(), m_shownByLines->end(), obj);
 }
 
 bool AnalysisIndex::hasOther(std::span<const int> positions, int own, bool afterOnly)

@@ -2,11 +2,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 class CDictVwObj;
@@ -24,7 +24,8 @@ template <class Key> class PositionGroups
 {
 public:
     void reserve(qsizetype keys) { m_groupOf.reserve(keys); }
-    void add(const Key &key, int position)
+    // Answers the key's group.
+    int add(const Key &key, int position)
     {
         auto it = m_groupOf.find(key);
         if (it == m_groupOf.end()) {
@@ -33,6 +34,7 @@ public:
         }
         ++m_starts[size_t(it.value())]; // the group's size until finish()
         m_added.push_back({it.value(), position});
+        return it.value();
     }
     // After the last add: lays the groups out one after another.
     void finish()
@@ -51,11 +53,15 @@ public:
     std::span<const int> of(const Key &key) const
     {
         const auto it = m_groupOf.constFind(key);
-        if (it == m_groupOf.constEnd())
+        return it == m_groupOf.constEnd() ? std::span<const int>() : ofGroup(it.value());
+    }
+    std::span<const int> ofGroup(int group) const
+    {
+        if (group < 0)
             return {};
-        const size_t group = size_t(it.value());
-        return std::span<const int>(m_positions).subspan(
-            size_t(m_starts[group]), size_t(m_starts[group + 1] - m_starts[group]));
+        const size_t g = size_t(group);
+        return std::span<const int>(m_positions).subspan(size_t(m_starts[g]),
+                                                         size_t(m_starts[g + 1] - m_starts[g]));
     }
 
 private:
@@ -84,8 +90,10 @@ public:
     // The positions of the objects with that id, and of that address, in order.
     std::span<const int> positionsOfId(int32_t id) const;
     std::span<const int> positionsOfObj(const CObj *obj) const;
-    // The positions of the objects of the type with that name (number, key).
-    std::span<const int> positionsOfKey(const CObjType *type, Key key, const QString &value) const;
+    // The positions of the objects of the object's type with its name
+    // (number, key); none when it has none. `position` is where the object
+    // stands in the list when the caller knows it, else -1.
+    std::span<const int> positionsSharingKey(const CObj *obj, int position, Key key) const;
 
     // The diagrams and matrices of the list, in its order.
     const std::vector<const CDictVwObj *> &views() const;
@@ -100,22 +108,33 @@ public:
 private:
     explicit AnalysisIndex(const AnalysisContext &ctx);
 
+    // Names and keys are looked at where the objects hold them: the run
+    // changes none of them, and the index copies no text.
     struct KeyOf
     {
         const CObjType *type;
         int key;
-        QString value;
-        friend bool operator==(const KeyOf &, const KeyOf &) = default;
+        int32_t number;
+        QStringView text;
+        friend bool operator==(const KeyOf &a, const KeyOf &b)
+        {
+            return a.type == b.type && a.key == b.key && a.number == b.number && a.text == b.text;
+        }
         friend size_t qHash(const KeyOf &k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.type, k.key, k.value);
+            return qHashMulti(seed, k.type, k.key, k.number, k.text);
         }
     };
+    static constexpr size_t KeyCount = 3;
+    static std::optional<KeyOf> keyOf(const CObj *obj, Key key);
+    void indexKeys() const;
 
     const CProjDoc *m_doc = nullptr;
     mutable std::optional<PositionGroups<const CObj *>> m_positions;
     mutable std::optional<PositionGroups<int32_t>> m_ids;
     mutable std::optional<PositionGroups<KeyOf>> m_keys;
+    // Each position's group of each key (-1 for none), three to a position.
+    mutable std::vector<int> m_keyGroupAt;
     mutable std::optional<std::vector<const CDictVwObj *>> m_views;
-    mutable std::optional<std::unordered_set<const CObj *>> m_shownByLines;
+    mutable std::optional<std::vector<const CObj *>> m_shownByLines; // sorted
 };

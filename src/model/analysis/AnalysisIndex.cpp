@@ -5,6 +5,7 @@
 #include "AnalysisContext.h"
 
 #include "CDictObj.h"
+#include "CObjType.h"
 #include "CProjDoc.h"
 
 #include <algorithm>
@@ -62,24 +63,44 @@ std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
     return m_positions->of(obj);
 }
 
-std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CObj *obj, Key key)
+bool AnalysisIndex::keyCounts(const CObjType *type, Key key)
 {
-    if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
+    switch (key) {
+    case Name: {
+        const int32_t id = type->m_id;
+        return id != 34 && id != 48 && id != 41;
+    }
+    case Number: return type->testFlag(CObjType::FlagKeyNumber);
+    case KeyText: return type->testFlag(CObjType::FlagKeyText);
+    }
+    return false;
+}
+
+const CDictObj *AnalysisIndex::keyedObject(const CObj *obj)
+{
+    return obj->isKindOf(CDictObj::staticClass()) && obj->type()
+               ? static_cast<const CDictObj *>(obj)
+               : nullptr;
+}
+
+std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CDictObj *obj, Key key)
+{
+    const CObjType *type = obj->type();
+    if (!keyCounts(type, key))
         return std::nullopt;
-    const auto *dict = static_cast<const CDictObj *>(obj);
     switch (key) {
     case Name:
-        if (dict->m_name.isEmpty())
+        if (obj->m_name.isEmpty())
             return std::nullopt;
-        return KeyOf{obj->type(), key, 0, dict->m_name};
+        return KeyOf{type, key, 0, obj->m_name};
     case Number:
-        if (dict->m_number == 0)
+        if (obj->m_number == 0)
             return std::nullopt;
-        return KeyOf{obj->type(), key, dict->m_number, QStringView()};
+        return KeyOf{type, key, obj->m_number, QStringView()};
     case KeyText:
-        if (dict->m_key.isEmpty())
+        if (obj->m_key.isEmpty())
             return std::nullopt;
-        return KeyOf{obj->type(), key, 0, dict->m_key};
+        return KeyOf{type, key, 0, obj->m_key};
     }
     return std::nullopt;
 }
@@ -91,8 +112,11 @@ void AnalysisIndex::indexKeys() const
     m_keys->reserve(qsizetype(list.size()));
     m_keyGroupAt.assign(list.size() * KeyCount, -1);
     for (size_t i = 0; i < list.size(); ++i) {
+        const CDictObj *obj = keyedObject(list[i].get());
+        if (!obj)
+            continue;
         for (const Key key : {Name, Number, KeyText}) {
-            if (const std::optional<KeyOf> k = keyOf(list[i].get(), key))
+            if (const std::optional<KeyOf> k = keyOf(obj, key))
                 m_keyGroupAt[i * KeyCount + key] = m_keys->add(*k, int(i));
         }
     }
@@ -109,7 +133,8 @@ std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int pos
     const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
     if (position >= 0 && size_t(position) < list.size() && list[size_t(position)].get() == obj)
         return m_keys->ofGroup(m_keyGroupAt[size_t(position) * KeyCount + key]);
-    const std::optional<KeyOf> k = keyOf(obj, key);
+    const CDictObj *keyed = keyedObject(obj);
+    const std::optional<KeyOf> k = keyed ? keyOf(keyed, key) : std::nullopt;
     return k ? m_keys->of(*k) : std::span<const int>();
 }
 

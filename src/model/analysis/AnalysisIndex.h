@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+class CDictObj;
 class CDictVwObj;
 class CObj;
 class CObjType;
@@ -91,8 +92,9 @@ public:
     std::span<const int> positionsOfId(int32_t id) const;
     std::span<const int> positionsOfObj(const CObj *obj) const;
     // The positions of the objects of the object's type with its name
-    // (number, key); none when it has none. `position` is where the object
-    // stands in the list when the caller knows it, else -1.
+    // (number, key); none when it has none or the key does not count for its
+    // type. `position` is where the object stands in the list when the
+    // caller knows it, else -1.
     std::span<const int> positionsSharingKey(const CObj *obj, int position, Key key) const;
 
     // The diagrams and matrices of the list, in its order.
@@ -126,7 +128,11 @@ private:
         }
     };
     static constexpr size_t KeyCount = 3;
-    static std::optional<KeyOf> keyOf(const CObj *obj, Key key);
+    // Whether objects of the type are told apart by the key, so that two
+    // of them sharing it are reported.
+    static bool keyCounts(const CObjType *type, Key key);
+    static const CDictObj *keyedObject(const CObj *obj);
+    static std::optional<KeyOf> keyOf(const CDictObj *obj, Key key);
     void indexKeys() const;
 
     const CProjDoc *m_doc = nullptr;

@@ -74,9 +74,9 @@ namespace {
 // journal record has an archive of its own).
 void writeNewClassTag(Archive &ar, const RuntimeClass *cls)
 {
-    const QByteArray name(cls->className);
-    ar << uint16_t(0xFFFF) << uint16_t(cls->schema) << uint16_t(name.size());
-    ar.writeBytes(name.constData(), name.size());
+    const size_t length = qstrlen(cls->className);
+    ar << uint16_t(0xFFFF) << uint16_t(cls->schema) << uint16_t(length);
+    ar.writeBytes(cls->className, qint64(length));
 }
 } // namespace
 

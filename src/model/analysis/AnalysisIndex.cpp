@@ -105,21 +105,30 @@ std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CDictObj *obj, Ke
     return std::nullopt;
 }
 
-void AnalysisIndex::indexKeys() const
+void AnalysisIndex::indexObjects() const
 {
+    // One walk over the list finds the views and the keys: each object is
+    // read once, the keys are hashed into a table made to their number.
     const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
-    m_keys.emplace();
-    m_keys->reserve(qsizetype(list.size()));
-    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    m_views.emplace();
+    std::vector<std::pair<KeyOf, int>> found;
     for (size_t i = 0; i < list.size(); ++i) {
-        const CDictObj *obj = keyedObject(list[i].get());
-        if (!obj)
+        const CObj *obj = list[i].get();
+        if (obj->isKindOf(CDictVwObj::staticClass()))
+            m_views->push_back(static_cast<const CDictVwObj *>(obj));
+        const CDictObj *keyed = keyedObject(obj);
+        if (!keyed)
             continue;
         for (const Key key : {Name, Number, KeyText}) {
-            if (const std::optional<KeyOf> k = keyOf(obj, key))
-                m_keyGroupAt[i * KeyCount + key] = m_keys->add(*k, int(i));
+            if (const std::optional<KeyOf> k = keyOf(keyed, key))
+                found.emplace_back(*k, int(i) * int(KeyCount) + key);
         }
     }
+    m_keys.emplace();
+    m_keys->reserve(qsizetype(found.size()));
+    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    for (const auto &[key, slot] : found)
+        m_keyGroupAt[size_t(slot)] = m_keys->add(key, slot / int(KeyCount));
     m_keys->finish();
 }
 
@@ -127,7 +136,7 @@ std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int pos
                                                        Key key) const
 {
     if (!m_keys)
-        indexKeys();
+        indexObjects();
     // Where the object stands is known in a run over the list: its groups
     // were noted there, and no text is hashed a second time.
     const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
@@ -140,15 +149,8 @@ std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int pos
 
 const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
 {
-    if (!m_views) {
-        m_views.emplace();
-        if (m_doc) {
-            for (const auto &obj : m_doc->GetObjList()) {
-                if (obj->isKindOf(CDictVwObj::staticClass()))
-                    m_views->push_back(static_cast<const CDictVwObj *>(obj.get()));
-            }
-        }
-    }
+    if (!m_views)
+        indexObjects();
     return *m_views;
 }
 

@@ -133,7 +133,8 @@ private:
     static bool keyCounts(const CObjType *type, Key key);
     static const CDictObj *keyedObject(const CObj *obj);
     static std::optional<KeyOf> keyOf(const CDictObj *obj, Key key);
-    void indexKeys() const;
+    // Finds the views and the keys of the list.
+    void indexObjects() const;
 
     const CProjDoc *m_doc = nullptr;
     mutable std::optional<PositionGroups<const CObj *>> m_positions;

@@ -76,7 +76,7 @@ public:
     // Whether a symbol's layout template shows the change (CDictVwObj).
     bool ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
                      const Variant &newValue) const override;
-    void CollectShownObjs(std::unordered_set<const CObj *> &shown) const override;
+    void CollectShownObjs(std::vector<const CObj *> &shown) const override;
     // The printable page of the printer in model units (6120 x 7920 until a
     // printer was examined). A size that is not positive is refused.
     static Size PrinterPageSize();

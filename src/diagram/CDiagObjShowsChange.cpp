@@ -87,7 +87,7 @@ bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldVal
     return false;
 }
 
-void CDiagObj::CollectShownObjs(std::unordered_set<const CObj *> &shown) const
+void CDiagObj::CollectShownObjs(std::vector<const CObj *> &shown) const
 {
     for (CDiagRel *symbol : symbols()) {
         CDict *element = symbol ? symbol->m_pDict : nullptr;
@@ -98,15 +98,15 @@ void CDiagObj::CollectShownObjs(std::unordered_set<const CObj *> &shown) const
             if (!line)
                 continue;
             if (line->m_type == CLayTemplObj::SourceOwn) {
-                shown.insert(element);
+                shown.push_back(element);
                 continue;
             }
             for (const CObj *related : SymbolTexts::CollectRelatedObjs(*line, element, this, symbol)) {
-                shown.insert(related);
+                shown.push_back(related);
                 if (const auto *rel = dynamic_cast<const CDictRel *>(related)) {
-                    shown.insert(rel->m_source);
-                    shown.insert(rel->m_target);
-                    shown.insert(rel->m_intermediate);
+                    shown.push_back(rel->m_source);
+                    shown.push_back(rel->m_target);
+                    shown.push_back(rel->m_intermediate);
                 }
             }
         }

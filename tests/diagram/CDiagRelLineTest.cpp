@@ -21,6 +21,7 @@
 #include "DrawContext.h"
 
 #include "ArchiveTestUtil.h"
+#include "CUndoInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -688,4 +689,41 @@ TEST(CDiagRelLineTest, RerouteConnectsTheEndsToTheirSymbols)
         const Point p = f.pts(m)[i - 1], q = f.pts(m)[i];
         EXPECT_TRUE(p.x == q.x || p.y == q.y);
     }
+}
+
+// The journal's reader starts an archive afresh at each record, and a line's
+// record names its route's class as new: a transaction written at once holds
+// the same bytes as its records written one archive each, whatever kinds
+// follow one another.
+TEST(CDiagRelLineTest, LinesMadeTogetherAreJournalledOneArchiveEach)
+{
+    LineFixture f;
+    CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
+    CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
+    const size_t first = f.doc.undoList().size();
+    const int32_t trx = f.doc.BeginUndoTrx();
+    // Made as a paste makes them: each recorded as created.
+    const auto made = [&f](CDiagRelLine *line) {
+        f.doc.AddUndoRec(line, CUndoInfo::KindCreated, nullptr, Variant(), Variant());
+        return line;
+    };
+    CDiagRelLine *l = made(f.line(a, b, {{400, 100}, {1000, 100}}));
+    Variant v;
+    RectToVar(Rect(500, 200, 700, 150), v);
+    l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 94), v);
+    f.doc.AddUndoMarker();
+    made(f.line(b, a, {{1000, 200}, {400, 200}}));
+    made(f.line(a, b, {{400, 50}, {1000, 50}}));
+    f.doc.EndUndoTrx(trx);
+    const std::span records = std::span(f.doc.undoList()).subspan(first);
+    ASSERT_GE(records.size(), 6u);
+
+    QByteArray separately;
+    for (const auto &rec : records)
+        separately += ArchiveTestUtil::store([&](Archive &ar) { rec->SerializeRec(ar, &f.doc); });
+    QByteArray together;
+    QBuffer buffer(&together);
+    buffer.open(QIODevice::WriteOnly);
+    CUndoInfo::SerializeRecs(records, &buffer, &f.doc);
+    EXPECT_EQ(together, separately);
 }

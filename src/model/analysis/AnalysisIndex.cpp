@@ -5,17 +5,10 @@
 #include "AnalysisContext.h"
 
 #include "CDictObj.h"
+#include "CObjType.h"
 #include "CProjDoc.h"
 
 #include <algorithm>
-
-namespace {
-const std::vector<int> &none()
-{
-    static const std::vector<int> empty;
-    return empty;
-}
-} // namespace
 
 AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
 {
@@ -25,66 +18,155 @@ AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
 }
 
 AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx)
+    : m_doc(ctx.doc)
 {
-    if (!ctx.doc)
-        return;
-    const CProjDoc::ObjList &list = ctx.doc->GetObjList();
-    m_positions.reserve(qsizetype(list.size()));
+}
+
+namespace {
+const CProjDoc::ObjList &noObjects()
+{
+    static const CProjDoc::ObjList empty;
+    return empty;
+}
+
+// Groups the positions of the list by what `keysOf` gives each object.
+template <class Key, class KeysOf>
+PositionGroups<Key> groupPositions(const CProjDoc *doc, KeysOf keysOf)
+{
+    const CProjDoc::ObjList &list = doc ? doc->GetObjList() : noObjects();
+    PositionGroups<Key> groups;
+    groups.reserve(qsizetype(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        keysOf(list[i].get(), [&groups, i](const Key &key) { groups.add(key, int(i)); });
+    groups.finish();
+    return groups;
+}
+} // namespace
+
+int AnalysisIndex::positionOf(const CObj *obj) const
+{
+    const std::span<const int> positions = positionsOfObj(obj);
+    return positions.empty() ? -1 : positions.front();
+}
+
+std::span<const int> AnalysisIndex::positionsOfId(int32_t id) const
+{
+    if (!m_ids)
+        m_ids = groupPositions<int32_t>(m_doc, [](const CObj *obj, auto add) { add(obj->id()); });
+    return m_ids->of(id);
+}
+
+std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
+{
+    if (!m_positions)
+        m_positions = groupPositions<const CObj *>(m_doc, [](const CObj *obj, auto add) { add(obj); });
+    return m_positions->of(obj);
+}
+
+bool AnalysisIndex::keyCounts(const CObjType *type, Key key)
+{
+    switch (key) {
+    case Name: {
+        const int32_t id = type->m_id;
+        return id != 34 && id != 48 && id != 41;
+    }
+    case Number: return type->testFlag(CObjType::FlagKeyNumber);
+    case KeyText: return type->testFlag(CObjType::FlagKeyText);
+    }
+    return false;
+}
+
+const CDictObj *AnalysisIndex::keyedObject(const CObj *obj)
+{
+    return obj->isKindOf(CDictObj::staticClass()) && obj->type()
+               ? static_cast<const CDictObj *>(obj)
+               : nullptr;
+}
+
+std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CDictObj *obj, Key key)
+{
+    const CObjType *type = obj->type();
+    if (!keyCounts(type, key))
+        return std::nullopt;
+    switch (key) {
+    case Name:
+        if (obj->m_name.isEmpty())
+            return std::nullopt;
+        return KeyOf{type, key, 0, obj->m_name};
+    case Number:
+        if (obj->m_number == 0)
+            return std::nullopt;
+        return KeyOf{type, key, obj->m_number, QStringView()};
+    case KeyText:
+        if (obj->m_key.isEmpty())
+            return std::nullopt;
+        return KeyOf{type, key, 0, obj->m_key};
+    }
+    return std::nullopt;
+}
+
+void AnalysisIndex::indexObjects() const
+{
+    // One walk over the list finds the views and the keys: each object is
+    // read once, the keys are hashed into a table made to their number.
+    const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
+    m_views.emplace();
+    std::vector<std::pair<KeyOf, int>> found;
     for (size_t i = 0; i < list.size(); ++i) {
         const CObj *obj = list[i].get();
-        const int pos = int(i);
-        m_positions[obj].push_back(pos);
-        m_ids[obj->id()].push_back(pos);
         if (obj->isKindOf(CDictVwObj::staticClass()))
-            m_views.push_back(static_cast<const CDictVwObj *>(obj));
-        if (!obj->isKindOf(CDictObj::staticClass()) || !obj->type())
+            m_views->push_back(static_cast<const CDictVwObj *>(obj));
+        const CDictObj *keyed = keyedObject(obj);
+        if (!keyed)
             continue;
-        const auto *dict = static_cast<const CDictObj *>(obj);
-        if (!dict->m_name.isEmpty())
-            m_keys[{obj->type(), Name, dict->m_name}].push_back(pos);
-        if (dict->m_number != 0)
-            m_keys[{obj->type(), Number, QString::number(dict->m_number)}].push_back(pos);
-        if (!dict->m_key.isEmpty())
-            m_keys[{obj->type(), KeyText, dict->m_key}].push_back(pos);
+        for (const Key key : {Name, Number, KeyText}) {
+            if (const std::optional<KeyOf> k = keyOf(keyed, key))
+                found.emplace_back(*k, int(i) * int(KeyCount) + key);
+        }
     }
+    m_keys.emplace();
+    m_keys->reserve(qsizetype(found.size()));
+    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    for (const auto &[key, slot] : found)
+        m_keyGroupAt[size_t(slot)] = m_keys->add(key, slot / int(KeyCount));
+    m_keys->finish();
+}
+
+std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int position,
+                                                       Key key) const
+{
+    if (!m_keys)
+        indexObjects();
+    // Where the object stands is known in a run over the list: its groups
+    // were noted there, and no text is hashed a second time.
+    const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
+    if (position >= 0 && size_t(position) < list.size() && list[size_t(position)].get() == obj)
+        return m_keys->ofGroup(m_keyGroupAt[size_t(position) * KeyCount + key]);
+    const CDictObj *keyed = keyedObject(obj);
+    const std::optional<KeyOf> k = keyed ? keyOf(keyed, key) : std::nullopt;
+    return k ? m_keys->of(*k) : std::span<const int>();
+}
+
+const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
+{
+    if (!m_views)
+        indexObjects();
+    return *m_views;
 }
 
 bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
 {
     if (!m_shownByLines) {
-        m_shownByLines.emplace();
-        for (const CDictVwObj *view : m_views)
-            view->CollectShownObjs(*m_shownByLines);
+        std::vector<const CObj *> &shown = m_shownByLines.emplace();
+        for (const CDictVwObj *view : views())
+            view->CollectShownObjs(shown);
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
     }
-    return m_shownByLines->count(obj) != 0;
+    return std::binary_search(m_shownByLines->begin(), m_shownByLines->end(), obj);
 }
 
-int AnalysisIndex::positionOf(const CObj *obj) const
-{
-    const auto it = m_positions.constFind(obj);
-    return it == m_positions.constEnd() ? -1 : it->front();
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfId(int32_t id) const
-{
-    const auto it = m_ids.constFind(id);
-    return it == m_ids.constEnd() ? none() : *it;
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfObj(const CObj *obj) const
-{
-    const auto it = m_positions.constFind(obj);
-    return it == m_positions.constEnd() ? none() : *it;
-}
-
-const std::vector<int> &AnalysisIndex::positionsOfKey(const CObjType *type, Key key,
-                                                     const QString &value) const
-{
-    const auto it = m_keys.constFind(KeyOf{type, int(key), value});
-    return it == m_keys.constEnd() ? none() : *it;
-}
-
-bool AnalysisIndex::hasOther(const std::vector<int> &positions, int own, bool afterOnly)
+bool AnalysisIndex::hasOther(std::span<const int> positions, int own, bool afterOnly)
 {
     if (afterOnly)
         return !positions.empty() && positions.back() > own;

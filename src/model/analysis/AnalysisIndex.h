@@ -2,22 +2,82 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
+#include <span>
 #include <vector>
 
+class CDictObj;
+class CDictVwObj;
 class CObj;
 class CObjType;
+class CProjDoc;
 struct AnalysisContext;
+
+// Positions in the object list grouped by a key: each key's group in one
+// hash, and the positions of all groups side by side in one array, so that
+// indexing a project of a quarter of a million objects costs a handful of
+// allocations, not one for every object. Positions are added in list order
+// and each group keeps that order.
+template <class Key> class PositionGroups
+{
+public:
+    void reserve(qsizetype keys) { m_groupOf.reserve(keys); }
+    // Answers the key's group.
+    int add(const Key &key, int position)
+    {
+        auto it = m_groupOf.find(key);
+        if (it == m_groupOf.end()) {
+            it = m_groupOf.insert(key, int(m_starts.size()));
+            m_starts.push_back(0);
+        }
+        ++m_starts[size_t(it.value())]; // the group's size until finish()
+        m_added.push_back({it.value(), position});
+        return it.value();
+    }
+    // After the last add: lays the groups out one after another.
+    void finish()
+    {
+        // m_starts holds each group's size: it becomes where each group ends,
+        // and filling from the back of each group moves it to where it starts.
+        int end = 0;
+        for (int &start : m_starts)
+            start = end += start;
+        m_starts.push_back(end);
+        m_positions.resize(size_t(end));
+        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
+            m_positions[size_t(--m_starts[size_t(it->first)])] = it->second;
+        m_added = {};
+    }
+    std::span<const int> of(const Key &key) const
+    {
+        const auto it = m_groupOf.constFind(key);
+        return it == m_groupOf.constEnd() ? std::span<const int>() : ofGroup(it.value());
+    }
+    std::span<const int> ofGroup(int group) const
+    {
+        if (group < 0)
+            return {};
+        const size_t g = size_t(group);
+        return std::span<const int>(m_positions).subspan(size_t(m_starts[g]),
+                                                         size_t(m_starts[g + 1] - m_starts[g]));
+    }
+
+private:
+    QHash<Key, int> m_groupOf;
+    std::vector<int> m_starts; // group g: [m_starts[g], m_starts[g + 1]) of m_positions
+    std::vector<int> m_positions;
+    std::vector<std::pair<int, int>> m_added; // (group, position) until finish()
+};
 
 // The lookups the checks of one analysis run share over the document's
 // object list, so that the duplicate tests cost one pass, not one pass for
 // every object: where each object stands in the list, where each id, each
-// address and each (type, name / number / key) stands.
-class CDictVwObj;
-
+// address and each (type, name / number / key) stands. Each lookup is made
+// on its first question: a run over the whole project in list order never
+// asks where an object stands.
 class AnalysisIndex
 {
 public:
@@ -29,40 +89,59 @@ public:
     // The object's position in the list, -1 when it is not there.
     int positionOf(const CObj *obj) const;
     // The positions of the objects with that id, and of that address, in order.
-    const std::vector<int> &positionsOfId(int32_t id) const;
-    const std::vector<int> &positionsOfObj(const CObj *obj) const;
-    // The positions of the objects of the type with that name (number, key).
-    const std::vector<int> &positionsOfKey(const CObjType *type, Key key,
-                                           const QString &value) const;
+    std::span<const int> positionsOfId(int32_t id) const;
+    std::span<const int> positionsOfObj(const CObj *obj) const;
+    // The positions of the objects of the object's type with its name
+    // (number, key); none when it has none or the key does not count for its
+    // type. `position` is where the object stands in the list when the
+    // caller knows it, else -1.
+    std::span<const int> positionsSharingKey(const CObj *obj, int position, Key key) const;
 
     // The diagrams and matrices of the list, in its order.
-    const std::vector<const CDictVwObj *> &views() const { return m_views; }
+    const std::vector<const CDictVwObj *> &views() const;
     // Whether a text line of some diagram or matrix shows the object; the
     // views are asked once, on the first question of the run.
     bool shownByTemplateLine(const CObj *obj) const;
 
     // Whether another position than `own` is in the list; with afterOnly,
     // one after it.
-    static bool hasOther(const std::vector<int> &positions, int own, bool afterOnly);
+    static bool hasOther(std::span<const int> positions, int own, bool afterOnly);
 
 private:
     explicit AnalysisIndex(const AnalysisContext &ctx);
 
+    // Names and keys are looked at where the objects hold them: the run
+    // changes none of them, and the index copies no text.
     struct KeyOf
     {
         const CObjType *type;
         int key;
-        QString value;
-        friend bool operator==(const KeyOf &, const KeyOf &) = default;
+        int32_t number;
+        QStringView text;
+        friend bool operator==(const KeyOf &a, const KeyOf &b)
+        {
+            return a.type == b.type && a.key == b.key && a.number == b.number && a.text == b.text;
+        }
         friend size_t qHash(const KeyOf &k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.type, k.key, k.value);
+            return qHashMulti(seed, k.type, k.key, k.number, k.text);
         }
     };
+    static constexpr size_t KeyCount = 3;
+    // Whether objects of the type are told apart by the key, so that two
+    // of them sharing it are reported.
+    static bool keyCounts(const CObjType *type, Key key);
+    static const CDictObj *keyedObject(const CObj *obj);
+    static std::optional<KeyOf> keyOf(const CDictObj *obj, Key key);
+    // Finds the views and the keys of the list.
+    void indexObjects() const;
 
-    QHash<const CObj *, std::vector<int>> m_positions;
-    QHash<int32_t, std::vector<int>> m_ids;
-    QHash<KeyOf, std::vector<int>> m_keys;
-    std::vector<const CDictVwObj *> m_views;
-    mutable std::optional<std::unordered_set<const CObj *>> m_shownByLines;
+    const CProjDoc *m_doc = nullptr;
+    mutable std::optional<PositionGroups<const CObj *>> m_positions;
+    mutable std::optional<PositionGroups<int32_t>> m_ids;
+    mutable std::optional<PositionGroups<KeyOf>> m_keys;
+    // Each position's group of each key (-1 for none), three to a position.
+    mutable std::vector<int> m_keyGroupAt;
+    mutable std::optional<std::vector<const CDictVwObj *>> m_views;
+    mutable std::optional<std::vector<const CObj *>> m_shownByLines; // sorted
 };

@@ -196,19 +196,18 @@ void CDictObj::checkDuplicates(const AnalysisContext &ctx, CheckTally &tally) co
     const int own = ctx.position >= 0 ? ctx.position : index.positionOf(this);
     // In the whole project each pair is reported once, for the first of the two.
     const bool afterOnly = ctx.fullScope != 0;
-    const int32_t typeId = m_type->m_id;
     const FindingRef ref{0, m_id, 0};
-    const auto duplicated = [&](AnalysisIndex::Key key, const QString &value) {
-        return AnalysisIndex::hasOther(index.positionsOfKey(m_type, key, value), own, afterOnly);
+    // An empty name, number or key, or one that does not count for the
+    // type, has no group.
+    const auto duplicated = [&](AnalysisIndex::Key key) {
+        return AnalysisIndex::hasOther(index.positionsSharingKey(this, ctx.position, key), own,
+                                       afterOnly);
     };
-    if (!m_name.isEmpty() && typeId != 34 && typeId != 48 && typeId != 41
-        && duplicated(AnalysisIndex::Name, m_name))
+    if (duplicated(AnalysisIndex::Name))
         ReportNumbered(ctx, tally, 29, {m_name, m_type->m_name}, ref);
-    if (m_number != 0 && m_type->testFlag(CObjType::FlagKeyNumber)
-        && duplicated(AnalysisIndex::Number, QString::number(m_number)))
+    if (duplicated(AnalysisIndex::Number))
         ReportNumbered(ctx, tally, 30, {QString::number(m_number), m_type->m_name}, ref);
-    if (!m_key.isEmpty() && m_type->testFlag(CObjType::FlagKeyText)
-        && duplicated(AnalysisIndex::KeyText, m_key))
+    if (duplicated(AnalysisIndex::KeyText))
         ReportNumbered(ctx, tally, 31, {m_key, m_type->m_name}, ref);
 }
 

@@ -207,7 +207,7 @@ bool CDictVwObj::ContainsPoints(const Point *points, int n) const
     return true;
 }
 
-void CDictVwObj::CollectShownObjs(std::unordered_set<const CObj *> &) const {}
+void CDictVwObj::CollectShownObjs(std::vector<const CObj *> &) const {}
 
 bool CDictVwObj::ShowsChange(CObj *, const CAtrType *, const Variant &, const Variant &) const
 {

@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 #include <vector>
 
 // A dictionary object that is shown in a view of its own: the base of
@@ -35,8 +35,9 @@ public:
                              const Variant &newValue) const;
     // Adds every object some text line of the view shows (what ShowsChange
     // answers for an object changed as a whole), so that a run over many
-    // objects asks each view once; none here.
-    virtual void CollectShownObjs(std::unordered_set<const CObj *> &shown) const;
+    // objects asks each view once; an object may be added more than once;
+    // none here.
+    virtual void CollectShownObjs(std::vector<const CObj *> &shown) const;
     CObj *CopyTo(CProjDoc *doc, CObj *target) override;
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;

@@ -7,6 +7,7 @@
 #include "Archive.h"
 
 #include <cstring>
+#include <optional>
 
 KALV_IMPLEMENT_SERIAL(CUndoInfo, SerialObject, 0)
 
@@ -73,9 +74,9 @@ namespace {
 // journal record has an archive of its own).
 void writeNewClassTag(Archive &ar, const RuntimeClass *cls)
 {
-    const QByteArray name(cls->className);
-    ar << uint16_t(0xFFFF) << uint16_t(cls->schema) << uint16_t(name.size());
-    ar.writeBytes(name.constData(), name.size());
+    const size_t length = qstrlen(cls->className);
+    ar << uint16_t(0xFFFF) << uint16_t(cls->schema) << uint16_t(length);
+    ar.writeBytes(cls->className, qint64(length));
 }
 } // namespace
 
@@ -112,4 +113,33 @@ void CUndoInfo::SerializeRec(Archive &ar, const CProjDoc *doc) const
         obj->SerializeBody(ar);
     else
         ar << obj->id();
+}
+
+void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> records,
+                              QIODevice *device, const CProjDoc *doc)
+{
+    // A reader starts an archive afresh at each record. Only a created
+    // object's body writes through the archive's index of what it has
+    // written; every other record is plain values and a new class tag, and
+    // such records share one archive, which hands the device large blocks in
+    // place of one small write each (a transaction may stamp every object of
+    // the project).
+    std::optional<Archive> shared;
+    for (const auto &rec : records) {
+        if (rec->m_kind != KindCreated) {
+            if (!shared)
+                shared.emplace(device, Archive::Store);
+            rec->SerializeRec(*shared, doc);
+            continue;
+        }
+        if (shared) {
+            shared->flush();
+            shared.reset();
+        }
+        Archive own(device, Archive::Store);
+        rec->SerializeRec(own, doc);
+        own.flush();
+    }
+    if (shared)
+        shared->flush();
 }

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class Archive;
 class CAtrType;
 class CObj;
 class CProjDoc;
+class QIODevice;
 
 // One undo step of a project: an object created, an attribute changed (also
 // the record that closes a transaction), an object deleted, or a rollback
@@ -68,6 +70,10 @@ public:
     // object follows, its class tag and (kind 1) its compact body or (other
     // kinds) its id, 0 for the document. One archive per record.
     void SerializeRec(Archive &ar, const CProjDoc *doc) const;
+    // Writes the records to the device as SerializeRec does, each readable by
+    // an archive of its own; throws as Archive does when the device refuses.
+    static void SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> records,
+                              QIODevice *device, const CProjDoc *doc);
 
     // Deletion records: the object kept for undo. takeObject hands it back
     // (the record forgets it).

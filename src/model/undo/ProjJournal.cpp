@@ -63,11 +63,7 @@ bool ProjJournal::WriteTrx(QString *errorMessage)
         --first;
     const bool ok = m_journal->AppendRecord(
         [this, &undo, first](QIODevice *device) {
-            for (size_t i = first; i < undo.size(); ++i) {
-                Archive ar(device, Archive::Store);
-                undo[i]->SerializeRec(ar, &m_doc);
-                ar.flush();
-            }
+            CUndoInfo::SerializeRecs(std::span(undo).subspan(first), device, &m_doc);
         },
         errorMessage);
     // The mark remembers where in the journal the transaction went (from 1),

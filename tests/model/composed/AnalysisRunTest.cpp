@@ -113,6 +113,52 @@ TEST_F(AnalysisFixture, DuplicateNamesAreReportedOnceForTheFirstAndForTheSelecte
     EXPECT_EQ(doc->checkMessages().front()->objId, second->id());
 }
 
+// Numbers and keys are told apart by type as names are: the pair of one type
+// is reported once, for the first, and the same value on another type is none.
+TEST_F(AnalysisFixture, DuplicateNumbersAndKeysAreReportedOnceForTheFirst)
+{
+    CProjDoc *doc = m_app.newProject(QStringLiteral("Keys"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *first = newObject(doc, OrgUnit, QStringLiteral("Sales"));
+    CDictObj *second = newObject(doc, OrgUnit, QStringLiteral("Purchase"));
+    CDictObj *other = newObject(doc, Position, QStringLiteral("Clerk"));
+    struct Case
+    {
+        CObjType::Flag flag;
+        int32_t message;
+        void (*give)(CDictObj *, int);
+    };
+    const Case cases[] = {
+        {CObjType::FlagKeyNumber, 30, [](CDictObj *obj, int n) { obj->m_number = 7 + n; }},
+        {CObjType::FlagKeyText, 31,
+         [](CDictObj *obj, int n) { obj->m_key = QStringLiteral("K%1").arg(n); }},
+    };
+    // The values are set behind the undo list's back: every object is checked.
+    const std::map<int, bool> full{{CDlgAnalyzeObj::IdIncremental, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        for (CObjType *type : {FindObjTypeById(OrgUnit), FindObjTypeById(Position)})
+            type->setFlag(c.flag, true);
+        c.give(first, 0);
+        c.give(second, 0);
+        c.give(other, 0);
+        ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, full));
+        const QString found = QStringLiteral("(%1)").arg(c.message);
+        EXPECT_EQ(countLines(found), 1) << qPrintable(lines().join(QLatin1Char(10)));
+        bool firstNamed = false;
+        for (const auto &msg : doc->checkMessages())
+            firstNamed = firstNamed || (msg->msgNr == c.message && msg->objId == first->id());
+        EXPECT_TRUE(firstNamed);
+
+        // Told apart again: nothing.
+        c.give(second, 1);
+        ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, full));
+        EXPECT_EQ(countLines(found), 0);
+        for (CObjType *type : {FindObjTypeById(OrgUnit), FindObjTypeById(Position)})
+            type->setFlag(c.flag, false);
+    }
+}
+
 TEST_F(AnalysisFixture, IncrementalRunsSkipWhatPassedAndReadOnlyProjectsKeepTheirStatus)
 {
     CProjDoc *doc = m_app.openDemo();

@@ -118,6 +118,15 @@ protected:
 
     static CScrEdit *lineEditor(CListCtrlEx *grid) { return qobject_cast<CScrEdit *>(grid->editor()); }
 
+    // The "..." button a click on the attribute's value puts over its cell;
+    // null when the row gets another editor.
+    static CScrButton *pickerOf(CListCtrlEx *grid, int32_t atrId)
+    {
+        clickValue(grid, atrId);
+        auto *button = qobject_cast<CScrButton *>(grid->editor());
+        return button && button->text() == QLatin1String("...") ? button : nullptr;
+    }
+
     static QString valueOf(const CObj *obj, int32_t atrId)
     {
         return obj->GetAtrValueText(atrId);
@@ -718,10 +727,8 @@ TEST_F(PropertyWindowTest, PickedValuesComeFromTheFolderBrowserAndTheColourDialo
     CPropVw2 *view = openProperties(site);
     ASSERT_NE(view, nullptr);
     CListCtrlEx *grid = view->attributesPage()->grid();
-    clickValue(grid, AtrSiteFolder);
-    auto *button = qobject_cast<CScrButton *>(grid->editor());
+    CScrButton *button = pickerOf(grid, AtrSiteFolder);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("..."));
     const int32_t trx = m_demo->undoTrxCount();
     m_app.prompt().fileAnswers = {QStringLiteral("/srv/www/demo")};
     QTest::mouseClick(button, Qt::LeftButton);
@@ -760,8 +767,7 @@ TEST_F(PropertyWindowTest, PickedValuesComeFromTheFolderBrowserAndTheColourDialo
     ASSERT_NE(diagram, nullptr);
     PickedInDialog colourPicked(diagram->type()->findAtr(AtrBackColour));
     ASSERT_NE(openProperties(diagram), nullptr);
-    clickValue(grid, AtrBackColour);
-    button = qobject_cast<CScrButton *>(grid->editor());
+    button = pickerOf(grid, AtrBackColour);
     ASSERT_NE(button, nullptr);
     Variant before;
     diagram->GetAtrValue(diagram->type()->findAtr(AtrBackColour), before);
@@ -925,11 +931,8 @@ TEST_F(PropertyWindowTest, TheShippedSiteFolderIsPickedInTheFolderBrowserInOneSt
 
     CPropVw2 *view = openProperties(site);
     ASSERT_NE(view, nullptr);
-    CListCtrlEx *grid = view->attributesPage()->grid();
-    clickValue(grid, AtrSiteFolder);
-    auto *button = qobject_cast<CScrButton *>(grid->editor());
+    CScrButton *button = pickerOf(view->attributesPage()->grid(), AtrSiteFolder);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("..."));
     const int32_t trx = m_demo->undoTrxCount();
     m_app.prompt().fileAnswers = {QStringLiteral("/srv/www/shipped")};
     QTest::mouseClick(button, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "CDictCombo.h"
 
 #include "CDictPPg.h"
+#include "CPropSht2.h"
 
 #include "CAtrType.h"
 #include "CAtrTypeVal.h"
@@ -9,9 +10,14 @@
 #include "StringTable.h"
 
 #include "Prompt.h"
+#include "VarConv.h"
+#include "Variant.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 CDictCombo::CDictCombo(QWidget *parent) : QComboBox(parent) {}
 
@@ -55,10 +61,29 @@ bool CDictCombo::SetReadOnly(bool readOnly)
     return previous;
 }
 
+void CDictCombo::SetEditContext(CProjDoc *doc, CObj *obj)
+{
+    m_doc = doc;
+    m_obj = obj;
+}
+
 bool CDictCombo::ValidateValue(bool commit)
 {
     if (!commit)
         return true;
+    if (AtrValidateFunc check = m_obj ? GetAtrValidateFunc(m_obj, m_atr) : nullptr) {
+        // The value by list kind: an entry's number, else the text itself.
+        Variant value;
+        if (currentIndex() >= 0 && currentData().isValid())
+            value = Variant::fromLong(currentData().toInt());
+        else
+            StrToVar(currentText(), value);
+        QString error;
+        if (!check(m_doc, m_obj, m_atr, value, &error)) {
+            Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+            return false;
+        }
+    }
     if (m_required && m_atr && m_atr->isMandatory() && currentText().isEmpty()) {
         Prompt::current().messageBox(StringTable::lookup(RequiredText),
                                      MsgBox::Ok | MsgBox::IconError, 0);
@@ -88,8 +113,49 @@ bool CDictCombo::event(QEvent *event)
     return QComboBox::event(event);
 }
 
+bool CDictCombo::pressDialogButton(bool enter)
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<CDictPPg *>(w))
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(w)) {
+            if (!enter) {
+                dialog->reject();
+                return true;
+            }
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->isDefault() && button->isVisibleTo(dialog) && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sheet = qobject_cast<CPropSht2 *>(w)) {
+            if (enter)
+                sheet->PressOk();
+            else
+                sheet->PressCancel();
+            return true;
+        }
+    }
+    return false;
+}
+
 void CDictCombo::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        && !view()->isVisible() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        // The choice counts first: a refusal keeps the dialog and the focus.
+        if (key != Qt::Key_Escape && !m_readOnly && !ValidateValue(true))
+            return;
+        if (!pressDialogButton(key != Qt::Key_Escape))
+            event->ignore();
+        return;
+    }
     if (m_readOnly) {
         QApplication::beep();
         return;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "AtrHooks.h"
+
 #include <QComboBox>
 
 class CAtrType;
+class CObj;
+class CProjDoc;
 
 // A combo box of a property page bound to an attribute: filled with the
 // attribute's values by its list kind, showing "Select a value from the
@@ -40,6 +44,9 @@ public:
     bool SetReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    // The object whose attribute the choice is: a choice must also pass the
+    // attribute's own check for that object.
+    void SetEditContext(CProjDoc *doc, CObj *obj);
     // Checks the choice; false, after telling the user, when it does not pass.
     bool ValidateValue(bool commit);
 
@@ -50,7 +57,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Enter or Escape with the list closed: the enclosing dialog's default
+    // button or Cancel, else the property sheet's OK or Cancel. False when
+    // there is neither.
+    bool pressDialogButton(bool enter);
+
     const CAtrType *m_atr = nullptr;
+    CProjDoc *m_doc = nullptr; // not owned
+    CObj *m_obj = nullptr;     // not owned
     bool m_required = false;
     bool m_readOnly = false;
 };

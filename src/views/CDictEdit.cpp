@@ -3,11 +3,15 @@
 #include "AtrKeyFilter.h"
 
 #include "CAtrType.h"
+#include "CObj.h"
 
 #include "NumberedMessages.h"
 #include "StringTable.h"
+#include "TextUtil.h"
+#include "VarConv.h"
 
 #include "Prompt.h"
+#include "Variant.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -22,6 +26,7 @@ void CDictEdit::SubclassAttrCtrl(const CAtrType *atr, bool required)
 {
     m_atr = atr;
     m_required = required;
+    m_validate = GetAtrValidateFunc(m_obj, atr);
     delete m_filter;
     m_filter = nullptr;
     setMaxLength(32767);
@@ -37,6 +42,32 @@ void CDictEdit::SubclassAttrCtrl(const CAtrType *atr, bool required)
     }
 }
 
+void CDictEdit::SetEditContext(CProjDoc *doc, CObj *obj)
+{
+    m_doc = doc;
+    m_obj = obj;
+    m_validate = GetAtrValidateFunc(obj, m_atr);
+}
+
+namespace {
+// The text as a value of the type the object holds for the attribute; numbers
+// are read as the user writes them, as the pages show them.
+Variant textAsValue(const QString &text, const CObj *obj, const CAtrType *atr)
+{
+    Variant value;
+    if (obj)
+        obj->GetAtrValue(atr, value);
+    double number = 0;
+    if (value.type() == VT_R4 && ReadUserNumber(text, &number))
+        value = Variant::fromFloat(float(number));
+    else if (value.type() == VT_R8 && ReadUserNumber(text, &number))
+        value = Variant::fromDouble(number);
+    else
+        StrToVar(text, value);
+    return value;
+}
+} // namespace
+
 bool CDictEdit::ValidateValue(bool commit)
 {
     if (!commit || isReadOnly())
@@ -48,6 +79,11 @@ bool CDictEdit::ValidateValue(bool commit)
         valid = false;
     } else if (m_atr && !m_atr->CheckInput(text(), false, error)) {
         valid = false;
+    } else if (m_validate && m_obj && !m_validated) {
+        // Only a typed text is checked: the text loaded from the model is
+        // the stored value, however the page rounds it for showing.
+        Variant value = textAsValue(text(), m_obj, m_atr);
+        valid = m_validate(m_doc, m_obj, m_atr, value, &error);
     }
     if (!valid) {
         m_refusing = true;

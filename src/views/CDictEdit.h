@@ -1,8 +1,12 @@
 #pragma once
 
+#include "AtrHooks.h"
+
 #include <QLineEdit>
 
 class CAtrType;
+class CObj;
+class CProjDoc;
 
 // An edit of a property page bound to an attribute: typed characters are
 // filtered by the attribute's data type, and leaving the field (Tab, Enter,
@@ -23,6 +27,10 @@ public:
     // by the data type.
     void SubclassAttrCtrl(const CAtrType *atr, bool required);
     const CAtrType *attribute() const { return m_atr; }
+    // The object whose attribute the text is: a value must also pass the
+    // attribute's own check for that object (a diagram's size fits its
+    // symbols). No object: only the attribute's data type counts.
+    void SetEditContext(CProjDoc *doc, CObj *obj);
     // Checks the text; false, after telling the user, when it does not pass.
     bool ValidateValue(bool commit);
     // The text is checked and has not changed since.
@@ -46,6 +54,9 @@ protected:
 
 private:
     const CAtrType *m_atr = nullptr;
+    CProjDoc *m_doc = nullptr;          // not owned
+    CObj *m_obj = nullptr;              // not owned
+    AtrValidateFunc m_validate = nullptr;
     QObject *m_filter = nullptr; // owned: child
     bool m_required = false;
     bool m_validated = true;

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class CObj;
+class CProjDoc;
+
 // The base of the property pages: the page's template id (its help
 // context), whether it holds input not yet stored, and the calls its sheet
 // makes as it shows, leaves, stores or reloads the page.
@@ -22,6 +25,11 @@ public:
     virtual bool UpdateData(bool save) { (void)save; return true; }
     // Input that was typed and not stored yet.
     virtual bool IsModified() const { return m_bModified; }
+    // Gives every attribute field of the page the document and the object
+    // it edits, so that each checks a value with the object's own rules.
+    void SetEditContext(CProjDoc *doc, CObj *obj);
+    // A field of the page took a change that the page has not stored yet.
+    void noteFieldChanged() { m_bModified = true; }
 
 protected:
     bool m_bModified = false;

@@ -1,5 +1,7 @@
 #include "CNewDiagWiz1.h"
 
+#include "CDictCombo.h"
+
 #include "AtrTypeLookup.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -67,7 +69,7 @@ CNewDiagWiz1::CNewDiagWiz1(CProjDoc *doc, QWidget *parent)
       m_rootLabel(new QLabel(this)),
       m_selectedLabel(new QLabel(this)),
       m_techLabel(new QLabel(QStringLiteral("Drawing Technique"), this)),
-      m_techCombo(new QComboBox(this))
+      m_techCombo(new CDictCombo(this))
 {
     setTitle(QStringLiteral("New Diagram Wizard"));
     setProperty("dialogId", int(DialogId));
@@ -75,6 +77,8 @@ CNewDiagWiz1::CNewDiagWiz1(CProjDoc *doc, QWidget *parent)
     m_nameEdit->setObjectName(QStringLiteral("1050"));
     m_selectExisting->setObjectName(QStringLiteral("1067"));
     m_techCombo->setObjectName(QStringLiteral("1190"));
+    // Enter in the choice presses Next or Finish, as in the other fields.
+    m_techCombo->BindAttr(FindAtrTypeById(AtrDrawTech, nullptr), false);
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Type"), this), 0, 0);
     layout->addWidget(m_typeCombo, 0, 1);

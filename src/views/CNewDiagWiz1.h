@@ -2,6 +2,7 @@
 
 #include <QWizardPage>
 
+class CDictCombo;
 class CDictObj;
 class CDictVwObj;
 class CObjType;
@@ -53,6 +54,7 @@ public:
 
     // Controls, by their dialog ids, for tests and the pages that follow.
     QComboBox *typeCombo() const { return m_typeCombo; }
+    CDictCombo *techCombo() const { return m_techCombo; }
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QPushButton *selectExistingButton() const { return m_selectExisting; }
     void setRootChoice(int choice);
@@ -85,5 +87,5 @@ private:
     QLabel *m_rootLabel;        // 1048
     QLabel *m_selectedLabel;    // 1066
     QLabel *m_techLabel;        // 1390
-    QComboBox *m_techCombo;     // 1190
+    CDictCombo *m_techCombo;    // 1190
 };

@@ -1,5 +1,6 @@
 #include "CPropPageGrd.h"
 
+#include "CDictButton.h"
 #include "CDictCombo.h"
 #include "CDictEdit.h"
 #include "CPropVw2.h"
@@ -7,6 +8,7 @@
 #include "CDiagObj.h"
 #include "ChooseColour.h"
 
+#include "AtrHooks.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDrawTech.h"
@@ -26,7 +28,6 @@
 #include "Prompt.h"
 #include "Variant.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -79,7 +80,7 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
         grid->addWidget(combo, row++, 1);
     };
     const auto addCheck = [&](int id, const char *label) {
-        auto *check = new QCheckBox(QString::fromLatin1(label), this);
+        auto *check = new CDictButton(QString::fromLatin1(label), this);
         SetDlgItemId(check, id);
         grid->addWidget(check, row++, 1);
     };
@@ -118,8 +119,9 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
         });
     }
     for (const Field &field : m_checks) {
-        connect(check(field.id), &QCheckBox::clicked, this, [this, field](bool on) {
-            store(field.atrId, Variant::fromLong(on ? 1 : 0));
+        CDictButton *button = check(field.id);
+        button->setOnClick([this, field, button] {
+            store(field.atrId, Variant::fromLong(button->isChecked() ? 1 : 0));
             UpdateData(false);
         });
     }
@@ -137,9 +139,9 @@ CDictCombo *CPropPageGrd::combo(int id) const
     return GetDlgItemAs<CDictCombo>(this, id);
 }
 
-QCheckBox *CPropPageGrd::check(int id) const
+CDictButton *CPropPageGrd::check(int id) const
 {
-    return GetDlgItemAs<QCheckBox>(this, id);
+    return GetDlgItemAs<CDictButton>(this, id);
 }
 
 QPushButton *CPropPageGrd::button(int id) const
@@ -180,6 +182,9 @@ void CPropPageGrd::OnSetActive()
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
     for (const Field &field : m_edits)
         edit(field.id)->SubclassAttrCtrl(FindAtrTypeById(field.atrId, type), false);
+    for (const Field &field : m_checks)
+        check(field.id)->SubclassAttrCtrl(FindAtrTypeById(field.atrId, type), false);
+    SetEditContext(m_view->projDoc(), m_pDiag);
     fillCombos();
     UpdateData(false);
 }
@@ -233,8 +238,11 @@ bool CPropPageGrd::UpdateData(bool save)
         control->SetCurItemData(value(field.atrId));
         control->SetReadOnly(!writable());
     }
-    for (const Field &field : m_checks)
-        check(field.id)->setChecked(value(field.atrId) != 0);
+    for (const Field &field : m_checks) {
+        CDictButton *control = check(field.id);
+        control->setChecked(value(field.atrId) != 0);
+        control->SetReadOnly(!writable());
+    }
     for (size_t i = 0; i < m_colours.size(); ++i)
         PaintSwatch(m_swatches[i], SwapRgb(uint32_t(value(m_colours[i].atrId))));
     m_loading = false;
@@ -248,7 +256,7 @@ bool CPropPageGrd::store(int32_t atrId, const Variant &newValue)
         return false;
     CProjDoc *doc = m_view->projDoc();
     const CAtrType *atr = FindAtrTypeById(atrId, m_pDiag->type());
-    if (!atr || !m_pDiag->SetAtrValue(CObj::SetUndo, doc, atr, newValue))
+    if (!atr || SetAtrValueAndFollowUp(doc, m_pDiag, atr, newValue) <= 0)
         return false;
     doc->UpdateViews(m_view, HintAll, m_pDiag);
     return true;

@@ -6,10 +6,10 @@
 #include <vector>
 
 class CDiagObj;
+class CDictButton;
 class CDictCombo;
 class CDictEdit;
 class CPropVw2;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class Variant;
@@ -44,7 +44,7 @@ public:
     CDiagObj *diagram() const { return m_pDiag; }
     CDictEdit *edit(int id) const;
     CDictCombo *combo(int id) const;
-    QCheckBox *check(int id) const;
+    CDictButton *check(int id) const;
     QPushButton *button(int id) const;
     // The swatch beside a colour button.
     QLabel *swatch(int buttonId) const;

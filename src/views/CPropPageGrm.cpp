@@ -5,6 +5,7 @@
 #include "AtrValueCombo.h"
 #include "CPropVw2.h"
 
+#include "AtrHooks.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObjType.h"
@@ -148,6 +149,7 @@ void CPropPageGrm::OnSetActive()
     const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
     for (const Field &field : m_edits)
         edit(field.id)->SubclassAttrCtrl(FindAtrTypeById(field.atrId, type), false);
+    SetEditContext(m_view->projDoc(), m_pMatrix);
     fillCombos();
     UpdateData(false);
 }
@@ -243,7 +245,7 @@ bool CPropPageGrm::UpdateData(bool save)
 bool CPropPageGrm::setAtr(CProjDoc *doc, int32_t atrId, const Variant &value)
 {
     const CAtrType *atr = FindAtrTypeById(atrId, m_pMatrix->type());
-    return atr && m_pMatrix->SetAtrValue(CObj::SetUndo, doc, atr, value) != 0;
+    return SetAtrValueAndFollowUp(doc, m_pMatrix, atr, value) > 0;
 }
 
 void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)> &store)

@@ -10,6 +10,7 @@
 #include "CPropPagePrd.h"
 #include "CPropPageRel.h"
 #include "CPropPageTxt.h"
+#include "CPropSht2.h"
 #include "CScrEdit.h"
 #include "FlowProducts.h"
 #include "DocReference.h"
@@ -124,7 +125,7 @@ void CPropVw2::buildForm()
     form->addWidget(m_destEdit, 2, 1);
     form->addWidget(m_destButton, 2, 2);
     layout->addLayout(form);
-    m_sheet = new QTabWidget(this);
+    m_sheet = new CPropSht2(this);
     m_sheet->setObjectName(QStringLiteral("Props"));
     layout->addWidget(m_sheet, 1);
     m_pageAtt = new CPropPageAtt(this, m_sheet);

@@ -4,7 +4,11 @@
 #include "CMatObj.h"
 
 #include "AtrHooks.h"
+#include "AtrId.h"
 #include "CAtrType.h"
+#include "CDictVwObj.h"
+#include "CProjDoc.h"
+#include "ViewHint.h"
 
 #include "ClassRegistry.h"
 
@@ -17,6 +21,14 @@ bool validateMatrixLength(CProjDoc *, CObj *obj, const CAtrType *atr, Variant &v
         return true;
     return CMatObj::ValidateLength(obj, atr->m_id, value, error);
 }
+
+// The lengths of a diagram or matrix read in the new unit wherever they show
+// (the property window, the rulers), the window that changed it included.
+void unitChanged(CProjDoc *doc, CObj *obj, const CAtrType *, const Variant &)
+{
+    if (doc && obj && obj->isKindOf(CDictVwObj::staticClass()))
+        doc->UpdateAllViews(nullptr, HintDiagramSize, obj);
+}
 } // namespace
 
 void registerViewsClasses()
@@ -25,4 +37,5 @@ void registerViewsClasses()
     ClassRegistry::add(CDiagRelCol::staticClass());
     for (int32_t id = 1088; id <= 1092; ++id)
         RegisterAtrValidateFunc(id, validateMatrixLength);
+    RegisterAtrChangedFunc(AtrId::Unit, unitChanged);
 }

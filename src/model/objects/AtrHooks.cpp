@@ -90,6 +90,12 @@ std::unordered_map<int32_t, AtrValidateFunc> &registeredChecks()
     static std::unordered_map<int32_t, AtrValidateFunc> checks;
     return checks;
 }
+
+std::unordered_map<int32_t, AtrChangedFunc> &registeredFollowUps()
+{
+    static std::unordered_map<int32_t, AtrChangedFunc> followUps;
+    return followUps;
+}
 } // namespace
 
 void RegisterAtrValidateFunc(int32_t atrId, AtrValidateFunc func)
@@ -98,6 +104,14 @@ void RegisterAtrValidateFunc(int32_t atrId, AtrValidateFunc func)
         registeredChecks()[atrId] = func;
     else
         registeredChecks().erase(atrId);
+}
+
+void RegisterAtrChangedFunc(int32_t atrId, AtrChangedFunc func)
+{
+    if (func)
+        registeredFollowUps()[atrId] = func;
+    else
+        registeredFollowUps().erase(atrId);
 }
 
 AtrValidateFunc GetAtrValidateFunc(const CObj *, const CAtrType *atr)
@@ -127,9 +141,26 @@ AtrChangedFunc GetAtrChangedFunc(const CObj *, const CAtrType *atr)
         return diagramResized;
     case AtrTypeCounter:
         return typeCountersChanged;
-    default:
-        return nullptr;
+    default: {
+        const auto found = registeredFollowUps().find(atr->m_id);
+        return found == registeredFollowUps().end() ? nullptr : found->second;
     }
+    }
+}
+
+int SetAtrValueAndFollowUp(CProjDoc *doc, CObj *obj, const CAtrType *atr, const Variant &value)
+{
+    if (!obj || !atr)
+        return 0;
+    const int changed = obj->SetAtrValue(CObj::SetUndo, doc, atr, value);
+    if (changed > 0) {
+        if (AtrChangedFunc after = GetAtrChangedFunc(obj, atr)) {
+            Variant stored;
+            obj->GetAtrValue(atr, stored);
+            after(doc, obj, atr, stored);
+        }
+    }
+    return changed;
 }
 
 int RemoveObjTypeAtrDefault(CObjType *type, int32_t atrId, int32_t defType)

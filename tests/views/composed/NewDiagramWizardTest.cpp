@@ -7,6 +7,7 @@
 #include <CDlgSelCriteria.h>
 #include <CListVw.h>
 
+#include <CDictCombo.h>
 #include <CMatObj.h>
 #include <CMatVw.h>
 #include <CNewDiagWiz1.h>
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -450,4 +452,31 @@ TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)
     for (const CDiagRelCol *row : made->rows())
         rows.push_back(row->GetShownElement());
     EXPECT_EQ(rows, listedActivities);
+}
+
+TEST_F(NewDiagramWizardTest, EnterInTheTechniqueChoicePressesTheWizardsDefaultButton)
+{
+    CObj *board = findByName(m_demo, QStringLiteral("DemoComp"));
+    ASSERT_NE(board, nullptr);
+    bool movedOn = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        CNewDiagWiz1 *first = wizard->first();
+        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+        first->setRoot(static_cast<CDictObj *>(board));
+        // Enter on the first page's choice is Next; on the last page's, Finish.
+        QTest::keyClick(first->techCombo(), Qt::Key_Return);
+        movedOn = wizard->currentPage() != first;
+        if (!movedOn)
+            return int(QDialog::Rejected);
+        return finish(*wizard);
+    }};
+    const size_t count = viewsOfType(OrgChart).size();
+    const QModelIndex charts = m_app.treeGroup(m_demo, OrgChart);
+    ASSERT_TRUE(m_app.contextCommand(m_demo, charts, CTreeVw::CmdAdd))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(movedOn);
+    EXPECT_EQ(viewsOfType(OrgChart).size(), count + 1);
 }

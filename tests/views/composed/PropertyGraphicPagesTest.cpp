@@ -4,6 +4,9 @@
 
 #include <CMainFrame.h>
 
+#include <CDiagFrm.h>
+#include <CRulerBar.h>
+#include <CDictButton.h>
 #include <CDictCombo.h>
 #include <CDictEdit.h>
 #include <CPropPageGra.h>
@@ -15,6 +18,7 @@
 
 #include <Variant.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QStatusBar>
@@ -66,6 +70,23 @@ protected:
         m_props->sheet()->setCurrentWidget(page);
         ComposedApp::processEvents();
         return page;
+    }
+
+    // The diagram's own graphic page, from the View menu of its editor.
+    CPropPageGrd *diagramPage()
+    {
+        m_view->GetParentFrame()->ActivateFrame();
+        EXPECT_TRUE(m_app.menuCommand(33023));
+        ComposedApp::processEvents();
+        m_props = qobject_cast<CPropVw2 *>(m_doc->propertyView());
+        if (!m_props)
+            return nullptr;
+        CPropPageGrd *page = m_props->diagramGraphicPage();
+        if (m_props->sheet()->indexOf(page) < 0)
+            return nullptr;
+        m_props->sheet()->setCurrentWidget(page);
+        ComposedApp::processEvents();
+        return page->diagram() == m_diagram ? page : nullptr;
     }
 
     int32_t prop(int32_t atrId) const
@@ -211,4 +232,90 @@ TEST_F(PropertyGraphicPagesTest, TheDiagramPagesChoicesAskForAValueAndMoveOnlyBy
     QTest::keyClicks(units, units->itemText(at).left(1));
     EXPECT_EQ(units->currentIndex(), other);
     m_doc->setReadOnly(false);
+}
+
+TEST_F(PropertyGraphicPagesTest, TheDiagramPagesRulerChecksStoreInOneStepAndTheRulersFollow)
+{
+    CPropPageGrd *page = diagramPage();
+    ASSERT_NE(page, nullptr);
+    auto *frame = qobject_cast<CDiagFrm *>(m_view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    CDictButton *top = page->check(CPropPageGrd::IdRulerTop);
+    ASSERT_NE(top, nullptr);
+    const bool before = top->isChecked();
+    ASSERT_EQ(!frame->topRuler()->isHidden(), before);
+    const int32_t steps = m_doc->undoTrxCount();
+
+    // A read-only project: the click neither moves the check nor stores.
+    m_doc->setReadOnly(true);
+    page->UpdateData(false);
+    top->click();
+    EXPECT_EQ(top->isChecked(), before);
+    EXPECT_EQ(m_doc->undoTrxCount(), steps);
+    m_doc->setReadOnly(false);
+    page->UpdateData(false);
+
+    // The space bar clicks: one undo step, and the diagram's window shows the new flag.
+    m_props->GetParentFrame()->ActivateFrame();
+    top->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(top, Qt::Key_Space);
+    ComposedApp::processEvents();
+    EXPECT_EQ(top->isChecked(), !before);
+    EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
+    EXPECT_EQ(m_diagram->m_setting34 != 0, !before);
+    EXPECT_EQ(!frame->topRuler()->isHidden(), !before);
+
+    // Undone, the check and the ruler go back.
+    ASSERT_TRUE(m_doc->OnEditUndo());
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_diagram->m_setting34 != 0, before);
+    EXPECT_EQ(top->isChecked(), before);
+    EXPECT_EQ(!frame->topRuler()->isHidden(), before);
+}
+
+TEST_F(PropertyGraphicPagesTest, TheDiagramPageRefusesASizeThatBreaksTheLimitsOrLosesSymbols)
+{
+    CPropPageGrd *page = diagramPage();
+    ASSERT_NE(page, nullptr);
+    CDictEdit *width = page->edit(CPropPageGrd::IdWidth);
+    ASSERT_NE(width, nullptr);
+    const Size size = m_diagram->size();
+    const int32_t steps = m_doc->undoTrxCount();
+    m_props->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+
+    // Lengths in model units (720 an inch), typed in the diagram's unit:
+    // below one inch, beyond the largest drawing, and too narrow for the
+    // symbols the diagram holds.
+    const double perUnit = m_diagram->m_unit == 2 ? 720.0 : 720.0 / 2.54;
+    const auto typed = [perUnit](int units) { return QLocale().toString(units / perUnit, 'f', 2); };
+    const struct
+    {
+        int units;
+        const char *message;
+    } refused[] = {{360, "below absolute minimum"},
+                   {70000, "exceeds absolute maximum"},
+                   {800, "so all objects will fit"}};
+    for (const auto &c : refused) {
+        m_app.prompt().boxes.clear();
+        width->setFocus(Qt::TabFocusReason);
+        width->selectAll();
+        QTest::keyClicks(width, typed(c.units));
+        QTest::keyClick(width, Qt::Key_Tab);
+        ComposedApp::processEvents();
+        ASSERT_FALSE(m_app.prompt().boxes.isEmpty()) << c.units;
+        EXPECT_TRUE(m_app.prompt().boxes.last().text.contains(QLatin1String(c.message)))
+            << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_EQ(QApplication::focusWidget(), width) << c.units;
+        EXPECT_EQ(m_diagram->size().cx, size.cx) << c.units;
+        EXPECT_EQ(m_doc->undoTrxCount(), steps) << c.units;
+    }
+
+    // A width that holds the symbols is stored in one step.
+    width->selectAll();
+    QTest::keyClicks(width, typed(size.cx + 720));
+    QTest::keyClick(width, Qt::Key_Tab);
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_doc->undoTrxCount(), steps + 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_NE(m_diagram->size().cx, size.cx);
 }

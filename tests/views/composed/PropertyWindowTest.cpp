@@ -34,6 +34,7 @@
 
 #include <ChildFrame.h>
 #include <CommandId.h>
+#include <CMainFrame.h>
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -115,6 +117,15 @@ protected:
     }
 
     static CScrEdit *lineEditor(CListCtrlEx *grid) { return qobject_cast<CScrEdit *>(grid->editor()); }
+
+    // The "..." button a click on the attribute's value puts over its cell;
+    // null when the row gets another editor.
+    static CScrButton *pickerOf(CListCtrlEx *grid, int32_t atrId)
+    {
+        clickValue(grid, atrId);
+        auto *button = qobject_cast<CScrButton *>(grid->editor());
+        return button && button->text() == QLatin1String("...") ? button : nullptr;
+    }
 
     static QString valueOf(const CObj *obj, int32_t atrId)
     {
@@ -716,10 +727,8 @@ TEST_F(PropertyWindowTest, PickedValuesComeFromTheFolderBrowserAndTheColourDialo
     CPropVw2 *view = openProperties(site);
     ASSERT_NE(view, nullptr);
     CListCtrlEx *grid = view->attributesPage()->grid();
-    clickValue(grid, AtrSiteFolder);
-    auto *button = qobject_cast<CScrButton *>(grid->editor());
+    CScrButton *button = pickerOf(grid, AtrSiteFolder);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("..."));
     const int32_t trx = m_demo->undoTrxCount();
     m_app.prompt().fileAnswers = {QStringLiteral("/srv/www/demo")};
     QTest::mouseClick(button, Qt::LeftButton);
@@ -758,8 +767,7 @@ TEST_F(PropertyWindowTest, PickedValuesComeFromTheFolderBrowserAndTheColourDialo
     ASSERT_NE(diagram, nullptr);
     PickedInDialog colourPicked(diagram->type()->findAtr(AtrBackColour));
     ASSERT_NE(openProperties(diagram), nullptr);
-    clickValue(grid, AtrBackColour);
-    button = qobject_cast<CScrButton *>(grid->editor());
+    button = pickerOf(grid, AtrBackColour);
     ASSERT_NE(button, nullptr);
     Variant before;
     diagram->GetAtrValue(diagram->type()->findAtr(AtrBackColour), before);
@@ -858,4 +866,81 @@ TEST_F(PropertyWindowTest, ClickingAnotherFieldStoresTheGridsTypedValue)
     EXPECT_EQ(grid->editor(), nullptr);
     EXPECT_EQ(valueOf(unit, AtrRemark), QStringLiteral("left behind"));
     EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
+}
+
+TEST_F(PropertyWindowTest, TheWindowsOwnKeysReachItFromAnyFieldAndOthersStayWithTheField)
+{
+    CObj *unit = objectsOf(OrgUnit).front();
+    const QString name = unit->GetName();
+    CPropVw2 *view = openProperties(unit);
+    ASSERT_NE(view, nullptr);
+    ChildFrame *frame = view->GetParentFrame();
+    frame->ActivateFrame();
+    ComposedApp::processEvents();
+    CListCtrlEx *grid = view->attributesPage()->grid();
+
+    // Ctrl+S typed in the grid's editor saves the project, the typed value first.
+    clickValue(grid, AtrRemark);
+    CScrEdit *edit = lineEditor(grid);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("saved by key"));
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    ComposedApp::processEvents();
+    EXPECT_EQ(valueOf(unit, AtrRemark), QStringLiteral("saved by key"));
+    EXPECT_FALSE(m_demo->IsModified()) << qPrintable(m_app.prompt().boxTexts());
+
+    // Del in the grid is no order to delete the shown unit.
+    m_app.prompt().dialogsRun.clear();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ComposedApp::processEvents();
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty()) << qPrintable(m_app.prompt().dialogsRun.join(' '));
+    EXPECT_NE(findNamed(name), nullptr);
+
+    // Ctrl+F6 in a page goes on to the next window; Ctrl+F4 closes the property window.
+    QMdiArea *area = m_app.frame()->mdiArea();
+    ASSERT_GE(area->subWindowList().size(), 2);
+    frame->ActivateFrame();
+    grid->setFocus(Qt::OtherFocusReason);
+    ComposedApp::processEvents();
+    QTest::keyClick(grid, Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyRelease(m_app.frame(), Qt::Key_Control);
+    ComposedApp::processEvents();
+    EXPECT_NE(area->activeSubWindow(), frame);
+    frame->ActivateFrame();
+    grid->setFocus(Qt::OtherFocusReason);
+    ComposedApp::processEvents();
+    QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_demo->propertyView(), nullptr);
+    EXPECT_FALSE(area->subWindowList().isEmpty());
+    // The Ctrl keys ended in windows that went away: let Ctrl go, as a start
+    // that finds it held asks for the program's folders.
+    QTest::keyRelease(m_app.frame(), Qt::Key_Control);
+}
+
+TEST_F(PropertyWindowTest, TheShippedSiteFolderIsPickedInTheFolderBrowserInOneStep)
+{
+    constexpr int32_t SiteType = 142;
+    constexpr int32_t AtrSiteFolder = 1106;
+    const std::vector<CObj *> sites = objectsOf(SiteType);
+    ASSERT_FALSE(sites.empty());
+    CObj *site = sites.front();
+    ASSERT_EQ(site->type()->findAtr(AtrSiteFolder)->m_lovType, CAtrType::LovDialog);
+    const QString before = valueOf(site, AtrSiteFolder);
+
+    CPropVw2 *view = openProperties(site);
+    ASSERT_NE(view, nullptr);
+    CScrButton *button = pickerOf(view->attributesPage()->grid(), AtrSiteFolder);
+    ASSERT_NE(button, nullptr);
+    const int32_t trx = m_demo->undoTrxCount();
+    m_app.prompt().fileAnswers = {QStringLiteral("/srv/www/shipped")};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ComposedApp::processEvents();
+    EXPECT_EQ(valueOf(site, AtrSiteFolder), QStringLiteral("/srv/www/shipped"));
+    EXPECT_EQ(m_demo->undoTrxCount(), trx + 1);
+
+    ASSERT_TRUE(m_demo->OnEditUndo());
+    ComposedApp::processEvents();
+    EXPECT_EQ(valueOf(site, AtrSiteFolder), before);
 }

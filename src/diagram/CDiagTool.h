@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDiagRel;
+class CDiagRelLine;
 class CDiagRelRect;
 class CLayTemplObj;
 
@@ -64,6 +65,11 @@ private:
     // the pixel, its relation following, in one undo step; false when
     // refused (CDiagSelectToolLineEnd.cpp).
     bool commitLineEnd(const Point &point);
+    // On a tree diagram, the parent end of a child's line dropped on another
+    // rectangle: the child and all that hangs below it go under that
+    // rectangle, the line and its relation following, in one undo step;
+    // false when refused (CDiagSelectToolReparent.cpp).
+    bool reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent);
     // The points of the clicked line with its dragged segment moved to the
     // pixel, and the drag stored in one undo step; false when refused
     // (CDiagSelectToolSegment.cpp).

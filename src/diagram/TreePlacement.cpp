@@ -1,0 +1,84 @@
+#include "TreePlacement.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+
+#include "GeomUtil.h"
+
+#include <algorithm>
+
+namespace TreePlacement {
+
+namespace {
+
+bool inside(const CDiagObj *diagram, const std::vector<Rect> &block, const Size &offset)
+{
+    return std::all_of(block.begin(), block.end(), [&](const Rect &member) {
+        return diagram->ContainsRect(NormalizeLogRect(member).translated(offset.cx, offset.cy));
+    });
+}
+
+// From the offset on, steps in the direction (1 right, -1 left) past each
+// symbol that a rectangle of the block meets, until none does or the block
+// has left the diagram.
+Size searchFree(const CDiagObj *diagram, const std::vector<Rect> &block,
+                const std::vector<CDiagRel *> &skip, Size offset, int direction)
+{
+    for (int guard = 0; guard < 200; ++guard) {
+        int shift = 0;
+        for (const Rect &member : block) {
+            Rect place = NormalizeLogRect(member);
+            place.offset(offset);
+            CDiagRel *found = nullptr;
+            if (!diagram->FindSymbolInRect(place, nullptr, &skip, &found) || !found)
+                continue;
+            const Rect other = NormalizeLogRect(found->GetRect());
+            shift = direction > 0 ? std::max(other.right + SiblingGap - place.left, SiblingGap)
+                                  : std::min(other.left - SiblingGap - place.right, -SiblingGap);
+            break;
+        }
+        if (shift == 0)
+            break;
+        offset.cx += shift;
+    }
+    return offset;
+}
+
+} // namespace
+
+Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, const Rect &symbol,
+                       const std::vector<Rect> &block, const std::vector<CDiagRel *> &skip,
+                       bool staff)
+{
+    const Rect p = NormalizeLogRect(parent->m_rect);
+    const Rect s = NormalizeLogRect(symbol);
+    const int top = staff ? p.top : p.bottom - LevelGap;
+    int left = staff ? p.right + SiblingGap : p.left;
+    for (const CDiagRelLine *line : parent->m_outgoing) {
+        const CDiagRelRect *child = line ? line->target() : nullptr;
+        if (!child || child == parent
+            || std::find(skip.begin(), skip.end(), child) != skip.end())
+            continue;
+        const Rect c = NormalizeLogRect(child->m_rect);
+        if (c.top == top && c.right + SiblingGap > left)
+            left = c.right + SiblingGap;
+    }
+    const Size first(left - s.left, top - s.top);
+    Size offset = searchFree(diagram, block, skip, first, 1);
+    // No room on the right within the diagram: the row goes on leftwards.
+    if (!inside(diagram, block, offset))
+        offset = searchFree(diagram, block, skip, first, -1);
+    return offset;
+}
+
+void LineEnds(const Rect &parent, const Rect &child, bool staff, Point *from, Point *to)
+{
+    const Rect p = NormalizeLogRect(parent);
+    const Rect c = NormalizeLogRect(child);
+    const int midY = p.top - (p.top - p.bottom) / 2;
+    *from = staff ? Point(p.right, midY) : Point(p.left + (p.right - p.left) / 2, p.bottom);
+    *to = staff ? Point(c.left, midY) : Point(c.left + (c.right - c.left) / 2, c.top);
+}
+
+} // namespace TreePlacement

@@ -1,0 +1,240 @@
+// Moving a child to another parent on a tree diagram with the mouse in the
+// running program: the parent end of the child's line is dropped on the new
+// parent, the sub-tree and the relation follow, in one undo step.
+#include "DiagramEditorFixture.h"
+
+#include <CDictObj.h>
+#include <CDictRel.h>
+#include <CDictRelType.h>
+#include <DictRelValidation.h>
+
+#include <CommandId.h>
+#include <NumberedMessages.h>
+
+namespace {
+
+class DiagramReparentTest : public DiagramEditorFixture
+{
+protected:
+    // A child's normal line on a tree, the child with something hanging
+    // below it where one has, and another rectangle that may be the child's
+    // parent.
+    bool findMove()
+    {
+        for (bool withSubtree : {true, false}) {
+            for (CDiagObj *diagram : diagrams()) {
+                const auto *type = dynamic_cast<const CDictVwObjType *>(diagram->type());
+                if (!type || !type->IsGenKind1Or2())
+                    continue;
+                for (CDiagRel *symbol : diagram->symbols()) {
+                    auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+                    if (!line || line->editKind() != CDiagRelLine::KindNormal || !line->target()
+                        || !line->source() || line->target()->m_outgoing.empty() == withSubtree)
+                        continue;
+                    m_parents = newParentsFor(diagram, line);
+                    if (!m_parents.empty()) {
+                        m_diagram = diagram;
+                        m_line = line;
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // The rectangles that may be the child's parent, nearest first.
+    std::vector<CDiagRelRect *> newParentsFor(CDiagObj *diagram, CDiagRelLine *line)
+    {
+        std::vector<CDiagRelRect *> found;
+        auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
+        if (!rel)
+            return found;
+        std::vector<CDiagRel *> below{line->target()};
+        line->target()->CollectSubtree(100, below);
+        for (CDiagRelRect *rect : rectsOf(diagram)) {
+            auto *obj = dynamic_cast<CDictObj *>(rect->GetShownElement());
+            const CDiagRelLine *in = rect->FindFirstIncomingFlowLine();
+            if (!obj || rect == line->source()
+                || std::find(below.begin(), below.end(), rect) != below.end()
+                || (in && in->kind() == CDiagRelLine::KindTree)
+                || !ValidateNewRel(m_doc, obj, 1, rel->m_target,
+                                   dynamic_cast<CDictRelType *>(rel->type()), rel, false))
+                continue;
+            found.push_back(rect);
+        }
+        ResetMsg();
+        const Point c = line->target()->GetCenter();
+        const auto distance = [&](const CDiagRelRect *rect) {
+            const Point p = rect->GetCenter();
+            return std::abs(p.x - c.x) + std::abs(p.y - c.y);
+        };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](auto *a, auto *b) { return distance(a) < distance(b); });
+        return found;
+    }
+
+    // Selects the line and drags its first point to a model point.
+    void dragStartTo(CDiagVw *view, const Point &to)
+    {
+        view->Select(m_line, CDiagVw::SelClearFirst);
+        const QPoint target = pixelOf(view, to);
+        const QPoint start = view->LPtoDP(m_line->polyline().points().front()).toQPoint();
+        drag(view, start, target);
+    }
+
+    static bool onOutline(const CDiagRelRect *rect, const Point &p)
+    {
+        const Rect r = NormalizeLogRect(rect->GetRect());
+        return r.left <= p.x && p.x <= r.right && r.bottom <= p.y && p.y <= r.top;
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagRelLine *m_line = nullptr;
+    std::vector<CDiagRelRect *> m_parents;
+};
+
+struct Snapshot
+{
+    std::vector<Rect> rects;
+    std::vector<std::vector<Point>> lines;
+    size_t symbols = 0;
+
+    explicit Snapshot(const CDiagObj *diagram)
+    {
+        for (CDiagRel *symbol : diagram->symbols()) {
+            if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
+                lines.push_back(line->polyline().points());
+            else
+                rects.push_back(symbol->GetRect());
+        }
+        symbols = diagram->symbols().size();
+    }
+    bool operator==(const Snapshot &) const = default;
+};
+
+} // namespace
+
+TEST_F(DiagramReparentTest, TheParentEndDroppedOnAnotherRectangleMovesTheSubtreeThereInOneStep)
+{
+    ASSERT_TRUE(findMove()) << "no child on the demo's trees that may change its parent";
+    m_diagram->m_zoom = 100;
+    // The demo's trees fill their diagrams: room below them for the move.
+    m_diagram->SetSize(Size(m_diagram->size().cx * 2, m_diagram->size().cy * 2));
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelRect *child = m_line->target();
+    CDiagRelRect *oldParent = m_line->source();
+    auto *rel = dynamic_cast<CDictRel *>(m_line->GetShownElement());
+    CDictObj *oldSource = rel->m_source;
+    std::vector<CDiagRel *> below;
+    child->CollectSubtree(100, below);
+    std::vector<std::pair<CDiagRel *, Rect>> belowBefore;
+    for (CDiagRel *symbol : below)
+        belowBefore.emplace_back(symbol, symbol->GetRect());
+    const Rect childBefore = child->GetRect();
+    const Snapshot before(m_diagram);
+
+    // The first of the candidates that has room below it for the sub-tree;
+    // a drop on one without room changes nothing.
+    CDiagRelRect *newParent = nullptr;
+    QString refusals;
+    for (CDiagRelRect *candidate : m_parents) {
+        ResetMsg();
+        dragStartTo(view, candidate->GetCenter());
+        if (m_line->source() != oldParent) {
+            newParent = candidate;
+            break;
+        }
+        refusals += PendingMsgText() + QLatin1Char('\n');
+        EXPECT_TRUE(Snapshot(m_diagram) == before);
+    }
+    ASSERT_EQ(m_line->source(), newParent) << qPrintable(refusals);
+    EXPECT_EQ(rel->m_source, newParent->GetShownElement());
+    EXPECT_EQ(std::count(oldParent->m_outgoing.begin(), oldParent->m_outgoing.end(), m_line), 0);
+    // The child hangs below its new parent (or beside it for a staff unit);
+    // what hangs below the child moved by the same offset.
+    const Rect p = NormalizeLogRect(newParent->GetRect());
+    const Rect c = NormalizeLogRect(child->GetRect());
+    EXPECT_TRUE(c.top < p.bottom || c.left > p.right) << "the child is not below its parent";
+    const Size offset(c.left - NormalizeLogRect(childBefore).left,
+                      c.top - NormalizeLogRect(childBefore).top);
+    for (const auto &[symbol, rect] : belowBefore) {
+        if (!symbol->IsLineSymbol()) {
+            EXPECT_EQ(symbol->GetRect(), rect.translated(offset.cx, offset.cy));
+        }
+    }
+    // The line runs from the new parent (or its fork) to the child.
+    const std::vector<Point> points = m_line->polyline().points();
+    EXPECT_TRUE(onOutline(child, points.back()));
+    if (!m_line->FindJoinedLine()) {
+        EXPECT_TRUE(onOutline(newParent, points.front()));
+    }
+    // No moved rectangle lies on one that stayed.
+    below.push_back(child);
+    for (CDiagRelRect *stayed : rectsOf(m_diagram)) {
+        if (std::find(below.begin(), below.end(), stayed) != below.end())
+            continue;
+        const Rect r = NormalizeLogRect(stayed->GetRect());
+        for (CDiagRel *symbol : below) {
+            const Rect m = NormalizeLogRect(symbol->GetRect());
+            if (!symbol->IsLineSymbol()) {
+                EXPECT_FALSE(m.left < r.right && r.left < m.right && m.bottom < r.top
+                             && r.bottom < m.top)
+                    << stayed->GetDisplayName(0).toStdString();
+            }
+        }
+    }
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(m_line->source(), oldParent);
+    EXPECT_EQ(rel->m_source, oldSource);
+    EXPECT_TRUE(Snapshot(m_diagram) == before);
+}
+
+TEST_F(DiagramReparentTest, RefusedDropsLeaveTheTreeAsItWas)
+{
+    ASSERT_TRUE(findMove()) << "no child on the demo's trees that may change its parent";
+    m_diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelRect *child = m_line->target();
+    // Empty space beside the child.
+    const Rect b = NormalizeLogRect(child->GetRect());
+    Point empty;
+    for (int dx = 200; dx < 4000 && empty == Point(); dx += 200) {
+        for (const Point &p : {Point(b.right + dx, b.bottom), Point(b.left - dx, b.bottom)}) {
+            if (m_diagram->ContainsPoints(&p, 1) && !view->HitTestSymbols(p, false)) {
+                empty = p;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(empty, Point());
+    struct Case
+    {
+        const char *what;
+        Point to;
+        uint32_t message;
+    };
+    std::vector<Case> cases{
+        {"empty space", empty, 43},
+        {"the old parent", m_line->source()->GetCenter(), 44},
+        {"the child itself", child->GetCenter(), 45},
+    };
+    for (CDiagRelLine *down : child->m_outgoing) {
+        if (down->target())
+            cases.push_back({"the child's own child", down->target()->GetCenter(), 72});
+    }
+    const Snapshot before(m_diagram);
+    CDiagRelRect *parent = m_line->source();
+    for (const Case &c : cases) {
+        ResetMsg();
+        dragStartTo(view, c.to);
+        EXPECT_EQ(PendingMsgNumber(), c.message) << c.what;
+        EXPECT_EQ(m_line->source(), parent) << c.what;
+        EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
+    }
+}

@@ -33,19 +33,6 @@ bool contains(const std::vector<CDiagRel *> &list, const CDiagRel *symbol)
     return std::find(list.begin(), list.end(), symbol) != list.end();
 }
 
-// The lines on the outlines of the rectangles of a list.
-std::vector<CDiagRel *> linesOn(const std::vector<CDiagRel *> &symbols)
-{
-    std::vector<CDiagRel *> lines;
-    for (CDiagRel *symbol : symbols) {
-        if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol)) {
-            for (const auto *list : {&rect->m_outgoing, &rect->m_incoming, &rect->m_thirdLines})
-                lines.insert(lines.end(), list->begin(), list->end());
-        }
-    }
-    return lines;
-}
-
 } // namespace
 
 bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
@@ -89,7 +76,7 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
         if (dynamic_cast<CDiagRelRect *>(symbol))
             block.push_back(NormalizeLogRect(symbol->GetRect()));
     }
-    std::vector<CDiagRel *> following = linesOn(subtree);
+    std::vector<CDiagRel *> following = TreePlacement::LinesOn(subtree);
     std::vector<CDiagRel *> skip = subtree;
     skip.insert(skip.end(), following.begin(), following.end());
     const Size offset =
@@ -121,22 +108,8 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     }
 
     // The sub-tree moves; the lines joining it to symbols elsewhere follow.
-    std::vector<CDiagRel *> moved;
-    if (!child->OffsetSubtree(offset, 0, moved, true, doc, child, &following)) {
-        ShowMsg(63, 0, true, true);
+    if (!TreePlacement::MoveSubtree(doc, view, child, offset, line))
         return undo();
-    }
-    std::vector<CDiagRelLine *> stay{line};
-    for (CDiagRel *symbol : moved) {
-        if (auto *own = dynamic_cast<CDiagRelLine *>(symbol))
-            stay.push_back(own);
-    }
-    for (CDiagRel *symbol : moved) {
-        auto *rect = dynamic_cast<CDiagRelRect *>(symbol);
-        if (rect && !rect->FollowMove(rect->m_rect.translated(-offset.cx, -offset.cy), true, stay,
-                                      view))
-            return undo();
-    }
 
     // The line hangs from the new parent: on its fork when it has one, else
     // straight from the parent.

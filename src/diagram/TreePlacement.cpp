@@ -5,12 +5,17 @@
 #include "CDiagRelRect.h"
 
 #include "GeomUtil.h"
+#include "NumberedMessages.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace TreePlacement {
 
 namespace {
+
+constexpr uint32_t MsgBlocked = 63;
+constexpr uint32_t MsgOutsideDiagram = 96;
 
 bool inside(const CDiagObj *diagram, const std::vector<Rect> &block, const Size &offset)
 {
@@ -79,6 +84,53 @@ void LineEnds(const Rect &parent, const Rect &child, bool staff, Point *from, Po
     const int midY = p.top - (p.top - p.bottom) / 2;
     *from = staff ? Point(p.right, midY) : Point(p.left + (p.right - p.left) / 2, p.bottom);
     *to = staff ? Point(c.left, midY) : Point(c.left + (c.right - c.left) / 2, c.top);
+}
+
+std::vector<CDiagRel *> LinesOn(const std::vector<CDiagRel *> &symbols)
+{
+    std::vector<CDiagRel *> lines;
+    for (CDiagRel *symbol : symbols) {
+        if (auto *rect = dynamic_cast<CDiagRelRect *>(symbol)) {
+            for (const auto *list : {&rect->m_outgoing, &rect->m_incoming, &rect->m_thirdLines})
+                lines.insert(lines.end(), list->begin(), list->end());
+        }
+    }
+    return lines;
+}
+
+int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRelRect *symbol, const Size &offset,
+                CDiagRelLine *incoming)
+{
+    std::vector<CDiagRel *> moved{symbol};
+    symbol->CollectSubtree(INT_MAX, moved);
+    if (const auto *diagram = dynamic_cast<const CDiagObj *>(symbol->m_pDiagram)) {
+        for (const CDiagRel *member : moved) {
+            if (!member->IsLineSymbol()
+                && !diagram->ContainsRect(
+                    NormalizeLogRect(member->GetRect()).translated(offset.cx, offset.cy))) {
+                ShowMsg(MsgOutsideDiagram, 0, true, true);
+                return 0;
+            }
+        }
+    }
+    // The lines that follow do not block the new place.
+    std::vector<CDiagRel *> following = LinesOn(moved);
+    if (!symbol->OffsetSubtree(offset, 0, moved, true, doc, symbol, &following)) {
+        ShowMsg(MsgBlocked, 0, true, true);
+        return 0;
+    }
+    std::vector<CDiagRelLine *> stay{incoming};
+    for (CDiagRel *member : moved) {
+        if (auto *own = dynamic_cast<CDiagRelLine *>(member))
+            stay.push_back(own);
+    }
+    for (CDiagRel *member : moved) {
+        auto *rect = dynamic_cast<CDiagRelRect *>(member);
+        if (rect && !rect->FollowMove(rect->m_rect.translated(-offset.cx, -offset.cy), true, stay,
+                                      view))
+            return 0;
+    }
+    return 1;
 }
 
 } // namespace TreePlacement

@@ -6,7 +6,10 @@
 
 class CDiagObj;
 class CDiagRel;
+class CDiagRelLine;
 class CDiagRelRect;
+class CProjDoc;
+class SymbolView;
 
 // Where a symbol goes when it hangs below a parent on a tree diagram
 // (organisation charts and activity trees): children stand in a row one
@@ -32,5 +35,17 @@ Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, cons
 // from the parent's right side across to the child at the parent's middle
 // height.
 void LineEnds(const Rect &parent, const Rect &child, bool staff, Point *from, Point *to);
+
+// The symbol and all that hangs below it (`subtree`, CollectSubtree's list
+// with the symbol) move by offset inside the caller's undo transaction; the
+// lines joining them to symbols elsewhere follow, except `incoming` (the
+// line from the parent, which the caller lays anew). 0 when refused, with
+// message 96 pending when a rectangle would leave the diagram and 63 when
+// the new place is blocked.
+int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRelRect *symbol, const Size &offset,
+                CDiagRelLine *incoming);
+
+// The lines on the outlines of the rectangles of a list.
+std::vector<CDiagRel *> LinesOn(const std::vector<CDiagRel *> &symbols);
 
 } // namespace TreePlacement

@@ -4,6 +4,7 @@
 #include "DiagramEditorFixture.h"
 
 #include <CommandId.h>
+#include <NumberedMessages.h>
 
 namespace {
 
@@ -106,4 +107,49 @@ TEST_F(DiagramLineStyleTest, ANormalLineBranchesIntoAForkAndTheForkBecomesTheLin
     EXPECT_FALSE(inDiagram(fork));
     EXPECT_EQ(line->polyline().points(), before);
     EXPECT_EQ(line->FindJoinedLine(), nullptr);
+}
+
+TEST_F(DiagramLineStyleTest, ALineTooShortForABarTakesTheSubtreeDownToTheLevelSpacing)
+{
+    ASSERT_TRUE(findNormalLineDown()) << "no line straight down on the demo's trees";
+    m_diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelLine *line = m_line;
+    CDiagRelRect *child = line->target();
+    const auto gap = [&] {
+        return line->polyline().points().front().y - NormalizeLogRect(child->GetRect()).top;
+    };
+    // The child dragged up close below its parent.
+    const QPoint centre = pixelOf(view, child->GetCenter());
+    drag(view, centre, centre - QPoint(0, (gap() - 150) * 96 / 720));
+    ASSERT_GT(gap(), 0) << qPrintable(PendingMsgText());
+    ASSERT_LT(gap(), 360) << qPrintable(PendingMsgText());
+
+    std::vector<CDiagRel *> below;
+    child->CollectSubtree(100, below);
+    std::vector<std::pair<CDiagRel *, Rect>> before{{child, child->GetRect()}};
+    for (CDiagRel *symbol : below) {
+        if (!symbol->IsLineSymbol())
+            before.emplace_back(symbol, symbol->GetRect());
+    }
+    const std::vector<Point> shortLine = line->polyline().points();
+    const int dy = gap() - 720;
+
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(ForkLine));
+    EXPECT_EQ(NormalizeLogRect(child->GetRect()).top, shortLine.front().y - 720);
+    for (const auto &[symbol, rect] : before)
+        EXPECT_EQ(symbol->GetRect(), rect.translated(0, dy)) << symbol->GetDisplayName(0).toStdString();
+    CDiagRelLine *fork = line->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    EXPECT_EQ(fork->polyline().points()[1].y, shortLine.front().y - 360);
+    EXPECT_EQ(line->polyline().points().back().y, NormalizeLogRect(child->GetRect()).top);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    for (const auto &[symbol, rect] : before)
+        EXPECT_EQ(symbol->GetRect(), rect);
+    EXPECT_EQ(line->polyline().points(), shortLine);
+    EXPECT_FALSE(inDiagram(fork));
 }

@@ -2,6 +2,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
+#include "CDiagRelLine.h"
 #include "CDiagVw.h"
 
 #include "CAtrType.h"
@@ -121,6 +122,14 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     if (isLine(hit) && selection.size() == 1) {
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
+        // A fork's bar moves up and down by its handles.
+        const auto *line = static_cast<const CDiagRelLine *>(hit);
+        if (line->editKind() == CDiagRelLine::KindFork
+            && entry->tracker.HitTest(point) == CDiagTracker::HitBottom) {
+            m_clicked = hit;
+            m_drag = Drag::Bar;
+            return 1;
+        }
         m_lineEnd = entry->tracker.HitLineEnd(point);
         m_segment = m_lineEnd < 0 ? entry->tracker.HitSegment(point) : -1;
         if (m_lineEnd >= 0 || m_segment >= 0) {
@@ -163,10 +172,14 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
             entry->tracker.setLineEnd(m_lineEnd, point);
         view->viewport()->update();
-    } else if (m_drag == Drag::Segment) {
+    } else if (m_drag == Drag::Segment || m_drag == Drag::Bar) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
+            const auto *fork = static_cast<const CDiagRelLine *>(m_clicked);
             std::vector<Point> shown;
-            for (const Point &p : segmentPreview(point))
+            for (const Point &p :
+                 m_drag == Drag::Bar
+                     ? fork->PointsWithBarMoved(view->DPtoLP(point).y - view->DPtoLP(m_start).y)
+                     : segmentPreview(point))
                 shown.push_back(view->LPtoDP(p));
             if (!shown.empty())
                 entry->tracker.setPoints(std::move(shown));
@@ -195,6 +208,9 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
             QApplication::beep();
     } else if (drag == Drag::Segment) {
         if (point != m_start && !commitSegment(point))
+            QApplication::beep();
+    } else if (drag == Drag::Bar) {
+        if (point != m_start && !commitBar(point))
             QApplication::beep();
     } else if (point != m_start && !commitTrack(point))
         QApplication::beep();

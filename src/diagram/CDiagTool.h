@@ -49,7 +49,7 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track, LineEnd, Segment };
+    enum class Drag { None, RubberBand, Track, LineEnd, Segment, Bar };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).
@@ -75,6 +75,9 @@ private:
     // (CDiagSelectToolSegment.cpp).
     std::vector<Point> segmentPreview(const Point &point) const;
     bool commitSegment(const Point &point);
+    // A fork's bar dragged up or down to the pixel, in one undo step; false
+    // when refused (CDiagSelectToolSegment.cpp).
+    bool commitBar(const Point &point);
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);

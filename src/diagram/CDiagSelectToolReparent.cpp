@@ -24,7 +24,13 @@
 namespace {
 
 enum : uint32_t {
+    MsgBlocked = 63,
     MsgNotUnderThisRectangle = 72,
+    MsgNotToEmptyWithoutFork = 66,
+    MsgNotToEmptyWithoutSibling = 76,
+    MsgNotHere = 77,
+    MsgOwnStart = 78,
+    MsgOnlyOnAFork = 79,
     MsgOutsideDiagram = 96,
 };
 
@@ -40,37 +46,52 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     CDiagVw *view = m_view;
     CProjDoc *doc = view->projDoc();
     CDiagObj *diagram = view->diagram();
-    CDiagRelRect *child = line->target();
     CDiagRelRect *oldParent = line->source();
-    if (!doc || !diagram || !child || !oldParent)
+    const bool isFork = line->kind() == CDiagRelLine::KindFork;
+    // The lines that move to the new parent: a child's line, or the lines
+    // hanging on a fork.
+    const std::vector<CDiagRelLine *> moving =
+        isFork ? line->HangingLines() : std::vector<CDiagRelLine *>{line};
+    if (!doc || !diagram || !oldParent || moving.empty()
+        || std::any_of(moving.begin(), moving.end(), [](auto *l) { return !l->target(); }))
         return false;
 
-    // What moves: the child and what hangs below it. A parent among them
-    // would hang the tree from itself; one that hangs on a stem takes no
-    // children of its own.
-    std::vector<CDiagRel *> subtree{child};
-    child->CollectSubtree(INT_MAX, subtree);
+    // What moves: the children and what hangs below them. A parent among
+    // them would hang the tree from itself; one that hangs on a stem takes
+    // no children of its own.
+    std::vector<CDiagRel *> subtree;
+    if (isFork)
+        subtree.push_back(line);
+    else
+        subtree.push_back(line->target());
+    subtree.front()->CollectSubtree(INT_MAX, subtree);
     const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
     if (contains(subtree, parent)
         || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
         ShowMsg(MsgNotUnderThisRectangle);
         return false;
     }
-
-    // The relation goes with the line when the rules of its type allow the
-    // new pair.
-    auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
-    auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
-    auto *childObj = dynamic_cast<CDictObj *>(child->GetShownElement());
-    if (rel && (!parentObj || !childObj)) {
-        ShowMsg(MsgNotUnderThisRectangle);
+    if (parent == oldParent) {
+        ShowMsg(MsgOwnStart);
         return false;
+    }
+
+    // The relations go with the lines when the rules of their types allow
+    // the new pairs.
+    auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
+    for (CDiagRelLine *l : moving) {
+        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
+            ShowMsg(MsgNotUnderThisRectangle);
+            return false;
+        }
     }
 
     // The new place: a staff unit stays beside its parent, a line unit
     // below it. Nothing of what moves, nor the lines that follow it, blocks.
-    const Rect childRect = NormalizeLogRect(child->m_rect);
-    const bool staff = childRect.top >= NormalizeLogRect(oldParent->m_rect).bottom;
+    Rect row = NormalizeLogRect(moving.front()->target()->m_rect);
+    for (CDiagRelLine *l : moving)
+        UnionLogRect(&row, NormalizeLogRect(l->target()->m_rect));
+    const bool staff = !isFork && row.top >= NormalizeLogRect(oldParent->m_rect).bottom;
     std::vector<Rect> block;
     for (CDiagRel *symbol : subtree) {
         if (dynamic_cast<CDiagRelRect *>(symbol))
@@ -79,8 +100,7 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     std::vector<CDiagRel *> following = TreePlacement::LinesOn(subtree);
     std::vector<CDiagRel *> skip = subtree;
     skip.insert(skip.end(), following.begin(), following.end());
-    const Size offset =
-        TreePlacement::OffsetUnderParent(diagram, parent, childRect, block, skip, staff);
+    const Size offset = TreePlacement::OffsetUnderParent(diagram, parent, row, block, skip, staff);
     for (const Rect &member : block) {
         if (!diagram->ContainsRect(member.translated(offset.cx, offset.cy))) {
             ShowMsg(MsgOutsideDiagram);
@@ -99,46 +119,117 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     };
     for (CDiagRel *symbol : skip)
         view->invalidateSymbol(symbol);
-    CDiagRelLine *oldJoined = line->FindJoinedLine();
-    if (rel && parentObj != rel->m_source) {
-        auto *type = dynamic_cast<CDictRelType *>(rel->type());
-        if (!ValidateNewRel(doc, parentObj, 1, childObj, type, rel, false)
-            || !view->ReattachRelationEnds(line, parentObj, childObj))
+    // What fed the line at the old parent: the fork a child's line hangs
+    // on, or the stem a fork hangs on.
+    CDiagRelLine *oldFeed = isFork ? nullptr : line->FindJoinedLine();
+    if (isFork) {
+        for (CDiagRelLine *other : oldParent->m_outgoing) {
+            const auto &p = other->polyline().points();
+            if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
+                && p[1] == line->polyline().points().front())
+                oldFeed = other;
+        }
+    }
+    for (CDiagRelLine *l : moving) {
+        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
+        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
+        if (rel && parentObj != rel->m_source
+            && (!ValidateNewRel(doc, parentObj, 1, childObj,
+                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
+                || !view->ReattachRelationEnds(l, parentObj, childObj)))
             return undo();
     }
 
     // The sub-tree moves; the lines joining it to symbols elsewhere follow.
-    if (!TreePlacement::MoveSubtree(doc, view, child, offset, line))
+    if (!TreePlacement::MoveSubtree(doc, view, subtree.front(), offset, isFork ? nullptr : line,
+                                    {parent, oldParent}))
         return undo();
-
-    // The line hangs from the new parent: on its fork when it has one, else
-    // straight from the parent.
-    const Rect placed = NormalizeLogRect(child->m_rect);
-    CDiagRelLine *fork = parent->FindAlignedOutgoingLine();
-    if (fork && fork->kind() != CDiagRelLine::KindFork)
-        fork = nullptr;
-    if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
-        return undo();
-    if (fork && fork->polyline().count() >= 2) {
-        const int barY = fork->polyline().points()[1].y;
-        const int cx = placed.left + (placed.right - placed.left) / 2;
-        CLijnstuk drop(line->polyline());
-        drop.setKind(CDiagRelLine::KindNormal);
-        drop.points() = {Point(cx, barY), Point(cx, placed.top)};
-        if (!line->SetPoints(doc, drop) || !fork->FitToSiblingLines(doc))
-            return undo();
-    } else {
-        Point from, to;
-        TreePlacement::LineEnds(parent->m_rect, placed, staff, &from, &to);
-        if (!line->Reroute(doc, view, from, to, false, false))
+    for (CDiagRelLine *l : moving) {
+        if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
             return undo();
     }
 
+    // The lines hang from the new parent: on its fork when it has one, else
+    // on the moved fork laid anew below it, else straight from the parent.
+    CDiagRelLine *fork = parent->FindAlignedOutgoingLine();
+    if (fork && fork->kind() != CDiagRelLine::KindFork)
+        fork = nullptr;
+    if (isFork && fork) {
+        line->Delete(CObj::DeleteUndo, doc);
+    } else if (isFork) {
+        if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
+            return undo();
+        Point from, to;
+        TreePlacement::LineEnds(parent->m_rect, NormalizeLogRect(row.translated(offset.cx, offset.cy)),
+                                false, &from, &to);
+        const int h = from.y - (from.y - to.y) / 2;
+        CLijnstuk bar(line->polyline());
+        bar.points() = {from, Point(from.x, h), Point(from.x, h), Point(from.x, h)};
+        if (!line->SetPoints(doc, bar))
+            return undo();
+        fork = line;
+    }
+    for (CDiagRelLine *l : moving) {
+        const Rect placed = NormalizeLogRect(l->target()->m_rect);
+        if (fork && fork->polyline().count() >= 2) {
+            const int barY = fork->polyline().points()[1].y;
+            const int cx = placed.left + (placed.right - placed.left) / 2;
+            CLijnstuk drop(l->polyline());
+            drop.setKind(CDiagRelLine::KindNormal);
+            drop.points() = {Point(cx, barY), Point(cx, placed.top)};
+            if (barY <= placed.top) {
+                ShowMsg(MsgBlocked, 0, true, true);
+                return undo();
+            }
+            if (!l->SetPoints(doc, drop))
+                return undo();
+        } else {
+            Point from, to;
+            TreePlacement::LineEnds(parent->m_rect, placed, staff, &from, &to);
+            if (!l->Reroute(doc, view, from, to, false, false))
+                return undo();
+        }
+    }
+    if (fork && !fork->FitToSiblingLines(doc))
+        return undo();
+
     // The old parent's fork, wing or stem goes when nothing hangs on it any
     // more, else it shrinks to what still does.
-    if (oldJoined && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldJoined))
+    if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
         return undo();
     trx.end();
     view->OnUpdate(nullptr, 2, nullptr);
     return true;
+}
+
+bool CDiagSelectTool::commitTreeMove(const Point &point)
+{
+    CDiagVw *view = m_view;
+    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!fork || !fork->source())
+        return false;
+    // The drop point is looked at past the fork, its stem and its sub-tree.
+    std::vector<CDiagRel *> skip{fork};
+    fork->CollectSubtree(INT_MAX, skip);
+    CDiagRelLine *joined = fork->FindJoinedLine();
+    if (joined)
+        skip.push_back(joined);
+    CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), false, fork, &skip);
+    if (!hit) {
+        // Moving a fork along its sibling fork to empty space is not offered.
+        ShowMsg(!joined ? MsgNotToEmptyWithoutSibling
+                        : joined->kind() == CDiagRelLine::KindFork ? MsgNotHere
+                                                                   : MsgNotToEmptyWithoutFork);
+        return false;
+    }
+    if (auto *line = dynamic_cast<CDiagRelLine *>(hit)) {
+        // On another parent's fork the children join it.
+        if (line->kind() != CDiagRelLine::KindFork || !line->source()) {
+            ShowMsg(MsgOnlyOnAFork);
+            return false;
+        }
+        return reparentTreeLine(fork, line->source());
+    }
+    auto *rect = dynamic_cast<CDiagRelRect *>(hit);
+    return rect && reparentTreeLine(fork, rect);
 }

@@ -123,12 +123,17 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
         // A fork's bar moves up and down by its handles.
+        // A fork's bar moves up and down by its handles; on a tree the fork
+        // taken by its stem moves with its children to another parent.
         const auto *line = static_cast<const CDiagRelLine *>(hit);
-        if (line->editKind() == CDiagRelLine::KindFork
-            && entry->tracker.HitTest(point) == CDiagTracker::HitBottom) {
-            m_clicked = hit;
-            m_drag = Drag::Bar;
-            return 1;
+        if (line->editKind() == CDiagRelLine::KindFork) {
+            const int handle = entry->tracker.HitTest(point);
+            if (handle == CDiagTracker::HitBottom
+                || (handle == CDiagTracker::HitMiddle && view->isTreeDiagram())) {
+                m_clicked = hit;
+                m_drag = handle == CDiagTracker::HitBottom ? Drag::Bar : Drag::TreeMove;
+                return 1;
+            }
         }
         m_lineEnd = entry->tracker.HitLineEnd(point);
         m_segment = m_lineEnd < 0 ? entry->tracker.HitSegment(point) : -1;
@@ -172,14 +177,20 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
             entry->tracker.setLineEnd(m_lineEnd, point);
         view->viewport()->update();
-    } else if (m_drag == Drag::Segment || m_drag == Drag::Bar) {
+    } else if (m_drag == Drag::Segment || m_drag == Drag::Bar || m_drag == Drag::TreeMove) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
             const auto *fork = static_cast<const CDiagRelLine *>(m_clicked);
+            const Size by = view->DPtoLP(point) - view->DPtoLP(m_start);
+            std::vector<Point> preview;
+            if (m_drag == Drag::Bar)
+                preview = fork->PointsWithBarMoved(by.cy);
+            else if (m_drag == Drag::Segment)
+                preview = segmentPreview(point);
+            else
+                for (const Point &p : fork->polyline().points())
+                    preview.push_back(p + by);
             std::vector<Point> shown;
-            for (const Point &p :
-                 m_drag == Drag::Bar
-                     ? fork->PointsWithBarMoved(view->DPtoLP(point).y - view->DPtoLP(m_start).y)
-                     : segmentPreview(point))
+            for (const Point &p : preview)
                 shown.push_back(view->LPtoDP(p));
             if (!shown.empty())
                 entry->tracker.setPoints(std::move(shown));
@@ -211,6 +222,9 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
             QApplication::beep();
     } else if (drag == Drag::Bar) {
         if (point != m_start && !commitBar(point))
+            QApplication::beep();
+    } else if (drag == Drag::TreeMove) {
+        if (point != m_start && !commitTreeMove(point))
             QApplication::beep();
     } else if (point != m_start && !commitTrack(point))
         QApplication::beep();

@@ -49,7 +49,7 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track, LineEnd, Segment, Bar };
+    enum class Drag { None, RubberBand, Track, LineEnd, Segment, Bar, TreeMove };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).
@@ -69,7 +69,12 @@ private:
     // rectangle: the child and all that hangs below it go under that
     // rectangle, the line and its relation following, in one undo step;
     // false when refused (CDiagSelectToolReparent.cpp).
+    // A fork taken by its stem does the same with all its children.
     bool reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent);
+    // A fork dragged by its stem and dropped at the pixel: on a rectangle or
+    // another parent's fork its children go there (reparentTreeLine); false
+    // when refused (CDiagSelectToolReparent.cpp).
+    bool commitTreeMove(const Point &point);
     // The points of the clicked line with its dragged segment moved to the
     // pixel, and the drag stored in one undo step; false when refused
     // (CDiagSelectToolSegment.cpp).

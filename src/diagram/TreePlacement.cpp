@@ -98,8 +98,8 @@ std::vector<CDiagRel *> LinesOn(const std::vector<CDiagRel *> &symbols)
     return lines;
 }
 
-int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRelRect *symbol, const Size &offset,
-                CDiagRelLine *incoming)
+int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &offset,
+                CDiagRelLine *incoming, const std::vector<CDiagRel *> &passable)
 {
     std::vector<CDiagRel *> moved{symbol};
     symbol->CollectSubtree(INT_MAX, moved);
@@ -115,6 +115,7 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRelRect *symbol, const Siz
     }
     // The lines that follow do not block the new place.
     std::vector<CDiagRel *> following = LinesOn(moved);
+    following.insert(following.end(), passable.begin(), passable.end());
     if (!symbol->OffsetSubtree(offset, 0, moved, true, doc, symbol, &following)) {
         ShowMsg(MsgBlocked, 0, true, true);
         return 0;

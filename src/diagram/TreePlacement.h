@@ -36,14 +36,16 @@ Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, cons
 // height.
 void LineEnds(const Rect &parent, const Rect &child, bool staff, Point *from, Point *to);
 
-// The symbol and all that hangs below it (`subtree`, CollectSubtree's list
-// with the symbol) move by offset inside the caller's undo transaction; the
+// The symbol (a rectangle, or a fork with the lines hanging on it) and all
+// that hangs below it move by offset inside the caller's undo transaction; the
 // lines joining them to symbols elsewhere follow, except `incoming` (the
 // line from the parent, which the caller lays anew). 0 when refused, with
 // message 96 pending when a rectangle would leave the diagram and 63 when
 // the new place is blocked.
-int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRelRect *symbol, const Size &offset,
-                CDiagRelLine *incoming);
+// `passable` holds further symbols the moved lines may meet on the way (the
+// parents that a fork about to be laid anew joins).
+int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &offset,
+                CDiagRelLine *incoming, const std::vector<CDiagRel *> &passable = {});
 
 // The lines on the outlines of the rectangles of a list.
 std::vector<CDiagRel *> LinesOn(const std::vector<CDiagRel *> &symbols);

@@ -9,6 +9,7 @@
 #include <DictRelValidation.h>
 
 #include <CommandId.h>
+#include <CDiagTracker.h>
 #include <NumberedMessages.h>
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     // A child's normal line on a tree, the child with something hanging
     // below it where one has, and another rectangle that may be the child's
     // parent.
-    bool findMove()
+    bool findMove(bool straightDown = false)
     {
         for (bool withSubtree : {true, false}) {
             for (CDiagObj *diagram : diagrams()) {
@@ -29,7 +30,8 @@ protected:
                 for (CDiagRel *symbol : diagram->symbols()) {
                     auto *line = dynamic_cast<CDiagRelLine *>(symbol);
                     if (!line || line->editKind() != CDiagRelLine::KindNormal || !line->target()
-                        || !line->source() || line->target()->m_outgoing.empty() == withSubtree)
+                        || !line->source() || line->target()->m_outgoing.empty() == withSubtree
+                        || (straightDown && !isStraightDown(line)))
                         continue;
                     m_parents = newParentsFor(diagram, line);
                     if (!m_parents.empty()) {
@@ -41,6 +43,12 @@ protected:
             }
         }
         return false;
+    }
+
+    static bool isStraightDown(const CDiagRelLine *line)
+    {
+        const std::vector<Point> &p = line->polyline().points();
+        return p.size() >= 2 && p[0].x == p[1].x && p[1].y < p[0].y && !line->FindJoinedLine();
     }
 
     // The rectangles that may be the child's parent, nearest first.
@@ -237,4 +245,96 @@ TEST_F(DiagramReparentTest, RefusedDropsLeaveTheTreeAsItWas)
         EXPECT_EQ(m_line->source(), parent) << c.what;
         EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
     }
+}
+
+TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherParent)
+{
+    ASSERT_TRUE(findMove(true)) << "no child on the demo's trees that may change its parent";
+    m_diagram->m_zoom = 100;
+    m_diagram->SetSize(Size(m_diagram->size().cx * 2, m_diagram->size().cy * 2));
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelRect *child = m_line->target();
+    CDiagRelRect *oldParent = m_line->source();
+    auto *rel = dynamic_cast<CDictRel *>(m_line->GetShownElement());
+    view->Select(m_line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(33121)); // Fork line
+    CDiagRelLine *fork = m_line->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    const Snapshot before(m_diagram);
+    const auto stemMiddle = [&] {
+        const std::vector<Point> &p = fork->polyline().points();
+        return Point(p[0].x, (p[0].y + p[1].y) / 2);
+    };
+    const auto dragStemTo = [&](const Point &to) {
+        view->Select(fork, CDiagVw::SelClearFirst);
+        const QPoint target = pixelOf(view, to);
+        drag(view, view->LPtoDP(stemMiddle()).toQPoint(), target);
+    };
+
+    // Refused: empty space, a line that is no fork, the fork's own parent.
+    const Rect c = NormalizeLogRect(child->GetRect());
+    Point empty;
+    for (int dx = 200; dx < 4000 && empty == Point(); dx += 200) {
+        for (const Point &p : {Point(c.right + dx, c.bottom), Point(c.left - dx, c.bottom)}) {
+            if (m_diagram->ContainsPoints(&p, 1) && !view->HitTestSymbols(p, false)) {
+                empty = p;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(empty, Point());
+    CDiagRelLine *normal = nullptr;
+    for (CDiagRel *symbol : m_diagram->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (line && line != m_line && line->editKind() == CDiagRelLine::KindNormal && !normal
+            && line->target() != child && line->source() != child)
+            normal = line;
+    }
+    ASSERT_NE(normal, nullptr);
+    const std::vector<Point> &n = normal->polyline().points();
+    const struct {
+        const char *what;
+        Point to;
+        uint32_t message;
+    } cases[] = {
+        {"empty space", empty, 76},
+        {"a normal line", Point((n[0].x + n[1].x) / 2, (n[0].y + n[1].y) / 2), 79},
+        {"its own parent", oldParent->GetCenter(), 78},
+    };
+    for (const auto &refused : cases) {
+        ResetMsg();
+        dragStemTo(refused.to);
+        EXPECT_EQ(PendingMsgNumber(), refused.message) << refused.what;
+        EXPECT_EQ(fork->source(), oldParent) << refused.what;
+        EXPECT_TRUE(Snapshot(m_diagram) == before) << refused.what;
+    }
+
+    // The first candidate with room: the fork and its child go there.
+    CDiagRelRect *newParent = nullptr;
+    for (CDiagRelRect *candidate : m_parents) {
+        ResetMsg();
+        dragStemTo(candidate->GetCenter());
+        if (fork->source() != oldParent) {
+            newParent = candidate;
+            break;
+        }
+        EXPECT_TRUE(Snapshot(m_diagram) == before);
+    }
+    ASSERT_NE(newParent, nullptr) << qPrintable(PendingMsgText());
+    EXPECT_EQ(fork->source(), newParent);
+    EXPECT_EQ(m_line->source(), newParent);
+    EXPECT_EQ(m_line->FindJoinedLine(), fork);
+    EXPECT_EQ(rel->m_source, newParent->GetShownElement());
+    const Rect p = NormalizeLogRect(newParent->GetRect());
+    const Rect placed = NormalizeLogRect(child->GetRect());
+    EXPECT_LT(placed.top, p.bottom);
+    EXPECT_EQ(fork->polyline().points().front().y, p.bottom);
+    EXPECT_EQ(m_line->polyline().points().back().y, placed.top);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(fork->source(), oldParent);
+    EXPECT_EQ(m_line->source(), oldParent);
+    EXPECT_TRUE(Snapshot(m_diagram) == before);
 }

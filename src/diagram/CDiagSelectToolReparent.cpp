@@ -1,5 +1,6 @@
-// The select tool's move of a child to another parent on a tree diagram: the
-// parent end of the child's line is dropped on the new parent.
+// The select tool's moves of children to another parent on a tree diagram:
+// the parent end of a child's line, or a fork taken by its stem, is dropped
+// on the new parent.
 #include "CDiagTool.h"
 
 #include "CDiagObj.h"

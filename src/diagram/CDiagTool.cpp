@@ -122,7 +122,6 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     if (isLine(hit) && selection.size() == 1) {
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
-        // A fork's bar moves up and down by its handles.
         // A fork's bar moves up and down by its handles; on a tree the fork
         // taken by its stem moves with its children to another parent.
         const auto *line = static_cast<const CDiagRelLine *>(hit);
@@ -179,18 +178,8 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         view->viewport()->update();
     } else if (m_drag == Drag::Segment || m_drag == Drag::Bar || m_drag == Drag::TreeMove) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
-            const auto *fork = static_cast<const CDiagRelLine *>(m_clicked);
-            const Size by = view->DPtoLP(point) - view->DPtoLP(m_start);
-            std::vector<Point> preview;
-            if (m_drag == Drag::Bar)
-                preview = fork->PointsWithBarMoved(by.cy);
-            else if (m_drag == Drag::Segment)
-                preview = segmentPreview(point);
-            else
-                for (const Point &p : fork->polyline().points())
-                    preview.push_back(p + by);
             std::vector<Point> shown;
-            for (const Point &p : preview)
+            for (const Point &p : linePreview(point))
                 shown.push_back(view->LPtoDP(p));
             if (!shown.empty())
                 entry->tracker.setPoints(std::move(shown));
@@ -256,6 +245,20 @@ void CDiagSelectTool::Cancel(CDiagVw *view, bool keepDisplay)
     }
     endGesture();
     CDiagTool::Cancel(view, keepDisplay);
+}
+
+std::vector<Point> CDiagSelectTool::linePreview(const Point &point) const
+{
+    if (m_drag == Drag::Segment)
+        return segmentPreview(point);
+    const auto *line = static_cast<const CDiagRelLine *>(m_clicked);
+    const Size by = m_view->DPtoLP(point) - m_view->DPtoLP(m_start);
+    if (m_drag == Drag::Bar)
+        return line->PointsWithBarMoved(by.cy);
+    std::vector<Point> moved = line->polyline().points();
+    for (Point &p : moved)
+        p += by;
+    return moved;
 }
 
 void CDiagSelectTool::clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line,

@@ -67,9 +67,9 @@ private:
     bool commitLineEnd(const Point &point);
     // On a tree diagram, the parent end of a child's line dropped on another
     // rectangle: the child and all that hangs below it go under that
-    // rectangle, the line and its relation following, in one undo step;
+    // rectangle, the line and its relation following, in one undo step (a
+    // fork given in place of the line takes all the children hanging on it);
     // false when refused (CDiagSelectToolReparent.cpp).
-    // A fork taken by its stem does the same with all its children.
     bool reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent);
     // A fork dragged by its stem and dropped at the pixel: on a rectangle or
     // another parent's fork its children go there (reparentTreeLine); false
@@ -83,6 +83,9 @@ private:
     // A fork's bar dragged up or down to the pixel, in one undo step; false
     // when refused (CDiagSelectToolSegment.cpp).
     bool commitBar(const Point &point);
+    // The points the clicked line shows while its segment, its fork's bar or
+    // the whole fork is dragged to the pixel (model units).
+    std::vector<Point> linePreview(const Point &point) const;
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);

@@ -40,6 +40,20 @@ bool contains(const std::vector<CDiagRel *> &list, const CDiagRel *symbol)
     return std::find(list.begin(), list.end(), symbol) != list.end();
 }
 
+// The fork that hangs from the middle of a rectangle's bottom edge (the
+// line given aside), or null.
+CDiagRelLine *forkBelow(const CDiagRelRect *rect, const CDiagRelLine *aside)
+{
+    const Rect r = NormalizeLogRect(rect->m_rect);
+    for (CDiagRelLine *line : rect->m_outgoing) {
+        const std::vector<Point> &p = line->polyline().points();
+        if (line != aside && line->kind() == CDiagRelLine::KindFork && !p.empty()
+            && p.front().y == r.bottom && r.left <= p.front().x && p.front().x <= r.right)
+            return line;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
@@ -152,9 +166,7 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
 
     // The lines hang from the new parent: on its fork when it has one, else
     // on the moved fork laid anew below it, else straight from the parent.
-    CDiagRelLine *fork = parent->FindAlignedOutgoingLine();
-    if (fork && fork->kind() != CDiagRelLine::KindFork)
-        fork = nullptr;
+    CDiagRelLine *fork = forkBelow(parent, line);
     if (isFork && fork) {
         line->Delete(CObj::DeleteUndo, doc);
     } else if (isFork) {

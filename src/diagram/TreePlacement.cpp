@@ -17,18 +17,10 @@ namespace {
 constexpr uint32_t MsgBlocked = 63;
 constexpr uint32_t MsgOutsideDiagram = 96;
 
-bool inside(const CDiagObj *diagram, const std::vector<Rect> &block, const Size &offset)
-{
-    return std::all_of(block.begin(), block.end(), [&](const Rect &member) {
-        return diagram->ContainsRect(NormalizeLogRect(member).translated(offset.cx, offset.cy));
-    });
-}
-
-// From the offset on, steps in the direction (1 right, -1 left) past each
-// symbol that a rectangle of the block meets, until none does or the block
-// has left the diagram.
+// From the offset on, steps to the right past each symbol that a rectangle
+// of the block meets, until none does or the block has left the diagram.
 Size searchFree(const CDiagObj *diagram, const std::vector<Rect> &block,
-                const std::vector<CDiagRel *> &skip, Size offset, int direction)
+                const std::vector<CDiagRel *> &skip, Size offset)
 {
     for (int guard = 0; guard < 200; ++guard) {
         int shift = 0;
@@ -39,8 +31,7 @@ Size searchFree(const CDiagObj *diagram, const std::vector<Rect> &block,
             if (!diagram->FindSymbolInRect(place, nullptr, &skip, &found) || !found)
                 continue;
             const Rect other = NormalizeLogRect(found->GetRect());
-            shift = direction > 0 ? std::max(other.right + SiblingGap - place.left, SiblingGap)
-                                  : std::min(other.left - SiblingGap - place.right, -SiblingGap);
+            shift = std::max(other.right + SiblingGap - place.left, SiblingGap);
             break;
         }
         if (shift == 0)
@@ -58,23 +49,29 @@ Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, cons
 {
     const Rect p = NormalizeLogRect(parent->m_rect);
     const Rect s = NormalizeLogRect(symbol);
-    const int top = staff ? p.top : p.bottom - LevelGap;
-    int left = staff ? p.right + SiblingGap : p.left;
+    std::vector<Rect> children;
     for (const CDiagRelLine *line : parent->m_outgoing) {
         const CDiagRelRect *child = line ? line->target() : nullptr;
-        if (!child || child == parent
-            || std::find(skip.begin(), skip.end(), child) != skip.end())
-            continue;
-        const Rect c = NormalizeLogRect(child->m_rect);
-        if (c.top == top && c.right + SiblingGap > left)
-            left = c.right + SiblingGap;
+        if (child && child != parent && std::find(skip.begin(), skip.end(), child) == skip.end())
+            children.push_back(NormalizeLogRect(child->m_rect));
     }
-    const Size first(left - s.left, top - s.top);
-    Size offset = searchFree(diagram, block, skip, first, 1);
-    // No room on the right within the diagram: the row goes on leftwards.
-    if (!inside(diagram, block, offset))
-        offset = searchFree(diagram, block, skip, first, -1);
-    return offset;
+    // Below the parent the row of its children, the nearest one where they
+    // stand on several.
+    int top = staff ? p.top : p.bottom - LevelGap;
+    bool onRow = false;
+    for (const Rect &c : children) {
+        if (!staff && c.top < p.bottom && (!onRow || c.top > top)) {
+            top = c.top;
+            onRow = true;
+        }
+    }
+    // Right of the row.
+    int left = staff ? p.right + SiblingGap : p.left;
+    for (const Rect &c : children) {
+        if (c.top == top)
+            left = std::max(left, c.right + SiblingGap);
+    }
+    return searchFree(diagram, block, skip, Size(left - s.left, top - s.top));
 }
 
 void LineEnds(const Rect &parent, const Rect &child, bool staff, Point *from, Point *to)

@@ -22,7 +22,8 @@ constexpr int SiblingGap = 360; // between children side by side
 
 // The offset that brings `symbol` (a rectangle, model units) to its place
 // under `parent` (beside it for a staff unit): right of the parent's
-// children on that level, or under the parent's left edge for the first;
+// children in their row (the nearest row below the parent), or under the
+// parent's left edge for the first, a level below;
 // moved on to the right while any rectangle of `block` (what moves with the
 // symbol, its own rectangle included) would meet a symbol that `skip` does
 // not hold. The block may then leave the diagram: the caller checks.

@@ -6,11 +6,6 @@
 #include <CDictRel.h>
 
 #include <NumberedMessages.h>
-#include <TestPaths.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -36,21 +31,7 @@ protected:
     void SetUp() override
     {
         DiagramEditorFixture::SetUp();
-        const QString folder = m_app.workFolder() + QStringLiteral("/Products");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString source = folder + QStringLiteral(".txt");
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ProductsSource);
-        file.close();
-        const QString project = folder + QStringLiteral("/Products.prj");
-        QProcess tool;
-        tool.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
-                   {QStringLiteral("build"), QStringLiteral("--dict"),
-                    TestPaths::binDir() + QStringLiteral("/Obj.zun"), source, project});
-        ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
-            << tool.readAllStandardError().constData();
-        m_doc = m_app.open(project);
+        m_doc = buildProject(QStringLiteral("Products"), QString::fromUtf8(ProductsSource));
         ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
         ASSERT_EQ(diagrams().size(), 1u);
         m_diagram = diagrams().front();

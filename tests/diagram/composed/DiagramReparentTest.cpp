@@ -338,3 +338,79 @@ TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherPare
     EXPECT_EQ(m_line->source(), oldParent);
     EXPECT_TRUE(Snapshot(m_diagram) == before);
 }
+
+TEST_F(DiagramReparentTest, AChildMovedToAParentWithAForkHangsOnItsBar)
+{
+    // A chart of four units: "Top" over "Left" (straight below it) and
+    // "Right", and "Low" below "Right".
+    CProjDoc *doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
+object top   OUN "Top"
+object left  OUN "Left"
+object right OUN "Right"
+object low   OUN "Low"
+relation uLeft  UHI top left
+relation uRight UHI top right
+relation uLow   UHI right low
+diagram chart OCH "Units" root top
+symbol sTop   chart S14 top   3100  -100 1400 900
+symbol sLeft  chart S14 left  3100 -1700 1400 900
+symbol sRight chart S14 right 4800 -1700 1400 900
+symbol sLow   chart S14 low   4800 -3300 1400 900
+line lLeft  chart S17 uLeft  sTop   sLeft
+line lRight chart S17 uRight sTop   sRight
+line lLow   chart S17 uLow   sRight sLow
+)"));
+    ASSERT_NE(doc, nullptr);
+    m_doc = doc;
+    m_diagram = diagrams().front();
+    m_diagram->m_zoom = 100;
+    m_diagram->SetSize(Size(m_diagram->size().cx * 2, m_diagram->size().cy));
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    const auto rectAt = [&](int left, int top) -> CDiagRelRect * {
+        for (CDiagRelRect *rect : rectsOf(m_diagram)) {
+            const Rect r = NormalizeLogRect(rect->GetRect());
+            if (r.left == left && r.top == top)
+                return rect;
+        }
+        return nullptr;
+    };
+    CDiagRelRect *parent = rectAt(3100, -100);
+    CDiagRelRect *left = rectAt(3100, -1700);
+    CDiagRelRect *low = rectAt(4800, -3300);
+    ASSERT_TRUE(parent && left && low);
+    ASSERT_EQ(left->m_incoming.size(), 1u);
+    ASSERT_EQ(low->m_incoming.size(), 1u);
+    CDiagRelLine *forked = left->m_incoming.front();
+    CDiagRelLine *moved = low->m_incoming.front();
+    ASSERT_TRUE(isStraightDown(forked));
+    view->Select(forked, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(33121)); // Fork line
+    CDiagRelLine *fork = forked->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    const Snapshot before(m_diagram);
+
+    m_line = moved;
+    dragStartTo(view, parent->GetCenter());
+    ASSERT_EQ(moved->source(), parent) << qPrintable(PendingMsgText());
+    EXPECT_EQ(moved->FindJoinedLine(), fork);
+    EXPECT_EQ(forked->FindJoinedLine(), fork);
+    // "Low" stands in the row of "Left", and the bar reaches over both drops,
+    // each ending on its child's top.
+    EXPECT_EQ(NormalizeLogRect(low->GetRect()).top, -1700);
+    Point from, to;
+    ASSERT_TRUE(fork->GetForkSpan(&from, &to));
+    const std::vector<Point> &bar = fork->polyline().points();
+    const auto [barLeft, barRight] = std::minmax({bar[1].x, bar[2].x, bar[3].x});
+    EXPECT_LE(barLeft, from.x);
+    EXPECT_GE(barRight, to.x);
+    for (const CDiagRelLine *drop : {moved, forked}) {
+        const std::vector<Point> &p = drop->polyline().points();
+        EXPECT_EQ(p.front().y, bar[1].y);
+        EXPECT_TRUE(onOutline(drop->target(), p.back()));
+    }
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(Snapshot(m_diagram) == before);
+}

@@ -1,7 +1,5 @@
-// Hanging a new symbol below its parent on a tree diagram (organisation
-// charts and activity trees): children stand in a row one level below the
-// parent, left to right in the order they were added; staff units stand
-// beside the parent, on its level.
+// Hanging a new symbol below its parent on a tree diagram (TreePlacement.h
+// gives its place).
 
 #include "CDiagTool.h"
 
@@ -15,6 +13,7 @@
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "TreePlacement.h"
 #include "ViewHint.h"
 
 #include "NumberedMessages.h"
@@ -22,22 +21,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int LevelGap = 720;   // between a parent's bottom and its children's tops
-constexpr int SiblingGap = 360; // between children side by side
 constexpr int CmdStaffUnit = 33026;
 constexpr uint32_t MsgOutsideDiagram = 96;
-
-// The rectangles hanging below the parent by its outgoing lines.
-std::vector<CDiagRelRect *> childrenOf(const CDiagRelRect *parent)
-{
-    std::vector<CDiagRelRect *> out;
-    for (CDiagRelLine *line : parent->m_outgoing) {
-        CDiagRelRect *child = line ? line->target() : nullptr;
-        if (child && child != parent && std::find(out.begin(), out.end(), child) == out.end())
-            out.push_back(child);
-    }
-    return out;
-}
 } // namespace
 
 int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRelRect *parent,
@@ -56,23 +41,10 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     // the parent for the first; moved on to the right while it meets
     // another symbol.
     const Rect p = parent->m_rect;
-    const int width = symbol->m_rect.right - symbol->m_rect.left;
-    const int height = symbol->m_rect.top - symbol->m_rect.bottom;
     const bool staff = command == CmdStaffUnit;
-    const int top = staff ? p.top : p.bottom - LevelGap;
-    int left = staff ? p.right + SiblingGap : p.left;
-    for (const CDiagRelRect *child : childrenOf(parent)) {
-        if ((child->m_rect.top == top) && child->m_rect.right + SiblingGap > left)
-            left = child->m_rect.right + SiblingGap;
-    }
-    Rect place(left, top, left + width, top - height);
-    for (int guard = 0; guard < 200; ++guard) {
-        CDiagRel *found = nullptr;
-        if (!diagram->FindSymbolInRect(place, symbol, nullptr, &found) || !found)
-            break;
-        const int shift = std::max(found->GetRect().right + SiblingGap - place.left, SiblingGap);
-        place.offset(shift, 0);
-    }
+    const Rect own = symbol->m_rect;
+    Rect place = own;
+    place.offset(TreePlacement::OffsetUnderParent(diagram, parent, own, {own}, {symbol}, staff));
     if (!diagram->ContainsRect(place)) {
         ShowMsg(MsgOutsideDiagram, 0, true, true); // shown after the tool's undo
         return 0;
@@ -81,9 +53,8 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
 
     // The tree line and its relation: down to a line unit, across to a
     // staff unit.
-    const int midY = p.top - (p.top - p.bottom) / 2;
-    const Point from = staff ? Point(p.right, midY) : Point(p.left + (p.right - p.left) / 2, p.bottom);
-    const Point to = staff ? Point(place.left, midY) : Point(place.left + width / 2, place.top);
+    Point from, to;
+    TreePlacement::LineEnds(p, place, staff, &from, &to);
     const Point fromInside = staff ? Point(from.x - 1, from.y) : Point(from.x, from.y + 1);
     const Point toInside = staff ? Point(to.x + 1, to.y) : Point(to.x, to.y - 1);
     CDiagRelRect *start = nullptr;

@@ -254,6 +254,15 @@ public:
     // line's symbols, and with 81 when the points would leave the diagram or
     // cross a rectangle symbol.
     int DragSegment(CProjDoc *doc, int segment, const Size &by);
+    // A fork's points with its bar moved up or down by dy (the stem from the
+    // parent stretching); empty for a line that is no fork.
+    std::vector<Point> PointsWithBarMoved(int dy) const;
+    // Drags a fork's bar up or down by dy as the select tool does: the bar
+    // and the first points of the lines hanging on it move in one undo step.
+    // Refused (0, nothing changed) on a read-only document, with message 80
+    // pending when the bar would reach the parent or a child's top, and with
+    // 81 when it would leave the diagram or cross a rectangle symbol.
+    int MoveForkBar(CProjDoc *doc, int dy);
     // A line style on a normal line straight down from a parent to its child:
     // a copy of the line without end or relation becomes a fork (a bar
     // halfway down) or a wing of newKind from the parent, and this line hangs

@@ -521,8 +521,11 @@ CDiagRelLine *CDiagRelLine::FindJoinedLine() const
 {
     if (!m_source)
         return nullptr;
+    // Only stems, forks and wings carry lines: a line laid without a kind
+    // is a plain connection however another line starts on it.
     for (CDiagRelLine *other : m_source->m_outgoing) {
-        if (other != this && !IsPlainKind(other->kind()) && other->HangsOn(this))
+        const int k = other->kind();
+        if (other != this && (IsForkOrWingKind(k) || k == KindStem) && other->HangsOn(this))
             return other;
     }
     return nullptr;

@@ -176,3 +176,67 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
     trx.end();
     return 1;
 }
+
+std::vector<Point> CDiagRelLine::PointsWithBarMoved(int dy) const
+{
+    std::vector<Point> pts = m_polyline->points();
+    if (kind() != KindFork || pts.size() < 4)
+        return {};
+    for (size_t i = 1; i < pts.size(); ++i)
+        pts[i].y += dy;
+    return pts;
+}
+
+int CDiagRelLine::MoveForkBar(CProjDoc *doc, int dy)
+{
+    const std::vector<Point> pts = PointsWithBarMoved(dy);
+    if ((doc && doc->IsReadOnly()) || !m_source || pts.empty())
+        return 0;
+    if (dy == 0)
+        return 1;
+    const int barY = m_polyline->points()[1].y;
+    const int newY = pts[1].y;
+    // The bar stays below the parent, and each line hanging on it keeps
+    // dropping down to its child.
+    if (newY >= NormalizeLogRect(m_source->GetRect()).bottom) {
+        ShowMsg(MsgInsideAttached, 0, true, true);
+        return 0;
+    }
+    std::vector<std::pair<CDiagRelLine *, CLijnstuk>> drops;
+    std::vector<CDiagRel *> skip = {m_source};
+    for (CDiagRelLine *line : HangingLines()) {
+        CLijnstuk list(line->polyline());
+        std::vector<Point> &p = list.points();
+        if (p.size() < 2 || p[0].y != barY || p[1].x != p[0].x || p[1].y >= newY) {
+            ShowMsg(MsgInsideAttached, 0, true, true);
+            return 0;
+        }
+        p[0].y = newY;
+        drops.emplace_back(line, std::move(list));
+        skip.push_back(line->target());
+    }
+    if (const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram)) {
+        for (CDiagRel *symbol : diagram->symbols()) {
+            if (symbol->IsLineSymbol())
+                skip.push_back(symbol);
+        }
+        if (diagram->IsPathBlocked(pts.data(), int(pts.size()), this, nullptr, &skip)) {
+            ShowMsg(MsgLeavesOrCrosses, 0, true, true);
+            return 0;
+        }
+    }
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return 0;
+    CLijnstuk bar(*m_polyline);
+    bar.points() = pts;
+    bool done = SetPoints(doc, bar);
+    for (auto &[line, list] : drops)
+        done = done && line->SetPoints(doc, list);
+    if (!done) {
+        trx.undoOwn();
+        return 0;
+    }
+    trx.end();
+    return 1;
+}

@@ -6,6 +6,7 @@
 #include "CDiagRelRect.h"
 #include "SymbolView.h"
 #include "ToolTables.h"
+#include "TreePlacement.h"
 
 #include "CLijnstuk.h"
 #include "CProjDoc.h"
@@ -142,8 +143,15 @@ CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, in
     if (view)
         view->invalidateSymbol(this);
     // The structural line starts where this one did; this one drops from the
-    // bar halfway down to the middle of the child's top.
+    // bar halfway down to the middle of the child's top. A line too short for
+    // a bar between the two first takes the child and what hangs below it
+    // down to the tree's level spacing.
     const Point p0 = pts.front();
+    const int length = p0.y - NormalizeLogRect(m_target->m_rect).top;
+    if (length < TreePlacement::LevelGap / 2
+        && !TreePlacement::MoveSubtree(doc, view, m_target,
+                                       Size(0, length - TreePlacement::LevelGap), this))
+        return refuse();
     const Rect child = NormalizeLogRect(m_target->m_rect);
     const int cx = child.left + (child.right - child.left) / 2;
     const int h = p0.y - (p0.y - child.top) / 2;

@@ -22,6 +22,7 @@ enum : uint32_t {
     MsgSameEnd = 44,
     MsgOtherEnd = 45,
     MsgProductJoinedElsewhere = 46,
+    MsgNotHere = 77,
     MsgOutsideDiagram = 96,
 };
 
@@ -82,6 +83,15 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         return refuse(MsgOtherEnd);
     if (productJoinedElsewhere(diagram, rect, other, line))
         return refuse(MsgProductJoinedElsewhere);
+    if (view->isTreeDiagram()) {
+        // A tree keeps its shape: a child's line taken by its parent end
+        // moves the child under the new parent; the stems, forks and wings
+        // move only with the children that hang on them.
+        if (line->editKind() != CDiagRelLine::KindNormal || !other)
+            return refuse(MsgNotHere);
+        if (atStart)
+            return reparentTreeLine(line, rect);
+    }
 
     const int32_t trx = doc->BeginUndoTrx();
     if (trx == CProjDoc::TrxBusy)

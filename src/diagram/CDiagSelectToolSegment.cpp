@@ -44,3 +44,20 @@ bool CDiagSelectTool::commitSegment(const Point &point)
     view->OnUpdate(nullptr, 2, nullptr);
     return true;
 }
+
+bool CDiagSelectTool::commitBar(const Point &point)
+{
+    CDiagVw *view = m_view;
+    CProjDoc *doc = view->projDoc();
+    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!doc || !fork)
+        return false;
+    ResetMsg();
+    view->invalidateSymbol(fork);
+    if (!fork->MoveForkBar(doc, view->DPtoLP(point).y - view->DPtoLP(m_start).y)) {
+        ShowPendingMsg();
+        return false;
+    }
+    view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}

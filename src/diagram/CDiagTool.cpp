@@ -2,6 +2,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
+#include "CDiagRelLine.h"
 #include "CDiagVw.h"
 
 #include "CAtrType.h"
@@ -121,6 +122,18 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     if (isLine(hit) && selection.size() == 1) {
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
+        // A fork's bar moves up and down by its handles; on a tree the fork
+        // taken by its stem moves with its children to another parent.
+        const auto *line = static_cast<const CDiagRelLine *>(hit);
+        if (line->editKind() == CDiagRelLine::KindFork) {
+            const int handle = entry->tracker.HitTest(point);
+            if (handle == CDiagTracker::HitBottom
+                || (handle == CDiagTracker::HitMiddle && view->isTreeDiagram())) {
+                m_clicked = hit;
+                m_drag = handle == CDiagTracker::HitBottom ? Drag::Bar : Drag::TreeMove;
+                return 1;
+            }
+        }
         m_lineEnd = entry->tracker.HitLineEnd(point);
         m_segment = m_lineEnd < 0 ? entry->tracker.HitSegment(point) : -1;
         if (m_lineEnd >= 0 || m_segment >= 0) {
@@ -163,10 +176,10 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
             entry->tracker.setLineEnd(m_lineEnd, point);
         view->viewport()->update();
-    } else if (m_drag == Drag::Segment) {
+    } else if (m_drag == Drag::Segment || m_drag == Drag::Bar || m_drag == Drag::TreeMove) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
             std::vector<Point> shown;
-            for (const Point &p : segmentPreview(point))
+            for (const Point &p : linePreview(point))
                 shown.push_back(view->LPtoDP(p));
             if (!shown.empty())
                 entry->tracker.setPoints(std::move(shown));
@@ -195,6 +208,12 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
             QApplication::beep();
     } else if (drag == Drag::Segment) {
         if (point != m_start && !commitSegment(point))
+            QApplication::beep();
+    } else if (drag == Drag::Bar) {
+        if (point != m_start && !commitBar(point))
+            QApplication::beep();
+    } else if (drag == Drag::TreeMove) {
+        if (point != m_start && !commitTreeMove(point))
             QApplication::beep();
     } else if (point != m_start && !commitTrack(point))
         QApplication::beep();
@@ -226,6 +245,20 @@ void CDiagSelectTool::Cancel(CDiagVw *view, bool keepDisplay)
     }
     endGesture();
     CDiagTool::Cancel(view, keepDisplay);
+}
+
+std::vector<Point> CDiagSelectTool::linePreview(const Point &point) const
+{
+    if (m_drag == Drag::Segment)
+        return segmentPreview(point);
+    const auto *line = static_cast<const CDiagRelLine *>(m_clicked);
+    const Size by = m_view->DPtoLP(point) - m_view->DPtoLP(m_start);
+    if (m_drag == Drag::Bar)
+        return line->PointsWithBarMoved(by.cy);
+    std::vector<Point> moved = line->polyline().points();
+    for (Point &p : moved)
+        p += by;
+    return moved;
 }
 
 void CDiagSelectTool::clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line,

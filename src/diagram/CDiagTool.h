@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDiagRel;
+class CDiagRelLine;
 class CDiagRelRect;
 class CLayTemplObj;
 
@@ -48,7 +49,7 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track, LineEnd, Segment };
+    enum class Drag { None, RubberBand, Track, LineEnd, Segment, Bar, TreeMove };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).
@@ -64,11 +65,27 @@ private:
     // the pixel, its relation following, in one undo step; false when
     // refused (CDiagSelectToolLineEnd.cpp).
     bool commitLineEnd(const Point &point);
+    // On a tree diagram, the parent end of a child's line dropped on another
+    // rectangle: the child and all that hangs below it go under that
+    // rectangle, the line and its relation following, in one undo step (a
+    // fork given in place of the line takes all the children hanging on it);
+    // false when refused (CDiagSelectToolReparent.cpp).
+    bool reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent);
+    // A fork dragged by its stem and dropped at the pixel: on a rectangle or
+    // another parent's fork its children go there (reparentTreeLine); false
+    // when refused (CDiagSelectToolReparent.cpp).
+    bool commitTreeMove(const Point &point);
     // The points of the clicked line with its dragged segment moved to the
     // pixel, and the drag stored in one undo step; false when refused
     // (CDiagSelectToolSegment.cpp).
     std::vector<Point> segmentPreview(const Point &point) const;
     bool commitSegment(const Point &point);
+    // A fork's bar dragged up or down to the pixel, in one undo step; false
+    // when refused (CDiagSelectToolSegment.cpp).
+    bool commitBar(const Point &point);
+    // The points the clicked line shows while its segment, its fork's bar or
+    // the whole fork is dragged to the pixel (model units).
+    std::vector<Point> linePreview(const Point &point) const;
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);

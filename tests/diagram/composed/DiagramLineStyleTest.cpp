@@ -4,6 +4,7 @@
 #include "DiagramEditorFixture.h"
 
 #include <CommandId.h>
+#include <NumberedMessages.h>
 
 namespace {
 
@@ -38,6 +39,14 @@ protected:
             }
         }
         return false;
+    }
+
+    // The length of a fork's bar, from its leftmost to its rightmost point.
+    static int barWidth(const CDiagRelLine *fork)
+    {
+        const std::vector<Point> &p = fork->polyline().points();
+        const auto [left, right] = std::minmax({p[1].x, p[2].x, p[3].x});
+        return right - left;
     }
 
     bool inDiagram(const CDiagRel *symbol) const
@@ -106,4 +115,110 @@ TEST_F(DiagramLineStyleTest, ANormalLineBranchesIntoAForkAndTheForkBecomesTheLin
     EXPECT_FALSE(inDiagram(fork));
     EXPECT_EQ(line->polyline().points(), before);
     EXPECT_EQ(line->FindJoinedLine(), nullptr);
+}
+
+TEST_F(DiagramLineStyleTest, ALineTooShortForABarTakesTheSubtreeDownToTheLevelSpacing)
+{
+    ASSERT_TRUE(findNormalLineDown()) << "no line straight down on the demo's trees";
+    m_diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelLine *line = m_line;
+    CDiagRelRect *child = line->target();
+    const auto gap = [&] {
+        return line->polyline().points().front().y - NormalizeLogRect(child->GetRect()).top;
+    };
+    // The child dragged up close below its parent.
+    const QPoint centre = pixelOf(view, child->GetCenter());
+    drag(view, centre, centre - QPoint(0, (gap() - 150) * 96 / 720));
+    ASSERT_GT(gap(), 0) << qPrintable(PendingMsgText());
+    ASSERT_LT(gap(), 360) << qPrintable(PendingMsgText());
+
+    std::vector<CDiagRel *> below;
+    child->CollectSubtree(100, below);
+    std::vector<std::pair<CDiagRel *, Rect>> before{{child, child->GetRect()}};
+    for (CDiagRel *symbol : below) {
+        if (!symbol->IsLineSymbol())
+            before.emplace_back(symbol, symbol->GetRect());
+    }
+    const std::vector<Point> shortLine = line->polyline().points();
+    const int dy = gap() - 720;
+
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(ForkLine));
+    EXPECT_EQ(NormalizeLogRect(child->GetRect()).top, shortLine.front().y - 720);
+    for (const auto &[symbol, rect] : before)
+        EXPECT_EQ(symbol->GetRect(), rect.translated(0, dy)) << symbol->GetDisplayName(0).toStdString();
+    CDiagRelLine *fork = line->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    EXPECT_EQ(fork->polyline().points()[1].y, shortLine.front().y - 360);
+    EXPECT_EQ(line->polyline().points().back().y, NormalizeLogRect(child->GetRect()).top);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    for (const auto &[symbol, rect] : before)
+        EXPECT_EQ(symbol->GetRect(), rect);
+    EXPECT_EQ(line->polyline().points(), shortLine);
+    EXPECT_FALSE(inDiagram(fork));
+}
+
+TEST_F(DiagramLineStyleTest, AForksBarDragsUpAndDownWithItsDropsInOneUndoStep)
+{
+    ASSERT_TRUE(findNormalLineDown()) << "no line straight down on the demo's trees";
+    m_diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelLine *line = m_line;
+    CDiagRelRect *child = line->target();
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(ForkLine));
+    CDiagRelLine *fork = line->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    // The child moved aside, so that the bar reaches over to it.
+    for (int dx : {48, -48}) {
+        const QPoint centre = pixelOf(view, child->GetCenter());
+        drag(view, centre, centre + QPoint(dx, 0));
+        if (barWidth(fork) >= 90)
+            break;
+    }
+    const std::vector<Point> bar = fork->polyline().points();
+    const std::vector<Point> drop = line->polyline().points();
+    ASSERT_GE(barWidth(fork), 90) << qPrintable(PendingMsgText());
+    ASSERT_EQ(line->FindJoinedLine(), fork);
+
+    // 12 pixels down at 100 % are 90 units.
+    const auto [left, right] = std::minmax({bar[1].x, bar[2].x, bar[3].x});
+    const Point middle((left + right) / 2, bar[1].y);
+    view->Select(fork, CDiagVw::SelClearFirst);
+    QPoint at = pixelOf(view, middle);
+    drag(view, at, at + QPoint(0, 12));
+    const std::vector<Point> moved = fork->polyline().points();
+    ASSERT_EQ(moved.size(), bar.size());
+    EXPECT_EQ(moved[0], bar[0]);
+    for (size_t i = 1; i < bar.size(); ++i)
+        EXPECT_EQ(moved[i], bar[i] + Size(0, -90)) << i;
+    EXPECT_EQ(line->polyline().points().front(), drop.front() + Size(0, -90));
+    EXPECT_EQ(line->polyline().points().back(), drop.back());
+    EXPECT_EQ(line->FindJoinedLine(), fork);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(fork->polyline().points(), bar);
+    EXPECT_EQ(line->polyline().points(), drop);
+
+    // Up into the parent, or down onto the child: refused, nothing moves.
+    const Rect parent = NormalizeLogRect(fork->source()->GetRect());
+    const Rect below = NormalizeLogRect(child->GetRect());
+    const struct {
+        const char *what;
+        int toY;
+    } cases[] = {{"into the parent", parent.bottom + 90}, {"onto the child", below.top - 90}};
+    for (const auto &c : cases) {
+        view->Select(fork, CDiagVw::SelClearFirst);
+        at = pixelOf(view, middle);
+        ResetMsg();
+        drag(view, at, pixelOf(view, Point(middle.x, c.toY)));
+        EXPECT_EQ(PendingMsgNumber(), 80u) << c.what;
+        EXPECT_EQ(fork->polyline().points(), bar) << c.what;
+        EXPECT_EQ(line->polyline().points(), drop) << c.what;
+    }
 }

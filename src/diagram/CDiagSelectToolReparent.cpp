@@ -1,0 +1,248 @@
+// The select tool's moves of children to another parent on a tree diagram:
+// the parent end of a child's line, or a fork taken by its stem, is dropped
+// on the new parent.
+#include "CDiagTool.h"
+
+#include "CDiagObj.h"
+#include "CDiagRelLine.h"
+#include "CDiagRelRect.h"
+#include "CDiagVw.h"
+#include "TreePlacement.h"
+
+#include "CDictObj.h"
+#include "CDictRel.h"
+#include "CDictRelType.h"
+#include "CProjDoc.h"
+#include "DictRelValidation.h"
+#include "UndoTransaction.h"
+
+#include "GeomUtil.h"
+#include "NumberedMessages.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+enum : uint32_t {
+    MsgBlocked = 63,
+    MsgNotUnderThisRectangle = 72,
+    MsgNotToEmptyWithoutFork = 66,
+    MsgNotToEmptyWithoutSibling = 76,
+    MsgNotHere = 77,
+    MsgOwnStart = 78,
+    MsgOnlyOnAFork = 79,
+    MsgOutsideDiagram = 96,
+};
+
+bool contains(const std::vector<CDiagRel *> &list, const CDiagRel *symbol)
+{
+    return std::find(list.begin(), list.end(), symbol) != list.end();
+}
+
+// The fork that hangs from the middle of a rectangle's bottom edge (the
+// line given aside), or null.
+CDiagRelLine *forkBelow(const CDiagRelRect *rect, const CDiagRelLine *aside)
+{
+    const Rect r = NormalizeLogRect(rect->m_rect);
+    for (CDiagRelLine *line : rect->m_outgoing) {
+        const std::vector<Point> &p = line->polyline().points();
+        if (line != aside && line->kind() == CDiagRelLine::KindFork && !p.empty()
+            && p.front().y == r.bottom && r.left <= p.front().x && p.front().x <= r.right)
+            return line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
+{
+    CDiagVw *view = m_view;
+    CProjDoc *doc = view->projDoc();
+    CDiagObj *diagram = view->diagram();
+    CDiagRelRect *oldParent = line->source();
+    const bool isFork = line->kind() == CDiagRelLine::KindFork;
+    // The lines that move to the new parent: a child's line, or the lines
+    // hanging on a fork.
+    const std::vector<CDiagRelLine *> moving =
+        isFork ? line->HangingLines() : std::vector<CDiagRelLine *>{line};
+    if (!doc || !diagram || !oldParent || moving.empty()
+        || std::any_of(moving.begin(), moving.end(), [](auto *l) { return !l->target(); }))
+        return false;
+
+    // What moves: the children and what hangs below them. A parent among
+    // them would hang the tree from itself; one that hangs on a stem takes
+    // no children of its own.
+    std::vector<CDiagRel *> subtree;
+    if (isFork)
+        subtree.push_back(line);
+    else
+        subtree.push_back(line->target());
+    subtree.front()->CollectSubtree(INT_MAX, subtree);
+    const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
+    if (contains(subtree, parent)
+        || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
+        ShowMsg(MsgNotUnderThisRectangle);
+        return false;
+    }
+    if (parent == oldParent) {
+        ShowMsg(MsgOwnStart);
+        return false;
+    }
+
+    // The relations go with the lines when the rules of their types allow
+    // the new pairs.
+    auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
+    for (CDiagRelLine *l : moving) {
+        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
+            ShowMsg(MsgNotUnderThisRectangle);
+            return false;
+        }
+    }
+
+    // The new place: a staff unit stays beside its parent, a line unit
+    // below it. Nothing of what moves, nor the lines that follow it, blocks.
+    Rect row = NormalizeLogRect(moving.front()->target()->m_rect);
+    for (CDiagRelLine *l : moving)
+        UnionLogRect(&row, NormalizeLogRect(l->target()->m_rect));
+    const bool staff = !isFork && row.top >= NormalizeLogRect(oldParent->m_rect).bottom;
+    std::vector<Rect> block;
+    for (CDiagRel *symbol : subtree) {
+        if (dynamic_cast<CDiagRelRect *>(symbol))
+            block.push_back(NormalizeLogRect(symbol->GetRect()));
+    }
+    std::vector<CDiagRel *> following = TreePlacement::LinesOn(subtree);
+    std::vector<CDiagRel *> skip = subtree;
+    skip.insert(skip.end(), following.begin(), following.end());
+    const Size offset = TreePlacement::OffsetUnderParent(diagram, parent, row, block, skip, staff);
+    for (const Rect &member : block) {
+        if (!diagram->ContainsRect(member.translated(offset.cx, offset.cy))) {
+            ShowMsg(MsgOutsideDiagram);
+            return false;
+        }
+    }
+
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    const auto undo = [&] {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    };
+    for (CDiagRel *symbol : skip)
+        view->invalidateSymbol(symbol);
+    // What fed the line at the old parent: the fork a child's line hangs
+    // on, or the stem a fork hangs on.
+    CDiagRelLine *oldFeed = isFork ? nullptr : line->FindJoinedLine();
+    if (isFork) {
+        for (CDiagRelLine *other : oldParent->m_outgoing) {
+            const auto &p = other->polyline().points();
+            if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
+                && p[1] == line->polyline().points().front())
+                oldFeed = other;
+        }
+    }
+    for (CDiagRelLine *l : moving) {
+        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
+        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
+        if (rel && parentObj != rel->m_source
+            && (!ValidateNewRel(doc, parentObj, 1, childObj,
+                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
+                || !view->ReattachRelationEnds(l, parentObj, childObj)))
+            return undo();
+    }
+
+    // The sub-tree moves; the lines joining it to symbols elsewhere follow.
+    if (!TreePlacement::MoveSubtree(doc, view, subtree.front(), offset, isFork ? nullptr : line,
+                                    {parent, oldParent}))
+        return undo();
+    for (CDiagRelLine *l : moving) {
+        if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
+            return undo();
+    }
+
+    // The lines hang from the new parent: on its fork when it has one, else
+    // on the moved fork laid anew below it, else straight from the parent.
+    CDiagRelLine *fork = forkBelow(parent, line);
+    if (isFork && fork) {
+        line->Delete(CObj::DeleteUndo, doc);
+    } else if (isFork) {
+        if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
+            return undo();
+        Point from, to;
+        TreePlacement::LineEnds(parent->m_rect, NormalizeLogRect(row.translated(offset.cx, offset.cy)),
+                                false, &from, &to);
+        const int h = from.y - (from.y - to.y) / 2;
+        CLijnstuk bar(line->polyline());
+        bar.points() = {from, Point(from.x, h), Point(from.x, h), Point(from.x, h)};
+        if (!line->SetPoints(doc, bar))
+            return undo();
+        fork = line;
+    }
+    for (CDiagRelLine *l : moving) {
+        const Rect placed = NormalizeLogRect(l->target()->m_rect);
+        if (fork && fork->polyline().count() >= 2) {
+            const int barY = fork->polyline().points()[1].y;
+            const int cx = placed.left + (placed.right - placed.left) / 2;
+            CLijnstuk drop(l->polyline());
+            drop.setKind(CDiagRelLine::KindNormal);
+            drop.points() = {Point(cx, barY), Point(cx, placed.top)};
+            if (barY <= placed.top) {
+                ShowMsg(MsgBlocked, 0, true, true);
+                return undo();
+            }
+            if (!l->SetPoints(doc, drop))
+                return undo();
+        } else {
+            Point from, to;
+            TreePlacement::LineEnds(parent->m_rect, placed, staff, &from, &to);
+            if (!l->Reroute(doc, view, from, to, false, false))
+                return undo();
+        }
+    }
+    if (fork && !fork->FitToSiblingLines(doc))
+        return undo();
+
+    // The old parent's fork, wing or stem goes when nothing hangs on it any
+    // more, else it shrinks to what still does.
+    if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
+        return undo();
+    trx.end();
+    view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}
+
+bool CDiagSelectTool::commitTreeMove(const Point &point)
+{
+    CDiagVw *view = m_view;
+    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!fork || !fork->source())
+        return false;
+    // The drop point is looked at past the fork, its stem and its sub-tree.
+    std::vector<CDiagRel *> skip{fork};
+    fork->CollectSubtree(INT_MAX, skip);
+    CDiagRelLine *joined = fork->FindJoinedLine();
+    if (joined)
+        skip.push_back(joined);
+    CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), false, fork, &skip);
+    if (!hit) {
+        // Moving a fork along its sibling fork to empty space is not offered.
+        ShowMsg(!joined ? MsgNotToEmptyWithoutSibling
+                        : joined->kind() == CDiagRelLine::KindFork ? MsgNotHere
+                                                                   : MsgNotToEmptyWithoutFork);
+        return false;
+    }
+    if (auto *line = dynamic_cast<CDiagRelLine *>(hit)) {
+        // On another parent's fork the children join it.
+        if (line->kind() != CDiagRelLine::KindFork || !line->source()) {
+            ShowMsg(MsgOnlyOnAFork);
+            return false;
+        }
+        return reparentTreeLine(fork, line->source());
+    }
+    auto *rect = dynamic_cast<CDiagRelRect *>(hit);
+    return rect && reparentTreeLine(fork, rect);
+}

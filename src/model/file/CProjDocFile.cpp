@@ -6,6 +6,7 @@
 #include "AtrTranslation.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
+#include "CDictObj.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDocItem.h"
@@ -52,6 +53,19 @@ public:
     ProjectVersionScope &operator=(const ProjectVersionScope &) = delete;
 };
 
+// The records an object list writes: each object, and the attribute block
+// of each dictionary object with it.
+size_t storedRecordCount(const CProjDoc::ObjList &objects)
+{
+    size_t count = objects.size();
+    for (const auto &obj : objects) {
+        if (obj->isKindOf(CDictObj::staticClass())
+            && static_cast<const CDictObj *>(obj.get())->block())
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 QString CProjDoc::itemStorageName(uint32_t number)
@@ -90,7 +104,7 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
-        ar.reserveObjects(m_objects.size());
+        ar.reserveObjects(storedRecordCount(m_objects));
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);
@@ -193,6 +207,10 @@ void CProjDoc::loadObjects(Archive &ar)
         if (m_load && count != m_load->headerObjectCount)
             refuseDamaged(ar, QStringLiteral("the header counts %1 objects, the object list %2")
                                   .arg(m_load->headerObjectCount).arg(count));
+        // Each entry takes two bytes at least: a damaged count reserves no
+        // more than the stream could hold.
+        if (ar.remaining() >= 0)
+            m_objects.reserve(size_t(std::min<qint64>(count, ar.remaining() / 2)));
         for (uint32_t i = 0; i < count; ++i) {
             bool isNew = false;
             CObj *obj = ar.readObjectAs<CObj>(&isNew);

@@ -6,7 +6,6 @@
 #include "AtrTranslation.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
-#include "CDictObj.h"
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDocItem.h"
@@ -53,19 +52,6 @@ public:
     ProjectVersionScope &operator=(const ProjectVersionScope &) = delete;
 };
 
-// The records an object list writes: each object, and the attribute block
-// of each dictionary object with it.
-size_t storedRecordCount(const CProjDoc::ObjList &objects)
-{
-    size_t count = objects.size();
-    for (const auto &obj : objects) {
-        if (obj->isKindOf(CDictObj::staticClass())
-            && static_cast<const CDictObj *>(obj.get())->block())
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 QString CProjDoc::itemStorageName(uint32_t number)
@@ -104,7 +90,10 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
-        ar.reserveObjects(storedRecordCount(m_objects));
+        // Each object writes records of its parts too (a dictionary object's
+        // attribute block, a symbol's pieces): about as many again. Growing
+        // the archive's table of them midway would rehash all written so far.
+        ar.reserveObjects(2 * m_objects.size());
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);

@@ -307,7 +307,7 @@ int main(int argc, char **argv)
                 if (!doc.OnSaveDocument(copy, &error))
                     qFatal("save: %s", qPrintable(error));
             });
-            std::printf("save %.3f ms\n", ms);
+            std::printf("save %.3f ms (%zu objects)\n", ms, doc.GetObjList().size());
         }
         QFile::remove(copy);
         return 0;

@@ -10,6 +10,8 @@
 #include "FileLock.h"
 #include "Prompt.h"
 
+#include <utility>
+
 ProjFileIO::ProjFileIO(CProjDoc &doc)
     : m_doc(doc)
 {
@@ -121,6 +123,32 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     return true;
 }
 
+namespace {
+
+// The largest stream buffer a save gave up, emptied, for the next save: a
+// large project's stream lies beyond the sizes the allocator recycles, and
+// fresh memory costs a page fault every few kilobytes written.
+QByteArray &spareContents()
+{
+    static QByteArray spare;
+    return spare;
+}
+
+// Hands a save's buffer back as spare however the save ends.
+struct ContentsBufferReturn
+{
+    QByteArray &contents;
+    ~ContentsBufferReturn()
+    {
+        if (contents.capacity() > spareContents().capacity()) {
+            contents.resize(0); // keeps the memory
+            spareContents() = std::move(contents);
+        }
+    }
+};
+
+} // namespace
+
 qsizetype ProjFileIO::expectedContentsSize() const
 {
     // An object's record takes about a hundred bytes in a large project.
@@ -141,10 +169,11 @@ qsizetype ProjFileIO::expectedContentsSize() const
 bool ProjFileIO::write(const QString &path, QString *errorMessage)
 {
     const CompoundStorage root = openedRoot();
-    QByteArray contents;
+    QByteArray contents = std::exchange(spareContents(), QByteArray());
     // Reserving what the stream will take spares copying it over and over as
     // it grows; what is reserved and never written is never touched.
     contents.reserve(expectedContentsSize());
+    const ContentsBufferReturn giveBack{contents};
     if (!m_doc.StoreContents(&contents, errorMessage))
         return false;
     m_lastContentsSize = contents.size();

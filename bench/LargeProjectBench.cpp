@@ -1,11 +1,18 @@
 // Large generated projects (tools/projectgen) at several sizes, each step
 // measured in the same run beside what bounds it: building through the model
-// beside opening the built file, opening beside reading its main stream, saving
+// beside opening the built file, opening beside reading its main stream and
+// beside reading its records into objects with nothing more done, saving
 // beside copying the file, and one edit (an attribute change and a new
 // relation, each its own undo transaction). Prints, per size, the figures and
 // their ratios, and between sizes the growth exponent of each step.
 //
 //   LargeProjectBench [<objects>...]     (default 1000 10000 50000)
+//
+// For a profiler, one step alone in a process of its own:
+//   LargeProjectBench --write <objects> <file.prj> [--no-hub]
+//                                                    builds and saves one project
+//   LargeProjectBench --open <file.prj> <times>      opens it that many times
+//   LargeProjectBench --save <file.prj> <times>      opens it once, saves it as often
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
@@ -23,11 +30,15 @@
 #include "DictFile.h"
 #include "ModelClasses.h"
 #include "TypeDictionary.h"
+#include "ProjectLoadContext.h"
 #include "UndoTransaction.h"
 
+#include "Archive.h"
 #include "CompoundFile.h"
+#include "ObList.h"
 #include "Variant.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,26 +74,98 @@ const CAtrType *nameAtr(const CObj *obj)
 
 using Figures = std::map<std::string, double>;
 
-Figures measure(int objects, const QString &folder, bool hub = true)
+// The object list's records as the project file holds them (nearly all of
+// its main stream).
+QByteArray objectRecords(const CProjDoc &doc)
 {
-    Figures f;
+    QByteArray records;
+    QBuffer buffer(&records);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store);
+    ObList::write(ar, doc.GetObjList());
+    ar.flush();
+    return records;
+}
+
+// The least any open must do: each record read into its object by its own
+// class, and nothing else (no linking, no indexes, no counters). Timed
+// without the clean-up, as the open is: the objects go to a scratch document
+// afterwards, which deletes them as it deletes a list that failed to load.
+double parseRecordsMs(const QByteArray &records)
+{
+    std::vector<CObj *> objects;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QBuffer buffer;
+        buffer.setData(records);
+        buffer.open(QIODevice::ReadOnly);
+        Archive ar(&buffer, Archive::Load);
+        CProjDoc scratch;
+        ProjectLoadScope scope(&scratch);
+        const uint32_t count = ar.readCount(2);
+        objects.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            bool isNew = false;
+            CObj *obj = ar.readObjectAs<CObj>(&isNew);
+            if (!obj || (!isNew && !ProjectLoadContext::takeNestedObject(obj)))
+                qFatal("parse: entry %u", i);
+            objects.push_back(obj);
+        }
+        for (CObj *obj : ProjectLoadContext::nestedObjects())
+            objects.push_back(obj);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        for (CObj *obj : objects)
+            scratch.AddObj(obj);
+        return ms;
+    }
+}
+
+void buildAndSave(const QString &source, const QString &path)
+{
+    CProjDoc doc;
+    doc.OnNewDocument();
+    QString error;
+    if (!DemoBuilder(&doc).build(source, &error))
+        qFatal("build: %s", qPrintable(error));
+    if (!doc.OnSaveDocument(path, &error))
+        qFatal("save: %s", qPrintable(error));
+}
+
+QString generatedSource(int objects, bool hub)
+{
     ProjectShape shape;
     shape.objects = objects;
     shape.hub = hub;
-    const QString source = GenerateProjectSource(shape);
-    const QString path = folder + QStringLiteral("/Gen%1.prj").arg(objects);
-    const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
-    const int runs = objects <= 10000 ? 5 : 3;
+    return GenerateProjectSource(shape);
+}
 
-    f["build"] = medianMs(1, [&] {
-        CProjDoc doc;
-        doc.OnNewDocument();
+QString projectPath(const QString &folder, int objects, bool hub)
+{
+    return folder + QStringLiteral("/Gen%1%2.prj").arg(objects).arg(hub ? "" : "NoHub");
+}
+
+// The median of `runs` opens of a file, each into a fresh document whose
+// clean-up is not timed.
+double openMs(const QString &path)
+{
+    auto doc = std::make_unique<CProjDoc>();
+    return medianMs(1, [&] {
         QString error;
-        if (!DemoBuilder(&doc).build(source, &error))
-            qFatal("build: %s", qPrintable(error));
-        if (!doc.OnSaveDocument(path, &error))
-            qFatal("save: %s", qPrintable(error));
+        if (!doc->OnOpenDocument(path, &error))
+            qFatal("open: %s", qPrintable(error));
     });
+}
+
+Figures measure(int objects, const QString &folder, bool hub = true)
+{
+    Figures f;
+    const QString source = generatedSource(objects, hub);
+    const QString path = projectPath(folder, objects, hub);
+    const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
+    const int runs = 5;
+
+    f["build"] = medianMs(1, [&] { buildAndSave(source, path); });
     f["file MB"] = double(QFile(path).size()) / 1e6;
     f["read stream"] = medianMs(runs, [&] {
         CompoundFile file;
@@ -113,6 +196,12 @@ Figures measure(int objects, const QString &folder, bool hub = true)
     std::sort(opens.begin(), opens.end());
     f["open"] = opens[opens.size() / 2];
     CProjDoc &doc = *opened;
+    const QByteArray records = objectRecords(doc);
+    std::vector<double> parses;
+    for (int i = 0; i < runs; ++i)
+        parses.push_back(parseRecordsMs(records));
+    std::sort(parses.begin(), parses.end());
+    f["parse records"] = parses[parses.size() / 2];
     f["save"] = medianMs(runs, [&] {
         QString error;
         if (!doc.OnSaveDocument(copyPath, &error))
@@ -171,6 +260,7 @@ void printRatios(int objects, Figures &f)
                     against, base, base > 0 ? ms / base : 0.0, limit);
     };
     row("open", f["open"], "read stream", f["read stream"], "5");
+    row("open", f["open"], "parse records", f["parse records"], "-");
     row("save", f["save"], "copy file", f["copy file"], "5");
     row("build", f["build"], "open", f["open"], "-");
     for (const char *edit : {"attribute change", "new relation"}) {
@@ -185,15 +275,48 @@ void printRatios(int objects, Figures &f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
+    if (!scope)
+        return 2;
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--write")) {
+        buildAndSave(generatedSource(args[2].toInt(), !args.contains(QLatin1String("--no-hub"))),
+                     args[3]);
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--open")) {
+        for (int i = 0; i < args[3].toInt(); ++i) {
+            CProjDoc doc;
+            const double ms = medianMs(1, [&] {
+                QString error;
+                if (!doc.OnOpenDocument(args[2], &error))
+                    qFatal("open: %s", qPrintable(error));
+            });
+            std::printf("open %.3f ms\n", ms);
+        }
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--save")) {
+        CProjDoc doc;
+        QString error;
+        if (!doc.OnOpenDocument(args[2], &error))
+            qFatal("open: %s", qPrintable(error));
+        const QString copy = args[2] + QStringLiteral(".saved");
+        for (int i = 0; i < args[3].toInt(); ++i) {
+            const double ms = medianMs(1, [&] {
+                if (!doc.OnSaveDocument(copy, &error))
+                    qFatal("save: %s", qPrintable(error));
+            });
+            std::printf("save %.3f ms (%zu objects)\n", ms, doc.GetObjList().size());
+        }
+        QFile::remove(copy);
+        return 0;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {1000, 10000, 50000};
-
-    const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
-    if (!scope)
-        return 2;
     QTemporaryDir dir;
 
     std::vector<Figures> all;
@@ -202,11 +325,23 @@ int main(int argc, char **argv)
         printRatios(objects, all.back());
     }
     // The hub (one information system every activity uses) against the same
-    // project without it, at the largest size.
-    Figures noHub = measure(sizes.back(), dir.path(), false);
+    // project without it, at the largest size: the two opened in turn, so
+    // that the machine's load weighs on both alike.
+    const int largest = sizes.back();
+    const QString hubPath = projectPath(dir.path(), largest, true);
+    const QString noHubPath = projectPath(dir.path(), largest, false);
+    buildAndSave(generatedSource(largest, false), noHubPath);
+    std::vector<double> withHub, withoutHub;
+    for (int i = 0; i < 9; ++i) {
+        withHub.push_back(openMs(hubPath));
+        withoutHub.push_back(openMs(noHubPath));
+    }
+    std::sort(withHub.begin(), withHub.end());
+    std::sort(withoutHub.begin(), withoutHub.end());
+    const double hubOpen = withHub[withHub.size() / 2];
+    const double noHubOpen = withoutHub[withoutHub.size() / 2];
     std::printf("\n%d objects without the hub: open %.3f ms, with it %.3f ms (%+.1f %%; limit +10 %%)\n",
-                sizes.back(), noHub["open"], all.back()["open"],
-                100.0 * (all.back()["open"] / noHub["open"] - 1.0));
+                largest, noHubOpen, hubOpen, 100.0 * (hubOpen / noHubOpen - 1.0));
     if (sizes.size() > 1) {
         std::printf("\ngrowth exponent between sizes (1: linear; limit 1.1)\n");
         for (size_t i = 1; i < sizes.size(); ++i) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace TypeDictTest;
 
 namespace {
@@ -141,6 +143,42 @@ TEST_F(CObjTypeTest, Lookups)
     EXPECT_EQ(s.person->GetTypeName(0), QStringLiteral("CODE_PER"));
     EXPECT_EQ(s.chart->GetTypeName(2), QStringLiteral("Name OCH"));
     EXPECT_EQ(s.symbol->GetTypeName(1), QString());
+}
+
+// The lookup by id is hashed; whatever is done to the list, it answers as
+// a walk of the list would: the first type with the id, or none.
+TEST_F(CObjTypeTest, LookupByIdFollowsEveryChangeToTheList)
+{
+    const Sample s = loadedSample();
+    auto &types = dict().ObjTypeList;
+    const auto typeWithId = [](int32_t id) {
+        auto type = std::make_unique<CDictObjType>();
+        type->m_id = id;
+        return type;
+    };
+    ASSERT_EQ(FindObjTypeById(1), s.person);
+
+    types.push_back(typeWithId(99)); // added
+    EXPECT_EQ(FindObjTypeById(99), types.back().get());
+    types.push_back(typeWithId(2)); // a second of an id
+    EXPECT_EQ(FindObjTypeById(2), s.unit);
+
+    s.person->m_id = 98; // renumbered in place
+    EXPECT_EQ(FindObjTypeById(1), nullptr);
+    EXPECT_EQ(FindObjTypeById(98), s.person);
+
+    const auto unitAt = std::find_if(types.begin(), types.end(),
+                                     [&](const auto &t) { return t.get() == s.unit; });
+    ASSERT_NE(unitAt, types.end());
+    types.erase(unitAt); // removed: the later one of its id answers
+    EXPECT_EQ(FindObjTypeById(2), types.back().get());
+    types.back() = typeWithId(2); // replaced in place
+    EXPECT_EQ(FindObjTypeById(2), types.back().get());
+
+    types.clear();
+    types.push_back(typeWithId(1)); // emptied and filled again
+    EXPECT_EQ(FindObjTypeById(1), types.back().get());
+    EXPECT_EQ(FindObjTypeById(98), nullptr);
 }
 
 TEST_F(CObjTypeTest, AttributeTypeCodeIsTheBuiltInEntry)

@@ -236,11 +236,7 @@ CObjType *FindObjTypeById(int32_t id)
 {
     if (id == 0)
         return nullptr;
-    for (const auto &type : TypeDictionary::current().ObjTypeList) {
-        if (type->m_id == id)
-            return type.get();
-    }
-    return nullptr;
+    return TypeDictionary::current().objTypeById(id);
 }
 
 CObjType *FindObjTypeByName(const QString &codeShort)

@@ -40,6 +40,40 @@ void TypeDictionary::clear()
     DrawTechList.clear();
 }
 
+void TypeDictionary::indexObjTypes() const
+{
+    m_objTypeAt.clear();
+    m_objTypeAt.reserve(qsizetype(ObjTypeList.size()));
+    for (size_t i = 0; i < ObjTypeList.size(); ++i) {
+        const CObjType *type = ObjTypeList[i].get();
+        if (type && !m_objTypeAt.contains(type->m_id)) // the first of an id answers
+            m_objTypeAt.insert(type->m_id, i);
+    }
+    m_objTypesIndexed = ObjTypeList.data();
+    m_objTypeCountIndexed = ObjTypeList.size();
+}
+
+CObjType *TypeDictionary::objTypeById(int32_t id) const
+{
+    if (m_objTypesIndexed != ObjTypeList.data() || m_objTypeCountIndexed != ObjTypeList.size())
+        indexObjTypes();
+    const auto at = m_objTypeAt.constFind(id);
+    if (at != m_objTypeAt.cend()) {
+        CObjType *type = ObjTypeList[at.value()].get();
+        if (type && type->m_id == id)
+            return type;
+    }
+    // A type replaced or renumbered in place since the index was built: the
+    // list itself answers, and the index follows it.
+    for (const auto &type : ObjTypeList) {
+        if (type && type->m_id == id) {
+            indexObjTypes();
+            return type.get();
+        }
+    }
+    return nullptr;
+}
+
 TypeDictionary &TypeDictionary::current()
 {
     auto &slot = currentSlot();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,12 +48,25 @@ public:
     // Deletes every element of the nine lists, in file order.
     void clear();
 
+    // The first object type of ObjTypeList with this id, or null. Every
+    // record of a project names its type, so this is hashed; the lists are
+    // open to change, so the hash holds positions, checked on every use and
+    // built afresh when the list has changed.
+    CObjType *objTypeById(int32_t id) const;
+
     // The dictionary the program runs on. Never null: an empty one until the
     // program (or a test) installs another.
     static TypeDictionary &current();
     // Installs a dictionary (takes ownership; null installs an empty one) and
     // hands back the one it replaces.
     static std::unique_ptr<TypeDictionary> setCurrent(std::unique_ptr<TypeDictionary> dictionary);
+
+private:
+    void indexObjTypes() const;
+
+    mutable QHash<int32_t, size_t> m_objTypeAt; // id -> position in ObjTypeList
+    mutable const void *m_objTypesIndexed = nullptr; // the list's storage when indexed
+    mutable size_t m_objTypeCountIndexed = 0;
 };
 
 // Installs a dictionary for the lifetime of a scope and restores the previous

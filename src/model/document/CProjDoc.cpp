@@ -218,7 +218,7 @@ void CProjDoc::rebuildIdIndex() const
 {
     m_idIndex.clear();
     m_unnumbered.clear();
-    m_idIndex.reserve(m_objects.size());
+    m_idIndex.reserve(m_objects.size(), m_highestObjId);
     for (const auto &obj : m_objects) {
         if (obj->id() == 0)
             m_unnumbered.push_back(obj.get());

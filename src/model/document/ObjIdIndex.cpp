@@ -18,9 +18,14 @@ void ObjIdIndex::clear()
     m_count = 0;
 }
 
-void ObjIdIndex::reserve(size_t objects)
+void ObjIdIndex::reserve(size_t objects, int32_t highestId)
 {
-    m_dense.reserve(objects + 1);
+    // The vector takes its final length at once, rather than growing (and
+    // filling) step by step as the ids come.
+    const size_t dense = std::min(size_t(std::max(highestId, 0)) + 1,
+                                  kSlotsPerObject * objects + kMargin);
+    if (dense > m_dense.size())
+        m_dense.resize(dense, nullptr);
 }
 
 CObj *ObjIdIndex::value(int32_t id) const

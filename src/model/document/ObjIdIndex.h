@@ -18,7 +18,8 @@ class ObjIdIndex
 {
 public:
     void clear();
-    void reserve(size_t objects);
+    // Room for this many objects with ids up to highestId.
+    void reserve(size_t objects, int32_t highestId);
     CObj *value(int32_t id) const;
     bool contains(int32_t id) const { return value(id) != nullptr; }
     // Answers false, and keeps the object it has, when the id has one already.

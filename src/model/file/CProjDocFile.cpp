@@ -90,7 +90,10 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
-        ar.reserveObjects(m_objects.size());
+        // Each object writes records of its parts too (a dictionary object's
+        // attribute block, a symbol's pieces): about as many again. Growing
+        // the archive's table of them midway would rehash all written so far.
+        ar.reserveObjects(2 * m_objects.size());
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);
@@ -193,6 +196,10 @@ void CProjDoc::loadObjects(Archive &ar)
         if (m_load && count != m_load->headerObjectCount)
             refuseDamaged(ar, QStringLiteral("the header counts %1 objects, the object list %2")
                                   .arg(m_load->headerObjectCount).arg(count));
+        // Each entry takes two bytes at least: a damaged count reserves no
+        // more than the stream could hold.
+        if (ar.remaining() >= 0)
+            m_objects.reserve(size_t(std::min<qint64>(count, ar.remaining() / 2)));
         for (uint32_t i = 0; i < count; ++i) {
             bool isNew = false;
             CObj *obj = ar.readObjectAs<CObj>(&isNew);

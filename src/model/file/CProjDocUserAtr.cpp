@@ -26,6 +26,7 @@
 #include "Variant.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int32_t PassedOverTypeId = 119;
@@ -311,24 +312,35 @@ void CProjDoc::serializeUserSymbols(Archive &ar)
 
 void CProjDoc::RecountTypeCounters(const CObjType *type)
 {
-    QHash<int32_t, int32_t> highest;
+    // Objects of one type tend to follow each other: the last type's count
+    // is at hand without a lookup (the map keeps its elements in place).
+    std::unordered_map<int32_t, int32_t> highest;
+    const CObjType *lastType = nullptr;
+    int32_t *lastHighest = nullptr;
     CObj *site = GetSite();
     for (const auto &obj : m_objects) {
         const CObjType *t = obj->type();
         if (!t || (type && t != type))
             continue;
         if (obj->isKindOf(CDictObj::staticClass())) {
-            int32_t &h = highest[t->m_id];
-            h = std::max(h, static_cast<const CDictObj *>(obj.get())->m_number);
+            if (t != lastType) {
+                lastType = t;
+                lastHighest = &highest[t->m_id];
+            }
+            *lastHighest = std::max(*lastHighest, static_cast<const CDictObj *>(obj.get())->m_number);
         }
         if (!site && t->m_id == 142)
             site = obj.get();
     }
+    const auto highestOf = [&highest](int32_t typeId) {
+        const auto found = highest.find(typeId);
+        return found == highest.end() ? 0 : found->second;
+    };
     if (type) {
-        RaiseTypeCounter(type, highest.value(type->m_id), true);
+        RaiseTypeCounter(type, highestOf(type->m_id), true);
     } else {
         for (const auto &t : TypeDictionary::current().ObjTypeList)
-            RaiseTypeCounter(t.get(), highest.value(t->m_id), true);
+            RaiseTypeCounter(t.get(), highestOf(t->m_id), true);
     }
     if (!GetSite() && site)
         SetSite(site);

@@ -10,6 +10,8 @@
 #include "FileLock.h"
 #include "Prompt.h"
 
+#include <utility>
+
 ProjFileIO::ProjFileIO(CProjDoc &doc)
     : m_doc(doc)
 {
@@ -121,20 +123,60 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     return true;
 }
 
+namespace {
+
+// The largest stream buffer a save gave up, emptied, for the next save: a
+// large project's stream lies beyond the sizes the allocator recycles, and
+// fresh memory costs a page fault every few kilobytes written.
+QByteArray &spareContents()
+{
+    static QByteArray spare;
+    return spare;
+}
+
+// Hands a save's buffer back as spare however the save ends.
+struct ContentsBufferReturn
+{
+    QByteArray &contents;
+    ~ContentsBufferReturn()
+    {
+        if (contents.capacity() > spareContents().capacity()) {
+            contents.resize(0); // keeps the memory
+            spareContents() = std::move(contents);
+        }
+    }
+};
+
+} // namespace
+
+qsizetype ProjFileIO::expectedContentsSize() const
+{
+    // An object's record takes about a hundred bytes in a large project.
+    constexpr qsizetype BytesPerObject = 128;
+    qsizetype size = m_lastContentsSize;
+    const CompoundStorage root = openedRoot();
+    if (size == 0 && root.isValid()) {
+        for (const CompoundStorage::Entry &entry : root.entries()) {
+            if (entry.type == CompoundStorage::EntryType::Stream && entry.name == contentsStreamName())
+                size = qsizetype(entry.size);
+        }
+    }
+    if (size == 0)
+        size = qsizetype(m_doc.GetObjList().size()) * BytesPerObject;
+    return size + size / 8;
+}
+
 bool ProjFileIO::write(const QString &path, QString *errorMessage)
 {
     const CompoundStorage root = openedRoot();
-    QByteArray contents;
-    // The project is about as large as when it was read: reserving that spares
-    // copying the stream over and over as it grows.
-    if (root.isValid()) {
-        for (const CompoundStorage::Entry &entry : root.entries()) {
-            if (entry.type == CompoundStorage::EntryType::Stream && entry.name == contentsStreamName())
-                contents.reserve(qsizetype(entry.size + entry.size / 8));
-        }
-    }
+    QByteArray contents = std::exchange(spareContents(), QByteArray());
+    // Reserving what the stream will take spares copying it over and over as
+    // it grows; what is reserved and never written is never touched.
+    contents.reserve(expectedContentsSize());
+    const ContentsBufferReturn giveBack{contents};
     if (!m_doc.StoreContents(&contents, errorMessage))
         return false;
+    m_lastContentsSize = contents.size();
     CompoundFileWriter writer(path);
     QString error;
     if (!writer.open(&error)) {

@@ -1,6 +1,6 @@
 #include "ProjectLoadContext.h"
 
-#include <algorithm>
+#include <QHash>
 
 namespace {
 struct State
@@ -9,7 +9,11 @@ struct State
     int32_t highestId = 0;
     ProjectLoadContext::OldTextReader reader;
     QString error;
+    // In the order met, with a hole where one was taken back; and where
+    // each stands, so that taking one back is no search (a large project may
+    // hold thousands at once).
     std::vector<CObj *> nested;
+    QHash<const CObj *, size_t> nestedAt;
 };
 
 State &state()
@@ -42,23 +46,35 @@ const ProjectLoadContext::OldTextReader &ProjectLoadContext::oldTextReader()
 
 void ProjectLoadContext::noteNestedObject(CObj *obj)
 {
-    if (obj)
-        state().nested.push_back(obj);
+    if (!obj)
+        return;
+    auto &s = state();
+    s.nestedAt.insert(obj, s.nested.size());
+    s.nested.push_back(obj);
 }
 
 bool ProjectLoadContext::takeNestedObject(CObj *obj)
 {
-    auto &nested = state().nested;
-    const auto it = std::find(nested.begin(), nested.end(), obj);
-    if (it == nested.end())
+    auto &s = state();
+    const auto it = s.nestedAt.constFind(obj);
+    if (it == s.nestedAt.cend())
         return false;
-    nested.erase(it);
+    s.nested[it.value()] = nullptr;
+    s.nestedAt.erase(it);
+    if (s.nestedAt.isEmpty())
+        s.nested.clear();
     return true;
 }
 
 std::vector<CObj *> ProjectLoadContext::nestedObjects()
 {
-    return state().nested;
+    std::vector<CObj *> left;
+    left.reserve(size_t(state().nestedAt.size()));
+    for (CObj *obj : state().nested) {
+        if (obj)
+            left.push_back(obj);
+    }
+    return left;
 }
 
 QString ProjectLoadContext::errorText()
@@ -78,6 +94,7 @@ void ProjectLoadContext::set(CProjDoc *doc, OldTextReader reader)
     state().reader = std::move(reader);
     state().error.clear();
     state().nested.clear();
+    state().nestedAt.clear();
 }
 
 ProjectLoadScope::ProjectLoadScope(CProjDoc *doc, ProjectLoadContext::OldTextReader reader)

@@ -4,6 +4,7 @@
 #include "CMatObj.h"
 
 #include "AtrHooks.h"
+#include "AtrId.h"
 #include "CAtrType.h"
 
 #include "ClassRegistry.h"
@@ -23,6 +24,6 @@ void registerViewsClasses()
 {
     ClassRegistry::add(CMatObj::staticClass());
     ClassRegistry::add(CDiagRelCol::staticClass());
-    for (int32_t id = 1088; id <= 1092; ++id)
+    for (int32_t id = AtrId::ColStart; id <= AtrId::ColWidth; ++id)
         RegisterAtrValidateFunc(id, validateMatrixLength);
 }

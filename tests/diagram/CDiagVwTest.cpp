@@ -99,7 +99,7 @@ protected:
         diagram->setDocument(&doc);
         diagram->SetSize(Size(7200, 5760));
         diagram->m_zoom = 100;
-        diagram->m_colour109 = 0xFFFFFF;
+        diagram->m_backColour = 0xFFFFFF;
         m_symbols = {
             rect(doc, diagram, Rect(0, 0, 1440, -720), 0x0000FF),
             rect(doc, diagram, Rect(2160, 0, 3600, -720), 0x00FF00),
@@ -209,7 +209,7 @@ TEST_F(CDiagVwTest, TheDemoDiagramShowsItsSymbols)
             if (!grab.rect().contains(pixel))
                 continue;
             ++checked;
-            EXPECT_NE(grab.pixel(pixel), rgbOf(diagram->m_colour109)) << s->id();
+            EXPECT_NE(grab.pixel(pixel), rgbOf(diagram->m_backColour)) << s->id();
             EXPECT_EQ(grab.pixel(pixel), direct.pixel(pixel)) << s->id();
         }
     }

@@ -46,7 +46,7 @@ protected:
         m_diagram->setId(m_doc.NewObjId());
         m_doc.AddObj(m_diagram);
         m_diagram->SetSize(Size(7200, 5760));
-        m_diagram->m_colour109 = 0xFFFFFF;
+        m_diagram->m_backColour = 0xFFFFFF;
         m_symbols = {
             rect(Rect(0, 0, 1440, -720), 0x0000FF),      // red
             rect(Rect(2160, 0, 3600, -720), 0x00FF00),   // green

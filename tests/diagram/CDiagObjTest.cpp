@@ -4,9 +4,7 @@
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 
-#include "AttrClasses.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -15,10 +13,8 @@
 #include "CDictRelType.h"
 #include "CDiagRelType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CommandRouter.h"
 #include "DcRecordingDevice.h"
@@ -31,6 +27,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +102,7 @@ class CDiagObjTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerAttrClasses();
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         for (int32_t id : {35, 37, 38, 51, 52, 86, 109, 110, 111})
             m_atr[id] = addAtr(id);

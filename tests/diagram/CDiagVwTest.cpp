@@ -7,15 +7,12 @@
 #include "CDiagFrm.h"
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 #include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
 #include "DictFile.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CabinetExtract.h"
 
@@ -26,7 +23,6 @@
 #include "DocTemplate.h"
 
 #include "DemoProject.h"
-#include "ViewsClasses.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
@@ -40,6 +36,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +74,7 @@ class CDiagVwTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
     }

@@ -5,13 +5,10 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 #include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ViewObjectClasses.h"
 
 #include "DcBrush.h"
 #include "DcMapping.h"
@@ -26,6 +23,8 @@
 
 #include <gif_lib.h>
 
+#include "TestClasses.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,9 +36,7 @@ class DiagPictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
         m_diagram = new CDiagObj;

@@ -2,6 +2,8 @@
 // second, beside the sqlite3 shell's .import of the same rows as CSV in the
 // same run; prints both rates and their ratio (the goal: at least half the
 // shell's rate).
+#include "BenchMain.h"
+
 #include "DbExchange.h"
 #include "ExchangeState.h"
 #include "ExchangeTables.h"
@@ -123,8 +125,7 @@ double shellImportMs(Rows &r)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const auto app = BenchMain::startApplication(argc, argv);
     Rows &r = rows();
     const double exported = exportMs(r);
     const double imported = shellImportMs(r);

@@ -6,6 +6,8 @@
 // their ratios, and between sizes the growth exponent of each step.
 //
 //   LargeProjectBench [<objects>...]     (default 1000 10000 50000)
+#include "BenchMain.h"
+
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
@@ -184,12 +186,8 @@ void printRatios(int objects, Figures &f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
+    const auto app = BenchMain::startApplication(argc, argv);
+    const std::vector<int> sizes = BenchMain::sizes(argc, argv, {1000, 10000, 50000});
 
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
     if (!scope)

@@ -4,6 +4,8 @@
 // analysis under a second, and under twice the open).
 //
 //   AnalysisBench [<objects>...]     (default 50000)
+#include "BenchMain.h"
+
 #include "AnalysisContext.h"
 #include "ConsistencyAnalysis.h"
 
@@ -108,13 +110,8 @@ void measure(int objects, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {50000};
+    const auto app = BenchMain::startApplication(argc, argv);
+    const std::vector<int> sizes = BenchMain::sizes(argc, argv, {50000});
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
     if (!scope)
         return 2;

@@ -3,6 +3,8 @@
 // same run; prints both rates and their ratio (the goal: at least half the
 // shell's rate). Both write in one transaction, in SQLite's default journal
 // mode and with its full syncs, as the program's connection asks for them.
+#include "BenchMain.h"
+
 #include "DbExchange.h"
 #include "ExchangeState.h"
 #include "ExchangeTables.h"
@@ -124,8 +126,7 @@ double shellImportMs(Rows &r)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const auto app = BenchMain::startApplication(argc, argv);
     Rows &r = rows();
     const double exported = exportMs(r);
     const double imported = shellImportMs(r);

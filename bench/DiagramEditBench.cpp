@@ -4,6 +4,8 @@
 // median of its repetitions, per frame. The same painting is measured once
 // more on a flow diagram of the program's dictionary, whose 200 activity
 // symbols show their names in their templates' text lines.
+#include "BenchMain.h"
+
 #include "DemoBuilder.h"
 #include "LargeProjectSupport.h"
 
@@ -245,10 +247,5 @@ BENCHMARK(dragFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggre
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // same run. Prints the figures, their ratio and the number of rows found.
 //
 //   DiffBuildBench [<objects>...]     (default 50000)
+#include "BenchMain.h"
+
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
@@ -76,12 +78,8 @@ void measure(int objects, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {50000};
+    const auto app = BenchMain::startApplication(argc, argv);
+    const std::vector<int> sizes = BenchMain::sizes(argc, argv, {50000});
 
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
     if (!scope)

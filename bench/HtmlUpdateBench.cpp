@@ -1,5 +1,7 @@
 // Update Document on a generated page of about 1 MB with 5 000 own elements
 // bound to the objects of a project, every second one of them stale.
+#include "BenchMain.h"
+
 #include "HtmlDocument.h"
 #include "HtmlDocumentUpdate.h"
 #include "HtmlText.h"
@@ -62,10 +64,5 @@ BENCHMARK(BM_UpdateDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

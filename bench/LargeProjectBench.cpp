@@ -13,6 +13,8 @@
 //                                                    builds and saves one project
 //   LargeProjectBench --open <file.prj> <times>      opens it that many times
 //   LargeProjectBench --save <file.prj> <times>      opens it once, saves it as often
+#include "BenchMain.h"
+
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
@@ -274,11 +276,11 @@ void printRatios(int objects, Figures &f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = BenchMain::startApplication(argc, argv);
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
     if (!scope)
         return 2;
-    const QStringList args = app.arguments();
+    const QStringList args = app->arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--write")) {
         buildAndSave(generatedSource(args[2].toInt(), !args.contains(QLatin1String("--no-hub"))),
                      args[3]);
@@ -312,11 +314,7 @@ int main(int argc, char **argv)
         QFile::remove(copy);
         return 0;
     }
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
+    const std::vector<int> sizes = BenchMain::sizes(argc, argv, {1000, 10000, 50000});
     QTemporaryDir dir;
 
     std::vector<Figures> all;

@@ -1,6 +1,8 @@
 // The object list of a 50 000-object project: filled and sorted by name, and
 // a search of the selection criteria over every object (goals: 200 ms and
 // 100 ms).
+#include "BenchMain.h"
+
 #include "OneTypeProject.h"
 
 #include "CListVw.h"
@@ -52,12 +54,5 @@ BENCHMARK(BM_CriteriaSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

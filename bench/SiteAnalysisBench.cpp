@@ -4,6 +4,8 @@
 // included. Reports pages per second.
 //
 //   SiteAnalysisBench [<objects>] [benchmark flags]
+#include "BenchMain.h"
+
 #include "DemoBuilder.h"
 #include "ProjectGenerator.h"
 
@@ -131,15 +133,10 @@ BENCHMARK(BM_SiteAnalysis)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (argc > 1 && argv[1][0] != '-') {
         g_objects = std::max(70, std::atoi(argv[1]));
         --argc;
         ++argv;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 // and, for each of its 700 diagrams, the picture and its image map. The
 // project is generated once by zundemo (from a generated demo source) and
 // kept in the build tree. Run under /usr/bin/time -v for the resident size.
+#include "BenchMain.h"
+
 #include "SiteExport.h"
 
 #include "CDlgNewSite.h"
@@ -154,10 +156,5 @@ BENCHMARK(BM_SiteExportHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

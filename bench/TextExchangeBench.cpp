@@ -1,5 +1,7 @@
 // Text export and import of 50 000 objects, in rows per second, beside
 // Python's csv module writing and reading the same rows in the same run.
+#include "BenchMain.h"
+
 #include "ImportExternalData.h"
 #include "TextExport.h"
 
@@ -151,10 +153,5 @@ BENCHMARK(BM_PythonCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Opening the tree of a large project: only the top level is made, whatever
 // the number of objects; opening one group of 50 000 objects is measured
 // beside it.
+#include "BenchMain.h"
+
 #include "CTreeModel.h"
 #include "CTreeVw.h"
 
@@ -103,12 +105,5 @@ BENCHMARK(BM_OpenLargestGroup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runBenchmarks(argc, argv);
 }

@@ -85,7 +85,7 @@ bool CDiagFrm::rulerFlag(int atrId) const
     const CDiagObj *diag = view ? view->diagram() : nullptr;
     if (!diag)
         return false;
-    return (atrId == AtrRulerTop ? diag->m_setting34 : diag->m_setting50) != 0;
+    return (atrId == AtrRulerTop ? diag->m_rulerTop : diag->m_rulerLeft) != 0;
 }
 
 void CDiagFrm::ShowRulers(CDiagVw *view)

@@ -56,16 +56,16 @@ CDiagObj::CDiagObj(CProjDoc *doc, CObjType *type, const QString &name, int viewH
         setDrawTech(static_cast<CDiagObjType *>(type)->GetPropObject(AtrId::DrawTech));
     m_pen1.color = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::GridColor1)));
     m_pen2.color = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::GridColor2)));
-    m_colour109 = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::BackColor)));
+    m_backColour = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::BackColor)));
     // The type keeps its default size in 1/720 inch already; only what the
     // user types is in the display unit.
     SetSize(Size(limitedSize(TypeDefaultLong(type, AtrId::Width)), limitedSize(TypeDefaultLong(type, AtrId::Height))));
-    m_setting34 = TypeDefaultLong(type, AtrId::RulerTop);
-    m_setting50 = TypeDefaultLong(type, AtrId::RulerLeft);
-    m_setting36 = TypeDefaultLong(type, AtrId::ShowGrid);
-    m_setting38 = TypeDefaultLong(type, AtrId::GridLines);
-    m_setting39 = TypeDefaultLong(type, AtrId::PageLines);
-    m_setting53 = TypeDefaultLong(type, AtrId::Snap);
+    m_rulerTop = TypeDefaultLong(type, AtrId::RulerTop);
+    m_rulerLeft = TypeDefaultLong(type, AtrId::RulerLeft);
+    m_showGrid = TypeDefaultLong(type, AtrId::ShowGrid);
+    m_gridLines = TypeDefaultLong(type, AtrId::GridLines);
+    m_pageLines = TypeDefaultLong(type, AtrId::PageLines);
+    m_snapToGrid = TypeDefaultLong(type, AtrId::Snap);
 }
 
 CDiagObj::~CDiagObj() = default;
@@ -97,19 +97,19 @@ int32_t CDiagObj::drawTechId() const
 void CDiagObj::serializeFields(Archive &ar, bool versioned, uint32_t schema)
 {
     if (ar.isStoring()) {
-        ar << m_setting36 << m_setting39 << m_setting50 << m_setting34 << m_setting53
-           << m_colour109;
+        ar << m_showGrid << m_pageLines << m_rulerLeft << m_rulerTop << m_snapToGrid
+           << m_backColour;
         m_pen1.write(ar);
         m_pen2.write(ar);
-        ar << m_unit << m_setting38 << m_zoom << (m_root ? m_root->id() : m_rootId)
+        ar << m_unit << m_gridLines << m_zoom << (m_root ? m_root->id() : m_rootId)
            << drawTechId() << int32_t(m_size.cx) << int32_t(m_size.cy);
         return;
     }
-    ar >> m_setting36 >> m_setting39 >> m_setting50 >> m_setting34 >> m_setting53 >> m_colour109;
+    ar >> m_showGrid >> m_pageLines >> m_rulerLeft >> m_rulerTop >> m_snapToGrid >> m_backColour;
     m_pen1.read(ar);
     if (!versioned || schema > 1)
         m_pen2.read(ar);
-    ar >> m_unit >> m_setting38 >> m_zoom >> m_rootId;
+    ar >> m_unit >> m_gridLines >> m_zoom >> m_rootId;
     m_root = nullptr;
     if (!versioned || schema > 1)
         ar >> m_drawTechId;
@@ -217,22 +217,22 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 {
     switch (atr ? atr->m_id : 0) {
     case AtrId::RulerTop:
-        value = Variant::fromLong(m_setting34);
+        value = Variant::fromLong(m_rulerTop);
         return true;
     case AtrId::ShowGrid:
-        value = Variant::fromLong(m_setting36);
+        value = Variant::fromLong(m_showGrid);
         return true;
     case AtrId::GridLines:
-        value = Variant::fromLong(m_setting38);
+        value = Variant::fromLong(m_gridLines);
         return true;
     case AtrId::PageLines:
-        value = Variant::fromLong(m_setting39);
+        value = Variant::fromLong(m_pageLines);
         return true;
     case AtrId::RulerLeft:
-        value = Variant::fromLong(m_setting50);
+        value = Variant::fromLong(m_rulerLeft);
         return true;
     case AtrId::Snap:
-        value = Variant::fromLong(m_setting53);
+        value = Variant::fromLong(m_snapToGrid);
         return true;
     case AtrId::Width:
         value = Variant::fromFloat(float(UnitsToLength(m_size.cx, m_unit)));
@@ -247,7 +247,7 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromLong(drawTechId());
         return true;
     case AtrId::BackColor:
-        value = Variant::fromLong(int32_t(SwapRgb(m_colour109)));
+        value = Variant::fromLong(int32_t(SwapRgb(m_backColour)));
         return true;
     case AtrId::GridColor1:
         value = Variant::fromLong(int32_t(SwapRgb(m_pen1.color)));
@@ -288,13 +288,13 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     int32_t *field = nullptr;
     uint32_t *colour = nullptr;
     switch (atr ? atr->m_id : 0) {
-    case AtrId::RulerTop: field = &m_setting34; break;
-    case AtrId::ShowGrid: field = &m_setting36; break;
-    case AtrId::GridLines: field = &m_setting38; break;
-    case AtrId::PageLines: field = &m_setting39; break;
-    case AtrId::RulerLeft: field = &m_setting50; break;
-    case AtrId::Snap: field = &m_setting53; break;
-    case AtrId::BackColor: colour = &m_colour109; break;
+    case AtrId::RulerTop: field = &m_rulerTop; break;
+    case AtrId::ShowGrid: field = &m_showGrid; break;
+    case AtrId::GridLines: field = &m_gridLines; break;
+    case AtrId::PageLines: field = &m_pageLines; break;
+    case AtrId::RulerLeft: field = &m_rulerLeft; break;
+    case AtrId::Snap: field = &m_snapToGrid; break;
+    case AtrId::BackColor: colour = &m_backColour; break;
     case AtrId::GridColor1: colour = &m_pen1.color; break;
     case AtrId::GridColor2: colour = &m_pen2.color; break;
     case AtrId::Scale: {
@@ -372,15 +372,15 @@ CObj *CDiagObj::CopyTo(CProjDoc *doc, CObj *target)
         copy->m_rootId = m_rootId;
     copy->m_drawTech = m_drawTech;
     copy->m_drawTechId = m_drawTechId;
-    copy->m_setting53 = m_setting53;
-    copy->m_setting34 = m_setting34;
-    copy->m_setting50 = m_setting50;
-    copy->m_setting36 = m_setting36;
-    copy->m_setting38 = m_setting38;
-    copy->m_setting39 = m_setting39;
+    copy->m_snapToGrid = m_snapToGrid;
+    copy->m_rulerTop = m_rulerTop;
+    copy->m_rulerLeft = m_rulerLeft;
+    copy->m_showGrid = m_showGrid;
+    copy->m_gridLines = m_gridLines;
+    copy->m_pageLines = m_pageLines;
     copy->m_pen1 = m_pen1;
     copy->m_pen2 = m_pen2;
-    copy->m_colour109 = m_colour109;
+    copy->m_backColour = m_backColour;
     return copy;
 }
 

@@ -164,15 +164,16 @@ public:
     void setDrawTech(CDrawTech *tech);
     int32_t drawTechId() const;
 
-    int32_t m_setting53 = 0;
-    int32_t m_setting34 = 0;
-    int32_t m_setting50 = 0;
-    int32_t m_setting36 = 0;
-    int32_t m_setting38 = 0;
-    int32_t m_setting39 = 0;
-    LogPen m_pen1;                       // its colour is 110
-    LogPen m_pen2{0, 0, 0, 0xC0C0C0};    // its colour is 111
-    uint32_t m_colour109 = 0;            // colour reference
+    // The view settings, each stored under its attribute (AtrId.h).
+    int32_t m_snapToGrid = 0;            // Snap
+    int32_t m_rulerTop = 0;              // RulerTop
+    int32_t m_rulerLeft = 0;             // RulerLeft
+    int32_t m_showGrid = 0;              // ShowGrid
+    int32_t m_gridLines = 0;             // GridLines: grid lines per unit
+    int32_t m_pageLines = 0;             // PageLines: page breaks shown
+    LogPen m_pen1;                       // its colour is GridColor1
+    LogPen m_pen2{0, 0, 0, 0xC0C0C0};    // its colour is GridColor2
+    uint32_t m_backColour = 0;           // BackColor, as a colour reference
     int32_t m_runtimeWord = 0;           // not stored
 
 private:

@@ -58,11 +58,11 @@ void horizontalLine(DrawContext &dc, int y, const Rect &extent)
 
 void CDiagObj::Draw(DrawContext &dc, const Rect &rect, bool grid) const
 {
-    dc.fillRect(rect, DcBrush::solid(m_colour109));
+    dc.fillRect(rect, DcBrush::solid(m_backColour));
     if (grid) {
-        if (m_setting36)
+        if (m_showGrid)
             DrawGrid(dc);
-        if (m_setting39)
+        if (m_pageLines)
             DrawPageLines(dc);
     }
     const std::vector<CDiagRel *> list = symbols();
@@ -78,7 +78,7 @@ void CDiagObj::Draw(DrawContext &dc, const Rect &rect, bool grid) const
 void CDiagObj::DrawGrid(DrawContext &dc) const
 {
     dc.save();
-    dc.setBkColor(m_colour109); // the gaps of the dotted lines
+    dc.setBkColor(m_backColour); // the gaps of the dotted lines
     const Rect &e = m_extent;
     const DcPen first(DcPen::Solid, 1, m_pen1.color);
     const DcPen firstDotted(DcPen::Dot, 1, m_pen1.color);
@@ -93,9 +93,9 @@ void CDiagObj::DrawGrid(DrawContext &dc) const
                             Point(e.left, e.top)};
     dc.polyline(border);
 
-    if (m_setting38 > 1) {
+    if (m_gridLines > 1) {
         const float step = m_unit == 1 ? 720.0f / 2.54f : m_unit == 2 ? 720.0f : 1.0f;
-        const int level = m_setting38;
+        const int level = m_gridLines;
         // One pass per direction: the fractions on that side, the whole units
         // on both sides.
         const auto pass = [&](float limit, int sign, auto line) {

@@ -165,12 +165,12 @@ bool CDiagVw::isTreeDiagram() const
 int CDiagVw::snapStep() const
 {
     const CDiagObj *diag = diagram();
-    if (!diag || !diag->m_setting53)
+    if (!diag || !diag->m_snapToGrid)
         return 0;
     // The finest line of the grid the diagram shows: its unit, halved at
     // grid level 3, quartered from level 4 on.
     const double unit = diag->m_unit == 1 ? 720.0 / 2.54 : 720.0;
-    const int divisions = diag->m_setting38 > 3 ? 4 : diag->m_setting38 > 2 ? 2 : 1;
+    const int divisions = diag->m_gridLines > 3 ? 4 : diag->m_gridLines > 2 ? 2 : 1;
     return int(unit / divisions + 0.5);
 }
 

@@ -196,7 +196,7 @@ void CDiagVw::OnFillColour()
     CProjDoc *doc = projDoc();
     if (!diag || !doc || doc->IsReadOnly())
         return;
-    uint32_t initial = diag->m_colour109;
+    uint32_t initial = diag->m_backColour;
     if (!m_selection.empty())
         initial = uint32_t(propValue(m_selection.back()->symbol, CDiagRel::AtrFillColour));
     uint32_t colour = initial;

@@ -25,9 +25,35 @@
 #include <ExchangeService.h>
 #include <SiteService.h>
 
-#include <PlainDialogs.h>
+#include <ProjViewClient.h>
 
+#include <ChildFrame.h>
+#include <PlainDialogs.h>
+#include <View.h>
+
+#include <QMdiArea>
 #include <QStringList>
+
+namespace {
+// The selection of the view a window shows, if it is a project's view.
+CObj *selectionOf(ChildFrame *frame)
+{
+    auto *client = frame ? dynamic_cast<ProjViewClient *>(frame->GetActiveView()) : nullptr;
+    return client ? client->GetSelectedObj() : nullptr;
+}
+
+// The window area that holds the document's views: the first view in a
+// window finds it.
+QMdiArea *areaOf(const CProjDoc *doc)
+{
+    for (View *view : doc->views()) {
+        ChildFrame *frame = view->GetParentFrame();
+        if (QMdiArea *area = frame ? frame->mdiArea() : nullptr)
+            return area;
+    }
+    return nullptr;
+}
+} // namespace
 
 QWidget *ProgramServices::parentWindow() const
 {
@@ -124,6 +150,26 @@ View *ProgramServices::openView(CProjDoc *doc, CDictVwObj *obj)
 View *ProgramServices::openPropertyView(CProjDoc *doc)
 {
     return CPropVw2::OpenFor(doc);
+}
+
+CObj *ProgramServices::selectedObj(const CProjDoc *doc, bool activeView)
+{
+    QMdiArea *area = areaOf(doc);
+    if (!area)
+        return nullptr;
+    auto *active = qobject_cast<ChildFrame *>(area->activeSubWindow());
+    if (activeView)
+        return selectionOf(active);
+    // Window order: the newest activated first.
+    const QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto *frame = qobject_cast<ChildFrame *>(*it);
+        if (frame == active)
+            continue;
+        if (CObj *obj = selectionOf(frame))
+            return obj;
+    }
+    return nullptr;
 }
 
 CDictVwObj *ProgramServices::chooseViewObj(CProjDoc *, CDictObj *owner,

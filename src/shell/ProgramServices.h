@@ -39,6 +39,7 @@ public:
     void activateObject(CProjDoc *doc, CObj *obj) override;
     View *openView(CProjDoc *doc, CDictVwObj *obj) override;
     View *openPropertyView(CProjDoc *doc) override;
+    CObj *selectedObj(const CProjDoc *doc, bool activeView) override;
     CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,
                               const std::vector<CDictVwObj *> &candidates) override;
     bool promptNewSite(CProjDoc *doc, bool show, QString *name, QString *siteFolder) override;

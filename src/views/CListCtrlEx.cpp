@@ -8,6 +8,7 @@
 #include "DrawTechCombo.h"
 
 #include "AtrHooks.h"
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CAtrTypeVal.h"
 #include "CDictObj.h"
@@ -41,15 +42,13 @@ enum : uint32_t {
 enum : int32_t {
     ProjectTypeId = 9,
     SettingsTypeId = 10,
-    AtrRootObject = 86,
-    AtrLayTempl = 96,
-    AtrDrawTech = 112,
     NotEditableMsg = 22,
 };
 
 bool isColourAtr(int32_t id)
 {
-    return id == 109 || id == 110 || id == 111 || id == 1112;
+    return id == AtrId::BackColor || id == AtrId::GridColor1 || id == AtrId::GridColor2
+           || id == CProjDoc::AtrBackColour;
 }
 
 struct SortState
@@ -242,17 +241,17 @@ QString CListCtrlEx::valueText(const Row &row) const
         return QString::asprintf("R=%d; G=%d; B=%d", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
                                  rgb & 0xFF);
     }
-    if (atr->m_id == AtrLayTempl || atr->m_id == AtrDrawTech) {
+    if (atr->m_id == AtrId::Layout || atr->m_id == AtrId::DrawTech) {
         int32_t id = 0;
         VarToLong(row.value, id);
-        if (atr->m_id == AtrLayTempl) {
+        if (atr->m_id == AtrId::Layout) {
             const CLayTempl *templ = FindLayTemplById(id);
             return templ ? templ->m_name : QString();
         }
         const CDrawTech *tech = FindDrawTechById(id);
         return tech ? DrawTechText(tech) : QString();
     }
-    if (atr->m_id == AtrRootObject && m_doc) {
+    if (atr->m_id == AtrId::Root && m_doc) {
         int32_t id = 0;
         VarToLong(row.value, id);
         const CObj *obj = m_doc->FindObjInListById(id);

@@ -4,6 +4,7 @@
 
 #include "CDictVw.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -39,7 +40,7 @@ CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name)
     int32_t *lengths[] = {&m_startFirstCol, &m_heightFirstRow, &m_rowHeight, &m_widthFirstCol,
                           &m_colWidth};
     for (int i = 0; i < 5; ++i) {
-        const CAtrType *atr = type ? FindAtrTypeById(1088 + i, type) : nullptr;
+        const CAtrType *atr = type ? FindAtrTypeById(AtrId::ColStart + i, type) : nullptr;
         Variant value;
         int32_t defType = 0;
         double length = 0;
@@ -48,12 +49,12 @@ CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name)
             VarToDouble(value, length);
         *lengths[i] = int32_t(std::clamp(length, -1e9, 1e9) + (length < 0 ? -0.5 : 0.5));
     }
-    for (int32_t id : {1093, 1094}) {
+    for (int32_t id : {AtrId::CellRef, AtrId::CellIsRef}) {
         const CAtrType *atr = type ? FindAtrTypeById(id, type) : nullptr;
         Variant value;
         int32_t defType = 0;
         if (atr && GetObjTypeAtrDefault(type, atr, value, defType) && !value.isEmpty())
-            (id == 1093 ? m_refText : m_refByText) = VarToString(value);
+            (id == AtrId::CellRef ? m_refText : m_refByText) = VarToString(value);
     }
     // The defaults may lie outside what a load accepts; a new matrix obeys the
     // same bounds, so its first save reads back unchanged.
@@ -260,31 +261,35 @@ bool CMatObj::GetAtrValue(const CAtrType *atr, Variant &value) const
     const int32_t lengths[] = {m_startFirstCol, m_heightFirstRow, m_rowHeight, m_widthFirstCol,
                                m_colWidth};
     switch (id) {
-    case 1088: case 1089: case 1090: case 1091: case 1092:
-        value = Variant::fromFloat(float(UnitsToLength(lengths[id - 1088], m_unit)));
+    case AtrId::ColStart:
+    case AtrId::FirstRowHeight:
+    case AtrId::RowHeight:
+    case AtrId::FirstColWidth:
+    case AtrId::ColWidth:
+        value = Variant::fromFloat(float(UnitsToLength(lengths[id - AtrId::ColStart], m_unit)));
         return true;
-    case 1093:
+    case AtrId::CellRef:
         value = Variant::fromString(m_refText);
         return true;
-    case 1094:
+    case AtrId::CellIsRef:
         value = Variant::fromString(m_refByText);
         return true;
-    case 1095: // references travel as ids
+    case AtrId::ColType: // references travel as ids
         value = Variant::fromLong(m_ids[ColRef]);
         return true;
-    case 1096:
+    case AtrId::RowType:
         value = Variant::fromLong(m_ids[RowRef]);
         return true;
-    case 1097:
+    case AtrId::MatRelType:
         value = Variant::fromLong(m_ids[RelRef]);
         return true;
-    case 1098:
+    case AtrId::SelAttr:
         value = Variant::fromLong(m_ids[SelRef]);
         return true;
-    case 1099:
+    case AtrId::SelValue:
         value = m_selValue;
         return true;
-    case 1100:
+    case AtrId::ShowAttr:
         value = Variant::fromLong(m_ids[ShowRef]);
         return true;
     default:
@@ -295,7 +300,7 @@ bool CMatObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 int CMatObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
     const int32_t id = atr ? atr->m_id : 0;
-    if (id < 1088 || id > 1100)
+    if (id < AtrId::ColStart || id > AtrId::ShowAttr)
         return CDictVwObj::SetAtrValue(mode, doc, atr, value);
     int32_t *lengths[] = {&m_startFirstCol, &m_heightFirstRow, &m_rowHeight, &m_widthFirstCol,
                           &m_colWidth};
@@ -304,49 +309,50 @@ int CMatObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Var
         VarToDouble(v, length);
         return int32_t(LengthToUnits(length, m_unit) + 0.5);
     };
-    if (id <= 1092) {
+    if (id <= AtrId::ColWidth) {
         // Lengths that round to the same internal value are no change. A length
         // outside what a load accepts is refused here too: the dialogs check
         // it, but imports and automation set attributes without a dialog, and
         // a row height or column width of 0 would divide by zero when drawn.
         const int32_t units = toUnits(value);
-        if (units == *lengths[id - 1088] || units > 2000 || units < (id == 1088 ? 0 : 1))
+        if (units == *lengths[id - AtrId::ColStart] || units > 2000
+            || units < (id == AtrId::ColStart ? 0 : 1))
             return 0;
-    } else if (id == 1099 && VarToString(value).isEmpty()
+    } else if (id == AtrId::SelValue && VarToString(value).isEmpty()
                && (m_selValue.isEmpty() || m_selValue.type() == VT_NULL)) {
         return 0;
     }
     return setOwnValue(mode, doc, atr, value, [&] {
         int32_t ref = 0;
         switch (id) {
-        case 1093:
+        case AtrId::CellRef:
             VarToStr(value, m_refText);
             return;
-        case 1094:
+        case AtrId::CellIsRef:
             VarToStr(value, m_refByText);
             return;
-        case 1099:
+        case AtrId::SelValue:
             if (VarToString(value).isEmpty())
                 m_selValue.clear();
             else
                 m_selValue = value;
             return;
-        case 1095: case 1096: case 1097:
+        case AtrId::ColType: case AtrId::RowType: case AtrId::MatRelType:
             VarToLong(value, ref);
-            if (id == 1095)
+            if (id == AtrId::ColType)
                 setColType(FindObjTypeById(ref));
-            else if (id == 1096)
+            else if (id == AtrId::RowType)
                 setRowType(FindObjTypeById(ref));
             else
                 setRelType(FindObjTypeById(ref));
             return;
-        case 1098: case 1100:
+        case AtrId::SelAttr: case AtrId::ShowAttr:
             VarToLong(value, ref);
-            m_ids[id == 1098 ? SelRef : ShowRef] = ref;
+            m_ids[id == AtrId::SelAttr ? SelRef : ShowRef] = ref;
             resolveRefs();
             return;
         default:
-            *lengths[id - 1088] = toUnits(value);
+            *lengths[id - AtrId::ColStart] = toUnits(value);
             RecalcRect();
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "CDiagRelCol.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -18,12 +19,11 @@
 
 namespace {
 constexpr int32_t SystemTypeId = 10;
-constexpr int32_t AtrLinkTemplate = 1109;
 
 QString linkTemplateText()
 {
     CObjType *system = FindObjTypeById(SystemTypeId);
-    const CAtrType *atr = system ? FindAtrTypeById(AtrLinkTemplate, system) : nullptr;
+    const CAtrType *atr = system ? FindAtrTypeById(AtrId::LinkObject, system) : nullptr;
     Variant value;
     int32_t defType = 0;
     QString text;

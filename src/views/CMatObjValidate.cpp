@@ -3,6 +3,7 @@
 
 #include "CMatObj.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -14,12 +15,6 @@
 
 namespace {
 enum : int32_t {
-    AtrUnit = 37,
-    AtrStartFirstCol = 1088,
-    AtrHeightFirstRow = 1089,
-    AtrRowHeight = 1090,
-    AtrWidthFirstCol = 1091,
-    AtrColWidth = 1092,
     MaxLength = 2000,
 };
 
@@ -30,7 +25,7 @@ int displayUnit(const SerialObject *obj)
 {
     if (const auto *mat = dynamic_cast<const CMatObj *>(obj))
         return mat->m_unit;
-    return CDictVwObj::TypeDefaultLong(dynamic_cast<const CObjType *>(obj), AtrUnit);
+    return CDictVwObj::TypeDefaultLong(dynamic_cast<const CObjType *>(obj), AtrId::Unit);
 }
 
 int32_t toUnits(const Variant &value, int unit)
@@ -65,7 +60,7 @@ bool validateMatrixLength(int32_t v, QString *message)
 bool CMatObj::ValidateLength(const SerialObject *obj, int32_t atrId, const Variant &value,
                              QString *message)
 {
-    if (atrId < AtrStartFirstCol || atrId > AtrColWidth)
+    if (atrId < AtrId::ColStart || atrId > AtrId::ColWidth)
         return true;
     const auto *mat = dynamic_cast<const CMatObj *>(obj);
     const auto *type = mat ? nullptr : dynamic_cast<const CObjType *>(obj);
@@ -74,28 +69,28 @@ bool CMatObj::ValidateLength(const SerialObject *obj, int32_t atrId, const Varia
     // The other field of the pair, in internal units.
     const auto current = [mat, type](int32_t id) -> int32_t {
         if (mat)
-            return id == AtrStartFirstCol ? mat->m_startFirstCol : mat->m_widthFirstCol;
+            return id == AtrId::ColStart ? mat->m_startFirstCol : mat->m_widthFirstCol;
         // A type keeps its default lengths in internal units.
         return CDictVwObj::TypeDefaultLong(type, id);
     };
     switch (atrId) {
-    case AtrStartFirstCol:
+    case AtrId::ColStart:
         if (v < 0) {
             if (message)
                 *message = QStringLiteral("Value should not be less than zero!");
             return false;
         }
-        if (v > current(AtrWidthFirstCol)) {
+        if (v > current(AtrId::FirstColWidth)) {
             if (message)
                 *message = QStringLiteral(
                     "Value should be less than or equal to the value of field 'Width first Column'!");
             return false;
         }
         return true;
-    case AtrWidthFirstCol:
+    case AtrId::FirstColWidth:
         if (!validateMatrixLength(v, message))
             return false;
-        if (v < current(AtrStartFirstCol)) {
+        if (v < current(AtrId::ColStart)) {
             if (message)
                 *message = QStringLiteral(
                     "Value should exceed the value of field 'Start first Column'!");

@@ -9,6 +9,7 @@
 #include <CDlgRelType.h>
 #include <ViewHint.h>
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CDictRel.h"
@@ -30,7 +31,6 @@
 
 namespace {
 constexpr int32_t CellSymbolType = 128;
-constexpr int32_t AtrPosition = 107;
 enum : uint32_t { MsgRelationAdded = 105, MsgOutOfMemory = 41 };
 
 bool fitsType(const CObj *obj, const CObjType *type)
@@ -224,7 +224,7 @@ void CMatVw::OnSort(bool columns)
                                      [obj](const CDiagRelCol *s) { return s->GetShownElement() == obj; });
         if (it == symbols.end())
             continue;
-        if (const CAtrType *atr = ObjAtr(*it, AtrPosition))
+        if (const CAtrType *atr = ObjAtr(*it, AtrId::ZOrder))
             (*it)->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(index));
         ++index;
     }

@@ -10,6 +10,7 @@
 #include <ObjDragData.h>
 #include <ViewHint.h>
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CDictVwObj.h"
@@ -29,7 +30,6 @@
 
 namespace {
 constexpr int32_t CellSymbolType = 128;
-constexpr int32_t AtrPosition = 107;
 
 bool countsAs(const CObj *obj, const CObjType *type)
 {
@@ -62,7 +62,7 @@ void CMatVw::placeBeside(CDiagRelCol *symbol, const CDiagRelCol *anchor, bool be
         return;
     // The index is the one the symbol takes once out of the list.
     const int target = (self < at ? at - 1 : at) + (before ? 0 : 1);
-    if (const CAtrType *atr = ObjAtr(symbol, AtrPosition))
+    if (const CAtrType *atr = ObjAtr(symbol, AtrId::ZOrder))
         symbol->SetAtrValue(CObj::SetUndo, projDoc(), atr, Variant::fromLong(target));
 }
 

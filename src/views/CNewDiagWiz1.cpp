@@ -2,6 +2,7 @@
 
 #include "CDictCombo.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -30,13 +31,12 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int32_t AtrDrawTech = 112;
 enum : uint32_t { MsgNoRootSelected = 20 };
 
 // The type's default technique, or 1.
 int32_t typeDefaultTech(const CObjType *type)
 {
-    const int32_t id = CDictVwObj::TypeDefaultLong(type, AtrDrawTech);
+    const int32_t id = CDictVwObj::TypeDefaultLong(type, AtrId::DrawTech);
     return id > 0 ? id : 1;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "MatrixRelTypes.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObjType.h"
@@ -28,8 +29,6 @@
 
 namespace {
 constexpr int32_t ParticipationType = 48;
-constexpr int32_t NameAtr = 61;
-constexpr int32_t RoleAtr = 1042;
 constexpr uint32_t AtrFlag4 = 0x04;
 constexpr uint32_t AtrFlag8 = 0x08;
 constexpr uint32_t AtrFlagHidden = 0x100;
@@ -223,7 +222,7 @@ void CNewDiagWiz6::initializePage()
     fillDiagrams(m_colDiagram, colType());
     fillRelTypes();
     if (first && choose(m_relType, 52))
-        choose(m_showAtr, RoleAtr);
+        choose(m_showAtr, AtrId::Role);
 }
 
 bool CNewDiagWiz6::typeOffered(const CObjType *type, int source, const CDictVwObj *diagram) const
@@ -303,10 +302,12 @@ void CNewDiagWiz6::fillAttributes()
         combo->clear();
         if (owner) {
             for (CAtrType *atr : owner->m_atrTypes) {
-                const bool flagged = (atr->m_bin & (AtrFlag4 | AtrFlag8)) || atr->m_id == RoleAtr;
+                const bool flagged =
+                    (atr->m_bin & (AtrFlag4 | AtrFlag8)) || atr->m_id == AtrId::Role;
                 const bool dataType = atr->m_dataType == CAtrType::DtString
                                       || atr->m_dataType == CAtrType::DtNumber;
-                if (!(atr->m_bin & AtrFlagHidden) && flagged && dataType && atr->m_id != NameAtr)
+                if (!(atr->m_bin & AtrFlagHidden) && flagged && dataType
+                    && atr->m_id != AtrId::ShortDesc)
                     combo->addItem(atr->m_rowHead, itemOf(atr));
             }
         }

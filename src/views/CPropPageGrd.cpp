@@ -10,6 +10,7 @@
 
 #include "AtrHooks.h"
 #include "AtrTypeLookup.h"
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDrawTech.h"
 #include "DrawTechCombo.h"
@@ -37,19 +38,19 @@
 
 namespace {
 enum : int32_t {
-    AtrRulerTop = 34,
-    AtrShowGrid = 36,
-    AtrUnits = 37,
-    AtrGridLines = 38,
-    AtrPageLines = 39,
-    AtrRulerLeft = 50,
-    AtrWidth = 51,
-    AtrHeight = 52,
-    AtrSnap = 53,
-    AtrBackground = 109,
-    AtrFirstGrid = 110,
-    AtrOtherGrid = 111,
-    AtrDrawTech = 112,
+    AtrRulerTop = AtrId::RulerTop,
+    AtrShowGrid = AtrId::ShowGrid,
+    AtrUnits = AtrId::Unit,
+    AtrGridLines = AtrId::GridLines,
+    AtrPageLines = AtrId::PageLines,
+    AtrRulerLeft = AtrId::RulerLeft,
+    AtrWidth = AtrId::Width,
+    AtrHeight = AtrId::Height,
+    AtrSnap = AtrId::Snap,
+    AtrBackground = AtrId::BackColor,
+    AtrFirstGrid = AtrId::GridColor1,
+    AtrOtherGrid = AtrId::GridColor2,
+    AtrDrawTech = AtrId::DrawTech,
 };
 constexpr int MaxGridLines = 10;
 

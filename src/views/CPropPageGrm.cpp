@@ -7,6 +7,7 @@
 
 #include "AtrHooks.h"
 #include "AtrTypeLookup.h"
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDictObjType.h"
 #include "CDictRelType.h"
@@ -34,19 +35,19 @@
 
 namespace {
 enum : int32_t {
-    AtrUnits = 37,
-    AtrFlags = 117,
-    AtrStartFirstCol = 1088,
-    AtrHeightFirstRow = 1089,
-    AtrRowHeight = 1090,
-    AtrWidthFirstCol = 1091,
-    AtrColWidth = 1092,
-    AtrRefText = 1093,
-    AtrRefByText = 1094,
-    AtrRelType = 1097,
-    AtrSelAtr = 1098,
-    AtrSelValue = 1099,
-    AtrShowAtr = 1100,
+    AtrUnits = AtrId::Unit,
+    AtrFlags = AtrId::OwnSettings,
+    AtrStartFirstCol = AtrId::ColStart,
+    AtrHeightFirstRow = AtrId::FirstRowHeight,
+    AtrRowHeight = AtrId::RowHeight,
+    AtrWidthFirstCol = AtrId::FirstColWidth,
+    AtrColWidth = AtrId::ColWidth,
+    AtrRefText = AtrId::CellRef,
+    AtrRefByText = AtrId::CellIsRef,
+    AtrRelType = AtrId::MatRelType,
+    AtrSelAtr = AtrId::SelAttr,
+    AtrSelValue = AtrId::SelValue,
+    AtrShowAtr = AtrId::ShowAttr,
     HiddenTypeCode = 4,
 };
 constexpr int MsgUnexpected = 41;

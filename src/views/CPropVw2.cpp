@@ -15,6 +15,7 @@
 #include "FlowProducts.h"
 #include "DocReference.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -57,10 +58,10 @@
 namespace {
 enum : int32_t {
     ProjectTypeId = 9,
-    AtrProjectName = 1014,
-    AtrProjectDesc = 1080,
-    AtrShortDesc = 61,
-    AtrRole = 1042,
+    AtrProjectName = CProjDoc::AtrName,
+    AtrProjectDesc = CProjDoc::AtrDescription,
+    AtrShortDesc = AtrId::ShortDesc,
+    AtrRole = AtrId::Role,
     ParticipationTypeId = 48,
 };
 constexpr int SymbolOle = 9;

@@ -6,11 +6,13 @@
 #include "CDiagObj.h"
 #include "CDiagRel.h"
 
+#include "AtrId.h"
 #include "CAtrType.h"
 #include "CDiagRelType.h"
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CObj.h"
+#include "CProjDoc.h"
 
 #include "Prompt.h"
 #include "VarConv.h"
@@ -19,15 +21,6 @@
 #include <QKeyEvent>
 
 namespace {
-enum : int32_t {
-    AtrLayTempl = 96,
-    AtrDiagColour = 109,
-    AtrFirstGridColour = 110,
-    AtrOtherGridColour = 111,
-    AtrProjectColour = 1112,
-    AtrSiteFolder = 1106,
-};
-
 // The grid keeps colours as 0xRRGGBB; the colour dialog takes 0x00BBGGRR.
 uint32_t exchangeRedAndBlue(uint32_t colour)
 {
@@ -73,7 +66,7 @@ bool CScrButton::pickedValue(Variant &value)
         return false;
     value = m_subject.value;
     switch (atr->m_id) {
-    case AtrSiteFolder: {
+    case AtrId::SiteFolder: {
         const QString folder = Prompt::current().folderName(QStringLiteral("Select a folder"),
                                                             VarToString(m_subject.value));
         if (folder.isEmpty())
@@ -81,7 +74,7 @@ bool CScrButton::pickedValue(Variant &value)
         StrToVar(folder, value);
         return true;
     }
-    case AtrLayTempl: {
+    case AtrId::Layout: {
         CDiagRelType *type = nullptr;
         CDrawTech *technique = nullptr;
         templateContext(m_element, m_subject.obj, &type, &technique);
@@ -100,10 +93,10 @@ bool CScrButton::pickedValue(Variant &value)
         LongToVar(dialog.m_pResult->m_id, value);
         return true;
     }
-    case AtrDiagColour:
-    case AtrFirstGridColour:
-    case AtrOtherGridColour:
-    case AtrProjectColour: {
+    case AtrId::BackColor:
+    case AtrId::GridColor1:
+    case AtrId::GridColor2:
+    case CProjDoc::AtrBackColour: {
         int32_t current = 0;
         VarToLong(m_subject.value, current);
         uint32_t colour = exchangeRedAndBlue(uint32_t(current));

@@ -13,6 +13,7 @@
 #include "CDiagRelRect.h"
 #include "CDiagRelSim.h"
 
+#include "AtrId.h"
 #include "CDiagObjType.h"
 #include "CDiagRelRectType.h"
 #include "CDictObj.h"
@@ -35,8 +36,6 @@
 namespace {
 
 // The ends of a relation as attributes.
-constexpr int32_t AtrFlowSource = 89;
-constexpr int32_t AtrFlowTarget = 90;
 
 using Kind = TreeNode::Kind;
 using Via = TreeNode::Via;
@@ -874,7 +873,7 @@ bool fitsEnd(const CDictRelType *relType, const CObjType *objType, bool asSource
 // none, else its target.
 const CAtrType *missingEnd(const CDictRel *rel)
 {
-    return ObjAtr(rel, rel->m_source ? AtrFlowTarget : AtrFlowSource);
+    return ObjAtr(rel, rel->m_source ? AtrId::Target : AtrId::Source);
 }
 
 } // namespace

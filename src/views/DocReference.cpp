@@ -1,5 +1,6 @@
 #include "DocReference.h"
 
+#include "AtrId.h"
 #include "CObj.h"
 #include "CProjDoc.h"
 
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 namespace {
-enum : int32_t { AtrFolder = 1053, AtrFile = 1054 };
 
 bool mayRunCode(const QFileInfo &file)
 {
@@ -33,10 +33,10 @@ void tell(const QString &text)
 
 QString DocReferencePath(CProjDoc *doc, const CObj *reference)
 {
-    const QString file = reference->GetAtrValueText(AtrFile).trimmed();
+    const QString file = reference->GetAtrValueText(AtrId::DocFile).trimmed();
     if (file.isEmpty())
         return QString();
-    const QString folder = reference->GetAtrValueText(AtrFolder).trimmed();
+    const QString folder = reference->GetAtrValueText(AtrId::DocFolder).trimmed();
     QString path = folder.isEmpty() ? file : JoinPath(folder, file);
     if (QDir::isRelativePath(path) && doc && !doc->GetPathName().isEmpty())
         path = JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), path);

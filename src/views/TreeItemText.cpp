@@ -3,6 +3,7 @@
 #include "TreeNode.h"
 #include "TreeTypeIds.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -19,7 +20,6 @@ using namespace TreeTypeIds;
 
 namespace {
 
-constexpr int32_t AtrRole = 1042;
 
 QString typeName(const CObjType *type)
 {
@@ -51,9 +51,9 @@ QString roleText(const CObj *rel)
 {
     const CObj *holder = rel;
     const auto *dictRel = dynamic_cast<const CDictRel *>(rel);
-    if (dictRel && dictRel->m_intermediate && rel->m_type && !rel->m_type->findAtr(AtrRole))
+    if (dictRel && dictRel->m_intermediate && rel->m_type && !rel->m_type->findAtr(AtrId::Role))
         holder = dictRel->m_intermediate;
-    const CAtrType *atr = ObjAtr(holder, AtrRole);
+    const CAtrType *atr = ObjAtr(holder, AtrId::Role);
     if (!atr)
         return QString();
     Variant value;

@@ -35,7 +35,7 @@ void registerViewsClasses()
 {
     ClassRegistry::add(CMatObj::staticClass());
     ClassRegistry::add(CDiagRelCol::staticClass());
-    for (int32_t id = 1088; id <= 1092; ++id)
+    for (int32_t id = AtrId::ColStart; id <= AtrId::ColWidth; ++id)
         RegisterAtrValidateFunc(id, validateMatrixLength);
     RegisterAtrChangedFunc(AtrId::Unit, unitChanged);
 }

@@ -4,9 +4,7 @@
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 
-#include "AttrClasses.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -15,10 +13,8 @@
 #include "CDictRelType.h"
 #include "CDiagRelType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CommandRouter.h"
 #include "DcRecordingDevice.h"
@@ -31,6 +27,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +102,7 @@ class CDiagObjTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerAttrClasses();
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         for (int32_t id : {35, 37, 38, 51, 52, 86, 109, 110, 111})
             m_atr[id] = addAtr(id);
@@ -164,7 +159,7 @@ TEST_F(CDiagObjTest, NewDiagramTakesTheTypeSizeAndItsExtent)
 {
     EXPECT_EQ(m_diagram->size(), Size(7200, 5760));
     EXPECT_EQ(m_diagram->extent(), Rect(-1800, 1440, 5400, -4320));
-    EXPECT_EQ(m_diagram->m_colour109, 0xFFFFFFu);
+    EXPECT_EQ(m_diagram->m_backColour, 0xFFFFFFu);
     EXPECT_EQ(m_diagram->m_pen1.color, 0xFF0000u); // 0x0000FF as a colour reference
 }
 
@@ -273,7 +268,7 @@ TEST_F(CDiagObjTest, ScaleOutsideItsRangeIsRefusedAndReadsAsTheDefault)
     EXPECT_EQ(m_diagram->scalePercent(), 50);
     m_diagram->m_zoom = 0; // as a damaged file gives it
     EXPECT_EQ(m_diagram->scalePercent(), 100);
-    m_diagram->m_setting39 = 1;
+    m_diagram->m_pageLines = 1;
     m_diagram->SetSize(Size(20000, 20000));
     DcRecordingDevice device;
     DrawContext dc(&device);
@@ -320,7 +315,7 @@ std::vector<int> gridLinesRight(const DcRecordingDevice &device, ColorRef colour
 TEST_F(CDiagObjTest, GridLevelsDrawWholeHalfAndQuarterUnits)
 {
     m_diagram->SetSize(Size(2880, 2880)); // right edge at 2160: three inches
-    m_diagram->m_setting36 = 1;
+    m_diagram->m_showGrid = 1;
     struct Case
     {
         int level;
@@ -335,7 +330,7 @@ TEST_F(CDiagObjTest, GridLevelsDrawWholeHalfAndQuarterUnits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
-        m_diagram->m_setting38 = c.level;
+        m_diagram->m_gridLines = c.level;
         DcRecordingDevice device;
         DrawContext dc(&device);
         m_diagram->DrawGrid(dc);
@@ -453,17 +448,17 @@ TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
     root->setId(m_doc.NewObjId());
     m_doc.AddObj(root);
     m_diagram->setRoot(root);
-    m_diagram->m_setting38 = 4;
-    m_diagram->m_setting53 = 1;
-    m_diagram->m_colour109 = 0x123456;
+    m_diagram->m_gridLines = 4;
+    m_diagram->m_snapToGrid = 1;
+    m_diagram->m_backColour = 0x123456;
     m_diagram->m_pen2.color = 0x654321;
     auto *copy = static_cast<CDiagObj *>(m_diagram->CopyTo(&m_doc, nullptr));
     ASSERT_TRUE(copy && copy->isKindOf(CDiagObj::staticClass()));
     EXPECT_NE(copy, m_diagram);
     EXPECT_EQ(copy->root(), root);
-    EXPECT_EQ(copy->m_setting38, 4);
-    EXPECT_EQ(copy->m_setting53, 1);
-    EXPECT_EQ(copy->m_colour109, 0x123456u);
+    EXPECT_EQ(copy->m_gridLines, 4);
+    EXPECT_EQ(copy->m_snapToGrid, 1);
+    EXPECT_EQ(copy->m_backColour, 0x123456u);
     EXPECT_EQ(copy->m_pen2.color, 0x654321u);
     EXPECT_EQ(copy->size(), m_diagram->size());
     EXPECT_EQ(std::count(root->m_rootedViews.begin(), root->m_rootedViews.end(), copy), 1);

@@ -3,19 +3,14 @@
 // copies own their item; the kind is read defensively from the item's storage.
 #include "CDiagObj.h"
 #include "CDiagRelOle.h"
-#include "DiagramClasses.h"
 
 #include "CDiagRelOleType.h"
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "CProjDocItem.h"
-#include "DocClasses.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ObjectClasses.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CompoundFile.h"
 #include "CompoundFileWriter.h"
@@ -27,6 +22,8 @@
 #include "ShippedDictionary.h"
 
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -84,11 +81,7 @@ class CDiagRelOleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerObjectClasses();
-        registerViewObjectClasses();
-        registerDocClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
         QString error;

@@ -197,7 +197,7 @@ TEST(CDiagRelSubtreeTest, RemovingForksKeepsOrRepairsTheTree)
 TEST(CDiagRelSubtreeTest, TreePictureShowsItsLinesJoinedAtTheParents)
 {
     Tree t;
-    t.diagram->m_colour109 = 0xFFFFFF; // white background
+    t.diagram->m_backColour = 0xFFFFFF; // white background
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Rect bounds, picture;

@@ -4,22 +4,20 @@
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
 #include "CDiagRelSim.h"
-#include "DiagramClasses.h"
 
 #include "CDictObj.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
-#include "ViewObjectClasses.h"
 
 #include "Archive.h"
-#include "ClassRegistry.h"
 
 #include <QBuffer>
 
 #include <cstring>
 #include <functional>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -124,11 +122,7 @@ class DiagramRecords : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        // Until the model registers its object classes itself.
-        ClassRegistry::add(CDictObj::staticClass());
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
     }
     void TearDown() override { ModelState::reset(); }

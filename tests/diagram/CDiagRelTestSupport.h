@@ -7,7 +7,6 @@
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -21,16 +20,15 @@
 #include "CLayTemplObj.h"
 #include "CProjDoc.h"
 #include "CUndoInfo.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
-#include "ClassRegistry.h"
 #include "ScriptedPrompt.h"
 #include "Variant.h"
 
 #include <QList>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +60,7 @@ class SymbolTestBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        ClassRegistry::add(CDictObj::staticClass());
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         auto dict = std::make_unique<TypeDictionary>();
         for (int32_t id : {45, 46, 47, 93, 96, 107, 113, 114, 115, 116, 117, 57})

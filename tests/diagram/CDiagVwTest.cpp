@@ -7,15 +7,12 @@
 #include "CDiagFrm.h"
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 #include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
 #include "DictFile.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CabinetExtract.h"
 
@@ -26,7 +23,6 @@
 #include "DocTemplate.h"
 
 #include "DemoProject.h"
-#include "ViewsClasses.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
@@ -40,6 +36,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +74,7 @@ class CDiagVwTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
     }
@@ -99,7 +94,7 @@ protected:
         diagram->setDocument(&doc);
         diagram->SetSize(Size(7200, 5760));
         diagram->m_zoom = 100;
-        diagram->m_colour109 = 0xFFFFFF;
+        diagram->m_backColour = 0xFFFFFF;
         m_symbols = {
             rect(doc, diagram, Rect(0, 0, 1440, -720), 0x0000FF),
             rect(doc, diagram, Rect(2160, 0, 3600, -720), 0x00FF00),
@@ -209,7 +204,7 @@ TEST_F(CDiagVwTest, TheDemoDiagramShowsItsSymbols)
             if (!grab.rect().contains(pixel))
                 continue;
             ++checked;
-            EXPECT_NE(grab.pixel(pixel), rgbOf(diagram->m_colour109)) << s->id();
+            EXPECT_NE(grab.pixel(pixel), rgbOf(diagram->m_backColour)) << s->id();
             EXPECT_EQ(grab.pixel(pixel), direct.pixel(pixel)) << s->id();
         }
     }

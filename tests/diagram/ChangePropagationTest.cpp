@@ -4,7 +4,6 @@
 // one, that they show it.
 
 #include "CDiagObj.h"
-#include "DiagramClasses.h"
 
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -15,20 +14,19 @@
 #include "AtrTypeLookup.h"
 #include "TypeDictionary.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ViewObjectClasses.h"
 
 #include "VarConv.h"
 
 #include "DemoProject.h"
-#include "ViewsClasses.h"
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
 #include "Variant.h"
 
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +75,7 @@ void addStepLines()
 // and compares the stamped diagrams with those that answer they show it.
 void checkEveryShownName(bool withSteps)
 {
-    registerModelClasses();
-    registerViewObjectClasses();
-    registerDiagramClasses();
-    registerViewsClasses();
+    TestClasses::registerAll();
     ModelState::reset();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

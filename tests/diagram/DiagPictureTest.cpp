@@ -5,13 +5,10 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 #include "FilledRectSymbol.h"
 
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ViewObjectClasses.h"
 
 #include "DcBrush.h"
 #include "DcMapping.h"
@@ -26,6 +23,8 @@
 
 #include <gif_lib.h>
 
+#include "TestClasses.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,16 +36,14 @@ class DiagPictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         ASSERT_TRUE(m_dir.isValid());
         m_diagram = new CDiagObj;
         m_diagram->setId(m_doc.NewObjId());
         m_doc.AddObj(m_diagram);
         m_diagram->SetSize(Size(7200, 5760));
-        m_diagram->m_colour109 = 0xFFFFFF;
+        m_diagram->m_backColour = 0xFFFFFF;
         m_symbols = {
             rect(Rect(0, 0, 1440, -720), 0x0000FF),      // red
             rect(Rect(2160, 0, 3600, -720), 0x00FF00),   // green

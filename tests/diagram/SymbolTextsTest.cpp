@@ -9,12 +9,13 @@
 #include "CLayTemplObj.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "SymbolTexts.h"
 #include "TypeDictionary.h"
 
 #include "ShippedDictionary.h"
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class SymbolTextsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         QString error;
         m_scope = ShippedDictionary::install(&error);

@@ -6,10 +6,11 @@
 #include "CDiagRelType.h"
 #include "CDictVwObjType.h"
 #include "CObjType.h"
-#include "ModelClasses.h"
 #include "TypeDictionary.h"
 
 #include "ShippedDictionary.h"
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(ToolTablesTest, IsLineKindAllowedTakesTheFirstRecordOfTheLineType)
 // type of the diagram type its record names (line types for the line kinds).
 TEST(ToolTablesShipped, NameSymbolTypesOfTheirDiagramTypes)
 {
-    registerModelClasses();
+    TestClasses::registerAll();
     QString error;
     std::unique_ptr<TypeDictionary> dict = ShippedDictionary::read(&error);
     ASSERT_NE(dict, nullptr) << error.toStdString();

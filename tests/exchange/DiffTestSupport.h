@@ -5,8 +5,6 @@
 #include "DemoBuilder.h"
 #include "ImportParams.h"
 
-#include "DiagramClasses.h"
-#include "ViewsClasses.h"
 
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
@@ -17,7 +15,6 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "EditService.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
@@ -28,6 +25,8 @@
 
 #include <QAbstractItemModel>
 #include <QStringList>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +146,7 @@ class Projects
 public:
     Projects()
     {
-        registerModelClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         QString error;
         m_scope = ShippedDictionary::install(&error);

@@ -9,7 +9,8 @@
 #include <CDictRelType.h>
 #include <CObjType.h>
 #include <ExchangeLookups.h>
-#include <ModelClasses.h>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class ExchangeColumnTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         QString error;
         m_scope = ShippedDictionary::install(&error);
         ASSERT_NE(m_scope, nullptr) << error.toStdString();

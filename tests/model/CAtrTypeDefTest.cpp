@@ -1,11 +1,12 @@
 #include "CAtrTypeDef.h"
 
 #include "AttrArchiveUtil.h"
-#include "AttrClasses.h"
 #include "CAtrType.h"
 #include "CObjType.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class CAtrTypeDefTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerAttrClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         // Records are read as from a dictionary file of this program.
         ModelState::setDictFileVersion(ModelState::ProgramVersion);

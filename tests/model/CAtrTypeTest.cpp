@@ -1,7 +1,6 @@
 #include "CAtrType.h"
 
 #include "AttrArchiveUtil.h"
-#include "AttrClasses.h"
 #include "CAtrTypeVal.h"
 #include "CObjType.h"
 #include "ModelState.h"
@@ -17,6 +16,8 @@
 
 #include "StringTable.h"
 
+#include "TestClasses.h"
+
 #include <gtest/gtest.h>
 
 using namespace AttrArchiveUtil;
@@ -28,7 +29,7 @@ class CAtrTypeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerAttrClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         // Records are read as from a dictionary file of this program.
         ModelState::setDictFileVersion(ModelState::ProgramVersion);

@@ -1,7 +1,6 @@
 #include "CDescriptor.h"
 
 #include "AttrArchiveUtil.h"
-#include "AttrClasses.h"
 #include "CAtrType.h"
 #include "CDescUnit.h"
 #include "CObjType.h"
@@ -10,6 +9,8 @@
 #include "TypeDictionary.h"
 
 #include <QHash>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ class CDescriptorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerAttrClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         // Records are read as from a dictionary file of this program.
         ModelState::setDictFileVersion(ModelState::ProgramVersion);

@@ -1,10 +1,6 @@
 #include "ProjDocTestSupport.h"
 #include "ScriptedServices.h"
 
-#include <ChildFrame.h>
-
-#include <QMdiArea>
-
 using namespace ObjTest;
 using namespace ProjDocTest;
 
@@ -288,40 +284,21 @@ TEST_F(CProjDocServicesTest, AClosedDocumentIsForgottenByThePropertyWindow)
     EXPECT_EQ(CProjDoc::shownPropsDoc(), nullptr);
 }
 
-TEST_F(CProjDocServicesTest, SelectionComesFromTheActiveWindowOrTheNewestBehindIt)
+// The windows are the program's: the document asks it, and alone has none.
+TEST_F(CProjDocServicesTest, TheSelectionIsAskedOfTheProgramsWindows)
 {
     CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
     CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
-    QMdiArea area;
-    area.resize(400, 300);
-    area.show();
-    FakeView *views[3];
-    ChildFrame *frames[3];
-    for (int i = 0; i < 3; ++i) {
-        views[i] = new FakeView(ProjViewClient::KindList);
-        frames[i] = new ChildFrame;
-        frames[i]->OnCreateClient(views[i]);
-        area.addSubWindow(frames[i]);
-        frames[i]->show();
-        doc.AddView(views[i]);
-    }
-    views[0]->selected = ann;
-    views[1]->selected = bob;
-    for (ChildFrame *frame : frames)
-        area.setActiveSubWindow(frame); // the last one is active
-
-    EXPECT_EQ(doc.GetSelectedObj(true), nullptr); // the active view has none
-    EXPECT_EQ(doc.GetSelectedObj(false), bob);    // the newest behind it
-    views[1]->selected = nullptr;
-    EXPECT_EQ(doc.GetSelectedObj(false), ann);
-    views[2]->selected = bob;
-    EXPECT_EQ(doc.GetSelectedObj(true), bob);
-    EXPECT_EQ(doc.GetSelectedObj(false), ann);    // never the active one
-    area.setActiveSubWindow(frames[0]);
+    EXPECT_EQ(doc.GetSelectedObj(true), nullptr);
+    ScriptedServices services;
+    std::vector<const CProjDoc *> asked;
+    services.selectedObjFn = [&](const CProjDoc *of, bool activeView) {
+        asked.push_back(of);
+        return activeView ? ann : bob;
+    };
+    EXPECT_EQ(doc.GetSelectedObj(true), ann);
     EXPECT_EQ(doc.GetSelectedObj(false), bob);
-
-    for (FakeView *view : views)
-        doc.RemoveView(view);
+    EXPECT_EQ(asked, (std::vector<const CProjDoc *>{&doc, &doc}));
 }
 
 TEST_F(CProjDocServicesTest, CheckMessagesAreAppendedInOrderAndCleared)

@@ -7,17 +7,14 @@
 
 #include <CDiagObj.h>
 #include <CDiagVw.h>
-#include <DiagramClasses.h>
 
 
 #include <CDiagObjType.h>
 #include <CDictObj.h>
 #include <CDictObjType.h>
 #include <CProjDoc.h>
-#include <ModelClasses.h>
 #include <ModelState.h>
 #include <TypeDictionary.h>
-#include <ViewObjectClasses.h>
 
 #include <ChildFrame.h>
 #include <DocManager.h>
@@ -39,6 +36,8 @@
 
 #include <utility>
 
+#include "TestClasses.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,9 +54,7 @@ class DiagramViewLifeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         auto rootType = std::make_unique<CDictObjType>();
         rootType->m_id = 2;

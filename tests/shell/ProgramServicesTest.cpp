@@ -17,13 +17,16 @@
 #include <CDictRel.h>
 #include <CObj.h>
 #include <CProjDoc.h>
+#include <ProjViewClient.h>
 #include <ProjectServices.h>
 
+#include <ChildFrame.h>
 #include <COutputBar.h>
 #include <HelpService.h>
 #include <NumberedMessages.h>
 #include <StringTable.h>
 
+#include <QMdiArea>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -139,4 +142,57 @@ TEST(ServicesStartupTest, TheDecisionChecksReadTheFlowsOffTheDiagrams)
             EXPECT_EQ(it->second, diagram->m_id);
         }
     }
+}
+
+namespace {
+// A project's view in a window that answers a set selection.
+class SelectingView : public View, public ProjViewClient
+{
+public:
+    int projViewKind() const override { return ProjViewClient::KindList; }
+    bool UpdateIfDirty(View *, int, SerialObject *) override { return false; }
+    CObj *GetSelectedObj() const override { return selected; }
+    CObj *selected = nullptr;
+};
+} // namespace
+
+// The selection comes from the active window, or else from the newest window
+// behind it that has one: never from the active one then.
+TEST(ServicesWindowsTest, SelectionComesFromTheActiveWindowOrTheNewestBehindIt)
+{
+    CProjDoc doc;
+    CObj ann;
+    CObj bob;
+    ProgramServices services(nullptr);
+    EXPECT_EQ(services.selectedObj(&doc, true), nullptr); // no window yet
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    SelectingView *views[3];
+    ChildFrame *frames[3];
+    for (int i = 0; i < 3; ++i) {
+        views[i] = new SelectingView;
+        frames[i] = new ChildFrame;
+        frames[i]->OnCreateClient(views[i]);
+        area.addSubWindow(frames[i]);
+        frames[i]->show();
+        doc.AddView(views[i]);
+    }
+    views[0]->selected = &ann;
+    views[1]->selected = &bob;
+    for (ChildFrame *frame : frames)
+        area.setActiveSubWindow(frame); // the last one is active
+
+    EXPECT_EQ(services.selectedObj(&doc, true), nullptr); // the active view has none
+    EXPECT_EQ(services.selectedObj(&doc, false), &bob);   // the newest behind it
+    views[1]->selected = nullptr;
+    EXPECT_EQ(services.selectedObj(&doc, false), &ann);
+    views[2]->selected = &bob;
+    EXPECT_EQ(services.selectedObj(&doc, true), &bob);
+    EXPECT_EQ(services.selectedObj(&doc, false), &ann); // never the active one
+    area.setActiveSubWindow(frames[0]);
+    EXPECT_EQ(services.selectedObj(&doc, false), &bob);
+
+    for (SelectingView *view : views)
+        doc.RemoveView(view);
 }

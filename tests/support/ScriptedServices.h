@@ -27,6 +27,7 @@ public:
     std::function<void(CProjDoc *doc, CObj *obj)> activateObjectFn;
     std::function<View *(CProjDoc *doc, CDictVwObj *obj)> openViewFn;
     std::function<View *(CProjDoc *doc)> openPropertyViewFn;
+    std::function<CObj *(const CProjDoc *doc, bool activeView)> selectedObjFn;
     std::function<CDictVwObj *(CProjDoc *doc, CDictObj *owner,
                                const std::vector<CDictVwObj *> &candidates)>
         chooseViewObjFn;
@@ -55,6 +56,10 @@ public:
     View *openPropertyView(CProjDoc *doc) override
     {
         return openPropertyViewFn ? openPropertyViewFn(doc) : nullptr;
+    }
+    CObj *selectedObj(const CProjDoc *doc, bool activeView) override
+    {
+        return selectedObjFn ? selectedObjFn(doc, activeView) : nullptr;
     }
     CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,
                               const std::vector<CDictVwObj *> &candidates) override

@@ -11,7 +11,6 @@
 #include "CLayTemplObj.h"
 #include "CObjType.h"
 #include "DictFile.h"
-#include "ModelClasses.h"
 #include "TypeDictionary.h"
 
 #include "TestPaths.h"
@@ -20,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ class ZunDictTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
+        TestClasses::registerAll();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override

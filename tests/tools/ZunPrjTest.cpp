@@ -8,20 +8,14 @@
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
 #include "CMatObj.h"
-#include "DiagramClasses.h"
-#include "ViewsClasses.h"
 
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "DocClasses.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ObjectClasses.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "CompoundFile.h"
 
@@ -32,6 +26,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +67,7 @@ class ZunPrjTest : public ShippedDictionaryTest
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerObjectClasses();
-        registerViewObjectClasses();
-        registerDocClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ShippedDictionaryTest::SetUp();
     }
 

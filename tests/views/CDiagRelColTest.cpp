@@ -2,21 +2,18 @@
 // giving a row back its place.
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
-#include "ViewsClasses.h"
 
-#include "DiagramClasses.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
 #include "CProjDoc.h"
 #include "CUndoInfo.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
-#include "ClassRegistry.h"
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +26,7 @@ class MatrixSymbols : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        ClassRegistry::add(CDictObj::staticClass());
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         auto dict = std::make_unique<TypeDictionary>();
         auto atr = std::make_unique<CAtrType>();

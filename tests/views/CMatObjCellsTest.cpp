@@ -4,9 +4,7 @@
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
 #include "MatrixWizardChoices.h"
-#include "ViewsClasses.h"
 
-#include "DiagramClasses.h"
 
 #include "AtrHooks.h"
 #include "AtrTypeLookup.h"
@@ -17,17 +15,16 @@
 #include "CDictRelType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
-#include "ViewObjectClasses.h"
 
 #include "ArchiveTestUtil.h"
 #include "ShippedDictionary.h"
 
 #include "Archive.h"
-#include "ClassRegistry.h"
 #include "OleDate.h"
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +36,7 @@ class MatrixCells : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        ClassRegistry::add(CDictObj::staticClass());
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         QString error;
         m_dict = ShippedDictionary::install(&error);

@@ -1,26 +1,23 @@
 // Matrix object and its row and column symbols: records, counts and links.
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
-#include "ViewsClasses.h"
 
-#include "DiagramClasses.h"
 
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDictObj.h"
 #include "CMatObjType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
-#include "ViewObjectClasses.h"
 
 #include "Archive.h"
-#include "ClassRegistry.h"
 
 #include <QBuffer>
 
 #include <memory>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +28,7 @@ class MatrixRecords : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        // Until the model registers its object classes itself.
-        ClassRegistry::add(CDictObj::staticClass());
-        registerViewObjectClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
     }
     void TearDown() override { ModelState::reset(); }

@@ -5,8 +5,6 @@
 
 #include "ObjDragData.h"
 
-#include "DiagramClasses.h"
-#include "ViewsClasses.h"
 
 #include "CDiagRelLine.h"
 
@@ -15,7 +13,6 @@
 #include "CDictRelType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
@@ -29,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "TestClasses.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,9 +39,7 @@ class CTreeVwDemoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerDiagramClasses();
-        registerViewsClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         QString error;
         m_scope = ShippedDictionary::install(&error);

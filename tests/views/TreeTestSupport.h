@@ -10,7 +10,6 @@
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
-#include "DiagramClasses.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -23,16 +22,15 @@
 #include "CDictRelType.h"
 #include "CMatObjType.h"
 #include "CProjDoc.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
-#include "ObjectClasses.h"
 #include "TypeDictionary.h"
-#include "ViewObjectClasses.h"
 
 #include "ScriptedPrompt.h"
 #include "ScriptedServices.h"
 
 #include <QTreeView>
+
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -187,10 +185,7 @@ class TreeFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registerModelClasses();
-        registerObjectClasses();
-        registerViewObjectClasses();
-        registerDiagramClasses();
+        TestClasses::registerAll();
         ModelState::reset();
         d = buildDict(m_scope.dictionary());
         doc.setAutoDelete(false);

@@ -35,6 +35,8 @@ enum : int32_t {
     KeyByNumber = 77,   // "KEY_BY_NUMBER": objects of the type are keyed by number
     KeyByText = 79,     // "KEY_BY_TEXT"
     Root = 86,          // "ROOT"
+    Layout = 96,        // "LAYOUT": a diagram's layout template
+    ZOrder = 107,       // "Z_ORDER": a symbol's place in the drawing order
     Source = 89,        // "SOURCE"
     Target = 90,        // "TARGET"
     Intermediate = 91,  // "INTERMEDIATE"
@@ -57,6 +59,23 @@ enum : int32_t {
     FlowPair = 1126,    // "FLOW_PAIR": pairs flow lines
     TypeCode = 1040,    // "TYPE": short code of the object's type
     Role = 1042,        // "ROLE"
+    DocFolder = 1053,   // "DOC_FOLDER": where a document reference's file lies
+    DocFile = 1054,     // "DOC_FILE"
+    // A matrix's lengths, in the order CMatObj keeps them (ColStart..ColWidth).
+    ColStart = 1088,       // "COL_START"
+    FirstRowHeight = 1089, // "FIRST_ROW_HEIGHT"
+    RowHeight = 1090,      // "ROW_HEIGHT"
+    FirstColWidth = 1091,  // "FIRST_COL_WIDTH"
+    ColWidth = 1092,       // "COL_WIDTH"
+    CellRef = 1093,        // "CELL_REF": a matrix cell's text for a reference
+    CellIsRef = 1094,      // "CELL_ISREF": ... for a reference the other way
+    ColType = 1095,        // "COL_TYPE"
+    RowType = 1096,        // "ROW_TYPE"
+    MatRelType = 1097,     // "MAT_REL_TYPE": none: every relation counts
+    SelAttr = 1098,        // "SEL_ATTR": the cell filter's attribute
+    SelValue = 1099,       // "SEL_VALUE": the cell filter's value
+    ShowAttr = 1100,       // "SHOW_ATTR": the attribute a cell shows
+    SiteFolder = 1106,     // "SITE_FOLDER": root folder of a site
     Outcome = 1046,     // "OUTCOME": label of a decision outcome
 };
 
@@ -85,6 +104,12 @@ inline constexpr Code Codes[] = {
     {DiagFlag3, "DIAG_FLAG3"}, {SymFlag1, "SYM_FLAG1"}, {SymFlag2, "SYM_FLAG2"},
     {DiagNumber, "DIAG_NUMBER"}, {KeyByNumber, "KEY_BY_NUMBER"}, {KeyByText, "KEY_BY_TEXT"},
     {PageDigits, "PAGE_DIGITS"},
+    {Layout, "LAYOUT"},    {ZOrder, "Z_ORDER"},        {DocFolder, "DOC_FOLDER"},
+    {DocFile, "DOC_FILE"}, {ColStart, "COL_START"},    {FirstRowHeight, "FIRST_ROW_HEIGHT"},
+    {RowHeight, "ROW_HEIGHT"}, {FirstColWidth, "FIRST_COL_WIDTH"}, {ColWidth, "COL_WIDTH"},
+    {CellRef, "CELL_REF"}, {CellIsRef, "CELL_ISREF"},  {ColType, "COL_TYPE"},
+    {RowType, "ROW_TYPE"}, {MatRelType, "MAT_REL_TYPE"}, {SelAttr, "SEL_ATTR"},
+    {SelValue, "SEL_VALUE"}, {ShowAttr, "SHOW_ATTR"},  {SiteFolder, "SITE_FOLDER"},
 };
 
 } // namespace AtrId

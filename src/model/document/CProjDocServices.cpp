@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
 
 #include <cstdlib>
 
@@ -53,13 +52,6 @@ bool isModelKind(int kind)
     return kind >= ProjViewClient::KindDiagram && kind <= ProjViewClient::KindProperty;
 }
 
-CObj *selectionOf(ChildFrame *frame)
-{
-    if (!frame)
-        return nullptr;
-    ProjViewClient *client = clientOf(frame->GetActiveView());
-    return client ? client->GetSelectedObj() : nullptr;
-}
 } // namespace
 
 // ---- Folders ----------------------------------------------------------------
@@ -193,29 +185,8 @@ void CProjDoc::RefreshPropsOfDiagram(const CObj *diagram)
 
 CObj *CProjDoc::GetSelectedObj(bool activeView) const
 {
-    QMdiArea *area = nullptr;
-    for (View *view : views()) {
-        if (ChildFrame *frame = view->GetParentFrame()) {
-            area = frame->mdiArea();
-            if (area)
-                break;
-        }
-    }
-    if (!area)
-        return nullptr;
-    auto *active = qobject_cast<ChildFrame *>(area->activeSubWindow());
-    if (activeView)
-        return selectionOf(active);
-    // Window order: the newest activated first.
-    const QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        auto *frame = qobject_cast<ChildFrame *>(*it);
-        if (frame == active)
-            continue;
-        if (CObj *obj = selectionOf(frame))
-            return obj;
-    }
-    return nullptr;
+    ProjectServices *services = ProjectServices::installed();
+    return services ? services->selectedObj(this, activeView) : nullptr;
 }
 
 // ---- Check messages -------------------------------------------------------------

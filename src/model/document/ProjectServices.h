@@ -47,6 +47,10 @@ public:
     // Opens the project's property window (none is open yet); its view, or
     // null. Alone: none.
     virtual View *openPropertyView(CProjDoc *doc) = 0;
+    // The object selected in the active window of the document's views
+    // (activeView), else in the newest window behind it that has a
+    // selection. Alone: none.
+    virtual CObj *selectedObj(const CProjDoc *doc, bool activeView) = 0;
     // Lets the user pick one of a dictionary object's diagrams; the choice,
     // or null when cancelled.
     virtual CDictVwObj *chooseViewObj(CProjDoc *doc, CDictObj *owner,

@@ -14,7 +14,7 @@ protected:
     CDiagVw *openAt100(CDiagObj *diagram)
     {
         diagram->m_zoom = 100;
-        diagram->m_setting53 = 0; // no snapping unless a test asks
+        diagram->m_snapToGrid = 0; // no snapping unless a test asks
         CDiagVw *view = openFromTree(diagram);
         if (view)
             view->UpdateScrollSizes(false);
@@ -108,7 +108,7 @@ TEST_F(DiagramDragTest, WithSnapTheMovedSymbolLandsOnTheGrid)
     ASSERT_NO_FATAL_FAILURE(openFlow());
     CDiagObj *diagram = m_diagram;
     CDiagVw *view = m_view;
-    diagram->m_setting53 = 1;
+    diagram->m_snapToGrid = 1;
     const int step = view->snapStep();
     ASSERT_GT(step, 0);
     CDiagRelRect *rect = rectsOf(diagram).front();

@@ -55,7 +55,7 @@ protected:
         }
         ASSERT_NE(m_diagram, nullptr);
         m_diagram->m_zoom = 100;
-        m_diagram->m_setting53 = 0;
+        m_diagram->m_snapToGrid = 0;
         m_view = openFromTree(m_diagram);
         ASSERT_NE(m_view, nullptr);
         m_view->UpdateScrollSizes(false);

@@ -117,15 +117,15 @@ TEST_F(DiagramZoomRulerTest, RulersShowByTheDiagramsFlagsAndFollowScrollAndZoom)
 {
     CRulerBar *top = m_frame->topRuler();
     CRulerBar *left = m_frame->leftRuler();
-    m_diagram->m_setting34 = 0;
-    m_diagram->m_setting50 = 0;
+    m_diagram->m_rulerTop = 0;
+    m_diagram->m_rulerLeft = 0;
     m_frame->ShowRulers(m_view);
     ASSERT_TRUE(top->isHidden());
     ASSERT_TRUE(m_app.menuCommand(CDiagFrm::CmdRulerTop));
     ASSERT_TRUE(m_app.menuCommand(CDiagFrm::CmdRulerLeft));
     EXPECT_FALSE(top->isHidden());
     EXPECT_FALSE(left->isHidden());
-    EXPECT_EQ(m_diagram->m_setting34, 1);
+    EXPECT_EQ(m_diagram->m_rulerTop, 1);
     ComposedApp::processEvents();
 
     const auto labels = top->labels(-100000, 100000);
@@ -176,8 +176,8 @@ TEST_F(DiagramZoomRulerTest, AnUnknownUnitStillGivesTheRulersAStep)
 
 TEST_F(DiagramZoomRulerTest, PrintPreviewHidesTheShownRulersAndShowsThemAgain)
 {
-    m_diagram->m_setting34 = 1; // top shown
-    m_diagram->m_setting50 = 0; // left hidden
+    m_diagram->m_rulerTop = 1; // top shown
+    m_diagram->m_rulerLeft = 0; // left hidden
     m_frame->ShowRulers(m_view);
     bool topDuring = true, leftDuring = true;
     m_app.prompt().dialogs = [&](QDialog &) {

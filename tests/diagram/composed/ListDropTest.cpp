@@ -97,7 +97,7 @@ protected:
     CDiagVw *open(CDiagObj *diagram)
     {
         diagram->m_zoom = 100;
-        diagram->m_setting53 = 0; // unsnapped
+        diagram->m_snapToGrid = 0; // unsnapped
         return openFromTree(diagram);
     }
 

@@ -78,7 +78,7 @@ CNewDiagWiz1::CNewDiagWiz1(CProjDoc *doc, QWidget *parent)
     m_selectExisting->setObjectName(QStringLiteral("1067"));
     m_techCombo->setObjectName(QStringLiteral("1190"));
     // Enter in the choice presses Next or Finish, as in the other fields.
-    m_techCombo->BindAttr(FindAtrTypeById(AtrDrawTech, nullptr), false);
+    m_techCombo->BindAttr(FindAtrTypeById(AtrId::DrawTech, nullptr), false);
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Type"), this), 0, 0);
     layout->addWidget(m_typeCombo, 0, 1);

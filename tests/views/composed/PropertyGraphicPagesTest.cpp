@@ -262,13 +262,13 @@ TEST_F(PropertyGraphicPagesTest, TheDiagramPagesRulerChecksStoreInOneStepAndTheR
     ComposedApp::processEvents();
     EXPECT_EQ(top->isChecked(), !before);
     EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
-    EXPECT_EQ(m_diagram->m_setting34 != 0, !before);
+    EXPECT_EQ(m_diagram->m_rulerTop != 0, !before);
     EXPECT_EQ(!frame->topRuler()->isHidden(), !before);
 
     // Undone, the check and the ruler go back.
     ASSERT_TRUE(m_doc->OnEditUndo());
     ComposedApp::processEvents();
-    EXPECT_EQ(m_diagram->m_setting34 != 0, before);
+    EXPECT_EQ(m_diagram->m_rulerTop != 0, before);
     EXPECT_EQ(top->isChecked(), before);
     EXPECT_EQ(!frame->topRuler()->isHidden(), before);
 }

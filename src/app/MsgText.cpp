@@ -3,29 +3,33 @@
 QString FormatMsgText(const QString &catalogueText, const QStringList &params)
 {
     QString text = catalogueText;
-    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    if (text.contains(QLatin1String("\\n")))
+        text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     if (params.isEmpty())
         return text;
 
+    // The text between markers goes over in runs: an analysis formats
+    // thousands of findings, and a character at a time showed in its time.
+    const QStringView view(text);
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 16 * params.size());
     qsizetype next = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('%') || i + 1 >= text.size()) {
-            out += c;
-            continue;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = view.indexOf(QLatin1Char('%'), from);
+        if (at < 0 || at + 1 >= view.size()) {
+            out += view.mid(from);
+            return out;
         }
-        const QChar d = text.at(i + 1);
-        if (d == QLatin1Char('s')) {
+        out += view.mid(from, at - from);
+        const QChar marker = view.at(at + 1);
+        if (marker == QLatin1Char('s')) {
             if (next < params.size())
                 out += params.at(next);
             ++next;
         } else {
-            out += c;
-            out += d;
+            out += view.mid(at, 2);
         }
-        ++i;
+        from = at + 2;
     }
-    return out;
 }

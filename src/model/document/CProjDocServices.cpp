@@ -4,6 +4,7 @@
 
 #include "CProjDoc.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
@@ -26,7 +27,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int32_t SiteFolderAtr = 1106;
 
 // The element last shown in the property window, and its document.
 struct ShownProps
@@ -306,7 +306,7 @@ QString GetSiteFolder(const CProjDoc *doc, const CObj *site)
 {
     if (!site)
         return QString();
-    QString folder = site->GetAtrValueText(SiteFolderAtr);
+    QString folder = site->GetAtrValueText(AtrId::SiteFolder);
     // A relative folder travels with the project: it lies below the folder
     // of the project file wherever that file was copied or unpacked.
     const bool drive = folder.size() >= 2 && folder.at(1) == QLatin1Char(':');

@@ -49,6 +49,24 @@ bool relationTouches(const CObj *rel, const CObj *obj)
     const auto *r = dynamic_cast<const CDictRel *>(rel);
     return r && (r == obj || r->m_source == obj || r->m_target == obj || r->m_intermediate == obj);
 }
+
+// Each text line of each symbol's layout template, with the symbol and the
+// element it shows, until visit answers true.
+template <class Symbols, class Visit>
+bool anyTemplateLine(const Symbols &symbols, Visit visit)
+{
+    for (CDiagRel *symbol : symbols) {
+        CDict *element = symbol ? symbol->m_pDict : nullptr;
+        const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
+        if (!element || !templ)
+            continue;
+        for (const auto &line : templ->m_objects) {
+            if (line && visit(symbol, element, *line))
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldValue,
@@ -56,59 +74,35 @@ bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldVal
 {
     if (!obj)
         return false;
-    for (CDiagRel *symbol : symbols()) {
-        CDict *element = symbol ? symbol->m_pDict : nullptr;
-        const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
-        if (!element || !templ)
-            continue;
-        for (const auto &line : templ->m_objects) {
-            if (!line)
-                continue;
-            if (line->m_type == CLayTemplObj::SourceOwn) {
-                if (element == obj && (!atr || lineShowsAtr(*line, atr)))
-                    return true;
-                continue;
-            }
-            const std::vector<CObj *> related =
-                SymbolTexts::CollectRelatedObjs(*line, element, this, symbol);
-            const bool reached =
-                contains(related, obj)
-                || std::any_of(related.begin(), related.end(),
-                               [obj](const CObj *rel) { return relationTouches(rel, obj); });
-            if (!atr) {
-                if (reached)
-                    return true;
-            } else if ((reached && lineShowsAtr(*line, atr))
-                       || (reached && conditionMatches(*line, atr, oldValue, newValue))) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return anyTemplateLine(symbols(), [&](CDiagRel *symbol, CDict *element, const CLayTemplObj &line) {
+        if (line.m_type == CLayTemplObj::SourceOwn)
+            return element == obj && (!atr || lineShowsAtr(line, atr));
+        const std::vector<CObj *> related =
+            SymbolTexts::CollectRelatedObjs(line, element, this, symbol);
+        const bool reached =
+            contains(related, obj)
+            || std::any_of(related.begin(), related.end(),
+                           [obj](const CObj *rel) { return relationTouches(rel, obj); });
+        return reached
+               && (!atr || lineShowsAtr(line, atr) || conditionMatches(line, atr, oldValue, newValue));
+    });
 }
 
 void CDiagObj::CollectShownObjs(std::vector<const CObj *> &shown) const
 {
-    for (CDiagRel *symbol : symbols()) {
-        CDict *element = symbol ? symbol->m_pDict : nullptr;
-        const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
-        if (!element || !templ)
-            continue;
-        for (const auto &line : templ->m_objects) {
-            if (!line)
-                continue;
-            if (line->m_type == CLayTemplObj::SourceOwn) {
-                shown.push_back(element);
-                continue;
-            }
-            for (const CObj *related : SymbolTexts::CollectRelatedObjs(*line, element, this, symbol)) {
-                shown.push_back(related);
-                if (const auto *rel = dynamic_cast<const CDictRel *>(related)) {
-                    shown.push_back(rel->m_source);
-                    shown.push_back(rel->m_target);
-                    shown.push_back(rel->m_intermediate);
-                }
+    anyTemplateLine(symbols(), [&](CDiagRel *symbol, CDict *element, const CLayTemplObj &line) {
+        if (line.m_type == CLayTemplObj::SourceOwn) {
+            shown.push_back(element);
+            return false;
+        }
+        for (const CObj *related : SymbolTexts::CollectRelatedObjs(line, element, this, symbol)) {
+            shown.push_back(related);
+            if (const auto *rel = dynamic_cast<const CDictRel *>(related)) {
+                shown.push_back(rel->m_source);
+                shown.push_back(rel->m_target);
+                shown.push_back(rel->m_intermediate);
             }
         }
-    }
+        return false;
+    });
 }

@@ -59,7 +59,7 @@ void CDictButton::keyPressEvent(QKeyEvent *event)
 void CDictButton::nextCheckState()
 {
     // The refusal comes before the check moves, so a refused click shows nothing.
-    m_refused = m_readOnly || (m_beforeClick && !m_beforeClick());
+    m_refused = m_readOnly;
     if (m_refused) {
         if (m_readOnly)
             QApplication::beep();

@@ -26,8 +26,6 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // Enter moves on as Tab does.
     void setEnterMoves(bool moves) { m_enterMoves = moves; }
-    // Asked before a click counts; false leaves the check as it was.
-    void setBeforeClick(std::function<bool()> callback) { m_beforeClick = std::move(callback); }
     // Runs on a click in place of marking the page changed.
     void setOnClick(std::function<void()> callback) { m_onClick = std::move(callback); }
 
@@ -44,7 +42,6 @@ private:
     void onClicked();
 
     const CAtrType *m_atr = nullptr;
-    std::function<bool()> m_beforeClick;
     std::function<void()> m_onClick;
     bool m_required = false;
     bool m_readOnly = false;

@@ -457,7 +457,8 @@ public:
     static void setEditedType(const CObjType *type);
 
     // The selected object of the active view (activeView), else of the
-    // first MDI window behind the active one that has a selection.
+    // newest window behind the active one that has a selection (asked of the
+    // program's windows; alone: none).
     CObj *GetSelectedObj(bool activeView) const;
 
     // The check and analysis messages of the last run, in order.
@@ -553,6 +554,7 @@ private:
     friend class CUndoInfo;
     friend class ProjUndoList; // the list places an object it brings back
     friend class ProjFileIO;   // reads and writes the dates, items and undo state
+    friend class BusyFunctionDeletion; // opens and closes its scope here
 
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
@@ -603,6 +605,8 @@ private:
     bool m_deferDeletions = false;
     std::vector<std::unique_ptr<CObj>> m_pendingDeletions;
     bool m_busy = false;
+    // Open scopes in which the busy function deletes as one of its own steps.
+    int m_busyFunctionDeletions = 0;
     bool m_readOnly = false;
     bool m_stampDates = true;
 

@@ -101,21 +101,25 @@ double shellImportMs(Rows &r)
         if (!out.open(QIODevice::WriteOnly))
             qFatal("no csv");
         for (int i = 1; i <= RowCount; ++i)
-            out.write(QStringLiteral("%1,\"Unit %1; \"\"quoted\"\"\",A short description of unit %1,Remark %1\n")
-                          .arg(i)
-                          .toUtf8());
+            out.write(
+                QStringLiteral(
+                    "%1,\"Unit %1; \"\"quoted\"\"\",A short description of unit %1,Remark %1\n")
+                    .arg(i)
+                    .toUtf8());
     }
     const QString file = r.path("shell.sqlite");
     std::vector<double> times;
     for (int run = 0; run < Runs; ++run) {
         QFile::remove(file);
-        QProcess::execute(QStringLiteral("sqlite3"),
-                          {file, QStringLiteral("CREATE TABLE \"UNIT\" (\"NUMBER\" INTEGER, \"NAME\" TEXT, "
-                                                "\"SHORT_DESC\" TEXT, \"REMARK\" TEXT)")});
+        QProcess::execute(
+            QStringLiteral("sqlite3"),
+            {file, QStringLiteral("CREATE TABLE \"UNIT\" (\"NUMBER\" INTEGER, \"NAME\" TEXT, "
+                                  "\"SHORT_DESC\" TEXT, \"REMARK\" TEXT)")});
         QElapsedTimer timer;
         timer.start();
         if (QProcess::execute(QStringLiteral("sqlite3"),
-                              {file, QStringLiteral(".import --csv %1 UNIT").arg(csv)}) != 0)
+                              {file, QStringLiteral(".import --csv %1 UNIT").arg(csv)})
+            != 0)
             qFatal("sqlite3 failed");
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

@@ -137,8 +137,7 @@ void dragFrame(benchmark::State &state)
     CDiagVw &view = window.view;
     // The first 50 symbols (three rows from the top-left, which is in view)
     // are selected; the drag holds the first by its middle.
-    std::vector<CDiagRelRect *> inView(window.large.rects.begin(),
-                                       window.large.rects.begin() + 50);
+    std::vector<CDiagRelRect *> inView(window.large.rects.begin(), window.large.rects.begin() + 50);
     for (CDiagRelRect *rect : inView)
         view.Select(rect, 0);
     const QPoint start = view.LPtoDP(inView.front()->GetCenter()).toQPoint();
@@ -186,7 +185,10 @@ struct NamedDiagramWindow
         for (int i = 0; flows.size() < 300 && i + Columns < Columns * Rows; ++i)
             flows.emplace_back(i, i + Columns);
         for (size_t f = 0; f < flows.size(); ++f)
-            model << QStringLiteral("relation f%1 FLO a%2 a%3").arg(f).arg(flows[f].first).arg(flows[f].second);
+            model << QStringLiteral("relation f%1 FLO a%2 a%3")
+                         .arg(f)
+                         .arg(flows[f].first)
+                         .arg(flows[f].second);
         QString error;
         if (!builder.build(model.join(QLatin1Char('\n')), &error))
             qFatal("%s", qPrintable(error));
@@ -208,7 +210,10 @@ struct NamedDiagramWindow
                           .arg(RectH);
         }
         for (size_t f = 0; f < flows.size(); ++f)
-            shapes << QStringLiteral("line l%1 fdi S93 f%1 s%2 s%3").arg(f).arg(flows[f].first).arg(flows[f].second);
+            shapes << QStringLiteral("line l%1 fdi S93 f%1 s%2 s%3")
+                          .arg(f)
+                          .arg(flows[f].first)
+                          .arg(flows[f].second);
         if (!builder.build(shapes.join(QLatin1Char('\n')), &error))
             qFatal("%s", qPrintable(error));
         diagram->m_zoom = zoom;

@@ -8,7 +8,6 @@
 
 #include "OneTypeProject.h"
 
-
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -33,9 +32,10 @@ struct Project
         const QByteArray filler(150, 'x');
         for (const auto &obj : doc.GetObjList()) {
             auto *unit = static_cast<CDictObj *>(obj.get());
-            const QByteArray shown = unit->m_number % 2 ? "Stale name" : HtmlEscape(unit->m_name).toUtf8();
-            html += "<p>" + filler + " <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"" +
-                    QByteArray::number(unit->m_number) + "\">" + shown + "</zun:atr></p>\n";
+            const QByteArray shown =
+                unit->m_number % 2 ? "Stale name" : HtmlEscape(unit->m_name).toUtf8();
+            html += "<p>" + filler + " <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\""
+                    + QByteArray::number(unit->m_number) + "\">" + shown + "</zun:atr></p>\n";
         }
         html += "</body></html>\n";
         page = html;

@@ -219,7 +219,8 @@ Figures measure(int objects, const QString &folder, bool hub = true)
     CDictRelType *flow = nullptr;
     if (a) {
         for (const CDictRel *rel : a->m_outgoing) {
-            if (rel->m_type && rel->m_target && rel->m_target->GetName().startsWith(QLatin1String("Activity")))
+            if (rel->m_type && rel->m_target
+                && rel->m_target->GetName().startsWith(QLatin1String("Activity")))
                 flow = dynamic_cast<CDictRelType *>(rel->m_type);
         }
     }
@@ -338,15 +339,16 @@ int main(int argc, char **argv)
     std::sort(withoutHub.begin(), withoutHub.end());
     const double hubOpen = withHub[withHub.size() / 2];
     const double noHubOpen = withoutHub[withoutHub.size() / 2];
-    std::printf("\n%d objects without the hub: open %.3f ms, with it %.3f ms (%+.1f %%; limit +10 %%)\n",
-                largest, noHubOpen, hubOpen, 100.0 * (hubOpen / noHubOpen - 1.0));
+    std::printf(
+        "\n%d objects without the hub: open %.3f ms, with it %.3f ms (%+.1f %%; limit +10 %%)\n",
+        largest, noHubOpen, hubOpen, 100.0 * (hubOpen / noHubOpen - 1.0));
     if (sizes.size() > 1) {
         std::printf("\ngrowth exponent between sizes (1: linear; limit 1.1)\n");
         for (size_t i = 1; i < sizes.size(); ++i) {
             const double size = std::log(double(sizes[i]) / sizes[i - 1]);
             std::printf("  %d -> %d:", sizes[i - 1], sizes[i]);
-            for (const char *step : {"build", "open", "save", "attribute change (model)",
-                                     "new relation (model)"}) {
+            for (const char *step :
+                 {"build", "open", "save", "attribute change (model)", "new relation (model)"}) {
                 const double ratio = all[i][step] / std::max(all[i - 1][step], 1e-6);
                 std::printf("  %s %.2f", step, std::log(ratio) / size);
             }

@@ -42,7 +42,8 @@ inline std::unique_ptr<TypeDictionaryScope> installProgramDictionary()
     DictFile::Contents dict;
     QString error;
     const QString dictPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Obj.zun");
-    if (DictFile::readFile(dictPath, [](uint32_t) { return true; }, &dict, &error)
+    if (DictFile::readFile(
+            dictPath, [](uint32_t) { return true; }, &dict, &error)
         != DictFile::Status::Ok) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(dictPath), qPrintable(error));
         return nullptr;

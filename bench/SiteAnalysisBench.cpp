@@ -59,8 +59,8 @@ struct ExportedSite
         registerDiagramClasses();
         registerViewsClasses();
         DictFile::Contents dict;
-        if (DictFile::readFile(BinDir + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict,
-                               &error)
+        if (DictFile::readFile(
+                BinDir + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict, &error)
             != DictFile::Status::Ok)
             return;
         scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
@@ -72,7 +72,8 @@ struct ExportedSite
             doc.reset();
             return;
         }
-        ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR) + QStringLiteral("/res/templates"));
+        ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR)
+                                     + QStringLiteral("/res/templates"));
         COutputBar::install(&bar);
         const QString root = dir.filePath(QStringLiteral("site"));
         CDlgNewSite::CreateSiteFolders(root);

@@ -79,7 +79,8 @@ QString projectFile(QString *error)
     source.close();
     std::fputs("Generating the project (once)...\n", stderr);
     QProcess zundemo;
-    zundemo.start(BinDir + QStringLiteral("/zundemo"), {QStringLiteral("build"), source.fileName(), path});
+    zundemo.start(BinDir + QStringLiteral("/zundemo"),
+                  {QStringLiteral("build"), source.fileName(), path});
     if (!zundemo.waitForFinished(-1) || zundemo.exitCode() != 0) {
         *error = QString::fromLocal8Bit(zundemo.readAllStandardError());
         return QString();
@@ -102,8 +103,8 @@ struct Site
         registerDiagramClasses();
         registerViewsClasses();
         DictFile::Contents dict;
-        if (DictFile::readFile(BinDir + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict,
-                               &error)
+        if (DictFile::readFile(
+                BinDir + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict, &error)
             != DictFile::Status::Ok)
             return;
         scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
@@ -115,7 +116,8 @@ struct Site
             doc.reset();
             return;
         }
-        ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR) + QStringLiteral("/res/templates"));
+        ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR)
+                                     + QStringLiteral("/res/templates"));
         COutputBar::install(&bar);
         const QString root = dir.filePath(QStringLiteral("site"));
         CDlgNewSite::CreateSiteFolders(root);
@@ -147,8 +149,9 @@ void BM_SiteExportHtml(benchmark::State &state)
         if (!ExportHtmlXml(request))
             state.SkipWithError("the export failed");
     }
-    state.counters["objects/s"] = benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["objects/s"] =
+        benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SiteExportHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -134,13 +134,15 @@ void BM_PythonCsv(benchmark::State &state)
     double readRate = 0;
     for (auto _ : state) {
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), script, r.path("python.csv"), QString::number(RowCount)});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), script, r.path("python.csv"), QString::number(RowCount)});
         if (!python.waitForFinished(120000) || python.exitCode() != 0) {
             state.SkipWithError("python3 failed");
             return;
         }
-        const QStringList rates = QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char(' '));
+        const QStringList rates =
+            QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char(' '));
         writeRate = rates.value(0).toDouble();
         readRate = rates.value(1).toDouble();
     }

@@ -7,7 +7,13 @@
 // the installed help service (HelpService.h); without one it does nothing.
 namespace AppHelp {
 // The framework's help commands as the callers pass them.
-enum Command : unsigned { Context = 1, Quit = 2, Index = 3, HelpOnHelp = 4, Finder = 11 };
+enum Command : unsigned {
+    Context = 1,
+    Quit = 2,
+    Index = 3,
+    HelpOnHelp = 4,
+    Finder = 11
+};
 
 void WinHelp(uint32_t data, unsigned command);
 } // namespace AppHelp

@@ -3,10 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-CCheckListBoxNot::CCheckListBoxNot(QWidget *parent)
-    : QListWidget(parent)
-{
-}
+CCheckListBoxNot::CCheckListBoxNot(QWidget *parent) : QListWidget(parent) {}
 
 QListWidgetItem *CCheckListBoxNot::addCheckItem(const QString &text, bool checked)
 {

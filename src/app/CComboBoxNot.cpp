@@ -1,7 +1,6 @@
 #include "CComboBoxNot.h"
 
-CComboBoxNot::CComboBoxNot(QWidget *parent)
-    : QComboBox(parent)
+CComboBoxNot::CComboBoxNot(QWidget *parent) : QComboBox(parent)
 {
     // Only the user's choices notify: programmatic changes are the owner's own.
     connect(this, &QComboBox::activated, this, [this] { selectionNotified(); });

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 
-
 // A combo box that tells its owner once per real change of its selection by
 // the user, however many notifications the change brings.
 class CComboBoxNot : public QComboBox

@@ -10,8 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-CDlgGen::CDlgGen(int templateId, QWidget *parent)
-    : QDialog(parent), m_templateId(templateId)
+CDlgGen::CDlgGen(int templateId, QWidget *parent) : QDialog(parent), m_templateId(templateId)
 {
     setProperty("templateId", templateId);
 }

@@ -16,7 +16,10 @@ class CDlgGen : public QDialog
     Q_OBJECT
 
 public:
-    enum : int { IdHelp = 1127, HelpCommand = 3 };
+    enum : int {
+        IdHelp = 1127,
+        HelpCommand = 3
+    };
 
     CDlgGen(int templateId, QWidget *parent = nullptr);
 

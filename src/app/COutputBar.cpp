@@ -16,10 +16,7 @@ bool typeKnown(int type)
 }
 } // namespace
 
-COutputBar::COutputBar(OutputBarHost *host)
-    : m_host(host), m_caption(progressText())
-{
-}
+COutputBar::COutputBar(OutputBarHost *host) : m_host(host), m_caption(progressText()) {}
 
 COutputBar::~COutputBar()
 {
@@ -89,8 +86,8 @@ bool COutputBar::BeginLog(bool paneOn, bool logOn, const QString &logPath)
         m_log.setFileName(logPath);
         if (logPath.isEmpty()
             || !m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            const QString reason = logPath.isEmpty() ? QStringLiteral("no file name")
-                                                     : m_log.errorString();
+            const QString reason =
+                logPath.isEmpty() ? QStringLiteral("no file name") : m_log.errorString();
             Prompt::current().messageBox(QStringLiteral("Creation of logfile '") + logPath
                                              + QStringLiteral("' did not succeed! Error: ")
                                              + reason,

@@ -58,8 +58,14 @@ struct BusyOptions
 class COutputBar
 {
 public:
-    enum State { Started = 1, Running = 2, Idle = 3 };
-    enum : unsigned { IdsProgress = 8216 };
+    enum State {
+        Started = 1,
+        Running = 2,
+        Idle = 3
+    };
+    enum : unsigned {
+        IdsProgress = 8216
+    };
 
     // host is not owned and may be set later.
     explicit COutputBar(OutputBarHost *host = nullptr);

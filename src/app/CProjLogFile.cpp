@@ -46,8 +46,8 @@ bool CProjLogFile::CreateLog(const QString &path)
         SaveFile::syncFolderOf(path);
     if (!ok) {
         m_file.close();
-        Prompt::current().messageBox(QStringLiteral("Can't create file %1!").arg(path),
-                                     MsgBox::Ok, 0);
+        Prompt::current().messageBox(QStringLiteral("Can't create file %1!").arg(path), MsgBox::Ok,
+                                     0);
         return false;
     }
     return true;

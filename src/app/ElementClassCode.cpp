@@ -13,7 +13,7 @@ struct ClassCode
 
 // Subclasses before their bases.
 constexpr ClassCode classCodes[] = {
-    {"CProjDoc", 10},   {"CDiagObj", 2},    {"CMatObj", 11},
+    {"CProjDoc", 10},    {"CDiagObj", 2},     {"CMatObj", 11},
     {"CDiagRelRect", 7}, {"CDiagRelLine", 8}, {"CDiagRelOle", 9},
     {"CDiagRelCol", 12}, {"CDiagRelSim", 13}, {"CDiagRel", 3},
 };

@@ -36,7 +36,8 @@ QString GetCommDlgErrorText(uint32_t code)
     case 11:
         return QStringLiteral("CDERR_NOHOOK");
     case 4098:
-        return QStringLiteral("Failed to parse the strings in the [devices] section of the WIN.INI file!");
+        return QStringLiteral(
+            "Failed to parse the strings in the [devices] section of the WIN.INI file!");
     case 4099:
         return QStringLiteral("PDERR_RETDEFFAILURE");
     case 4100:

@@ -7,7 +7,8 @@ bool IsVersionTextAtLeast(const QString &versionText, int a, int b, int c, int d
 {
     if (version)
         version->clear();
-    static const QRegularExpression form(QStringLiteral("^(\\d+)(?:[.,](\\d+))?(?:[.,](\\d+))?(?:[.,](\\d+))?"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d+)(?:[.,](\\d+))?(?:[.,](\\d+))?(?:[.,](\\d+))?"));
     const QRegularExpressionMatch m = form.match(versionText);
     if (!m.hasMatch())
         return false;
@@ -18,7 +19,8 @@ bool IsVersionTextAtLeast(const QString &versionText, int a, int b, int c, int d
         have[i] = ok ? v : 0;
     }
     if (version)
-        *version = QStringLiteral("%1,%2,%3,%4").arg(have[0]).arg(have[1]).arg(have[2]).arg(have[3]);
+        *version =
+            QStringLiteral("%1,%2,%3,%4").arg(have[0]).arg(have[1]).arg(have[2]).arg(have[3]);
     const int want[4] = {a, b, c, d};
     for (int i = 0; i < 4; ++i) {
         if (have[i] != want[i])

@@ -14,5 +14,4 @@ bool IsFileVersionAtLeast(const QString &file, int a, int b, int c, int d, QStri
 
 // The same test on a version text of up to four numbers separated by "." or
 // ","; false when the text holds no number.
-bool IsVersionTextAtLeast(const QString &versionText, int a, int b, int c, int d,
-                          QString *version);
+bool IsVersionTextAtLeast(const QString &versionText, int a, int b, int c, int d, QString *version);

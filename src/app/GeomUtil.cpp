@@ -26,8 +26,8 @@ bool IntersectRectIncl(const Rect &a, const Rect &b, Rect *out)
 {
     const Rect na = NormalizeLogRect(a);
     const Rect nb = NormalizeLogRect(b);
-    const Rect r(std::max(na.left, nb.left), std::min(na.top, nb.top),
-                 std::min(na.right, nb.right), std::max(na.bottom, nb.bottom));
+    const Rect r(std::max(na.left, nb.left), std::min(na.top, nb.top), std::min(na.right, nb.right),
+                 std::max(na.bottom, nb.bottom));
     const bool meet = r.left <= r.right && r.bottom <= r.top;
     if (out)
         *out = meet ? r : Rect();

@@ -7,7 +7,6 @@
 #include <Prompt.h>
 #include <Win1252.h>
 
-
 #include <memory>
 
 using LittleEndian::append16;
@@ -15,8 +14,7 @@ using LittleEndian::append32;
 using LittleEndian::read16;
 using LittleEndian::read32;
 
-HelpFile::HelpFile(const QByteArray &image)
-    : m_image(image)
+HelpFile::HelpFile(const QByteArray &image) : m_image(image)
 {
     if (m_image.size() >= 8) {
         m_version = read32(m_image, 0);
@@ -95,7 +93,8 @@ bool LoadHelpFile(const QString &path, uint32_t version, bool quiet)
         const QString text =
             QStringLiteral("The version of the messagefile (%1; version %2) does not correspond "
                            "to the applicationversion (%3)!")
-                .arg(path, VersionToString(int32_t(help->version())), VersionToString(int32_t(version)));
+                .arg(path, VersionToString(int32_t(help->version())),
+                     VersionToString(int32_t(version)));
         Prompt::current().messageBox(text, MsgBox::Help | MsgBox::IconError, 2);
         return false;
     }

@@ -13,11 +13,21 @@ QString HtmlEscape(const QString &text)
     // toUcs4 turns a lone surrogate into U+FFFD already.
     for (const char32_t c : text.toUcs4()) {
         switch (c) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
         default:
             if (isXmlChar(c))
                 out += QString::fromUcs4(&c, 1);

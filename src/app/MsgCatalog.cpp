@@ -7,8 +7,7 @@ using LittleEndian::append32;
 using LittleEndian::read16;
 using LittleEndian::read32;
 
-MsgCatalog::MsgCatalog(const QByteArray &image)
-    : m_image(image)
+MsgCatalog::MsgCatalog(const QByteArray &image) : m_image(image)
 {
     const qint64 size = m_image.size();
     if (size >= 4)

@@ -23,7 +23,12 @@
 class MsgCatalog
 {
 public:
-    enum Type : uint8_t { Success = 0, Info = 1, Warning = 2, Error = 3 };
+    enum Type : uint8_t {
+        Success = 0,
+        Info = 1,
+        Warning = 2,
+        Error = 3
+    };
 
     struct Record
     {

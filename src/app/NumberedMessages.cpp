@@ -10,7 +10,6 @@
 #include <Prompt.h>
 #include <Win1252.h>
 
-
 #include <memory>
 
 namespace {
@@ -162,7 +161,8 @@ int ShowPendingMsgEx(unsigned style, bool repaint)
     if (s.number == 0)
         return 0;
     if (s.type >= MsgCatalog::Warning && s.boxes) {
-        const unsigned icon = s.type == MsgCatalog::Warning ? MsgBox::IconWarning : MsgBox::IconError;
+        const unsigned icon =
+            s.type == MsgCatalog::Warning ? MsgBox::IconWarning : MsgBox::IconError;
         return Prompt::current().messageBox(s.prefix + QLatin1Char('\n') + s.text,
                                             style | MsgBox::Help | icon, 2);
     }

@@ -138,8 +138,7 @@ bool MakeRelativePath(QString *path, const QString &base)
             const int end = at + int(b.size());
             const bool startOk = at == 0 || p.at(at - 1) == QLatin1Char('/');
             const bool baseEndsAtSlash = b.endsWith(QLatin1Char('/'));
-            const bool endOk = baseEndsAtSlash || end == p.size()
-                               || p.at(end) == QLatin1Char('/');
+            const bool endOk = baseEndsAtSlash || end == p.size() || p.at(end) == QLatin1Char('/');
             if (startOk && endOk) {
                 QString rest = p.mid(end);
                 if (rest.startsWith(QLatin1Char('/')))

@@ -22,15 +22,42 @@ Folders &folders()
 }
 } // namespace
 
-QString ProgramFolders::home() { return folders().home; }
-QString ProgramFolders::dictionary() { return folders().dictionary; }
-QString ProgramFolders::templates() { return folders().templates; }
-QString ProgramFolders::projects() { return folders().projects; }
-void ProgramFolders::setHome(const QString &folder) { folders().home = folder; }
-void ProgramFolders::setDictionary(const QString &folder) { folders().dictionary = folder; }
-void ProgramFolders::setTemplates(const QString &folder) { folders().templates = folder; }
-void ProgramFolders::setProjects(const QString &folder) { folders().projects = folder; }
-void ProgramFolders::reset() { folders() = Folders(); }
+QString ProgramFolders::home()
+{
+    return folders().home;
+}
+QString ProgramFolders::dictionary()
+{
+    return folders().dictionary;
+}
+QString ProgramFolders::templates()
+{
+    return folders().templates;
+}
+QString ProgramFolders::projects()
+{
+    return folders().projects;
+}
+void ProgramFolders::setHome(const QString &folder)
+{
+    folders().home = folder;
+}
+void ProgramFolders::setDictionary(const QString &folder)
+{
+    folders().dictionary = folder;
+}
+void ProgramFolders::setTemplates(const QString &folder)
+{
+    folders().templates = folder;
+}
+void ProgramFolders::setProjects(const QString &folder)
+{
+    folders().projects = folder;
+}
+void ProgramFolders::reset()
+{
+    folders() = Folders();
+}
 
 QString ProgramFolders::folder(int kind, int language)
 {
@@ -49,7 +76,8 @@ QString ProgramFolders::folder(int kind, int language)
         // running copy: logs and scratch files go to the user's own cache.
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         // Made on first use: a new user has no cache yet.
-        const QString temp = JoinPath(cache.isEmpty() ? QDir::tempPath() : cache, QStringLiteral("temp"));
+        const QString temp =
+            JoinPath(cache.isEmpty() ? QDir::tempPath() : cache, QStringLiteral("temp"));
         QDir().mkpath(temp);
         return temp;
     }
@@ -74,7 +102,8 @@ QString ProgramFolders::homeFromModule(const QString &modulePath)
             break;
         }
     }
-    return folder.isEmpty() && modulePath.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : folder;
+    return folder.isEmpty() && modulePath.startsWith(QLatin1Char('/')) ? QStringLiteral("/")
+                                                                       : folder;
 }
 
 bool FindFileInFolder(int kind, const QString &name, QString *path)
@@ -87,7 +116,8 @@ bool FindFileInFolder(int kind, const QString &name, QString *path)
         return false;
     const QString cleanFolder = QDir::cleanPath(folder);
     const QString cleanPath = QDir::cleanPath(joined);
-    if (!cleanPath.startsWith(cleanFolder == QLatin1String("/") ? cleanFolder : cleanFolder + QLatin1Char('/')))
+    if (!cleanPath.startsWith(cleanFolder == QLatin1String("/") ? cleanFolder
+                                                                : cleanFolder + QLatin1Char('/')))
         return false;
     return QFileInfo::exists(cleanPath);
 }

@@ -11,13 +11,13 @@ class ProgramFolders
 public:
     // Folder kinds of folder().
     enum Kind {
-        Bin = 1,          // home + "/bin"
-        HtmlHelp = 2,     // home + "/htmlhelp"
-        Templates = 3,    // the application template folder
-        DataFile = 4,     // home + "/datafile"
-        Temp = 6,         // the user's cache folder + "/temp", made when asked for
+        Bin = 1,           // home + "/bin"
+        HtmlHelp = 2,      // home + "/htmlhelp"
+        Templates = 3,     // the application template folder
+        DataFile = 4,      // home + "/datafile"
+        Temp = 6,          // the user's cache folder + "/temp", made when asked for
         TemplatesLang = 8, // template folder + "/" + language folder
-        Dictionary = 9,   // the dictionary definition folder
+        Dictionary = 9,    // the dictionary definition folder
     };
 
     static QString home();

@@ -20,7 +20,8 @@ static bool copyTree(const QString &source, const QString &target, QString *erro
     const QFileInfo info(source);
     if (info.isSymLink() || !info.isDir()) {
         if (!QFile::copy(source, target))
-            return fail(errorMessage, QStringLiteral("Cannot copy '%1' to '%2'!").arg(source, target));
+            return fail(errorMessage,
+                        QStringLiteral("Cannot copy '%1' to '%2'!").arg(source, target));
         return true;
     }
     if (!QDir().mkpath(target))
@@ -52,8 +53,9 @@ static QString freeCopyName(const QString &folder, const QString &name)
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
     for (int n = 1;; ++n) {
-        const QString candidate = n == 1 ? QStringLiteral("%1 (copy)%2").arg(base, ext)
-                                         : QStringLiteral("%1 (copy %2)%3").arg(base).arg(n).arg(ext);
+        const QString candidate = n == 1
+                                      ? QStringLiteral("%1 (copy)%2").arg(base, ext)
+                                      : QStringLiteral("%1 (copy %2)%3").arg(base).arg(n).arg(ext);
         const QString path = JoinPath(folder, candidate);
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return path;
@@ -68,7 +70,8 @@ static bool transfer(FileOp op, const QString &source, const QString &destinatio
         return fail(errorMessage, QStringLiteral("'%1' does not exist!").arg(source));
     const QString name = info.fileName();
     QString target = JoinPath(destination, name);
-    if (QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(QFileInfo(target).absoluteFilePath())) {
+    if (QDir::cleanPath(info.absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(target).absoluteFilePath())) {
         if (op == FileOp::Move)
             return true; // already there
         target = freeCopyName(destination, name);
@@ -106,25 +109,29 @@ bool ShellFileOp(FileOp op, const QStringList &sources, const QString &destinati
     case FileOp::Delete:
         for (const QString &source : sources) {
             if (!QFile::moveToTrash(source))
-                return fail(errorMessage, QStringLiteral("Cannot move '%1' to the trash!").arg(source));
+                return fail(errorMessage,
+                            QStringLiteral("Cannot move '%1' to the trash!").arg(source));
         }
         return true;
     case FileOp::Rename:
         if (QFileInfo::exists(destination))
             return fail(errorMessage, QStringLiteral("'%1' already exists!").arg(destination));
         if (!QFile::rename(sources.first(), destination))
-            return fail(errorMessage,
-                        QStringLiteral("Cannot rename '%1' to '%2'!").arg(sources.first(), destination));
+            return fail(
+                errorMessage,
+                QStringLiteral("Cannot rename '%1' to '%2'!").arg(sources.first(), destination));
         return true;
     case FileOp::Move:
     case FileOp::Copy: {
         if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
-            return fail(errorMessage, QStringLiteral("Cannot create folder '%1'!").arg(destination));
+            return fail(errorMessage,
+                        QStringLiteral("Cannot create folder '%1'!").arg(destination));
         QString firstFolder;
         SplitPath(sources.first(), &firstFolder, nullptr);
-        const bool renameOnCollision = op == FileOp::Copy
+        const bool renameOnCollision =
+            op == FileOp::Copy
             && QDir::cleanPath(QFileInfo(firstFolder).absoluteFilePath())
-                == QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+                   == QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
         for (const QString &source : sources) {
             if (!transfer(op, source, destination, renameOnCollision, errorMessage))
                 return false;

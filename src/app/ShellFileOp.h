@@ -6,7 +6,12 @@
 // File operations on lists of files and folders, as the desktop's file manager
 // does them: folders are copied, moved and deleted with everything below
 // them, and a delete moves to the desktop's trash so that it can be undone.
-enum class FileOp { Move = 1, Copy = 2, Delete = 3, Rename = 4 };
+enum class FileOp {
+    Move = 1,
+    Copy = 2,
+    Delete = 3,
+    Rename = 4
+};
 
 // Move and Copy put every source into the destination folder under its own
 // name; a copy into the folder that holds its first source takes a new name

@@ -8,7 +8,7 @@ static const QString Dots = QStringLiteral("...");
 
 // The longest length below limit (at least 1) whose leading part passes; 0 when
 // none does. Lengths that would split a surrogate pair are not tried.
-template<typename Fits>
+template <typename Fits>
 static qsizetype longestFitting(const QString &text, qsizetype limit, Fits fits)
 {
     auto valid = [&](qsizetype n) { return n < text.size() && !text[n].isLowSurrogate(); };

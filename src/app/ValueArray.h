@@ -12,7 +12,12 @@
 class ValueArray
 {
 public:
-    enum class SlotKind : uint8_t { Empty, Long, Float, Text };
+    enum class SlotKind : uint8_t {
+        Empty,
+        Long,
+        Float,
+        Text
+    };
 
     ValueArray() = default;
     explicit ValueArray(qsizetype size) : m_slots(size) {}

@@ -96,14 +96,30 @@ void VarToLong(const Variant &var, int32_t &value)
 {
     switch (var.type()) {
     case VT_EMPTY:
-    case VT_NULL: value = 0; break;
-    case VT_I2: value = var.shortValue(); break;
-    case VT_I4: value = var.longValue(); break;
-    case VT_R4: value = truncateToLong(var.floatValue()); break;
-    case VT_R8: value = truncateToLong(var.doubleValue()); break;
-    case VT_BSTR: value = TextToLong(var.stringValue()); break;
-    case VT_BOOL: value = var.boolValue() ? 1 : 0; break;
-    case VT_UI1: value = var.byteValue(); break;
+    case VT_NULL:
+        value = 0;
+        break;
+    case VT_I2:
+        value = var.shortValue();
+        break;
+    case VT_I4:
+        value = var.longValue();
+        break;
+    case VT_R4:
+        value = truncateToLong(var.floatValue());
+        break;
+    case VT_R8:
+        value = truncateToLong(var.doubleValue());
+        break;
+    case VT_BSTR:
+        value = TextToLong(var.stringValue());
+        break;
+    case VT_BOOL:
+        value = var.boolValue() ? 1 : 0;
+        break;
+    case VT_UI1:
+        value = var.byteValue();
+        break;
     default:
         reportUndefinedType("Long", var.type());
         value = 0;
@@ -115,13 +131,27 @@ void VarToDouble(const Variant &var, double &value)
 {
     switch (var.type()) {
     case VT_EMPTY:
-    case VT_NULL: value = 0.0; break;
-    case VT_I2: value = var.shortValue(); break;
-    case VT_I4: value = var.longValue(); break;
-    case VT_R4: value = var.floatValue(); break;
-    case VT_R8: value = var.doubleValue(); break;
-    case VT_UI1: value = var.byteValue(); break;
-    case VT_BSTR: value = TextToDouble(var.stringValue()); break;
+    case VT_NULL:
+        value = 0.0;
+        break;
+    case VT_I2:
+        value = var.shortValue();
+        break;
+    case VT_I4:
+        value = var.longValue();
+        break;
+    case VT_R4:
+        value = var.floatValue();
+        break;
+    case VT_R8:
+        value = var.doubleValue();
+        break;
+    case VT_UI1:
+        value = var.byteValue();
+        break;
+    case VT_BSTR:
+        value = TextToDouble(var.stringValue());
+        break;
     default:
         reportUndefinedType("Double", var.type());
         value = 0.0;
@@ -159,24 +189,38 @@ void VarToStr(const Variant &var, QString &text, bool /*ansi*/)
 {
     switch (var.type()) {
     case VT_EMPTY:
-    case VT_NULL: text.clear(); break;
-    case VT_I2: text = QString::number(var.shortValue()); break;
-    case VT_I4: text = QString::number(var.longValue()); break;
-    case VT_R4: text = formatDouble(var.floatValue(), std::chars_format::general, 6); break;
-    case VT_R8: text = formatDouble(var.doubleValue(), std::chars_format::general, 15); break;
+    case VT_NULL:
+        text.clear();
+        break;
+    case VT_I2:
+        text = QString::number(var.shortValue());
+        break;
+    case VT_I4:
+        text = QString::number(var.longValue());
+        break;
+    case VT_R4:
+        text = formatDouble(var.floatValue(), std::chars_format::general, 6);
+        break;
+    case VT_R8:
+        text = formatDouble(var.doubleValue(), std::chars_format::general, 15);
+        break;
     case VT_CY:
         text = formatDouble(double(var.currencyValue()) * 0.0001, std::chars_format::fixed, 2);
         break;
-    case VT_DATE: text = OleDate(var.dateValue()).toLocaleText(); break;
+    case VT_DATE:
+        text = OleDate(var.dateValue()).toLocaleText();
+        break;
     case VT_BSTR:
         text = var.stringValue();
         if (text.isNull())
             text = QLatin1String("");
         break;
-    case VT_BOOL: text = var.boolValue() ? QStringLiteral("1") : QStringLiteral("0"); break;
+    case VT_BOOL:
+        text = var.boolValue() ? QStringLiteral("1") : QStringLiteral("0");
+        break;
     case VT_UI1:
         text = QStringLiteral("0x")
-            + QString::number(var.byteValue(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+               + QString::number(var.byteValue(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
         break;
     default:
         reportUndefinedType("String", var.type());
@@ -247,15 +291,29 @@ bool ArrayItemToVar(int kind, bool isFloat, int index, const ValueArray &array, 
 void StrToVar(const QString &text, Variant &var)
 {
     switch (var.type()) {
-    case VT_I2: var = Variant::fromShort(int16_t(TextToLong(text))); break;
-    case VT_I4: var = Variant::fromLong(TextToLong(text)); break;
-    case VT_R4: var = Variant::fromFloat(float(TextToDouble(text))); break;
-    case VT_R8: var = Variant::fromDouble(TextToDouble(text)); break;
-    case VT_BOOL: var = Variant::fromBool(text != QLatin1String("0")); break;
-    case VT_UI1: var = Variant::fromByte(uint8_t(TextToLong(text))); break;
+    case VT_I2:
+        var = Variant::fromShort(int16_t(TextToLong(text)));
+        break;
+    case VT_I4:
+        var = Variant::fromLong(TextToLong(text));
+        break;
+    case VT_R4:
+        var = Variant::fromFloat(float(TextToDouble(text)));
+        break;
+    case VT_R8:
+        var = Variant::fromDouble(TextToDouble(text));
+        break;
+    case VT_BOOL:
+        var = Variant::fromBool(text != QLatin1String("0"));
+        break;
+    case VT_UI1:
+        var = Variant::fromByte(uint8_t(TextToLong(text)));
+        break;
     case VT_BSTR:
     case VT_EMPTY:
-    case VT_NULL: var = Variant::fromString(text); break;
+    case VT_NULL:
+        var = Variant::fromString(text);
+        break;
     default:
         reportUndefined(QStringLiteral("XToVar: Undefined type"));
         var = Variant::fromString(text);
@@ -266,16 +324,30 @@ void StrToVar(const QString &text, Variant &var)
 void LongToVar(int32_t value, Variant &var)
 {
     switch (var.type()) {
-    case VT_I2: var = Variant::fromShort(int16_t(value)); break;
+    case VT_I2:
+        var = Variant::fromShort(int16_t(value));
+        break;
     // Any non-zero value is true; the low 16 bits alone would make 65536 false.
-    case VT_BOOL: var = Variant::fromBool(value != 0); break;
-    case VT_R4: var = Variant::fromFloat(float(value)); break;
-    case VT_R8: var = Variant::fromDouble(value); break;
-    case VT_BSTR: var = Variant::fromString(QString::number(value)); break;
-    case VT_UI1: var = Variant::fromByte(uint8_t(value)); break;
+    case VT_BOOL:
+        var = Variant::fromBool(value != 0);
+        break;
+    case VT_R4:
+        var = Variant::fromFloat(float(value));
+        break;
+    case VT_R8:
+        var = Variant::fromDouble(value);
+        break;
+    case VT_BSTR:
+        var = Variant::fromString(QString::number(value));
+        break;
+    case VT_UI1:
+        var = Variant::fromByte(uint8_t(value));
+        break;
     case VT_I4:
     case VT_EMPTY:
-    case VT_NULL: var = Variant::fromLong(value); break;
+    case VT_NULL:
+        var = Variant::fromLong(value);
+        break;
     default:
         reportUndefined(QStringLiteral("XToVar - long: Undefined type"));
         var = Variant::fromLong(value);

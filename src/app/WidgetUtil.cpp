@@ -25,8 +25,7 @@ void LogFontToCharFormat(const QFont &font, QTextCharFormat &format)
     format.setVerticalAlignment(QTextCharFormat::AlignNormal);
 }
 
-void DrawIconAtDlgItem(QPainter &painter, const QWidget *dialog, int controlId,
-                       const QImage &strip)
+void DrawIconAtDlgItem(QPainter &painter, const QWidget *dialog, int controlId, const QImage &strip)
 {
     const QWidget *control = GetDlgItem(dialog, controlId);
     if (!control || strip.isNull())

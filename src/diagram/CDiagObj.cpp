@@ -59,7 +59,8 @@ CDiagObj::CDiagObj(CProjDoc *doc, CObjType *type, const QString &name, int viewH
     m_backColour = SwapRgb(uint32_t(TypeDefaultLong(type, AtrId::BackColor)));
     // The type keeps its default size in 1/720 inch already; only what the
     // user types is in the display unit.
-    SetSize(Size(limitedSize(TypeDefaultLong(type, AtrId::Width)), limitedSize(TypeDefaultLong(type, AtrId::Height))));
+    SetSize(Size(limitedSize(TypeDefaultLong(type, AtrId::Width)),
+                 limitedSize(TypeDefaultLong(type, AtrId::Height))));
     m_rulerTop = TypeDefaultLong(type, AtrId::RulerTop);
     m_rulerLeft = TypeDefaultLong(type, AtrId::RulerLeft);
     m_showGrid = TypeDefaultLong(type, AtrId::ShowGrid);
@@ -78,8 +79,9 @@ void CDiagObj::setRoot(CDictObj *root)
     }
     m_root = root;
     m_rootId = root ? root->id() : 0;
-    if (root && std::find(root->m_rootedViews.begin(), root->m_rootedViews.end(), this)
-                    == root->m_rootedViews.end())
+    if (root
+        && std::find(root->m_rootedViews.begin(), root->m_rootedViews.end(), this)
+               == root->m_rootedViews.end())
         root->m_rootedViews.push_back(this);
 }
 
@@ -101,8 +103,8 @@ void CDiagObj::serializeFields(Archive &ar, bool versioned, uint32_t schema)
            << m_backColour;
         m_pen1.write(ar);
         m_pen2.write(ar);
-        ar << m_unit << m_gridLines << m_zoom << (m_root ? m_root->id() : m_rootId)
-           << drawTechId() << int32_t(m_size.cx) << int32_t(m_size.cy);
+        ar << m_unit << m_gridLines << m_zoom << (m_root ? m_root->id() : m_rootId) << drawTechId()
+           << int32_t(m_size.cx) << int32_t(m_size.cy);
         return;
     }
     ar >> m_showGrid >> m_pageLines >> m_rulerLeft >> m_rulerTop >> m_snapToGrid >> m_backColour;
@@ -135,8 +137,13 @@ void CDiagObj::reportCorrectedSize(const Size &stored) const
     const QString text =
         QStringLiteral("Diagram \"%1\": the stored size %2 x %3 lies outside %4..%5 "
                        "(1/720 inch) and was corrected to %6 x %7.")
-            .arg(m_name).arg(stored.cx).arg(stored.cy).arg(MinDiagramSize).arg(MaxDiagramSize)
-            .arg(m_size.cx).arg(m_size.cy);
+            .arg(m_name)
+            .arg(stored.cx)
+            .arg(stored.cy)
+            .arg(MinDiagramSize)
+            .arg(MaxDiagramSize)
+            .arg(m_size.cx)
+            .arg(m_size.cy);
     if (bar->host())
         bar->host()->showBar();
     bar->AddLine(text, 2);
@@ -288,15 +295,33 @@ int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     int32_t *field = nullptr;
     uint32_t *colour = nullptr;
     switch (atr ? atr->m_id : 0) {
-    case AtrId::RulerTop: field = &m_rulerTop; break;
-    case AtrId::ShowGrid: field = &m_showGrid; break;
-    case AtrId::GridLines: field = &m_gridLines; break;
-    case AtrId::PageLines: field = &m_pageLines; break;
-    case AtrId::RulerLeft: field = &m_rulerLeft; break;
-    case AtrId::Snap: field = &m_snapToGrid; break;
-    case AtrId::BackColor: colour = &m_backColour; break;
-    case AtrId::GridColor1: colour = &m_pen1.color; break;
-    case AtrId::GridColor2: colour = &m_pen2.color; break;
+    case AtrId::RulerTop:
+        field = &m_rulerTop;
+        break;
+    case AtrId::ShowGrid:
+        field = &m_showGrid;
+        break;
+    case AtrId::GridLines:
+        field = &m_gridLines;
+        break;
+    case AtrId::PageLines:
+        field = &m_pageLines;
+        break;
+    case AtrId::RulerLeft:
+        field = &m_rulerLeft;
+        break;
+    case AtrId::Snap:
+        field = &m_snapToGrid;
+        break;
+    case AtrId::BackColor:
+        colour = &m_backColour;
+        break;
+    case AtrId::GridColor1:
+        colour = &m_pen1.color;
+        break;
+    case AtrId::GridColor2:
+        colour = &m_pen2.color;
+        break;
     case AtrId::Scale: {
         // The scale divides the page size and the view's mapping.
         int32_t scale = 0;
@@ -391,8 +416,8 @@ void CDiagObj::AddToDoc(CProjDoc *doc)
     CDictVwObj::AddToDoc(doc);
 }
 
-bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId,
-                                   const Variant &value, QString *message)
+bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId, const Variant &value,
+                                   QString *message)
 {
     const bool width = atrId == 51;
     const CDiagObj *diagram = object && object->isKindOf(CDiagObj::staticClass())
@@ -487,7 +512,8 @@ static bool isSkipped(const CDiagRel *symbol, const CDiagRel *skip,
                       const std::vector<CDiagRel *> *skipList)
 {
     return symbol == skip
-           || (skipList && std::find(skipList->begin(), skipList->end(), symbol) != skipList->end());
+           || (skipList
+               && std::find(skipList->begin(), skipList->end(), symbol) != skipList->end());
 }
 
 int CDiagObj::FindSymbolInRect(const Rect &rect, const CDiagRel *skip,
@@ -519,8 +545,8 @@ int CDiagObj::FindSymbolInRect(const Rect &rect, const CDiagRel *skip,
     return 0;
 }
 
-int CDiagObj::IsPathBlocked(const Point *points, int count, const CDiagRel *skip,
-                            CDiagRel **found, const std::vector<CDiagRel *> *skipList) const
+int CDiagObj::IsPathBlocked(const Point *points, int count, const CDiagRel *skip, CDiagRel **found,
+                            const std::vector<CDiagRel *> *skipList) const
 {
     if (found)
         *found = nullptr;

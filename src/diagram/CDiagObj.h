@@ -61,8 +61,8 @@ public:
     // large enough for every symbol to stay inside the extent. `object` is a
     // diagram or a diagram type (whose default unit 37 then applies). The
     // refusal's text goes to message.
-    static bool ValidateDiagramSize(const SerialObject *object, int32_t atrId,
-                                    const Variant &value, QString *message);
+    static bool ValidateDiagramSize(const SerialObject *object, int32_t atrId, const Variant &value,
+                                    QString *message);
     static constexpr int MinDiagramSize = 720;
     static constexpr int MaxDiagramSize = 65534;
     // The print scale in percent; a stored value outside 10..400 reads as 100.
@@ -155,7 +155,9 @@ public:
     QString RootMenuItemText() const;
     // Gives the menu's root command (found in its submenus too) that text.
     void UpdateRootMenuItem(QMenu *menu) const;
-    enum : int { CmdRootAction = 33185 };
+    enum : int {
+        CmdRootAction = 33185
+    };
 
     CDictObj *root() const { return m_root; }
     // Sets the root and keeps the rooted-views lists of the old and new root.
@@ -165,16 +167,16 @@ public:
     int32_t drawTechId() const;
 
     // The view settings, each stored under its attribute (AtrId.h).
-    int32_t m_snapToGrid = 0;            // Snap
-    int32_t m_rulerTop = 0;              // RulerTop
-    int32_t m_rulerLeft = 0;             // RulerLeft
-    int32_t m_showGrid = 0;              // ShowGrid
-    int32_t m_gridLines = 0;             // GridLines: grid lines per unit
-    int32_t m_pageLines = 0;             // PageLines: page breaks shown
-    LogPen m_pen1;                       // its colour is GridColor1
-    LogPen m_pen2{0, 0, 0, 0xC0C0C0};    // its colour is GridColor2
-    uint32_t m_backColour = 0;           // BackColor, as a colour reference
-    int32_t m_runtimeWord = 0;           // not stored
+    int32_t m_snapToGrid = 0;         // Snap
+    int32_t m_rulerTop = 0;           // RulerTop
+    int32_t m_rulerLeft = 0;          // RulerLeft
+    int32_t m_showGrid = 0;           // ShowGrid
+    int32_t m_gridLines = 0;          // GridLines: grid lines per unit
+    int32_t m_pageLines = 0;          // PageLines: page breaks shown
+    LogPen m_pen1;                    // its colour is GridColor1
+    LogPen m_pen2{0, 0, 0, 0xC0C0C0}; // its colour is GridColor2
+    uint32_t m_backColour = 0;        // BackColor, as a colour reference
+    int32_t m_runtimeWord = 0;        // not stored
 
 private:
     // Parts of the check (CDiagObjCheck.cpp).
@@ -193,8 +195,8 @@ private:
     void reportCorrectedSize(const Size &stored) const;
     void linkRoot(CProjDoc *doc);
 
-    CDictObj *m_root = nullptr;  // 86; not owned
-    int32_t m_rootId = 0;        // as read, until linked
+    CDictObj *m_root = nullptr;      // 86; not owned
+    int32_t m_rootId = 0;            // as read, until linked
     CDrawTech *m_drawTech = nullptr; // 112; not owned
-    int32_t m_drawTechId = 0;    // as read, kept while unknown
+    int32_t m_drawTechId = 0;        // as read, kept while unknown
 };

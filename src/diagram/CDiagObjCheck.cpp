@@ -191,8 +191,7 @@ void CDiagObj::checkOrgLines(const AnalysisContext &ctx, CheckTally &tally,
                             : kind == 2 && group == 11 ? "Staff"
                                                        : nullptr;
         if (drawn)
-            ReportNumbered(ctx, tally, 88,
-                           {unit->GetDisplayName(1), QLatin1String(drawn), name},
+            ReportNumbered(ctx, tally, 88, {unit->GetDisplayName(1), QLatin1String(drawn), name},
                            FindingRef{m_id, unit->id(), symbol->id()});
     }
 }

@@ -88,9 +88,8 @@ void CDiagObj::DrawGrid(DrawContext &dc) const
     dc.selectPen(first);
     verticalLine(dc, 0, e);
     horizontalLine(dc, 0, e);
-    const Point border[] = {Point(e.left, e.top), Point(e.right, e.top),
-                            Point(e.right, e.bottom), Point(e.left, e.bottom),
-                            Point(e.left, e.top)};
+    const Point border[] = {Point(e.left, e.top), Point(e.right, e.top), Point(e.right, e.bottom),
+                            Point(e.left, e.bottom), Point(e.left, e.top)};
     dc.polyline(border);
 
     if (m_gridLines > 1) {

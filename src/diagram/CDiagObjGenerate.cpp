@@ -169,7 +169,7 @@ int CDiagObj::GenerateTree(CDiagVw *view, CDiagRel *parentSymbol, int levels)
         CDiagRelType *symbolType = FindDiagRelType(type->m_diagSymbolTypes, m_type, child->type());
         if (!symbolType)
             continue;
-        const int command = kind == 2 ? CmdActivity
+        const int command = kind == 2                                    ? CmdActivity
                             : longValue(child, AtrUnitKind) == StaffUnit ? CmdUnitStaff
                                                                          : CmdUnitLine;
         CDiagRel *made = placer.rect(symbolType->m_id, child, parentSymbol->GetCenter(), command);
@@ -188,14 +188,15 @@ namespace {
 void collectFlows(const CDictObj *activity, const CDictVwObj *reference,
                   std::vector<CDictRel *> &inputs, std::vector<CDictRel *> &outputs)
 {
-    const auto take = [reference](const std::vector<CDictRel *> &from, std::vector<CDictRel *> &to) {
+    const auto take = [reference](const std::vector<CDictRel *> &from,
+                                  std::vector<CDictRel *> &to) {
         for (CDictRel *rel : from) {
             if (!rel || !rel->m_intermediate || rel->m_intermediate->typeId() != FlowObjectType)
                 continue;
-            if (reference && !std::any_of(rel->m_symbols.begin(), rel->m_symbols.end(),
-                                          [reference](const CObj *s) {
-                                              return s->GetHoldingView() == reference;
-                                          }))
+            if (reference
+                && !std::any_of(
+                    rel->m_symbols.begin(), rel->m_symbols.end(),
+                    [reference](const CObj *s) { return s->GetHoldingView() == reference; }))
                 continue;
             if (std::find(to.begin(), to.end(), rel) == to.end())
                 to.push_back(rel);
@@ -300,16 +301,17 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         int i = 0;
         for (CDictRel *flow : inputs) {
             for (CDictRel *carried : productRelations(flow)) {
-                CDiagRel *product = placer.rect(ProductSymbol, carried->m_target,
-                                                Point((w37 + 2 * s48) * i + 1080, -360), CmdProduct);
+                CDiagRel *product =
+                    placer.rect(ProductSymbol, carried->m_target,
+                                Point((w37 + 2 * s48) * i + 1080, -360), CmdProduct);
                 if (!product)
                     return 0;
                 ++i;
                 inProducts.push_back(product);
                 const Rect p = product->GetRect();
                 const Rect a = act->GetRect();
-                auto *line = dynamic_cast<CDiagRelLine *>(placer.line(
-                    flow, Point(p.right, p.bottom), -2, Point(a.left, a.top), 2));
+                auto *line = dynamic_cast<CDiagRelLine *>(
+                    placer.line(flow, Point(p.right, p.bottom), -2, Point(a.left, a.top), 2));
                 if (!line)
                     return 0;
                 inLines.push_back(line);
@@ -324,16 +326,17 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         i = 0;
         for (CDictRel *flow : outputs) {
             for (CDictRel *carried : productRelations(flow)) {
-                CDiagRel *product = placer.rect(ProductSymbol, carried->m_target,
-                                                Point((w37 + 2 * s48) * i + 1080, -3240), CmdProduct);
+                CDiagRel *product =
+                    placer.rect(ProductSymbol, carried->m_target,
+                                Point((w37 + 2 * s48) * i + 1080, -3240), CmdProduct);
                 if (!product)
                     return 0;
                 ++i;
                 outProducts.push_back(product);
                 const Rect p = product->GetRect();
                 const Rect a = act->GetRect();
-                auto *line = dynamic_cast<CDiagRelLine *>(placer.line(
-                    flow, Point(a.right, a.bottom), -2, Point(p.left, p.top), 2));
+                auto *line = dynamic_cast<CDiagRelLine *>(
+                    placer.line(flow, Point(a.right, a.bottom), -2, Point(p.left, p.top), 2));
                 if (!line)
                     return 0;
                 outLines.push_back(line);
@@ -378,7 +381,9 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         if (rel && rel->typeId() == ActivityHierarchy)
             addObject(rel->m_target);
     }
-    const auto isActivity = [](const CDictObj *obj) { return obj && obj->typeId() == ActivityType; };
+    const auto isActivity = [](const CDictObj *obj) {
+        return obj && obj->typeId() == ActivityType;
+    };
     const auto follow = [&](CDictObj *obj, bool fromActivity) {
         bool added = false;
         const auto visit = [&](CDictRel *rel, CDictObj *other) {
@@ -442,12 +447,28 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         int32_t symbol = 0;
         int command = 0;
         switch (obj->typeId()) {
-        case ActivityType: symbol = ActivitySymbol; command = CmdActivity; break;
-        case ConnectionType: symbol = ConnectionSymbol; command = CmdConnection; break;
-        case DecisionType: symbol = DecisionSymbol; command = CmdDecision; break;
-        case StartType: symbol = StartSymbol; command = CmdStart; break;
-        case EndType: symbol = EndSymbol; command = CmdEnd; break;
-        default: continue; // no tool places it
+        case ActivityType:
+            symbol = ActivitySymbol;
+            command = CmdActivity;
+            break;
+        case ConnectionType:
+            symbol = ConnectionSymbol;
+            command = CmdConnection;
+            break;
+        case DecisionType:
+            symbol = DecisionSymbol;
+            command = CmdDecision;
+            break;
+        case StartType:
+            symbol = StartSymbol;
+            command = CmdStart;
+            break;
+        case EndType:
+            symbol = EndSymbol;
+            command = CmdEnd;
+            break;
+        default:
+            continue; // no tool places it
         }
         if (c == 3) {
             c = 1;
@@ -455,8 +476,8 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         } else {
             ++c;
         }
-        CDiagRel *made = placer.rect(symbol, obj,
-                                     Point((c - 1) * 2 * w24 + 1080, (-540 - r * h24) * 2), command);
+        CDiagRel *made = placer.rect(
+            symbol, obj, Point((c - 1) * 2 * w24 + 1080, (-540 - r * h24) * 2), command);
         if (!made)
             return 0;
         lastBottom = made->GetRect().bottom;
@@ -492,19 +513,22 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
                     CDictRel *carrier = arriving->m_source->m_carried.empty()
                                             ? nullptr
                                             : arriving->m_source->m_carried.front();
-                    if (!carrier || std::find(recorded.begin(), recorded.end(), carrier) == recorded.end())
+                    if (!carrier
+                        || std::find(recorded.begin(), recorded.end(), carrier) == recorded.end())
                         continue;
                     Variant v;
                     if (const CAtrType *atr = ObjAtr(arriving, AtrProductText))
                         arriving->GetAtrValue(atr, v);
                     if (VarToString(v) != text || (in ? carrier->m_source : carrier->m_target))
                         continue;
-                    const std::optional<Point> other = centreOf(in ? carrier->m_target : carrier->m_source);
+                    const std::optional<Point> other =
+                        centreOf(in ? carrier->m_target : carrier->m_source);
                     if (!other)
                         continue;
                     const Rect p = product->GetRect();
-                    CDiagRel *line = in ? placer.line(carrier, Point(p.right, p.bottom), -2, *other, 0)
-                                        : placer.line(carrier, *other, 0, Point(p.left, p.top), 2);
+                    CDiagRel *line =
+                        in ? placer.line(carrier, Point(p.right, p.bottom), -2, *other, 0)
+                           : placer.line(carrier, *other, 0, Point(p.left, p.top), 2);
                     if (!line)
                         return false;
                     drawn.push_back(carrier);

@@ -60,8 +60,7 @@ void CDiagObj::placeRootSymbol(CProjDoc *doc, CDictObj *root)
             templSource.push_back({templ, symbolType->m_id, 0x01});
     }
     // Near the diagram's top-left corner: further in on an empty diagram.
-    const Point corner(m_extent.left + (m_elements.empty() ? 4 * 720 : 720),
-                       m_extent.top - 720);
+    const Point corner(m_extent.left + (m_elements.empty() ? 4 * 720 : 720), m_extent.top - 720);
     auto *symbol = new CDiagRelRect(doc, corner, symbolType, this, templSource);
     const Rect r = symbol->m_rect;
     symbol->m_rect.offset(corner.x - r.left, corner.y - r.top);
@@ -106,8 +105,7 @@ void CDiagObj::untieFromRoot(CProjDoc *doc, CDictObj *oldRoot)
                 continue;
             // Kept while another diagram of the old root still shows the target.
             const bool shownElsewhere = std::any_of(
-                oldRoot->m_rootedViews.begin(), oldRoot->m_rootedViews.end(),
-                [&](CObj *view) {
+                oldRoot->m_rootedViews.begin(), oldRoot->m_rootedViews.end(), [&](CObj *view) {
                     return view != this && view->isKindOf(CDictVwObj::staticClass())
                            && hasSymbolOn(target, static_cast<CDictVwObj *>(view));
                 });

@@ -74,17 +74,19 @@ bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldVal
 {
     if (!obj)
         return false;
-    return anyTemplateLine(symbols(), [&](CDiagRel *symbol, CDict *element, const CLayTemplObj &line) {
+    return anyTemplateLine(symbols(), [&](CDiagRel *symbol, CDict *element,
+                                          const CLayTemplObj &line) {
         if (line.m_type == CLayTemplObj::SourceOwn)
             return element == obj && (!atr || lineShowsAtr(line, atr));
         const std::vector<CObj *> related =
             SymbolTexts::CollectRelatedObjs(line, element, this, symbol);
-        const bool reached =
-            contains(related, obj)
-            || std::any_of(related.begin(), related.end(),
-                           [obj](const CObj *rel) { return relationTouches(rel, obj); });
+        const bool reached = contains(related, obj)
+                             || std::any_of(related.begin(), related.end(), [obj](const CObj *rel) {
+                                    return relationTouches(rel, obj);
+                                });
         return reached
-               && (!atr || lineShowsAtr(line, atr) || conditionMatches(line, atr, oldValue, newValue));
+               && (!atr || lineShowsAtr(line, atr)
+                   || conditionMatches(line, atr, oldValue, newValue));
     });
 }
 

@@ -20,7 +20,10 @@
 
 namespace {
 
-enum : uint32_t { MsgNoDiagram = 62, MsgNoParent = 95 };
+enum : uint32_t {
+    MsgNoDiagram = 62,
+    MsgNoParent = 95
+};
 constexpr int32_t NoDialogTypeId = 87;
 
 // The diagram type's root types: the types a diagram of it is rooted at, whose
@@ -86,19 +89,19 @@ int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point 
     }
     const auto *diagType = dynamic_cast<const CDictVwObjType *>(diagram->type());
     const auto *symbolType = dynamic_cast<const CDiagRelType *>(symbol->type());
-    const bool free = diagType
-                      && (diagType->testFlag(CObjType::FlagDiag80)
-                          || diagType->testFlag(CObjType::FlagDiag200));
-    const bool rootLike = symbolType
-                          && (isRootSymbolType(diagram, symbolType)
-                              || (symbolType->m_dictType
-                                  && symbolType->m_dictType->m_id == NoDialogTypeId));
+    const bool free =
+        diagType
+        && (diagType->testFlag(CObjType::FlagDiag80) || diagType->testFlag(CObjType::FlagDiag200));
+    const bool rootLike =
+        symbolType
+        && (isRootSymbolType(diagram, symbolType)
+            || (symbolType->m_dictType && symbolType->m_dictType->m_id == NoDialogTypeId));
     // On a tree a click on a rectangle hangs the new symbol below it, even
     // one of the root's own type (a unit below a unit).
-    auto *parent = view->isTreeDiagram() && !free
-                       ? dynamic_cast<CDiagRelRect *>(
-                             view->HitTestSymbols(view->DPtoLP(device), true, symbol))
-                       : nullptr;
+    auto *parent =
+        view->isTreeDiagram() && !free
+            ? dynamic_cast<CDiagRelRect *>(view->HitTestSymbols(view->DPtoLP(device), true, symbol))
+            : nullptr;
     if (parent)
         return AttachUnderParent(view, symbol, parent, view->currentCommand());
     // Symbols stand where they are put on diagrams that are no trees.

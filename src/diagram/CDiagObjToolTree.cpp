@@ -61,9 +61,8 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     CDiagRelRect *end = nullptr;
     CDiagRelLineType *lineType = nullptr;
     // A line unit hangs by the line type of the relation choice.
-    if (CDiagRelLine::ValidateNewRelationLine(diagram, fromInside, toInside,
-                                              view->relationChoiceLineType(), &start, &end,
-                                              &lineType)
+    if (CDiagRelLine::ValidateNewRelationLine(
+            diagram, fromInside, toInside, view->relationChoiceLineType(), &start, &end, &lineType)
         || start != parent || end != symbol)
         return 0;
     auto *line = new CDiagRelLine(doc, diagram, lineType);

@@ -18,10 +18,7 @@ KALV_IMPLEMENT_SERIAL(CDiagRel, CObj, 0)
 
 CDiagRel::CDiagRel() = default;
 
-CDiagRel::CDiagRel(CProjDoc *doc, CObjType *type)
-    : CObj(doc, type)
-{
-}
+CDiagRel::CDiagRel(CProjDoc *doc, CObjType *type) : CObj(doc, type) {}
 
 // Symbols never reach into their diagram or element when they die: the
 // document's clean-up destroys objects in any order, and an object kept by an

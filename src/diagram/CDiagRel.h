@@ -202,8 +202,7 @@ public:
     // only) and, with move set, moves it all by offset inside the caller's
     // undo transaction (the list is emptied first). 0 when refused.
     int OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *> &list, bool move,
-                      CProjDoc *doc, const CDiagRel *ignore,
-                      const std::vector<CDiagRel *> *extra);
+                      CProjDoc *doc, const CDiagRel *ignore, const std::vector<CDiagRel *> *extra);
     // Moves or sizes the symbol to rect: on tree diagrams with what hangs
     // below it and its line from the parent, elsewhere with its lines
     // following. One undo step; 0 (with message 63 when blocked) when refused.

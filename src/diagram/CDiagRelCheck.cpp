@@ -32,14 +32,13 @@ void CDiagRel::reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckT
     if (addLine)
         addLine(text);
     if (doc) {
-        doc->AddCheckMessage(0, 0, 0, 0, m_pDict ? m_pDict->id() : m_dictId, id(), text,
-                             QString(), m_pDiagram ? m_pDiagram->id() : m_diagramId, 0, 0);
+        doc->AddCheckMessage(0, 0, 0, 0, m_pDict ? m_pDict->id() : m_dictId, id(), text, QString(),
+                             m_pDiagram ? m_pDiagram->id() : m_diagramId, 0, 0);
     }
     ++tally.modelErrors;
 }
 
-CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level,
-                                      const CheckLineSink &addLine) const
+CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineSink &addLine) const
 {
     CheckTally tally;
     if (level != 3)
@@ -84,10 +83,10 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level,
         report(QStringLiteral("%1; shape %2 not in the dictionary").arg(self).arg(m_shapeIdRead));
     if (m_pLayTempl) {
         const CLayTempl::ElementShape shape =
-            IsLineSymbol() ? CLayTempl::ElementShape::Line
-            : isKindOf(CDiagRelOle::staticClass()) ? CLayTempl::ElementShape::Ole
+            IsLineSymbol()                          ? CLayTempl::ElementShape::Line
+            : isKindOf(CDiagRelOle::staticClass())  ? CLayTempl::ElementShape::Ole
             : isKindOf(CDiagRelRect::staticClass()) ? CLayTempl::ElementShape::Rect
-                                                     : CLayTempl::ElementShape::Other;
+                                                    : CLayTempl::ElementShape::Other;
         // A template is made for a symbol type (the diagram's element), not
         // for the type of the object the symbol shows.
         const QStringList findings = m_pLayTempl->CheckForElement(m_type, shape);

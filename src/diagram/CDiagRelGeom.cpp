@@ -58,15 +58,24 @@ Point CDiagRel::GetHandle(int handle) const
     const int cx = r.left + (r.right - r.left) / 2;
     const int cy = r.top + (r.bottom - r.top) / 2;
     switch (handle) {
-    case 1: return Point(r.left, r.top);
-    case 2: return Point(cx, r.top);
-    case 3: return Point(r.right, r.top);
-    case 4: return Point(r.right, cy);
-    case 5: return Point(r.right, r.bottom);
-    case 6: return Point(cx, r.bottom);
-    case 7: return Point(r.left, r.bottom);
-    case 8: return Point(r.left, cy);
-    default: return Point(handle, handle);
+    case 1:
+        return Point(r.left, r.top);
+    case 2:
+        return Point(cx, r.top);
+    case 3:
+        return Point(r.right, r.top);
+    case 4:
+        return Point(r.right, cy);
+    case 5:
+        return Point(r.right, r.bottom);
+    case 6:
+        return Point(cx, r.bottom);
+    case 7:
+        return Point(r.left, r.bottom);
+    case 8:
+        return Point(r.left, cy);
+    default:
+        return Point(handle, handle);
     }
 }
 
@@ -90,9 +99,7 @@ Qt::CursorShape CDiagRel::GetHandleCursor(int handle) const
     }
 }
 
-void CDiagRel::Draw(DrawContext &, bool, Rect *)
-{
-}
+void CDiagRel::Draw(DrawContext &, bool, Rect *) {}
 
 void CDiagRel::GrowBounds(Rect *bounds, const Rect &r)
 {
@@ -110,9 +117,9 @@ int CDiagRel::MoveTo(CProjDoc *doc, const Rect &rect, SymbolView *view)
         return 0;
     if (view)
         view->invalidateSymbol(this);
-    const int changed = SetAtrValue(SetUndo, doc, ObjAtr(this, AtrRect),
-                                    Variant::fromLongArray(QList<int32_t>{rect.left, rect.top,
-                                                                         rect.right, rect.bottom}));
+    const int changed = SetAtrValue(
+        SetUndo, doc, ObjAtr(this, AtrRect),
+        Variant::fromLongArray(QList<int32_t>{rect.left, rect.top, rect.right, rect.bottom}));
     if (view)
         view->invalidateSymbol(this);
     return changed;
@@ -199,8 +206,8 @@ void CDiagRel::EditTextInPlace(SymbolView *view, CLayTemplObj *line, const Point
     view->beginTextEdit(this, line, device, text, limit, alignment, twips);
 }
 
-int CDiagRel::CommitTextEdit(CProjDoc *doc, CObj *edited, const CAtrType *atr,
-                             const Variant &value, SymbolView *view)
+int CDiagRel::CommitTextEdit(CProjDoc *doc, CObj *edited, const CAtrType *atr, const Variant &value,
+                             SymbolView *view)
 {
     if (!doc || doc->IsReadOnly() || !edited || !atr)
         return 0;

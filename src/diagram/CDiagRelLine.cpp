@@ -18,13 +18,11 @@
 #include "Archive.h"
 #include "ArchiveException.h"
 
-
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelLine, CDiagRel, 1)
 
 CDiagRelLine::CDiagRelLine() = default;
 
-CDiagRelLine::CDiagRelLine(CProjDoc *doc, CDiagObj *diagram, CObjType *type)
-    : CDiagRel(doc, type)
+CDiagRelLine::CDiagRelLine(CProjDoc *doc, CDiagObj *diagram, CObjType *type) : CDiagRel(doc, type)
 {
     if (doc)
         setId(doc->NewObjId());
@@ -144,13 +142,26 @@ bool CDiagRelLine::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrSource: value = symbolIdValue(m_source, m_endIds[0]); return true;
-    case AtrTarget: value = symbolIdValue(m_target, m_endIds[1]); return true;
-    case AtrThird: value = symbolIdValue(m_third, m_endIds[2]); return true;
-    case AtrPoints: value = pointsValue(*m_polyline); return true;
-    case AtrLabel1: value = labelValue(m_label1); return true;
-    case AtrLabel2: value = labelValue(m_label2); return true;
-    default: return CDiagRel::GetAtrValue(atr, value);
+    case AtrSource:
+        value = symbolIdValue(m_source, m_endIds[0]);
+        return true;
+    case AtrTarget:
+        value = symbolIdValue(m_target, m_endIds[1]);
+        return true;
+    case AtrThird:
+        value = symbolIdValue(m_third, m_endIds[2]);
+        return true;
+    case AtrPoints:
+        value = pointsValue(*m_polyline);
+        return true;
+    case AtrLabel1:
+        value = labelValue(m_label1);
+        return true;
+    case AtrLabel2:
+        value = labelValue(m_label2);
+        return true;
+    default:
+        return CDiagRel::GetAtrValue(atr, value);
     }
 }
 
@@ -159,8 +170,8 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
     if (!atr)
         return 0;
     const int32_t id = atr->m_id;
-    if (id != AtrSource && id != AtrTarget && id != AtrThird && id != AtrPoints
-        && id != AtrLabel1 && id != AtrLabel2)
+    if (id != AtrSource && id != AtrTarget && id != AtrThird && id != AtrPoints && id != AtrLabel1
+        && id != AtrLabel2)
         return CDiagRel::SetAtrValue(mode, doc, atr, value);
 
     Variant current;
@@ -193,9 +204,15 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
         if (mode == SetUndo && doc && m_pDiagram)
             m_pDiagram->StampModified(doc, nullptr, SetUndo);
         switch (id) {
-        case AtrSource: setEnd(1, rect); break;
-        case AtrTarget: setEnd(2, rect); break;
-        case AtrThird: setEnd(3, rect); break;
+        case AtrSource:
+            setEnd(1, rect);
+            break;
+        case AtrTarget:
+            setEnd(2, rect);
+            break;
+        case AtrThird:
+            setEnd(3, rect);
+            break;
         case AtrPoints:
             m_polyline->setKind(points.lead);
             m_polyline->points().assign(points.points.begin(), points.points.end());
@@ -218,7 +235,7 @@ void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)
     if (*end == rect)
         return;
     if (*end) {
-        auto &list = role == 1 ? (*end)->m_outgoing
+        auto &list = role == 1   ? (*end)->m_outgoing
                      : role == 2 ? (*end)->m_incoming
                                  : (*end)->m_thirdLines;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -313,8 +330,7 @@ void CDiagRelLine::SerializeBody(Archive &ar)
     if (ar.isStoring()) {
         ar.writeObject(m_polyline.get());
         serializeLabels(ar);
-        ar << (m_source ? m_source->id() : m_endIds[0])
-           << (m_target ? m_target->id() : m_endIds[1])
+        ar << (m_source ? m_source->id() : m_endIds[0]) << (m_target ? m_target->id() : m_endIds[1])
            << (m_third ? m_third->id() : m_endIds[2]);
         return;
     }

@@ -60,7 +60,9 @@ public:
         FlowLineSymbolType = 93,
     };
     // A change may go through undo (mode 1) or be made directly (mode 2).
-    enum : int { SetPointsDirect = 2 };
+    enum : int {
+        SetPointsDirect = 2
+    };
 
     CDiagRelLine();
     // A new line of the document, at the bottom of the diagram's z-order.
@@ -167,8 +169,7 @@ public:
     static void CollectRelsByLinkAtr(const CDictObj *object, int direction, int32_t sourceTypeId,
                                      const Variant &value, std::vector<CDictRel *> &list);
     // Moves the crossed annotation symbols with the line's change of points.
-    int MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
-                            const CLijnstuk &newPoints);
+    int MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints, const CLijnstuk &newPoints);
 
     // ---- Editing (CDiagRelLineEdit.cpp) ------------------------------------
 
@@ -243,9 +244,8 @@ public:
     // it turns to the moved segment (two points more); points that the move
     // brings into one straight run or onto each other go. Empty when the
     // segment does not exist (CDiagRelLineSegment.cpp).
-    static std::vector<Point> PointsWithSegmentMoved(const std::vector<Point> &points,
-                                                     int segment, const Size &by,
-                                                     const Rect *sourceRect,
+    static std::vector<Point> PointsWithSegmentMoved(const std::vector<Point> &points, int segment,
+                                                     const Size &by, const Rect *sourceRect,
                                                      const Rect *targetRect);
     // Drags a segment of the line as the select tool does: the new points are
     // stored in one undo step with the labels and crossed annotations

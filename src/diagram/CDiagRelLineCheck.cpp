@@ -17,9 +17,11 @@ CheckTally CDiagRelLine::CheckConsistency(CProjDoc *doc, int level,
     const int k = kind();
     const bool structural = k == KindStem || IsForkOrWingKind(k);
     if (structural && m_pDict)
-        reportFinding(doc, addLine, tally, QStringLiteral("Error: xtra ref from CDiagRelLine to CDict!"));
+        reportFinding(doc, addLine, tally,
+                      QStringLiteral("Error: xtra ref from CDiagRelLine to CDict!"));
     else if (!structural && !m_pDict)
-        reportFinding(doc, addLine, tally, QStringLiteral("Error: no ref from CDiagRelLine to CDict!"));
+        reportFinding(doc, addLine, tally,
+                      QStringLiteral("Error: no ref from CDiagRelLine to CDict!"));
     return tally;
 }
 

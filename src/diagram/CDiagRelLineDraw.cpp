@@ -191,8 +191,7 @@ void CDiagRelLine::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
             return;
         // The project's shadow where there is one.
         const CProjDoc *doc = m_pDiagram ? m_pDiagram->document() : nullptr;
-        const Size offset =
-            doc ? Size(doc->shadowOffsetX(), doc->shadowOffsetY()) : ShadowOffset;
+        const Size offset = doc ? Size(doc->shadowOffsetX(), doc->shadowOffsetY()) : ShadowOffset;
         const ColorRef colour = doc ? ColorRef(doc->shadowBrush().colour) : ShadowColour;
         const DcPen pen = linePen(*this);
         dc.save();

@@ -30,14 +30,22 @@
 int CDiagRelLine::LineKindFromCommand(int command)
 {
     switch (command) {
-    case 33120: return KindNormal;
-    case 33121: return KindFork;
-    case 33122: return KindShiftedRightWing;
-    case 33123: return KindBothWings;
-    case 33124: return KindRightWing;
-    case 33127: return KindLeftWing;
-    case 33128: return KindShiftedLeftWing;
-    default: return 0;
+    case 33120:
+        return KindNormal;
+    case 33121:
+        return KindFork;
+    case 33122:
+        return KindShiftedRightWing;
+    case 33123:
+        return KindBothWings;
+    case 33124:
+        return KindRightWing;
+    case 33127:
+        return KindLeftWing;
+    case 33128:
+        return KindShiftedLeftWing;
+    default:
+        return 0;
     }
 }
 
@@ -169,8 +177,8 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
         }
         const auto &now = m_polyline->points();
         if (m_target) {
-            const Point p = GetConnectPoint(m_target, now[now.size() - 2], now.back(), false,
-                                            &side, true);
+            const Point p =
+                GetConnectPoint(m_target, now[now.size() - 2], now.back(), false, &side, true);
             if (p != now.back() && !MoveEnd(doc, false, p))
                 return 0;
         }
@@ -204,8 +212,8 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point 
     if (cur.empty())
         return 0;
     if (reroute)
-        return Reroute(doc, view, end == 0 ? q : cur.front(), end == 0 ? cur.back() : q,
-                       keepStart, keepEnd)
+        return Reroute(doc, view, end == 0 ? q : cur.front(), end == 0 ? cur.back() : q, keepStart,
+                       keepEnd)
                    ? 1
                    : 0;
     CLijnstuk list(*m_polyline);
@@ -421,9 +429,8 @@ static Point followEnd(const Point &p, const Rect &oldRect, const Rect &newRect,
     return moved;
 }
 
-int CDiagRelLine::FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldRect,
-                             bool movedOnly, const std::vector<CDiagRelLine *> &exclude,
-                             SymbolView *view)
+int CDiagRelLine::FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldRect, bool movedOnly,
+                             const std::vector<CDiagRelLine *> &exclude, SymbolView *view)
 {
     if (!rect)
         return 0;
@@ -446,9 +453,9 @@ int CDiagRelLine::FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldR
             view->invalidateSymbol(line);
         // A line from the rectangle to itself moves both ends.
         for (bool atStart : {true, false}) {
-            const bool here = atStart ? line->source() == rect
-                                      : line->target() == rect
-                                            || (!line->target() && line->third() == rect);
+            const bool here =
+                atStart ? line->source() == rect
+                        : line->target() == rect || (!line->target() && line->third() == rect);
             if (!here)
                 continue;
             const Point p = atStart ? pts.front() : pts.back();
@@ -608,8 +615,8 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
     return 1;
 }
 
-int CDiagRelLine::ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view,
-                                int targetX, bool right)
+int CDiagRelLine::ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView *view, int targetX,
+                                bool right)
 {
     if (!symbol || (doc && doc->IsReadOnly()))
         return 0;
@@ -644,8 +651,8 @@ int CDiagRelLine::ShiftSiblings(CProjDoc *doc, CDiagRelRect *symbol, SymbolView 
 
 // --- checks for the relation tool ------------------------------------------------------
 
-int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &a,
-                                          const Point &b, CDiagRelRect **from, CDiagRelRect **to)
+int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
+                                          CDiagRelRect **from, CDiagRelRect **to)
 {
     *from = nullptr;
     *to = nullptr;

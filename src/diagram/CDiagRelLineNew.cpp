@@ -14,7 +14,11 @@
 
 namespace {
 
-enum : uint32_t { MsgEndDoesNotFit = 47, MsgStartOnLine = 50, MsgEndOnLine = 51 };
+enum : uint32_t {
+    MsgEndDoesNotFit = 47,
+    MsgStartOnLine = 50,
+    MsgEndOnLine = 51
+};
 
 bool onLine(const CDiagObj *diagram, const Point &p)
 {

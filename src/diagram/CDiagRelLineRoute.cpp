@@ -210,8 +210,7 @@ int CDiagRelLine::SpreadAllSides(CProjDoc *doc, CDiagRelRect *symbol, SymbolView
     return 1;
 }
 
-int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc,
-                                              const std::vector<CDiagRel *> &symbols,
+int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols,
                                               SymbolView *view)
 {
     if (!doc || doc->IsReadOnly())
@@ -322,9 +321,8 @@ CDictObj *CDiagRelLine::CarriedObject() const
                : nullptr;
 }
 
-void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction,
-                                        int32_t sourceTypeId, const Variant &value,
-                                        std::vector<CDictRel *> &list)
+void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction, int32_t sourceTypeId,
+                                        const Variant &value, std::vector<CDictRel *> &list)
 {
     // The staffing relations: an activity's performers and those responsible
     // are told apart by the role (1042) on the relation's intermediate object.

@@ -17,7 +17,10 @@
 
 namespace {
 
-enum : uint32_t { MsgInsideAttached = 80, MsgLeavesOrCrosses = 81 };
+enum : uint32_t {
+    MsgInsideAttached = 80,
+    MsgLeavesOrCrosses = 81
+};
 
 // How far a stub runs from an end before it turns to a moved segment, at
 // most (half the segment when that is shorter).
@@ -49,8 +52,7 @@ bool crossesInside(const Rect &r, const Point &a, const Point &b)
             t1 = std::min(t1, t);
         return t0 <= t1;
     };
-    return clip(-dx, a.x - x0) && clip(dx, x1 - a.x) && clip(-dy, a.y - y0)
-           && clip(dy, y1 - a.y);
+    return clip(-dx, a.x - x0) && clip(dx, x1 - a.x) && clip(-dy, a.y - y0) && clip(dy, y1 - a.y);
 }
 
 int sign(int v)
@@ -132,9 +134,9 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
         return 0;
     const Rect sourceRect = m_source ? NormalizeLogRect(m_source->GetRect()) : Rect();
     const Rect targetRect = m_target ? NormalizeLogRect(m_target->GetRect()) : Rect();
-    const std::vector<Point> pts = PointsWithSegmentMoved(
-        m_polyline->points(), segment, by, m_source ? &sourceRect : nullptr,
-        m_target ? &targetRect : nullptr);
+    const std::vector<Point> pts =
+        PointsWithSegmentMoved(m_polyline->points(), segment, by, m_source ? &sourceRect : nullptr,
+                               m_target ? &targetRect : nullptr);
     if (pts.size() < 2)
         return 0;
     if (pts == m_polyline->points())

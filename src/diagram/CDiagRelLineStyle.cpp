@@ -32,8 +32,8 @@ constexpr int EmptyLength = 720;
 int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
 {
     const int oldKind = kind();
-    if (!IsForkOrWingKind(oldKind) || !IsForkOrWingKind(newKind) || newKind == oldKind
-        || !m_source || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
+    if (!IsForkOrWingKind(oldKind) || !IsForkOrWingKind(newKind) || newKind == oldKind || !m_source
+        || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
         return 0;
     const std::vector<CDiagRelLine *> hanging = HangingLines();
     const Point p0 = m_polyline->points().front();
@@ -57,7 +57,7 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     } else {
         const bool shifted = newKind == KindShiftedRightWing || newKind == KindShiftedLeftWing;
         const int aside = std::max(ShiftAside, (parent.right - parent.left) / 4);
-        const int x = !shifted ? p0.x
+        const int x = !shifted                          ? p0.x
                       : newKind == KindShiftedRightWing ? p0.x + aside
                                                         : p0.x - aside;
         int lowest = p0.y - EmptyLength;
@@ -66,9 +66,9 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
             lowest = std::min(lowest, child.top - (child.top - child.bottom) / 2);
         }
         const int bend = p0.y - ShiftDrop;
-        mine.points() = shifted ? std::vector<Point>{p0, Point(p0.x, bend), Point(x, bend),
-                                                     Point(x, lowest)}
-                                : std::vector<Point>{p0, Point(x, lowest)};
+        mine.points() =
+            shifted ? std::vector<Point>{p0, Point(p0.x, bend), Point(x, bend), Point(x, lowest)}
+                    : std::vector<Point>{p0, Point(x, lowest)};
         for (CDiagRelLine *line : hanging) {
             const Rect child = NormalizeLogRect(line->target()->m_rect);
             const int m = child.top - (child.top - child.bottom) / 2;
@@ -179,8 +179,8 @@ CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, in
 CDiagRelLine *CDiagRelLine::MergeIntoNormal(CProjDoc *doc, SymbolView *view)
 {
     const std::vector<CDiagRelLine *> hanging = HangingLines();
-    if (!IsForkOrWingKind(kind()) || hanging.size() != 1 || !m_source
-        || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
+    if (!IsForkOrWingKind(kind()) || hanging.size() != 1 || !m_source || m_polyline->count() < 2
+        || (doc && doc->IsReadOnly()))
         return nullptr;
     CDiagRelLine *line = hanging.front();
     UndoTransaction trx(doc);

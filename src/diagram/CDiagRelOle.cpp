@@ -219,7 +219,10 @@ QString CDiagRelOle::StorageUserType(const CompoundStorage &storage)
     // The stream starts with a 28-byte header, then the kind of object as a
     // length-prefixed 8-bit string whose length counts its terminating zero.
     QByteArray bytes;
-    if (!storage.isValid() || !storage.readStream(QStringLiteral("\x01" "CompObj"), &bytes))
+    if (!storage.isValid()
+        || !storage.readStream(QStringLiteral("\x01"
+                                              "CompObj"),
+                               &bytes))
         return QString();
     constexpr qsizetype HeaderSize = 28;
     if (bytes.size() < HeaderSize + 4)
@@ -273,14 +276,11 @@ void CDiagRelOle::Draw(DrawContext &dc, bool, Rect *bounds)
     Rect textRect(r.left + PlaceholderMargin, r.top - PlaceholderMargin,
                   r.right - PlaceholderMargin, r.bottom + PlaceholderMargin);
     if (textRect.right > textRect.left && textRect.top > textRect.bottom)
-        dc.drawText(itemName(), textRect,
-                    DcText::Center | DcText::WordBreak | DcText::NoPrefix);
+        dc.drawText(itemName(), textRect, DcText::Center | DcText::WordBreak | DcText::NoPrefix);
     dc.setTextColor(oldColor);
     dc.setBkMode(oldMode);
     dc.selectBrush(oldBrush);
     dc.selectPen(oldPen);
 }
 
-void CDiagRelOle::OnOpen(SymbolView *)
-{
-}
+void CDiagRelOle::OnOpen(SymbolView *) {}

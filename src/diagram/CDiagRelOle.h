@@ -66,6 +66,6 @@ private:
 
     SerialObject *m_item = nullptr;
     bool m_ownsItem = false;
-    QString m_userType; // read from the item's storage; not stored
+    QString m_userType;          // read from the item's storage; not stored
     bool m_userTypeRead = false; // the storage was asked (once: painting must not read files)
 };

@@ -132,8 +132,8 @@ SerialObject *CDiagRelRect::FindShapeById(int32_t id) const
 
 QString CDiagRelRect::GetDisplayName(int style) const
 {
-    const QString diagram = m_pDiagram ? m_pDiagram->GetDisplayName(0)
-                                       : QStringLiteral("<no diagram>");
+    const QString diagram =
+        m_pDiagram ? m_pDiagram->GetDisplayName(0) : QStringLiteral("<no diagram>");
     const QString object = m_pDict ? m_pDict->GetDisplayName(0) : QStringLiteral("<no Object>");
     const QString text = QStringLiteral("Rectangle on diagram '") + diagram
                          + QStringLiteral("' of Object '") + object + QLatin1Char('\'');
@@ -239,9 +239,9 @@ int CDiagRelRect::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRe
                            const std::vector<CDiagRel *> *ignoreList)
 {
     const Rect moved = m_rect.translated(offset.cx, offset.cy);
-    SetAtrValue(SetUndo, doc, ObjAtr(this, AtrRect),
-                Variant::fromLongArray(QList<int32_t>{moved.left, moved.top, moved.right,
-                                                      moved.bottom}));
+    SetAtrValue(
+        SetUndo, doc, ObjAtr(this, AtrRect),
+        Variant::fromLongArray(QList<int32_t>{moved.left, moved.top, moved.right, moved.bottom}));
     if (!m_pDiagram || !m_pDiagram->isKindOf(CDiagObj::staticClass()))
         return 1;
     const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram);

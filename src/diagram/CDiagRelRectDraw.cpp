@@ -37,9 +37,12 @@ DcFont fontOf(const CLayTemplObj &line)
 uint32_t alignmentFlag(int alignment)
 {
     switch (alignment) {
-    case 1: return DcText::Center;
-    case 2: return DcText::Right;
-    default: return DcText::Left;
+    case 1:
+        return DcText::Center;
+    case 2:
+        return DcText::Right;
+    default:
+        return DcText::Left;
     }
 }
 
@@ -71,8 +74,8 @@ void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
         if (!shadow)
             return;
         const CProjDoc::LogBrush brush = doc ? doc->shadowBrush() : CProjDoc::LogBrush();
-        const Rect shadowRect = doc ? rect.translated(doc->shadowOffsetX(), doc->shadowOffsetY())
-                                    : rect;
+        const Rect shadowRect =
+            doc ? rect.translated(doc->shadowOffsetX(), doc->shadowOffsetY()) : rect;
         const DcPen oldPen = dc.selectPen(DcPen(DcPen::Solid, templ.m_pen.widthX, brush.colour));
         const DcBrush oldBrush =
             dc.selectBrush(DcBrush(brush.style, brush.colour, uint32_t(brush.hatch)));

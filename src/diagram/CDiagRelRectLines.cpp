@@ -61,7 +61,9 @@ int CDiagRelRect::AttachLine(int mode, CProjDoc *doc, CDiagRelLine *line, int ro
     line->SetAtrValue(SetUndo, doc, atr, Variant::fromLong(id()));
     StampModified(doc, nullptr, SetUndo);
     doc->EndUndoTrx(trx);
-    const CDiagRelRect *now = role == 1 ? line->source() : role == 2 ? line->target() : line->third();
+    const CDiagRelRect *now = role == 1   ? line->source()
+                              : role == 2 ? line->target()
+                                          : line->third();
     return now == this ? 1 : 0;
 }
 

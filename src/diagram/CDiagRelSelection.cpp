@@ -25,11 +25,16 @@ namespace {
 uint32_t ownFlagOf(int32_t atrId)
 {
     switch (atrId) {
-    case CDiagRel::AtrLineColour: return CDiagRel::OwnLineColour;
-    case CDiagRel::AtrLineWidth: return CDiagRel::OwnLineWidth;
-    case CDiagRel::AtrFillColour: return CDiagRel::OwnFillColour;
-    case CDiagRel::AtrShadow: return CDiagRel::OwnShadow;
-    default: return 0;
+    case CDiagRel::AtrLineColour:
+        return CDiagRel::OwnLineColour;
+    case CDiagRel::AtrLineWidth:
+        return CDiagRel::OwnLineWidth;
+    case CDiagRel::AtrFillColour:
+        return CDiagRel::OwnFillColour;
+    case CDiagRel::AtrShadow:
+        return CDiagRel::OwnShadow;
+    default:
+        return 0;
     }
 }
 

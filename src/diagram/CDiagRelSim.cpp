@@ -21,21 +21,13 @@ constexpr int CountRise = 36;
 CDiagRelSim::CDiagRelSim() = default;
 CDiagRelSim::~CDiagRelSim() = default;
 
-void CDiagRelSim::Serialize(Archive &)
-{
-}
+void CDiagRelSim::Serialize(Archive &) {}
 
-void CDiagRelSim::SerializeBody(Archive &)
-{
-}
+void CDiagRelSim::SerializeBody(Archive &) {}
 
-void CDiagRelSim::LinkAfterLoad(CProjDoc *)
-{
-}
+void CDiagRelSim::LinkAfterLoad(CProjDoc *) {}
 
-void CDiagRelSim::RelinkOnRestore(CProjDoc *)
-{
-}
+void CDiagRelSim::RelinkOnRestore(CProjDoc *) {}
 
 void CDiagRelSim::ResetValues()
 {
@@ -76,22 +68,22 @@ void CDiagRelSim::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
     GrowBounds(bounds, m_rect);
 
     // A negative width means no outline, as for every other symbol.
-    const DcPen pen = m_logPen.widthX < 0
-                          ? DcPen::null()
-                          : DcPen(m_logPen.style, m_logPen.widthX, m_logPen.color);
+    const DcPen pen = m_logPen.widthX < 0 ? DcPen::null()
+                                          : DcPen(m_logPen.style, m_logPen.widthX, m_logPen.color);
     const DcBrush brush(uint32_t(m_brushStyle), m_fillColour, uint32_t(m_brushHatch));
     const DcPen oldPen = dc.selectPen(pen);
     const DcBrush oldBrush = dc.selectBrush(brush);
     const DcBkMode oldMode = dc.setBkMode(DcBkMode::Transparent);
-    DrawShape(FindSymRectById(SimpleShapeId), m_rect.left, m_rect.top, m_rect.right,
-              m_rect.bottom, dc);
+    DrawShape(FindSymRectById(SimpleShapeId), m_rect.left, m_rect.top, m_rect.right, m_rect.bottom,
+              dc);
 
     if (m_count > 1) {
         const QString text = QString::number(m_count);
         if (!m_countRect) {
             Rect r(0, 0, 1000, -1000);
-            dc.drawText(text, r, DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
-                                     | DcText::NoPrefix);
+            dc.drawText(text, r,
+                        DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
+                            | DcText::NoPrefix);
             if (r.left == r.right)
                 ++r.right;
             r = NormalizeLogRect(r);
@@ -100,8 +92,9 @@ void CDiagRelSim::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
             m_countRect = r;
         }
         Rect r = *m_countRect;
-        dc.drawText(text, r, DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading
-                                 | DcText::NoPrefix);
+        dc.drawText(text, r,
+                    DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading
+                        | DcText::NoPrefix);
         GrowBounds(bounds, *m_countRect);
     }
 

@@ -37,7 +37,7 @@ public:
     int32_t m_brushStyle = 0;
     uint32_t m_fillColour = 0x80FFFF;
     int32_t m_brushHatch = 4;
-    int32_t m_count = 0; // 0 hides the symbol
+    int32_t m_count = 0;             // 0 hides the symbol
     std::optional<Rect> m_countRect; // where the count was drawn, made by painting
     int32_t m_word1 = 0;
     int32_t m_word2 = 0;

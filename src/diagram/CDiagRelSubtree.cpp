@@ -192,7 +192,8 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
 }
 
 // The lines on the outlines of the symbol and of the rectangles of a list.
-static std::vector<CDiagRel *> linesOnRects(const std::vector<CDiagRel *> &symbols, CDiagRel *symbol)
+static std::vector<CDiagRel *> linesOnRects(const std::vector<CDiagRel *> &symbols,
+                                            CDiagRel *symbol)
 {
     std::vector<CDiagRel *> lines;
     std::vector<CDiagRel *> rects = symbols;
@@ -291,8 +292,9 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (incoming->FindJoinedLine()) {
                 moved = incoming->MoveSegment(doc, view, rect, {this, incoming});
             } else {
-                moved = incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
-                                          false, true, true, true);
+                moved =
+                    incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
+                                      false, true, true, true);
             }
             if (!moved)
                 return refuse(doc, trx);

@@ -98,7 +98,8 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
     if (SerialObject *templ =
             lineType->FindAttrSource(CDiagRel::AtrLayTempl, view->templateSourceFor(lineType)))
         line->setLayTempl(dynamic_cast<CLayTempl *>(templ));
-    if (!from->AttachLine(CObj::SetUndo, doc, line, 1) || !to->AttachLine(CObj::SetUndo, doc, line, 2)
+    if (!from->AttachLine(CObj::SetUndo, doc, line, 1)
+        || !to->AttachLine(CObj::SetUndo, doc, line, 2)
         || !line->Reroute(doc, view, a, b, false, false))
         return refuse();
     auto *source = dynamic_cast<CDictObj *>(from->GetShownElement());

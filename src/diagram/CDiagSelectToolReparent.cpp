@@ -173,8 +173,9 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
         if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
             return undo();
         Point from, to;
-        TreePlacement::LineEnds(parent->m_rect, NormalizeLogRect(row.translated(offset.cx, offset.cy)),
-                                false, &from, &to);
+        TreePlacement::LineEnds(parent->m_rect,
+                                NormalizeLogRect(row.translated(offset.cx, offset.cy)), false,
+                                &from, &to);
         const int h = from.y - (from.y - to.y) / 2;
         CLijnstuk bar(line->polyline());
         bar.points() = {from, Point(from.x, h), Point(from.x, h), Point(from.x, h)};
@@ -230,9 +231,9 @@ bool CDiagSelectTool::commitTreeMove(const Point &point)
     CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), false, fork, &skip);
     if (!hit) {
         // Moving a fork along its sibling fork to empty space is not offered.
-        ShowMsg(!joined ? MsgNotToEmptyWithoutSibling
-                        : joined->kind() == CDiagRelLine::KindFork ? MsgNotHere
-                                                                   : MsgNotToEmptyWithoutFork);
+        ShowMsg(!joined                                    ? MsgNotToEmptyWithoutSibling
+                : joined->kind() == CDiagRelLine::KindFork ? MsgNotHere
+                                                           : MsgNotToEmptyWithoutFork);
         return false;
     }
     if (auto *line = dynamic_cast<CDiagRelLine *>(hit)) {

@@ -21,7 +21,11 @@ namespace {
 
 CDiagTool *g_current = nullptr;
 
-enum : uint32_t { MsgNotInPlace = 22, MsgSeveralRelated = 82, MsgNoRectangleSelected = 85 };
+enum : uint32_t {
+    MsgNotInPlace = 22,
+    MsgSeveralRelated = 82,
+    MsgNoRectangleSelected = 85
+};
 // An attribute whose values may be edited on the diagram itself.
 constexpr uint32_t EditInPlaceFlag = 0x08;
 // The property view's page of an object's attributes.
@@ -262,7 +266,7 @@ std::vector<Point> CDiagSelectTool::linePreview(const Point &point) const
 }
 
 void CDiagSelectTool::clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line,
-                                     const Point &point)
+                                    const Point &point)
 {
     CProjDoc *doc = view->projDoc();
     const std::vector<CObj *> related = SymbolTexts::CollectRelatedObjs(

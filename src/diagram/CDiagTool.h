@@ -49,7 +49,15 @@ public:
     bool isTracking() const { return m_drag != Drag::None; }
 
 private:
-    enum class Drag { None, RubberBand, Track, LineEnd, Segment, Bar, TreeMove };
+    enum class Drag {
+        None,
+        RubberBand,
+        Track,
+        LineEnd,
+        Segment,
+        Bar,
+        TreeMove
+    };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
     // by its handle, the others moved along (a move of several symbols).

@@ -95,15 +95,40 @@ Rect CDiagTracker::handleRect(int handle) const
     int x = 0;
     int y = 0;
     switch (handle) {
-    case HitTopLeft: x = r.left + lo; y = r.top + lo; break;
-    case HitTopRight: x = r.right - size - lo; y = r.top + lo; break;
-    case HitBottomRight: x = r.right - size - lo; y = r.bottom - size - lo; break;
-    case HitBottomLeft: x = r.left + lo; y = r.bottom - size - lo; break;
-    case HitTop: x = midX; y = r.top + lo; break;
-    case HitRight: x = r.right - size - lo; y = midY; break;
-    case HitBottom: x = midX; y = r.bottom - size - lo; break;
-    case HitLeft: x = r.left + lo; y = midY; break;
-    default: return Rect();
+    case HitTopLeft:
+        x = r.left + lo;
+        y = r.top + lo;
+        break;
+    case HitTopRight:
+        x = r.right - size - lo;
+        y = r.top + lo;
+        break;
+    case HitBottomRight:
+        x = r.right - size - lo;
+        y = r.bottom - size - lo;
+        break;
+    case HitBottomLeft:
+        x = r.left + lo;
+        y = r.bottom - size - lo;
+        break;
+    case HitTop:
+        x = midX;
+        y = r.top + lo;
+        break;
+    case HitRight:
+        x = r.right - size - lo;
+        y = midY;
+        break;
+    case HitBottom:
+        x = midX;
+        y = r.bottom - size - lo;
+        break;
+    case HitLeft:
+        x = r.left + lo;
+        y = midY;
+        break;
+    default:
+        return Rect();
     }
     return Rect(x, y, x + size, y + size);
 }
@@ -206,15 +231,21 @@ Qt::CursorShape CDiagTracker::CursorOfHit(int hit)
 {
     switch (hit) {
     case HitTopLeft:
-    case HitBottomRight: return Qt::SizeFDiagCursor;
+    case HitBottomRight:
+        return Qt::SizeFDiagCursor;
     case HitTopRight:
-    case HitBottomLeft: return Qt::SizeBDiagCursor;
+    case HitBottomLeft:
+        return Qt::SizeBDiagCursor;
     case HitTop:
-    case HitBottom: return Qt::SizeVerCursor;
+    case HitBottom:
+        return Qt::SizeVerCursor;
     case HitRight:
-    case HitLeft: return Qt::SizeHorCursor;
-    case HitMiddle: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case HitLeft:
+        return Qt::SizeHorCursor;
+    case HitMiddle:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -249,16 +280,39 @@ Rect CDiagTracker::ApplyHandle(const Rect &start, int hit, const Size &delta)
 {
     Rect r = start;
     switch (hit) {
-    case HitMiddle: r.offset(delta); break;
-    case HitTopLeft: r.left += delta.cx; r.top += delta.cy; break;
-    case HitTopRight: r.right += delta.cx; r.top += delta.cy; break;
-    case HitBottomRight: r.right += delta.cx; r.bottom += delta.cy; break;
-    case HitBottomLeft: r.left += delta.cx; r.bottom += delta.cy; break;
-    case HitTop: r.top += delta.cy; break;
-    case HitRight: r.right += delta.cx; break;
-    case HitBottom: r.bottom += delta.cy; break;
-    case HitLeft: r.left += delta.cx; break;
-    default: break;
+    case HitMiddle:
+        r.offset(delta);
+        break;
+    case HitTopLeft:
+        r.left += delta.cx;
+        r.top += delta.cy;
+        break;
+    case HitTopRight:
+        r.right += delta.cx;
+        r.top += delta.cy;
+        break;
+    case HitBottomRight:
+        r.right += delta.cx;
+        r.bottom += delta.cy;
+        break;
+    case HitBottomLeft:
+        r.left += delta.cx;
+        r.bottom += delta.cy;
+        break;
+    case HitTop:
+        r.top += delta.cy;
+        break;
+    case HitRight:
+        r.right += delta.cx;
+        break;
+    case HitBottom:
+        r.bottom += delta.cy;
+        break;
+    case HitLeft:
+        r.left += delta.cx;
+        break;
+    default:
+        break;
     }
     return r;
 }

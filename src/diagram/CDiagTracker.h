@@ -43,7 +43,10 @@ public:
         HitMiddle = 8,
     };
     // The handle size of the application in pixels at 100 %.
-    enum : int { AppHandleSize = 4, NoElementHandleSize = 5 };
+    enum : int {
+        AppHandleSize = 4,
+        NoElementHandleSize = 5
+    };
 
     explicit CDiagTracker(CDiagRel *element = nullptr, int style = ResizeOutside);
 

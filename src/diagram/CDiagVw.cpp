@@ -171,4 +171,3 @@ CDiagVw *CDiagVw::OpenViewObj(CProjDoc *doc, CDiagObj *diagram)
     tmpl->InitialUpdateFrame(view->GetParentFrame(), doc, true);
     return view;
 }
-

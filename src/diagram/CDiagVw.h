@@ -64,7 +64,9 @@ public:
     // the diagram template (resource 125) of the document's manager. Null
     // when the diagram is not the document's or no template makes its view.
     static CDiagVw *OpenViewObj(CProjDoc *doc, CDiagObj *diagram);
-    enum : int { TemplateId = 125 };
+    enum : int {
+        TemplateId = 125
+    };
 
     // Commands of the editor.
     enum Command : int {
@@ -207,7 +209,10 @@ public:
     int ReattachRelationEnds(CDiagRelLine *line, CDictObj *newSource, CDictObj *newTarget);
     // The relation choice: 33195 'Manages' or 33196 'Consists of'.
     int relationChoice() const { return m_relationChoice; }
-    enum : int32_t { ManagesLineType = 112, ConsistsOfLineType = 17 };
+    enum : int32_t {
+        ManagesLineType = 112,
+        ConsistsOfLineType = 17
+    };
     // The line symbol type the relation choice stands for on this diagram
     // while a command it applies to (33025, 33033) is current: 'Manages'
     // lines are of symbol type 112, 'Consists of' lines of 17. Null where the
@@ -350,12 +355,11 @@ private:
     int m_relationChoice = CmdConsistsOf;
     std::optional<Rect> m_rubberBand;
     std::optional<Rect> m_dropFeedback;
-    CDictObj *m_objectToPlace = nullptr; // not owned
+    CDictObj *m_objectToPlace = nullptr;   // not owned
     CDictRel *m_relationToPlace = nullptr; // not owned
     std::optional<std::pair<Point, Point>> m_rubberLine;
     std::optional<Point> m_mousePos; // the last pixel the mouse moved to in the window
     QPointer<CScrEdit> m_textEditor; // owned by the viewport
     CObj *m_editObject = nullptr;    // not owned; what the editor edits
     int m_generationMode = 0;
-
 };

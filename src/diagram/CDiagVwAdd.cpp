@@ -20,7 +20,10 @@
 #include "NumberedMessages.h"
 
 namespace {
-enum : uint32_t { MsgCancelled = 6, MsgNoRelationType = 9 };
+enum : uint32_t {
+    MsgCancelled = 6,
+    MsgNoRelationType = 9
+};
 } // namespace
 
 CDictObj *CDiagVw::GetOrCreateDictObj(CDiagRelRect *symbol)

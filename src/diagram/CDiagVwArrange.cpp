@@ -18,8 +18,14 @@
 
 namespace {
 
-int rectWidth(const Rect &r) { return r.right - r.left; }
-int rectHeight(const Rect &r) { return std::abs(r.top - r.bottom); }
+int rectWidth(const Rect &r)
+{
+    return r.right - r.left;
+}
+int rectHeight(const Rect &r)
+{
+    return std::abs(r.top - r.bottom);
+}
 
 } // namespace
 
@@ -32,11 +38,14 @@ void CDiagVw::registerArrangeCommands()
                             [](const auto &e) { return e->symbol->IsLineSymbol(); });
     };
     for (int id = CmdAlignLeft; id <= CmdAlignBottom; ++id)
-        onGuardedCommand(id, [rectsOnly] { return rectsOnly(2); }, [this, id] { OnAlign(id); });
+        onGuardedCommand(
+            id, [rectsOnly] { return rectsOnly(2); }, [this, id] { OnAlign(id); });
     for (int id = CmdSpaceAcross; id <= CmdSpaceDown; ++id)
-        onGuardedCommand(id, [rectsOnly] { return rectsOnly(3); }, [this, id] { OnSpaceEvenly(id); });
+        onGuardedCommand(
+            id, [rectsOnly] { return rectsOnly(3); }, [this, id] { OnSpaceEvenly(id); });
     for (int id = CmdSameWidth; id <= CmdSameSize; ++id)
-        onGuardedCommand(id, [rectsOnly] { return rectsOnly(2); }, [this, id] { OnSameSize(id); });
+        onGuardedCommand(
+            id, [rectsOnly] { return rectsOnly(2); }, [this, id] { OnSameSize(id); });
 }
 
 bool CDiagVw::placeSymbols(const std::vector<std::pair<CDiagRel *, Rect>> &places)
@@ -74,28 +83,56 @@ void CDiagVw::OnAlign(int id)
     const Rect &e = diag->extent();
     int target = 0;
     switch (id) {
-    case CmdAlignLeft: target = e.right; break;
-    case CmdAlignTop: target = e.bottom; break;
-    case CmdAlignRight: target = e.left; break;
-    default: target = e.top; break;
+    case CmdAlignLeft:
+        target = e.right;
+        break;
+    case CmdAlignTop:
+        target = e.bottom;
+        break;
+    case CmdAlignRight:
+        target = e.left;
+        break;
+    default:
+        target = e.top;
+        break;
     }
     for (const auto &entry : m_selection) {
         const Rect &r = entry->symbol->m_rect;
         switch (id) {
-        case CmdAlignLeft: target = std::min(target, r.left); break;
-        case CmdAlignTop: target = std::max(target, r.top); break;
-        case CmdAlignRight: target = std::max(target, r.right); break;
-        default: target = std::min(target, r.bottom); break;
+        case CmdAlignLeft:
+            target = std::min(target, r.left);
+            break;
+        case CmdAlignTop:
+            target = std::max(target, r.top);
+            break;
+        case CmdAlignRight:
+            target = std::max(target, r.right);
+            break;
+        default:
+            target = std::min(target, r.bottom);
+            break;
         }
     }
     std::vector<std::pair<CDiagRel *, Rect>> places;
     for (const auto &entry : m_selection) {
         Rect r = entry->symbol->m_rect;
         switch (id) {
-        case CmdAlignLeft: r.right += target - r.left; r.left = target; break;
-        case CmdAlignRight: r.left += target - r.right; r.right = target; break;
-        case CmdAlignTop: r.bottom = target - rectHeight(r); r.top = target; break;
-        default: r.top = target + rectHeight(r); r.bottom = target; break;
+        case CmdAlignLeft:
+            r.right += target - r.left;
+            r.left = target;
+            break;
+        case CmdAlignRight:
+            r.left += target - r.right;
+            r.right = target;
+            break;
+        case CmdAlignTop:
+            r.bottom = target - rectHeight(r);
+            r.top = target;
+            break;
+        default:
+            r.top = target + rectHeight(r);
+            r.bottom = target;
+            break;
         }
         places.emplace_back(entry->symbol, r);
     }

@@ -150,40 +150,53 @@ void CDiagVw::registerClipboardCommands()
 {
     const auto toEditor = [this](int command) {
         switch (command) {
-        case CommandId::EditClear: m_textEditor->del(); break;
-        case CommandId::EditCopy: m_textEditor->copy(); break;
-        case CommandId::EditCut: m_textEditor->cut(); break;
-        default: m_textEditor->paste(); break;
+        case CommandId::EditClear:
+            m_textEditor->del();
+            break;
+        case CommandId::EditCopy:
+            m_textEditor->copy();
+            break;
+        case CommandId::EditCut:
+            m_textEditor->cut();
+            break;
+        default:
+            m_textEditor->paste();
+            break;
         }
     };
-    onGuardedCommand(CommandId::EditCopy, [this] { return canCopySelection(); }, [this, toEditor] {
-        if (m_textEditor)
-            toEditor(CommandId::EditCopy);
-        else
-            OnEditDelete(CommandId::EditCopy);
-    });
-    onGuardedCommand(CommandId::EditCut, [this] { return canCutSelection(); }, [this, toEditor] {
-        if (m_textEditor)
-            toEditor(CommandId::EditCut);
-        else
-            OnEditDelete(CommandId::EditCut);
-    });
-    onGuardedCommand(CommandId::EditClear,
-                     [this] {
-                         return m_textEditor ? true : !isReadOnly() && !m_selection.empty();
-                     },
-                     [this, toEditor] {
-                         if (m_textEditor)
-                             toEditor(CommandId::EditClear);
-                         else
-                             OnEditDelete(CommandId::EditClear);
-                     });
-    onGuardedCommand(CommandId::EditPaste, [this] { return canPasteHeld(); }, [this, toEditor] {
-        if (m_textEditor)
-            toEditor(CommandId::EditPaste);
-        else
-            OnEditPaste();
-    });
+    onGuardedCommand(
+        CommandId::EditCopy, [this] { return canCopySelection(); },
+        [this, toEditor] {
+            if (m_textEditor)
+                toEditor(CommandId::EditCopy);
+            else
+                OnEditDelete(CommandId::EditCopy);
+        });
+    onGuardedCommand(
+        CommandId::EditCut, [this] { return canCutSelection(); },
+        [this, toEditor] {
+            if (m_textEditor)
+                toEditor(CommandId::EditCut);
+            else
+                OnEditDelete(CommandId::EditCut);
+        });
+    onGuardedCommand(
+        CommandId::EditClear,
+        [this] { return m_textEditor ? true : !isReadOnly() && !m_selection.empty(); },
+        [this, toEditor] {
+            if (m_textEditor)
+                toEditor(CommandId::EditClear);
+            else
+                OnEditDelete(CommandId::EditClear);
+        });
+    onGuardedCommand(
+        CommandId::EditPaste, [this] { return canPasteHeld(); },
+        [this, toEditor] {
+            if (m_textEditor)
+                toEditor(CommandId::EditPaste);
+            else
+                OnEditPaste();
+        });
     // Embedding objects of other programs needs a server this platform lacks.
     onUpdate(CommandId::OleInsertNew, [](CmdUI &ui) { ui.enable(false); });
 }

@@ -22,16 +22,21 @@
 
 namespace {
 constexpr int32_t AtrRoot = 86;
-enum : uint32_t { MsgGenerationFailed = 21 };
-enum : int { GeneratingTree = 1, GeneratingFlow = 4 };
+enum : uint32_t {
+    MsgGenerationFailed = 21
+};
+enum : int {
+    GeneratingTree = 1,
+    GeneratingFlow = 4
+};
 
 // Message 21 with the pending text in parentheses.
 void showGenerationFailure()
 {
     const QString pending = PendingMsgText();
     ShowMsg1(MsgGenerationFailed,
-             Variant::fromString(pending.isEmpty() ? QString()
-                                                   : QStringLiteral("(") + pending + QLatin1Char(')')));
+             Variant::fromString(
+                 pending.isEmpty() ? QString() : QStringLiteral("(") + pending + QLatin1Char(')')));
 }
 
 // A wait cursor while generation runs, and the view's generation mode.
@@ -170,8 +175,9 @@ void CDiagVw::OnDrillDown()
 
 void CDiagVw::registerGenerationCommands()
 {
-    onGuardedCommand(CmdIncludeLevelBelow, [this] { return canIncludeLevelBelow(); },
-                     [this] { OnIncludeLevelBelow(); });
-    onGuardedCommand(CmdDrillDown, [this] { return drillDownObject() != nullptr; },
-                     [this] { OnDrillDown(); });
+    onGuardedCommand(
+        CmdIncludeLevelBelow, [this] { return canIncludeLevelBelow(); },
+        [this] { OnIncludeLevelBelow(); });
+    onGuardedCommand(
+        CmdDrillDown, [this] { return drillDownObject() != nullptr; }, [this] { OnDrillDown(); });
 }

@@ -35,20 +35,17 @@ void CDiagVw::registerCommands()
     registerLineStyleCommands();
     registerPanes();
     registerClipboardCommands();
-    onCommand(CmdSelectAll, [this] {
-        selectAllWhere([](const CDiagRel *) { return true; });
-    });
+    onCommand(CmdSelectAll, [this] { selectAllWhere([](const CDiagRel *) { return true; }); });
     onUpdate(CmdSelectAll, [](CmdUI &ui) { ui.enable(); });
     onCommand(CmdSelectAllRects, [this] {
         selectAllWhere([](const CDiagRel *s) { return s->isKindOf(CDiagRelRect::staticClass()); });
     });
     onUpdate(CmdSelectAllRects, [](CmdUI &ui) { ui.enable(); });
-    onCommand(CmdSelectAllLines, [this] {
-        selectAllWhere([](const CDiagRel *s) { return s->IsLineSymbol(); });
-    });
+    onCommand(CmdSelectAllLines,
+              [this] { selectAllWhere([](const CDiagRel *s) { return s->IsLineSymbol(); }); });
     onUpdate(CmdSelectAllLines, [](CmdUI &ui) { ui.enable(); });
-    onGuardedCommand(CmdSyncSelection, [this] { return canSyncSelection(); },
-                     [this] { OnSyncSelection(); });
+    onGuardedCommand(
+        CmdSyncSelection, [this] { return canSyncSelection(); }, [this] { OnSyncSelection(); });
     onCommand(CmdSelectTool, [this] {
         ChooseTool();
         if (CDiagTool *tool = CDiagTool::current())
@@ -286,7 +283,9 @@ void CDiagVw::registerPanes()
     onUpdate(PaneUnit, [this](CmdUI &ui) {
         ui.enable();
         const int unit = diagram() ? diagram()->m_unit : 0;
-        ui.setText(unit == 1 ? QStringLiteral("Cm") : unit == 2 ? QStringLiteral("Inch") : QString());
+        ui.setText(unit == 1   ? QStringLiteral("Cm")
+                   : unit == 2 ? QStringLiteral("Inch")
+                               : QString());
     });
 }
 

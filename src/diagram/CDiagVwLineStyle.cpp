@@ -43,7 +43,7 @@ CDiagRelLine *CDiagVw::lineForStyle(int command) const
             || !line->source() || !line->target() || line->FindJoinedLine())
             return nullptr;
         return target == CDiagRelLine::KindFork || line->target()->m_outgoing.empty() ? line
-                                                                                       : nullptr;
+                                                                                      : nullptr;
     }
     if (!CDiagRelLine::IsForkOrWingKind(current))
         return nullptr;

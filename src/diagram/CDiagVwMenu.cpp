@@ -41,12 +41,16 @@ CDictObj *chooseRoot(CProjDoc *doc, CObjType *rootType)
 
 void CDiagVw::registerMenuCommands()
 {
-    onGuardedCommand(CmdProperties, [this] {
-        return !(m_selection.size() == 1 && m_selection.front()->symbol->typeId() == NoPropertiesTypeId);
-    }, [this] { OnProperties(); });
-    onGuardedCommand(CmdRootAction, [this] { return !isReadOnly() && diagram(); }, [this] {
-        diagram()->ToggleRoot(projDoc(), chooseRoot);
-    });
+    onGuardedCommand(
+        CmdProperties,
+        [this] {
+            return !(m_selection.size() == 1
+                     && m_selection.front()->symbol->typeId() == NoPropertiesTypeId);
+        },
+        [this] { OnProperties(); });
+    onGuardedCommand(
+        CmdRootAction, [this] { return !isReadOnly() && diagram(); },
+        [this] { diagram()->ToggleRoot(projDoc(), chooseRoot); });
     onCommandRange(RelSubmenus::CmdFirstProperties, RelSubmenus::CmdLastTextLine,
                    [this](int id) { OnTextLineCommand(id); });
     onUpdateRange(RelSubmenus::CmdFirstProperties, RelSubmenus::CmdLastTextLine,
@@ -71,8 +75,8 @@ bool CDiagVw::canTextLineCommand(int command) const
     switch ((command - RelSubmenus::CmdFirstProperties) / 6) {
     case 0: {
         const CDiagRel *symbol = m_selection.front()->symbol;
-        return SymbolTexts::CollectRelatedObjs(*line, symbol->GetShownElement(),
-                                               symbol->m_pDiagram, symbol)
+        return SymbolTexts::CollectRelatedObjs(*line, symbol->GetShownElement(), symbol->m_pDiagram,
+                                               symbol)
                    .size()
                == 1;
     }
@@ -118,8 +122,7 @@ void CDiagVw::OnProperties()
         doc->ShowProps(m_selection.front()->symbol);
 }
 
-QMenu *CDiagVw::createContextMenu(const Point &device, const MenuBuilder &builder,
-                                  QWidget *parent)
+QMenu *CDiagVw::createContextMenu(const Point &device, const MenuBuilder &builder, QWidget *parent)
 {
     CDiagObj *diag = diagram();
     if (!diag)

@@ -32,7 +32,8 @@ bool isActivityOrUnit(const CObj *obj)
 
 CDictObj *CDiagVw::selectedRectObject() const
 {
-    if (m_selection.size() != 1 || !m_selection.front()->symbol->isKindOf(CDiagRelRect::staticClass()))
+    if (m_selection.size() != 1
+        || !m_selection.front()->symbol->isKindOf(CDiagRelRect::staticClass()))
         return nullptr;
     return dynamic_cast<CDictObj *>(m_selection.front()->symbol->GetShownElement());
 }
@@ -68,42 +69,53 @@ void CDiagVw::openOneOf(CDictObj *owner, const std::vector<CDictVwObj *> &diagra
     CProjDoc *doc = projDoc();
     if (diagrams.empty() || !services || !doc)
         return;
-    CDictVwObj *chosen = diagrams.size() == 1 ? diagrams.front()
-                                              : services->chooseViewObj(doc, owner, diagrams);
+    CDictVwObj *chosen =
+        diagrams.size() == 1 ? diagrams.front() : services->chooseViewObj(doc, owner, diagrams);
     if (chosen && std::find(diagrams.begin(), diagrams.end(), chosen) != diagrams.end())
         services->openView(doc, chosen);
 }
 
 void CDiagVw::registerNavigateCommands()
 {
-    onGuardedCommand(CmdOpenDiagram, [this] { return !diagramsBelow().empty(); },
-                     [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
+    onGuardedCommand(
+        CmdOpenDiagram, [this] { return !diagramsBelow().empty(); },
+        [this] { openOneOf(selectedRectObject(), diagramsBelow()); });
     // Drill Down (the same diagrams, or the wizard when there are none) is
     // registered with the generation commands.
-    onGuardedCommand(CmdOpenDiagramAbove, [this] { return !diagramsAbove().empty(); },
-                     [this] { openOneOf(diagram() ? diagram()->root() : nullptr, diagramsAbove()); });
+    onGuardedCommand(
+        CmdOpenDiagramAbove, [this] { return !diagramsAbove().empty(); },
+        [this] { openOneOf(diagram() ? diagram()->root() : nullptr, diagramsAbove()); });
 
-    onGuardedCommand(CmdRenewLine, [this] {
-        return !isReadOnly() && !isTreeDiagram()
-               && std::any_of(m_selection.begin(), m_selection.end(),
-                              [](const auto &e) { return e->symbol->IsLineSymbol(); });
-    }, [this] { OnRenewLine(); });
-    onGuardedCommand(CmdDistributeLines, [this] {
-        return !isReadOnly() && !isTreeDiagram()
-               && std::any_of(m_selection.begin(), m_selection.end(), [](const auto &e) {
-                      return e->symbol->isKindOf(CDiagRelRect::staticClass());
-                  });
-    }, [this] {
-        CDiagRelLine::RespreadLineEndsOfSelection(projDoc(), GetSelectedSymbols(), this);
-        OnUpdate(nullptr, 2, nullptr);
-        viewport()->update();
-    });
-    onGuardedCommand(CmdBalanceFork, [this] {
-        if (isReadOnly() || m_selection.size() != 1)
-            return false;
-        const auto *line = dynamic_cast<const CDiagRelLine *>(m_selection.front()->symbol);
-        return line && line->kind() == CDiagRelLine::KindFork;
-    }, [this] { OnBalanceFork(); });
+    onGuardedCommand(
+        CmdRenewLine,
+        [this] {
+            return !isReadOnly() && !isTreeDiagram()
+                   && std::any_of(m_selection.begin(), m_selection.end(),
+                                  [](const auto &e) { return e->symbol->IsLineSymbol(); });
+        },
+        [this] { OnRenewLine(); });
+    onGuardedCommand(
+        CmdDistributeLines,
+        [this] {
+            return !isReadOnly() && !isTreeDiagram()
+                   && std::any_of(m_selection.begin(), m_selection.end(), [](const auto &e) {
+                          return e->symbol->isKindOf(CDiagRelRect::staticClass());
+                      });
+        },
+        [this] {
+            CDiagRelLine::RespreadLineEndsOfSelection(projDoc(), GetSelectedSymbols(), this);
+            OnUpdate(nullptr, 2, nullptr);
+            viewport()->update();
+        });
+    onGuardedCommand(
+        CmdBalanceFork,
+        [this] {
+            if (isReadOnly() || m_selection.size() != 1)
+                return false;
+            const auto *line = dynamic_cast<const CDiagRelLine *>(m_selection.front()->symbol);
+            return line && line->kind() == CDiagRelLine::KindFork;
+        },
+        [this] { OnBalanceFork(); });
 }
 
 void CDiagVw::OnRenewLine()

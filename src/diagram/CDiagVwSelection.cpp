@@ -96,8 +96,8 @@ CDiagRel *CDiagVw::HitTestSymbols(const Point &logical, bool trackersFirst, cons
     const int tolerance = lineHitTolerance();
     const auto skipped = [&](const CDiagRel *symbol) {
         return symbol == skip
-               || (skipList && std::find(skipList->begin(), skipList->end(), symbol)
-                                   != skipList->end());
+               || (skipList
+                   && std::find(skipList->begin(), skipList->end(), symbol) != skipList->end());
     };
     const auto contains = [&](const CDiagRel *symbol) {
         if (auto *line = dynamic_cast<const CDiagRelLine *>(symbol))
@@ -160,9 +160,10 @@ void CDiagVw::SelectObjectOf(SerialObject *object)
 int CDiagVw::ForgetObject(CObj *element)
 {
     const bool symbol = element && element->isKindOf(CDiagRel::staticClass());
-    const auto forgotten = std::remove_if(m_selection.begin(), m_selection.end(), [&](const auto &e) {
-        return symbol ? e->symbol == element : e->symbol->GetShownElement() == element;
-    });
+    const auto forgotten =
+        std::remove_if(m_selection.begin(), m_selection.end(), [&](const auto &e) {
+            return symbol ? e->symbol == element : e->symbol->GetShownElement() == element;
+        });
     if (forgotten == m_selection.end())
         return 0;
     m_selection.erase(forgotten, m_selection.end());
@@ -193,10 +194,10 @@ void CDiagVw::showSelectedInStatus(const CDiagRel *symbol) const
     const QString name = element->GetDisplayName(2);
     if (name.isEmpty())
         return;
-    sink->setStatusText(QStringLiteral("Selected ")
-                        + (symbol->IsLineSymbol() ? QStringLiteral("relation ")
-                                                  : QStringLiteral("object "))
-                        + name);
+    sink->setStatusText(
+        QStringLiteral("Selected ")
+        + (symbol->IsLineSymbol() ? QStringLiteral("relation ") : QStringLiteral("object "))
+        + name);
 }
 
 void CDiagVw::selectAllWhere(bool (*wanted)(const CDiagRel *))

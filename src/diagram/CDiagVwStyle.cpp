@@ -94,22 +94,25 @@ void CDiagVw::registerStyleCommands()
 {
     auto writable = [this] { return !isReadOnly() && !m_selection.empty(); };
 
-    onGuardedCommand(CmdLineWidth, [this] { return !m_selection.empty(); },
-                     [this] { OnLineWidthDropDown(); });
+    onGuardedCommand(
+        CmdLineWidth, [this] { return !m_selection.empty(); }, [this] { OnLineWidthDropDown(); });
     onCommandRange(LineWidthMenu::FirstCommand, LineWidthMenu::LastCommand,
                    [this](int id) { OnLineWidth(id); });
     onUpdateRange(LineWidthMenu::FirstCommand, LineWidthMenu::LastCommand,
                   [writable](CmdUI &ui) { ui.enable(writable()); });
 
-    onGuardedCommand(CmdFillColour, [this] {
-        if (isReadOnly())
-            return false;
-        for (const auto &entry : m_selection) {
-            if (!entry->symbol->isKindOf(CDiagRelRect::staticClass()))
+    onGuardedCommand(
+        CmdFillColour,
+        [this] {
+            if (isReadOnly())
                 return false;
-        }
-        return true;
-    }, [this] { OnFillColour(); });
+            for (const auto &entry : m_selection) {
+                if (!entry->symbol->isKindOf(CDiagRelRect::staticClass()))
+                    return false;
+            }
+            return true;
+        },
+        [this] { OnFillColour(); });
     onGuardedCommand(CmdLineColour, writable, [this] { OnLineColour(); });
 
     onUpdate(CmdShadow, [this](CmdUI &ui) {
@@ -119,21 +122,24 @@ void CDiagVw::registerStyleCommands()
     onCommand(CmdShadow, [this] {
         if (m_selection.empty() || isReadOnly())
             return;
-        afterLookChange(CDiagRel::SetGraphicAtrOfSelection(
-            projDoc(), GetSelectedSymbols(), CDiagRel::AtrShadow,
-            Variant::fromLong(allHaveShadow() ? 0 : 1), this));
+        afterLookChange(
+            CDiagRel::SetGraphicAtrOfSelection(projDoc(), GetSelectedSymbols(), CDiagRel::AtrShadow,
+                                               Variant::fromLong(allHaveShadow() ? 0 : 1), this));
     });
 
-    onGuardedCommand(CmdChangeShape, [this] {
-        if (isReadOnly() || m_selection.empty())
-            return false;
-        const std::vector<CDiagRel *> symbols = GetSelectedSymbols();
-        for (const CDiagRel *symbol : symbols) {
-            if (embeddedOrSimple(symbol))
+    onGuardedCommand(
+        CmdChangeShape,
+        [this] {
+            if (isReadOnly() || m_selection.empty())
                 return false;
-        }
-        return commonType(symbols) != nullptr;
-    }, [this] { OnChangeShape(); });
+            const std::vector<CDiagRel *> symbols = GetSelectedSymbols();
+            for (const CDiagRel *symbol : symbols) {
+                if (embeddedOrSimple(symbol))
+                    return false;
+            }
+            return commonType(symbols) != nullptr;
+        },
+        [this] { OnChangeShape(); });
     onGuardedCommand(CmdChangeTemplate, writable, [this] { OnChangeTemplate(); });
     onGuardedCommand(CmdSetDefaults, writable, [this] { OnSetDefaults(); });
 
@@ -185,9 +191,8 @@ void CDiagVw::OnLineWidth(int id)
     int32_t width = 0;
     if (isReadOnly() || m_selection.empty() || !LineWidthMenu::WidthOf(id, &width))
         return;
-    afterLookChange(CDiagRel::SetGraphicAtrOfSelection(projDoc(), GetSelectedSymbols(),
-                                                       CDiagRel::AtrLineWidth,
-                                                       Variant::fromLong(width), this));
+    afterLookChange(CDiagRel::SetGraphicAtrOfSelection(
+        projDoc(), GetSelectedSymbols(), CDiagRel::AtrLineWidth, Variant::fromLong(width), this));
 }
 
 void CDiagVw::OnFillColour()
@@ -296,10 +301,10 @@ void CDiagVw::OnChangeTemplate()
             return;
         for (CDiagRel *symbol : symbols) {
             symbol->m_pTextRects.reset();
-            changed |= symbol->SetAtrValue(CObj::SetUndo, doc,
-                                           ObjAtr(symbol, CDiagRel::AtrLayTempl),
-                                           Variant::fromLong(dialog.m_pResult->m_id))
-                       != 0;
+            changed |=
+                symbol->SetAtrValue(CObj::SetUndo, doc, ObjAtr(symbol, CDiagRel::AtrLayTempl),
+                                    Variant::fromLong(dialog.m_pResult->m_id))
+                != 0;
         }
     }
     for (CDiagRel *symbol : symbols) {

@@ -34,8 +34,8 @@ void CDiagVw::beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &de
     subject.atr = atr;
     object->GetAtrValue(atr, subject.value);
     CScrEdit::Callbacks callbacks;
-    callbacks.commit = [this, symbol](CObj *obj, const CAtrType *a, const Variant &value,
-                                      QWidget *, int32_t) {
+    callbacks.commit = [this, symbol](CObj *obj, const CAtrType *a, const Variant &value, QWidget *,
+                                      int32_t) {
         CProjDoc *project = projDoc();
         if (!project)
             return;
@@ -60,7 +60,8 @@ void CDiagVw::beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &de
         editor->setFont(font);
     }
     const QRect area = deviceArea.toQRect();
-    editor->setGeometry(area.adjusted(0, 0, 0, std::max(0, editor->sizeHint().height() - area.height())));
+    editor->setGeometry(
+        area.adjusted(0, 0, 0, std::max(0, editor->sizeHint().height() - area.height())));
     // A text longer than its line widens the editor about the line's centre,
     // inside the visible part of the diagram.
     editor->setSizeBounds(viewport()->rect());

@@ -256,8 +256,7 @@ void CDictVw::ScrollToModelPos(const Point &model)
 {
     if (!m_pObj)
         return;
-    const DcMapping m = DcMapping::model(m_dpi, m_dpi, objectScale(),
-                                         m_pObj->extent().topLeft());
+    const DcMapping m = DcMapping::model(m_dpi, m_dpi, objectScale(), m_pObj->extent().topLeft());
     scrollToDevice(m.toDevice(model));
 }
 
@@ -332,8 +331,8 @@ bool CDictVw::UpdateIfDirty(View *sender, int hint, SerialObject *obj)
 
 // ---- Print layout -------------------------------------------------------------
 
-Rect CDictVw::ComputePageGrid(Rect content, int scale, const Size &pageSize, int *across,
-                              int *down, bool anchor)
+Rect CDictVw::ComputePageGrid(Rect content, int scale, const Size &pageSize, int *across, int *down,
+                              bool anchor)
 {
     const int s = scale > 0 ? scale : 100;
     const int w = std::max(1, MulDivRound(pageSize.cx, 100, s));
@@ -373,10 +372,9 @@ int CDictVw::FitToPages(bool horizontal, int pages)
     const Size page = CDiagObj::PrinterPageSize();
     const int length = horizontal ? std::abs(m_rcContent.right - m_rcContent.left)
                                   : std::abs(m_rcContent.bottom - m_rcContent.top);
-    const int wanted = length > 0
-                           ? MulDivRound(int64_t(horizontal ? page.cx : page.cy) * pages, 100,
-                                         length) - 1
-                           : 400;
+    const int wanted =
+        length > 0 ? MulDivRound(int64_t(horizontal ? page.cx : page.cy) * pages, 100, length) - 1
+                   : 400;
     const int scale = printScaleFor(wanted);
     rcBoundPg = ComputePageGrid(m_rcContent, scale, &m_nPagesHorz, &m_nPagesVert, true);
     m_nPrintScale = scale;

@@ -43,11 +43,18 @@ class CDictVw : public View, public ProjViewClient, public SymbolView
     Q_OBJECT
 
 public:
-    enum Command : int { CmdFilePrint = 57607, CmdFilePrintPreview = 57609 };
+    enum Command : int {
+        CmdFilePrint = 57607,
+        CmdFilePrintPreview = 57609
+    };
     // PageNumberOfChosen's answer when there is no such page.
-    enum : int { NoSuchPage = 99999 };
+    enum : int {
+        NoSuchPage = 99999
+    };
     // The selection handles' size in pixels: the least margin of a repaint.
-    enum : int { HandleSize = 4 };
+    enum : int {
+        HandleSize = 4
+    };
 
     explicit CDictVw(QWidget *parent = nullptr);
     ~CDictVw() override;
@@ -127,8 +134,7 @@ public:
     static Rect ComputePageGrid(Rect content, int scale, const Size &pageSize, int *across,
                                 int *down, bool anchor);
     // The same with the printer's page and the view's kind.
-    Rect ComputePageGrid(const Rect &content, int scale, int *across, int *down,
-                         bool anchor) const;
+    Rect ComputePageGrid(const Rect &content, int scale, int *across, int *down, bool anchor) const;
     // Chooses the print scale at which the content fills `pages` pages across
     // (horizontal) or down. The scale stays within 10..400: 1 when the content
     // cannot fit that few pages even at 10 % (the grid then has more), else 0.

@@ -107,17 +107,15 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
     bool alsoDict = false;
     QString text;
     QString note;
-    const bool removing =
-        m_command == CommandId::EditClear || m_command == CommandId::EditCut;
+    const bool removing = m_command == CommandId::EditClear || m_command == CommandId::EditCut;
     const bool drop = m_command == CmdDrop || m_command == CmdDropAlt;
     if (removing) {
         text = QStringLiteral("You are about to ")
                + (m_command == CommandId::EditCut ? QStringLiteral("cut ")
                                                   : QStringLiteral("delete "));
     }
-    const auto *freeLine = m_elements.size() == 1
-                               ? dynamic_cast<const CDiagRelLine *>(m_elements.front())
-                               : nullptr;
+    const auto *freeLine =
+        m_elements.size() == 1 ? dynamic_cast<const CDiagRelLine *>(m_elements.front()) : nullptr;
     const bool several = m_elements.size() > 1 || (freeLine && !freeLine->GetShownElement());
     if (removing && m_elements.size() == 1 && !several) {
         const CObj *element = m_elements.front();
@@ -147,12 +145,14 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
         } else if (const auto *rect = dynamic_cast<const CDiagRelRect *>(element)) {
             text += elementName(rect) + QStringLiteral(" from the diagram.");
             if (showsGeneratedRoot(rect))
-                text += QStringLiteral("\nNote that this is the root of the diagram; it will be set to empty!");
+                text += QStringLiteral(
+                    "\nNote that this is the root of the diagram; it will be set to empty!");
         } else if (const auto *line = dynamic_cast<const CDiagRelLine *>(element)) {
             const CObj *a = line->source() ? line->source()->GetShownElement() : nullptr;
             const CObj *b = line->target() ? line->target()->GetShownElement() : nullptr;
             text += QStringLiteral("the relation between ") + elementName(a)
-                    + QStringLiteral(" and ") + elementName(b) + QStringLiteral(" from the diagram.");
+                    + QStringLiteral(" and ") + elementName(b)
+                    + QStringLiteral(" from the diagram.");
         }
         if (element->GetHoldingView() && element->GetShownElement()) {
             note = NoteDictionary;
@@ -170,17 +170,19 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
     } else if (drop && !m_elements.empty()) {
         CProjDoc *source = m_dropSource ? m_dropSource : m_doc;
         const bool between = source != m_doc;
-        const QString projects = between
-            ? QStringLiteral(" from project '") + source->GetTitle()
-                  + QStringLiteral("' to project '") + m_doc->GetTitle() + QStringLiteral("'.")
-            : QStringLiteral(" in the same project (") + m_doc->GetTitle() + QStringLiteral(").");
+        const QString projects = between ? QStringLiteral(" from project '") + source->GetTitle()
+                                               + QStringLiteral("' to project '")
+                                               + m_doc->GetTitle() + QStringLiteral("'.")
+                                         : QStringLiteral(" in the same project (")
+                                               + m_doc->GetTitle() + QStringLiteral(").");
         const CObj *first = m_elements.front();
         if (m_elements.size() == 1 && (isViewObject(first) || (between && !m_dropTarget))) {
-            text = QStringLiteral("You are about to make a copy of ") + elementName(first) + projects;
+            text =
+                QStringLiteral("You are about to make a copy of ") + elementName(first) + projects;
         } else if (m_elements.size() == 1 && m_relType) {
             const auto *relType = dynamic_cast<const CDictRelType *>(m_relType);
-            const QString role = relType ? (m_direction ? relType->m_relName : relType->m_name2)
-                                         : QString();
+            const QString role =
+                relType ? (m_direction ? relType->m_relName : relType->m_name2) : QString();
             text = QStringLiteral("You are about to add the relation '") + elementName(m_dropTarget)
                    + QStringLiteral("' ") + role + QStringLiteral(" '") + elementName(first)
                    + QStringLiteral("'.");
@@ -188,7 +190,8 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
             text = QStringLiteral("You are about to connect '") + elementName(first)
                    + QStringLiteral("' to the flow.");
         } else if (between) {
-            text = QStringLiteral("You are about to make a copy of more than one object") + projects;
+            text =
+                QStringLiteral("You are about to make a copy of more than one object") + projects;
         } else {
             text = QStringLiteral("You are about to add more than one object to the tree. Diagrams "
                                   "will be copied, Objects will be connected to the object you "
@@ -213,8 +216,7 @@ bool CDlgDelete::OnInitDialog()
     bool alsoDict = false;
     m_text->setText(composeText(&alsoDict));
     m_alsoDictBox->setVisible(alsoDict);
-    const bool removing =
-        m_command == CommandId::EditClear || m_command == CommandId::EditCut;
+    const bool removing = m_command == CommandId::EditClear || m_command == CommandId::EditCut;
     m_logNote->setVisible(removing);
     m_showLogBox->setVisible(removing);
     m_alsoDictBox->setChecked(m_alsoDict);

@@ -64,18 +64,18 @@ private:
     bool executeDrop();
     void writeLog(int32_t trxId);
 
-    CProjDoc *m_doc;                 // not owned
+    CProjDoc *m_doc;                  // not owned
     CProjDoc *m_dropSource = nullptr; // not owned
     int m_command;
     QString m_format;
-    std::vector<CObj *> m_elements;  // not owned
+    std::vector<CObj *> m_elements; // not owned
     bool m_ask;
-    CObj *m_dropTarget;              // not owned
+    CObj *m_dropTarget; // not owned
     bool m_direction;
-    CObjType *m_relType;             // not owned
+    CObjType *m_relType; // not owned
     bool m_alsoDict = false;
     bool m_showLog = false;
-    QLabel *m_text = nullptr;        // children of the dialog
+    QLabel *m_text = nullptr; // children of the dialog
     QCheckBox *m_alsoDictBox = nullptr;
     QLabel *m_logNote = nullptr;
     QCheckBox *m_showLogBox = nullptr;

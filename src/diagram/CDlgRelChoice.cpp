@@ -18,7 +18,11 @@
 
 namespace {
 
-enum : uint32_t { MsgCancelled = 6, MsgNoRelation = 15, MsgChosen = 16 };
+enum : uint32_t {
+    MsgCancelled = 6,
+    MsgNoRelation = 15,
+    MsgChosen = 16
+};
 
 bool relatedToPartner(const CDictObj *carried, const CDictObj *partner)
 {
@@ -37,10 +41,17 @@ bool relatedToPartner(const CDictObj *carried, const CDictObj *partner)
 CDlgRelChoice::CDlgRelChoice(CProjDoc *doc, const CDictVwObj *diagram, CDictRelType *type,
                              int value, CDictObj *source, CDictObj *target, CDictObj *partner,
                              QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_list(new CRelListCtrl(this)),
+    : CDlgGen(TemplateId, parent),
+      m_list(new CRelListCtrl(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
-      m_newAllowed(diagram != nullptr), m_doc(doc), m_diagram(diagram), m_value(value),
-      m_type(type), m_source(source), m_target(target), m_partner(partner)
+      m_newAllowed(diagram != nullptr),
+      m_doc(doc),
+      m_diagram(diagram),
+      m_value(value),
+      m_type(type),
+      m_source(source),
+      m_target(target),
+      m_partner(partner)
 {
     m_list->setDocument(doc);
     m_new = m_buttons->addButton(QStringLiteral("New relation"), QDialogButtonBox::ActionRole);

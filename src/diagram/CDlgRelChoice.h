@@ -19,11 +19,14 @@ class CDlgRelChoice : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 167, IdList = 1047, IdNewRelation = 1035 };
+    enum : int {
+        TemplateId = 167,
+        IdList = 1047,
+        IdNewRelation = 1035
+    };
 
     CDlgRelChoice(CProjDoc *doc, const CDictVwObj *diagram, CDictRelType *type, int value,
-                  CDictObj *source, CDictObj *target, CDictObj *partner,
-                  QWidget *parent = nullptr);
+                  CDictObj *source, CDictObj *target, CDictObj *partner, QWidget *parent = nullptr);
 
     // Whether a relation may be offered: of the wanted type, shown by no
     // symbol of the diagram, with the wanted ends, and (with a partner) with
@@ -49,14 +52,14 @@ private:
     QDialogButtonBox *m_buttons;
     QPushButton *m_new;
     bool m_newAllowed;
-    CProjDoc *m_doc;               // not owned
-    const CDictVwObj *m_diagram;   // not owned
-    int m_value;                   // kept for the caller
-    CDictRelType *m_type;          // not owned
-    CDictObj *m_source;            // not owned
-    CDictObj *m_target;            // not owned
-    CDictObj *m_partner;           // not owned
-    CDictRel *m_chosen = nullptr;  // not owned
+    CProjDoc *m_doc;              // not owned
+    const CDictVwObj *m_diagram;  // not owned
+    int m_value;                  // kept for the caller
+    CDictRelType *m_type;         // not owned
+    CDictObj *m_source;           // not owned
+    CDictObj *m_target;           // not owned
+    CDictObj *m_partner;          // not owned
+    CDictRel *m_chosen = nullptr; // not owned
 };
 
 // Offers the existing relations of the type between source and target (with

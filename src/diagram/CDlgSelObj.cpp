@@ -17,10 +17,15 @@
 #include <QVBoxLayout>
 
 CDlgSelObj::CDlgSelObj(CProjDoc *doc, SelObjRequest &request, QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_doc(doc), m_request(request), m_list(new CRelListCtrl(this)),
-      m_name(new QLineEdit(this)), m_replace(new QCheckBox(this)),
+    : CDlgGen(TemplateId, parent),
+      m_doc(doc),
+      m_request(request),
+      m_list(new CRelListCtrl(this)),
+      m_name(new QLineEdit(this)),
+      m_replace(new QCheckBox(this)),
       m_existing(new QLabel(QStringLiteral("Existing objects:"), this)),
-      m_explain1(new QLabel(this)), m_explain2(new QLabel(this)),
+      m_explain1(new QLabel(this)),
+      m_explain2(new QLabel(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     m_list->setDocument(doc);
@@ -39,9 +44,8 @@ CDlgSelObj::CDlgSelObj(CProjDoc *doc, SelObjRequest &request, QWidget *parent)
     layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &CDlgSelObj::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CDlgSelObj::reject);
-    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        onItemPicked(item);
-    });
+    connect(m_list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { onItemPicked(item); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         onItemPicked(item);
         accept();
@@ -87,10 +91,10 @@ bool CDlgSelObj::OnInitDialog()
         m_name->setEnabled(false);
         break;
     default:
-        setWindowTitle((m_request.intermediateType ? QStringLiteral("Intermediate step: ")
-                                                   : QString())
-                       + QStringLiteral("Enter name for a new ") + type
-                       + QStringLiteral(" or select an existing one"));
+        setWindowTitle(
+            (m_request.intermediateType ? QStringLiteral("Intermediate step: ") : QString())
+            + QStringLiteral("Enter name for a new ") + type
+            + QStringLiteral(" or select an existing one"));
         break;
     }
     if (m_request.mode != SelObjRequest::ExistingOnly && m_request.singleType()) {
@@ -107,8 +111,8 @@ bool CDlgSelObj::OnInitDialog()
     }
     if (m_request.intermediateType) {
         m_explain2->setText(QStringLiteral("In order to show a <")
-                            + m_request.intermediateType->GetTypeName(1)
-                            + QStringLiteral(">, a <") + type
+                            + m_request.intermediateType->GetTypeName(1) + QStringLiteral(">, a <")
+                            + type
                             + QStringLiteral("> must be selected or added (with default data)!\n")
                             + QStringLiteral("If you don't want this, choose button 'Cancel'."));
     } else {
@@ -154,9 +158,12 @@ bool CDlgSelObj::isOkEnabled() const
 {
     const bool picked = !m_list->selectedItems().isEmpty();
     switch (m_request.mode) {
-    case SelObjRequest::NewOnly: return !m_name->text().isEmpty();
-    case SelObjRequest::ExistingOnly: return picked;
-    default: return picked || !m_name->text().isEmpty();
+    case SelObjRequest::NewOnly:
+        return !m_name->text().isEmpty();
+    case SelObjRequest::ExistingOnly:
+        return picked;
+    default:
+        return picked || !m_name->text().isEmpty();
     }
 }
 

@@ -16,8 +16,13 @@ class CRelListCtrl : public QTreeWidget
     Q_OBJECT
 
 public:
-    enum class Mode { Objects, Relations };
-    enum : int { IdRole = Qt::UserRole };
+    enum class Mode {
+        Objects,
+        Relations
+    };
+    enum : int {
+        IdRole = Qt::UserRole
+    };
 
     explicit CRelListCtrl(QWidget *parent = nullptr);
 

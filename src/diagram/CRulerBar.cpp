@@ -55,8 +55,8 @@ double CRulerBar::labelStep() const
     const CDictVwObj *obj = m_view ? m_view->shownDiagram() : nullptr;
     // Centimetres, else inches: a unit the program does not know reads as
     // inches, so that the step is never zero.
-    const double perUnit = obj && obj->m_unit == UnitCm ? scale * 720 * 0.003937008
-                                                        : scale * 720 * 0.01;
+    const double perUnit =
+        obj && obj->m_unit == UnitCm ? scale * 720 * 0.003937008 : scale * 720 * 0.01;
     return perUnit * labelEvery();
 }
 

@@ -15,7 +15,11 @@ class CRulerBar : public QWidget
     Q_OBJECT
 
 public:
-    enum : int { Thickness = 22, IdTop = 33117, IdLeft = 33118 };
+    enum : int {
+        Thickness = 22,
+        IdTop = 33117,
+        IdLeft = 33118
+    };
 
     CRulerBar(bool horizontal, QWidget *parent = nullptr);
 

@@ -87,8 +87,8 @@ bool CScrEdit::StoreValue(QWidget *owner, const Subject &subject, const Callback
 }
 
 void CScrEdit::FinishEnd(QWidget *editor, QWidget *owner, const Subject &subject,
-                         const Callbacks &callbacks, const Variant *newValue,
-                         const QString *typed, int direction, bool destroy)
+                         const Callbacks &callbacks, const Variant *newValue, const QString *typed,
+                         int direction, bool destroy)
 {
     if (newValue)
         StoreValue(owner, subject, callbacks, *newValue, typed);

@@ -23,17 +23,23 @@ class CScrEdit : public QLineEdit
     Q_OBJECT
 
 public:
-    enum Direction { NoMove = 0, MoveDown = 1, MoveUp = 2 };
-    enum : int { CmdCancel = 33020 };
+    enum Direction {
+        NoMove = 0,
+        MoveDown = 1,
+        MoveUp = 2
+    };
+    enum : int {
+        CmdCancel = 33020
+    };
 
     using CommitFn = std::function<void(CObj *obj, const CAtrType *atr, const Variant &value,
                                         QWidget *owner, int32_t extra)>;
-    using AfterChangeFn = std::function<void(CProjDoc *doc, int32_t context, CObj *obj,
-                                             const CAtrType *atr, const Variant &value,
-                                             QWidget *owner)>;
-    using ValidateFn = std::function<bool(CProjDoc *doc, int32_t context, CObj *obj,
-                                          const CAtrType *atr, const Variant &value,
-                                          QString *error)>;
+    using AfterChangeFn =
+        std::function<void(CProjDoc *doc, int32_t context, CObj *obj, const CAtrType *atr,
+                           const Variant &value, QWidget *owner)>;
+    using ValidateFn =
+        std::function<bool(CProjDoc *doc, int32_t context, CObj *obj, const CAtrType *atr,
+                           const Variant &value, QString *error)>;
     using OwnerFn = std::function<void(QWidget *owner)>;
 
     struct Callbacks
@@ -89,8 +95,8 @@ public:
     // callbacks; a refusal is shown and beeps. Then the owner is told the
     // editor ended and which way to move, and the editor goes when asked.
     static void FinishEnd(QWidget *editor, QWidget *owner, const Subject &subject,
-                          const Callbacks &callbacks, const Variant *newValue,
-                          const QString *typed, int direction, bool destroy);
+                          const Callbacks &callbacks, const Variant *newValue, const QString *typed,
+                          int direction, bool destroy);
 
     // Checks a new value as the end does and, when it differs from the
     // subject's and passes, hands it to the commit and after-change

@@ -26,7 +26,7 @@ constexpr int AtrScale = 35;
 constexpr int ScaleMin = 10;
 constexpr int ScaleMax = 400;
 
-const char *const Fixed[] = {"200%", "150%", "125%", "100%", "90%",
+const char *const Fixed[] = {"200%", "150%", "125%", "100%",  "90%",
                              "75%",  "50%",  "25%",  "Width", "Height"};
 
 QString percentText(int scale)

@@ -17,7 +17,10 @@ class CZoomBar : public QToolBar
     Q_OBJECT
 
 public:
-    enum : int { IdCombo = 1001, FixedEntries = 10 };
+    enum : int {
+        IdCombo = 1001,
+        FixedEntries = 10
+    };
 
     // Loads the tool bar resource; on a diagram only the tools its type
     // offers stay (with navigation and, on organisation charts, the

@@ -61,16 +61,21 @@ private:
 } // namespace
 
 CZunPrintDlg::CZunPrintDlg(CDictVw *view, QPrinter *printer, QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_pView(view), m_printer(printer),
+    : CDlgGen(TemplateId, parent),
+      m_pView(view),
+      m_printer(printer),
       m_printerCombo(new QComboBox(this)),
       m_toFile(new QCheckBox(QStringLiteral("Print to fi&le"), this)),
-      m_collate(new QCheckBox(QStringLiteral("C&ollate"), this)), m_copies(new QSpinBox(this)),
-      m_preview(new PagePreview(this)), m_pagesHorz(new QLineEdit(this)),
+      m_collate(new QCheckBox(QStringLiteral("C&ollate"), this)),
+      m_copies(new QSpinBox(this)),
+      m_preview(new PagePreview(this)),
+      m_pagesHorz(new QLineEdit(this)),
       m_pagesVert(new QLineEdit(this)),
       m_fitHorz(new QCheckBox(QStringLiteral("Fit horizontally"), this)),
       m_fitVert(new QCheckBox(QStringLiteral("Fit vertically"), this)),
       m_centerHorz(new QCheckBox(QStringLiteral("Center horizontally"), this)),
-      m_centerVert(new QCheckBox(QStringLiteral("Center vertically"), this)), m_cancel(nullptr)
+      m_centerVert(new QCheckBox(QStringLiteral("Center vertically"), this)),
+      m_cancel(nullptr)
 {
     setWindowTitle(QStringLiteral("Print"));
     auto *properties = new QPushButton(QStringLiteral("&Properties"), this);
@@ -230,8 +235,7 @@ void CZunPrintDlg::onFitClicked(bool horizontal)
     const bool fit = horizontal ? m_pView->m_bFitHorz : m_pView->m_bFitVert;
     if (fit) {
         (horizontal ? m_pView->m_bCenterHorz : m_pView->m_bCenterVert) = false;
-        m_pView->FitToPages(horizontal,
-                            horizontal ? m_pView->m_nPagesHorz : m_pView->m_nPagesVert);
+        m_pView->FitToPages(horizontal, horizontal ? m_pView->m_nPagesHorz : m_pView->m_nPagesVert);
     } else {
         // Back to the shown object's own scale.
         m_pView->SetPrintLayout(m_pView->m_rcContent);
@@ -264,8 +268,8 @@ DcMapping CZunPrintDlg::previewMapping() const
     const Rect &grid = m_pView->rcBoundPg;
     const double gridW = std::abs(double(grid.right - grid.left)) * dpi / 720;
     const double gridH = std::abs(double(grid.top - grid.bottom)) * dpi / 720;
-    const double ratio = std::max(gridW / std::max(1, area.width()),
-                                  gridH / std::max(1, area.height()));
+    const double ratio =
+        std::max(gridW / std::max(1, area.width()), gridH / std::max(1, area.height()));
     const int n = std::max(1, int(std::ceil(ratio)));
     DcMapping mapping;
     mapping.setViewportExt(Size(dpi, dpi));
@@ -333,10 +337,10 @@ void CZunPrintDlg::paintPreview(QPainter &painter)
             const int bottom = top - page.cy;
             const DcPen old = dc.selectPen(DcPen(DcPen::Solid, 1, 0x000000));
             const Point outline[] = {
-                Point(left + 2, top - 2),           Point(right - c - 2, top - 2),
-                Point(right - c - 2, top - c - 2),  Point(right - 2, top - c - 2),
-                Point(right - c - 2, top - 2),      Point(right - 2, top - c - 2),
-                Point(right - 2, bottom + 2),       Point(left + 2, bottom + 2),
+                Point(left + 2, top - 2),          Point(right - c - 2, top - 2),
+                Point(right - c - 2, top - c - 2), Point(right - 2, top - c - 2),
+                Point(right - c - 2, top - 2),     Point(right - 2, top - c - 2),
+                Point(right - 2, bottom + 2),      Point(left + 2, bottom + 2),
                 Point(left + 2, top - 2)};
             dc.polyline(outline);
             if (!m_pView->IsPageChosen(column, row)) {

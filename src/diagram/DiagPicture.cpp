@@ -214,8 +214,8 @@ bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *e
     }
     if (file.write(out) != out.size() || !file.commit()) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("Write Error in BMP file %1: %2")
-                                .arg(path, file.errorString());
+            *errorMessage =
+                QStringLiteral("Write Error in BMP file %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;
@@ -248,9 +248,9 @@ bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *e
     std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
     const QList<QRgb> table = indexed.colorTable();
     for (size_t i = 0; i < colours.size() && i < size_t(table.size()); ++i)
-        colours[i] = GifColorType{GifByteType(qRed(table[int(i)])),
-                                  GifByteType(qGreen(table[int(i)])),
-                                  GifByteType(qBlue(table[int(i)]))};
+        colours[i] =
+            GifColorType{GifByteType(qRed(table[int(i)])), GifByteType(qGreen(table[int(i)])),
+                         GifByteType(qBlue(table[int(i)]))};
     ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
     int error = 0;
     GifFileType *gif = map ? EGifOpen(&file, writeToDevice, &error) : nullptr;
@@ -260,10 +260,9 @@ bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *e
         return writeError(QString::fromLatin1(GifErrorString(error)));
     }
     EGifSetGifVersion(gif, false);
-    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map)
-                  == GIF_OK
-              && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr)
-                     == GIF_OK;
+    bool ok =
+        EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     std::vector<GifPixelType> line(size_t(indexed.width()));
     for (int y = 0; ok && y < indexed.height(); ++y) {
         std::memcpy(line.data(), indexed.constScanLine(y), line.size());
@@ -328,9 +327,7 @@ bool DiagPicture::RenderAndSave(const QString &folder, int kind, const CDiagObj 
     const Rect bounds = diagram ? diagram->GetBoundRect() : Rect();
     if (boundRect)
         *boundRect = bounds;
-    const DrawFn draw = [diagram](DrawContext &dc, const Rect &r) {
-        diagram->Draw(dc, r, false);
-    };
+    const DrawFn draw = [diagram](DrawContext &dc, const Rect &r) { diagram->Draw(dc, r, false); };
     return RenderAndSave(folder, kind, bounds, draw, fileName, pictureRect, render, errorMessage,
                          dpi);
 }

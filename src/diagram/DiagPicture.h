@@ -18,7 +18,10 @@ class DrawContext;
 class DiagPicture
 {
 public:
-    enum Kind { Gif = 9, Bmp = 10 };
+    enum Kind {
+        Gif = 9,
+        Bmp = 10
+    };
     // The largest picture written, per side and in pixels overall.
     static constexpr int MaxSide = 32767;
     static constexpr int64_t MaxPixels = 64LL * 1024 * 1024;

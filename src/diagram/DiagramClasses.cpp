@@ -17,8 +17,7 @@
 
 namespace {
 // A diagram's width or height must stay within the limits and hold its symbols.
-bool validateDiagramSize(CProjDoc *, CObj *obj, const CAtrType *atr, Variant &value,
-                         QString *error)
+bool validateDiagramSize(CProjDoc *, CObj *obj, const CAtrType *atr, Variant &value, QString *error)
 {
     if (!obj || !obj->isKindOf(CDiagObj::staticClass()))
         return true;

@@ -8,7 +8,12 @@ class CDictVwObj;
 // options, and the flow page's content with its activity and diagram.
 struct GenerationParams
 {
-    enum Flow : int { FlowNone = 0, FlowChildren = 1, FlowOfDiagram = 2, FlowInputOutput = 3 };
+    enum Flow : int {
+        FlowNone = 0,
+        FlowChildren = 1,
+        FlowOfDiagram = 2,
+        FlowInputOutput = 3
+    };
 
     int levels = 3;
     bool includeManager = false;

@@ -13,7 +13,11 @@ class QWidget;
 // 4 1/2 points", each showing a sample of its width.
 namespace LineWidthMenu {
 
-enum : int { MenuId = 221, FirstCommand = 33341, LastCommand = 33350 };
+enum : int {
+    MenuId = 221,
+    FirstCommand = 33341,
+    LastCommand = 33350
+};
 
 // The widths in tenths of a point, by command from 33341.
 constexpr std::array<int32_t, 10> Widths{-1, 0, 2, 5, 8, 10, 15, 20, 30, 45};

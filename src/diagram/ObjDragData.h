@@ -28,9 +28,9 @@ void encodeInto(QMimeData *data, const QString &format, CProjDoc *doc,
 
 struct Decoded
 {
-    bool valid = false;          // the format, whole and well formed
-    bool thisProcess = false;    // made by this running program
-    CProjDoc *source = nullptr;  // the open project it came from (this process only)
+    bool valid = false;         // the format, whole and well formed
+    bool thisProcess = false;   // made by this running program
+    CProjDoc *source = nullptr; // the open project it came from (this process only)
     std::vector<int32_t> objIds;
 };
 Decoded decode(const QMimeData *data);

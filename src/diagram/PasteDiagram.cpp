@@ -76,11 +76,12 @@ class DiagramCopier
 {
 public:
     DiagramCopier(CProjDoc *source, CProjDoc *target, CDiagObj *held)
-        : m_source(source), m_target(target), m_held(held),
+        : m_source(source),
+          m_target(target),
+          m_held(held),
           // A cut within one project is a move: what is still there stays.
           m_move(source == target && !isLive(source, held))
-    {
-    }
+    {}
 
     CDiagObj *run()
     {

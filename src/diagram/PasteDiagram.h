@@ -6,8 +6,8 @@ class CProjDoc;
 // Pastes a held diagram into a project, inside the caller's undo
 // transaction: the objects and relations behind its symbols (with the root,
 // the ends of every relation shown, the ties of annotated products to the
-// flows shown, and on a tree the structure relations between them) are copied into the target, each relation joined to the
-// copies of its ends, and a new diagram of the same type and settings holds
+// flows shown, and on a tree the structure relations between them) are copied into the target, each
+// relation joined to the copies of its ends, and a new diagram of the same type and settings holds
 // copies of its symbols showing the copies, its lines between the copied
 // rectangles.
 //

@@ -11,11 +11,11 @@ class SymbolView;
 // What a paste inserts and where.
 struct PasteRequest
 {
-    std::vector<CObj *> held;     // the held elements (alive, or kept by undo records)
-    int missing = 0;              // held elements found nowhere any more
-    CProjDoc *target = nullptr;   // the project pasted into
-    CDiagObj *diagram = nullptr;  // the diagram pasted into, or none
-    SymbolView *view = nullptr;   // its view: the paste point is its top-left corner
+    std::vector<CObj *> held;    // the held elements (alive, or kept by undo records)
+    int missing = 0;             // held elements found nowhere any more
+    CProjDoc *target = nullptr;  // the project pasted into
+    CDiagObj *diagram = nullptr; // the diagram pasted into, or none
+    SymbolView *view = nullptr;  // its view: the paste point is its top-left corner
     // A relation to make between the pasted object and this element (drops
     // onto an object): the relation type, and whether the element is its source.
     CObj *relationEnd = nullptr;
@@ -26,9 +26,9 @@ struct PasteRequest
 // Inserts the held elements of the source project into the target, inside
 // the caller's undo transaction: objects are copied into the target project
 // (or related to the element dropped on), diagrams copied with the objects
-// and relations they show (PasteDiagram), and held rectangle symbols placed on the target diagram from its
-// view's top-left corner (720 units in), each next one 50 units right and
-// down. False (the caller undoes its transaction) when held elements are gone
+// and relations they show (PasteDiagram), and held rectangle symbols placed on the target diagram
+// from its view's top-left corner (720 units in), each next one 50 units right and down. False (the
+// caller undoes its transaction) when held elements are gone
 // ("Sorry, the data on the clipboard has been deleted ...") or a relation is
 // refused.
 bool PasteObjects(CProjDoc *source, PasteRequest &request);

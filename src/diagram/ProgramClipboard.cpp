@@ -142,8 +142,8 @@ void copy(CProjDoc *doc, const std::vector<CObj *> &elements, const QString &for
             state.ids.push_back(element->id());
     }
     auto *data = new QMimeData;
-    ObjDragData::encodeInto(data, format.isEmpty() ? ObjDragData::objListMimeType() : format,
-                            doc, state.ids);
+    ObjDragData::encodeInto(data, format.isEmpty() ? ObjDragData::objListMimeType() : format, doc,
+                            state.ids);
     // Other programs get a picture: of a diagram copied whole, or of symbols.
     const CDiagObj *diagram = nullptr;
     std::vector<CObj *> symbols;

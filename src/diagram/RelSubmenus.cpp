@@ -29,7 +29,8 @@ namespace {
 
 bool isRelLine(const CLayTemplObj &line)
 {
-    return line.m_type == CLayTemplObj::SourceOneStep || line.m_type == CLayTemplObj::SourceTwoSteps;
+    return line.m_type == CLayTemplObj::SourceOneStep
+           || line.m_type == CLayTemplObj::SourceTwoSteps;
 }
 
 void keepMsg(uint32_t number, const QString &text = QString())
@@ -43,9 +44,12 @@ CDictObjType *endType(const CDictRelType *relType, int32_t relEnd)
     if (!relType)
         return nullptr;
     switch (relEnd) {
-    case 1: return relType->m_ref;
-    case 2: return relType->m_isRef;
-    default: return relType->m_sub;
+    case 1:
+        return relType->m_ref;
+    case 2:
+        return relType->m_isRef;
+    default:
+        return relType->m_sub;
     }
 }
 
@@ -53,9 +57,12 @@ CDictObjType *endType(const CDictRelType *relType, int32_t relEnd)
 const CLayTemplObj::Condition &endCondition(const CLayTemplObj::Step &step)
 {
     switch (step.relEnd) {
-    case 1: return step.conds[CLayTemplObj::DCOREF];
-    case 2: return step.conds[CLayTemplObj::DCOISREF];
-    default: return step.conds[CLayTemplObj::DCOSUB];
+    case 1:
+        return step.conds[CLayTemplObj::DCOREF];
+    case 2:
+        return step.conds[CLayTemplObj::DCOISREF];
+    default:
+        return step.conds[CLayTemplObj::DCOSUB];
     }
 }
 
@@ -110,7 +117,8 @@ CDictRel *relate(CProjDoc *doc, const CLayTemplObj::Step &step, CDictRelType *re
     auto *rel = new CDictRel(doc, relType, nullptr, source, target);
     if (const CAtrType *atr = step.conds[CLayTemplObj::DCR].attr.get())
         rel->SetAtrValue(CObj::SetUndo, doc, atr, step.conds[CLayTemplObj::DCR].value);
-    if (const CAtrType *atr = step.conds[CLayTemplObj::DCOSUB].attr.get(); atr && rel->m_intermediate)
+    if (const CAtrType *atr = step.conds[CLayTemplObj::DCOSUB].attr.get();
+        atr && rel->m_intermediate)
         rel->m_intermediate->SetAtrValue(CObj::SetUndo, doc, atr,
                                          step.conds[CLayTemplObj::DCOSUB].value);
     return rel;
@@ -206,8 +214,8 @@ CDictObj *AddOrReplaceRelatedObj(CDiagRel *symbol, const CLayTemplObj *line)
                 trx.rollBack();
                 return nullptr;
             }
-            start = askObject(doc, first, middleType, endType(finalType, finalStep.relEnd),
-                              nullptr, nullptr);
+            start = askObject(doc, first, middleType, endType(finalType, finalStep.relEnd), nullptr,
+                              nullptr);
             if (!start) {
                 trx.rollBack();
                 return nullptr;

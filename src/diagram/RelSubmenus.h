@@ -13,7 +13,7 @@ class QMenu;
 namespace RelSubmenus {
 
 enum : int {
-    CmdFirstProperties = 33133, // + r: properties of the r-th line's one object
+    CmdFirstProperties = 33133,   // + r: properties of the r-th line's one object
     CmdFirstAddOrReplace = 33139, // + r: add or replace through the r-th line
     CmdLastTextLine = 33156,
     MaxLines = 6,

@@ -19,11 +19,16 @@ bool InSideStrip(const Rect &rect, int side, const Point &p)
 {
     const Rect r = NormalizeLogRect(rect); // top >= bottom
     switch (side) {
-    case SideLeft: return inStrip(r.left - 1, r.left + 2, r.bottom, r.top, p);
-    case SideTop: return inStrip(r.left, r.right, r.top - 2, r.top + 1, p);
-    case SideRight: return inStrip(r.right - 1, r.right + 2, r.bottom, r.top, p);
-    case SideBottom: return inStrip(r.left, r.right, r.bottom - 2, r.bottom + 1, p);
-    default: return false;
+    case SideLeft:
+        return inStrip(r.left - 1, r.left + 2, r.bottom, r.top, p);
+    case SideTop:
+        return inStrip(r.left, r.right, r.top - 2, r.top + 1, p);
+    case SideRight:
+        return inStrip(r.right - 1, r.right + 2, r.bottom, r.top, p);
+    case SideBottom:
+        return inStrip(r.left, r.right, r.bottom - 2, r.bottom + 1, p);
+    default:
+        return false;
     }
 }
 
@@ -117,20 +122,28 @@ void PlaceOnSide(int side, const Point &first, const Point &second, Point &p, bo
 static Point toNormal(int startSide, const Point &p)
 {
     switch (startSide) {
-    case SideTop: return Point(p.x, -p.y);
-    case SideLeft: return Point(-p.y, p.x);
-    case SideRight: return Point(-p.y, -p.x);
-    default: return p;
+    case SideTop:
+        return Point(p.x, -p.y);
+    case SideLeft:
+        return Point(-p.y, p.x);
+    case SideRight:
+        return Point(-p.y, -p.x);
+    default:
+        return p;
     }
 }
 
 static Point fromNormal(int startSide, const Point &p)
 {
     switch (startSide) {
-    case SideTop: return Point(p.x, -p.y);
-    case SideLeft: return Point(p.y, -p.x);
-    case SideRight: return Point(-p.y, -p.x);
-    default: return p;
+    case SideTop:
+        return Point(p.x, -p.y);
+    case SideLeft:
+        return Point(p.y, -p.x);
+    case SideRight:
+        return Point(-p.y, -p.x);
+    default:
+        return p;
     }
 }
 
@@ -150,17 +163,22 @@ static Box toNormalBox(int startSide, const Rect &r)
     return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-enum EndCase { Facing, Same, FromLeft, FromRight };
+enum EndCase {
+    Facing,
+    Same,
+    FromLeft,
+    FromRight
+};
 
 // How the end side looks once the start side is turned downwards.
 static EndCase endCase(int startSide, int endSide)
 {
     static const EndCase table[5][5] = {
         {Facing, Facing, Facing, Facing, Facing},
-        {Facing, Same, Facing, FromLeft, FromRight},   // start bottom
-        {Facing, Facing, Same, FromLeft, FromRight},   // start top
-        {Facing, FromRight, FromLeft, Same, Facing},   // start left
-        {Facing, FromRight, FromLeft, Facing, Same},   // start right
+        {Facing, Same, Facing, FromLeft, FromRight}, // start bottom
+        {Facing, Facing, Same, FromLeft, FromRight}, // start top
+        {Facing, FromRight, FromLeft, Same, Facing}, // start left
+        {Facing, FromRight, FromLeft, Facing, Same}, // start right
     };
     if (startSide < 1 || startSide > 4 || endSide < 1 || endSide > 4)
         return Facing;
@@ -209,10 +227,8 @@ std::vector<Point> RoutePoints(const Point &start, int startSide, const Point &e
                    {E.right + mx, E.bottom - my},
                    {P2.x, E.bottom - my}};
         } else if (S.cy() < E.cy() && S.left <= P2.x && P2.x <= S.right) {
-            mid = {{P1.x, P1.y - my},
-                   {S.right + mx, P1.y - my},
-                   {S.right + mx, midY},
-                   {P2.x, midY}};
+            mid = {
+                {P1.x, P1.y - my}, {S.right + mx, P1.y - my}, {S.right + mx, midY}, {P2.x, midY}};
         } else {
             const int m = std::min(S.bottom, E.bottom);
             mid = {{P1.x, m - my}, {P2.x, m - my}};

@@ -14,7 +14,13 @@
 // Sides are numbered 1 bottom, 2 top, 3 left, 4 right.
 namespace Routing {
 
-enum Side { SideNone = 0, SideBottom = 1, SideTop = 2, SideLeft = 3, SideRight = 4 };
+enum Side {
+    SideNone = 0,
+    SideBottom = 1,
+    SideTop = 2,
+    SideLeft = 3,
+    SideRight = 4
+};
 
 // Whether p lies in the strip along a side of r: the side widened by one unit
 // across it (two outwards on the horizontal sides, one on the vertical ones),

@@ -99,9 +99,9 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         const int h = truncUnits(H * 0.1);
         const int q = (W + 2) / 4;
         const int e = (H + 2) / 3;
-        out.push_back(pathStep({L, B + h},
-                               {lineTo({L, T}), lineTo({R, T}), lineTo({R, B + h}),
-                                bezierTo({R - q, B + h + e}, {L + q, B + h - e}, {L, B + h})}));
+        out.push_back(
+            pathStep({L, B + h}, {lineTo({L, T}), lineTo({R, T}), lineTo({R, B + h}),
+                                  bezierTo({R - q, B + h + e}, {L + q, B + h - e}, {L, B + h})}));
         break;
     }
     case RectShape::EightPoint: {
@@ -110,17 +110,16 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         const int dx = (W + 5) / 9;
         const int dy = (H + 8) / 15;
         const Point frontTopRight(L + 8 * dx, B + 12 * dy);
-        out.push_back(pointsStep(ShapeStep::Polygon,
-                                 {{L, B},
-                                  {L + 8 * dx, B},
-                                  {R, B + 2 * dy},
-                                  {R, B + 8 * dy},
-                                  {L + 8 * dx, T},
-                                  {L + 3 * dx, T},
-                                  {L, B + 12 * dy},
-                                  {L, B}}));
-        out.push_back(pointsStep(ShapeStep::Lines,
-                                 {{L, B + 12 * dy}, frontTopRight, {L + 8 * dx, B}}));
+        out.push_back(pointsStep(ShapeStep::Polygon, {{L, B},
+                                                      {L + 8 * dx, B},
+                                                      {R, B + 2 * dy},
+                                                      {R, B + 8 * dy},
+                                                      {L + 8 * dx, T},
+                                                      {L + 3 * dx, T},
+                                                      {L, B + 12 * dy},
+                                                      {L, B}}));
+        out.push_back(
+            pointsStep(ShapeStep::Lines, {{L, B + 12 * dy}, frontTopRight, {L + 8 * dx, B}}));
         out.push_back(line(frontTopRight, {R, B + 8 * dy}));
         break;
     }
@@ -130,28 +129,28 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
         break;
     case RectShape::UprightCylinder: {
         const int d = (H + 10) / 20;
-        out.push_back(pathStep({L, T - 3 * d},
-                               {lineTo({L, B + 3 * d}),
-                                bezierTo({L, truncUnits(B - 0.95 * d)}, {R, truncUnits(B - 0.95 * d)},
-                                         {R, B + 3 * d}),
-                                lineTo({R, T - 3 * d}),
-                                bezierTo({R, truncUnits(T + 0.95 * d)}, {L, truncUnits(T + 0.95 * d)},
-                                         {L, T - 3 * d})}));
-        out.push_back(pointsStep(ShapeStep::StrokedBezier,
-                                 {{L, T - 3 * d},
-                                  {L, truncUnits(T - 6.95 * d)},
-                                  {R, truncUnits(T - 6.95 * d)},
-                                  {R, T - 3 * d}}));
+        out.push_back(pathStep(
+            {L, T - 3 * d},
+            {lineTo({L, B + 3 * d}),
+             bezierTo({L, truncUnits(B - 0.95 * d)}, {R, truncUnits(B - 0.95 * d)}, {R, B + 3 * d}),
+             lineTo({R, T - 3 * d}),
+             bezierTo({R, truncUnits(T + 0.95 * d)}, {L, truncUnits(T + 0.95 * d)},
+                      {L, T - 3 * d})}));
+        out.push_back(pointsStep(ShapeStep::StrokedBezier, {{L, T - 3 * d},
+                                                            {L, truncUnits(T - 6.95 * d)},
+                                                            {R, truncUnits(T - 6.95 * d)},
+                                                            {R, T - 3 * d}}));
         break;
     }
     case RectShape::ConvexConcave: {
         const int d = (W + 10) / 20;
-        out.push_back(pathStep({L + 3 * d, T},
-                               {lineTo({R, T}),
-                                bezierTo({truncUnits(R - 3.95 * d), T}, {truncUnits(R - 3.95 * d), B}, {R, B}),
-                                lineTo({L + 3 * d, B}),
-                                bezierTo({truncUnits(L - 0.95 * d), B}, {truncUnits(L - 0.95 * d), T},
-                                         {L + 3 * d, T})}));
+        out.push_back(pathStep(
+            {L + 3 * d, T},
+            {lineTo({R, T}),
+             bezierTo({truncUnits(R - 3.95 * d), T}, {truncUnits(R - 3.95 * d), B}, {R, B}),
+             lineTo({L + 3 * d, B}),
+             bezierTo({truncUnits(L - 0.95 * d), B}, {truncUnits(L - 0.95 * d), T},
+                      {L + 3 * d, T})}));
         break;
     }
     case RectShape::TriangleDown:
@@ -194,10 +193,9 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
     case RectShape::RoundedLeft: {
         const int w = (W + 1) / 2;
         const int k = w / 3;
-        out.push_back(pathStep({L + w, T},
-                               {lineTo({R, T}), lineTo({R, B}), lineTo({L + w, B}),
-                                bezierTo({truncUnits(L - 0.95 * k), B}, {truncUnits(L - 0.95 * k), T},
-                                         {L + w, T})}));
+        out.push_back(pathStep({L + w, T}, {lineTo({R, T}), lineTo({R, B}), lineTo({L + w, B}),
+                                            bezierTo({truncUnits(L - 0.95 * k), B},
+                                                     {truncUnits(L - 0.95 * k), T}, {L + w, T})}));
         break;
     }
     case RectShape::RectangleWithSideBars: {
@@ -215,11 +213,10 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
     case RectShape::PointedLeftRoundedRight: {
         const int d = (W + 10) / 20;
         const int a = (3 * W + 15) / 10;
-        out.push_back(pathStep({L + a, T},
-                               {lineTo({R - 3 * d, T}),
-                                bezierTo({truncUnits(R + 0.95 * d), T}, {truncUnits(R + 0.95 * d), B},
-                                         {R - 3 * d, B}),
-                                lineTo({L + a, B}), lineTo({L, m})}));
+        out.push_back(pathStep({L + a, T}, {lineTo({R - 3 * d, T}),
+                                            bezierTo({truncUnits(R + 0.95 * d), T},
+                                                     {truncUnits(R + 0.95 * d), B}, {R - 3 * d, B}),
+                                            lineTo({L + a, B}), lineTo({L, m})}));
         break;
     }
     case RectShape::SlopedTop: {
@@ -230,24 +227,23 @@ std::vector<ShapeStep> ShapeOutline(int id, int percentage, int L, int T, int R,
     case RectShape::CutCorner: {
         const int d = (W + 5) / 10;
         const int e = (H + 5) / 10;
-        out.push_back(pointsStep(ShapeStep::Polygon,
-                                 {{L + d, T}, {R, T}, {R, B}, {L, B}, {L, T - 2 * e}}));
+        out.push_back(
+            pointsStep(ShapeStep::Polygon, {{L + d, T}, {R, T}, {R, B}, {L, B}, {L, T - 2 * e}}));
         break;
     }
     case RectShape::LyingCylinder: {
         const int d = (W + 10) / 20;
-        out.push_back(pathStep({R - 3 * d, T},
-                               {lineTo({L + 3 * d, T}),
-                                bezierTo({truncUnits(L - 0.95 * d), T}, {truncUnits(L - 0.95 * d), B},
-                                         {L + 3 * d, B}),
-                                lineTo({R - 3 * d, B}),
-                                bezierTo({truncUnits(R + 0.95 * d), B}, {truncUnits(R + 0.95 * d), T},
-                                         {R - 3 * d, T})}));
-        out.push_back(pointsStep(ShapeStep::StrokedBezier,
-                                 {{R - 3 * d, T},
-                                  {truncUnits(R - 6.95 * d), T},
-                                  {truncUnits(R - 6.95 * d), B},
-                                  {R - 3 * d, B}}));
+        out.push_back(pathStep(
+            {R - 3 * d, T},
+            {lineTo({L + 3 * d, T}),
+             bezierTo({truncUnits(L - 0.95 * d), T}, {truncUnits(L - 0.95 * d), B}, {L + 3 * d, B}),
+             lineTo({R - 3 * d, B}),
+             bezierTo({truncUnits(R + 0.95 * d), B}, {truncUnits(R + 0.95 * d), T},
+                      {R - 3 * d, T})}));
+        out.push_back(pointsStep(ShapeStep::StrokedBezier, {{R - 3 * d, T},
+                                                            {truncUnits(R - 6.95 * d), T},
+                                                            {truncUnits(R - 6.95 * d), B},
+                                                            {R - 3 * d, B}}));
         break;
     }
     case RectShape::RectanglePolygon:
@@ -342,19 +338,35 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     };
     auto whole = [&] {
         switch (side) {
-        case 1: set({L, B}, {R, B}); break;
-        case 2: set({L, T}, {R, T}); break;
-        case 3: set({L, T}, {L, B}); break;
-        default: set({R, T}, {R, B}); break;
+        case 1:
+            set({L, B}, {R, B});
+            break;
+        case 2:
+            set({L, T}, {R, T});
+            break;
+        case 3:
+            set({L, T}, {L, B});
+            break;
+        default:
+            set({R, T}, {R, B});
+            break;
         }
     };
     // Both horizontal sides inset alike, the vertical ones single middle points.
     auto insetSides = [&](int left, int right) {
         switch (side) {
-        case 1: set({left, B}, {right, B}); break;
-        case 2: set({left, T}, {right, T}); break;
-        case 3: set({L, midY}, {L, midY}); break;
-        default: set({R, midY}, {R, midY}); break;
+        case 1:
+            set({left, B}, {right, B});
+            break;
+        case 2:
+            set({left, T}, {right, T});
+            break;
+        case 3:
+            set({L, midY}, {L, midY});
+            break;
+        default:
+            set({R, midY}, {R, midY});
+            break;
         }
     };
 
@@ -362,10 +374,18 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     case RectShape::RoundedRectangle: {
         const int c = std::min({truncUnits(W * 0.01 * percentage), W, H});
         switch (side) {
-        case 1: set({L + c, B}, {R - c, B}); break;
-        case 2: set({L + c, T}, {R - c, T}); break;
-        case 3: set({L, T - c}, {L, B + c}); break;
-        default: set({R, T - c}, {R, B + c}); break;
+        case 1:
+            set({L + c, B}, {R - c, B});
+            break;
+        case 2:
+            set({L + c, T}, {R - c, T});
+            break;
+        case 3:
+            set({L, T - c}, {L, B + c});
+            break;
+        default:
+            set({R, T - c}, {R, B + c});
+            break;
         }
         break;
     }
@@ -374,10 +394,18 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     case RectShape::Diamond:
     case RectShape::DiamondWithLine:
         switch (side) {
-        case 1: set({midX, B}, {midX, B}); break;
-        case 2: set({midX, T}, {midX, T}); break;
-        case 3: set({L, midY}, {L, midY}); break;
-        default: set({R, midY}, {R, midY}); break;
+        case 1:
+            set({midX, B}, {midX, B});
+            break;
+        case 2:
+            set({midX, T}, {midX, T});
+            break;
+        case 3:
+            set({L, midY}, {L, midY});
+            break;
+        default:
+            set({R, midY}, {R, midY});
+            break;
         }
         break;
     case RectShape::Hexagon: {
@@ -395,20 +423,36 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
         const int dx = (W + 5) / 9;
         const int dy = (H + 8) / 15;
         switch (side) {
-        case 1: set({L, B}, {L + 8 * dx, B}); break;
-        case 2: set({L + 3 * dx, T}, {L + 8 * dx, T}); break;
-        case 3: set({L, B + 12 * dy}, {L, B}); break;
-        default: set({R, B + 8 * dy}, {R, B + 2 * dy}); break;
+        case 1:
+            set({L, B}, {L + 8 * dx, B});
+            break;
+        case 2:
+            set({L + 3 * dx, T}, {L + 8 * dx, T});
+            break;
+        case 3:
+            set({L, B + 12 * dy}, {L, B});
+            break;
+        default:
+            set({R, B + 8 * dy}, {R, B + 2 * dy});
+            break;
         }
         break;
     }
     case RectShape::UprightCylinder: {
         const int d = (H + 10) / 20;
         switch (side) {
-        case 1: set({midX, B}, {midX, B}); break;
-        case 2: set({midX, T}, {midX, T}); break;
-        case 3: set({L, T - 3 * d}, {L, B + 3 * d}); break;
-        default: set({R, T - 3 * d}, {R, B + 3 * d}); break;
+        case 1:
+            set({midX, B}, {midX, B});
+            break;
+        case 2:
+            set({midX, T}, {midX, T});
+            break;
+        case 3:
+            set({L, T - 3 * d}, {L, B + 3 * d});
+            break;
+        default:
+            set({R, T - 3 * d}, {R, B + 3 * d});
+            break;
         }
         break;
     }
@@ -436,10 +480,18 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     case RectShape::DoubleRectangle: {
         const int d = (W + 10) / 20;
         switch (side) {
-        case 1: set({L, B}, {R - d, B}); break;
-        case 2: set({L + d, T}, {R, T}); break;
-        case 3: set({L, T - d}, {L, B}); break;
-        default: set({R, T}, {R, B + d}); break;
+        case 1:
+            set({L, B}, {R - d, B});
+            break;
+        case 2:
+            set({L + d, T}, {R, T});
+            break;
+        case 3:
+            set({L, T - d}, {L, B});
+            break;
+        default:
+            set({R, T}, {R, B + d});
+            break;
         }
         break;
     }
@@ -492,10 +544,18 @@ bool ShapeSidePoints(int id, int percentage, const Rect &rect, int side, Point *
     case RectShape::PentagonDown: {
         const int e = (H + 5) / 10;
         switch (side) {
-        case 1: set({L + (W + 1) / 2, B}, {L + (W + 1) / 2, B}); break;
-        case 2: whole(); break;
-        case 3: set({L, T}, {L, B + 2 * e}); break;
-        default: set({R, T}, {R, B + 2 * e}); break;
+        case 1:
+            set({L + (W + 1) / 2, B}, {L + (W + 1) / 2, B});
+            break;
+        case 2:
+            whole();
+            break;
+        case 3:
+            set({L, T}, {L, B + 2 * e});
+            break;
+        default:
+            set({R, T}, {R, B + 2 * e});
+            break;
         }
         break;
     }

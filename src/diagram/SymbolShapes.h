@@ -52,7 +52,10 @@ enum : int {
 // control points p[0] and p[1] to p[2].
 struct ShapePathSeg
 {
-    enum Op { LineTo, BezierTo };
+    enum Op {
+        LineTo,
+        BezierTo
+    };
     Op op = LineTo;
     Point p[3];
 

@@ -80,7 +80,8 @@ std::vector<CDictRel *> followStep(const CLayTemplObj::Step &step, const CDictOb
         if (!rel)
             continue;
         // A type standing for a generic one reaches the generic relations between its end types.
-        if (wanted && !(wantedRelType ? RelCountsAsType(rel, wantedRelType) : rel->m_type == wanted))
+        if (wanted
+            && !(wantedRelType ? RelCountsAsType(rel, wantedRelType) : rel->m_type == wanted))
             continue;
         if (!stepConditionsHold(step, *rel))
             continue;
@@ -118,8 +119,8 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
             });
         return rels;
     };
-    auto *obj = element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element)
-                                                            : nullptr;
+    auto *obj =
+        element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element) : nullptr;
     switch (line.m_type) {
     case CLayTemplObj::SourceOwn:
         out.push_back(element);
@@ -145,9 +146,8 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
             const CDictObj *middle = endOf(*rel, first.relEnd);
             if (!middle)
                 continue;
-            for (CDictRel *rel2 : followStep(second, *middle,
-                                             line.m_bin & CLayTemplObj::FlagStep2OnDiagram,
-                                             diagram))
+            for (CDictRel *rel2 : followStep(
+                     second, *middle, line.m_bin & CLayTemplObj::FlagStep2OnDiagram, diagram))
                 appendOnce(out,
                            showObjects ? static_cast<CObj *>(endOf(*rel2, second.relEnd)) : rel2);
         }

@@ -24,8 +24,7 @@ namespace SymbolTexts {
 // element's symbol: a line listing the flows that carry a product takes only
 // the flows whose symbols touch it there (none given: every flow).
 std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
-                                       const CDictVwObj *diagram,
-                                       const CDiagRel *symbol = nullptr);
+                                       const CDictVwObj *diagram, const CDiagRel *symbol = nullptr);
 
 // One object's text: its value of the line's attribute as text, or without
 // one the line's descriptor text (the object's name when it has none).

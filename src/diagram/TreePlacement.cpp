@@ -124,8 +124,8 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &o
     }
     for (CDiagRel *member : moved) {
         auto *rect = dynamic_cast<CDiagRelRect *>(member);
-        if (rect && !rect->FollowMove(rect->m_rect.translated(-offset.cx, -offset.cy), true, stay,
-                                      view))
+        if (rect
+            && !rect->FollowMove(rect->m_rect.translated(-offset.cx, -offset.cy), true, stay, view))
             return 0;
     }
     return 1;

@@ -45,8 +45,8 @@ struct AtrTag
     }
     QString attr(const char *atrName, TagAttrState *state = nullptr) const
     {
-        return HtmlUnescape(GetTagAttr(text, QLatin1String(LocalName), QLatin1String(atrName),
-                                       state));
+        return HtmlUnescape(
+            GetTagAttr(text, QLatin1String(LocalName), QLatin1String(atrName), state));
     }
 };
 

@@ -17,8 +17,8 @@ void SetListAttr(AttrList &list, const QString &name, const QString &value, int3
         list.push_back({name.toLower(), value, number1, number2, QString()});
 }
 
-void SetListAttrCaption(AttrList &list, const QString &name, const QString &value,
-                        int32_t number1, const QString &caption, bool replace, bool onlyExisting)
+void SetListAttrCaption(AttrList &list, const QString &name, const QString &value, int32_t number1,
+                        const QString &caption, bool replace, bool onlyExisting)
 {
     SetListAttr(list, name, value, number1, 0, replace, onlyExisting);
     if (AttrListEntry *entry = FindListAttr(list, name); entry && !caption.isEmpty())

@@ -28,9 +28,8 @@ using AttrList = std::vector<AttrListEntry>;
 void SetListAttr(AttrList &list, const QString &name, const QString &value, int32_t number1,
                  int32_t number2, bool replace, bool onlyExisting);
 // SetListAttr, then the entry's caption (when the entry is there).
-void SetListAttrCaption(AttrList &list, const QString &name, const QString &value,
-                        int32_t number1, const QString &caption, bool replace,
-                        bool onlyExisting);
+void SetListAttrCaption(AttrList &list, const QString &name, const QString &value, int32_t number1,
+                        const QString &caption, bool replace, bool onlyExisting);
 // The entry of that name (in lower case), or null.
 AttrListEntry *FindListAttr(AttrList &list, const QString &name);
 const AttrListEntry *FindListAttr(const AttrList &list, const QString &name);

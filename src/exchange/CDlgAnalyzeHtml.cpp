@@ -56,7 +56,8 @@ CDlgAnalyzeHtml::CDlgAnalyzeHtml(CProjDoc *doc, SiteAnalysisOptions &options, QW
     m_site = makeCombo(IdSite, this);
     auto *which = new QGroupBox(this);
     auto *whichLayout = new QHBoxLayout(which);
-    m_all = makeControl<QRadioButton>(QStringLiteral("All Documents in Site"), IdAllDocuments, which);
+    m_all =
+        makeControl<QRadioButton>(QStringLiteral("All Documents in Site"), IdAllDocuments, which);
     m_one = makeControl<QRadioButton>(QStringLiteral("1 Document"), IdOneDocument, which);
     auto *group = new QButtonGroup(this);
     group->addButton(m_all, 0);
@@ -64,14 +65,17 @@ CDlgAnalyzeHtml::CDlgAnalyzeHtml(CProjDoc *doc, SiteAnalysisOptions &options, QW
     whichLayout->addWidget(m_all);
     whichLayout->addWidget(m_one);
     m_relation = makeControl<QCheckBox>(
-        QStringLiteral("Relation with Kalvenorium objects (consistency, up-to-date)"), IdRelation, this);
+        QStringLiteral("Relation with Kalvenorium objects (consistency, up-to-date)"), IdRelation,
+        this);
     m_brokenLinks = makeControl<QCheckBox>(QStringLiteral("Broken links"), IdBrokenLinks, this);
     m_nonUnique = makeControl<QCheckBox>(
         QStringLiteral("Non-unique elements (identical Anchors, Maps, Diagrams); per document!"),
         IdNonUnique, this);
     m_orphans = makeControl<QCheckBox>(QStringLiteral("Orphan documents"), IdOrphans, this);
-    m_crossReference = makeControl<QCheckBox>(QStringLiteral("List Cross Reference "), IdCrossReference, this);
-    m_listObjects = makeControl<QCheckBox>(QStringLiteral("List Objects of type"), IdListObjects, this);
+    m_crossReference =
+        makeControl<QCheckBox>(QStringLiteral("List Cross Reference "), IdCrossReference, this);
+    m_listObjects =
+        makeControl<QCheckBox>(QStringLiteral("List Objects of type"), IdListObjects, this);
     m_type = makeCombo(IdType, this);
     m_description = makeCombo(IdDescription, this);
 
@@ -80,7 +84,8 @@ CDlgAnalyzeHtml::CDlgAnalyzeHtml(CProjDoc *doc, SiteAnalysisOptions &options, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAnalyzeHtml::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // One document has no others to be linked from.
-    connect(m_one, &QRadioButton::toggled, m_orphans, [this](bool one) { m_orphans->setEnabled(!one); });
+    connect(m_one, &QRadioButton::toggled, m_orphans,
+            [this](bool one) { m_orphans->setEnabled(!one); });
 
     auto *listing = new QHBoxLayout;
     listing->addWidget(m_listObjects);
@@ -91,9 +96,10 @@ CDlgAnalyzeHtml::CDlgAnalyzeHtml(CProjDoc *doc, SiteAnalysisOptions &options, QW
     form->addRow(QStringLiteral("Site"), m_site);
     layout->addLayout(form);
     layout->addWidget(which);
-    for (QWidget *check : {static_cast<QWidget *>(m_relation), static_cast<QWidget *>(m_brokenLinks),
-                           static_cast<QWidget *>(m_nonUnique), static_cast<QWidget *>(m_orphans),
-                           static_cast<QWidget *>(m_crossReference)})
+    for (QWidget *check :
+         {static_cast<QWidget *>(m_relation), static_cast<QWidget *>(m_brokenLinks),
+          static_cast<QWidget *>(m_nonUnique), static_cast<QWidget *>(m_orphans),
+          static_cast<QWidget *>(m_crossReference)})
         layout->addWidget(check);
     layout->addLayout(listing);
     layout->addWidget(buttons);

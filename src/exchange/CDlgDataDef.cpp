@@ -51,15 +51,19 @@ CDlgDataDef::CDlgDataDef(QWidget *parent)
     setWindowTitle(QStringLiteral("Export Data definition script"));
     setObjectName(QString::number(IDD));
 
-    auto *note = new QLabel(QStringLiteral(
-        "This function generates scripts to create a new Kalvenorium-database (for storing "
-        "project-data), or to create tables for import and export from and to external "
-        "datasources. See instructions that will appear in the message-window."), this);
+    auto *note = new QLabel(
+        QStringLiteral(
+            "This function generates scripts to create a new Kalvenorium-database (for storing "
+            "project-data), or to create tables for import and export from and to external "
+            "datasources. See instructions that will appear in the message-window."),
+        this);
     note->setWordWrap(true);
 
     auto *what = new QGroupBox(QStringLiteral("Do What?"), this);
-    m_choices[0] = withId(new QRadioButton(QStringLiteral("Create Import/Export tables"), what), IdChooseTables);
-    m_choices[1] = withId(new QRadioButton(QStringLiteral("Create Kalvenorium database"), what), IdChooseDatabase);
+    m_choices[0] = withId(new QRadioButton(QStringLiteral("Create Import/Export tables"), what),
+                          IdChooseTables);
+    m_choices[1] = withId(new QRadioButton(QStringLiteral("Create Kalvenorium database"), what),
+                          IdChooseDatabase);
     // No generation exists for a database of the program's own.
     m_choices[1]->setEnabled(false);
     auto *whatLayout = new QVBoxLayout(what);
@@ -73,8 +77,10 @@ CDlgDataDef::CDlgDataDef(QWidget *parent)
     m_creViewEdit = withId(new QLineEdit(this), IdCreView);
     m_insDataEdit = withId(new QLineEdit(this), IdInsData);
     m_insDataEdit->setEnabled(false);
-    m_dropCheck = withId(new QCheckBox(QStringLiteral("Include drop-object commands?"), this), IdDrop);
-    m_deleteFromCheck = withId(new QCheckBox(QStringLiteral("Include delete-from commands?"), this), IdDeleteFrom);
+    m_dropCheck =
+        withId(new QCheckBox(QStringLiteral("Include drop-object commands?"), this), IdDrop);
+    m_deleteFromCheck =
+        withId(new QCheckBox(QStringLiteral("Include delete-from commands?"), this), IdDeleteFrom);
 
     auto *browseFolder = browseButton(this, QStringLiteral("&Browse..."), IdBrowseFolder);
     auto *browseCreTab = browseButton(this, QStringLiteral("Browse..."), IdBrowseCreTab);
@@ -260,7 +266,8 @@ void CDlgDataDef::OnGenerate()
     }
     // The view script written over the table script would leave only one.
     auto scriptPath = [this](const QString &name) {
-        return QDir::cleanPath(QFileInfo(JoinPath(m_folder, name, QStringLiteral("/"))).absoluteFilePath());
+        return QDir::cleanPath(
+            QFileInfo(JoinPath(m_folder, name, QStringLiteral("/"))).absoluteFilePath());
     };
     if (scriptPath(m_creTabName) == scriptPath(m_creViewName)) {
         Prompt::current().messageBox(

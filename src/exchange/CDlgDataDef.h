@@ -23,13 +23,25 @@ class CDlgDataDef : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 177, Command = 33187 };
+    enum : int {
+        IDD = 177,
+        Command = 33187
+    };
     // Control ids.
     enum : int {
-        IdChooseTables = 1001, IdChooseDatabase = 1002, IdTarget = 1003,
-        IdFolder = 1004, IdBrowseFolder = 1005, IdCreTab = 1006, IdBrowseCreTab = 1007,
-        IdCreView = 1008, IdBrowseCreView = 1009, IdDrop = 1010, IdInsData = 1011,
-        IdBrowseInsData = 1012, IdDeleteFrom = 1013,
+        IdChooseTables = 1001,
+        IdChooseDatabase = 1002,
+        IdTarget = 1003,
+        IdFolder = 1004,
+        IdBrowseFolder = 1005,
+        IdCreTab = 1006,
+        IdBrowseCreTab = 1007,
+        IdCreView = 1008,
+        IdBrowseCreView = 1009,
+        IdDrop = 1010,
+        IdInsData = 1011,
+        IdBrowseInsData = 1012,
+        IdDeleteFrom = 1013,
     };
 
     explicit CDlgDataDef(QWidget *parent = nullptr);

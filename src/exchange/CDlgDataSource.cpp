@@ -21,7 +21,8 @@ CDlgDataSource::CDlgDataSource(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Select Data Source"));
     setObjectName(QStringLiteral("CDlgDataSource"));
-    m_sqlite = new QRadioButton(QStringLiteral("&SQLite database file (made when it does not exist)"), this);
+    m_sqlite = new QRadioButton(
+        QStringLiteral("&SQLite database file (made when it does not exist)"), this);
     m_sqlite->setObjectName(QStringLiteral("sqlite"));
     m_file = new QLineEdit(this);
     m_file->setObjectName(QStringLiteral("file"));
@@ -32,8 +33,8 @@ CDlgDataSource::CDlgDataSource(QWidget *parent) : QDialog(parent)
     m_odbc->setObjectName(QStringLiteral("odbc"));
     m_connect = new QLineEdit(this);
     m_connect->setObjectName(QStringLiteral("connect"));
-    m_connect->setPlaceholderText(
-        QStringLiteral("Driver=PostgreSQL Unicode;Server=host;Database=name;UID=user;PWD=password;"));
+    m_connect->setPlaceholderText(QStringLiteral(
+        "Driver=PostgreSQL Unicode;Server=host;Database=name;UID=user;PWD=password;"));
     m_sqlite->setChecked(true);
 
     auto *grid = new QGridLayout;
@@ -74,19 +75,22 @@ QString CDlgDataSource::connectString() const
     if (m_odbc->isChecked())
         return m_connect->text().trimmed();
     const QString file = sqliteFile();
-    return OdbcDatabase::isUsableSqlitePath(file) ? OdbcDatabase::sqliteConnectString(file) : QString();
+    return OdbcDatabase::isUsableSqlitePath(file) ? OdbcDatabase::sqliteConnectString(file)
+                                                  : QString();
 }
 
 void CDlgDataSource::accept()
 {
-    if (m_sqlite->isChecked() && !sqliteFile().isEmpty() && !OdbcDatabase::isUsableSqlitePath(sqliteFile())) {
-        Prompt::current().messageBox(QStringLiteral("The database file's name must not contain ';'."),
-                                     MsgBox::IconError, 0);
+    if (m_sqlite->isChecked() && !sqliteFile().isEmpty()
+        && !OdbcDatabase::isUsableSqlitePath(sqliteFile())) {
+        Prompt::current().messageBox(
+            QStringLiteral("The database file's name must not contain ';'."), MsgBox::IconError, 0);
         return;
     }
     if (connectString().isEmpty()) {
-        Prompt::current().messageBox(QStringLiteral("Please give a database file or a connection string."),
-                                     MsgBox::IconError, 0);
+        Prompt::current().messageBox(
+            QStringLiteral("Please give a database file or a connection string."),
+            MsgBox::IconError, 0);
         return;
     }
     QDialog::accept();

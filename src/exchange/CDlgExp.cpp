@@ -118,7 +118,8 @@ void CDlgExp::buildControls()
 
     auto *scope = new QGroupBox(this);
     auto *scopeLayout = new QVBoxLayout(scope);
-    const char *scopeTexts[3] = {"All objects in project", "Objects in ListView", "Selected object"};
+    const char *scopeTexts[3] = {"All objects in project", "Objects in ListView",
+                                 "Selected object"};
     const int scopeIds[3] = {IdScopeAll, IdScopeList, IdScopeSelected};
     for (int i = 0; i < 3; ++i) {
         m_scopes[i] = new QRadioButton(QString::fromLatin1(scopeTexts[i]), scope);
@@ -320,9 +321,11 @@ bool CDlgExp::UpdateData(bool save)
     QString labels[4];
     QString values[3];
     if (database) {
-        labels[0] = isImport() ? QStringLiteral("Source Connection") : QStringLiteral("Target Connection");
+        labels[0] =
+            isImport() ? QStringLiteral("Source Connection") : QStringLiteral("Target Connection");
         const OdbcDatabase *db = ExchangeState::currentDatabase();
-        values[0] = db && db->isOpen() ? db->databaseName() : QStringLiteral("No Database selected");
+        values[0] =
+            db && db->isOpen() ? db->databaseName() : QStringLiteral("No Database selected");
     } else if (text) {
         labels[0] = isImport() ? QStringLiteral("Source Folder") : QStringLiteral("Target Folder");
         labels[1] = isImport() ? QStringLiteral("Source File") : QStringLiteral("Target File");
@@ -423,13 +426,14 @@ void CDlgExp::OnBrowseFile()
 {
     UpdateData(true);
     const bool xml = formatKind() == FormatXpdl;
-    const QString filter = (xml ? QStringLiteral("XML files (*.xml)") : QStringLiteral("Text files (*.txt)"))
-                           + QStringLiteral(";;All files (*.*)");
+    const QString filter =
+        (xml ? QStringLiteral("XML files (*.xml)") : QStringLiteral("Text files (*.txt)"))
+        + QStringLiteral(";;All files (*.*)");
     const QString start = JoinPath(folderOfDirection(), fileOfDirection(), QStringLiteral("/"));
     Prompt &prompt = Prompt::current();
-    const QString chosen = isImport()
-                               ? prompt.openFileName(QStringLiteral("Select a file"), start, filter)
-                               : prompt.saveFileName(QStringLiteral("Select a file"), start, filter);
+    const QString chosen =
+        isImport() ? prompt.openFileName(QStringLiteral("Select a file"), start, filter)
+                   : prompt.saveFileName(QStringLiteral("Select a file"), start, filter);
     if (!chosen.isEmpty()) {
         const QFileInfo info(chosen);
         fileOfDirection() = info.fileName();
@@ -442,13 +446,14 @@ void CDlgExp::OnFileSpec()
 {
     UpdateData(true);
     if (folderOfDirection().isEmpty()) {
-        ShowFieldMsg(this, IdP1Edit, isImport() ? QStringLiteral("Source Folder")
-                                                : QStringLiteral("Target Folder"));
+        ShowFieldMsg(this, IdP1Edit,
+                     isImport() ? QStringLiteral("Source Folder")
+                                : QStringLiteral("Target Folder"));
         return;
     }
     if (fileOfDirection().isEmpty()) {
-        ShowFieldMsg(this, IdP2Edit, isImport() ? QStringLiteral("Source File")
-                                                : QStringLiteral("Target File"));
+        ShowFieldMsg(this, IdP2Edit,
+                     isImport() ? QStringLiteral("Source File") : QStringLiteral("Target File"));
         return;
     }
     if (isImport()) {

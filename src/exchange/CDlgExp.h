@@ -28,17 +28,33 @@ class CDlgExp : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 139, CmdImport = 33158, CmdExport = 33159 };
+    enum : int {
+        IDD = 139,
+        CmdImport = 33158,
+        CmdExport = 33159
+    };
     // Control ids.
     enum : int {
         IdFormats = 1019,
-        IdP1Label = 1206, IdP1Edit = 1020, IdP1Browse = 1207,
-        IdP2Label = 1204, IdP2Edit = 1018, IdP2Browse = 1016,
-        IdP3Label = 1097, IdP3Edit = 1023, IdP3Browse = 1021,
-        IdP4Label = 1096, IdSites = 1358,
-        IdGenerateHtml = 1212, IdGenerateXml = 1214,
-        IdScopeAll = 1041, IdScopeList = 1042, IdScopeSelected = 1043,
-        IdTypes = 1030, IdSelectAll = 1115, IdDeselectAll = 1120,
+        IdP1Label = 1206,
+        IdP1Edit = 1020,
+        IdP1Browse = 1207,
+        IdP2Label = 1204,
+        IdP2Edit = 1018,
+        IdP2Browse = 1016,
+        IdP3Label = 1097,
+        IdP3Edit = 1023,
+        IdP3Browse = 1021,
+        IdP4Label = 1096,
+        IdSites = 1358,
+        IdGenerateHtml = 1212,
+        IdGenerateXml = 1214,
+        IdScopeAll = 1041,
+        IdScopeList = 1042,
+        IdScopeSelected = 1043,
+        IdTypes = 1030,
+        IdSelectAll = 1115,
+        IdDeselectAll = 1120,
         IdTotal = 1000,
     };
 

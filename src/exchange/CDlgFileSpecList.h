@@ -20,7 +20,9 @@ class CDlgFileSpecList : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 180 };
+    enum : int {
+        IDD = 180
+    };
 
     // exchange: the export/import dialog that opened it (not owned; may be null).
     explicit CDlgFileSpecList(CDlgExp *exchange, QWidget *parent = nullptr);

@@ -108,7 +108,8 @@ bool CDlgNewHtmlDoc::OnInitDialog()
 {
     CDlgGen::OnInitDialog();
     if (!m_proposed.isEmpty()) {
-        m_edit->setText(QDir::isAbsolutePath(m_proposed) ? m_proposed : JoinPath(m_folder, m_proposed));
+        m_edit->setText(QDir::isAbsolutePath(m_proposed) ? m_proposed
+                                                         : JoinPath(m_folder, m_proposed));
         m_edit->setReadOnly(true);
         m_browseDocument->setEnabled(false);
     } else {
@@ -118,7 +119,8 @@ bool CDlgNewHtmlDoc::OnInitDialog()
     // then those for any object ("OBJ").
     m_basis->addItem(emptyDocumentText());
     const QString folder = ProgramFolders::folder(ProgramFolders::TemplatesLang);
-    const QStringList names = QDir(folder).entryList({m_prefix + QStringLiteral("_*.htm")}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(folder).entryList({m_prefix + QStringLiteral("_*.htm")}, QDir::Files, QDir::Name);
     const QString own = m_obj && m_obj->type() ? m_obj->type()->m_codeShort.toUpper() : QString();
     int ownIndex = -1;
     int anyIndex = -1;
@@ -132,7 +134,10 @@ bool CDlgNewHtmlDoc::OnInitDialog()
         if (anyIndex < 0 && code == QLatin1String("OBJ"))
             anyIndex = m_basis->count() - 1;
     }
-    const int preset = ownIndex >= 0 ? ownIndex : anyIndex >= 0 ? anyIndex : m_basis->count() > 1 ? 1 : 0;
+    const int preset = ownIndex >= 0          ? ownIndex
+                       : anyIndex >= 0        ? anyIndex
+                       : m_basis->count() > 1 ? 1
+                                              : 0;
     m_basis->setCurrentIndex(preset);
     return true;
 }
@@ -144,15 +149,16 @@ void CDlgNewHtmlDoc::OnBrowseDocument()
         QStringLiteral("HTML files (*.htm);;All files (*)"));
     if (chosen.isEmpty())
         return;
-    m_edit->setText(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".htm") : chosen);
+    m_edit->setText(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".htm")
+                                                         : chosen);
 }
 
 void CDlgNewHtmlDoc::OnBrowseBasis()
 {
-    const QString chosen = Prompt::current().openFileName(
-        QStringLiteral("Choose Folder and Supply a filename"),
-        ProgramFolders::folder(ProgramFolders::Templates),
-        QStringLiteral("HTML files (*.htm);;All files (*)"));
+    const QString chosen =
+        Prompt::current().openFileName(QStringLiteral("Choose Folder and Supply a filename"),
+                                       ProgramFolders::folder(ProgramFolders::Templates),
+                                       QStringLiteral("HTML files (*.htm);;All files (*)"));
     if (chosen.isEmpty())
         return;
     m_basis->addItem(chosen);
@@ -178,8 +184,9 @@ void CDlgNewHtmlDoc::OnOK()
     m_site = FindSiteOfPath(m_doc, folder);
     if (!m_site && !PathIsWithin(folder, ProgramFolders::folder(ProgramFolders::Templates))) {
         Prompt::current().messageBox(
-            QStringLiteral("This new document could not be placed in a site. Choose the location of "
-                           "the new document in an existing site, or create a new site!"),
+            QStringLiteral(
+                "This new document could not be placed in a site. Choose the location of "
+                "the new document in an existing site, or create a new site!"),
             MsgBox::IconWarning, 0);
         return;
     }
@@ -194,8 +201,9 @@ bool CDlgNewHtmlDoc::createPage(const QString &basis)
     const QString target = QDir::cleanPath(m_edit->text().trimmed());
     QString source = basis;
     if (source.isEmpty()) {
-        const bool found = FindFileInFolder(ProgramFolders::TemplatesLang, QStringLiteral("empty.htm"), &source)
-                           || FindFileInFolder(ProgramFolders::Templates, QStringLiteral("empty.htm"), &source);
+        const bool found =
+            FindFileInFolder(ProgramFolders::TemplatesLang, QStringLiteral("empty.htm"), &source)
+            || FindFileInFolder(ProgramFolders::Templates, QStringLiteral("empty.htm"), &source);
         if (!found)
             source.clear();
     }
@@ -218,14 +226,15 @@ bool CDlgNewHtmlDoc::createPage(const QString &basis)
     }
     QFile out(target);
     const auto failed = [&] {
-        Prompt::current().messageBox(QStringLiteral("Error filecopy: from %1 to %2: %3")
-                                         .arg(source.isEmpty() ? emptyDocumentText() : source, target,
-                                              out.errorString()),
-                                     MsgBox::IconError, 0);
+        Prompt::current().messageBox(
+            QStringLiteral("Error filecopy: from %1 to %2: %3")
+                .arg(source.isEmpty() ? emptyDocumentText() : source, target, out.errorString()),
+            MsgBox::IconError, 0);
         return false;
     };
     // Never over a file that is there: NewOnly refuses it.
-    if (!QDir().mkpath(QFileInfo(target).path()) || !out.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+    if (!QDir().mkpath(QFileInfo(target).path())
+        || !out.open(QIODevice::NewOnly | QIODevice::WriteOnly))
         return failed();
     if (out.write(bytes) != bytes.size() || !out.flush()) {
         failed();

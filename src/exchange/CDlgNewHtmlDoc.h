@@ -21,7 +21,13 @@ class CDlgNewHtmlDoc : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 1546, IdDocument = 1001, IdBrowseDocument = 1002, IdBasis = 1003, IdBrowseBasis = 1004 };
+    enum : int {
+        IDD = 1546,
+        IdDocument = 1001,
+        IdBrowseDocument = 1002,
+        IdBasis = 1003,
+        IdBrowseBasis = 1004
+    };
 
     // proposedName given (a name or a full path): the edit is fixed. obj:
     // the object the page is for (picks the basis), may be null.

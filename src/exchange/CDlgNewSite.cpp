@@ -175,9 +175,9 @@ bool CDlgNewSite::CreateSiteFolders(const QString &root)
         if (QFileInfo(folder).isDir())
             continue;
         if (!QDir().mkpath(folder)) {
-            Prompt::current().messageBox(QStringLiteral("Can't create folder %1!")
-                                             .arg(QDir::toNativeSeparators(folder)),
-                                         MsgBox::Ok | MsgBox::IconError, 0);
+            Prompt::current().messageBox(
+                QStringLiteral("Can't create folder %1!").arg(QDir::toNativeSeparators(folder)),
+                MsgBox::Ok | MsgBox::IconError, 0);
             return false;
         }
     }

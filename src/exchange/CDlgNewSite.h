@@ -22,7 +22,9 @@ class CDlgNewSite : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 1542 };
+    enum : int {
+        IDD = 1542
+    };
 
     // doc: the project the site is for (not owned; may be null). newFolderName
     // empty: the site's name.

@@ -91,19 +91,23 @@ void CDlgTextFormat::buildControls()
     connect(m_fixed, &QRadioButton::clicked, this, [this] { setVariableLayout(false); });
     connect(m_variable, &QRadioButton::clicked, this, [this] { setVariableLayout(true); });
 
-    m_fieldSep = choiceBox(this, {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("tab"),
-                                  QStringLiteral("space")}, true);
+    m_fieldSep = choiceBox(
+        this,
+        {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("tab"), QStringLiteral("space")},
+        true);
     general->addRow(QStringLiteral("Fieldseparator:"), m_fieldSep);
-    m_textSep = choiceBox(this, {QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("none")}, true);
+    m_textSep =
+        choiceBox(this, {QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("none")}, true);
     general->addRow(QStringLiteral("Textseparator:"), m_textSep);
-    m_fileType = choiceBox(this, {QStringLiteral("Windows (ANSI)"), QStringLiteral("DOS of OS/2 (PC-8)")},
-                           false);
+    m_fileType = choiceBox(
+        this, {QStringLiteral("Windows (ANSI)"), QStringLiteral("DOS of OS/2 (PC-8)")}, false);
     general->addRow(QStringLiteral("Filetype"), m_fileType);
     m_skip = new QLineEdit(this);
     m_skip->setValidator(new QIntValidator(0, 99999, m_skip));
     general->addRow(QStringLiteral("Skip lines:"), m_skip);
-    m_dateOrder = choiceBox(this, {QStringLiteral("DMY"), QStringLiteral("DYM"), QStringLiteral("MDY"),
-                                   QStringLiteral("MYD"), QStringLiteral("YDM"), QStringLiteral("YMD")},
+    m_dateOrder = choiceBox(this,
+                            {QStringLiteral("DMY"), QStringLiteral("DYM"), QStringLiteral("MDY"),
+                             QStringLiteral("MYD"), QStringLiteral("YDM"), QStringLiteral("YMD")},
                             false);
     general->addRow(QStringLiteral("Date sequence"), m_dateOrder);
     m_dateSep = new QLineEdit(this);
@@ -129,7 +133,8 @@ void CDlgTextFormat::buildControls()
     grid->addWidget(m_sourceDest, 0, 1);
     m_attribute = new QComboBox(column);
     grid->addWidget(m_attribute, 0, 2);
-    connect(m_attribute, &QComboBox::activated, this, [this](int index) { ChangeAttribute(index); });
+    connect(m_attribute, &QComboBox::activated, this,
+            [this](int index) { ChangeAttribute(index); });
     grid->addWidget(new QLabel(QStringLiteral("Start at position"), column), 1, 0);
     m_start = new QLineEdit(column);
     grid->addWidget(m_start, 1, 1);
@@ -139,13 +144,15 @@ void CDlgTextFormat::buildControls()
     m_removeZeros = new QCheckBox(QStringLiteral("Remove leading zero's"), column);
     grid->addWidget(m_removeZeros, 3, 0);
     auto *cases = new QVBoxLayout;
-    m_caseGroup = radioGroup(column, cases, {QStringLiteral("No conversion"), QStringLiteral("To uppercase"),
-                                             QStringLiteral("To lowercase"), QStringLiteral("Initial capital")});
+    m_caseGroup = radioGroup(column, cases,
+                             {QStringLiteral("No conversion"), QStringLiteral("To uppercase"),
+                              QStringLiteral("To lowercase"), QStringLiteral("Initial capital")});
     grid->addLayout(cases, 4, 0);
     auto *forms = new QVBoxLayout;
-    m_formGroup = radioGroup(column, forms, {QStringLiteral("Use internal number"),
-                                             QStringLiteral("Use internal code"),
-                                             QStringLiteral("Use desciption")});
+    m_formGroup =
+        radioGroup(column, forms,
+                   {QStringLiteral("Use internal number"), QStringLiteral("Use internal code"),
+                    QStringLiteral("Use desciption")});
     grid->addLayout(forms, 4, 1);
     connect(m_caseGroup, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_current < int(m_spec->m_columns.size()))
@@ -253,7 +260,8 @@ void CDlgTextFormat::setVariableLayout(bool variable)
 void CDlgTextFormat::saveGeneral()
 {
     m_spec->m_name = m_name->text();
-    m_spec->m_columnWidth = m_variable->isChecked() ? CIEFileSpec::VariableWidth : CIEFileSpec::FixedWidth;
+    m_spec->m_columnWidth =
+        m_variable->isChecked() ? CIEFileSpec::VariableWidth : CIEFileSpec::FixedWidth;
     m_spec->m_fieldSep = m_fieldSep->currentText();
     m_spec->m_textSep = m_textSep->currentText();
     m_spec->m_fileType = m_fileType->currentIndex();

@@ -29,7 +29,9 @@ class CDlgTextFormat : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 179 };
+    enum : int {
+        IDD = 179
+    };
 
     // spec: the specification edited (not owned); exchange: the export/import
     // dialog (may be null: an export without a project).
@@ -81,8 +83,8 @@ private:
     void sampleFromFile(const QString &mask);
     void sampleFromProject(const QString &mask);
 
-    CIEFileSpec *m_spec;  // not owned
-    CDlgExp *m_exchange;  // not owned
+    CIEFileSpec *m_spec; // not owned
+    CDlgExp *m_exchange; // not owned
     int m_current = 0;
     std::vector<ExchangeColumn> m_candidates;
     std::vector<CObjType *> m_typeList;

@@ -40,8 +40,9 @@ const QString NotUsed = QStringLiteral("NotUsed");
 
 bool isListAtr(const CAtrType *atr)
 {
-    return atr && (atr->m_lovType == CAtrType::LovValueTexts
-                   || atr->m_lovType == CAtrType::LovDescriptions);
+    return atr
+           && (atr->m_lovType == CAtrType::LovValueTexts
+               || atr->m_lovType == CAtrType::LovDescriptions);
 }
 
 // A new column's width: the attribute's length, or for a date the length of
@@ -73,9 +74,12 @@ int typeDefault(const CObjType *type, const CAtrType *atr)
 QString fileForm(const CAtrTypeVal *value, int form)
 {
     switch (form) {
-    case CIEFileCol::InternalCode: return value->valueText();
-    case CIEFileCol::Description: return value->descText();
-    default: return QString::number(value->m_numValInt);
+    case CIEFileCol::InternalCode:
+        return value->valueText();
+    case CIEFileCol::Description:
+        return value->descText();
+    default:
+        return QString::number(value->m_numValInt);
     }
 }
 } // namespace
@@ -126,7 +130,8 @@ void CDlgTextFormat::rebuildSampleColumns()
         const CIEFileCol &col = m_spec->m_columns[size_t(i)];
         auto *header = new QTableWidgetItem(col.m_name);
         m_sample->setHorizontalHeaderItem(i, header);
-        m_sample->setColumnWidth(i, metrics.horizontalAdvance(QString(col.m_maxLength + 1, QLatin1Char('9'))) + 12);
+        m_sample->setColumnWidth(
+            i, metrics.horizontalAdvance(QString(col.m_maxLength + 1, QLatin1Char('9'))) + 12);
     }
 }
 
@@ -135,8 +140,8 @@ void CDlgTextFormat::setSampleCell(int row, int column, const QString &text)
     auto *item = new QTableWidgetItem(text);
     const CAtrType *atr = m_spec->m_columns[size_t(column)].m_attr.get();
     const int type = atr ? atr->m_dataType : 0;
-    const bool right = type == CAtrType::DtNumber || type == CAtrType::DtDateTime
-                       || type == CAtrType::DtCurrency;
+    const bool right =
+        type == CAtrType::DtNumber || type == CAtrType::DtDateTime || type == CAtrType::DtCurrency;
     item->setTextAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     m_sample->setItem(row, column, item);
 }
@@ -166,7 +171,8 @@ void CDlgTextFormat::ShowColumn()
 {
     const bool has = m_current < int(m_spec->m_columns.size());
     m_number->setText(has ? QString::number(m_current + 1) : QString());
-    for (QWidget *control : std::initializer_list<QWidget *>{m_removeZeros, m_default, m_conversion})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_removeZeros, m_default, m_conversion})
         control->setEnabled(false);
     for (QAbstractButton *button : m_caseGroup->buttons())
         button->setEnabled(false);
@@ -206,8 +212,9 @@ void CDlgTextFormat::ShowColumn()
             if (value->m_numValInt == col.m_resultConv)
                 m_default->setCurrentIndex(m_default->count() - 1);
             const QString file = fileForm(value, col.m_codeConv);
-            m_conversion->addItem(isImport() ? QStringLiteral("%1 -> %2").arg(file, value->descText())
-                                             : QStringLiteral("%1 -> %2").arg(value->descText(), file));
+            m_conversion->addItem(isImport()
+                                      ? QStringLiteral("%1 -> %2").arg(file, value->descText())
+                                      : QStringLiteral("%1 -> %2").arg(value->descText(), file));
         }
     } else if (atr && atr->m_dataType == CAtrType::DtString) {
         for (QAbstractButton *button : m_caseGroup->buttons())
@@ -266,8 +273,8 @@ void CDlgTextFormat::InsertColumn(bool right)
     col.m_maxLength = 10;
     col.m_resultConv = -1;
     col.m_position = at < columns.size() ? columns[at].m_position
-                     : columns.empty() ? 0
-                                       : columns.back().m_position + columns.back().m_maxLength;
+                     : columns.empty()   ? 0
+                                         : columns.back().m_position + columns.back().m_maxLength;
     for (size_t i = at; i < columns.size(); ++i)
         columns[i].m_position += col.m_maxLength;
     columns.insert(columns.begin() + ptrdiff_t(at), col);

@@ -68,8 +68,8 @@ double strictNumber(const QString &text, const QString &column)
     bool ok = false;
     const double number = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(number))
-        throw DbException(QStringLiteral("The value '%1' of column '%2' is not a number.")
-                              .arg(text, column));
+        throw DbException(
+            QStringLiteral("The value '%1' of column '%2' is not a number.").arg(text, column));
     return number;
 }
 
@@ -90,10 +90,14 @@ CRecSetFlex::Binding CRecSetFlex::bindingOf(const CAtrType *atr)
         return Binding::None;
     // As the data-definition scripts type the column.
     switch (ExchangeDataType(atr)) {
-    case CAtrType::DtString: return Binding::Text;
-    case CAtrType::DtNumber: return atr->m_prec > 0 ? Binding::Double : Binding::Long;
-    case CAtrType::DtDateTime: return Binding::Date;
-    default: return Binding::None;
+    case CAtrType::DtString:
+        return Binding::Text;
+    case CAtrType::DtNumber:
+        return atr->m_prec > 0 ? Binding::Double : Binding::Long;
+    case CAtrType::DtDateTime:
+        return Binding::Date;
+    default:
+        return Binding::None;
     }
 }
 
@@ -164,7 +168,8 @@ bool CRecSetFlex::Open(QString *error)
         auto statement = std::make_unique<OdbcStatement>(m_db);
         if (m_direction == ExportCommand) {
             m_boundCount = boundColumnCount();
-            m_batchRows = std::clamp(MaxBatchParameters / std::max(1, m_boundCount), 1, MaxBatchRows);
+            m_batchRows =
+                std::clamp(MaxBatchParameters / std::max(1, m_boundCount), 1, MaxBatchRows);
             m_pendingRows = 0;
             m_rowSql = insertSql(1);
             statement->prepare(insertSql(m_batchRows));
@@ -218,8 +223,9 @@ void CRecSetFlex::FillFromObj(CObj *obj)
                 int32_t number = 0;
                 VarToLong(value, number);
                 const CAtrTypeVal *listValue = empty ? nullptr : atr->FindValByNum(number);
-                m_statement->bindText(index, listValue ? std::optional<QString>(listValue->valueText())
-                                                       : std::nullopt);
+                m_statement->bindText(index, listValue
+                                                 ? std::optional<QString>(listValue->valueText())
+                                                 : std::nullopt);
             } else {
                 m_statement->bindText(index, empty ? std::nullopt
                                                    : std::optional<QString>(VarToString(value)));
@@ -240,7 +246,8 @@ void CRecSetFlex::FillFromObj(CObj *obj)
         case Binding::Date:
             m_statement->bindDateTime(index, empty ? std::nullopt : exportedDate(value));
             break;
-        case Binding::None: break;
+        case Binding::None:
+            break;
         }
     }
     m_currentColumn.clear();
@@ -330,7 +337,8 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
                 value = Variant::fromDate(OleDate::fromDateTime(*cell));
             break;
         }
-        case Binding::None: break;
+        case Binding::None:
+            break;
         }
         if (IsSystemAttribute(atr))
             continue;

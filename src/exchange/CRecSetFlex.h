@@ -23,10 +23,19 @@ class CRecSetFlex
 {
 public:
     // The directions, by the commands that start them.
-    enum Direction : int { ImportCommand = 33158, ExportCommand = 33159 };
+    enum Direction : int {
+        ImportCommand = 33158,
+        ExportCommand = 33159
+    };
 
     // How a column's value travels.
-    enum class Binding { None, Text, Long, Double, Date };
+    enum class Binding {
+        None,
+        Text,
+        Long,
+        Double,
+        Date
+    };
 
     struct Column
     {

@@ -68,11 +68,13 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         QTreeWidgetItem *item = itemFromIndex(index);
-        const bool wanted = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+        const bool wanted =
+            trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
         if (!item || !wanted)
             return QTreeWidget::edit(index, trigger, event);
         // The top items are never renamed, nor a folder an open page lies in.
-        if (!m_view->m_newFolder && (!item->parent() || !IsPathFreeOfOpenDocuments(m_view->folderOf(item))))
+        if (!m_view->m_newFolder
+            && (!item->parent() || !IsPathFreeOfOpenDocuments(m_view->folderOf(item))))
             return false;
         if (!QTreeWidget::edit(index, trigger, event))
             return false;
@@ -90,10 +92,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override
     {
         QTreeWidgetItem *item = itemAt(event->position().toPoint());
-        const int effect = item && !readOnly()
-                               ? DropEffectFor(DroppedPaths(event->mimeData()), m_view->folderOf(item),
-                                               event->modifiers() & Qt::ControlModifier, m_devices)
-                               : DropNone;
+        const int effect =
+            item && !readOnly()
+                ? DropEffectFor(DroppedPaths(event->mimeData()), m_view->folderOf(item),
+                                event->modifiers() & Qt::ControlModifier, m_devices)
+                : DropNone;
         if (effect == DropNone) {
             event->ignore();
             return;
@@ -115,7 +118,8 @@ protected:
                                ? DropEffectFor(paths, m_view->folderOf(item),
                                                event->modifiers() & Qt::ControlModifier, m_devices)
                                : DropNone;
-        const int done = effect == DropNone ? DropNone : m_view->DropFilesOnFolder(item, paths, effect);
+        const int done =
+            effect == DropNone ? DropNone : m_view->DropFilesOnFolder(item, paths, effect);
         if (done == DropNone) {
             event->ignore();
             return;
@@ -163,7 +167,8 @@ CSiteDirView::CSiteDirView(QWidget *parent) : View(parent), m_tree(new SiteFolde
                 onEditorClosed(hint == QAbstractItemDelegate::RevertModelCache);
             });
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        ShowContextMenu(m_tree, m_tree->itemAt(pos) != nullptr, m_tree->viewport()->mapToGlobal(pos));
+        ShowContextMenu(m_tree, m_tree->itemAt(pos) != nullptr,
+                        m_tree->viewport()->mapToGlobal(pos));
     });
     registerCommands();
 }
@@ -206,7 +211,8 @@ CSiteDirView *CSiteDirView::FindFor(const CProjDoc *doc, const CDictObj *site)
     if (!doc || !site)
         return nullptr;
     for (View *view : doc->views())
-        if (auto *folders = qobject_cast<CSiteDirView *>(view); folders && folders->m_siteId == site->id())
+        if (auto *folders = qobject_cast<CSiteDirView *>(view);
+            folders && folders->m_siteId == site->id())
             return folders;
     return nullptr;
 }
@@ -221,9 +227,10 @@ CSiteDirView *CSiteDirView::OpenFor(CProjDoc *doc, CDictObj *site)
     }
     const QString root = SiteRootOf(site);
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        Prompt::current().messageBox(QStringLiteral("The root-folder '") + root
-                                         + QStringLiteral("' for this site does not exist! Correct this manually!"),
-                                     MsgBox::IconWarning, 0);
+        Prompt::current().messageBox(
+            QStringLiteral("The root-folder '") + root
+                + QStringLiteral("' for this site does not exist! Correct this manually!"),
+            MsgBox::IconWarning, 0);
         return nullptr;
     }
     DocTemplate *tmpl = nullptr;
@@ -257,8 +264,9 @@ void CSiteDirView::UpdateFrameTitle()
     ChildFrame *frame = GetParentFrame();
     const CDictObj *s = site();
     if (frame)
-        frame->setWindowTitle(QStringLiteral("Site View of ") + (s ? s->GetDisplayName(1) : QString())
-                              + QStringLiteral(" - ") + m_root + QStringLiteral(" - ")
+        frame->setWindowTitle(QStringLiteral("Site View of ")
+                              + (s ? s->GetDisplayName(1) : QString()) + QStringLiteral(" - ")
+                              + m_root + QStringLiteral(" - ")
                               + (projDoc() ? projDoc()->GetPathName() : QString()));
 }
 
@@ -328,7 +336,8 @@ void CSiteDirView::onCollapsed(QTreeWidgetItem *item)
         addPlaceholderIfSubfolders(item);
 }
 
-CDictObj *CSiteDirView::GetItemFolder(const QTreeWidgetItem *item, QString *root, QString *relative) const
+CDictObj *CSiteDirView::GetItemFolder(const QTreeWidgetItem *item, QString *root,
+                                      QString *relative) const
 {
     QStringList parts;
     const QTreeWidgetItem *top = item;
@@ -426,7 +435,8 @@ void CSiteDirView::onEditorClosed(bool cancelled)
         return;
     }
     QString error;
-    if (validName && !QFileInfo::exists(newPath) && ShellFileOp(FileOp::Rename, {oldPath}, newPath, &error))
+    if (validName && !QFileInfo::exists(newPath)
+        && ShellFileOp(FileOp::Rename, {oldPath}, newPath, &error))
         item->setText(0, text);
     else
         item->setText(0, m_editedText);
@@ -487,7 +497,8 @@ bool CSiteDirView::GotoDocument(const QString &path, bool open)
     const QString folder = QFileInfo(path).path();
     if (!PathIsWithin(folder, m_root))
         return false;
-    const QString rest = QDir(CanonicalSitePath(m_root)).relativeFilePath(CanonicalSitePath(folder));
+    const QString rest =
+        QDir(CanonicalSitePath(m_root)).relativeFilePath(CanonicalSitePath(folder));
     QTreeWidgetItem *item = m_tree->topLevelItem(0);
     for (const QString &part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
@@ -523,7 +534,8 @@ void CSiteDirView::registerCommands()
         else
             OnNewFolder();
     });
-    onUpdate(CmdNew, [this](CmdUI &ui) { ui.enable(m_tree->currentItem() != nullptr || listHasFocus()); });
+    onUpdate(CmdNew,
+             [this](CmdUI &ui) { ui.enable(m_tree->currentItem() != nullptr || listHasFocus()); });
     onCommand(CmdCopy, [this] {
         if (listHasFocus())
             m_files->OnCopy();
@@ -531,7 +543,8 @@ void CSiteDirView::registerCommands()
             OnCopy();
     });
     onUpdate(CmdCopy, [this](CmdUI &ui) {
-        ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty() : m_tree->currentItem() != nullptr);
+        ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty()
+                                 : m_tree->currentItem() != nullptr);
     });
     onCommand(CmdCut, [] {});
     onUpdate(CmdCut, [](CmdUI &ui) { ui.enable(false); });
@@ -569,16 +582,20 @@ void CSiteDirView::registerCommands()
             m_files->OnOpenDocument();
     });
     onCommand(CmdProperties, [this] {
-        const QStringList selected = listHasFocus() ? m_files->CollectSelection(true) : QStringList();
-        const QString path = selected.isEmpty() ? folderOf(m_tree->currentItem()) : selected.first();
+        const QStringList selected =
+            listHasFocus() ? m_files->CollectSelection(true) : QStringList();
+        const QString path =
+            selected.isEmpty() ? folderOf(m_tree->currentItem()) : selected.first();
         const QFileInfo info(path);
-        Prompt::current().messageBox(QStringLiteral("%1\n\nSize: %2 bytes\nModified: %3")
-                                         .arg(QDir::toNativeSeparators(path))
-                                         .arg(info.size())
-                                         .arg(QLocale().toString(info.lastModified(), QLocale::ShortFormat)),
-                                     MsgBox::IconInformation, 0);
+        Prompt::current().messageBox(
+            QStringLiteral("%1\n\nSize: %2 bytes\nModified: %3")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(info.size())
+                .arg(QLocale().toString(info.lastModified(), QLocale::ShortFormat)),
+            MsgBox::IconInformation, 0);
     });
     onUpdate(CmdProperties, [this](CmdUI &ui) {
-        ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty() : m_tree->currentItem() != nullptr);
+        ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty()
+                                 : m_tree->currentItem() != nullptr);
     });
 }

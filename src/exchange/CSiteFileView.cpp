@@ -42,7 +42,8 @@ public:
             return data(0, SizeRole).toLongLong() < other.data(0, SizeRole).toLongLong();
         case CSiteFileView::ColModified:
             return data(0, TimeRole).toDateTime() < other.data(0, TimeRole).toDateTime();
-        default: return text(0).compare(other.text(0), Qt::CaseInsensitive) < 0;
+        default:
+            return text(0).compare(other.text(0), Qt::CaseInsensitive) < 0;
         }
     }
 };
@@ -103,7 +104,8 @@ QString CSiteFileView::SizeText(qint64 size)
     return QStringLiteral("%1 kB").arg((quint64(size) + 1023) / 1024);
 }
 
-void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QString &relative, bool force)
+void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QString &relative,
+                               bool force)
 {
     if (!force && site == m_site && root == m_root && relative == m_relative)
         return;
@@ -111,7 +113,8 @@ void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QStrin
     m_root = root;
     m_relative = relative;
     clear();
-    const QFileInfoList files = QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList files =
+        QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &file : files) {
         auto *row = new FileRow(this);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
@@ -133,7 +136,8 @@ void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QStrin
 void CSiteFileView::sortRows()
 {
     sortItems(s_sortColumn, s_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    header()->setSortIndicator(s_sortColumn, s_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicator(s_sortColumn,
+                               s_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     header()->setSortIndicatorShown(true);
 }
 
@@ -239,7 +243,8 @@ int CSiteFileView::DropFilesHere(const QStringList &paths, int effect)
         Prompt::current().messageBox(error, MsgBox::IconError, 0);
     bool folderDropped = false;
     for (const QString &path : paths)
-        folderDropped = folderDropped || QFileInfo(JoinPath(folder(), QFileInfo(path).fileName())).isDir();
+        folderDropped =
+            folderDropped || QFileInfo(JoinPath(folder(), QFileInfo(path).fileName())).isDir();
     if (folderDropped && m_folders)
         m_folders->ShowFolder(m_folders->tree()->currentItem(), true, true);
     else
@@ -276,7 +281,8 @@ void CSiteFileView::dragMoveEvent(QDragMoveEvent *event)
 void CSiteFileView::dropEvent(QDropEvent *event)
 {
     const int effect = proposedEffect(event->mimeData(), event->modifiers());
-    const int done = effect == DropNone ? DropNone : DropFilesHere(DroppedPaths(event->mimeData()), effect);
+    const int done =
+        effect == DropNone ? DropNone : DropFilesHere(DroppedPaths(event->mimeData()), effect);
     if (done == DropNone) {
         event->ignore();
         return;
@@ -292,7 +298,8 @@ void CSiteFileView::startDrag(Qt::DropActions)
         return;
     for (const QString &path : paths) {
         if (!IsPathFreeOfOpenDocuments(path)) {
-            ShowMsg2(126, Variant::fromString(QStringLiteral("HTML Edit View")), Variant::fromString(path));
+            ShowMsg2(126, Variant::fromString(QStringLiteral("HTML Edit View")),
+                     Variant::fromString(path));
             return;
         }
     }
@@ -307,7 +314,8 @@ void CSiteFileView::startDrag(Qt::DropActions)
 
 void CSiteFileView::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && state() != EditingState) {
         OnOpenDocument();
         return;
     }

@@ -20,7 +20,11 @@ class CSiteFileView : public QTreeWidget
     Q_OBJECT
 
 public:
-    enum Column : int { ColName = 0, ColSize = 1, ColModified = 2 };
+    enum Column : int {
+        ColName = 0,
+        ColSize = 1,
+        ColModified = 2
+    };
 
     explicit CSiteFileView(CSiteDirView *folders, QWidget *parent = nullptr);
     ~CSiteFileView() override;

@@ -32,8 +32,8 @@ CTemplFile::CTemplFile() = default;
 
 CTemplFile::~CTemplFile() = default;
 
-int CTemplFile::OpenFiles(const QString &templateName, const QString &outputName,
-                          QString *message, int mode)
+int CTemplFile::OpenFiles(const QString &templateName, const QString &outputName, QString *message,
+                          int mode)
 {
     if (m_open)
         CloseFiles();
@@ -172,8 +172,7 @@ qsizetype CTemplFile::ReplaceKeyword(QString &text, qsizetype pos, QString *mess
     if (tagEnd < 0)
         return -1; // the callers find the opening tag's end first
     const QString openTag = text.mid(pos, tagEnd + m_openSuffix.size() - pos);
-    const QString keyword = text.mid(pos + m_openPrefix.size(),
-                                     tagEnd - pos - m_openPrefix.size());
+    const QString keyword = text.mid(pos + m_openPrefix.size(), tagEnd - pos - m_openPrefix.size());
     QString value;
     if (const QString *found = FindKeyword(keyword)) {
         value = *found;

@@ -22,7 +22,11 @@ class SaveFile;
 class CTemplFile
 {
 public:
-    enum ErrorState { NoError = 0, TemplateError = 1, OutputError = 2 };
+    enum ErrorState {
+        NoError = 0,
+        TemplateError = 1,
+        OutputError = 2
+    };
 
     CTemplFile();
     ~CTemplFile(); // an output still open is discarded

@@ -30,19 +30,19 @@ const QString KwColumnKeywords[] = {
 
 struct Pass
 {
-    QString kind;         // "table" or "view"
-    QString scriptKey;    // keyword of the script's name
-    QString nameKey;      // keyword of the table's or view's name
+    QString kind;                       // "table" or "view"
+    QString scriptKey;                  // keyword of the script's name
+    QString nameKey;                    // keyword of the table's or view's name
     QString pref, cmd, col, post, drop; // definition keys
 };
 
-const Pass TablePass = {QStringLiteral("table"), QStringLiteral("zun:cretabscript"),
-                        QStringLiteral("zun:tablename"), QStringLiteral("CmdCreTabPref="),
-                        QStringLiteral("CmdCreTab="), QStringLiteral("CmdCreTabCol="),
+const Pass TablePass = {QStringLiteral("table"),          QStringLiteral("zun:cretabscript"),
+                        QStringLiteral("zun:tablename"),  QStringLiteral("CmdCreTabPref="),
+                        QStringLiteral("CmdCreTab="),     QStringLiteral("CmdCreTabCol="),
                         QStringLiteral("CmdCreTabPost="), QStringLiteral("CmdDelTab=")};
-const Pass ViewPass = {QStringLiteral("view"), QStringLiteral("zun:crevwscript"),
-                       QStringLiteral("zun:viewname"), QStringLiteral("CmdCreVwPref="),
-                       QStringLiteral("CmdCreVw="), QStringLiteral("CmdCreVwCol="),
+const Pass ViewPass = {QStringLiteral("view"),          QStringLiteral("zun:crevwscript"),
+                       QStringLiteral("zun:viewname"),  QStringLiteral("CmdCreVwPref="),
+                       QStringLiteral("CmdCreVw="),     QStringLiteral("CmdCreVwCol="),
                        QStringLiteral("CmdCreVwPost="), QStringLiteral("CmdDelVw=")};
 
 class DataDefRun
@@ -54,8 +54,10 @@ public:
 private:
     bool write(const QString &text);
     bool writePass(const Pass &pass, const QString &scriptName);
-    bool writeType(const Pass &pass, const CObjType *type, const std::vector<ExchangeColumn> &columns);
-    bool writeColumn(const Pass &pass, const ExchangeColumn &column, const QString &comma, int number);
+    bool writeType(const Pass &pass, const CObjType *type,
+                   const std::vector<ExchangeColumn> &columns);
+    bool writeColumn(const Pass &pass, const ExchangeColumn &column, const QString &comma,
+                     int number);
     // Why the type cannot be written to the target; empty when it can.
     QString nameFault(const QString &kind, const CObjType *type,
                       const std::vector<ExchangeColumn> &columns) const;
@@ -118,18 +120,23 @@ QString DataDefRun::nameFault(const QString &kind, const CObjType *type,
     const QString &code = type->m_code;
     // A table or a view without columns is no valid command of any target.
     if (columns.empty())
-        return QStringLiteral("The %1 %2 is left out: its type has no exchange columns.").arg(kind, code);
+        return QStringLiteral("The %1 %2 is left out: its type has no exchange columns.")
+            .arg(kind, code);
     if (maxTable > 0 && code.size() > maxTable)
-        return QStringLiteral("Name of %1 %2 is too long: maximum is %3!").arg(kind, code).arg(maxTable);
+        return QStringLiteral("Name of %1 %2 is too long: maximum is %3!")
+            .arg(kind, code)
+            .arg(maxTable);
     if (hasIllegal(code))
-        return QStringLiteral("Name of %1 %2 contains one of the illegal characters (%3)!").arg(kind, code, illegal);
+        return QStringLiteral("Name of %1 %2 contains one of the illegal characters (%3)!")
+            .arg(kind, code, illegal);
     for (const ExchangeColumn &column : columns) {
         if (maxColumn > 0 && column.name.size() > maxColumn)
             return QStringLiteral("Name of column %1 of %2 %3 is too long: maximum is %4!")
                 .arg(column.name, kind, code)
                 .arg(maxColumn);
         if (hasIllegal(column.name))
-            return QStringLiteral("Name of column %1 of %2 %3 contains one of the illegal characters (%4)!")
+            return QStringLiteral(
+                       "Name of column %1 of %2 %3 contains one of the illegal characters (%4)!")
                 .arg(column.name, kind, code, illegal);
     }
     return QString();
@@ -276,7 +283,8 @@ DataDefResult DataDefRun::run(QString *errorMessage)
         addLine(UserCancelLine());
     } else {
         QString ignored;
-        addLines(m_templ.ProcessLine(m_def.value(QStringLiteral("ScriptExecute=")), &ignored, false));
+        addLines(
+            m_templ.ProcessLine(m_def.value(QStringLiteral("ScriptExecute=")), &ignored, false));
         addLine(QString());
         addLine(caption + QStringLiteral(" is finished!"));
     }

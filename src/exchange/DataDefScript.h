@@ -20,10 +20,11 @@ struct DataDefRequest
 };
 
 enum class DataDefResult {
-    NotStarted, // the definition or the first script could not be opened, or another busy function runs
+    NotStarted, // the definition or the first script could not be opened, or another busy function
+                // runs
     Done,
-    Stopped,    // by the user between the passes; what was written stays
-    Failed,     // a template or file error ended the run; the script it was writing is untouched
+    Stopped, // by the user between the passes; what was written stays
+    Failed,  // a template or file error ended the run; the script it was writing is untouched
 };
 
 // Writes the create-table script, then the create-view script: one table and
@@ -31,8 +32,8 @@ enum class DataDefResult {
 // column, from the definition file's templates, as a busy function of the
 // output bar. A type without exchange columns, or whose name or the name of
 // one of its columns is too long for the target or holds one of its illegal
-// characters, is left out with a line that says why. *errorMessage says why a run did not start or failed
-// (empty when another busy function runs).
+// characters, is left out with a line that says why. *errorMessage says why a run did not start or
+// failed (empty when another busy function runs).
 DataDefResult GenerateDataDefScripts(const DataDefRequest &request, QString *errorMessage);
 
 // The commands of the create-table script a definition file makes, one

@@ -39,18 +39,34 @@ OleDate ParseDateByMask(const QString &input, const QString &mask)
         const char conv = mask.at(++i).toLatin1();
         bool ok = false;
         switch (conv) {
-        case 'd': ok = readNumber(text, pos, 2, &day); break;
-        case 'm': ok = readNumber(text, pos, 2, &month); break;
-        case 'Y': ok = readNumber(text, pos, 4, &year); break;
+        case 'd':
+            ok = readNumber(text, pos, 2, &day);
+            break;
+        case 'm':
+            ok = readNumber(text, pos, 2, &month);
+            break;
+        case 'Y':
+            ok = readNumber(text, pos, 4, &year);
+            break;
         case 'y':
             ok = readNumber(text, pos, 2, &year);
             year += year < 69 ? 2000 : 1900;
             break;
-        case 'H': ok = readNumber(text, pos, 2, &hour); break;
-        case 'M': ok = readNumber(text, pos, 2, &minute); break;
-        case 'S': ok = readNumber(text, pos, 2, &second); break;
-        case '%': ok = pos < text.size() && text.at(pos++) == QLatin1Char('%'); break;
-        default: ok = false; break;
+        case 'H':
+            ok = readNumber(text, pos, 2, &hour);
+            break;
+        case 'M':
+            ok = readNumber(text, pos, 2, &minute);
+            break;
+        case 'S':
+            ok = readNumber(text, pos, 2, &second);
+            break;
+        case '%':
+            ok = pos < text.size() && text.at(pos++) == QLatin1Char('%');
+            break;
+        default:
+            ok = false;
+            break;
         }
         if (!ok)
             return invalidDate();

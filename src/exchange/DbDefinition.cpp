@@ -12,19 +12,38 @@ const QString ExecuteKey = QStringLiteral("ScriptExecute=");
 const QStringList &keys()
 {
     static const QStringList list = {
-        QStringLiteral("DatabaseName="), QStringLiteral("SequenceNr="), ExecuteKey,
-        QStringLiteral("ScriptPref="), QStringLiteral("ScriptPost="),
-        QStringLiteral("EndOfCommandChar="), QStringLiteral("FieldSepChar="),
-        QStringLiteral("IllegalChar="), QStringLiteral("MaxTabNameLen="),
-        QStringLiteral("StrMandatory="), QStringLiteral("StartCommand="),
-        QStringLiteral("CommentPref="), QStringLiteral("CmdCreTabPref="),
-        QStringLiteral("CmdCreTab="), QStringLiteral("CmdCreTabCol="),
-        QStringLiteral("CmdCreTabPost="), QStringLiteral("CmdCreVwPref="),
-        QStringLiteral("CmdCreVw="), QStringLiteral("CmdCreVwCol="), QStringLiteral("CmdCreVwPost="),
-        QStringLiteral("CmdDelTab="), QStringLiteral("CmdDelVw="), MappingKey,
-        QStringLiteral("Product="), QStringLiteral("Version="), QStringLiteral("ScriptExt"),
-        QStringLiteral("QuoteChar="), QStringLiteral("MaxColNameLen="), QStringLiteral("UseSQL="),
-        QStringLiteral("UseNull="), QStringLiteral("CmdCreTabCom="), QStringLiteral("CmdCreVwCom="),
+        QStringLiteral("DatabaseName="),
+        QStringLiteral("SequenceNr="),
+        ExecuteKey,
+        QStringLiteral("ScriptPref="),
+        QStringLiteral("ScriptPost="),
+        QStringLiteral("EndOfCommandChar="),
+        QStringLiteral("FieldSepChar="),
+        QStringLiteral("IllegalChar="),
+        QStringLiteral("MaxTabNameLen="),
+        QStringLiteral("StrMandatory="),
+        QStringLiteral("StartCommand="),
+        QStringLiteral("CommentPref="),
+        QStringLiteral("CmdCreTabPref="),
+        QStringLiteral("CmdCreTab="),
+        QStringLiteral("CmdCreTabCol="),
+        QStringLiteral("CmdCreTabPost="),
+        QStringLiteral("CmdCreVwPref="),
+        QStringLiteral("CmdCreVw="),
+        QStringLiteral("CmdCreVwCol="),
+        QStringLiteral("CmdCreVwPost="),
+        QStringLiteral("CmdDelTab="),
+        QStringLiteral("CmdDelVw="),
+        MappingKey,
+        QStringLiteral("Product="),
+        QStringLiteral("Version="),
+        QStringLiteral("ScriptExt"),
+        QStringLiteral("QuoteChar="),
+        QStringLiteral("MaxColNameLen="),
+        QStringLiteral("UseSQL="),
+        QStringLiteral("UseNull="),
+        QStringLiteral("CmdCreTabCom="),
+        QStringLiteral("CmdCreVwCom="),
         QStringLiteral("CmdCreTabColCom="),
     };
     return list;
@@ -66,7 +85,8 @@ void DbDefinition::addLine(const QString &line)
         m_values[key] += line.mid(key.size());
         return;
     }
-    m_values[m_current] += (m_current == ExecuteKey ? QStringLiteral("\r\n") : QStringLiteral("\n")) + line;
+    m_values[m_current] +=
+        (m_current == ExecuteKey ? QStringLiteral("\r\n") : QStringLiteral("\n")) + line;
 }
 
 std::vector<DbDefinitionEntry> ListDbDefinitions(const QString &folder, QStringList *errors)

@@ -27,7 +27,8 @@
 #include <algorithm>
 
 namespace {
-const QString CancelledLine = QStringLiteral("The processing is cancelled by a request of the user!");
+const QString CancelledLine =
+    QStringLiteral("The processing is cancelled by a request of the user!");
 
 // The open connection: the current one (opened again when it was closed),
 // or a new one chosen by the user. Null when there is none; a connection
@@ -43,7 +44,8 @@ OdbcDatabase *openConnection(QWidget *parent)
         try {
             db->open(db->connectString());
         } catch (const DbException &) {
-            Prompt::current().messageBox(QStringLiteral("Failed to open database!"), MsgBox::IconError, 0);
+            Prompt::current().messageBox(QStringLiteral("Failed to open database!"),
+                                         MsgBox::IconError, 0);
             ExchangeState::discardDatabase();
             return nullptr;
         }
@@ -61,9 +63,12 @@ bool isElement(const CObj *obj)
 QString scopeNote(int scope)
 {
     switch (scope) {
-    case ScopeListView: return QStringLiteral("Note: all ListView-objects");
-    case ScopeSelected: return QStringLiteral("Note: the selected object");
-    default: return QStringLiteral("Note: all project-objects");
+    case ScopeListView:
+        return QStringLiteral("Note: all ListView-objects");
+    case ScopeSelected:
+        return QStringLiteral("Note: the selected object");
+    default:
+        return QStringLiteral("Note: all project-objects");
     }
 }
 
@@ -120,8 +125,9 @@ std::vector<CObjType *> tablesToEmpty(OdbcDatabase &db, CProjDoc *doc,
     if (filled.empty())
         return filled;
     const int answer = Prompt::current().messageBox(
-        QStringLiteral("The tables %1 already hold rows.\nEmpty them before the export? (No adds the "
-                       "rows to those already there.)")
+        QStringLiteral(
+            "The tables %1 already hold rows.\nEmpty them before the export? (No adds the "
+            "rows to those already there.)")
             .arg(names.join(QStringLiteral(", "))),
         MsgBox::YesNo | MsgBox::IconQuestion, 0);
     if (answer != MsgBox::IdYes)
@@ -148,7 +154,8 @@ int ExportToDbTables(const DbExportRequest &request)
     const std::vector<CObj *> objects =
         ObjectsInScope(request.doc, request.scope, request.listRows, request.selected);
     const std::vector<CObjType *> types = tableTypes(objects);
-    bar->AddLine(scopeNote(request.scope) + QStringLiteral(" will be exported (except diagrams)!"), 0);
+    bar->AddLine(scopeNote(request.scope) + QStringLiteral(" will be exported (except diagrams)!"),
+                 0);
     bar->SetRunning();
 
     const std::vector<CObjType *> toEmpty = tablesToEmpty(*db, request.doc, types);
@@ -188,13 +195,19 @@ int ExportToDbTables(const DbExportRequest &request)
                 set.FillFromObj(obj);
                 ++rows;
                 if (rows % 25 == 0)
-                    bar->AddLine(QStringLiteral("Exported %1 rows in table %2...").arg(rows).arg(type->m_code), 0);
+                    bar->AddLine(QStringLiteral("Exported %1 rows in table %2...")
+                                     .arg(rows)
+                                     .arg(type->m_code),
+                                 0);
                 set.Update();
             }
             set.Flush();
             db->commit(); // a stop keeps the rows written before it
             set.Close();
-            bar->AddLine(QStringLiteral("End of export of table %1. Exported %2 rows").arg(type->m_code).arg(rows), 0);
+            bar->AddLine(QStringLiteral("End of export of table %1. Exported %2 rows")
+                             .arg(type->m_code)
+                             .arg(rows),
+                         0);
             if (stopped)
                 break;
         }
@@ -225,7 +238,8 @@ int ImportDatabaseTables(const ImportRequest &request)
             ShowFieldMsg(request.dialog, CDlgExp::IdP1Edit, QStringLiteral("Database"));
         } else {
             ResetMsg();
-            ShowMsg1(107, Variant::fromString(FieldMsgParam(QStringLiteral("Database"))), 0, false, true);
+            ShowMsg1(107, Variant::fromString(FieldMsgParam(QStringLiteral("Database"))), 0, false,
+                     true);
         }
         return 0;
     }
@@ -272,8 +286,11 @@ int ImportDatabaseTables(const ImportRequest &request)
                     run.addLine(QStringLiteral("Imported %1 rows...").arg(read));
             }
             set.Close();
-            run.addLine(QStringLiteral("End of import of table %1. %2 records were read; %3 were rejected.")
-                            .arg(type->m_code).arg(read).arg(rejected));
+            run.addLine(
+                QStringLiteral("End of import of table %1. %2 records were read; %3 were rejected.")
+                    .arg(type->m_code)
+                    .arg(read)
+                    .arg(rejected));
         }
     } catch (const DbException &e) {
         run.addLine(failureText(e, set));

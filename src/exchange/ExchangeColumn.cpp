@@ -68,23 +68,25 @@ void addRelationEnds(std::vector<ExchangeColumn> &columns, const CDictRelType *r
 {
     CObjType *source = rel->m_ref;
     CObjType *target = rel->m_isRef;
-    const QString s = generic ? QString::fromLatin1(generic->source)
-                              : (source ? source->m_codeShort : QString());
-    const QString t = generic ? QString::fromLatin1(generic->target)
-                              : (target ? target->m_codeShort : QString());
+    const QString s =
+        generic ? QString::fromLatin1(generic->source) : (source ? source->m_codeShort : QString());
+    const QString t =
+        generic ? QString::fromLatin1(generic->target) : (target ? target->m_codeShort : QString());
     CAtrType *typeAtr = FindAtrTypeById(AtrTypeCode, nullptr);
     const QString ref = QStringLiteral("_REF");
     const QString isRef = QStringLiteral("_ISREF");
     const QString sep = QStringLiteral("_");
     if (generic)
-        addColumn(columns, typeAtr, ExchangeColumn::SourceTypeName, source, s + sep + QStringLiteral("TYPE") + ref);
+        addColumn(columns, typeAtr, ExchangeColumn::SourceTypeName, source,
+                  s + sep + QStringLiteral("TYPE") + ref);
     for (auto [id, kind] : {std::pair{AtrNumber, ExchangeColumn::SourceNumber},
                             std::pair{AtrKey, ExchangeColumn::SourceKey}}) {
         CAtrType *atr = keyAtr(source, id);
         addColumn(columns, atr, kind, source, s + sep + codeOf(atr) + ref);
     }
     if (generic)
-        addColumn(columns, typeAtr, ExchangeColumn::TargetTypeName, target, t + sep + QStringLiteral("TYPE") + isRef);
+        addColumn(columns, typeAtr, ExchangeColumn::TargetTypeName, target,
+                  t + sep + QStringLiteral("TYPE") + isRef);
     for (auto [id, kind] : {std::pair{AtrNumber, ExchangeColumn::TargetNumber},
                             std::pair{AtrKey, ExchangeColumn::TargetKey}}) {
         CAtrType *atr = keyAtr(target, id);

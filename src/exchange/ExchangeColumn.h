@@ -30,7 +30,7 @@ struct ExchangeColumn
         OneToManyKey = 23,
     };
 
-    CAtrType *attr = nullptr;       // for the type-name columns the built-in 1040
+    CAtrType *attr = nullptr; // for the type-name columns the built-in 1040
     int kind = Attribute;
     CObjType *relatedType = nullptr; // end type (10-17) or relation type (20-23)
     QString heading;                 // row heading, or the generated name

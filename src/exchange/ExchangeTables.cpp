@@ -15,11 +15,16 @@ namespace {
 QString sqlType(CRecSetFlex::Binding binding)
 {
     switch (binding) {
-    case CRecSetFlex::Binding::Text: return QStringLiteral("TEXT");
-    case CRecSetFlex::Binding::Long: return QStringLiteral("INTEGER");
-    case CRecSetFlex::Binding::Double: return QStringLiteral("DOUBLE PRECISION");
-    case CRecSetFlex::Binding::Date: return QStringLiteral("TIMESTAMP");
-    case CRecSetFlex::Binding::None: break;
+    case CRecSetFlex::Binding::Text:
+        return QStringLiteral("TEXT");
+    case CRecSetFlex::Binding::Long:
+        return QStringLiteral("INTEGER");
+    case CRecSetFlex::Binding::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case CRecSetFlex::Binding::Date:
+        return QStringLiteral("TIMESTAMP");
+    case CRecSetFlex::Binding::None:
+        break;
     }
     return QString();
 }
@@ -31,7 +36,8 @@ QString CreateTableStatement(const OdbcDatabase &db, const CObjType *type)
     QStringList seen;
     for (const ExchangeColumn &column : ExchangeColumns(type)) {
         const CRecSetFlex::Binding binding = CRecSetFlex::bindingOf(column.attr);
-        if (binding == CRecSetFlex::Binding::None || seen.contains(column.name, Qt::CaseInsensitive))
+        if (binding == CRecSetFlex::Binding::None
+            || seen.contains(column.name, Qt::CaseInsensitive))
             continue;
         seen.append(column.name);
         columns.append(db.quoted(column.name) + QLatin1Char(' ') + sqlType(binding));
@@ -47,8 +53,10 @@ void CreateExchangeTables(OdbcDatabase &db, const QString &definitionPath)
     QString error;
     const std::vector<QString> commands = TableCommands(definitionPath, &error);
     if (commands.empty())
-        throw DbException(error.isEmpty() ? QStringLiteral("The definition %1 makes no tables!").arg(definitionPath)
-                                          : error);
+        throw DbException(
+            error.isEmpty()
+                ? QStringLiteral("The definition %1 makes no tables!").arg(definitionPath)
+                : error);
     db.begin();
     try {
         for (const QString &command : commands)

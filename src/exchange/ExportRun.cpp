@@ -7,10 +7,10 @@
 #include <SaveFile.h>
 
 ExportRun::ExportRun(CProjDoc *doc, const QString &path)
-    : m_doc(doc), m_name(QStringLiteral("Export of ") + path),
+    : m_doc(doc),
+      m_name(QStringLiteral("Export of ") + path),
       m_file(std::make_unique<SaveFile>(path))
-{
-}
+{}
 
 ExportRun::~ExportRun()
 {
@@ -55,7 +55,8 @@ void ExportRun::AddLine(const QString &line)
         m_bar->AddLine(line, 0);
 }
 
-void ExportRun::Walk(const std::vector<CObj *> &objects, const std::function<bool(CObj *)> &exportOne)
+void ExportRun::Walk(const std::vector<CObj *> &objects,
+                     const std::function<bool(CObj *)> &exportOne)
 {
     for (CObj *obj : objects) {
         if (m_bar && m_bar->StopRequested()) {

@@ -22,7 +22,8 @@ bool WriteGeneratedFile(const QString &path, const QByteArray &bytes, QString *e
     }
     file.close();
     // rename() replaces the target in one step where QFile::rename refuses.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData())
+        != 0) {
         *errorMessage = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(part);
         return false;

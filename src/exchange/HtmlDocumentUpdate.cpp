@@ -159,7 +159,8 @@ bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement 
     HtmlElement element = own;
     if (html.isEmpty()) {
         element = img;
-        html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true) + MakeAtrEndTag();
+        html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true)
+               + MakeAtrEndTag();
     }
     const HtmlDocument::ChangeGroup group(page);
     Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),

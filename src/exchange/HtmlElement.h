@@ -41,7 +41,10 @@ public:
     QList<HtmlElement> children() const;
 
     _xmlNode *node() const { return m_node; }
-    friend bool operator==(const HtmlElement &a, const HtmlElement &b) { return a.m_node == b.m_node; }
+    friend bool operator==(const HtmlElement &a, const HtmlElement &b)
+    {
+        return a.m_node == b.m_node;
+    }
 
 private:
     _xmlNode *m_node = nullptr; // Not owned.

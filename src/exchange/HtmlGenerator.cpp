@@ -33,8 +33,7 @@ void relinkAll(HtmlDocument &doc, const char *tag, const char *refAttr, const QS
 
 } // namespace
 
-void UpdateGenerator(HtmlDocument &doc, const QString &rootDir, const QString &docDir,
-                     bool hasSite)
+void UpdateGenerator(HtmlDocument &doc, const QString &rootDir, const QString &docDir, bool hasSite)
 {
     for (HtmlElement meta : doc.tags(QStringLiteral("META"))) {
         if (meta.attribute(QStringLiteral("name")).toUpper() != QLatin1String("GENERATOR"))
@@ -85,7 +84,8 @@ bool RelinkFile(const QString &rootDir, const QString &docDir, QString &ref)
         const QString candidate = QDir(folder).filePath(name);
         if (QFileInfo(candidate).isFile()) {
             QString relative = candidate;
-            if (MakeRelativePath(&relative, docDir) && (best.isEmpty() || relative.size() < best.size()))
+            if (MakeRelativePath(&relative, docDir)
+                && (best.isEmpty() || relative.size() < best.size()))
                 best = relative;
         }
         const QStringList subfolders =

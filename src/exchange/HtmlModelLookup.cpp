@@ -30,14 +30,15 @@ HtmlElement GetParentElWithTag(const HtmlElement &element, const QString &tag)
     return HtmlElement();
 }
 
-CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element,
-                       HtmlElement *atrElement, QString *elementHtml, QString *errorText)
+CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element, HtmlElement *atrElement,
+                       QString *elementHtml, QString *errorText)
 {
     if (errorText)
         *errorText = QStringLiteral("No Error");
     if (element.isNull())
-        return fail(errorText,
-                    QStringLiteral("No object to translate to a corresponding Kalvenorium-object!"));
+        return fail(
+            errorText,
+            QStringLiteral("No object to translate to a corresponding Kalvenorium-object!"));
 
     const QString tag = element.tagName();
     HtmlElement own = tag.compare(QLatin1String("atr"), Qt::CaseInsensitive) == 0
@@ -52,8 +53,9 @@ CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element,
         if (name.isEmpty())
             return fail(errorText, QStringLiteral("Requested Object has no name!"));
         if (!name.startsWith(QLatin1String(PicturePrefix), Qt::CaseInsensitive))
-            return fail(errorText,
-                        QStringLiteral("Image with name '%1' is not an Kalvenorium-object!").arg(name));
+            return fail(
+                errorText,
+                QStringLiteral("Image with name '%1' is not an Kalvenorium-object!").arg(name));
         CDictObj *obj = FindObjByHtmlName(doc, name.mid(4));
         if (!obj)
             return fail(errorText, QStringLiteral("Image with name '%1' has no corresponding "

@@ -13,8 +13,8 @@ class CProjDoc;
 // its diagram or matrix. Null on failure, with the reason in *errorText
 // ("No Error" otherwise). *atrElement, when asked for, receives the own
 // element, and *elementHtml its outer HTML.
-CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element,
-                       HtmlElement *atrElement, QString *elementHtml, QString *errorText);
+CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element, HtmlElement *atrElement,
+                       QString *elementHtml, QString *errorText);
 
 // The element itself when it has that tag name (compared without regard to
 // case), else its nearest ancestor that has it, or null.

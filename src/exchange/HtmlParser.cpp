@@ -59,8 +59,8 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding)
         encoding = isUtf8(bytes) ? "UTF-8" : "windows-1252";
     const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
                         | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED;
-    xmlDocPtr doc = htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr,
-                                       encoding, options);
+    xmlDocPtr doc =
+        htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, encoding, options);
     htmlFreeParserCtxt(ctxt);
     return doc;
 }

@@ -48,7 +48,11 @@ struct AttrSpan
     QString value;
 };
 
-enum class Step { Attr, End, Malformed };
+enum class Step {
+    Attr,
+    End,
+    Malformed
+};
 
 // Reads the attribute at or after `pos`; End when the tag ends first (pos is
 // then at its ">", its "/>" or the end of the text).
@@ -121,9 +125,9 @@ qsizetype findTagName(const QString &tagText, const QString &tagName)
         return -1;
     qsizetype pos = 0;
     while ((pos = tagText.indexOf(tagName, pos, Qt::CaseInsensitive)) >= 0) {
-        const bool startOk = pos > 0
-                             && (tagText[pos - 1] == QLatin1Char('<')
-                                 || tagText[pos - 1] == QLatin1Char(':'));
+        const bool startOk =
+            pos > 0
+            && (tagText[pos - 1] == QLatin1Char('<') || tagText[pos - 1] == QLatin1Char(':'));
         if (startOk && nameEndsAt(tagText, pos + tagName.size()))
             return pos + tagName.size();
         ++pos;

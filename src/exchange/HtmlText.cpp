@@ -6,9 +6,13 @@ QString HtmlUnescape(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    static const struct { const char *entity; char16_t c; } named[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-        {"&#39;", '\''}, {"&apos;", '\''},
+    static const struct
+    {
+        const char *entity;
+        char16_t c;
+    } named[] = {
+        {"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},
+        {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''},
     };
     QString out;
     out.reserve(text.size());
@@ -31,8 +35,8 @@ QString HtmlUnescape(const QString &text)
         }
         if (!done && rest.startsWith(QLatin1String("&#"))) {
             const qsizetype semi = rest.indexOf(QLatin1Char(';'));
-            const bool hex = rest.size() > 2
-                             && (rest[2] == QLatin1Char('x') || rest[2] == QLatin1Char('X'));
+            const bool hex =
+                rest.size() > 2 && (rest[2] == QLatin1Char('x') || rest[2] == QLatin1Char('X'));
             const qsizetype first = hex ? 3 : 2;
             if (semi > first && semi <= first + 8) {
                 uint32_t code = 0;
@@ -89,11 +93,21 @@ void StripXmlProlog(QString &text)
 static void appendReference(QByteArray &out, char32_t c)
 {
     switch (c) {
-    case 34: out += "&quot;"; break;
-    case 38: out += "&amp;"; break;
-    case 60: out += "&lt;"; break;
-    case 62: out += "&gt;"; break;
-    case 160: out += "&nbsp;"; break;
+    case 34:
+        out += "&quot;";
+        break;
+    case 38:
+        out += "&amp;";
+        break;
+    case 60:
+        out += "&lt;";
+        break;
+    case 62:
+        out += "&gt;";
+        break;
+    case 160:
+        out += "&nbsp;";
+        break;
     default:
         out += "&#";
         out += QByteArray::number(uint32_t(c));
@@ -120,11 +134,17 @@ QByteArray Utf8ToHtmlEntities(const char *bytes, qsizetype length)
         char32_t c;
         char32_t least; // the smallest code point the length may carry
         if (lead < 0xE0) {
-            more = 1; c = lead & 0x1F; least = 0x80;
+            more = 1;
+            c = lead & 0x1F;
+            least = 0x80;
         } else if (lead < 0xF0) {
-            more = 2; c = lead & 0x0F; least = 0x800;
+            more = 2;
+            c = lead & 0x0F;
+            least = 0x800;
         } else if (lead < 0xF8) {
-            more = 3; c = lead & 0x07; least = 0x10000;
+            more = 3;
+            c = lead & 0x07;
+            least = 0x10000;
         } else {
             appendReference(out, 0xFFFD);
             ++i;

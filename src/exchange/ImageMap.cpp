@@ -11,8 +11,7 @@ static QString quoted(const QString &text)
 
 QString WriteImageMap(bool xml, const QString &mapName, const QStringList &shapes,
                       const QStringList &coords, const QStringList &links,
-                      const QStringList &menuArgs, bool withMenus,
-                      const QString &pictureCoords)
+                      const QStringList &menuArgs, bool withMenus, const QString &pictureCoords)
 {
     const qsizetype areas = std::min({shapes.size(), coords.size(), links.size()});
     QString out;

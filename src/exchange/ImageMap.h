@@ -19,5 +19,4 @@
 // map name, menus and picture coordinates are not used.
 QString WriteImageMap(bool xml, const QString &mapName, const QStringList &shapes,
                       const QStringList &coords, const QStringList &links,
-                      const QStringList &menuArgs, bool withMenus,
-                      const QString &pictureCoords);
+                      const QStringList &menuArgs, bool withMenus, const QString &pictureCoords);

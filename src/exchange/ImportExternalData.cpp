@@ -76,8 +76,9 @@ int importTextFile(const ImportRequest &request, const QString &path, const QByt
         if (record.endsWith(QLatin1Char('\r')))
             record.chop(1);
         CObj *target = run.beginRecord(type);
-        if (!target || !TextRecord::ParseTextRecord(request.doc, spec, record, recordNr, target,
-                                                    mask, log, run.keys())) {
+        if (!target
+            || !TextRecord::ParseTextRecord(request.doc, spec, record, recordNr, target, mask, log,
+                                            run.keys())) {
             run.rejectRecord();
             ++rejected;
         } else {
@@ -88,7 +89,10 @@ int importTextFile(const ImportRequest &request, const QString &path, const QByt
     }
     run.addLine(QStringLiteral("%1 records of type %2 were read; the first %3 were skipped; %4 "
                                "were rejected.")
-                    .arg(read).arg(type->m_name).arg(skip).arg(rejected));
+                    .arg(read)
+                    .arg(type->m_name)
+                    .arg(skip)
+                    .arg(rejected));
     run.finish();
     return 1;
 }
@@ -132,7 +136,8 @@ int ImportExternalData(const ImportRequest &request)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const QString error = GetLastErrorText();
-        const QString text = (error.isEmpty() ? file.errorString() : error) + QLatin1Char(' ') + path;
+        const QString text =
+            (error.isEmpty() ? file.errorString() : error) + QLatin1Char(' ') + path;
         SetPendingMsg(0, QString(), text);
         if (request.dialog) {
             Prompt::current().messageBox(text, MsgBox::IconError, 0);

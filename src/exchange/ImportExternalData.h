@@ -10,7 +10,12 @@ class CProjDoc;
 class QWidget;
 
 // Exchange formats of the export/import dialog.
-enum ExchangeFormat : int { FormatDatabase = 2, FormatTextFile = 4, FormatHtml = 6, FormatXpdl = 12 };
+enum ExchangeFormat : int {
+    FormatDatabase = 2,
+    FormatTextFile = 4,
+    FormatHtml = 6,
+    FormatXpdl = 12
+};
 
 // What an import reads and where its questions point.
 struct ImportRequest
@@ -18,7 +23,7 @@ struct ImportRequest
     CProjDoc *doc = nullptr;
     QWidget *dialog = nullptr; // the export/import dialog, or none (automation)
     int format = FormatTextFile;
-    QString folder;            // text file
+    QString folder; // text file
     QString fileName;
     const CIEFileSpec *spec = nullptr; // text file: its layout and type
     std::vector<CObjType *> types;     // database tables: the types to read

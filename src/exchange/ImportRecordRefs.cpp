@@ -34,17 +34,29 @@ QString failureLine(int status, const char *word, int recordNr, const ImportRefs
     case ImportNumberKeyMismatch:
         return QStringLiteral("Error: Record %1 has existing %2-num-id(%3), but is does not match "
                               "the string-id(%4)!")
-            .arg(recordNr).arg(w).arg(end.number).arg(end.key);
+            .arg(recordNr)
+            .arg(w)
+            .arg(end.number)
+            .arg(end.key);
     case ImportTypeNameRequired:
         return QStringLiteral("Error: Record %1: type %2(id %3/%4) of %5 is required!!")
-            .arg(recordNr).arg(w).arg(end.number).arg(end.key, typeName(endType));
+            .arg(recordNr)
+            .arg(w)
+            .arg(end.number)
+            .arg(end.key, typeName(endType));
     case ImportTypeNameInvalid:
         return QStringLiteral("Error: Record %1: type %2(id %3/%4) of %5 is not valid:%6!!")
-            .arg(recordNr).arg(w).arg(end.number).arg(end.key, typeName(endType), end.typeName);
+            .arg(recordNr)
+            .arg(w)
+            .arg(end.number)
+            .arg(end.key, typeName(endType), end.typeName);
     default:
         return QStringLiteral("Error: Record %1 has %2-num-id(%3) and/or string-id(%4), but no "
                               "matching %5 was found!")
-            .arg(recordNr).arg(w).arg(end.number).arg(end.key, typeName(endType));
+            .arg(recordNr)
+            .arg(w)
+            .arg(end.number)
+            .arg(end.key, typeName(endType));
     }
 }
 
@@ -118,17 +130,38 @@ ImportRefs::RelationRef &ImportRefs::relation(CDictRelType *type, bool recordIsS
 void ImportRefs::note(int kind, CDictRelType *relType, const QString &text, int32_t number)
 {
     switch (kind) {
-    case ExchangeColumn::SourceTypeName: source.typeName = text; break;
-    case ExchangeColumn::SourceNumber: source.number = number; break;
-    case ExchangeColumn::SourceKey: source.key = text; break;
-    case ExchangeColumn::TargetTypeName: target.typeName = text; break;
-    case ExchangeColumn::TargetNumber: target.number = number; break;
-    case ExchangeColumn::TargetKey: target.key = text; break;
-    case ExchangeColumn::ManyToOneNumber: relation(relType, true).number = number; break;
-    case ExchangeColumn::ManyToOneKey: relation(relType, true).key = text; break;
-    case ExchangeColumn::OneToManyNumber: relation(relType, false).number = number; break;
-    case ExchangeColumn::OneToManyKey: relation(relType, false).key = text; break;
-    default: break;
+    case ExchangeColumn::SourceTypeName:
+        source.typeName = text;
+        break;
+    case ExchangeColumn::SourceNumber:
+        source.number = number;
+        break;
+    case ExchangeColumn::SourceKey:
+        source.key = text;
+        break;
+    case ExchangeColumn::TargetTypeName:
+        target.typeName = text;
+        break;
+    case ExchangeColumn::TargetNumber:
+        target.number = number;
+        break;
+    case ExchangeColumn::TargetKey:
+        target.key = text;
+        break;
+    case ExchangeColumn::ManyToOneNumber:
+        relation(relType, true).number = number;
+        break;
+    case ExchangeColumn::ManyToOneKey:
+        relation(relType, true).key = text;
+        break;
+    case ExchangeColumn::OneToManyNumber:
+        relation(relType, false).number = number;
+        break;
+    case ExchangeColumn::OneToManyKey:
+        relation(relType, false).key = text;
+        break;
+    default:
+        break;
     }
 }
 

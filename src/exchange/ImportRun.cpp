@@ -13,7 +13,6 @@
 #include <COutputBar.h>
 #include <ProgramFolders.h>
 
-
 namespace {
 constexpr int IntermediateTypeCode = 3;
 } // namespace

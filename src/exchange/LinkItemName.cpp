@@ -87,8 +87,8 @@ QString DecodeItemText(const QString &text)
     return decoded;
 }
 
-int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message,
-                      CDictObj **site, CObj **object, QString *text, QString *fileName)
+int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message, CDictObj **site,
+                      CObj **object, QString *text, QString *fileName)
 {
     if (name.isEmpty())
         return notFound(message, "Link not found - Empty object name/id!");
@@ -122,7 +122,8 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
     qsizetype pos = 0;
     if (!between(name, ss + 2, QStringLiteral("<"), QStringLiteral(">"), &siteKey, &pos))
         return LinkItemNotFound;
-    CDictObj *foundSite = findKeyed(doc, FindObjTypeById(SiteTypeId), siteNumber, DecodeItemText(siteKey));
+    CDictObj *foundSite =
+        findKeyed(doc, FindObjTypeById(SiteTypeId), siteNumber, DecodeItemText(siteKey));
     if (!foundSite)
         return notFound(message, "Site not found!");
     if (site)
@@ -153,7 +154,8 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
         return LinkItemNotFound;
     if (text)
         *text = DecodeItemText(itemText);
-    CDictObj *found = findKeyed(doc, FindObjTypeByName(typeCode), number(numberText), DecodeItemText(key));
+    CDictObj *found =
+        findKeyed(doc, FindObjTypeByName(typeCode), number(numberText), DecodeItemText(key));
     if (!found)
         return notFound(message, "Object not found!");
     if (object)

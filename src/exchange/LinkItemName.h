@@ -29,8 +29,8 @@ enum LinkItemKind : int {
 // Found!", "Site not found!", "HTML-File not found!", "Object not found!"), or
 // without one for a name that breaks off inside a site item. Out pointers may
 // be null.
-int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message,
-                      CDictObj **site, CObj **object, QString *text, QString *fileName);
+int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message, CDictObj **site,
+                      CObj **object, QString *text, QString *fileName);
 
 // Texts inside "<" ">" of an item name: "%" and ">" written as "%25" and
 // "%3E", so that a key holding ">" keeps its link; names without either read

@@ -116,8 +116,8 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
             if (atr && rel->GetAtrValue(atr, value)) {
                 const QString bookmark = VarToString(value);
                 if (!bookmark.isEmpty()) {
-                    SetListAttr(fields, QStringLiteral("zun:") + atr->m_code,
-                                HtmlEscape(bookmark), 0, 0, true, false);
+                    SetListAttr(fields, QStringLiteral("zun:") + atr->m_code, HtmlEscape(bookmark),
+                                0, 0, true, false);
                     link = linkTemplate;
                     FillAtrTags(obj, link, fields, false, site, true);
                 }

@@ -132,7 +132,8 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
     QStringList links;
     // With the site's pop-up menus (diagram pages only) each area also gets
     // the menu of its object: its page and its description pages.
-    const bool withMenus = !request.xml && request.site && (request.site->m_dictFlags & SiteMenusFlag)
+    const bool withMenus = !request.xml && request.site
+                           && (request.site->m_dictFlags & SiteMenusFlag)
                            && dynamic_cast<const CDiagObj *>(source.obj);
     QStringList menuArgs;
     const QStringList captions = withMenus ? LoadDescriptionNames() : QStringList();
@@ -140,7 +141,8 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
         const auto *obj = dynamic_cast<const CDictObj *>(element);
         QString text = linkTemplate;
         if (obj)
-            FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr, true);
+            FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr,
+                        true);
         if (withMenus)
             menuArgs.append(AreaMenuArgument(request.doc, obj, text, request.site, captions));
         return text;
@@ -148,7 +150,8 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
     source.writeMap(request.xml, bounds, picture, shapes, coords, links, linkText);
     while (links.size() < coords.size())
         links.append(QString()); // the XML form carries the link in the coordinates
-    const QString pictureCoords = QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);
+    const QString pictureCoords =
+        QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);
     result->map = WriteImageMap(request.xml, result->mapName, shapes, coords, links, menuArgs,
                                 withMenus, pictureCoords);
     return true;

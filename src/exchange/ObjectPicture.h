@@ -15,9 +15,9 @@ struct PictureRequest
     const CProjDoc *doc = nullptr;
     const CDictObj *view = nullptr; // a diagram (or matrix)
     QString imageFolder;
-    QString pageFolder;             // the picture's path is made relative to it
-    bool write = false;             // clear: only measure
-    bool xml = false;               // the map's form
+    QString pageFolder; // the picture's path is made relative to it
+    bool write = false; // clear: only measure
+    bool xml = false;   // the map's form
     const CDictObj *site = nullptr;
     // Given: the picture is drawn here and written there, in the background.
     SiteFileWriter *writer = nullptr;
@@ -25,11 +25,11 @@ struct PictureRequest
 
 struct PictureResult
 {
-    bool made = false;  // false for a view with nothing to show
-    QString src;        // the picture's path from the page folder, ready for an URL
+    bool made = false; // false for a view with nothing to show
+    QString src;       // the picture's path from the page folder, ready for an URL
     QString pictureName;
     QString mapName;
-    QString map;        // the map element in the asked form
+    QString map; // the map element in the asked form
     int width = 0;
     int height = 0;
 };

@@ -32,10 +32,21 @@
 namespace {
 
 enum : int32_t {
-    PositionType = 1, ActivityType = 2, OrgUnitType = 3, GenericType = 20, DocumentType = 101,
-    ApplicationType = 33, FlowObjType = 34, CommunicationObjType = 41,
-    RoleRelType = 52, ToolRelType = 40, DocumentationRelType = 104, FlowRelType = 56,
-    CommunicationRelType = 139, FlowProductRelType = 39, CommunicationProductRelType = 43,
+    PositionType = 1,
+    ActivityType = 2,
+    OrgUnitType = 3,
+    GenericType = 20,
+    DocumentType = 101,
+    ApplicationType = 33,
+    FlowObjType = 34,
+    CommunicationObjType = 41,
+    RoleRelType = 52,
+    ToolRelType = 40,
+    DocumentationRelType = 104,
+    FlowRelType = 56,
+    CommunicationRelType = 139,
+    FlowProductRelType = 39,
+    CommunicationProductRelType = 43,
     RoleAtr = 1042,
 };
 const uint32_t HiddenAtrFlag = 256;
@@ -55,7 +66,8 @@ bool isOfRelType(const CObjType *type, int32_t id)
 bool isGenericShown(const CAtrType *atr)
 {
     static const int32_t ids[] = {61, 62, 63, 108, 119, 120, 123};
-    return atr->m_metaType == 1 || std::find(std::begin(ids), std::end(ids), atr->m_id) != std::end(ids);
+    return atr->m_metaType == 1
+           || std::find(std::begin(ids), std::end(ids), atr->m_id) != std::end(ids);
 }
 
 QString shortCode(const CObj *obj)
@@ -206,7 +218,8 @@ void Generator::descriptionLinks()
 {
     static const char *const names[4] = {"desc_ld", "desc_in", "desc_rm", "desc_dn"};
     const QStringList captions = LoadDescriptionNames();
-    const QStringList pages = m_obj && a.site ? DescriptionPages(a.doc, m_obj, a.site, a.pageFiles) : QStringList();
+    const QStringList pages =
+        m_obj && a.site ? DescriptionPages(a.doc, m_obj, a.site, a.pageFiles) : QStringList();
     for (int i = 0; i < 4; ++i) {
         const QString caption = captions.value(i);
         QString value;
@@ -227,7 +240,8 @@ void Generator::relationEnds()
     for (int i = 0; i < 2; ++i) {
         const CDictObj *end = ends[i];
         const QString prefix = QLatin1String(prefixes[i]);
-        line(2, xmlElement(prefix + QLatin1String("_name"), end ? HtmlEscape(end->GetDisplayName(1)) : QString()));
+        line(2, xmlElement(prefix + QLatin1String("_name"),
+                           end ? HtmlEscape(end->GetDisplayName(1)) : QString()));
         line(2, xmlElement(prefix + QLatin1String("_objtype"), HtmlEscape(shortCode(end))));
         line(2, xmlElement(prefix + QLatin1String("_extid_num"),
                            end ? QString::number(end->m_number) : QString()));
@@ -253,11 +267,12 @@ void Generator::roles()
             const QString role = roleText(rel);
             if (a.xml) {
                 const auto *relType = dynamic_cast<const CDictRelType *>(roleType);
-                const QString desc = relType ? (isActivity ? relType->m_name2 : relType->m_relName)
-                                             : QString();
-                line(3, QLatin1Char('<') + elementName(roleType ? roleType->m_code : QStringLiteral("role"))
-                            + XmlAttr(QStringLiteral("rel"), isActivity ? QStringLiteral("isref")
-                                                                        : QStringLiteral("ref"))
+                const QString desc =
+                    relType ? (isActivity ? relType->m_name2 : relType->m_relName) : QString();
+                line(3, QLatin1Char('<')
+                            + elementName(roleType ? roleType->m_code : QStringLiteral("role"))
+                            + XmlAttr(QStringLiteral("rel"),
+                                      isActivity ? QStringLiteral("isref") : QStringLiteral("ref"))
                             + XmlAttr(QStringLiteral("reldesc"), desc) + objRefAttrs(other)
                             + QLatin1String(" roletype_desc=\"") + role + QLatin1String("\"/>"));
             } else if (wantsField(QStringLiteral("actroleinv"))) {
@@ -326,18 +341,19 @@ void Generator::otherRelations()
                 && wantsField(name + QLatin1Char('2')))
                 field(name + QLatin1Char('2'), link(other, rel, QStringLiteral("2")), QString(),
                       relType->m_id, false);
-            const bool carriesProducts = isOfRelType(relType, FlowRelType)
-                                         || isOfRelType(relType, CommunicationRelType);
+            const bool carriesProducts =
+                isOfRelType(relType, FlowRelType) || isOfRelType(relType, CommunicationRelType);
             if (!carriesProducts || !rel->m_intermediate)
                 continue;
             for (const CDictRel *product : rel->m_intermediate->m_outgoing) {
                 if (!isOfRelType(product->type(), FlowProductRelType)
                     && !isOfRelType(product->type(), CommunicationProductRelType))
                     continue;
-                const QString productName = name + QLatin1Char('_') + shortCode(product->m_target).toLower();
+                const QString productName =
+                    name + QLatin1Char('_') + shortCode(product->m_target).toLower();
                 if (wantsField(productName))
-                    field(productName, link(product->m_target), outgoing ? QStringLiteral("Products Out")
-                                                                         : QStringLiteral("Products In"),
+                    field(productName, link(product->m_target),
+                          outgoing ? QStringLiteral("Products Out") : QStringLiteral("Products In"),
                           relType->m_id, false);
             }
         }
@@ -354,7 +370,8 @@ void Generator::emptyRelationFields()
         for (const CDictRelType *relType : list) {
             if (!relType || isOfRelType(relType, RoleRelType))
                 continue;
-            field(relType->m_code.toLower() + (pass == 0 ? QLatin1String("ref") : QLatin1String("isref")),
+            field(relType->m_code.toLower()
+                      + (pass == 0 ? QLatin1String("ref") : QLatin1String("isref")),
                   QString(), QString(), relType->m_id, false);
         }
     }
@@ -372,12 +389,14 @@ bool Generator::viewPart()
         return true;
     }
     if (diagramType) {
-        const auto *root = dynamic_cast<const CDictObj *>(ViewRootObj(const_cast<CProjDoc *>(a.doc), m_obj));
+        const auto *root =
+            dynamic_cast<const CDictObj *>(ViewRootObj(const_cast<CProjDoc *>(a.doc), m_obj));
         line(2, QLatin1String("<diaroot")
                     + XmlAttr(QStringLiteral("dr_name"), root ? root->GetDisplayName(1) : QString())
                     + XmlAttr(QStringLiteral("dr_filename"), root ? PageBaseName(root) : QString())
                     + XmlAttr(QStringLiteral("dr_objtype"), shortCode(root))
-                    + XmlAttr(QStringLiteral("dr_extid_num"), root ? QString::number(root->m_number) : QString())
+                    + XmlAttr(QStringLiteral("dr_extid_num"),
+                              root ? QString::number(root->m_number) : QString())
                     + QLatin1String("/>"));
         if (wantsField(QStringLiteral("diaroot"))) {
             QString value;
@@ -390,7 +409,8 @@ bool Generator::viewPart()
             field(QStringLiteral("diaroot"), value, QStringLiteral("Root Object"));
         }
     }
-    const bool wanted = a.full && (a.xml || !a.onlyExisting || wantsField(QStringLiteral("dg_image")));
+    const bool wanted =
+        a.full && (a.xml || !a.onlyExisting || wantsField(QStringLiteral("dg_image")));
     if (!wanted)
         return true;
     PictureRequest request;
@@ -474,7 +494,8 @@ int Generator::run()
     line(2, QStringLiteral("</relations>"));
 
     int result = 1;
-    if (m_type->isKindOf(CDiagObjType::staticClass()) || m_type->isKindOf(CMatObjType::staticClass())) {
+    if (m_type->isKindOf(CDiagObjType::staticClass())
+        || m_type->isKindOf(CMatObjType::staticClass())) {
         result = viewPart() ? 1 : 0;
     }
     line(1, closing);

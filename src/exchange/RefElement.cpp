@@ -29,7 +29,8 @@ bool isNameStart(QChar c)
 bool isNameChar(QChar c)
 {
     return isNameStart(c) || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
-           || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining;
+           || c.category() == QChar::Mark_NonSpacing
+           || c.category() == QChar::Mark_SpacingCombining;
 }
 
 QString doubledBackslashes(QString text)
@@ -71,7 +72,8 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
     if (!other || !rel)
         return QString();
     const CDictRelType *relType = rel->relType();
-    QString line = QLatin1String("   <") + (outgoing ? QLatin1String("ref") : QLatin1String("isref"));
+    QString line =
+        QLatin1String("   <") + (outgoing ? QLatin1String("ref") : QLatin1String("isref"));
     QSet<QString> written; // an XML element takes each attribute name once
     auto add = [&](const QString &name, const QString &value) {
         if (written.contains(name))
@@ -89,8 +91,8 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
     if (other->typeId() == DocumentRefTypeId) {
         QString bookmark = other->GetAtrValueText(1055);
         if (bookmark.isEmpty()) {
-            if (const CAtrType *atr = FindAtrTypeByCode(QStringLiteral("DOC_BOOKMARK"),
-                                                        rel->type())) {
+            if (const CAtrType *atr =
+                    FindAtrTypeByCode(QStringLiteral("DOC_BOOKMARK"), rel->type())) {
                 Variant value;
                 if (rel->GetAtrValue(atr, value))
                     bookmark = VarToString(value);
@@ -120,8 +122,8 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
     return line;
 }
 
-void WriteRefElement(const CProjDoc *doc, QTextStream &out, bool outgoing,
-                     const CDictObj *other, const CDictRel *rel)
+void WriteRefElement(const CProjDoc *doc, QTextStream &out, bool outgoing, const CDictObj *other,
+                     const CDictRel *rel)
 {
     out << RefElementText(doc, outgoing, other, rel);
 }

@@ -19,8 +19,8 @@ class QTextStream;
 // or message flow that carries a flow object its flw_objtype and
 // flw_extid_num. Every value is escaped. Nothing is written without an other
 // object or a relation.
-void WriteRefElement(const CProjDoc *doc, QTextStream &out, bool outgoing,
-                     const CDictObj *other, const CDictRel *rel);
+void WriteRefElement(const CProjDoc *doc, QTextStream &out, bool outgoing, const CDictObj *other,
+                     const CDictRel *rel);
 // The element as text (a line with its line feed).
 QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other,
                        const CDictRel *rel);

@@ -62,7 +62,8 @@ public:
         const CObjType *type = SplitHtmlName(PageBaseOfTitle(title), &key, &number);
         if (!type || !type->isKindOf(CDictObjType::staticClass()))
             return nullptr;
-        const bool keyText = type->testFlag(CObjType::FlagKeyText) && !type->testFlag(CObjType::FlagKeyNumber);
+        const bool keyText =
+            type->testFlag(CObjType::FlagKeyText) && !type->testFlag(CObjType::FlagKeyNumber);
         if (type->TestFlag20OrNot40()) {
             number = keyText ? 0 : number;
             if (number == -1)
@@ -158,7 +159,8 @@ bool hasForeignScheme(const QString &link)
 {
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch match = scheme.match(link);
-    return match.hasMatch() && match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
+    return match.hasMatch()
+           && match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
 }
 
 // A local link's target as a path: the scheme, query and bookmark cut off,
@@ -196,7 +198,8 @@ QDateTime fileTime(const QString &path)
 bool changedAfter(const CDictObj *obj, const QDateTime &time)
 {
     const QDateTime changed = obj->GetModifiedDate().toDateTime();
-    return changed.isValid() && (!time.isValid() || changed.toSecsSinceEpoch() > time.toSecsSinceEpoch());
+    return changed.isValid()
+           && (!time.isValid() || changed.toSecsSinceEpoch() > time.toSecsSinceEpoch());
 }
 
 // Links, names and picture bindings of one kind of element.
@@ -217,15 +220,18 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
     for (const HtmlElement &element : elements) {
         const int position = index.of(element);
         const QString name = element.attribute(QStringLiteral("name"));
-        if (anchors && (o.brokenLinks || o.orphans) && element.hasAttribute(QStringLiteral("href"))) {
+        if (anchors && (o.brokenLinks || o.orphans)
+            && element.hasAttribute(QStringLiteral("href"))) {
             const QString link = element.attribute(QStringLiteral("href")).trimmed();
-            const bool script = link.left(10).compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0;
+            const bool script =
+                link.left(10).compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0;
             if (!script && !hasForeignScheme(link)) {
                 const QString target = linkTarget(link, pageFolder);
                 const qsizetype hash = link.lastIndexOf(QLatin1Char('#'));
                 const QString bookmark = hash < 0 ? QString() : link.mid(hash + 1);
                 if (target.isEmpty()) {
-                    if (o.brokenLinks && !bookmark.isEmpty() && !byName.contains(bookmark.toLower()))
+                    if (o.brokenLinks && !bookmark.isEmpty()
+                        && !byName.contains(bookmark.toLower()))
                         run.report({112, 0, path, QStringLiteral("A ") + link, position});
                 } else {
                     if (o.orphans)
@@ -265,10 +271,11 @@ void checkOwnElements(Run &run, const HtmlDocument &page, const SourceIndex &ind
         const int position = index.of(element);
         ObjectLink link;
         auto *type = dynamic_cast<CDictObjType *>(ParseObjectLinkTag(html, link));
-        CDictObj *obj = type ? targets.find(type, QString(), link.number, link.key, nullptr) : nullptr;
+        CDictObj *obj =
+            type ? targets.find(type, QString(), link.number, link.key, nullptr) : nullptr;
         if (!obj) {
-            const QString ref = link.typeName + QLatin1Char(' ')
-                                + (link.key.isEmpty() ? link.idText : link.key);
+            const QString ref =
+                link.typeName + QLatin1Char(' ') + (link.key.isEmpty() ? link.idText : link.key);
             run.report({117, 0, path, QStringLiteral("atr ") + ref, position});
             continue;
         }
@@ -292,9 +299,11 @@ void checkOwnElements(Run &run, const HtmlDocument &page, const SourceIndex &ind
         }
         const QString upper = html.toUpper();
         if (!upper.contains(QLatin1String("<IMG")))
-            run.report({124, obj->id(), path, QStringLiteral("IMG ") + pictureName, position, -1, 0});
+            run.report(
+                {124, obj->id(), path, QStringLiteral("IMG ") + pictureName, position, -1, 0});
         else if (!upper.contains(QLatin1String("<MAP")))
-            run.report({124, obj->id(), path, QStringLiteral("IMG ") + pictureName, position, -1, 1});
+            run.report(
+                {124, obj->id(), path, QStringLiteral("IMG ") + pictureName, position, -1, 1});
     }
 }
 
@@ -347,9 +356,9 @@ void listMissingPages(Run &run)
 
 QString captionOf(const SiteAnalysisOptions &o)
 {
-    const QString what = o.oneDocument
-                             ? QStringLiteral("HTML-Document '") + o.documentPath + QLatin1Char('\'')
-                             : QStringLiteral("all HTML-Documents");
+    const QString what =
+        o.oneDocument ? QStringLiteral("HTML-Document '") + o.documentPath + QLatin1Char('\'')
+                      : QStringLiteral("all HTML-Documents");
     return QStringLiteral("Analysis of ") + what + QStringLiteral(" in site ")
            + (o.site ? o.site->GetDisplayName(1) : QString());
 }
@@ -392,7 +401,8 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
     bar->AddLine(caption + QStringLiteral(" is started!"), 0);
     bar->SetRunning();
 
-    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0, {}, {}, {}};
+    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0,
+            {},  {},      {}};
     // A site without a root has nothing to walk (an empty path would be the
     // program's own working folder).
     if (options.oneDocument)

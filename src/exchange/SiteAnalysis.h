@@ -10,16 +10,16 @@ class CProjDoc;
 // Documents dialog collects it.
 struct SiteAnalysisOptions
 {
-    CDictObj *site = nullptr;     // not owned
-    bool oneDocument = false;     // "1 Document": documentPath alone, else the whole site
+    CDictObj *site = nullptr; // not owned
+    bool oneDocument = false; // "1 Document": documentPath alone, else the whole site
     QString documentPath;
-    bool brokenLinks = true;      // local links and bookmarks without a target (112)
-    bool orphans = false;         // pages no other page links to (115)
-    bool nonUnique = true;        // elements of one kind sharing a NAME (118)
-    bool relation = true;         // generated pages, pictures, maps and own elements against the model
-    bool listObjects = false;     // objects without their page (138)
+    bool brokenLinks = true;  // local links and bookmarks without a target (112)
+    bool orphans = false;     // pages no other page links to (115)
+    bool nonUnique = true;    // elements of one kind sharing a NAME (118)
+    bool relation = true;     // generated pages, pictures, maps and own elements against the model
+    bool listObjects = false; // objects without their page (138)
     const CObjType *listType = nullptr; // none: every type
-    QString suffix;               // the listed pages' suffix ("LD", "IN", "RM", "DN") or empty
+    QString suffix; // the listed pages' suffix ("LD", "IN", "RM", "DN") or empty
 };
 
 // Checks the pages of the site (files ending in .htm or .html, without

@@ -79,8 +79,7 @@ class SiteWriter
 public:
     SiteWriter(const SiteExportRequest &request, COutputBar *bar)
         : r(request), m_bar(bar), m_imageFolder(GetSiteGenFolder(request.doc, request.site, 3))
-    {
-    }
+    {}
     // False after an error (in error()); stopped() after a stop.
     bool run();
     QString error() const { return m_error; }
@@ -166,7 +165,8 @@ bool SiteWriter::xmlObject(const CDictObj *obj)
         QString reason;
         if (!m_group->open(&reason)) {
             m_group.reset();
-            return fail(QStringLiteral("File ") + m_groupPath + QStringLiteral(": Error: ") + reason);
+            return fail(QStringLiteral("File ") + m_groupPath + QStringLiteral(": Error: ")
+                        + reason);
         }
         m_group->write(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
         m_group->write((QLatin1Char('<') + m_groupElement + QLatin1String(">\n")).toUtf8());
@@ -179,8 +179,9 @@ bool SiteWriter::xmlObject(const CDictObj *obj)
     m_group->write(element.toUtf8()); // closed even after a failed picture
     if (!written) {
         closeGroup();
-        return fail(QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
-                    + (m_error.isEmpty() ? QString() : QStringLiteral(" (") + m_error + QLatin1Char(')')));
+        return fail(
+            QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
+            + (m_error.isEmpty() ? QString() : QStringLiteral(" (") + m_error + QLatin1Char(')')));
     }
     return true;
 }
@@ -214,8 +215,9 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     args.onlyExisting = true;
     QString reason;
     if (!WriteObjectXml(args, &reason)) {
-        return fail(QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
-                    + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+        return fail(
+            QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
+            + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
     }
     QString page = m_template;
     FillAtrTags(obj, page, m_fields, false, r.site, true);
@@ -241,11 +243,14 @@ bool SiteWriter::writeIndex()
         return true; // the user's own start page stays
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + QStringLiteral("(File: ") + templatePath + QLatin1Char(')'));
+        return fail(file.errorString() + QStringLiteral("(File: ") + templatePath
+                    + QLatin1Char(')'));
     QString page = QString::fromUtf8(file.readAll());
     AttrList fields;
-    SetListAttr(fields, QStringLiteral("descname"), HtmlEscape(QFileInfo(r.doc->GetTitle()).completeBaseName()), 0, 0, true, false);
-    SetListAttr(fields, QStringLiteral("siteindex"), SiteIndexList(m_written, root), 0, 0, true, false);
+    SetListAttr(fields, QStringLiteral("descname"),
+                HtmlEscape(QFileInfo(r.doc->GetTitle()).completeBaseName()), 0, 0, true, false);
+    SetListAttr(fields, QStringLiteral("siteindex"), SiteIndexList(m_written, root), 0, 0, true,
+                false);
     FillAtrTags(nullptr, page, fields, false, r.site, false);
     DeleteAttrList(fields);
     QString reason;
@@ -260,7 +265,8 @@ bool SiteWriter::run()
     if (!m_imageFolder.isEmpty())
         QDir().mkpath(m_imageFolder);
     if (r.site) {
-        const QStringList files = QDir(GetSiteGenFolder(r.doc, r.site, 1)).entryList(QDir::Files | QDir::Hidden);
+        const QStringList files =
+            QDir(GetSiteGenFolder(r.doc, r.site, 1)).entryList(QDir::Files | QDir::Hidden);
         m_pageFiles = QSet<QString>(files.begin(), files.end());
     }
     bool ok = true;
@@ -310,7 +316,8 @@ bool IsGeneratedSiteIndex(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(4096).contains(SiteIndexMarker);
 }
 
-QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages, const QDir &root)
+QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages,
+                      const QDir &root)
 {
     // Diagrams and matrices first, then the other objects, each type under
     // its name in the order the walk met it.
@@ -321,8 +328,9 @@ QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &p
         auto [at, added] = items.try_emplace(type);
         if (added)
             types.push_back(type);
-        at->second += QLatin1String("<LI><A href=\"") + HtmlEscape(UrlOfPath(root.relativeFilePath(path)))
-                      + QLatin1String("\">") + HtmlEscape(obj->GetDisplayName(3)) + QLatin1String("</A></LI>\n");
+        at->second += QLatin1String("<LI><A href=\"")
+                      + HtmlEscape(UrlOfPath(root.relativeFilePath(path))) + QLatin1String("\">")
+                      + HtmlEscape(obj->GetDisplayName(3)) + QLatin1String("</A></LI>\n");
     }
     std::stable_partition(types.begin(), types.end(), [](const CObjType *type) {
         return type && type->isKindOf(CDictVwObjType::staticClass());
@@ -338,7 +346,8 @@ QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &p
 QString FindSiteTemplate(const CObj *obj, QString *error)
 {
     const CObjType *type = obj ? obj->type() : nullptr;
-    const QString own = QStringLiteral("d_") + SafeFileNamePart(type ? type->m_codeShort.toLower() : QString())
+    const QString own = QStringLiteral("d_")
+                        + SafeFileNamePart(type ? type->m_codeShort.toLower() : QString())
                         + QStringLiteral(".htm");
     QString first;
     if (FindFileInFolder(ProgramFolders::TemplatesLang, own, &first))
@@ -349,8 +358,8 @@ QString FindSiteTemplate(const CObj *obj, QString *error)
                          view ? QStringLiteral("d_dia.htm") : QStringLiteral("d_obj.htm"), &second))
         return second;
     if (error)
-        *error = QStringLiteral("No template available('") + first + QStringLiteral("' or '") + second
-                 + QStringLiteral("')!");
+        *error = QStringLiteral("No template available('") + first + QStringLiteral("' or '")
+                 + second + QStringLiteral("')!");
     return QString();
 }
 
@@ -361,11 +370,13 @@ int ExportHtmlXml(const SiteExportRequest &request)
     BusyOptions options;
     options.document = request.doc;
     COutputBar *bar = nullptr;
-    const bool withBar = request.namedSite || !(request.selected && !request.templatePath.isEmpty());
+    const bool withBar =
+        request.namedSite || !(request.selected && !request.templatePath.isEmpty());
     if (request.namedSite) {
         options.paneOn = false;
         options.logOn = true;
-        options.logPath = JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log"));
+        options.logPath =
+            JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log"));
         options.keepHidden = true;
     }
     const QString name = exportName(request);
@@ -387,7 +398,9 @@ int ExportHtmlXml(const SiteExportRequest &request)
             bar->AddLine(QStringLiteral("%1 objects of userdata exported.").arg(writer.count()), 0);
         if (writer.stopped())
             bar->AddResLine(CancelledLineId, 0);
-        bar->AddLine(QStringLiteral("HTML-Export is finished") + (ok ? QString() : QStringLiteral(" with an ERROR!")), 0);
+        bar->AddLine(QStringLiteral("HTML-Export is finished")
+                         + (ok ? QString() : QStringLiteral(" with an ERROR!")),
+                     0);
         bar->EndBusy();
     } else if (!ok && !writer.error().isEmpty()) {
         Prompt::current().messageBox(writer.error(), MsgBox::IconError, 0);

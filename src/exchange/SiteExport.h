@@ -18,12 +18,12 @@ struct SiteExportRequest
 {
     CProjDoc *doc = nullptr;
     const CDictObj *site = nullptr;
-    int scope = 0;                 // 0 all objects, 1 the list-view rows, 2 the selected object
+    int scope = 0; // 0 all objects, 1 the list-view rows, 2 the selected object
     CObj *selected = nullptr;
-    std::vector<CObj *> listRows;  // scope 1, in row order
+    std::vector<CObj *> listRows; // scope 1, in row order
     bool xml = false;
-    QString outputFolder;          // the site's HTML or XML output folder
-    QString templatePath;          // empty, or the one HTML template for every object
+    QString outputFolder; // the site's HTML or XML output folder
+    QString templatePath; // empty, or the one HTML template for every object
     // The named-site export: lines go to "export.log" alone and the bar stays
     // out of view.
     bool namedSite = false;
@@ -54,4 +54,5 @@ inline constexpr char SiteIndexMarker[] = "zun-site-index";
 bool IsGeneratedSiteIndex(const QString &path);
 // The list of the pages written (object and page path): per type a heading
 // and a list of links relative to the root, diagrams and matrices first.
-QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages, const QDir &root);
+QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &pages,
+                      const QDir &root);

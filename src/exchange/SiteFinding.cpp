@@ -62,30 +62,33 @@ SiteFinding SiteFindingOf(const CProjDoc::CCheckMsg &msg)
     return finding;
 }
 
-QStringList SiteFindingParams(const CProjDoc *doc, const CDictObj *site,
-                              const SiteFinding &finding)
+QStringList SiteFindingParams(const CProjDoc *doc, const CDictObj *site, const SiteFinding &finding)
 {
     const QString name = elementName(finding);
     switch (finding.number) {
     case 112:
     case 113:
-    case 114: return {finding.page, name};
-    case 117: return {name, finding.page};
+    case 114:
+        return {finding.page, name};
+    case 117:
+        return {name, finding.page};
     case 118:
-        return {QStringLiteral("2 or more ") + ElementKindLabel(finding.element.section(QLatin1Char(' '), 0, 0)),
+        return {QStringLiteral("2 or more ")
+                    + ElementKindLabel(finding.element.section(QLatin1Char(' '), 0, 0)),
                 name, finding.page};
     case 123: {
-        const QString picture = name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive)
-                                    ? name.mid(4)
-                                    : name;
+        const QString picture =
+            name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive) ? name.mid(4) : name;
         return {JoinPath(GetSiteGenFolder(site, 3), picture + QStringLiteral(".gif")),
                 finding.page};
     }
     case 124:
         return {displayName(doc, finding.objId),
                 finding.variant == 1 ? QStringLiteral("MAP") : QStringLiteral("IMG"), finding.page};
-    case 138: return {displayName(doc, finding.objId), finding.page};
-    default: return {finding.page};
+    case 138:
+        return {displayName(doc, finding.objId), finding.page};
+    default:
+        return {finding.page};
     }
 }
 
@@ -95,15 +98,15 @@ void ReportSiteFinding(CProjDoc *doc, COutputBar *bar, const CDictObj *site,
     const int line = writeLine(bar, SiteFindingParams(doc, site, finding), finding.number);
     if (doc)
         doc->AddCheckMessage(line, int32_t(finding.number), finding.variant, 0, finding.objId,
-                             site ? site->id() : 0, finding.page, finding.element, 0,
-                             finding.index, finding.index2);
+                             site ? site->id() : 0, finding.page, finding.element, 0, finding.index,
+                             finding.index2);
     CountLastMsg(tally, false);
 }
 
 void RelistSiteFinding(CProjDoc *doc, COutputBar *bar, CProjDoc::CCheckMsg &msg)
 {
-    const auto *site = doc ? dynamic_cast<const CDictObj *>(doc->FindObjInListById(msg.obj2Id))
-                           : nullptr;
+    const auto *site =
+        doc ? dynamic_cast<const CDictObj *>(doc->FindObjInListById(msg.obj2Id)) : nullptr;
     const SiteFinding finding = SiteFindingOf(msg);
     msg.lineNr = writeLine(bar, SiteFindingParams(doc, site, finding), finding.number);
 }

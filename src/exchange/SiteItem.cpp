@@ -18,8 +18,9 @@ QString SiteItemName(const SiteItem &item)
 {
     if (!item.site)
         return QString();
-    const QString name =
-        QStringLiteral("V01HSN%1SS<%2>").arg(item.site->m_number).arg(EncodeItemText(item.site->m_key));
+    const QString name = QStringLiteral("V01HSN%1SS<%2>")
+                             .arg(item.site->m_number)
+                             .arg(EncodeItemText(item.site->m_key));
     if (!item.obj)
         return name + QLatin1Char('F') + item.fileName;
     return name
@@ -40,8 +41,9 @@ bool ParseSiteItem(const CProjDoc *doc, const QString &name, SiteItem *item, QSt
     const int found = ParseLinkItemName(doc, name, &reason, &site, &obj, &suffix, &fileName);
     if (found != LinkItemSite) {
         if (message)
-            *message = found == LinkItemNotFound && !reason.isEmpty() ? reason
-                                                                      : QStringLiteral("Site not found!");
+            *message = found == LinkItemNotFound && !reason.isEmpty()
+                           ? reason
+                           : QStringLiteral("Site not found!");
         return false;
     }
     *item = SiteItem{site, dynamic_cast<const CDictObj *>(obj), suffix, fileName};

@@ -71,7 +71,8 @@ bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
     // The browser that shows the folder lists the new file, selected.
     if (CSiteDirView *browser = CSiteDirView::FindFor(doc, site)) {
         CSiteFileView *list = browser->fileView();
-        if (list && CanonicalSitePath(list->folder()) == CanonicalSitePath(QFileInfo(path).path())) {
+        if (list
+            && CanonicalSitePath(list->folder()) == CanonicalSitePath(QFileInfo(path).path())) {
             list->Refresh();
             list->ApplySelection({name});
         }

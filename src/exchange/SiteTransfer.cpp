@@ -49,7 +49,9 @@ QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QSt
             } else {
                 item.fileName = info.fileName();
             }
-            if (item.obj || CanonicalSitePath(SiteItemPagePath(doc, item)) == CanonicalSitePath(info.filePath())) {
+            if (item.obj
+                || CanonicalSitePath(SiteItemPagePath(doc, item))
+                       == CanonicalSitePath(info.filePath())) {
                 data->setData(SiteLinkMimeType(), SiteItemName(item).toUtf8());
                 if (const std::unique_ptr<QMimeData> html(RenderSiteItem(doc, item)); html) {
                     data->setHtml(html->html());
@@ -74,7 +76,8 @@ QStringList DroppedPaths(const QMimeData *data)
 
 uint64_t DeviceIds::of(const QString &path) const
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? uint64_t(st.st_dev) : 0;
 }
 
@@ -98,6 +101,7 @@ int CarryOutDrop(const QStringList &paths, const QString &target, int effect, QS
 {
     if (paths.isEmpty() || (effect != DropCopy && effect != DropMove))
         return DropNone;
-    const bool done = ShellFileOp(effect == DropCopy ? FileOp::Copy : FileOp::Move, paths, target, error);
+    const bool done =
+        ShellFileOp(effect == DropCopy ? FileOp::Copy : FileOp::Move, paths, target, error);
     return done ? effect : DropNone;
 }

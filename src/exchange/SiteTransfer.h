@@ -13,7 +13,11 @@ class QMimeData;
 // desktop's file manager and other programs: a list of file URLs, and for one
 // generated page of a site also the program's own link to the page's object.
 
-enum DropEffect : int { DropNone = 0, DropCopy = 1, DropMove = 2 };
+enum DropEffect : int {
+    DropNone = 0,
+    DropCopy = 1,
+    DropMove = 2
+};
 
 // The program's link type on the clipboard: an item name (see SiteItem.h).
 QString SiteLinkMimeType();

@@ -52,7 +52,8 @@ HtmlElement looseElement(const HtmlDocument &page, const QString &tag, const QSt
 {
     for (int occurrence = 0;; ++occurrence) {
         const HtmlElement element = GetElementFromDoc(page, tag, name, occurrence);
-        if (element.isNull() || GetParentElWithTag(element.parent(), QStringLiteral("ATR")).isNull())
+        if (element.isNull()
+            || GetParentElWithTag(element.parent(), QStringLiteral("ATR")).isNull())
             return element;
     }
 }
@@ -87,7 +88,8 @@ bool repair(CProjDoc *doc, HtmlDocument &page, const CProjDoc::CCheckMsg &msg, Q
         }
         return UpdateDiagramPicture(doc, page, img, pageFolder, site, error);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -125,7 +127,8 @@ public:
             } else {
                 allProcessed = false;
                 if (msg->msgNr == 113 || msg->msgNr == 116)
-                    fail(QStringLiteral("Error Updating doc ") + m_path + QStringLiteral(" - ") + error,
+                    fail(QStringLiteral("Error Updating doc ") + m_path + QStringLiteral(" - ")
+                             + error,
                          error);
             }
             line(QStringLiteral("Updating doc ") + m_path);
@@ -199,7 +202,8 @@ void RunSiteUpdate(CProjDoc *doc, int command)
             chosen->resolved = true;
         Prompt::current().messageBox(
             QStringLiteral("Done! ")
-                + (run.allProcessed ? QString() : QStringLiteral("Not all documents could be processed!")),
+                + (run.allProcessed ? QString()
+                                    : QStringLiteral("Not all documents could be processed!")),
             MsgBox::IconInformation, 0);
         return;
     }
@@ -232,7 +236,10 @@ void RunSiteUpdate(CProjDoc *doc, int command)
         bar->AddLine(QStringLiteral("Not all documents could be processed!"), 0);
     if (run.stopped)
         bar->AddResLine(IdsCancelled, 0);
-    bar->AddLine(QStringLiteral("Finished %1 - %2 error(s), %3 warning(s)").arg(name).arg(run.failures).arg(0),
+    bar->AddLine(QStringLiteral("Finished %1 - %2 error(s), %3 warning(s)")
+                     .arg(name)
+                     .arg(run.failures)
+                     .arg(0),
                  0);
     bar->EndBusy();
 }

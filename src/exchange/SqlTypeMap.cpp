@@ -63,7 +63,8 @@ const SqlTypeMapEntry *lastOf(const std::vector<const SqlTypeMapEntry *> &entrie
 
 const SqlTypeMapEntry *byLength(const std::vector<const SqlTypeMapEntry *> &ofType, int32_t length)
 {
-    const auto lengths = select(ofType, [](const SqlTypeMapEntry &e) { return e.noPrecision && !e.plain; });
+    const auto lengths =
+        select(ofType, [](const SqlTypeMapEntry &e) { return e.noPrecision && !e.plain; });
     if (const SqlTypeMapEntry *e = bestLimit(lengths, &SqlTypeMapEntry::lengthLimit, length))
         return e;
     return lastOf(select(ofType, [](const SqlTypeMapEntry &e) { return e.plain; }));
@@ -110,8 +111,8 @@ SqlTypeMapEntry SqlTypeMapEntry::parse(const QString &line)
     return entry;
 }
 
-QString ChooseSqlType(const std::vector<SqlTypeMapEntry> &entries, int32_t dataType,
-                      int32_t length, int32_t precision)
+QString ChooseSqlType(const std::vector<SqlTypeMapEntry> &entries, int32_t dataType, int32_t length,
+                      int32_t precision)
 {
     std::vector<const SqlTypeMapEntry *> ofType;
     for (const SqlTypeMapEntry &e : entries) {
@@ -120,11 +121,13 @@ QString ChooseSqlType(const std::vector<SqlTypeMapEntry> &entries, int32_t dataT
     }
     const SqlTypeMapEntry *chosen = nullptr;
     if (length <= 0) {
-        chosen = lastOf(select(ofType, [](const SqlTypeMapEntry &e) { return e.plain && e.noPrecision; }));
+        chosen = lastOf(
+            select(ofType, [](const SqlTypeMapEntry &e) { return e.plain && e.noPrecision; }));
     } else if (precision <= 0) {
         chosen = byLength(ofType, length);
     } else {
-        const auto precise = select(ofType, [](const SqlTypeMapEntry &e) { return !e.noPrecision; });
+        const auto precise =
+            select(ofType, [](const SqlTypeMapEntry &e) { return !e.noPrecision; });
         chosen = bestLimit(precise, &SqlTypeMapEntry::precisionLimit, precision);
         if (!chosen)
             chosen = lastOf(select(ofType, [](const SqlTypeMapEntry &e) { return e.noPrecision; }));

@@ -14,12 +14,14 @@ QString scopeNote(int scope, const QString &typeName)
 {
     switch (scope) {
     case ScopeListView:
-        return QStringLiteral("Note: all ListView-objects of type '%1' will be exported").arg(typeName);
+        return QStringLiteral("Note: all ListView-objects of type '%1' will be exported")
+            .arg(typeName);
     case ScopeSelected:
         return QStringLiteral("Note: the selected object will be exported if it is of type '%1'!")
             .arg(typeName);
     default:
-        return QStringLiteral("Note: all project-objects of type '%1' will be exported").arg(typeName);
+        return QStringLiteral("Note: all project-objects of type '%1' will be exported")
+            .arg(typeName);
     }
 }
 } // namespace
@@ -40,7 +42,8 @@ int ExportTextFile(const TextExportRequest &request, QString *errorMessage)
              [&](CObj *obj) {
                  if (!obj || !type || obj->type() != type)
                      return false;
-                 const QString line = TextRecord::FormatTextRecord(spec, obj, mask) + QLatin1Char('\n');
+                 const QString line =
+                     TextRecord::FormatTextRecord(spec, obj, mask) + QLatin1Char('\n');
                  run.Write(TextFileCodec::encode(line, spec.m_fileType));
                  return true;
              });

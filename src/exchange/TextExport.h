@@ -14,10 +14,10 @@ struct TextExportRequest
 {
     CProjDoc *doc = nullptr;
     const CIEFileSpec *spec = nullptr;
-    QString path;                  // the target file
+    QString path; // the target file
     int scope = ScopeProject;
-    CObj *selected = nullptr;      // scope 2
-    std::vector<CObj *> listRows;  // scope 1, in row order
+    CObj *selected = nullptr;     // scope 2
+    std::vector<CObj *> listRows; // scope 1, in row order
 };
 
 // Writes one record per object of the specification's type in the scope, as

@@ -30,19 +30,22 @@ const QString DefaultQualifier = QStringLiteral("\"");
 
 bool isListAtr(const CAtrType *atr)
 {
-    return atr && (atr->m_lovType == CAtrType::LovValueTexts
-                   || atr->m_lovType == CAtrType::LovDescriptions);
+    return atr
+           && (atr->m_lovType == CAtrType::LovValueTexts
+               || atr->m_lovType == CAtrType::LovDescriptions);
 }
-
 
 QString convertCase(const QString &text, int mode)
 {
     switch (mode) {
-    case CIEFileCol::ToUpper: return text.toUpper();
-    case CIEFileCol::ToLower: return text.toLower();
+    case CIEFileCol::ToUpper:
+        return text.toUpper();
+    case CIEFileCol::ToLower:
+        return text.toLower();
     case CIEFileCol::InitialCapital:
         return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1).toLower();
-    default: return text;
+    default:
+        return text;
     }
 }
 
@@ -57,17 +60,22 @@ QString listValueText(const CAtrTypeVal *value, int form)
     if (!value)
         return QString();
     switch (form) {
-    case CIEFileCol::InternalCode: return value->valueText();
-    case CIEFileCol::Description: return value->descText();
-    default: return QString::number(value->m_numValInt);
+    case CIEFileCol::InternalCode:
+        return value->valueText();
+    case CIEFileCol::Description:
+        return value->descText();
+    default:
+        return QString::number(value->m_numValInt);
     }
 }
 
 const CAtrTypeVal *findListValue(const CAtrType *atr, const QString &text, int form)
 {
     switch (form) {
-    case CIEFileCol::InternalCode: return atr->FindValByText(text);
-    case CIEFileCol::Description: return atr->FindValByDescText(text);
+    case CIEFileCol::InternalCode:
+        return atr->FindValByText(text);
+    case CIEFileCol::Description:
+        return atr->FindValByDescText(text);
     default: {
         bool ok = false;
         const int number = text.toInt(&ok);
@@ -101,8 +109,7 @@ QString formatNumber(const CAtrType *atr, const Variant &value, const CIEFileSpe
     return QString::number(number);
 }
 
-QString formatValue(const CIEFileSpec &spec, const CIEFileCol &col, CObj *obj,
-                    const QString &mask)
+QString formatValue(const CIEFileSpec &spec, const CIEFileCol &col, CObj *obj, const QString &mask)
 {
     const CAtrType *atr = col.m_attr.get();
     CObj *holder = holderOf(obj, col);
@@ -140,7 +147,8 @@ QString qualify(const QString &value, const QString &qualifier, const QString &s
     QString q = qualifier;
     if (q.isEmpty()) {
         const bool needs = value.contains(separator) || value.contains(QLatin1Char('\n'))
-                           || value.contains(QLatin1Char('\r')) || value.startsWith(DefaultQualifier);
+                           || value.contains(QLatin1Char('\r'))
+                           || value.startsWith(DefaultQualifier);
         if (!needs)
             return value;
         q = DefaultQualifier;
@@ -152,8 +160,8 @@ QString qualify(const QString &value, const QString &qualifier, const QString &s
 
 // Cuts the fields of a variable-layout record. *open tells whether the
 // record ended inside a qualified value.
-QStringList splitVariable(const QString &record, const QString &separator,
-                          const QString &qualifier, qsizetype count, bool *open)
+QStringList splitVariable(const QString &record, const QString &separator, const QString &qualifier,
+                          qsizetype count, bool *open)
 {
     QStringList fields;
     const QString q = qualifier.isEmpty() ? DefaultQualifier : qualifier;
@@ -209,7 +217,12 @@ QStringList splitVariable(const QString &record, const QString &separator,
 // What one field of a record becomes.
 struct Parsed
 {
-    enum Outcome { Skip, Value, Rejected, Unmatched };
+    enum Outcome {
+        Skip,
+        Value,
+        Rejected,
+        Unmatched
+    };
     Outcome outcome = Skip;
     Variant value;
     QString display;
@@ -242,15 +255,21 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
             result.display = QStringLiteral("Default (%1)").arg(field);
             result.line = QStringLiteral("Warning: Record %1, Field %2 (%3): value '%4' is not in "
                                          "the list of values; the field is not imported!")
-                              .arg(recordNr).arg(fieldNr).arg(heading, field);
+                              .arg(recordNr)
+                              .arg(fieldNr)
+                              .arg(heading, field);
         }
     } else if (atr->m_dataType == CAtrType::DtString) {
         QString text = convertCase(field, col.m_stringConv);
         if (col.m_maxLength > 0 && text.size() > col.m_maxLength) {
-            result.line = QStringLiteral("Record %1, Field %2 (%3) was too long. Reduced the length "
-                                         "from %4 to %5!")
-                              .arg(recordNr).arg(fieldNr).arg(heading)
-                              .arg(text.size()).arg(col.m_maxLength);
+            result.line =
+                QStringLiteral("Record %1, Field %2 (%3) was too long. Reduced the length "
+                               "from %4 to %5!")
+                    .arg(recordNr)
+                    .arg(fieldNr)
+                    .arg(heading)
+                    .arg(text.size())
+                    .arg(col.m_maxLength);
             text.truncate(col.m_maxLength);
         }
         result.value = Variant::fromString(text);
@@ -269,7 +288,9 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
             result.display = QStringLiteral("Error (%1)").arg(field);
             result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' is not a "
                                          "numeric value!")
-                              .arg(recordNr).arg(fieldNr).arg(heading, field);
+                              .arg(recordNr)
+                              .arg(fieldNr)
+                              .arg(heading, field);
         } else if (atr->m_prec > 0) {
             result.value = Variant::fromDouble(number);
             result.display = formatNumber(atr, result.value, spec);
@@ -287,7 +308,9 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
             result.display = QStringLiteral("Error (%1)").arg(field);
             result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' is not a "
                                          "date value!")
-                              .arg(recordNr).arg(fieldNr).arg(heading, field);
+                              .arg(recordNr)
+                              .arg(fieldNr)
+                              .arg(heading, field);
         }
     } else {
         result.value = Variant::fromString(field);
@@ -352,7 +375,8 @@ QString TextRecord::JoinFields(const CIEFileSpec &spec, const QStringList &field
             line += QString(col.m_position - line.size(), QLatin1Char(' '));
         // Line breaks have no place in a fixed-width line.
         QString value = fields.at(i);
-        value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        value.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
         line += PadToWidth(value, col.m_maxLength, number ? 1 : 2);
     }
     return line;
@@ -391,8 +415,9 @@ QStringList TextRecord::PreviewTextRecord(const CIEFileSpec &spec, const QString
     const QStringList fields = SplitFields(spec, record);
     QStringList texts;
     for (size_t i = 0; i < spec.m_columns.size(); ++i)
-        texts.append(parseField(spec, spec.m_columns[i], fields.value(qsizetype(i)), 0, int(i), mask)
-                         .display);
+        texts.append(
+            parseField(spec, spec.m_columns[i], fields.value(qsizetype(i)), 0, int(i), mask)
+                .display);
     return texts;
 }
 
@@ -423,7 +448,8 @@ int TextRecord::ParseTextRecord(CProjDoc *doc, const CIEFileSpec &spec, const QS
             int32_t number = 0;
             VarToLong(parsed.value, number);
             refs.note(col.m_refCode, dynamic_cast<CDictRelType *>(col.m_type.get()), field, number);
-        } else if (IsImportableAttribute(col.m_attr.get()) && !IsSystemAttribute(col.m_attr.get())) {
+        } else if (IsImportableAttribute(col.m_attr.get())
+                   && !IsSystemAttribute(col.m_attr.get())) {
             target->SetAtrValue(CObj::SetUndo, doc, col.m_attr.get(), parsed.value);
         }
     }

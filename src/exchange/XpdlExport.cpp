@@ -14,7 +14,8 @@ QString scopeNote(int scope)
     case ScopeListView:
         return QStringLiteral("Note: all ActivityDiagrams in the Listview will be exported");
     case ScopeSelected:
-        return QStringLiteral("Note: the selected object will be exported if it is an ActivityDiagram");
+        return QStringLiteral(
+            "Note: the selected object will be exported if it is an ActivityDiagram");
     default:
         return QStringLiteral("Note: all ActivityDiagrams in the project will be exported");
     }
@@ -29,8 +30,9 @@ int ExportXpdl(const XpdlExportRequest &request, QString *errorMessage)
         return 0;
     if (const int missing = XpdlPackage::MissingType()) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("The dictionary lacks type %1, which the XPDL export needs!")
-                                .arg(missing);
+            *errorMessage =
+                QStringLiteral("The dictionary lacks type %1, which the XPDL export needs!")
+                    .arg(missing);
         return 0;
     }
     // A file error names the file.
@@ -58,6 +60,7 @@ int ExportXpdl(const XpdlExportRequest &request, QString *errorMessage)
              });
     package.WriteTail();
     run.Write(package.TakeText());
-    const QString countLine = QStringLiteral("%1 workflowprocesses were exported.").arg(run.exported());
+    const QString countLine =
+        QStringLiteral("%1 workflowprocesses were exported.").arg(run.exported());
     return run.Finish(countLine, errorMessage) ? 1 : fileError();
 }

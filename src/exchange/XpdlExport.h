@@ -14,10 +14,10 @@ class CProjDoc;
 struct XpdlExportRequest
 {
     CProjDoc *doc = nullptr;
-    QString path;                  // the target file
+    QString path; // the target file
     int scope = ScopeProject;
-    CObj *selected = nullptr;      // scope 2
-    std::vector<CObj *> listRows;  // scope 1, in row order
+    CObj *selected = nullptr;     // scope 2
+    std::vector<CObj *> listRows; // scope 1, in row order
     // The time the package header gives as its creation.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };

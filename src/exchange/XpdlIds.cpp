@@ -50,7 +50,8 @@ QString XpdlIds::plainId(const CDictObj *obj, Kind kind) const
     const bool withCode = kind == Activity || kind == Transition;
     const bool byNumber = kind == Activity ? numbered(type) : m_numbered[kind];
     if (byNumber)
-        return nameToken(withCode ? code + QString::number(obj->m_number) : QString::number(obj->m_number));
+        return nameToken(withCode ? code + QString::number(obj->m_number)
+                                  : QString::number(obj->m_number));
     QString id = nameToken(obj->m_key);
     if (id.isEmpty())
         id = nameToken(code.isEmpty() ? QStringLiteral("ID") : code) + QLatin1Char('_')

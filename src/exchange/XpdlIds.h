@@ -19,7 +19,14 @@ class CObjType;
 class XpdlIds
 {
 public:
-    enum Kind { Application, Participant, Process, Activity, Transition, KindCount };
+    enum Kind {
+        Application,
+        Participant,
+        Process,
+        Activity,
+        Transition,
+        KindCount
+    };
 
     // The numbering tests of the types that decide the form of every
     // application, participant, process and transition id, asked once here.

@@ -60,8 +60,7 @@ XpdlPackage::XpdlPackage(CProjDoc *doc)
     : m_doc(doc),
       m_ids(FindObjTypeById(TypeApplication), FindObjTypeById(TypeParticipant),
             FindObjTypeById(TypeActivityDiagram), FindObjTypeById(TypeTransition))
-{
-}
+{}
 
 int XpdlPackage::MissingType()
 {
@@ -94,15 +93,17 @@ void XpdlPackage::line(int level, const QString &text)
 void XpdlPackage::writeDescription(int level, const CDictObj *obj)
 {
     if (!obj->m_text61.isEmpty())
-        line(level, QStringLiteral("<Description>") + esc(obj->m_text61) + QStringLiteral("</Description>"));
+        line(level, QStringLiteral("<Description>") + esc(obj->m_text61)
+                        + QStringLiteral("</Description>"));
 }
 
 void XpdlPackage::WriteHead(const QDateTime &created)
 {
     line(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    line(0, QStringLiteral("<Package xmlns=\"%1\" xmlns:xpdl=\"%1\" xmlns:xsi=\"%2\" "
-                           "xsi:schemaLocation=\"%1 %3\" Id=\"0\" Name=\"sample workflow process\">")
-                .arg(Namespace, SchemaInstance, PublishedSchema));
+    line(0,
+         QStringLiteral("<Package xmlns=\"%1\" xmlns:xpdl=\"%1\" xmlns:xsi=\"%2\" "
+                        "xsi:schemaLocation=\"%1 %3\" Id=\"0\" Name=\"sample workflow process\">")
+             .arg(Namespace, SchemaInstance, PublishedSchema));
     line(1, QStringLiteral("<PackageHeader>"));
     line(2, QStringLiteral("<XPDLVersion>1.0</XPDLVersion>"));
     line(2, QStringLiteral("<Vendor>Quillbrae</Vendor>"));

@@ -21,8 +21,13 @@ class XpdlPackage
 public:
     // The types whose ids the package names.
     enum : int {
-        TypeParticipant = 1, TypeActivity = 2, TypeActivityDiagram = 12, TypeApplication = 33,
-        TypeTransition = 34, TypeToolRelation = 40, TypeParticipationRelation = 52,
+        TypeParticipant = 1,
+        TypeActivity = 2,
+        TypeActivityDiagram = 12,
+        TypeApplication = 33,
+        TypeTransition = 34,
+        TypeToolRelation = 40,
+        TypeParticipationRelation = 52,
     };
 
     explicit XpdlPackage(CProjDoc *doc);

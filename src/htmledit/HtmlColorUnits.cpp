@@ -23,7 +23,8 @@ QColor fromRgb(uint32_t rgb)
 
 uint32_t toRgb(const QColor &colour)
 {
-    return uint32_t(colour.red()) | (uint32_t(colour.green()) << 8) | (uint32_t(colour.blue()) << 16);
+    return uint32_t(colour.red()) | (uint32_t(colour.green()) << 8)
+           | (uint32_t(colour.blue()) << 16);
 }
 } // namespace
 
@@ -57,7 +58,8 @@ bool PickColor(QLineEdit *edit, QWidget *owner)
     QColorDialog dialog(fromRgb(HtmlColorToRgb(edit->text())), owner ? owner : edit);
     if (CDlgGen::runModal(dialog) != QDialog::Accepted)
         return false;
-    const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+    const QColor chosen =
+        dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
     edit->setText(RgbToHtmlColor(toRgb(chosen)));
     return true;
 }

@@ -31,7 +31,8 @@ int GetDocPos(const QStringList &documentUrls, const QString &path)
 
 QString HtmlEditCaptionText(const HtmlEditCaption &c)
 {
-    const QString relative = c.relativeDir.isEmpty() ? c.fileName : JoinPath(c.relativeDir, c.fileName);
+    const QString relative =
+        c.relativeDir.isEmpty() ? c.fileName : JoinPath(c.relativeDir, c.fileName);
     QString text = QStringLiteral("HTML Edit View - ") + c.projectTitle
                    + (c.hasSite ? QStringLiteral("; Site '") + c.siteName + QLatin1Char('\'')
                                 : QStringLiteral("; Templates"));

@@ -273,7 +273,8 @@ QByteArray Archive::readBytes(qint64 size)
 
 // --- fixed-size values ---------------------------------------------------------
 
-template <class T> void Archive::writeValue(T v)
+template <class T>
+void Archive::writeValue(T v)
 {
     checkStoring();
     const T le = qToLittleEndian(v);
@@ -283,7 +284,8 @@ template <class T> void Archive::writeValue(T v)
     m_cur += sizeof(T);
 }
 
-template <class T> T Archive::readValue()
+template <class T>
+T Archive::readValue()
 {
     if (m_mode != Load)
         raise(ArchiveException::WriteOnly);
@@ -294,14 +296,46 @@ template <class T> T Archive::readValue()
     return qFromLittleEndian(v);
 }
 
-Archive &Archive::operator<<(uint8_t v) { writeValue(v); return *this; }
-Archive &Archive::operator<<(int8_t v) { writeValue(uint8_t(v)); return *this; }
-Archive &Archive::operator<<(uint16_t v) { writeValue(v); return *this; }
-Archive &Archive::operator<<(int16_t v) { writeValue(uint16_t(v)); return *this; }
-Archive &Archive::operator<<(uint32_t v) { writeValue(v); return *this; }
-Archive &Archive::operator<<(int32_t v) { writeValue(uint32_t(v)); return *this; }
-Archive &Archive::operator<<(uint64_t v) { writeValue(v); return *this; }
-Archive &Archive::operator<<(int64_t v) { writeValue(uint64_t(v)); return *this; }
+Archive &Archive::operator<<(uint8_t v)
+{
+    writeValue(v);
+    return *this;
+}
+Archive &Archive::operator<<(int8_t v)
+{
+    writeValue(uint8_t(v));
+    return *this;
+}
+Archive &Archive::operator<<(uint16_t v)
+{
+    writeValue(v);
+    return *this;
+}
+Archive &Archive::operator<<(int16_t v)
+{
+    writeValue(uint16_t(v));
+    return *this;
+}
+Archive &Archive::operator<<(uint32_t v)
+{
+    writeValue(v);
+    return *this;
+}
+Archive &Archive::operator<<(int32_t v)
+{
+    writeValue(uint32_t(v));
+    return *this;
+}
+Archive &Archive::operator<<(uint64_t v)
+{
+    writeValue(v);
+    return *this;
+}
+Archive &Archive::operator<<(int64_t v)
+{
+    writeValue(uint64_t(v));
+    return *this;
+}
 
 Archive &Archive::operator<<(float v)
 {
@@ -319,14 +353,46 @@ Archive &Archive::operator<<(double v)
     return *this;
 }
 
-Archive &Archive::operator>>(uint8_t &v) { v = readValue<uint8_t>(); return *this; }
-Archive &Archive::operator>>(int8_t &v) { v = int8_t(readValue<uint8_t>()); return *this; }
-Archive &Archive::operator>>(uint16_t &v) { v = readValue<uint16_t>(); return *this; }
-Archive &Archive::operator>>(int16_t &v) { v = int16_t(readValue<uint16_t>()); return *this; }
-Archive &Archive::operator>>(uint32_t &v) { v = readValue<uint32_t>(); return *this; }
-Archive &Archive::operator>>(int32_t &v) { v = int32_t(readValue<uint32_t>()); return *this; }
-Archive &Archive::operator>>(uint64_t &v) { v = readValue<uint64_t>(); return *this; }
-Archive &Archive::operator>>(int64_t &v) { v = int64_t(readValue<uint64_t>()); return *this; }
+Archive &Archive::operator>>(uint8_t &v)
+{
+    v = readValue<uint8_t>();
+    return *this;
+}
+Archive &Archive::operator>>(int8_t &v)
+{
+    v = int8_t(readValue<uint8_t>());
+    return *this;
+}
+Archive &Archive::operator>>(uint16_t &v)
+{
+    v = readValue<uint16_t>();
+    return *this;
+}
+Archive &Archive::operator>>(int16_t &v)
+{
+    v = int16_t(readValue<uint16_t>());
+    return *this;
+}
+Archive &Archive::operator>>(uint32_t &v)
+{
+    v = readValue<uint32_t>();
+    return *this;
+}
+Archive &Archive::operator>>(int32_t &v)
+{
+    v = int32_t(readValue<uint32_t>());
+    return *this;
+}
+Archive &Archive::operator>>(uint64_t &v)
+{
+    v = readValue<uint64_t>();
+    return *this;
+}
+Archive &Archive::operator>>(int64_t &v)
+{
+    v = int64_t(readValue<uint64_t>());
+    return *this;
+}
 
 Archive &Archive::operator>>(float &v)
 {

@@ -27,7 +27,10 @@ struct RuntimeClass;
 class Archive
 {
 public:
-    enum Mode { Load, Store };
+    enum Mode {
+        Load,
+        Store
+    };
 
     Archive(QIODevice *device, Mode mode); // device not owned; must stay open
     ~Archive();
@@ -93,11 +96,13 @@ public:
     void writeObject(const SerialObject *object);
     SerialObject *readObject(const RuntimeClass *expected = nullptr);
     SerialObject *readObject(const RuntimeClass *expected, bool *isNew);
-    template <class T> T *readObjectAs()
+    template <class T>
+    T *readObjectAs()
     {
         return static_cast<T *>(readObject(T::staticClass()));
     }
-    template <class T> T *readObjectAs(bool *isNew)
+    template <class T>
+    T *readObjectAs(bool *isNew)
     {
         return static_cast<T *>(readObject(T::staticClass(), isNew));
     }
@@ -125,7 +130,8 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
     // A value of fixed size: ar.read<uint32_t>().
-    template <class T> T read()
+    template <class T>
+    T read()
     {
         T v;
         *this >> v;
@@ -133,7 +139,12 @@ public:
     }
 
 private:
-    enum class Entry : uint8_t { Unused, Class, Object, Dead };
+    enum class Entry : uint8_t {
+        Unused,
+        Class,
+        Object,
+        Dead
+    };
     struct LoadEntry
     {
         Entry kind = Entry::Unused;
@@ -142,8 +153,10 @@ private:
         SerialObject *object = nullptr; // not owned
     };
 
-    template <class T> void writeValue(T v);
-    template <class T> T readValue();
+    template <class T>
+    void writeValue(T v);
+    template <class T>
+    T readValue();
 
     // Makes at least `size` bytes available at m_cur (EndOfFile otherwise).
     void need(qint64 size)

@@ -2,8 +2,7 @@
 
 ArchiveException::ArchiveException(int cause, const QString &fileName)
     : m_cause(cause), m_fileName(fileName), m_what(causeText(cause).toUtf8())
-{
-}
+{}
 
 QString ArchiveException::causeText(int cause)
 {

@@ -13,10 +13,10 @@ public:
     enum Cause {
         None = 0,
         Generic = 1,
-        ReadOnly = 2,   // written into an archive opened for loading
+        ReadOnly = 2, // written into an archive opened for loading
         EndOfFile = 3,
-        WriteOnly = 4,  // read from an archive opened for storing
-        BadIndex = 5,   // bad tag or reference: "Invalid file format!"
+        WriteOnly = 4, // read from an archive opened for storing
+        BadIndex = 5,  // bad tag or reference: "Invalid file format!"
         BadClass = 6,
         BadSchema = 7,
     };

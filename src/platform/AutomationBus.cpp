@@ -13,7 +13,10 @@ int g_connections = 0; // makes each connection's name its own
 
 AutomationBus::AutomationBus(QObject *parent) : QObject(parent) {}
 
-AutomationBus::~AutomationBus() { close(); }
+AutomationBus::~AutomationBus()
+{
+    close();
+}
 
 bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
 {
@@ -24,8 +27,9 @@ bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
     // starts anew after its bus went reaches the current one.
     const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     QDBusConnection connection =
-        address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)
-                          : QDBusConnection::connectToBus(address, m_connectionName);
+        address.isEmpty()
+            ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)
+            : QDBusConnection::connectToBus(address, m_connectionName);
     QString error;
     if (!connection.isConnected()) {
         error = connection.lastError().message();
@@ -46,7 +50,8 @@ bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
     m_watcher = new QDBusServiceWatcher(this);
     m_watcher->setConnection(connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &AutomationBus::forgetCaller);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &AutomationBus::forgetCaller);
     m_open = true;
     return true;
 }

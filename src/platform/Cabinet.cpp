@@ -18,7 +18,7 @@
 
 namespace {
 
-template<typename T>
+template <typename T>
 struct GObjectDeleter
 {
     void operator()(T *object) const
@@ -27,7 +27,7 @@ struct GObjectDeleter
             g_object_unref(object);
     }
 };
-template<typename T>
+template <typename T>
 using GPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
 QString takeError(GError *error, const QString &fallback)
@@ -68,7 +68,7 @@ struct LoadedCabinet
 {
     GPtr<GInputStream> stream; // must stay open until extraction is done
     GPtr<GCabCabinet> cabinet;
-    QStringList names;         // safe relative names, in cabinet order
+    QStringList names; // safe relative names, in cabinet order
 };
 
 bool load(const QString &cabPath, LoadedCabinet *loaded, QString *errorMessage)
@@ -143,8 +143,8 @@ bool Cabinet::extract(const QString &cabPath, const QString &targetFolder, QStri
     // not ours to report.
     __lsan::ScopedDisabler libraryLeaks;
 #endif
-    if (!gcab_cabinet_extract_simple(loaded.cabinet.get(), target.get(), nullptr, nullptr,
-                                     nullptr, &error)) {
+    if (!gcab_cabinet_extract_simple(loaded.cabinet.get(), target.get(), nullptr, nullptr, nullptr,
+                                     &error)) {
         return failWith(errorMessage,
                         QStringLiteral("Cannot extract the cabinet \"%1\": %2")
                             .arg(QDir::toNativeSeparators(cabPath), takeError(error, QString())));
@@ -164,15 +164,15 @@ bool Cabinet::create(const QString &cabPath, const QString &baseFolder, const QS
     for (const QString &relative : files) {
         const QString name = safeRelativeName(relative.toUtf8().constData());
         if (name.isEmpty()) {
-            return failWith(errorMessage, QStringLiteral("Cannot put \"%1\" into a cabinet.")
-                                              .arg(relative));
+            return failWith(errorMessage,
+                            QStringLiteral("Cannot put \"%1\" into a cabinet.").arg(relative));
         }
         const QString sourcePath = QDir(baseFolder).filePath(name);
         QFile source(sourcePath);
         if (!source.open(QIODevice::ReadOnly)) {
-            return failWith(errorMessage, QStringLiteral("Cannot read \"%1\": %2")
-                                              .arg(QDir::toNativeSeparators(sourcePath),
-                                                   source.errorString()));
+            return failWith(errorMessage,
+                            QStringLiteral("Cannot read \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(sourcePath), source.errorString()));
         }
         const QByteArray content = source.readAll();
         QString cabName = name;
@@ -180,8 +180,8 @@ bool Cabinet::create(const QString &cabPath, const QString &baseFolder, const QS
         GBytes *bytes = g_bytes_new(content.constData(), gsize(content.size()));
         GPtr<GCabFile> cabFile(gcab_file_new_with_bytes(cabName.toUtf8().constData(), bytes));
         g_bytes_unref(bytes);
-        GDateTime *modified = g_date_time_new_from_unix_utc(
-            QFileInfo(sourcePath).lastModified().toSecsSinceEpoch());
+        GDateTime *modified =
+            g_date_time_new_from_unix_utc(QFileInfo(sourcePath).lastModified().toSecsSinceEpoch());
         if (modified) {
             gcab_file_set_date_time(cabFile.get(), modified);
             g_date_time_unref(modified);
@@ -196,8 +196,7 @@ bool Cabinet::create(const QString &cabPath, const QString &baseFolder, const QS
                                           .arg(shown, takeError(error, QString())));
     }
     GPtr<GOutputStream> memory(g_memory_output_stream_new_resizable());
-    if (!gcab_cabinet_write_simple(cabinet.get(), memory.get(), nullptr, nullptr, nullptr,
-                                   &error)
+    if (!gcab_cabinet_write_simple(cabinet.get(), memory.get(), nullptr, nullptr, nullptr, &error)
         || !g_output_stream_close(memory.get(), nullptr, &error)) {
         return failWith(errorMessage, QStringLiteral("Cannot build the cabinet \"%1\": %2")
                                           .arg(shown, takeError(error, QString())));
@@ -211,8 +210,7 @@ bool Cabinet::create(const QString &cabPath, const QString &baseFolder, const QS
     return out.commit(errorMessage);
 }
 
-bool Cabinet::createFromFolder(const QString &cabPath, const QString &folder,
-                               QString *errorMessage)
+bool Cabinet::createFromFolder(const QString &cabPath, const QString &folder, QString *errorMessage)
 {
     const QDir base(folder);
     if (!base.exists()) {

@@ -18,13 +18,12 @@ public:
                         QStringList *files = nullptr, QString *errorMessage = nullptr);
 
     // The relative names of the files a cabinet holds.
-    static bool list(const QString &cabPath, QStringList *files,
-                     QString *errorMessage = nullptr);
+    static bool list(const QString &cabPath, QStringList *files, QString *errorMessage = nullptr);
 
     // Builds a cabinet (MSZIP-compressed) of the given files, named relative to
     // baseFolder, written safely over cabPath.
-    static bool create(const QString &cabPath, const QString &baseFolder,
-                       const QStringList &files, QString *errorMessage = nullptr);
+    static bool create(const QString &cabPath, const QString &baseFolder, const QStringList &files,
+                       QString *errorMessage = nullptr);
     // The same with every file under folder, in sorted order.
     static bool createFromFolder(const QString &cabPath, const QString &folder,
                                  QString *errorMessage = nullptr);

@@ -51,6 +51,6 @@ protected:
 private:
     friend class DocTemplate;
     DocTemplate *m_template = nullptr; // not owned
-    QPointer<View> m_view; // owned through the widget tree
+    QPointer<View> m_view;             // owned through the widget tree
     bool m_destroying = false;
 };

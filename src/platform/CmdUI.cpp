@@ -4,10 +4,8 @@
 
 #include <QAction>
 
-CmdUI::CmdUI(int id, QAction *action, bool probing)
-    : m_id(id), m_action(action), m_probing(probing)
-{
-}
+CmdUI::CmdUI(int id, QAction *action, bool probing) : m_id(id), m_action(action), m_probing(probing)
+{}
 
 void CmdUI::enable(bool on)
 {

@@ -51,14 +51,12 @@ bool CompoundFile::open(const QString &path, OpenMode mode, QString *errorMessag
 
     if (mode == ReadWrite) {
         if (!info.isWritable())
-            return fail(Failure::AccessDenied,
-                        QStringLiteral("\"%1\" is read-only.").arg(shown));
+            return fail(Failure::AccessDenied, QStringLiteral("\"%1\" is read-only.").arg(shown));
         m_lock = std::make_unique<FileLock>(path);
         QString lockError;
         if (!m_lock->tryLock(&lockError)) {
-            return fail(m_lock->failure() == FileLock::Failure::HeldByOther
-                            ? Failure::Locked
-                            : Failure::AccessDenied,
+            return fail(m_lock->failure() == FileLock::Failure::HeldByOther ? Failure::Locked
+                                                                            : Failure::AccessDenied,
                         lockError);
         }
     }
@@ -76,8 +74,8 @@ bool CompoundFile::open(const QString &path, OpenMode mode, QString *errorMessag
     GsfInfile *infile = gsf_infile_msole_new(input, &error);
     g_object_unref(input); // the compound file keeps its own reference
     if (!infile) {
-        const QString reason = error ? QString::fromUtf8(error->message)
-                                     : QStringLiteral("unknown format");
+        const QString reason =
+            error ? QString::fromUtf8(error->message) : QStringLiteral("unknown format");
         if (error)
             g_error_free(error);
         return fail(Failure::NotCompoundFile,

@@ -15,7 +15,10 @@ class FileLock;
 class CompoundFile
 {
 public:
-    enum OpenMode { ReadOnly, ReadWrite };
+    enum OpenMode {
+        ReadOnly,
+        ReadWrite
+    };
     enum class Failure {
         None,
         NotFound,

@@ -33,8 +33,8 @@ struct CompoundFileWriter::Private
     explicit Private(const QString &path) : file(path) {}
 
     SaveFile file;
-    GsfOutput *sink = nullptr;    // one reference owned
-    std::vector<Level> levels;    // the root first
+    GsfOutput *sink = nullptr; // one reference owned
+    std::vector<Level> levels; // the root first
     QString error;
 
     bool fail(const QString &text)
@@ -65,8 +65,8 @@ struct CompoundFileWriter::Private
             fail(QStringLiteral("the entry \"%1\" is written twice").arg(name));
         if (!error.isEmpty())
             return nullptr;
-        GsfOutput *child = gsf_outfile_new_child(level.outfile, name.toUtf8().constData(),
-                                                 storage ? TRUE : FALSE);
+        GsfOutput *child =
+            gsf_outfile_new_child(level.outfile, name.toUtf8().constData(), storage ? TRUE : FALSE);
         if (!child) {
             fail(QStringLiteral("the entry \"%1\" cannot be created").arg(name));
             return nullptr;
@@ -93,8 +93,7 @@ struct CompoundFileWriter::Private
         return true;
     }
 
-    bool copyStream(GsfInput *source, GsfOutput *target, const QString &name,
-                    qint64 containerSize)
+    bool copyStream(GsfInput *source, GsfOutput *target, const QString &name, qint64 containerSize)
     {
         const qint64 size = gsf_input_size(source);
         if (size < 0 || size > containerSize)
@@ -175,8 +174,7 @@ struct CompoundFileWriter::Private
 
 CompoundFileWriter::CompoundFileWriter(const QString &targetPath)
     : d(std::make_unique<Private>(targetPath))
-{
-}
+{}
 
 CompoundFileWriter::~CompoundFileWriter()
 {
@@ -210,8 +208,8 @@ bool CompoundFileWriter::open(QString *errorMessage)
                 ::close(fd);
             d->fail(QStringLiteral("no stream for the temporary file"));
         } else {
-            d->sink = gsf_output_stdio_new_FILE(
-                QFile::encodeName(d->file.targetPath()).constData(), stream, FALSE);
+            d->sink = gsf_output_stdio_new_FILE(QFile::encodeName(d->file.targetPath()).constData(),
+                                                stream, FALSE);
             GsfOutfile *root = d->sink ? gsf_outfile_msole_new(d->sink) : nullptr;
             if (!root)
                 d->fail(QStringLiteral("the compound file cannot be started"));

@@ -31,8 +31,7 @@ void logFromGsf(const gchar *domain, GLogLevelFlags, const gchar *message, gpoin
 
 QString damaged(const QString &filePath, const QString &what)
 {
-    return QStringLiteral("\"%1\" is damaged: %2")
-        .arg(QDir::toNativeSeparators(filePath), what);
+    return QStringLiteral("\"%1\" is damaged: %2").arg(QDir::toNativeSeparators(filePath), what);
 }
 
 bool isStorage(GsfInput *child)
@@ -72,9 +71,9 @@ void CompoundStorage::initLibrary()
 {
     static const bool done = [] {
         gsf_init();
-        const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING
-                                           | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO
-                                           | G_LOG_LEVEL_DEBUG);
+        const auto levels =
+            GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE
+                           | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
         for (const char *domain : {"libgsf", "libgsf:msole", "libgsf:utils"})
             g_log_set_handler(domain, levels, logFromGsf, nullptr);
         return true;
@@ -205,8 +204,8 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
         return fail(damaged(d->filePath, reason));
     if (isStorage(child)) {
         g_object_unref(child);
-        return fail(damaged(d->filePath,
-                            QStringLiteral("\"%1\" is a storage, not a stream").arg(name)));
+        return fail(
+            damaged(d->filePath, QStringLiteral("\"%1\" is a storage, not a stream").arg(name)));
     }
     const qint64 size = gsf_input_size(child);
     // A stream cannot hold more than the file around it.
@@ -225,8 +224,8 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
     }
     g_object_unref(child);
     if (!ok)
-        return fail(damaged(d->filePath,
-                            QStringLiteral("the stream \"%1\" cannot be read").arg(name)));
+        return fail(
+            damaged(d->filePath, QStringLiteral("the stream \"%1\" cannot be read").arg(name)));
     if (data)
         *data = bytes;
     return true;

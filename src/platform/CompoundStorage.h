@@ -20,7 +20,7 @@ class CompoundStorage
 {
 public:
     enum class EntryType {
-        None,    // no such entry, or one too damaged to open
+        None, // no such entry, or one too damaged to open
         Stream,
         Storage,
     };

@@ -28,7 +28,9 @@ struct DcBrush
     uint32_t hatch = Horizontal;
 
     constexpr DcBrush() = default;
-    constexpr DcBrush(uint32_t s, ColorRef c, uint32_t h = Horizontal) : style(s), color(c), hatch(h) {}
+    constexpr DcBrush(uint32_t s, ColorRef c, uint32_t h = Horizontal)
+        : style(s), color(c), hatch(h)
+    {}
     static constexpr DcBrush solid(ColorRef c) { return DcBrush(Solid, c); }
     static constexpr DcBrush null() { return DcBrush(Null, 0); }
 

@@ -17,7 +17,10 @@
 // system would substitute.
 struct DcFont
 {
-    enum Weight : int32_t { Normal = 400, Bold = 700 };
+    enum Weight : int32_t {
+        Normal = 400,
+        Bold = 700
+    };
     enum PitchFamily : uint8_t {
         FixedPitch = 0x01,
         FamilyRoman = 0x10,
@@ -39,8 +42,7 @@ struct DcFont
     DcFont() = default;
     DcFont(const QString &faceName, int32_t logicalHeight, int32_t fontWeight = Normal)
         : height(logicalHeight), weight(fontWeight), face(faceName)
-    {
-    }
+    {}
 
     // The Qt font, sized in logical units as pixels (at least 1).
     QFont toQFont() const;

@@ -61,14 +61,14 @@ struct DcOp
     bool stroke = false; // with the state's pen
     qreal penWidth = 0;  // device pixels; 0 is one pixel
     std::vector<DcTextRun> runs;
-    QFont qfont;         // the state's font sized in logical units
-    int ascent = 0;      // logical
-    int cellHeight = 0;  // logical
-    qreal scaleX = 1;    // device pixels per logical unit
+    QFont qfont;        // the state's font sized in logical units
+    int ascent = 0;     // logical
+    int cellHeight = 0; // logical
+    qreal scaleX = 1;   // device pixels per logical unit
     qreal scaleY = 1;
-    qreal angle = 0;     // degrees, counter-clockwise
+    qreal angle = 0; // degrees, counter-clockwise
     QImage image;
     bool clipped = false;
-    QRect clip;          // device pixels, when clipped
-    QRectF bounds;       // device pixels touched
+    QRect clip;    // device pixels, when clipped
+    QRectF bounds; // device pixels touched
 };

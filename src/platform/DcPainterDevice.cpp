@@ -20,8 +20,7 @@ DcPainterDevice::DcPainterDevice(QPainter *painter, bool printing)
 
 DcPainterDevice::DcPainterDevice(QPainter *painter, int dpiX, int dpiY, bool printing)
     : m_painter(painter), m_dpiX(dpiX), m_dpiY(dpiY), m_printing(printing)
-{
-}
+{}
 
 static Qt::PenStyle penStyle(uint32_t style, int width)
 {
@@ -94,8 +93,7 @@ void DcPainterDevice::paint(const DcOp &op)
     if (op.state.rop2 != DcRop2::CopyPen && engine
         && engine->hasFeature(QPaintEngine::RasterOpModes))
         p.setCompositionMode(compositionMode(op.state.rop2));
-    p.setBackgroundMode(op.state.bkMode == DcBkMode::Opaque ? Qt::OpaqueMode
-                                                            : Qt::TransparentMode);
+    p.setBackgroundMode(op.state.bkMode == DcBkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     p.setBackground(ColorFromRef(op.state.bkColor));
 
     switch (op.kind) {

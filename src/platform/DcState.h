@@ -9,14 +9,25 @@
 
 // Background mode: whether text cells, dash gaps and hatch gaps are filled
 // with the background colour. The framework's values.
-enum class DcBkMode : int { Transparent = 1, Opaque = 2 };
+enum class DcBkMode : int {
+    Transparent = 1,
+    Opaque = 2
+};
 
 // Raster operations of the pen and brush, with the framework's values. Only a
 // raster device honours the ones other than copy (rubber lines on screen).
-enum class DcRop2 : int { Not = 6, XorPen = 7, NotXorPen = 10, CopyPen = 13 };
+enum class DcRop2 : int {
+    Not = 6,
+    XorPen = 7,
+    NotXorPen = 10,
+    CopyPen = 13
+};
 
 // Fill rule of polygons and paths.
-enum class DcFillMode : int { Alternate = 1, Winding = 2 };
+enum class DcFillMode : int {
+    Alternate = 1,
+    Winding = 2
+};
 
 // Text alignment of DrawContext::textOut, with the framework's values: one of
 // left, centre, right, combined with one of top, bottom, baseline.
@@ -30,7 +41,7 @@ enum : uint32_t {
     Bottom = 8,
     Baseline = 24,
 };
-}
+} // namespace DcTextAlign
 
 // The selected objects and modes of a drawing context.
 struct DcState

@@ -45,8 +45,8 @@ QString DcTextLayout::stripPrefixes(const QString &text)
 DcTextLayout::DcTextLayout(const QString &text, uint32_t format, int width,
                            const DcFontMetrics &metrics)
 {
-    m_lineHeight = metrics.height()
-                   + ((format & DcText::ExternalLeading) ? metrics.externalLeading() : 0);
+    m_lineHeight =
+        metrics.height() + ((format & DcText::ExternalLeading) ? metrics.externalLeading() : 0);
     QString shown = (format & DcText::NoPrefix) ? text : stripPrefixes(text);
 
     if (format & DcText::SingleLine) {

@@ -25,7 +25,7 @@ enum Format : uint32_t {
     CalcRect = 0x0400,
     NoPrefix = 0x0800,
 };
-}
+} // namespace DcText
 
 // The lines a text breaks into in one font, in logical units. Line feeds (and
 // carriage return plus line feed) end lines unless the format is single-line.

@@ -13,7 +13,6 @@
 class DocTemplate;
 class Document;
 
-
 // Holds the document templates in the order they were added, finds the
 // template for a file, and reaches every open document. Frames of all
 // templates go into one MDI area.

@@ -15,8 +15,7 @@ DocTemplate::DocTemplate(int resourceId, const QString &docString, DocumentFacto
       m_documentFactory(std::move(documentFactory)),
       m_frameFactory(std::move(frameFactory)),
       m_viewFactory(std::move(viewFactory))
-{
-}
+{}
 
 DocTemplate::~DocTemplate() = default;
 

@@ -56,8 +56,8 @@ public:
     static std::unique_ptr<DocTemplate> create(int resourceId, const QString &docString = {})
     {
         return std::make_unique<DocTemplate>(
-            resourceId, docString, [] { return std::make_unique<D>(); },
-            [] { return new F; }, [] { return new V; });
+            resourceId, docString, [] { return std::make_unique<D>(); }, [] { return new F; },
+            [] { return new V; });
     }
 
     int resourceId() const { return m_resourceId; }
@@ -82,7 +82,8 @@ public:
     // A new frame of the template with that resource id in the manager of
     // doc's own template, for doc; its template in *used. Null (the frame
     // gone again) when there is no such template, or its view is no T.
-    template <class T> static T *CreateViewOf(Document *doc, int resourceId, DocTemplate **used)
+    template <class T>
+    static T *CreateViewOf(Document *doc, int resourceId, DocTemplate **used)
     {
         ChildFrame *frame = createFrameOf(doc, resourceId, used);
         T *view = frame ? qobject_cast<T *>(viewOf(frame)) : nullptr;

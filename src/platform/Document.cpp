@@ -173,9 +173,8 @@ bool Document::SaveModified()
     if (!IsModified())
         return true;
     const QString name = m_pathName.isEmpty() ? m_title : QFileInfo(m_pathName).fileName();
-    const int answer = Prompt::current().messageBox(
-        QStringLiteral("Save changes to %1?").arg(name),
-        MsgBox::YesNoCancel | MsgBox::IconWarning, 0);
+    const int answer = Prompt::current().messageBox(QStringLiteral("Save changes to %1?").arg(name),
+                                                    MsgBox::YesNoCancel | MsgBox::IconWarning, 0);
     if (answer == MsgBox::IdCancel)
         return false;
     if (answer == MsgBox::IdYes)
@@ -192,9 +191,7 @@ bool Document::CanCloseFrame(ChildFrame *frame)
     return SaveModified();
 }
 
-void Document::PreCloseFrame(ChildFrame *)
-{
-}
+void Document::PreCloseFrame(ChildFrame *) {}
 
 bool Document::DoSave(const QString &path, bool replace)
 {
@@ -231,13 +228,9 @@ bool Document::DoFileSave()
     return DoSave(m_pathName);
 }
 
-void Document::Serialize(Archive &)
-{
-}
+void Document::Serialize(Archive &) {}
 
-void Document::DeleteContents()
-{
-}
+void Document::DeleteContents() {}
 
 void Document::OnChangedViewList()
 {

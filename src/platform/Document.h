@@ -100,6 +100,6 @@ private:
     bool m_modified = false;
     bool m_autoDelete = true;
     bool m_closing = false;
-    QList<View *> m_views; // not owned: each frame owns its view
+    QList<View *> m_views;                // not owned: each frame owns its view
     QPointer<QObject> m_automationObject; // owned
 };

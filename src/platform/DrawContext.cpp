@@ -165,7 +165,7 @@ void DrawContext::addFigure(DcOp::Kind kind, const QPainterPath &path, bool clos
     op.state = m_state;
     op.path = path;
     op.path.setFillRule(m_state.fillMode == DcFillMode::Winding ? Qt::WindingFill
-                                                                 : Qt::OddEvenFill);
+                                                                : Qt::OddEvenFill);
     op.fill = closed && !m_state.brush.isNull();
     op.stroke = !m_state.pen.isNull();
     if (!op.fill && !op.stroke)

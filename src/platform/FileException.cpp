@@ -9,10 +9,10 @@
 FileException::FileException(int cause, const QString &fileName, const QString &errorText)
     : m_cause(cause), m_fileName(fileName), m_errorText(errorText)
 {
-    m_what = (m_fileName.isEmpty() ? m_errorText
-                                   : m_errorText + QStringLiteral(" (") + m_fileName
-                                         + QLatin1Char(')'))
-                 .toUtf8();
+    m_what =
+        (m_fileName.isEmpty() ? m_errorText
+                              : m_errorText + QStringLiteral(" (") + m_fileName + QLatin1Char(')'))
+            .toUtf8();
 }
 
 FileException FileException::fromDevice(const QFileDevice &file)

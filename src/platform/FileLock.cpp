@@ -106,8 +106,7 @@ FileLock::~FileLock()
 QString FileLock::lockFilePath(const QString &targetPath)
 {
     const QFileInfo info(targetPath);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName()
-           + QStringLiteral(".lock");
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
 }
 
 bool FileLock::tryLock(QString *errorMessage)

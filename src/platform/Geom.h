@@ -14,7 +14,9 @@
 // they are worked out in 64 bits and held at the nearest int.
 constexpr int saturatedInt(long long value)
 {
-    return value > 2147483647LL ? 2147483647 : value < -2147483648LL ? int(-2147483648LL) : int(value);
+    return value > 2147483647LL    ? 2147483647
+           : value < -2147483648LL ? int(-2147483648LL)
+                                   : int(value);
 }
 
 struct Size
@@ -42,9 +44,23 @@ struct Point
 
     QPoint toQPoint() const { return QPoint(x, y); }
 
-    constexpr void offset(int dx, int dy) { x += dx; y += dy; }
-    constexpr Point &operator+=(const Size &s) { x += s.cx; y += s.cy; return *this; }
-    constexpr Point &operator-=(const Size &s) { x -= s.cx; y -= s.cy; return *this; }
+    constexpr void offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
+    constexpr Point &operator+=(const Size &s)
+    {
+        x += s.cx;
+        y += s.cy;
+        return *this;
+    }
+    constexpr Point &operator-=(const Size &s)
+    {
+        x -= s.cx;
+        y -= s.cy;
+        return *this;
+    }
 
     friend constexpr Point operator+(Point p, const Size &s) { return p += s; }
     friend constexpr Point operator-(Point p, const Size &s) { return p -= s; }
@@ -67,19 +83,17 @@ struct Rect
     constexpr Rect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     constexpr Rect(const Point &topLeft, const Point &bottomRight)
         : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y)
-    {
-    }
+    {}
     constexpr Rect(const Point &topLeft, const Size &size)
-        : left(topLeft.x), top(topLeft.y), right(saturatedInt(0LL + topLeft.x + size.cx)),
+        : left(topLeft.x),
+          top(topLeft.y),
+          right(saturatedInt(0LL + topLeft.x + size.cx)),
           bottom(saturatedInt(0LL + topLeft.y + size.cy))
-    {
-    }
+    {}
     // A device rectangle: QRect's right() and bottom() are inclusive, ours are not.
     explicit Rect(const QRect &r)
-        : left(r.left()), top(r.top()), right(r.left() + r.width()),
-          bottom(r.top() + r.height())
-    {
-    }
+        : left(r.left()), top(r.top()), right(r.left() + r.width()), bottom(r.top() + r.height())
+    {}
 
     QRect toQRect() const { return QRect(left, top, width(), height()); }
 

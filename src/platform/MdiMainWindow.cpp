@@ -204,8 +204,8 @@ QList<QAction *> MdiMainWindow::recentFileEntries(QMenu *menu)
     if (!m_docManager)
         return entries;
     const RecentFileList &recent = m_docManager->recentFiles();
-    const int count = int(qMin<qsizetype>(recent.files().size(),
-                                          CommandId::FileRecentLast - CommandId::FileRecentFirst + 1));
+    const int count = int(qMin<qsizetype>(
+        recent.files().size(), CommandId::FileRecentLast - CommandId::FileRecentFirst + 1));
     for (int i = 0; i < count; ++i)
         entries.append(m_builder.createCommandAction(CommandId::FileRecentFirst + i,
                                                      recent.menuText(i), menu));

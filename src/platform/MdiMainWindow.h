@@ -78,11 +78,11 @@ private:
 
     DocManager *m_docManager;
     const ResourceTables *m_tables;
-    QMdiArea *m_mdiArea;           // owned: central widget
+    QMdiArea *m_mdiArea; // owned: central widget
     CommandTarget *m_appTarget = nullptr;
     CommandRouter m_router;
     MenuBuilder m_builder;
-    QTimer *m_idleTimer;           // owned: child
+    QTimer *m_idleTimer; // owned: child
     int m_defaultResource = 0;
     int m_currentMenu = -1;
     QHash<int, QList<QMenu *>> m_menus;          // built menu bars by resource id

@@ -15,13 +15,15 @@ namespace {
 // Marks the place of a generated list in a menu, and the generated entries.
 const char *const placeProperty = "kalvListPlace";
 const char *const generatedProperty = "kalvGenerated";
-enum Place { RecentPlace = 1, WindowPlace = 2 };
+enum Place {
+    RecentPlace = 1,
+    WindowPlace = 2
+};
 } // namespace
 
 MenuBuilder::MenuBuilder(const ResourceTables *tables, CommandRouter *router)
     : m_tables(tables), m_router(router)
-{
-}
+{}
 
 QAction *MenuBuilder::createCommandAction(int id, const QString &text, QObject *parent) const
 {
@@ -184,12 +186,16 @@ QIcon MenuBuilder::icon(const QString &name)
     };
     // Standard actions look as the desktop draws them, where its theme has
     // them; every other command has our own picture.
-    static const QStringList standard = {
-        QStringLiteral("document-new"),  QStringLiteral("document-open"),
-        QStringLiteral("document-save"), QStringLiteral("document-print"),
-        QStringLiteral("document-print-preview"), QStringLiteral("edit-cut"),
-        QStringLiteral("edit-copy"),     QStringLiteral("edit-paste"),
-        QStringLiteral("edit-undo"),     QStringLiteral("edit-delete")};
+    static const QStringList standard = {QStringLiteral("document-new"),
+                                         QStringLiteral("document-open"),
+                                         QStringLiteral("document-save"),
+                                         QStringLiteral("document-print"),
+                                         QStringLiteral("document-print-preview"),
+                                         QStringLiteral("edit-cut"),
+                                         QStringLiteral("edit-copy"),
+                                         QStringLiteral("edit-paste"),
+                                         QStringLiteral("edit-undo"),
+                                         QStringLiteral("edit-delete")};
     const QString ownPath = QStringLiteral(":/icons/actions/%1.svg").arg(name);
     const QIcon own = QFile::exists(ownPath) ? QIcon(ownPath) : QIcon();
     if (!own.isNull())

@@ -24,7 +24,10 @@ void write(Archive &ar, const std::vector<std::unique_ptr<T>> &list)
 // Whether a list read may hold empty entries. The program writes none into an
 // owning list, and whoever walks one reaches into every element: an empty entry
 // is a bad file, unless the list is read only to be dropped.
-enum class Empty { Refused, Kept };
+enum class Empty {
+    Refused,
+    Kept
+};
 
 // Each element must be new to this archive: an owning list cannot share an
 // element with what was read before, so a back-reference is a bad file. Elements

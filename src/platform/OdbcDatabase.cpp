@@ -1,12 +1,10 @@
 #include "OdbcDatabase.h"
 
-
 #include <algorithm>
 
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
-
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide characters are UTF-16");
 
@@ -52,7 +50,8 @@ DbException diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const QString 
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char *call)
 {
     if (!succeeded(rc) && rc != SQL_NO_DATA)
-        throw diagnostics(handleType, handle, QString::fromLatin1(call) + QStringLiteral(" failed"));
+        throw diagnostics(handleType, handle,
+                          QString::fromLatin1(call) + QStringLiteral(" failed"));
 }
 
 // A value of the connection string ("KEY=value;..."), braces removed.
@@ -79,14 +78,13 @@ QString getInfoText(SQLHDBC dbc, SQLUSMALLINT info)
     if (!succeeded(SQLGetInfoW(dbc, info, buffer, sizeof(buffer), &length)))
         return QString();
     return fromWide(buffer, std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)),
-                                                 qsizetype(std::size(buffer)) - 1));
+                                                qsizetype(std::size(buffer)) - 1));
 }
 } // namespace
 
 DbException::DbException(const QString &errorText, const QString &sqlState)
     : m_errorText(errorText), m_sqlState(sqlState), m_what(errorText.toUtf8())
-{
-}
+{}
 
 // ---- OdbcDatabase ---------------------------------------------------------------
 
@@ -125,12 +123,12 @@ void OdbcDatabase::open(const QString &connectString)
     }
     SQLWCHAR out[1024] = {};
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(wide(connectString)),
-                                           SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLength,
-                                           SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(wide(connectString)), SQL_NTS, out,
+                          SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) {
-        const DbException error = diagnostics(SQL_HANDLE_DBC, dbc,
-                                              QStringLiteral("The database could not be opened."));
+        const DbException error =
+            diagnostics(SQL_HANDLE_DBC, dbc, QStringLiteral("The database could not be opened."));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw error;
@@ -184,16 +182,16 @@ void OdbcDatabase::execute(const QString &sql)
 
 void OdbcDatabase::begin()
 {
-    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
-                             SQL_IS_UINTEGER),
+    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
           SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
 }
 
 void OdbcDatabase::commit()
 {
     check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT), SQL_HANDLE_DBC, m_dbc, "SQLEndTran");
-    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                             SQL_IS_UINTEGER),
+    check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
           SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
 }
 
@@ -282,8 +280,8 @@ void OdbcStatement::bindText(int index, const std::optional<QString> &value)
         return;
     // The column size is the buffer's: long texts go whole.
     check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                           p.text.size(), 0, p.text.data(), SQLLEN(p.text.size() * sizeof(char16_t)),
-                           &p.indicator),
+                           p.text.size(), 0, p.text.data(),
+                           SQLLEN(p.text.size() * sizeof(char16_t)), &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
     p.boundType = SQL_C_WCHAR;
 }
@@ -296,8 +294,8 @@ void OdbcStatement::bindLong(int index, const std::optional<int32_t> &value)
     if (p.boundType == SQL_C_SLONG)
         return;
     p.boundType = SQL_C_SLONG;
-    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                           0, &p.longValue, 0, &p.indicator),
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                           0, 0, &p.longValue, 0, &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
 }
 
@@ -309,8 +307,8 @@ void OdbcStatement::bindDouble(int index, const std::optional<double> &value)
     if (p.boundType == SQL_C_DOUBLE)
         return;
     p.boundType = SQL_C_DOUBLE;
-    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0,
-                           0, &p.doubleValue, 0, &p.indicator),
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE,
+                           0, 0, &p.doubleValue, 0, &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
 }
 
@@ -396,9 +394,10 @@ std::optional<QString> OdbcStatement::text(int column)
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         const qsizetype capacity = qsizetype(std::size(buffer)) - 1; // less the terminator
-        const qsizetype got = (indicator == SQL_NO_TOTAL || indicator / qsizetype(sizeof(SQLWCHAR)) > capacity)
-                                  ? capacity
-                                  : indicator / qsizetype(sizeof(SQLWCHAR));
+        const qsizetype got =
+            (indicator == SQL_NO_TOTAL || indicator / qsizetype(sizeof(SQLWCHAR)) > capacity)
+                ? capacity
+                : indicator / qsizetype(sizeof(SQLWCHAR));
         result += fromWide(buffer, got);
         if (rc == SQL_SUCCESS)
             break;
@@ -419,25 +418,39 @@ DbVariant OdbcStatement::field(int column)
     case SQL_INTEGER: {
         bool ok = false;
         field.number = field.text.trimmed().toInt(&ok);
-        field.type = ok ? (sqlType == SQL_SMALLINT ? DbVariant::Short : DbVariant::Long)
-                        : DbVariant::String;
+        field.type =
+            ok ? (sqlType == SQL_SMALLINT ? DbVariant::Short : DbVariant::Long) : DbVariant::String;
         break;
     }
-    case SQL_BIT: field.type = DbVariant::Bool; break;
-    case SQL_TINYINT: field.type = DbVariant::UChar; break;
-    case SQL_REAL: field.type = DbVariant::Single; break;
+    case SQL_BIT:
+        field.type = DbVariant::Bool;
+        break;
+    case SQL_TINYINT:
+        field.type = DbVariant::UChar;
+        break;
+    case SQL_REAL:
+        field.type = DbVariant::Single;
+        break;
     case SQL_FLOAT:
-    case SQL_DOUBLE: field.type = DbVariant::Double; break;
+    case SQL_DOUBLE:
+        field.type = DbVariant::Double;
+        break;
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
     case SQL_DATE:
     case SQL_TIME:
-    case SQL_TIMESTAMP: field.type = DbVariant::Date; break;
+    case SQL_TIMESTAMP:
+        field.type = DbVariant::Date;
+        break;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: field.type = DbVariant::Binary; break;
-    default: field.type = DbVariant::String; break; // decimals and big integers too
+    case SQL_LONGVARBINARY:
+        field.type = DbVariant::Binary;
+        break;
+    default:
+        field.type = DbVariant::String;
+        break; // decimals and big integers too
     }
     return field;
 }

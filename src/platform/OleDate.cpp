@@ -45,10 +45,7 @@ QString twoDigits(int v)
 
 } // namespace
 
-OleDate::OleDate(double days)
-    : m_days(days), m_status(inRange(days) ? Valid : Invalid)
-{
-}
+OleDate::OleDate(double days) : m_days(days), m_status(inRange(days) ? Valid : Invalid) {}
 
 OleDate::OleDate(int year, int month, int day, int hour, int minute, int second)
 {
@@ -81,11 +78,10 @@ OleDate OleDate::now()
     return fromDateTime(QDateTime::currentDateTime());
 }
 
-OleDate::Status OleDate::setDateTime(int year, int month, int day, int hour, int minute,
-                                     int second)
+OleDate::Status OleDate::setDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    if (year < 100 || year > 9999 || !QDate::isValid(year, month, day) || hour < 0
-        || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59) {
         m_days = 0.0;
         m_status = Invalid;
         return Invalid;
@@ -98,8 +94,7 @@ OleDate::Status OleDate::setDateTime(int year, int month, int day, int hour, int
     return Valid;
 }
 
-bool OleDate::breakDown(int *year, int *month, int *day, int *hour, int *minute,
-                        int *second) const
+bool OleDate::breakDown(int *year, int *month, int *day, int *hour, int *minute, int *second) const
 {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     const bool ok = isValid() && inRange(m_days);
@@ -230,23 +225,51 @@ QString OleDate::format(const QString &fmt) const
         }
         const QChar spec = fmt.at(++i);
         switch (spec.unicode()) {
-        case 'Y': out += QString::number(y); break;
-        case 'y': out += twoDigits(y % 100); break;
-        case 'm': out += twoDigits(mo); break;
-        case 'd': out += twoDigits(d); break;
-        case 'H': out += twoDigits(h); break;
-        case 'I': out += twoDigits(h % 12 == 0 ? 12 : h % 12); break;
-        case 'M': out += twoDigits(mi); break;
-        case 'S': out += twoDigits(s); break;
-        case 'p': out += QLatin1String(h < 12 ? "AM" : "PM"); break;
+        case 'Y':
+            out += QString::number(y);
+            break;
+        case 'y':
+            out += twoDigits(y % 100);
+            break;
+        case 'm':
+            out += twoDigits(mo);
+            break;
+        case 'd':
+            out += twoDigits(d);
+            break;
+        case 'H':
+            out += twoDigits(h);
+            break;
+        case 'I':
+            out += twoDigits(h % 12 == 0 ? 12 : h % 12);
+            break;
+        case 'M':
+            out += twoDigits(mi);
+            break;
+        case 'S':
+            out += twoDigits(s);
+            break;
+        case 'p':
+            out += QLatin1String(h < 12 ? "AM" : "PM");
+            break;
         case 'j':
             out += QString::number(date.dayOfYear()).rightJustified(3, QLatin1Char('0'));
             break;
-        case 'a': out += c.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
-        case 'A': out += c.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-        case 'b': out += c.monthName(mo, QLocale::ShortFormat); break;
-        case 'B': out += c.monthName(mo, QLocale::LongFormat); break;
-        case '%': out += QLatin1Char('%'); break;
+        case 'a':
+            out += c.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            break;
+        case 'A':
+            out += c.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            break;
+        case 'b':
+            out += c.monthName(mo, QLocale::ShortFormat);
+            break;
+        case 'B':
+            out += c.monthName(mo, QLocale::LongFormat);
+            break;
+        case '%':
+            out += QLatin1Char('%');
+            break;
         default:
             out += QLatin1Char('%');
             out += spec;

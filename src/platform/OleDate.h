@@ -20,7 +20,11 @@ class OleDate
 public:
     // The framework's values; a status read from a file that is none of these
     // is kept as read (and counts as not valid).
-    enum Status : uint32_t { Valid = 0, Invalid = 1, Null = 2 };
+    enum Status : uint32_t {
+        Valid = 0,
+        Invalid = 1,
+        Null = 2
+    };
 
     // 1 January 100 (its times run to -657434.99...) and 31 December 9999.
     static constexpr double MinDays = -657434.99999999;

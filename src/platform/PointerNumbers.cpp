@@ -23,13 +23,15 @@ namespace {
 // The largest table given up on this thread, kept for the next one: a store
 // of a large project is repeated with every save, and a table of fresh memory
 // costs a page fault every few slots before it holds anything.
-template <class Slot> std::vector<Slot> &spareSlots()
+template <class Slot>
+std::vector<Slot> &spareSlots()
 {
     thread_local std::vector<Slot> spare;
     return spare;
 }
 
-template <class Slot> void giveUp(std::vector<Slot> &slots)
+template <class Slot>
+void giveUp(std::vector<Slot> &slots)
 {
     std::vector<Slot> &spare = spareSlots<Slot>();
     if (slots.capacity() > spare.capacity()) {

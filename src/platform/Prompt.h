@@ -27,7 +27,15 @@ enum Style : unsigned {
     DefButtonMask = 0xF00,
     Help = 0x4000,
 };
-enum Answer : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+enum Answer : int {
+    IdOk = 1,
+    IdCancel = 2,
+    IdAbort = 3,
+    IdRetry = 4,
+    IdIgnore = 5,
+    IdYes = 6,
+    IdNo = 7
+};
 
 // The answer a box gives when nobody is there to click: its default button.
 int defaultAnswer(unsigned style);

@@ -8,8 +8,7 @@
 
 RecentFileList::RecentFileList(int maxSize, const QString &section, const QString &entryPrefix)
     : m_maxSize(qMax(1, maxSize)), m_section(section), m_entryPrefix(entryPrefix)
-{
-}
+{}
 
 void RecentFileList::add(const QString &path)
 {
@@ -39,8 +38,8 @@ QString RecentFileList::menuText(int index) const
         return QString();
     QString path = m_files.at(index);
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const QString number = index < 9 ? QStringLiteral("&%1").arg(index + 1)
-                                     : QString::number(index + 1);
+    const QString number =
+        index < 9 ? QStringLiteral("&%1").arg(index + 1) : QString::number(index + 1);
     return number + QLatin1Char(' ') + path;
 }
 
@@ -48,7 +47,8 @@ void RecentFileList::readList()
 {
     m_files.clear();
     for (int i = 1; i <= m_maxSize; ++i) {
-        const QString path = Settings::GetProfileString(m_section, m_entryPrefix + QString::number(i));
+        const QString path =
+            Settings::GetProfileString(m_section, m_entryPrefix + QString::number(i));
         if (!path.isEmpty())
             m_files.append(path);
     }

@@ -83,7 +83,12 @@ bool parseId(const Token &token, int *id)
 
 bool ResourceTables::parse(const QString &text, const QString &source, QString *errorMessage)
 {
-    enum Block { None, Menu, Accelerators, ToolBar };
+    enum Block {
+        None,
+        Menu,
+        Accelerators,
+        ToolBar
+    };
     Block block = None;
     int blockId = 0;
     int blockLine = 0;
@@ -127,7 +132,8 @@ bool ResourceTables::parse(const QString &text, const QString &source, QString *
                 continue;
             }
             if (count != 2 || !parseId(tokens.at(1), &blockId))
-                return fail(QStringLiteral("expected: menu, accelerators or toolbar and a resource id"));
+                return fail(
+                    QStringLiteral("expected: menu, accelerators or toolbar and a resource id"));
             blockLine = lineNumber;
             if (keyword == QLatin1String("menu")) {
                 if (m_menus.contains(blockId) || menus.contains(blockId))
@@ -189,13 +195,15 @@ bool ResourceTables::parse(const QString &text, const QString &source, QString *
             } else if (keyword == QLatin1String("windows") && count == 1) {
                 item.kind = MenuItem::WindowList;
             } else {
-                return fail(QStringLiteral("unknown menu entry \"%1\"").arg(tokens.constFirst().text));
+                return fail(
+                    QStringLiteral("unknown menu entry \"%1\"").arg(tokens.constFirst().text));
             }
             popupStack.last().children.append(item);
         } else if (block == Accelerators) {
             if (count != 2 || tokens.at(0).quoted || !parseId(tokens.at(1), &id))
                 return fail(QStringLiteral("expected: <key> <command id>"));
-            const QKeySequence key = QKeySequence::fromString(tokens.at(0).text, QKeySequence::PortableText);
+            const QKeySequence key =
+                QKeySequence::fromString(tokens.at(0).text, QKeySequence::PortableText);
             if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
                 return fail(QStringLiteral("unknown key \"%1\"").arg(tokens.at(0).text));
             for (const Accelerator &known : std::as_const(accelerators)) {

@@ -36,7 +36,13 @@ class ResourceTables
 public:
     struct MenuItem
     {
-        enum Kind { Command, Separator, Popup, RecentFiles, WindowList };
+        enum Kind {
+            Command,
+            Separator,
+            Popup,
+            RecentFiles,
+            WindowList
+        };
         Kind kind = Command;
         int id = 0;
         QString caption;

@@ -129,7 +129,6 @@ bool SaveFile::commit(QString *errorMessage)
     return true;
 }
 
-
 void SaveFile::rollback()
 {
     m_file.reset(); // an uncommitted QSaveFile removes its temporary file

@@ -52,7 +52,6 @@ public:
     QString errorString() const { return m_error; }
     QString targetPath() const { return m_targetPath; }
 
-
 private:
     QString m_targetPath;
     QString m_error;

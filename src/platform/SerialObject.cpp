@@ -17,6 +17,4 @@ const RuntimeClass *SerialObject::staticClass()
     return &record;
 }
 
-void SerialObject::Serialize(Archive &)
-{
-}
+void SerialObject::Serialize(Archive &) {}

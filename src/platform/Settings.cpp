@@ -24,8 +24,8 @@ QString sectionKey(const QString &section)
 
 bool validName(const QString &section, const QString &entry)
 {
-    return !sectionKey(section).isEmpty() && !entry.isEmpty()
-           && !entry.contains(QLatin1Char('/')) && !entry.contains(QLatin1Char('\\'));
+    return !sectionKey(section).isEmpty() && !entry.isEmpty() && !entry.contains(QLatin1Char('/'))
+           && !entry.contains(QLatin1Char('\\'));
 }
 
 QString key(const QString &section, const QString &entry)

@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint16_t BoolTrue = 0xFFFF;
 
-template <class T> uint64_t bitsOf(T v)
+template <class T>
+uint64_t bitsOf(T v)
 {
     static_assert(sizeof(T) <= sizeof(uint64_t));
     uint64_t bits = 0;
@@ -24,8 +25,18 @@ template <class T> uint64_t bitsOf(T v)
 bool isKnownScalar(uint16_t type)
 {
     switch (type) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8:
-    case VT_CY: case VT_DATE: case VT_BSTR: case VT_ERROR: case VT_BOOL: case VT_UI1:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UI1:
         return true;
     default:
         return false;
@@ -171,14 +182,28 @@ bool Variant::toDate(double *days) const
 {
     double v = 0.0;
     switch (m_type) {
-    case VT_I2: v = shortValue(); break;
-    case VT_I4: v = longValue(); break;
-    case VT_R4: v = floatValue(); break;
+    case VT_I2:
+        v = shortValue();
+        break;
+    case VT_I4:
+        v = longValue();
+        break;
+    case VT_R4:
+        v = floatValue();
+        break;
     case VT_R8:
-    case VT_DATE: v = doubleValue(); break;
-    case VT_CY: v = double(currencyValue()) / 10000.0; break;
-    case VT_BOOL: v = boolValue() ? -1.0 : 0.0; break;
-    case VT_UI1: v = byteValue(); break;
+    case VT_DATE:
+        v = doubleValue();
+        break;
+    case VT_CY:
+        v = double(currencyValue()) / 10000.0;
+        break;
+    case VT_BOOL:
+        v = boolValue() ? -1.0 : 0.0;
+        break;
+    case VT_UI1:
+        v = byteValue();
+        break;
     case VT_BSTR: {
         const OleDate date = OleDate::fromLocaleText(m_text);
         if (!date.isValid())
@@ -204,17 +229,26 @@ bool operator==(const Variant &a, const Variant &b)
     case VT_EMPTY:
     case VT_NULL:
         return true;
-    case VT_I2: return a.shortValue() == b.shortValue();
+    case VT_I2:
+        return a.shortValue() == b.shortValue();
     case VT_I4:
-    case VT_ERROR: return a.longValue() == b.longValue();
-    case VT_R4: return a.floatValue() == b.floatValue();
+    case VT_ERROR:
+        return a.longValue() == b.longValue();
+    case VT_R4:
+        return a.floatValue() == b.floatValue();
     case VT_R8:
-    case VT_DATE: return a.doubleValue() == b.doubleValue();
-    case VT_CY: return a.currencyValue() == b.currencyValue();
-    case VT_BOOL: return a.boolValue() == b.boolValue();
-    case VT_UI1: return a.byteValue() == b.byteValue();
-    case VT_BSTR: return a.m_text == b.m_text; // QString() == QString("")
-    case VT_ARRAY | VT_I4: return a.m_array == b.m_array;
+    case VT_DATE:
+        return a.doubleValue() == b.doubleValue();
+    case VT_CY:
+        return a.currencyValue() == b.currencyValue();
+    case VT_BOOL:
+        return a.boolValue() == b.boolValue();
+    case VT_UI1:
+        return a.byteValue() == b.byteValue();
+    case VT_BSTR:
+        return a.m_text == b.m_text; // QString() == QString("")
+    case VT_ARRAY | VT_I4:
+        return a.m_array == b.m_array;
     default:
         return true; // bare codes carry nothing
     }
@@ -233,15 +267,29 @@ Archive &operator<<(Archive &ar, const Variant &value)
     if (type & (VT_ARRAY | VT_BYREF))
         return ar;
     switch (type) {
-    case VT_I2: ar << value.shortValue(); break;
-    case VT_BOOL: ar << uint16_t(value.boolValue() ? BoolTrue : 0); break;
+    case VT_I2:
+        ar << value.shortValue();
+        break;
+    case VT_BOOL:
+        ar << uint16_t(value.boolValue() ? BoolTrue : 0);
+        break;
     case VT_I4:
-    case VT_ERROR: ar << value.longValue(); break;
-    case VT_R4: ar << value.floatValue(); break;
+    case VT_ERROR:
+        ar << value.longValue();
+        break;
+    case VT_R4:
+        ar << value.floatValue();
+        break;
     case VT_R8:
-    case VT_DATE: ar << value.doubleValue(); break;
-    case VT_CY: ar << value.currencyValue(); break;
-    case VT_UI1: ar << value.byteValue(); break;
+    case VT_DATE:
+        ar << value.doubleValue();
+        break;
+    case VT_CY:
+        ar << value.currencyValue();
+        break;
+    case VT_UI1:
+        ar << value.byteValue();
+        break;
     case VT_BSTR: {
         const QString &text = value.stringValue();
         QByteArray bytes(text.size() * 2, Qt::Uninitialized);

@@ -14,8 +14,7 @@
 
 AppAutomation::AppAutomation(ZunAutomation &automation)
     : BusObject(&automation.bus()), m_automation(automation)
-{
-}
+{}
 
 bool AppAutomation::Test()
 {
@@ -95,7 +94,12 @@ void AppAutomation::Quit()
     // The caller has its answer before the program goes.
     QPointer<CZunApp> app = &m_automation.app();
     QMetaObject::invokeMethod(
-        app, [app] { if (app) app->Quit(); }, Qt::QueuedConnection);
+        app,
+        [app] {
+            if (app)
+                app->Quit();
+        },
+        Qt::QueuedConnection);
 }
 
 QDBusObjectPath AppAutomation::NewProject(const QString &folder, const QString &name)

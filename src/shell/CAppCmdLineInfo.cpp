@@ -8,7 +8,7 @@ static bool isDbSwitch(const QString &name, const char *which)
 bool CAppCmdLineInfo::IsKnownSwitch(const QString &name) const
 {
     return isDbSwitch(name, "dbm") || isDbSwitch(name, "dbs")
-        || name.startsWith(QLatin1String("db=")) || CommandLineInfo::IsKnownSwitch(name);
+           || name.startsWith(QLatin1String("db=")) || CommandLineInfo::IsKnownSwitch(name);
 }
 
 void CAppCmdLineInfo::ParseParam(const QString &param, bool isSwitch, bool isLast)

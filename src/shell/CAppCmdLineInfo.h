@@ -11,7 +11,7 @@ public:
     void ParseParam(const QString &param, bool isSwitch, bool isLast) override;
     bool IsKnownSwitch(const QString &name) const override;
 
-    QString m_dbConnect;  // the text after "db="
+    QString m_dbConnect;   // the text after "db="
     bool m_dbFlag = false; // "db=" was given
     int m_dbMode = 1;      // "dbm" 0, "dbs" 1
 };

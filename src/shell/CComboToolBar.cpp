@@ -3,8 +3,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 
-CComboToolBar::CComboToolBar(const QString &title, QWidget *parent)
-    : QToolBar(title, parent)
+CComboToolBar::CComboToolBar(const QString &title, QWidget *parent) : QToolBar(title, parent)
 {
     m_style = addCombo(CmdStyle, 80, true);
     m_fontName = addCombo(CmdFontName, 150, true);

@@ -12,7 +12,11 @@ class CComboToolBar : public QToolBar
     Q_OBJECT
 
 public:
-    enum : int { CmdStyle = 33273, CmdFontName = 33270, CmdFontSize = 33271 };
+    enum : int {
+        CmdStyle = 33273,
+        CmdFontName = 33270,
+        CmdFontSize = 33271
+    };
 
     explicit CComboToolBar(const QString &title, QWidget *parent = nullptr);
 

@@ -12,8 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-CDlgAbout::CDlgAbout(QWidget *parent)
-    : CDlgGen(IdTemplate, parent)
+CDlgAbout::CDlgAbout(QWidget *parent) : CDlgGen(IdTemplate, parent)
 {
     setWindowTitle(QStringLiteral("Info"));
     auto *layout = new QVBoxLayout(this);

@@ -11,7 +11,10 @@ class CDlgAbout : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IdTemplate = 100, IdVersion = 1107 };
+    enum : int {
+        IdTemplate = 100,
+        IdVersion = 1107
+    };
 
     explicit CDlgAbout(QWidget *parent = nullptr);
 

@@ -20,10 +20,7 @@ QCheckBox *makeCheck(const QString &text, int id, QWidget *parent)
 
 CDlgAnalyzeObj::CDlgAnalyzeObj(AnalysisContext &ctx, bool hasListView, bool internalUse,
                                QWidget *parent)
-    : CDlgGen(IDD, parent),
-      m_ctx(ctx),
-      m_hasListView(hasListView),
-      m_internalUse(internalUse)
+    : CDlgGen(IDD, parent), m_ctx(ctx), m_hasListView(hasListView), m_internalUse(internalUse)
 {
     setWindowTitle(QStringLiteral("Analyze Objects (structure and contents)"));
     auto *group = new QGroupBox(QStringLiteral("Analyze what?"), this);
@@ -43,9 +40,9 @@ CDlgAnalyzeObj::CDlgAnalyzeObj(AnalysisContext &ctx, bool hasListView, bool inte
         groupLayout->addWidget(radio);
         m_scopes[size_t(i)] = radio;
     }
-    m_activityRule = makeCheck(
-        QStringLiteral("Activity without Responsible Prosition or Org.Unit is error"),
-        IdActivityRule, this);
+    m_activityRule =
+        makeCheck(QStringLiteral("Activity without Responsible Prosition or Org.Unit is error"),
+                  IdActivityRule, this);
     m_simulation =
         makeCheck(QStringLiteral("Also analyze Simulation-data of objects"), IdSimulation, this);
     m_flowRule = makeCheck(QStringLiteral("Flows without begin or end refer to higher level"),

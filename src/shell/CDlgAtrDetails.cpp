@@ -88,8 +88,8 @@ CDlgAtrDetails::CDlgAtrDetails(CAtrType *atr, CDlgObjAtr *owner, QWidget *parent
       m_owner(owner),
       m_dataType(choiceCombo(IdDataType, std::begin(DataTypes), std::end(DataTypes),
                              atr->m_dataType, this)),
-      m_lovType(choiceCombo(IdLovType, std::begin(LovTypes), std::end(LovTypes),
-                            atr->m_lovType, this)),
+      m_lovType(
+          choiceCombo(IdLovType, std::begin(LovTypes), std::end(LovTypes), atr->m_lovType, this)),
       m_show(new QCheckBox(QStringLiteral("Show in lists to user?"), this)),
       m_values(new QListWidget(this))
 {
@@ -156,10 +156,17 @@ void CDlgAtrDetails::LoadData()
     for (const CAtrTypeVal *value : m_atr->values()) {
         QString text;
         switch (m_atr->m_lovType) {
-        case CAtrType::LovNumbers: text = QString::number(value->m_numValInt); break;
-        case CAtrType::LovValueTexts: text = value->valueText(); break;
-        case CAtrType::LovDescriptions: text = value->descText(); break;
-        default: continue;
+        case CAtrType::LovNumbers:
+            text = QString::number(value->m_numValInt);
+            break;
+        case CAtrType::LovValueTexts:
+            text = value->valueText();
+            break;
+        case CAtrType::LovDescriptions:
+            text = value->descText();
+            break;
+        default:
+            continue;
         }
         m_values->addItem(text);
     }
@@ -180,8 +187,8 @@ bool CDlgAtrDetails::SaveData()
         // dialog open on its field.
         for (int id : {int(IdName), int(IdShortName)}) {
             if (field(id)->text().isEmpty()) {
-                ShowFieldMsg(this, id, id == IdName ? QStringLiteral("Name")
-                                                    : QStringLiteral("Short Name"));
+                ShowFieldMsg(this, id,
+                             id == IdName ? QStringLiteral("Name") : QStringLiteral("Short Name"));
                 return refuse(field(id));
             }
         }

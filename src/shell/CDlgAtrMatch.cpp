@@ -30,10 +30,7 @@ int selectedRow(const QListWidget *list)
 
 CDlgAtrMatch::CDlgAtrMatch(CObjType *type, AtrTranslationList &records,
                            std::vector<AtrCreation> &toCreate, QWidget *parent)
-    : CDlgGen(IDD, parent),
-      m_type(type),
-      m_session(type, records),
-      m_toCreate(toCreate)
+    : CDlgGen(IDD, parent), m_type(type), m_session(type, records), m_toCreate(toCreate)
 {
     const QString typeName = type ? type->m_name : QString();
     setWindowTitle(QStringLiteral("Match Attributes of ") + typeName);
@@ -76,8 +73,10 @@ CDlgAtrMatch::CDlgAtrMatch(CObjType *type, AtrTranslationList &records,
     connect(m_create, &QPushButton::clicked, this, &CDlgAtrMatch::OnCreateNew);
     connect(m_clear, &QPushButton::clicked, this, &CDlgAtrMatch::OnClearSelection);
     connect(m_reset, &QPushButton::clicked, this, &CDlgAtrMatch::OnReset);
-    connect(m_currentList, &QListWidget::itemSelectionChanged, this, &CDlgAtrMatch::selectionChanged);
-    connect(m_projectList, &QListWidget::itemSelectionChanged, this, &CDlgAtrMatch::selectionChanged);
+    connect(m_currentList, &QListWidget::itemSelectionChanged, this,
+            &CDlgAtrMatch::selectionChanged);
+    connect(m_projectList, &QListWidget::itemSelectionChanged, this,
+            &CDlgAtrMatch::selectionChanged);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(warning);
@@ -180,7 +179,7 @@ void CDlgAtrMatch::OnOK()
     if (m_session.hasUnmatched()
         && Prompt::current().messageBox(QStringLiteral("Projectdata will be lost! Continue?"),
                                         MsgBox::YesNo | MsgBox::IconQuestion, 0)
-            != MsgBox::IdYes)
+               != MsgBox::IdYes)
         return;
     m_session.accept(m_toCreate);
     accept();

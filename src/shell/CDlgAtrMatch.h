@@ -55,8 +55,8 @@ private:
     CObjType *m_type;
     AtrMatchSession m_session;
     std::vector<AtrCreation> &m_toCreate;
-    QListWidget *m_currentList;   // owned: child
-    QListWidget *m_projectList;   // owned: child
+    QListWidget *m_currentList; // owned: child
+    QListWidget *m_projectList; // owned: child
     QPushButton *m_match;
     QPushButton *m_create;
     QPushButton *m_clear;

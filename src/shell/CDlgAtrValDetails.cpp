@@ -34,11 +34,12 @@ CDlgAtrValDetails::CDlgAtrValDetails(CAtrTypeVal *value, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Internal Value"),
                  shownField(QString::number(value->m_numValInt), IdInternal, this));
-    form->addRow(QStringLiteral("External Value"),
-                 shownField(value->m_strIdValInt ? value->valueText() : QString(), IdExternal, this));
-    form->addRow(QStringLiteral("External Description"),
-                 shownField(value->m_strIdDescExt ? value->descText() : QString(), IdDescription,
-                            this));
+    form->addRow(
+        QStringLiteral("External Value"),
+        shownField(value->m_strIdValInt ? value->valueText() : QString(), IdExternal, this));
+    form->addRow(
+        QStringLiteral("External Description"),
+        shownField(value->m_strIdDescExt ? value->descText() : QString(), IdDescription, this));
     form->addRow(QString(), m_show);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     addHelpButton(buttons);

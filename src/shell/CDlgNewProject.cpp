@@ -13,9 +13,7 @@
 #include <QVBoxLayout>
 
 CDlgNewProject::CDlgNewProject(int *counter, const QString &projectsFolder, QWidget *parent)
-    : CDlgGen(IDD, parent),
-      m_counter(counter),
-      m_projectsFolder(projectsFolder)
+    : CDlgGen(IDD, parent), m_counter(counter), m_projectsFolder(projectsFolder)
 {
     setWindowTitle(QStringLiteral("New project"));
     setObjectName(QString::number(IDD));

@@ -19,7 +19,12 @@ class CDlgNewProject : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { IDD = 166, IdFolder = 1044, IdName = 1045, IdBrowse = 1046 };
+    enum : int {
+        IDD = 166,
+        IdFolder = 1044,
+        IdName = 1045,
+        IdBrowse = 1046
+    };
 
     // counter: the application's new-project counter (not owned; it must
     // outlive the dialog); projectsFolder: the folder proposed.

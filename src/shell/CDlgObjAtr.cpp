@@ -45,7 +45,8 @@ QString kindPrefix(const CObjType *type)
         return QStringLiteral("DIA - ");
     if (type->isKindOf(CDictRelType::staticClass()))
         return QStringLiteral("REL - ");
-    if (type->isKindOf(CDictObjType::staticClass()) && !type->isKindOf(CDictVwObjType::staticClass()))
+    if (type->isKindOf(CDictObjType::staticClass())
+        && !type->isKindOf(CDictVwObjType::staticClass()))
         return QStringLiteral("OBJ - ");
     return QString();
 }
@@ -53,7 +54,7 @@ QString kindPrefix(const CObjType *type)
 bool listsAtr(const CAtrType *atr)
 {
     return !(atr->m_bin & CAtrType::FlagTypeProperty) && atr->m_dataType != CAtrType::DtPointer
-        && !atr->m_rowHead.isEmpty();
+           && !atr->m_rowHead.isEmpty();
 }
 
 } // namespace

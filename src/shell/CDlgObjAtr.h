@@ -40,7 +40,11 @@ public:
         IdNote = 1260,
         NoteString = 8240,
     };
-    enum Mode : int { ModeNone = 0, ModeNew = 1, ModeDetails = 2 };
+    enum Mode : int {
+        ModeNone = 0,
+        ModeNew = 1,
+        ModeDetails = 2
+    };
 
     // openDocs: the projects whose objects follow the changes; saveOptions
     // saves the user's copy of the dictionary (and tells the user when that
@@ -98,15 +102,15 @@ private:
     bool m_bNoAddDelete = true;
     int m_nMode = ModeNone;
 
-    QComboBox *m_types;       // owned: child
-    QListWidget *m_list;      // owned: child
-    QLineEdit *m_code;        // owned: child
-    QLineEdit *m_shortCode;   // owned: child
-    QLineEdit *m_sourceName;  // owned: child
-    QLineEdit *m_targetName;  // owned: child
-    QPushButton *m_details;   // owned: child
+    QComboBox *m_types;        // owned: child
+    QListWidget *m_list;       // owned: child
+    QLineEdit *m_code;         // owned: child
+    QLineEdit *m_shortCode;    // owned: child
+    QLineEdit *m_sourceName;   // owned: child
+    QLineEdit *m_targetName;   // owned: child
+    QPushButton *m_details;    // owned: child
     QPushButton *m_sourceType; // owned: child
     QPushButton *m_targetType; // owned: child
-    QPushButton *m_new;       // owned: child
-    QPushButton *m_delete;    // owned: child
+    QPushButton *m_new;        // owned: child
+    QPushButton *m_delete;     // owned: child
 };

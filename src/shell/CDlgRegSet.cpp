@@ -54,8 +54,7 @@ QToolButton *makeBrowse(QWidget *parent, int id)
 } // namespace
 
 CDlgRegSet::CDlgRegSet(QWidget *parent)
-    : CDlgGen(IDD, parent),
-      m_modulePath(QCoreApplication::applicationFilePath())
+    : CDlgGen(IDD, parent), m_modulePath(QCoreApplication::applicationFilePath())
 {
     setWindowTitle(QStringLiteral("Kalvenorium Registry settings"));
     setObjectName(QString::number(IDD));
@@ -294,6 +293,15 @@ void CDlgRegSet::browse(QComboBox *combo, QString &field)
     loadControls();
 }
 
-void CDlgRegSet::OnBrowseDictFolder() { browse(m_dictCombo, m_dictFolder); }
-void CDlgRegSet::OnBrowseTemplFolder() { browse(m_templCombo, m_templFolder); }
-void CDlgRegSet::OnBrowseProjFolder() { browse(m_projCombo, m_projFolder); }
+void CDlgRegSet::OnBrowseDictFolder()
+{
+    browse(m_dictCombo, m_dictFolder);
+}
+void CDlgRegSet::OnBrowseTemplFolder()
+{
+    browse(m_templCombo, m_templFolder);
+}
+void CDlgRegSet::OnBrowseProjFolder()
+{
+    browse(m_projCombo, m_projFolder);
+}

@@ -12,7 +12,11 @@ class CDlgWelcome : public QDialog
     Q_OBJECT
 
 public:
-    enum : int { IdTemplate = 194, IdLabelPlace = 1208, IdValuePlace = 1209 };
+    enum : int {
+        IdTemplate = 194,
+        IdLabelPlace = 1208,
+        IdValuePlace = 1209
+    };
 
     // picturePath: the welcome picture to show.
     CDlgWelcome(const QString &picturePath, QWidget *parent = nullptr);

@@ -170,8 +170,8 @@ bool CMainFrame::createToolBars(QString *errorMessage)
         if (button.id == 0)
             m_textStylesBar->addSeparator();
         else if (!m_textStylesBar->comboFor(button.id)) {
-            QAction *action = menuBuilder().createCommandAction(button.id, tables->toolTip(button.id),
-                                                                m_textStylesBar);
+            QAction *action = menuBuilder().createCommandAction(
+                button.id, tables->toolTip(button.id), m_textStylesBar);
             if (!button.icon.isEmpty())
                 action->setIcon(MenuBuilder::icon(button.icon));
             m_textStylesBar->addAction(action);
@@ -205,8 +205,8 @@ void CMainFrame::registerCommands()
 
     onCommand(CmdInsertMode, [this] {
         m_insertMode = !m_insertMode;
-        m_panes.value(IdIndicatorInsert)->setText(m_insertMode ? QStringLiteral("INS")
-                                                               : QStringLiteral("OVR"));
+        m_panes.value(IdIndicatorInsert)
+            ->setText(m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
     });
     onUpdate(CmdInsertMode, [this](CmdUI &ui) {
         ui.enable(true);

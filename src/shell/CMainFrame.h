@@ -136,13 +136,13 @@ private:
     const ResourceTables *m_tables; // not owned
     QString m_statusText;
     bool m_insertMode = true;
-    QLabel *m_messagePane = nullptr;            // owned by the status bar
-    QHash<int, QLabel *> m_panes;               // owned by the status bar
-    QToolBar *m_standardBar = nullptr;          // owned: child
-    CComboToolBar *m_textStylesBar = nullptr;   // owned: child
-    QToolBar *m_drawStylesBar = nullptr;        // owned: child
-    COutputBarDock *m_outputDock = nullptr;     // owned: child
-    QHash<int, QTimer *> m_timers;              // owned: children
+    QLabel *m_messagePane = nullptr;          // owned by the status bar
+    QHash<int, QLabel *> m_panes;             // owned by the status bar
+    QToolBar *m_standardBar = nullptr;        // owned: child
+    CComboToolBar *m_textStylesBar = nullptr; // owned: child
+    QToolBar *m_drawStylesBar = nullptr;      // owned: child
+    COutputBarDock *m_outputDock = nullptr;   // owned: child
+    QHash<int, QTimer *> m_timers;            // owned: children
     QPointer<QWidget> m_welcome;
     QPointer<QWidget> m_properties;
     std::function<bool()> m_propertiesPinned;

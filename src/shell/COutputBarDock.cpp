@@ -13,10 +13,7 @@
 
 #include <memory>
 
-COutputBarDock::COutputBarDock(QWidget *parent)
-    : CSizingControlBar(parent), m_bar(this)
-{
-}
+COutputBarDock::COutputBarDock(QWidget *parent) : CSizingControlBar(parent), m_bar(this) {}
 
 COutputBarDock::~COutputBarDock()
 {
@@ -36,8 +33,7 @@ bool COutputBarDock::Create(QWidget *parent, int controlId)
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pane->setFrameShape(QFrame::StyledPanel);
     m_pane->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    pane->setLineCallback(
-        [this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
+    pane->setLineCallback([this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
     setWidget(m_pane);
     return true;
 }

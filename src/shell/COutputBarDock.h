@@ -18,7 +18,9 @@ class COutputBarDock : public CSizingControlBar, public OutputBarHost
     Q_OBJECT
 
 public:
-    enum { IdPane = 1129 };
+    enum {
+        IdPane = 1129
+    };
 
     explicit COutputBarDock(QWidget *parent = nullptr);
     ~COutputBarDock() override;

@@ -18,8 +18,7 @@ int atLeast(int value, int minimum)
 }
 } // namespace
 
-CSizingControlBar::CSizingControlBar(QWidget *parent)
-    : QDockWidget(parent)
+CSizingControlBar::CSizingControlBar(QWidget *parent) : QDockWidget(parent)
 {
     barList().append(this);
     connect(this, &QDockWidget::topLevelChanged, this, [this] { applyOrientationSize(); });
@@ -51,8 +50,9 @@ QSize CSizingControlBar::currentOrientationSize() const
     if (isFloating())
         return m_sizeFloat;
     auto *main = qobject_cast<QMainWindow *>(parentWidget());
-    const Qt::DockWidgetArea area = main ? main->dockWidgetArea(const_cast<CSizingControlBar *>(this))
-                                         : Qt::BottomDockWidgetArea;
+    const Qt::DockWidgetArea area =
+        main ? main->dockWidgetArea(const_cast<CSizingControlBar *>(this))
+             : Qt::BottomDockWidgetArea;
     return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? m_sizeVert
                                                                              : m_sizeHorz;
 }

@@ -12,7 +12,11 @@ class CSizingControlBar : public QDockWidget
     Q_OBJECT
 
 public:
-    enum { MinWidth = 33, MinHeight = 32, DefaultSize = 200 };
+    enum {
+        MinWidth = 33,
+        MinHeight = 32,
+        DefaultSize = 200
+    };
 
     explicit CSizingControlBar(QWidget *parent = nullptr);
     ~CSizingControlBar() override;

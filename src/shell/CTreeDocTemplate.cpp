@@ -4,8 +4,7 @@ CTreeDocTemplate::CTreeDocTemplate(DocumentFactory documentFactory, FrameFactory
                                    ViewFactory viewFactory)
     : DocTemplate(123, docString(), std::move(documentFactory), std::move(frameFactory),
                   std::move(viewFactory))
-{
-}
+{}
 
 QString CTreeDocTemplate::docString()
 {

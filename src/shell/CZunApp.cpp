@@ -89,9 +89,15 @@ CZunApp::~CZunApp()
         s_instance = nullptr;
 }
 
-CZunApp *CZunApp::instance() { return s_instance; }
+CZunApp *CZunApp::instance()
+{
+    return s_instance;
+}
 
-CMainFrame *CZunApp::mainFrame() const { return m_mainFrame.data(); }
+CMainFrame *CZunApp::mainFrame() const
+{
+    return m_mainFrame.data();
+}
 
 DocTemplate *CZunApp::docTemplate(int resourceId) const
 {
@@ -171,7 +177,8 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     // 11. The welcome window stays up until the main frame's timer 2 closes it.
     //     A start for a caller shows no window of its own.
     if (cmdInfo.m_bShowSplash) {
-        auto *welcome = new CDlgWelcome(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("welcome.bmp")));
+        auto *welcome = new CDlgWelcome(
+            JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("welcome.bmp")));
         m_welcome = welcome;
         welcome->show();
         welcome->repaint();
@@ -257,16 +264,19 @@ bool CZunApp::checkQtVersion()
     QString version;
     const QString library = loadedWidgetsLibrary();
     bool ok = !library.isEmpty()
-        && IsFileVersionAtLeast(library, MinQt[0], MinQt[1], MinQt[2], MinQt[3], &version);
+              && IsFileVersionAtLeast(library, MinQt[0], MinQt[1], MinQt[2], MinQt[3], &version);
     if (version.isEmpty()) // no versioned file name: ask the library itself
         ok = IsVersionTextAtLeast(QString::fromLatin1(qVersion()), MinQt[0], MinQt[1], MinQt[2],
                                   MinQt[3], &version);
     if (ok)
         return true;
     QString text = QStringLiteral("Kalvenorium needs the Qt libraries (v >= %1.%2.%3)!\n")
-                       .arg(MinQt[0]).arg(MinQt[1]).arg(MinQt[2]);
+                       .arg(MinQt[0])
+                       .arg(MinQt[1])
+                       .arg(MinQt[2]);
     if (version.isEmpty())
-        text += QStringLiteral("The library (") + library + QStringLiteral(") could not be found!\n");
+        text +=
+            QStringLiteral("The library (") + library + QStringLiteral(") could not be found!\n");
     else
         text += QStringLiteral("You are using version ") + version + QStringLiteral("\n");
     text += QStringLiteral("Install a newer Qt 6 from your distribution (package qt6-base).");
@@ -312,7 +322,8 @@ bool CZunApp::loadStringTable()
 {
     auto table = std::make_unique<StringTable>();
     QString error;
-    if (!table->load(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("strings.txt")), &error)) {
+    if (!table->load(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("strings.txt")),
+                     &error)) {
         Prompt::current().messageBox(QStringLiteral("The string table could not be read: ") + error,
                                      MsgBox::Ok | MsgBox::IconError, 0);
         return false;
@@ -369,7 +380,8 @@ bool CZunApp::createMainFrame()
 {
     m_tables = std::make_unique<ResourceTables>();
     QString error;
-    if (!m_tables->loadFolder(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("ui")), &error))
+    if (!m_tables->loadFolder(JoinPath(GetFolder(ProgramFolders::Bin), QStringLiteral("ui")),
+                              &error))
         qWarning("Kalvenorium: menu tables: %s", qPrintable(error));
     auto *frame = new CMainFrame(&m_docManager, m_tables.get(), *this);
     frame->setApplicationTarget(this);
@@ -420,7 +432,8 @@ void CZunApp::ResetClipboardState()
         return;
     const QStringList formats = data->formats();
     for (const QString &format : formats) {
-        if (format.contains(QLatin1String("ZUN ObjList")) || format.contains(QLatin1String("ZUN DragDrop"))) {
+        if (format.contains(QLatin1String("ZUN ObjList"))
+            || format.contains(QLatin1String("ZUN DragDrop"))) {
             clipboard->clear();
             break;
         }

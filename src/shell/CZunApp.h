@@ -77,7 +77,7 @@ public:
         IdDiffTemplate = 223,
         IdMainFrame = 117,
     };
-    static constexpr int DefaultPageWidth = 6120;  // 1/720 inch
+    static constexpr int DefaultPageWidth = 6120; // 1/720 inch
     static constexpr int DefaultPageHeight = 7920;
 
     CZunApp();
@@ -263,7 +263,7 @@ private:
     ProjectExchange m_exchange;
     SiteServices m_sites;
     AtrMatchDialogChooser m_atrMatchChooser;
-    Document *m_currentProject = nullptr;       // not owned
+    Document *m_currentProject = nullptr; // not owned
 
     bool m_browserUsable = true;
     QString m_dbConnect;

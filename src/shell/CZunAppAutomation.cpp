@@ -17,7 +17,8 @@ void CZunApp::startAutomation()
     auto automation = std::make_unique<ZunAutomation>(*this);
     QString error;
     if (automation->start(&error)) {
-        connect(&automation->bus(), &AutomationBus::lastCallerGone, this, &CZunApp::onLastCallerGone);
+        connect(&automation->bus(), &AutomationBus::lastCallerGone, this,
+                &CZunApp::onLastCallerGone);
         m_automation = std::move(automation);
         return;
     }
@@ -28,14 +29,16 @@ void CZunApp::startAutomation()
     }
     if (m_startedForCallers) {
         // Started for callers that cannot reach it: nobody would ever end it.
-        Prompt::current().messageBox(QStringLiteral("Kalvenorium registration FAILED! (try 1 more time)\n")
-                                         + error,
-                                     MsgBox::Ok | MsgBox::IconError, 0);
+        Prompt::current().messageBox(
+            QStringLiteral("Kalvenorium registration FAILED! (try 1 more time)\n") + error,
+            MsgBox::Ok | MsgBox::IconError, 0);
         return;
     }
     if (m_mainFrame)
         m_mainFrame->outputBar().AddLine(
-            QStringLiteral("Other programs cannot reach Kalvenorium over the session bus (%1).").arg(error), 2);
+            QStringLiteral("Other programs cannot reach Kalvenorium over the session bus (%1).")
+                .arg(error),
+            2);
 }
 
 void CZunApp::onLastCallerGone()

@@ -149,8 +149,8 @@ void CZunApp::OnInternMenu()
 void CZunApp::OnFileOpen()
 {
     QDir::setCurrent(projectsFolder());
-    const QString path = Prompt::current().openFileName(
-        QStringLiteral("Open"), projectsFolder(), QStringLiteral("Project files (*.prj)"));
+    const QString path = Prompt::current().openFileName(QStringLiteral("Open"), projectsFolder(),
+                                                        QStringLiteral("Project files (*.prj)"));
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -238,6 +238,7 @@ void CZunApp::OnAttributes()
                 openDocs.push_back(project);
         }
     }
-    CDlgObjAtr dialog(std::move(openDocs), [this] { return saveSettings(); }, m_mainFrame);
+    CDlgObjAtr dialog(
+        std::move(openDocs), [this] { return saveSettings(); }, m_mainFrame);
     dialog.DoModal();
 }

@@ -27,7 +27,8 @@ void CZunApp::registerNewProjectCommands()
 {
     onCommand(CommandId::FileNew, [this] { OnFileNew(); });
     onCommand(CmdExtractTemplates, [this] { ExtractShipped(false); });
-    onCommand(CmdExtractDemo, [this] { ExtractShipped(true); });}
+    onCommand(CmdExtractDemo, [this] { ExtractShipped(true); });
+}
 
 Document *CZunApp::OnFileNew()
 {
@@ -48,9 +49,9 @@ bool CZunApp::ExtractShipped(bool demo)
     CDlgExtract dialog(m_mainFrame);
     dialog.m_destination =
         demo ? JoinPath(homeFolder(), QStringLiteral("DemoComp")) : templateFolder();
-    dialog.m_source = JoinPath(GetFolder(ProgramFolders::Bin),
-                               demo ? QStringLiteral("DemoComp.Cab")
-                                    : QStringLiteral("Template.Cab"));
+    dialog.m_source =
+        JoinPath(GetFolder(ProgramFolders::Bin),
+                 demo ? QStringLiteral("DemoComp.Cab") : QStringLiteral("Template.Cab"));
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -55,10 +55,22 @@ QString CZunApp::GetFolder(int kind, int language) const
     return ProgramFolders::folder(kind, language);
 }
 
-QString CZunApp::homeFolder() const { return ProgramFolders::home(); }
-QString CZunApp::dictionaryFolder() const { return ProgramFolders::dictionary(); }
-QString CZunApp::templateFolder() const { return ProgramFolders::templates(); }
-QString CZunApp::projectsFolder() const { return ProgramFolders::projects(); }
+QString CZunApp::homeFolder() const
+{
+    return ProgramFolders::home();
+}
+QString CZunApp::dictionaryFolder() const
+{
+    return ProgramFolders::dictionary();
+}
+QString CZunApp::templateFolder() const
+{
+    return ProgramFolders::templates();
+}
+QString CZunApp::projectsFolder() const
+{
+    return ProgramFolders::projects();
+}
 
 void CZunApp::SetProjectsFolder(const QString &folder, const QString &projectFile)
 {
@@ -101,8 +113,7 @@ Document *CZunApp::currentProject() const
 {
     // A closed project leaves the pointer behind: it is followed only while
     // the template still holds that document.
-    if (!m_currentProject || !m_treeTemplate
-        || !m_treeTemplate->containsDocument(m_currentProject))
+    if (!m_currentProject || !m_treeTemplate || !m_treeTemplate->containsDocument(m_currentProject))
         return nullptr;
     return m_currentProject;
 }
@@ -261,7 +272,12 @@ bool CZunApp::StartFunction(int id)
         return false;
     QPointer<CMainFrame> frame = m_mainFrame;
     QMetaObject::invokeMethod(
-        frame, [frame, id] { if (frame) frame->executeCommand(id); }, Qt::QueuedConnection);
+        frame,
+        [frame, id] {
+            if (frame)
+                frame->executeCommand(id);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -307,9 +323,15 @@ Document *CZunApp::NewProject(const QString &folder, const QString &name)
     return CreateProjectFile(folder, name);
 }
 
-uint32_t CZunApp::GetMsgNr() const { return PendingMsgNumber(); }
+uint32_t CZunApp::GetMsgNr() const
+{
+    return PendingMsgNumber();
+}
 
-bool CZunApp::WasFuncAllowed() const { return m_funcAllowed; }
+bool CZunApp::WasFuncAllowed() const
+{
+    return m_funcAllowed;
+}
 
 QString CZunApp::GetLastError() const
 {

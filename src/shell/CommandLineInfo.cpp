@@ -21,11 +21,10 @@ void CommandLineInfo::ParseCommandLine(const QStringList &arguments)
 
 bool CommandLineInfo::IsKnownSwitch(const QString &name) const
 {
-    return name == QLatin1String("pt") || name == QLatin1String("p")
-        || name == QLatin1String("dde") || equalsNoCase(name, "Unregister")
-        || equalsNoCase(name, "Unregserver") || equalsNoCase(name, "Register")
-        || equalsNoCase(name, "Regserver") || equalsNoCase(name, "Embedding")
-        || equalsNoCase(name, "Automation");
+    return name == QLatin1String("pt") || name == QLatin1String("p") || name == QLatin1String("dde")
+           || equalsNoCase(name, "Unregister") || equalsNoCase(name, "Unregserver")
+           || equalsNoCase(name, "Register") || equalsNoCase(name, "Regserver")
+           || equalsNoCase(name, "Embedding") || equalsNoCase(name, "Automation");
 }
 
 void CommandLineInfo::ParseParam(const QString &param, bool isSwitch, bool isLast)

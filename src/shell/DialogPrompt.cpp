@@ -64,7 +64,7 @@ int DialogPrompt::messageBox(const QString &text, unsigned style, unsigned helpI
     const QList<ButtonSpec> buttons = buttonsOf(style);
     for (const ButtonSpec &spec : buttons)
         box.addButton(spec.button);
-    const int defaultIndex = (style & MsgBox::DefButtonMask) == MsgBox::DefButton3 ? 2
+    const int defaultIndex = (style & MsgBox::DefButtonMask) == MsgBox::DefButton3   ? 2
                              : (style & MsgBox::DefButtonMask) == MsgBox::DefButton2 ? 1
                                                                                      : 0;
     if (defaultIndex < buttons.size())

@@ -178,9 +178,9 @@ CDictVwObj *ProgramServices::chooseViewObj(CProjDoc *, CDictObj *owner,
     QStringList names;
     for (const CDictVwObj *diagram : candidates)
         names.append(diagram->GetName());
-    const int chosen = PlainDialogs::chooseItem(
-        parentWindow(), QStringLiteral("Open Diagram"),
-        QStringLiteral("Select a diagram of ") + owner->GetName(), names);
+    const int chosen =
+        PlainDialogs::chooseItem(parentWindow(), QStringLiteral("Open Diagram"),
+                                 QStringLiteral("Select a diagram of ") + owner->GetName(), names);
     return chosen < 0 ? nullptr : candidates[size_t(chosen)];
 }
 

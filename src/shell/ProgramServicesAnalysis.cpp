@@ -85,8 +85,9 @@ QMenu *ProgramServices::messageMenu(CProjDoc *doc, int message, QWidget *parent)
     const QList<MessageMenuEntry> entries = MessageMenuEntries(doc, message);
     for (QAction *action : menu->actions()) {
         const int id = CommandRouter::commandIdOf(action);
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [id](const MessageMenuEntry &e) { return e.command == id; });
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(),
+                         [id](const MessageMenuEntry &e) { return e.command == id; });
         if (entry == entries.end()) {
             menu->removeAction(action);
             delete action;

@@ -11,8 +11,7 @@
 
 ProjAutomation::ProjAutomation(ZunAutomation &automation, const QString &path)
     : BusObject(&automation.bus()), m_automation(automation), m_path(path)
-{
-}
+{}
 
 CProjDoc *ProjAutomation::project()
 {

@@ -23,10 +23,8 @@ QString SingleInstance::defaultServerName()
 }
 
 SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
-    : QObject(parent),
-      m_serverName(serverName)
-{
-}
+    : QObject(parent), m_serverName(serverName)
+{}
 
 SingleInstance::~SingleInstance() = default;
 

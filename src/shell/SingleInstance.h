@@ -20,7 +20,8 @@ public:
     // user (and every test process, with its own runtime folder) has its own.
     static QString defaultServerName();
 
-    explicit SingleInstance(const QString &serverName = defaultServerName(), QObject *parent = nullptr);
+    explicit SingleInstance(const QString &serverName = defaultServerName(),
+                            QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Hands the request to a running instance: true when one took it (this

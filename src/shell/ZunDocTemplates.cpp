@@ -20,7 +20,6 @@
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
 
-
 #include <ChildFrame.h>
 #include <Document.h>
 #include <View.h>
@@ -29,14 +28,14 @@ namespace {
 QString projectDocString(const char *windowTitle)
 {
     return QLatin1String(windowTitle)
-        + QStringLiteral("\nProject\nProject\nProject (*.prj)\n.prj\nZun.Document\nKalvenorium\n"
-                         "ZUN\nProject files");
+           + QStringLiteral("\nProject\nProject\nProject (*.prj)\n.prj\nZun.Document\nKalvenorium\n"
+                            "ZUN\nProject files");
 }
 
 } // namespace
 
-std::vector<std::unique_ptr<DocTemplate>>
-CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument)
+std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates(
+    const DocTemplate::DocumentFactory &projectDocument)
 {
     std::vector<std::unique_ptr<DocTemplate>> templates;
     // Tree view of the project (views subsystem). Its panes follow the objects

@@ -14,5 +14,5 @@
 // The frame and view classes belong to the subsystems that show projects;
 // until a subsystem provides its classes, its template makes plain, empty
 // frames and views.
-std::vector<std::unique_ptr<DocTemplate>>
-CreateZunDocTemplates(const DocTemplate::DocumentFactory &projectDocument);
+std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates(
+    const DocTemplate::DocumentFactory &projectDocument);

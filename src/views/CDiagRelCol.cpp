@@ -16,8 +16,7 @@ KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelCol, CDiagRel, 1)
 
 CDiagRelCol::CDiagRelCol() = default;
 
-CDiagRelCol::CDiagRelCol(CProjDoc *doc, CObjType *type, bool column, CMatObj *matrix,
-                         CDict *object)
+CDiagRelCol::CDiagRelCol(CProjDoc *doc, CObjType *type, bool column, CMatObj *matrix, CDict *object)
     : CDiagRel(doc, type)
 {
     m_isColumn = column ? 1 : 0;

@@ -19,7 +19,9 @@ class CDictCombo : public QComboBox
     Q_OBJECT
 
 public:
-    enum : unsigned { RequiredText = 532 };
+    enum : unsigned {
+        RequiredText = 532
+    };
 
     explicit CDictCombo(QWidget *parent = nullptr);
 

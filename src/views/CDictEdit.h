@@ -19,7 +19,9 @@ class CDictEdit : public QLineEdit
     Q_OBJECT
 
 public:
-    enum : unsigned { RequiredText = 532 };
+    enum : unsigned {
+        RequiredText = 532
+    };
 
     explicit CDictEdit(QWidget *parent = nullptr);
 
@@ -54,8 +56,8 @@ protected:
 
 private:
     const CAtrType *m_atr = nullptr;
-    CProjDoc *m_doc = nullptr;          // not owned
-    CObj *m_obj = nullptr;              // not owned
+    CProjDoc *m_doc = nullptr; // not owned
+    CObj *m_obj = nullptr;     // not owned
     AtrValidateFunc m_validate = nullptr;
     QObject *m_filter = nullptr; // owned: child
     bool m_required = false;

@@ -22,7 +22,11 @@ public:
     // field refuses it.
     virtual bool OnKillActive() { return true; }
     // Reloads (save false) or stores (save true) the page; false on refusal.
-    virtual bool UpdateData(bool save) { (void)save; return true; }
+    virtual bool UpdateData(bool save)
+    {
+        (void)save;
+        return true;
+    }
     // Input that was typed and not stored yet.
     virtual bool IsModified() const { return m_bModified; }
     // Gives every attribute field of the page the document and the object

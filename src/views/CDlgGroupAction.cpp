@@ -8,8 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CDlgGroupAction::CDlgGroupAction(bool hasSelection, QWidget *parent)
-    : CDlgGen(TemplateId, parent)
+CDlgGroupAction::CDlgGroupAction(bool hasSelection, QWidget *parent) : CDlgGen(TemplateId, parent)
 {
     setWindowTitle(QStringLiteral("Group actions"));
     auto *layout = new QVBoxLayout(this);

@@ -11,8 +11,16 @@ class CDlgGroupAction : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 1552, IdFirstScope = 1041, IdFirstAction = 1415 };
-    enum Scope : int { ScopeProject = 0, ScopeList = 1, ScopeSelected = 2 };
+    enum : int {
+        TemplateId = 1552,
+        IdFirstScope = 1041,
+        IdFirstAction = 1415
+    };
+    enum Scope : int {
+        ScopeProject = 0,
+        ScopeList = 1,
+        ScopeSelected = 2
+    };
 
     // hasSelection: "Selected objects" is offered.
     CDlgGroupAction(bool hasSelection, QWidget *parent = nullptr);

@@ -65,14 +65,19 @@ SortState &sortState()
 
 CObjType *asType(SerialObject *element)
 {
-    return element && element->isKindOf(CObjType::staticClass())
-               ? static_cast<CObjType *>(element)
-               : nullptr;
+    return element && element->isKindOf(CObjType::staticClass()) ? static_cast<CObjType *>(element)
+                                                                 : nullptr;
 }
 } // namespace
 
-int CListCtrlEx::sortColumn() { return sortState().column; }
-bool CListCtrlEx::sortAscending() { return sortState().ascending; }
+int CListCtrlEx::sortColumn()
+{
+    return sortState().column;
+}
+bool CListCtrlEx::sortAscending()
+{
+    return sortState().ascending;
+}
 
 CListCtrlEx::CListCtrlEx(QWidget *parent) : QTreeWidget(parent)
 {
@@ -255,9 +260,8 @@ QString CListCtrlEx::valueText(const Row &row) const
         int32_t id = 0;
         VarToLong(row.value, id);
         const CObj *obj = m_doc->FindObjInListById(id);
-        return obj ? QStringLiteral("%1 '%2'").arg(obj->type() ? obj->type()->GetTypeName(1)
-                                                               : QString(),
-                                                   obj->GetName())
+        return obj ? QStringLiteral("%1 '%2'").arg(
+                   obj->type() ? obj->type()->GetTypeName(1) : QString(), obj->GetName())
                    : QString();
     }
     return VarToString(row.value);
@@ -441,8 +445,8 @@ void CListCtrlEx::onValueCommitted(CObj *obj, const CAtrType *atr, const Variant
 {
     if (m_doc && m_doc->IsReadOnly())
         return;
-    auto row = std::find_if(m_rows.begin(), m_rows.end(),
-                            [atr](const Row &r) { return r.atr == atr; });
+    auto row =
+        std::find_if(m_rows.begin(), m_rows.end(), [atr](const Row &r) { return r.atr == atr; });
     if (row == m_rows.end() || row->value == newValue)
         return;
     Variant value = newValue;

@@ -26,8 +26,16 @@ class CListCtrlEx : public QTreeWidget
     Q_OBJECT
 
 public:
-    enum Column : int { ColProperty = 0, ColValue = 1, ColSeq = 2 };
-    enum : int { EditId = 1007, ComboId = 1008, DefaultKind = 20 };
+    enum Column : int {
+        ColProperty = 0,
+        ColValue = 1,
+        ColSeq = 2
+    };
+    enum : int {
+        EditId = 1007,
+        ComboId = 1008,
+        DefaultKind = 20
+    };
 
     struct Row
     {

@@ -46,7 +46,7 @@ void CListFrm::showEvent(QShowEvent *event)
     auto *mainWindow = area ? qobject_cast<MdiMainWindow *>(area->window()) : nullptr;
     if (!m_toolBar && mainWindow && m_layout) {
         m_toolBar = mainWindow->menuBuilder().buildToolBar(ToolBarId, QStringLiteral("List"),
-                                                          m_layout->parentWidget());
+                                                           m_layout->parentWidget());
         if (m_toolBar) {
             m_toolBar->setIconSize(QSize(16, 16));
             m_layout->insertWidget(0, m_toolBar);

@@ -15,7 +15,9 @@ class CListFrm : public ChildFrame
     Q_OBJECT
 
 public:
-    enum : int { ToolBarId = 147 };
+    enum : int {
+        ToolBarId = 147
+    };
 
     explicit CListFrm(QWidget *parent = nullptr);
 

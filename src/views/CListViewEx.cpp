@@ -22,8 +22,7 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         const int inset = index.column() == 0 ? 4 : 12;
         const int room = std::max(0, option->rect.width() - inset);
-        const QString elided =
-            option->fontMetrics.elidedText(option->text, Qt::ElideRight, room);
+        const QString elided = option->fontMetrics.elidedText(option->text, Qt::ElideRight, room);
         if (elided != option->text) {
             option->text = elided;
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -36,8 +35,7 @@ public:
 
 ListRowsModel::ListRowsModel(TextFn text, QObject *parent)
     : QAbstractTableModel(parent), m_text(std::move(text))
-{
-}
+{}
 
 void ListRowsModel::setColumns(std::vector<Column> columns)
 {
@@ -159,8 +157,8 @@ Qt::DropActions ListRowsModel::supportedDragActions() const
 CListViewEx::CListViewEx(QWidget *parent)
     : View(parent),
       m_list(new QTreeView(this)),
-      m_rows(new ListRowsModel([this](const CObj *obj, int column) { return itemText(obj, column); },
-                               this))
+      m_rows(new ListRowsModel(
+          [this](const CObj *obj, int column) { return itemText(obj, column); }, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -82,6 +82,6 @@ public:
     virtual QString itemText(const CObj *obj, int column) const = 0;
 
 private:
-    QTreeView *m_list; // owned: child widget
+    QTreeView *m_list;     // owned: child widget
     ListRowsModel *m_rows; // owned: child object
 };

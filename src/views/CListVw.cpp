@@ -149,14 +149,22 @@ QString CListVw::itemText(const CObj *obj, int column) const
     if (!obj)
         return QString();
     switch (column) {
-    case ColName: return obj->GetDisplayName(3);
-    case ColType: return obj->type() ? obj->type()->m_name : QString();
-    case ColIdNum: return QString::number(obj->GetAtrValueText(AtrId::Number).toInt());
-    case ColIdStr: return obj->GetAtrValueText(AtrId::Key);
-    case ColGroup: return obj->GetAtrValueText(AtrId::Group);
-    case ColModified: return dateText(obj->GetModifiedDate());
-    case ColCreated: return dateText(obj->GetCreatedDate());
-    default: return QString();
+    case ColName:
+        return obj->GetDisplayName(3);
+    case ColType:
+        return obj->type() ? obj->type()->m_name : QString();
+    case ColIdNum:
+        return QString::number(obj->GetAtrValueText(AtrId::Number).toInt());
+    case ColIdStr:
+        return obj->GetAtrValueText(AtrId::Key);
+    case ColGroup:
+        return obj->GetAtrValueText(AtrId::Group);
+    case ColModified:
+        return dateText(obj->GetModifiedDate());
+    case ColCreated:
+        return dateText(obj->GetCreatedDate());
+    default:
+        return QString();
     }
 }
 
@@ -256,15 +264,15 @@ void CListVw::SelectObject(CObj *item)
         obj = item->GetShownElement();
     if (auto *rel = dynamic_cast<CDictRel *>(obj)) {
         obj = rel->m_intermediate ? static_cast<CObj *>(rel->m_intermediate)
-                                  : rel->m_source ? static_cast<CObj *>(rel->m_source)
-                                                  : static_cast<CObj *>(rel->m_target);
+              : rel->m_source     ? static_cast<CObj *>(rel->m_source)
+                                  : static_cast<CObj *>(rel->m_target);
     }
     const int row = obj ? rowsModel()->rowOf(obj) : -1;
     if (row < 0)
         return;
     const QModelIndex index = rowsModel()->index(row, 0);
-    listWidget()->selectionModel()->select(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    listWidget()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
+                                                      | QItemSelectionModel::Rows);
     listWidget()->setCurrentIndex(index);
     listWidget()->scrollTo(index);
 }
@@ -293,11 +301,20 @@ void CListVw::SortRows()
         case ColName:
         case ColType:
         case ColIdStr:
-        case ColGroup: keys[i].text = itemText(obj, column).toCaseFolded(); break;
-        case ColIdNum: keys[i].number = obj->GetAtrValueText(AtrId::Number).toInt(); break;
-        case ColModified: keys[i].date = obj->GetModifiedDate(); break;
-        case ColCreated: keys[i].date = obj->GetCreatedDate(); break;
-        default: break;
+        case ColGroup:
+            keys[i].text = itemText(obj, column).toCaseFolded();
+            break;
+        case ColIdNum:
+            keys[i].number = obj->GetAtrValueText(AtrId::Number).toInt();
+            break;
+        case ColModified:
+            keys[i].date = obj->GetModifiedDate();
+            break;
+        case ColCreated:
+            keys[i].date = obj->GetCreatedDate();
+            break;
+        default:
+            break;
         }
     }
     const auto compare = [column, &keys](size_t a, size_t b) {
@@ -307,14 +324,17 @@ void CListVw::SortRows()
         case ColName:
         case ColType:
         case ColIdStr:
-        case ColGroup: return ka.text.compare(kb.text);
-        case ColIdNum: return ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
+        case ColGroup:
+            return ka.text.compare(kb.text);
+        case ColIdNum:
+            return ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
         case ColModified:
         case ColCreated:
             if (!ka.date.isValid() || !kb.date.isValid())
                 return 0;
             return ka.date < kb.date ? -1 : kb.date < ka.date ? 1 : 0;
-        default: return 0;
+        default:
+            return 0;
         }
     };
     std::vector<size_t> order(rows.size());

@@ -39,7 +39,15 @@ public:
         MenuObjects = 140,
         MenuMixed = 172,
     };
-    enum Column : int { ColName, ColType, ColIdNum, ColIdStr, ColGroup, ColModified, ColCreated };
+    enum Column : int {
+        ColName,
+        ColType,
+        ColIdNum,
+        ColIdStr,
+        ColGroup,
+        ColModified,
+        ColCreated
+    };
 
     explicit CListVw(QWidget *parent = nullptr);
     ~CListVw() override;

@@ -63,86 +63,94 @@ bool standsForRelations(const CObj *obj)
 void CListVw::registerCommands()
 {
     const auto selection = [this] { return CollectSelection(); };
-    onGuardedCommand(CmdOpenDiagram,
-                     [this, selection] {
-                         const std::vector<CObj *> rows = selection();
-                         if (rows.size() != 1)
-                             return false;
-                         const auto *dict = dynamic_cast<const CDictObj *>(rows.front());
-                         return rows.front()->isKindOf(CDictVwObj::staticClass())
-                                || (dict && !DiagramsOf(projDoc(), dict).empty());
-                     },
-                     [this, selection] { OpenViewObj(projDoc(), selection().front()); });
-    onGuardedCommand(CmdProperties, [] { return true; }, [this, selection] {
-        const std::vector<CObj *> rows = selection();
-        if (!rows.empty())
-            projDoc()->ShowProps(rows.back());
-    });
-    onGuardedCommand(CmdSyncSelection, [selection] { return !selection().empty(); },
-                     [this, selection] {
-                         CObj *obj = selection().back();
-                         auto *dict = dynamic_cast<CDictObj *>(obj);
-                         if (dict && standsForRelations(obj) && !dict->m_carried.empty())
-                             obj = dict->m_carried.front();
-                         projDoc()->UpdateAllViews(this, HintSelectObject, obj);
-                     });
+    onGuardedCommand(
+        CmdOpenDiagram,
+        [this, selection] {
+            const std::vector<CObj *> rows = selection();
+            if (rows.size() != 1)
+                return false;
+            const auto *dict = dynamic_cast<const CDictObj *>(rows.front());
+            return rows.front()->isKindOf(CDictVwObj::staticClass())
+                   || (dict && !DiagramsOf(projDoc(), dict).empty());
+        },
+        [this, selection] { OpenViewObj(projDoc(), selection().front()); });
+    onGuardedCommand(
+        CmdProperties, [] { return true; },
+        [this, selection] {
+            const std::vector<CObj *> rows = selection();
+            if (!rows.empty())
+                projDoc()->ShowProps(rows.back());
+        });
+    onGuardedCommand(
+        CmdSyncSelection, [selection] { return !selection().empty(); },
+        [this, selection] {
+            CObj *obj = selection().back();
+            auto *dict = dynamic_cast<CDictObj *>(obj);
+            if (dict && standsForRelations(obj) && !dict->m_carried.empty())
+                obj = dict->m_carried.front();
+            projDoc()->UpdateAllViews(this, HintSelectObject, obj);
+        });
     // With one activity or organisation unit selected, the wizard proposes
     // it as the new diagram's root.
-    onGuardedCommand(CmdNewDiagram, [this] { return !isReadOnly(); }, [this, selection] {
-        NewDiagramPresets presets;
-        CDictObj *obj = singleDictObj(selection());
-        if (obj && (obj->typeId() == ActivityType || obj->typeId() == OrgUnitType))
-            presets.root = obj;
-        projDoc()->NewDiagram(presets);
-    });
+    onGuardedCommand(
+        CmdNewDiagram, [this] { return !isReadOnly(); },
+        [this, selection] {
+            NewDiagramPresets presets;
+            CDictObj *obj = singleDictObj(selection());
+            if (obj && (obj->typeId() == ActivityType || obj->typeId() == OrgUnitType))
+                presets.root = obj;
+            projDoc()->NewDiagram(presets);
+        });
     const auto site = [selection]() -> CDictObj * {
         CDictObj *obj = singleDictObj(selection());
         return obj && obj->typeId() == TreeTypeIds::Site ? obj : nullptr;
     };
-    onGuardedCommand(CmdOpenSite, [site] { return site() && SiteService::installed(); },
-                     [this, site] {
-                         SiteService::installed()->OpenSiteView(projDoc(), site(), QString());
-                     });
-    onGuardedCommand(CmdRefresh, [] { return true; }, [this] { FillList(); });
-    onGuardedCommand(CmdNewSelection, [] { return true; },
-                     [this] { OnListFind(projDoc()); });
-    onGuardedCommand(CmdGroupAction, [this] { return !isReadOnly(); },
-                     [this] { onGroupAction(); });
-    onGuardedCommand(CommandId::EditClear,
-                     [this, selection] { return !isReadOnly() && !selection().empty(); },
-                     [this, selection] {
-                         projDoc()->DeleteWithDialog(selection(), CommandId::EditClear);
-                     });
-    onGuardedCommand(CommandId::EditCopy, [selection] { return !selection().empty(); },
-                     [this, selection] {
-                         projDoc()->DeleteWithDialog(selection(), CommandId::EditCopy,
-                                                     ProgramClipboard::objListFormat());
-                     });
-    onGuardedCommand(CommandId::EditCut,
-                     [this, selection] { return !isReadOnly() && !selection().empty(); },
-                     [this, selection] {
-                         projDoc()->DeleteWithDialog(selection(), CommandId::EditCut,
-                                                     ProgramClipboard::objListFormat());
-                     });
-    onGuardedCommand(CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
-                     [this] { PasteHeldObjects(projDoc()); });
-    onGuardedCommand(CommandId::EditSelectAll, [] { return true; }, [this] {
-        CProjDoc *doc = projDoc();
-        doc->SetSyncProps(false);
-        listWidget()->selectAll();
-        doc->SetSyncProps(true);
+    onGuardedCommand(
+        CmdOpenSite, [site] { return site() && SiteService::installed(); },
+        [this, site] { SiteService::installed()->OpenSiteView(projDoc(), site(), QString()); });
+    onGuardedCommand(
+        CmdRefresh, [] { return true; }, [this] { FillList(); });
+    onGuardedCommand(
+        CmdNewSelection, [] { return true; }, [this] { OnListFind(projDoc()); });
+    onGuardedCommand(
+        CmdGroupAction, [this] { return !isReadOnly(); }, [this] { onGroupAction(); });
+    onGuardedCommand(
+        CommandId::EditClear, [this, selection] { return !isReadOnly() && !selection().empty(); },
+        [this, selection] { projDoc()->DeleteWithDialog(selection(), CommandId::EditClear); });
+    onGuardedCommand(
+        CommandId::EditCopy, [selection] { return !selection().empty(); },
+        [this, selection] {
+            projDoc()->DeleteWithDialog(selection(), CommandId::EditCopy,
+                                        ProgramClipboard::objListFormat());
+        });
+    onGuardedCommand(
+        CommandId::EditCut, [this, selection] { return !isReadOnly() && !selection().empty(); },
+        [this, selection] {
+            projDoc()->DeleteWithDialog(selection(), CommandId::EditCut,
+                                        ProgramClipboard::objListFormat());
+        });
+    onGuardedCommand(
+        CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
+        [this] { PasteHeldObjects(projDoc()); });
+    onGuardedCommand(
+        CommandId::EditSelectAll, [] { return true; },
+        [this] {
+            CProjDoc *doc = projDoc();
+            doc->SetSyncProps(false);
+            listWidget()->selectAll();
+            doc->SetSyncProps(true);
+        });
+    onGuardedCommand(
+        CommandId::Help, [] { return true; },
+        [] { AppHelp::WinHelp(CListVw::TemplateId, AppHelp::Index); });
+    connect(listWidget()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        CObj *last = GetSelectedObj();
+        if (last == m_lastShown)
+            return;
+        m_lastShown = last;
+        if (last)
+            projDoc()->SyncProps(last);
     });
-    onGuardedCommand(CommandId::Help, [] { return true; },
-                     [] { AppHelp::WinHelp(CListVw::TemplateId, AppHelp::Index); });
-    connect(listWidget()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] {
-                CObj *last = GetSelectedObj();
-                if (last == m_lastShown)
-                    return;
-                m_lastShown = last;
-                if (last)
-                    projDoc()->SyncProps(last);
-            });
 }
 
 void CListVw::onGroupAction()
@@ -202,8 +210,8 @@ void CListVw::RunGroupAction(int scope, bool set)
                 break;
             }
             ++processed;
-            const CAtrType *flagAtr = standsForRelations(obj) ? nullptr
-                                                              : FindTypeAttrOfRole2(obj->type());
+            const CAtrType *flagAtr =
+                standsForRelations(obj) ? nullptr : FindTypeAttrOfRole2(obj->type());
             if (!flagAtr) {
                 ++skipped;
                 continue;
@@ -235,9 +243,7 @@ void CListVw::RunGroupAction(int scope, bool set)
         const QString skippedText =
             skipped ? QStringLiteral(", %1 skipped (relation-objects, like flows)").arg(skipped)
                     : QString();
-        bar->AddLine(QStringLiteral("Total: %1 objects updated%2!")
-                         .arg(processed)
-                         .arg(skippedText),
+        bar->AddLine(QStringLiteral("Total: %1 objects updated%2!").arg(processed).arg(skippedText),
                      0);
     }
     bar->AddLine(title + QStringLiteral(" is finished!"), 1);

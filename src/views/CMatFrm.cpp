@@ -4,8 +4,7 @@
 
 CMatFrm::CMatFrm(QWidget *parent)
     : CDictFrm(ToolBarId, QStringLiteral("Available matrix functions"), parent)
-{
-}
+{}
 
 CMatFrm::~CMatFrm() = default;
 

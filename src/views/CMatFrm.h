@@ -10,7 +10,9 @@ class CMatFrm : public CDictFrm
     Q_OBJECT
 
 public:
-    enum : int { ToolBarId = 148 };
+    enum : int {
+        ToolBarId = 148
+    };
 
     explicit CMatFrm(QWidget *parent = nullptr);
     ~CMatFrm() override;

@@ -24,16 +24,21 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CMatObj, CDictVwObj, 0)
 
 namespace {
-enum RefSlot { RowRef, ColRef, RelRef, SelRef, ShowRef };
-}
+enum RefSlot {
+    RowRef,
+    ColRef,
+    RelRef,
+    SelRef,
+    ShowRef
+};
+} // namespace
 
 CMatObj::CMatObj()
 {
     m_flags = 3;
 }
 
-CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name)
-    : CDictVwObj(doc, type, name)
+CMatObj::CMatObj(CProjDoc *doc, CObjType *type, const QString &name) : CDictVwObj(doc, type, name)
 {
     m_flags = 3;
     m_doc = doc;
@@ -140,9 +145,9 @@ void CMatObj::serializeRecord(Archive &ar, bool versioned)
            << m_ids[ColRef] << m_ids[RelRef] << m_ids[SelRef] << m_selValue << m_ids[ShowRef];
         return;
     }
-    ar >> m_unit >> m_zoom >> m_startFirstCol >> m_heightFirstRow >> m_rowHeight
-        >> m_widthFirstCol >> m_colWidth >> m_refText >> m_refByText >> m_ids[RowRef]
-        >> m_ids[ColRef] >> m_ids[RelRef] >> m_ids[SelRef] >> m_selValue >> m_ids[ShowRef];
+    ar >> m_unit >> m_zoom >> m_startFirstCol >> m_heightFirstRow >> m_rowHeight >> m_widthFirstCol
+        >> m_colWidth >> m_refText >> m_refByText >> m_ids[RowRef] >> m_ids[ColRef] >> m_ids[RelRef]
+        >> m_ids[SelRef] >> m_selValue >> m_ids[ShowRef];
     clampLengths();
     m_rowType = FindObjTypeById(m_ids[RowRef]);
     m_colType = FindObjTypeById(m_ids[ColRef]);
@@ -337,7 +342,9 @@ int CMatObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Var
             else
                 m_selValue = value;
             return;
-        case AtrId::ColType: case AtrId::RowType: case AtrId::MatRelType:
+        case AtrId::ColType:
+        case AtrId::RowType:
+        case AtrId::MatRelType:
             VarToLong(value, ref);
             if (id == AtrId::ColType)
                 setColType(FindObjTypeById(ref));
@@ -346,7 +353,8 @@ int CMatObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Var
             else
                 setRelType(FindObjTypeById(ref));
             return;
-        case AtrId::SelAttr: case AtrId::ShowAttr:
+        case AtrId::SelAttr:
+        case AtrId::ShowAttr:
             VarToLong(value, ref);
             m_ids[id == AtrId::SelAttr ? SelRef : ShowRef] = ref;
             resolveRefs();

@@ -139,24 +139,24 @@ public:
 
     int32_t m_colCount = 0;
     int32_t m_rowCount = 0;
-    int32_t m_startFirstCol = 0; // 1088
+    int32_t m_startFirstCol = 0;  // 1088
     int32_t m_heightFirstRow = 0; // 1089
-    int32_t m_rowHeight = 0;     // 1090
-    int32_t m_widthFirstCol = 0; // 1091
-    int32_t m_colWidth = 0;      // 1092
-    QString m_refText;           // 1093
-    QString m_refByText;         // 1094
-    Variant m_selValue;          // 1099
+    int32_t m_rowHeight = 0;      // 1090
+    int32_t m_widthFirstCol = 0;  // 1091
+    int32_t m_colWidth = 0;       // 1092
+    QString m_refText;            // 1093
+    QString m_refByText;          // 1094
+    Variant m_selValue;           // 1099
 
 private:
     void serializeRecord(Archive &ar, bool versioned);
     void resolveRefs();
     void clampLengths();
 
-    CObjType *m_rowType = nullptr; // 1096
-    CObjType *m_colType = nullptr; // 1095
-    CObjType *m_relType = nullptr; // 1097
-    CAtrType *m_selAtr = nullptr;  // 1098
-    CAtrType *m_showAtr = nullptr; // 1100
+    CObjType *m_rowType = nullptr;      // 1096
+    CObjType *m_colType = nullptr;      // 1095
+    CObjType *m_relType = nullptr;      // 1097
+    CAtrType *m_selAtr = nullptr;       // 1098
+    CAtrType *m_showAtr = nullptr;      // 1100
     int32_t m_ids[5] = {0, 0, 0, 0, 0}; // row, column, relation, selection, show: as read
 };

@@ -36,8 +36,7 @@ bool fits(const CObj *obj, const CObjType *type)
 
 bool isValueList(const CAtrType *atr)
 {
-    return atr->m_lovType == CAtrType::LovValueTexts
-           || atr->m_lovType == CAtrType::LovDescriptions;
+    return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
 }
 
 // A value-list attribute holds the number of a domain value; the wizard and
@@ -111,8 +110,8 @@ CDictRel *CMatObj::GetCellLines(QStringList &lines, const CDictObj *column, cons
     if (!column || !row)
         return nullptr;
     const auto consider = [&](CDictRel *rel, bool references) {
-        const CDict *holder = rel->m_intermediate ? static_cast<const CDict *>(rel->m_intermediate)
-                                                  : rel;
+        const CDict *holder =
+            rel->m_intermediate ? static_cast<const CDict *>(rel->m_intermediate) : rel;
         QString text;
         if (m_relType) {
             if (rel->type() != m_relType)

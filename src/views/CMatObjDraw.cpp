@@ -78,8 +78,8 @@ int CMatObj::HeaderAngle() const
     const int run = m_widthFirstCol - m_startFirstCol;
     if (run == 0)
         return 900;
-    return int(std::lround(std::atan(double(m_heightFirstRow) / double(run)) * 1800.0
-                           / std::numbers::pi));
+    return int(
+        std::lround(std::atan(double(m_heightFirstRow) / double(run)) * 1800.0 / std::numbers::pi));
 }
 
 std::array<DcFont, 4> CMatObj::Fonts() const
@@ -140,9 +140,9 @@ void CMatObj::Draw(DrawContext &dc, const Rect &clear, const ViewState *view) co
         const auto *rowObj = dynamic_cast<const CDictObj *>(rowList[size_t(i)]->GetShownElement());
         for (int j = 0; j < int(colList.size()); ++j) {
             const Rect cell = CellRect(i, j);
-            const bool current = view
-                                 && ((curCol == j && (curRow == i || curRow < 0))
-                                     || (curCol < 0 && curRow == i));
+            const bool current =
+                view
+                && ((curCol == j && (curRow == i || curRow < 0)) || (curCol < 0 && curRow == i));
             if (current) {
                 dc.selectPen(thickPen);
                 dc.selectBrush(DcBrush::null());
@@ -209,8 +209,8 @@ void CMatObj::Draw(DrawContext &dc, const Rect &clear, const ViewState *view) co
         dc.selectBrush(grey);
         dc.polygon(band);
     }
-    const int slantLength = int(std::hypot(double(m_heightFirstRow),
-                                           double(m_widthFirstCol - m_startFirstCol)));
+    const int slantLength =
+        int(std::hypot(double(m_heightFirstRow), double(m_widthFirstCol - m_startFirstCol)));
     // A point `along` units down the slant from `from`, moved `across` units
     // to the slant's upper side (negative: the lower side).
     const double angle = double(HeaderAngle()) * std::numbers::pi / 1800.0;

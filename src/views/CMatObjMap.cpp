@@ -41,7 +41,9 @@ void CMatObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &pic
     if (modelWidth == 0)
         return;
     const double scale = double(std::abs(picture.width())) / double(modelWidth);
-    const auto px = [&](int x) { return int(std::trunc(double(x - model.left) * scale + 0.5)) + 1; };
+    const auto px = [&](int x) {
+        return int(std::trunc(double(x - model.left) * scale + 0.5)) + 1;
+    };
     const auto py = [&](int y) { return int(std::trunc(0.5 - double(y - model.top) * scale)) + 1; };
     const QString linkTemplate = attrMode ? QString() : linkTemplateText();
     const Point anchor = m_extent.topLeft();

@@ -82,8 +82,8 @@ bool CMatObj::ValidateLength(const SerialObject *obj, int32_t atrId, const Varia
         }
         if (v > current(AtrId::FirstColWidth)) {
             if (message)
-                *message = QStringLiteral(
-                    "Value should be less than or equal to the value of field 'Width first Column'!");
+                *message = QStringLiteral("Value should be less than or equal to the value of "
+                                          "field 'Width first Column'!");
             return false;
         }
         return true;
@@ -92,8 +92,8 @@ bool CMatObj::ValidateLength(const SerialObject *obj, int32_t atrId, const Varia
             return false;
         if (v < current(AtrId::ColStart)) {
             if (message)
-                *message = QStringLiteral(
-                    "Value should exceed the value of field 'Start first Column'!");
+                *message =
+                    QStringLiteral("Value should exceed the value of field 'Start first Column'!");
             return false;
         }
         return true;

@@ -83,7 +83,8 @@ void CMatObj::InitFromWizard(const MatrixWizardChoices &choices)
         std::vector<const CObj *> taken;
         for (CObj *obj : sourceObjects(m_doc, source, diagram, choices.listObjects)) {
             auto *dict = dynamic_cast<CDictObj *>(obj);
-            if (!dict || dynamic_cast<CDictVwObj *>(obj) || !(column ? FitsColumn(dict) : FitsRow(dict)))
+            if (!dict || dynamic_cast<CDictVwObj *>(obj)
+                || !(column ? FitsColumn(dict) : FitsRow(dict)))
                 continue;
             if (std::find(taken.begin(), taken.end(), obj) != taken.end())
                 continue;

@@ -25,7 +25,10 @@ class CMatVw : public CDictVw
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 199, HelpContext = 199 };
+    enum : int {
+        TemplateId = 199,
+        HelpContext = 199
+    };
     enum Command : int {
         CmdAddRelation = 33033,
         CmdProperties = 33023,
@@ -138,11 +141,11 @@ private:
     bool m_dirty = false;
     int m_curCol = -1;
     int m_curRow = -1;
-    CDictObj *m_curRowObj = nullptr;    // not owned
-    CDiagRelCol *m_curRowSym = nullptr; // not owned
-    CDictObj *m_curColObj = nullptr;    // not owned
-    CDiagRelCol *m_curColSym = nullptr; // not owned
-    CDictRel *m_curRel = nullptr;       // not owned
-    std::optional<QPoint> m_dragFrom;   // where a header drag may start
+    CDictObj *m_curRowObj = nullptr;     // not owned
+    CDiagRelCol *m_curRowSym = nullptr;  // not owned
+    CDictObj *m_curColObj = nullptr;     // not owned
+    CDiagRelCol *m_curColSym = nullptr;  // not owned
+    CDictRel *m_curRel = nullptr;        // not owned
+    std::optional<QPoint> m_dragFrom;    // where a header drag may start
     const CProjDoc *m_dragDoc = nullptr; // not owned: its drag identity is held
 };

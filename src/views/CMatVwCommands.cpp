@@ -31,12 +31,14 @@
 
 namespace {
 constexpr int32_t CellSymbolType = 128;
-enum : uint32_t { MsgRelationAdded = 105, MsgOutOfMemory = 41 };
+enum : uint32_t {
+    MsgRelationAdded = 105,
+    MsgOutOfMemory = 41
+};
 
 bool fitsType(const CObj *obj, const CObjType *type)
 {
-    return obj && type && obj->type()
-           && (obj->type() == type || obj->type()->IncludesType(type));
+    return obj && type && obj->type() && (obj->type() == type || obj->type()->IncludesType(type));
 }
 
 } // namespace
@@ -60,8 +62,10 @@ void CMatVw::registerCommands()
     onCommand(CmdHelp, [] { AppHelp::WinHelp(HelpContext, AppHelp::Context); });
     onUpdate(CmdHelp, always);
 
-    onGuardedCommand(CmdAddColumn, [this] { return writable(); }, [this] { OnAddHeader(true); });
-    onGuardedCommand(CmdAddRow, [this] { return writable(); }, [this] { OnAddHeader(false); });
+    onGuardedCommand(
+        CmdAddColumn, [this] { return writable(); }, [this] { OnAddHeader(true); });
+    onGuardedCommand(
+        CmdAddRow, [this] { return writable(); }, [this] { OnAddHeader(false); });
     onGuardedCommand(
         CmdAddRelation, [this] { return writable() && m_curRowObj && m_curColObj; },
         [this] { OnAddRelation(); });
@@ -94,7 +98,10 @@ void CMatVw::registerCommands()
     // relation, or the one current row or column symbol.
     onGuardedCommand(
         CmdDelete,
-        [this] { return writable() && (m_curRel || ((m_curRowSym != nullptr) != (m_curColSym != nullptr))); },
+        [this] {
+            return writable()
+                   && (m_curRel || ((m_curRowSym != nullptr) != (m_curColSym != nullptr)));
+        },
         [this] { OnDelete(); });
     onCommand(CmdCopy, [this] {
         CProjDoc *doc = projDoc();
@@ -220,8 +227,9 @@ void CMatVw::OnSort(bool columns)
     // other kind stays as it is.
     int index = 0;
     for (CObj *obj : sorted) {
-        const auto it = std::find_if(symbols.begin(), symbols.end(),
-                                     [obj](const CDiagRelCol *s) { return s->GetShownElement() == obj; });
+        const auto it = std::find_if(symbols.begin(), symbols.end(), [obj](const CDiagRelCol *s) {
+            return s->GetShownElement() == obj;
+        });
         if (it == symbols.end())
             continue;
         if (const CAtrType *atr = ObjAtr(*it, AtrId::ZOrder))

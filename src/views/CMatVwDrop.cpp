@@ -38,8 +38,9 @@ bool countsAs(const CObj *obj, const CObjType *type)
 
 CDiagRelCol *symbolOf(const std::vector<CDiagRelCol *> &symbols, const CObj *obj)
 {
-    const auto it = std::find_if(symbols.begin(), symbols.end(),
-                                 [obj](const CDiagRelCol *s) { return s->GetShownElement() == obj; });
+    const auto it = std::find_if(symbols.begin(), symbols.end(), [obj](const CDiagRelCol *s) {
+        return s->GetShownElement() == obj;
+    });
     return it == symbols.end() ? nullptr : *it;
 }
 } // namespace

@@ -31,7 +31,9 @@
 #include <QRadioButton>
 
 namespace {
-enum : uint32_t { MsgNoRootSelected = 20 };
+enum : uint32_t {
+    MsgNoRootSelected = 20
+};
 
 // The type's default technique, or 1.
 int32_t typeDefaultTech(const CObjType *type)
@@ -97,18 +99,16 @@ CNewDiagWiz1::CNewDiagWiz1(CProjDoc *doc, QWidget *parent)
     layout->addWidget(m_techLabel, 7, 0);
     layout->addWidget(m_techCombo, 7, 1);
 
-    connect(m_typeCombo, &QComboBox::activated, this, [this](int index) {
-        setType(FindObjTypeById(m_typeCombo->itemData(index).toInt()));
-    });
+    connect(m_typeCombo, &QComboBox::activated, this,
+            [this](int index) { setType(FindObjTypeById(m_typeCombo->itemData(index).toInt())); });
     connect(m_rootGroup, &QButtonGroup::idClicked, this, [this](int id) {
         m_rootChoice = id;
         updateControls();
         proposeName();
     });
     connect(m_selectExisting, &QPushButton::clicked, this, [this] { onSelectExisting(); });
-    connect(m_techCombo, &QComboBox::activated, this, [this](int index) {
-        m_drawTech = m_techCombo->itemData(index).toInt();
-    });
+    connect(m_techCombo, &QComboBox::activated, this,
+            [this](int index) { m_drawTech = m_techCombo->itemData(index).toInt(); });
 }
 
 void CNewDiagWiz1::preset(CObjType *type, CDictObj *root, CDictVwObj *diagram, bool typeFixed,
@@ -165,8 +165,7 @@ void CNewDiagWiz1::fillTypes()
                               || type->isKindOf(CMatObjType::staticClass());
         if (!viewType || (m_typeFixed && type != m_type))
             continue;
-        m_typeCombo->addItem(type->m_namePl.isEmpty() ? type->m_name : type->m_namePl,
-                             type->m_id);
+        m_typeCombo->addItem(type->m_namePl.isEmpty() ? type->m_name : type->m_namePl, type->m_id);
     }
     if (!m_type && m_typeCombo->count() > 0)
         m_type = FindObjTypeById(m_typeCombo->itemData(0).toInt());
@@ -191,9 +190,10 @@ void CNewDiagWiz1::setType(CObjType *type)
     if (index >= 0)
         m_typeCombo->setCurrentIndex(index);
     // A root of another type no longer fits.
-    if (m_root && (isMatrixType()
-                   || (rootType() && m_root->type() != rootType()
-                       && !m_root->type()->IncludesType(rootType()))))
+    if (m_root
+        && (isMatrixType()
+            || (rootType() && m_root->type() != rootType()
+                && !m_root->type()->IncludesType(rootType()))))
         m_root = nullptr;
     const CObjType *root = rootType();
     m_rootLabel->setText(isMatrixType() || !root ? QString()

@@ -21,8 +21,15 @@ class CNewDiagWiz1 : public QWizardPage
     Q_OBJECT
 
 public:
-    enum : int { DialogId = 169, HelpContext = 169 };
-    enum RootChoice : int { NewRoot = 0, ExistingRoot = 1, NoRoot = 2 };
+    enum : int {
+        DialogId = 169,
+        HelpContext = 169
+    };
+    enum RootChoice : int {
+        NewRoot = 0,
+        ExistingRoot = 1,
+        NoRoot = 2
+    };
     // Wizard page ids: the generation kind's page is 1 + its kind, but for
     // kind 1 (page 2), kind 2 (page 4), kind 3 (page 3), kind 4 (page 5) and
     // kind 5 (page 6).
@@ -80,12 +87,12 @@ private:
     bool m_nameRequired = false;
     bool m_initialised = false;
 
-    QComboBox *m_typeCombo;     // 1029
-    QLineEdit *m_nameEdit;      // 1050
-    QButtonGroup *m_rootGroup;  // 1063-1065
+    QComboBox *m_typeCombo;        // 1029
+    QLineEdit *m_nameEdit;         // 1050
+    QButtonGroup *m_rootGroup;     // 1063-1065
     QPushButton *m_selectExisting; // 1067
-    QLabel *m_rootLabel;        // 1048
-    QLabel *m_selectedLabel;    // 1066
-    QLabel *m_techLabel;        // 1390
-    CDictCombo *m_techCombo;    // 1190
+    QLabel *m_rootLabel;           // 1048
+    QLabel *m_selectedLabel;       // 1066
+    QLabel *m_techLabel;           // 1390
+    CDictCombo *m_techCombo;       // 1190
 };

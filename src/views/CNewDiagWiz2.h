@@ -28,7 +28,7 @@ public:
 private:
     void updateControls();
 
-    QSpinBox *m_levels;                 // 1051
+    QSpinBox *m_levels;                       // 1051
     QCheckBox *m_includeManager = nullptr;    // 1084
     QCheckBox *m_addPositions = nullptr;      // 1081
     QCheckBox *m_lastLevelVertical = nullptr; // 1082

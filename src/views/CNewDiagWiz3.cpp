@@ -39,7 +39,12 @@ CNewDiagWiz3::CNewDiagWiz3(CProjDoc *doc, CNewDiagWiz1 *first, QWidget *parent)
 {
     setTitle(QStringLiteral("New Diagram Wizard: flow and input/output"));
     auto *layout = new QGridLayout(this);
-    struct Radio { int id; int value; const char *text; };
+    struct Radio
+    {
+        int id;
+        int value;
+        const char *text;
+    };
     const Radio radios[] = {
         {1052, Empty, "Empty diagram"},
         {1053, Flow, "Flow diagram: All child activities of activity1"},
@@ -120,11 +125,12 @@ void CNewDiagWiz3::updateControls()
     const bool withDiagram = m_content == FlowOfDiagram;
     m_diagramLabel->setVisible(withDiagram);
     m_select2->setVisible(withDiagram);
-    m_activityLabel->setText(QStringLiteral("Activity1: ")
-                             + (m_activity1 ? m_activity1->GetName() : QStringLiteral("No selection")));
-    m_diagramLabel->setText(QStringLiteral("Diagram1: ")
-                            + (m_diagram1 ? m_diagram1->GetDisplayName(1)
-                                          : QStringLiteral("No selection")));
+    m_activityLabel->setText(
+        QStringLiteral("Activity1: ")
+        + (m_activity1 ? m_activity1->GetName() : QStringLiteral("No selection")));
+    m_diagramLabel->setText(
+        QStringLiteral("Diagram1: ")
+        + (m_diagram1 ? m_diagram1->GetDisplayName(1) : QStringLiteral("No selection")));
     m_select1->setEnabled(!m_rootActivity || m_content == InputOutput);
     m_select2->setEnabled(!m_presetDiagram);
     Q_EMIT completeChanged();
@@ -151,7 +157,8 @@ void CNewDiagWiz3::onSelectDiagram()
     SelObjRequest request;
     request.mode = SelObjRequest::ExistingOnly;
     int status = SelObjRequest::ExistingOnly;
-    auto *chosen = dynamic_cast<CDictVwObj *>(PromptNewDictObj(m_doc, true, &status, type, &request));
+    auto *chosen =
+        dynamic_cast<CDictVwObj *>(PromptNewDictObj(m_doc, true, &status, type, &request));
     if (!chosen)
         return;
     m_diagram1 = chosen;

@@ -16,7 +16,12 @@ class CNewDiagWiz3 : public CNewDiagWizPage
     Q_OBJECT
 
 public:
-    enum Content : int { Empty = 0, Flow = 1, FlowOfDiagram = 2, InputOutput = 3 };
+    enum Content : int {
+        Empty = 0,
+        Flow = 1,
+        FlowOfDiagram = 2,
+        InputOutput = 3
+    };
 
     CNewDiagWiz3(CProjDoc *doc, CNewDiagWiz1 *first, QWidget *parent = nullptr);
 

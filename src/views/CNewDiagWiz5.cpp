@@ -10,7 +10,11 @@ CNewDiagWiz5::CNewDiagWiz5(CProjDoc *doc, CNewDiagWiz1 *first, QWidget *parent)
 {
     setTitle(QStringLiteral("New Diagram Wizard: communication"));
     auto *layout = new QVBoxLayout(this);
-    struct Radio { int id; const char *text; };
+    struct Radio
+    {
+        int id;
+        const char *text;
+    };
     const Radio radios[] = {{1052, "Empty diagram"},
                             {1060, "All communication of organisation unit 1"},
                             {1061, "All communication related to activitydiagram1"}};

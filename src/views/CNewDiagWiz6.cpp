@@ -91,9 +91,9 @@ CNewDiagWiz6::CNewDiagWiz6(CProjDoc *doc, CNewDiagWiz1 *first, std::vector<CObj 
 {
     setTitle(QStringLiteral("Specify parameters for the Matrix contents"));
     const std::pair<QWidget *, int> ids[] = {
-        {m_rowType, 1226},  {m_rowDiagram, 1227}, {m_colType, 1235}, {m_colDiagram, 1228},
-        {m_relType, 1236},  {m_selAtr, 1238},     {m_showAtr, 1241}, {m_selValue, 1000},
-        {m_refText, 1209},  {m_refByText, 1210},  {m_colNames, 1002}, {m_rowNames, 1001}};
+        {m_rowType, 1226}, {m_rowDiagram, 1227}, {m_colType, 1235},  {m_colDiagram, 1228},
+        {m_relType, 1236}, {m_selAtr, 1238},     {m_showAtr, 1241},  {m_selValue, 1000},
+        {m_refText, 1209}, {m_refByText, 1210},  {m_colNames, 1002}, {m_rowNames, 1001}};
     for (const auto &[widget, id] : ids)
         widget->setObjectName(QString::number(id));
     m_refText->setMaxLength(1);
@@ -304,8 +304,8 @@ void CNewDiagWiz6::fillAttributes()
             for (CAtrType *atr : owner->m_atrTypes) {
                 const bool flagged =
                     (atr->m_bin & (AtrFlag4 | AtrFlag8)) || atr->m_id == AtrId::Role;
-                const bool dataType = atr->m_dataType == CAtrType::DtString
-                                      || atr->m_dataType == CAtrType::DtNumber;
+                const bool dataType =
+                    atr->m_dataType == CAtrType::DtString || atr->m_dataType == CAtrType::DtNumber;
                 if (!(atr->m_bin & AtrFlagHidden) && flagged && dataType
                     && atr->m_id != AtrId::ShortDesc)
                     combo->addItem(atr->m_rowHead, itemOf(atr));
@@ -345,11 +345,13 @@ bool CNewDiagWiz6::checkPage()
         refuse(QStringLiteral("Select Horizontal Type!"));
         return false;
     }
-    if (m_rowSource->checkedId() == MatrixWizardChoices::DiagramObjects && !diagramOf(m_rowDiagram)) {
+    if (m_rowSource->checkedId() == MatrixWizardChoices::DiagramObjects
+        && !diagramOf(m_rowDiagram)) {
         refuse(QStringLiteral("Select Vertical Diagram!"));
         return false;
     }
-    if (m_colSource->checkedId() == MatrixWizardChoices::DiagramObjects && !diagramOf(m_colDiagram)) {
+    if (m_colSource->checkedId() == MatrixWizardChoices::DiagramObjects
+        && !diagramOf(m_colDiagram)) {
         refuse(QStringLiteral("Select Horizontal Diagram!"));
         return false;
     }

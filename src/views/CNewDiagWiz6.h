@@ -20,7 +20,9 @@ class CNewDiagWiz6 : public CNewDiagWizPage
     Q_OBJECT
 
 public:
-    enum : int { DialogId = 200 };
+    enum : int {
+        DialogId = 200
+    };
 
     // listObjects: the objects of the project's object list, in its order
     // (none: "Objects in ListView" is not offered).
@@ -66,16 +68,16 @@ private:
 
     QButtonGroup *m_rowSource;
     QButtonGroup *m_colSource;
-    QComboBox *m_rowType;     // 1226
-    QComboBox *m_rowDiagram;  // 1227
-    QComboBox *m_colType;     // 1235
-    QComboBox *m_colDiagram;  // 1228
-    QComboBox *m_relType;     // 1236
-    QComboBox *m_selAtr;      // 1238
-    QComboBox *m_showAtr;     // 1241
-    QLineEdit *m_selValue;    // 1000
-    QLineEdit *m_refText;     // 1209
-    QLineEdit *m_refByText;   // 1210
-    QCheckBox *m_colNames;    // 1002
-    QCheckBox *m_rowNames;    // 1001
+    QComboBox *m_rowType;    // 1226
+    QComboBox *m_rowDiagram; // 1227
+    QComboBox *m_colType;    // 1235
+    QComboBox *m_colDiagram; // 1228
+    QComboBox *m_relType;    // 1236
+    QComboBox *m_selAtr;     // 1238
+    QComboBox *m_showAtr;    // 1241
+    QLineEdit *m_selValue;   // 1000
+    QLineEdit *m_refText;    // 1209
+    QLineEdit *m_refByText;  // 1210
+    QCheckBox *m_colNames;   // 1002
+    QCheckBox *m_rowNames;   // 1001
 };

@@ -21,9 +21,9 @@ CPropDlg::CPropDlg(const CObjType *current, QWidget *parent)
     m_reset->setObjectName(QString::number(ResetDefaultId));
     m_reset->setEnabled(false);
     const int first = CPropPage::pageFor(current);
-    for (int caption : {CPropPage::Application, CPropPage::Project, CPropPage::Diagram,
-                        CPropPage::Objects, CPropPage::Relations, CPropPage::ObjectLayout,
-                        CPropPage::RelationLayout}) {
+    for (int caption :
+         {CPropPage::Application, CPropPage::Project, CPropPage::Diagram, CPropPage::Objects,
+          CPropPage::Relations, CPropPage::ObjectLayout, CPropPage::RelationLayout}) {
         auto *page = new CPropPage(caption, current, m_sheet);
         page->setResetCallback([this](bool allowed) { m_reset->setEnabled(allowed); });
         m_sheet->addTab(page, CPropPage::captionText(caption));
@@ -46,9 +46,8 @@ CPropDlg::CPropDlg(const CObjType *current, QWidget *parent)
             page->ResetDefault();
     });
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                             | QDialogButtonBox::Help,
-                                         this);
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->addButton(m_reset, QDialogButtonBox::ResetRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

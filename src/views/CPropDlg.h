@@ -17,7 +17,10 @@ class CPropDlg : public QDialog
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 143, ResetDefaultId = 1404 };
+    enum : int {
+        TemplateId = 143,
+        ResetDefaultId = 1404
+    };
 
     // `current`: the type of the element the user works with, or none.
     explicit CPropDlg(const CObjType *current, QWidget *parent = nullptr);

@@ -16,7 +16,11 @@ class CPropFrm : public ChildFrame
     Q_OBJECT
 
 public:
-    enum : int { ToolBarId = 144, CmdPin = 33201, CmdUnpin = 33199 };
+    enum : int {
+        ToolBarId = 144,
+        CmdPin = 33201,
+        CmdUnpin = 33199
+    };
 
     explicit CPropFrm(QWidget *parent = nullptr);
 

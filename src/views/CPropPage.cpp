@@ -22,7 +22,11 @@
 #include <QVBoxLayout>
 
 namespace {
-enum : int32_t { ProjectTypeId = 9, SettingsTypeId = 10, HiddenTypeCode = 4 };
+enum : int32_t {
+    ProjectTypeId = 9,
+    SettingsTypeId = 10,
+    HiddenTypeCode = 4
+};
 
 bool isViewType(const CObjType *type)
 {
@@ -55,7 +59,8 @@ const std::vector<CObjType *> symbolTypesOf(const CObjType *drawn)
 QString relationText(const CDictRelType *rel)
 {
     const auto nameOf = [](const CObjType *t) { return t ? t->m_name : QString(); };
-    return QStringLiteral("'%1' %2 '%3'").arg(nameOf(rel->m_ref), rel->m_name, nameOf(rel->m_isRef));
+    return QStringLiteral("'%1' %2 '%3'")
+        .arg(nameOf(rel->m_ref), rel->m_name, nameOf(rel->m_isRef));
 }
 } // namespace
 
@@ -65,13 +70,20 @@ QString CPropPage::captionText(int captionId)
     if (!text.isEmpty())
         return text;
     switch (captionId) {
-    case Application: return QStringLiteral("Application");
-    case Project: return QStringLiteral("Project");
-    case Diagram: return QStringLiteral("Diagram");
-    case Objects: return QStringLiteral("Objects");
-    case Relations: return QStringLiteral("Relations");
-    case ObjectLayout: return QStringLiteral("Object layout");
-    default: return QStringLiteral("Relation layout");
+    case Application:
+        return QStringLiteral("Application");
+    case Project:
+        return QStringLiteral("Project");
+    case Diagram:
+        return QStringLiteral("Diagram");
+    case Objects:
+        return QStringLiteral("Objects");
+    case Relations:
+        return QStringLiteral("Relations");
+    case ObjectLayout:
+        return QStringLiteral("Object layout");
+    default:
+        return QStringLiteral("Relation layout");
     }
 }
 

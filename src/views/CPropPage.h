@@ -19,7 +19,9 @@ class CPropPage : public CDictPPg
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 141 };
+    enum : int {
+        TemplateId = 141
+    };
     enum Caption : int {
         Application = 8201,
         Project = 8202,
@@ -29,7 +31,10 @@ public:
         ObjectLayout = 8209,
         RelationLayout = 8210,
     };
-    enum Mode : int { TypeProperties = 0, Defaults = 1 };
+    enum Mode : int {
+        TypeProperties = 0,
+        Defaults = 1
+    };
 
     // `current`: the type the dialog opens for, chosen when the page lists it
     // (for a symbol type, the type it draws and the symbol type itself).

@@ -13,7 +13,10 @@ class CPropPageAtt : public CDictPPg
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 183, CaptionId = 8205 };
+    enum : int {
+        TemplateId = 183,
+        CaptionId = 8205
+    };
 
     explicit CPropPageAtt(CPropVw2 *view, QWidget *parent = nullptr);
 

@@ -31,8 +31,8 @@ void CPropPageBool::OnSetActive()
 {
     m_view->noteActivePage(this);
     SerialObject *element = m_view->modelElement();
-    m_pObj = element && element->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(element)
-                                                                 : nullptr;
+    m_pObj =
+        element && element->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(element) : nullptr;
     m_pAtr = m_pObj ? FindTypeAttrOfRole2(m_pObj->type()) : nullptr;
     m_loading = true;
     m_list->clear();

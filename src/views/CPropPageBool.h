@@ -17,7 +17,9 @@ class CPropPageBool : public CDictPPg
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 188 };
+    enum : int {
+        TemplateId = 188
+    };
 
     explicit CPropPageBool(CPropVw2 *view, QWidget *parent = nullptr);
 
@@ -28,9 +30,9 @@ public:
 private:
     void onItemChanged(QListWidgetItem *item);
 
-    CPropVw2 *m_view;        // not owned
-    QListWidget *m_list;     // owned: child
-    CObj *m_pObj = nullptr;  // not owned
+    CPropVw2 *m_view;                 // not owned
+    QListWidget *m_list;              // owned: child
+    CObj *m_pObj = nullptr;           // not owned
     const CAtrType *m_pAtr = nullptr; // not owned
     bool m_loading = false;
 };

@@ -96,7 +96,8 @@ CPropPageGra::CPropPageGra(CPropVw2 *view, QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Line width (points)"), this), row, 0);
     grid->addWidget(m_lineWidth, row++, 1);
     grid->addWidget(m_shadow, row++, 1);
-    grid->addWidget(MakeDlgButton(QStringLiteral("Set Defaults..."), IdSetDefaults, this), row++, 1);
+    grid->addWidget(MakeDlgButton(QStringLiteral("Set Defaults..."), IdSetDefaults, this), row++,
+                    1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 7);
     layout->addLayout(grid);
@@ -155,7 +156,7 @@ void CPropPageGra::OnSetActive()
     m_view->noteActivePage(this);
     SerialObject *shown = m_view->shownElement();
     m_pSym = shown && shown->isKindOf(CDiagRel::staticClass()) ? static_cast<CDiagRel *>(shown)
-                                                                : nullptr;
+                                                               : nullptr;
     const CAtrType *widthAtr = m_pSym ? ObjAtr(m_pSym, CDiagRel::AtrLineWidth) : nullptr;
     m_lineWidth->SubclassAttrCtrl(widthAtr, false);
     UpdateData(false);
@@ -206,9 +207,9 @@ bool CPropPageGra::setGraphic(int32_t atrId, const Variant &value)
 {
     if (!writable())
         return false;
-    const bool changed = CDiagRel::SetGraphicAtrOfSelection(m_view->projDoc(), {m_pSym}, atrId,
-                                                            value, symbolView())
-                         != 0;
+    const bool changed =
+        CDiagRel::SetGraphicAtrOfSelection(m_view->projDoc(), {m_pSym}, atrId, value, symbolView())
+        != 0;
     if (changed) {
         if (SymbolView *view = symbolView())
             view->redrawSymbol(m_pSym);
@@ -275,7 +276,9 @@ void CPropPageGra::OnChangeTemplate()
     if (dialog.DoModal() != QDialog::Accepted || !dialog.m_pResult)
         return;
     const CAtrType *atr = ObjAtr(m_pSym, CDiagRel::AtrLayTempl);
-    if (atr && m_pSym->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(dialog.m_pResult->m_id))) {
+    if (atr
+        && m_pSym->SetAtrValue(CObj::SetUndo, doc, atr,
+                               Variant::fromLong(dialog.m_pResult->m_id))) {
         if (SymbolView *view = symbolView())
             view->redrawSymbol(m_pSym);
     }

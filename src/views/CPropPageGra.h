@@ -75,12 +75,12 @@ private:
     bool setGraphic(int32_t atrId, const Variant &value);
     void chooseColour(int32_t atrId);
 
-    CPropVw2 *m_view;            // not owned
-    CDiagRel *m_pSym = nullptr;  // not owned
-    CDictEdit *m_lineWidth;      // owned: child
-    QCheckBox *m_shadow;         // owned: child
-    QLabel *m_fillLabel;         // owned: child
-    QLabel *m_fillSwatch;        // owned: child
-    QLabel *m_lineSwatch;        // owned: child
+    CPropVw2 *m_view;           // not owned
+    CDiagRel *m_pSym = nullptr; // not owned
+    CDictEdit *m_lineWidth;     // owned: child
+    QCheckBox *m_shadow;        // owned: child
+    QLabel *m_fillLabel;        // owned: child
+    QLabel *m_fillSwatch;       // owned: child
+    QLabel *m_lineSwatch;       // owned: child
     bool m_loading = false;
 };

@@ -61,10 +61,13 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
       m_view(view),
       m_edits{{IdWidth, AtrWidth}, {IdHeight, AtrHeight}},
       m_combos{{IdUnits, AtrUnits}, {IdDrawTech, AtrDrawTech}, {IdGridLines, AtrGridLines}},
-      m_checks{{IdShowGrid, AtrShowGrid}, {IdPageLines, AtrPageLines}, {IdSnap, AtrSnap},
-               {IdRulerTop, AtrRulerTop}, {IdRulerLeft, AtrRulerLeft}},
-      m_colours{{IdBackground, AtrBackground}, {IdFirstGrid, AtrFirstGrid},
-                {IdOtherGrid, AtrOtherGrid}}
+      m_checks{{IdShowGrid, AtrShowGrid},
+               {IdPageLines, AtrPageLines},
+               {IdSnap, AtrSnap},
+               {IdRulerTop, AtrRulerTop},
+               {IdRulerLeft, AtrRulerLeft}},
+      m_colours{
+          {IdBackground, AtrBackground}, {IdFirstGrid, AtrFirstGrid}, {IdOtherGrid, AtrOtherGrid}}
 {
     auto *grid = new QGridLayout;
     int row = 0;
@@ -127,7 +130,8 @@ CPropPageGrd::CPropPageGrd(CPropVw2 *view, QWidget *parent)
         });
     }
     for (const Field &field : m_colours)
-        connect(button(field.id), &QPushButton::clicked, this, [this, field] { chooseColour(field); });
+        connect(button(field.id), &QPushButton::clicked, this,
+                [this, field] { chooseColour(field); });
 }
 
 CDictEdit *CPropPageGrd::edit(int id) const
@@ -179,7 +183,7 @@ void CPropPageGrd::OnSetActive()
     m_view->noteActivePage(this);
     SerialObject *shown = m_view->shownElement();
     m_pDiag = shown && shown->isKindOf(CDiagObj::staticClass()) ? static_cast<CDiagObj *>(shown)
-                                                                 : nullptr;
+                                                                : nullptr;
     const CObjType *type = m_pDiag ? m_pDiag->type() : nullptr;
     for (const Field &field : m_edits)
         edit(field.id)->SubclassAttrCtrl(FindAtrTypeById(field.atrId, type), false);

@@ -67,20 +67,32 @@ bool listsAtr(const CAtrType *atr)
 CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
     : CDictPPg(TemplateId, parent),
       m_view(view),
-      m_edits{{IdWidthFirstCol, AtrWidthFirstCol}, {IdColWidth, AtrColWidth},
-              {IdHeightFirstRow, AtrHeightFirstRow}, {IdRowHeight, AtrRowHeight},
-              {IdStartFirstCol, AtrStartFirstCol}, {IdSelValue, AtrSelValue},
-              {IdRefText, AtrRefText}, {IdRefByText, AtrRefByText}},
-      m_combos{{IdUnits, AtrUnits}, {IdRelType, AtrRelType}, {IdSelAtr, AtrSelAtr},
+      m_edits{{IdWidthFirstCol, AtrWidthFirstCol},
+              {IdColWidth, AtrColWidth},
+              {IdHeightFirstRow, AtrHeightFirstRow},
+              {IdRowHeight, AtrRowHeight},
+              {IdStartFirstCol, AtrStartFirstCol},
+              {IdSelValue, AtrSelValue},
+              {IdRefText, AtrRefText},
+              {IdRefByText, AtrRefByText}},
+      m_combos{{IdUnits, AtrUnits},
+               {IdRelType, AtrRelType},
+               {IdSelAtr, AtrSelAtr},
                {IdShowAtr, AtrShowAtr}}
 {
     const std::vector<std::pair<int, const char *>> labels = {
-        {IdUnits, "Diagram units"},          {IdWidthFirstCol, "Width first column"},
-        {IdColWidth, "Other columns"},       {IdHeightFirstRow, "Height first row"},
-        {IdRowHeight, "Other rows"},         {IdStartFirstCol, "Start of the first column"},
-        {IdRelType, "RelationType"},         {IdSelAtr, "Atribute for selection"},
-        {IdSelValue, "equals"},              {IdShowAtr, "Show attribute"},
-        {IdRefText, "Default 'references':"}, {IdRefByText, "Default 'is referenced by':"},
+        {IdUnits, "Diagram units"},
+        {IdWidthFirstCol, "Width first column"},
+        {IdColWidth, "Other columns"},
+        {IdHeightFirstRow, "Height first row"},
+        {IdRowHeight, "Other rows"},
+        {IdStartFirstCol, "Start of the first column"},
+        {IdRelType, "RelationType"},
+        {IdSelAtr, "Atribute for selection"},
+        {IdSelValue, "equals"},
+        {IdShowAtr, "Show attribute"},
+        {IdRefText, "Default 'references':"},
+        {IdRefByText, "Default 'is referenced by':"},
     };
     auto *form = new QFormLayout;
     for (const auto &[id, label] : labels) {
@@ -105,7 +117,8 @@ CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
     SetDlgItemId(save, IdSave);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     SetDlgItemId(cancel, IdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 7);

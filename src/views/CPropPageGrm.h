@@ -43,7 +43,10 @@ public:
         IdSave = 1,
         IdCancel = 2,
     };
-    enum : uint32_t { NameColumnBit = 0x1, NameRowBit = 0x2 };
+    enum : uint32_t {
+        NameColumnBit = 0x1,
+        NameRowBit = 0x2
+    };
 
     explicit CPropPageGrm(CPropVw2 *view, QWidget *parent = nullptr);
 
@@ -73,8 +76,8 @@ private:
     void fillCombos();
     bool setAtr(CProjDoc *doc, int32_t atrId, const Variant &value);
 
-    CPropVw2 *m_view;              // not owned
-    CMatObj *m_pMatrix = nullptr;  // not owned
+    CPropVw2 *m_view;             // not owned
+    CMatObj *m_pMatrix = nullptr; // not owned
     std::vector<Field> m_edits;
     std::vector<Field> m_combos;
     bool m_loading = false;

@@ -93,8 +93,8 @@ void CPropPagePrd::fill()
 
 void CPropPagePrd::updateButtons()
 {
-    const bool selected = relationAt(m_list->currentRow()) != nullptr
-                          && !m_list->selectedItems().isEmpty();
+    const bool selected =
+        relationAt(m_list->currentRow()) != nullptr && !m_list->selectedItems().isEmpty();
     CProjDoc *doc = m_view->projDoc();
     button(IdProperties)->setEnabled(selected);
     button(IdDelete)->setEnabled(selected && doc && !doc->IsReadOnly());

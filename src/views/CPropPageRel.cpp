@@ -60,9 +60,8 @@ QString relTypeText(const CDictRelType *type, bool fromSource)
     }
     if (fromSource)
         return type->m_relName + QLatin1Char(' ') + typeName(type->m_isRef);
-    const QString backwards = type->m_name2.isEmpty()
-                                  ? type->m_relName + QStringLiteral(" (reversed)")
-                                  : type->m_name2;
+    const QString backwards =
+        type->m_name2.isEmpty() ? type->m_relName + QStringLiteral(" (reversed)") : type->m_name2;
     return backwards + QLatin1Char(' ') + typeName(type->m_ref);
 }
 
@@ -71,8 +70,8 @@ QString relTypeText(const CDictRelType *type, bool fromSource)
 QString rowText(const CDictRel *rel, bool outgoing)
 {
     const CDictRelType *type = rel->relType();
-    QString text = type ? (outgoing || type->m_name2.isEmpty() ? type->m_relName : type->m_name2)
-                        : QString();
+    QString text =
+        type ? (outgoing || type->m_name2.isEmpty() ? type->m_relName : type->m_name2) : QString();
     if (type && type->m_sub && type->m_sub->m_id == ParticipationType && rel->m_intermediate)
         text += QLatin1Char(' ') + rel->m_intermediate->GetAtrValueText(AtrId::Role);
     return text;
@@ -155,10 +154,10 @@ CPropPageRel::CPropPageRel(CPropVw2 *view, QWidget *parent)
         m_nFocusList = FocusProducts;
         updateButtons();
     });
-    for (QListWidget *list : {static_cast<QListWidget *>(m_rels),
-                              static_cast<QListWidget *>(m_others), m_products}) {
+    for (QListWidget *list :
+         {static_cast<QListWidget *>(m_rels), static_cast<QListWidget *>(m_others), m_products}) {
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] {
-            m_nFocusList = list == m_rels ? FocusRelations
+            m_nFocusList = list == m_rels     ? FocusRelations
                            : list == m_others ? FocusOthers
                                               : FocusProducts;
             OnProperties();
@@ -240,8 +239,9 @@ void CPropPageRel::mouseMoveEvent(QMouseEvent *event)
 void CPropPageRel::fill()
 {
     SerialObject *element = m_view->modelElement();
-    m_pObj = element && element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element)
-                                                                     : nullptr;
+    m_pObj = element && element->isKindOf(CDictObj::staticClass())
+                 ? static_cast<CDictObj *>(element)
+                 : nullptr;
     m_rels->ResetTip();
     m_others->ResetTip();
     fillRelTypeCombo();
@@ -459,12 +459,14 @@ void CPropPageRel::updateButtons()
     const bool writable = doc && !doc->IsReadOnly();
     SerialObject *selected = selectedElement();
     button(IdProperties)->setEnabled(selected != nullptr);
-    const bool deletable = m_nFocusList == FocusProducts ? productRelationAt(m_products->currentRow())
-                                                         : relationAt(m_rels->currentRow());
+    const bool deletable = m_nFocusList == FocusProducts
+                               ? productRelationAt(m_products->currentRow())
+                               : relationAt(m_rels->currentRow());
     button(IdDelete)->setEnabled(writable && deletable);
     bool canAdd = writable && m_pObj;
     if (m_nFocusList == FocusProducts)
-        canAdd = writable && m_products->currentRow() >= 0 && flowOfProductLine(m_products->currentRow());
+        canAdd = writable && m_products->currentRow() >= 0
+                 && flowOfProductLine(m_products->currentRow());
     button(IdAdd)->setEnabled(canAdd);
 }
 

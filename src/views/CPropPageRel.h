@@ -38,7 +38,11 @@ public:
         IdDelete = 1222,
         IdAdd = 1223,
     };
-    enum FocusList : int { FocusRelations = 1, FocusOthers = 2, FocusProducts = 3 };
+    enum FocusList : int {
+        FocusRelations = 1,
+        FocusOthers = 2,
+        FocusProducts = 3
+    };
 
     explicit CPropPageRel(CPropVw2 *view, QWidget *parent = nullptr);
 
@@ -89,17 +93,17 @@ private:
     CDictObj *flowOfProductLine(int row) const;
     SerialObject *selectedElement() const;
 
-    CPropVw2 *m_view;            // not owned
-    CDictObj *m_pObj = nullptr;  // not owned
-    QComboBox *m_relTypes;       // owned: child
-    QComboBox *m_objTypes;       // owned: child
-    CListBoxNot *m_rels;         // owned: child
-    CListBoxNot *m_others;       // owned: child
-    QListWidget *m_products;     // owned: child
-    QLabel *m_productsLabel;     // owned: child
-    std::vector<CDictRel *> m_rows;     // relation of each row
-    std::vector<CObj *> m_otherEnds;    // element at the other end of each row
-    std::vector<CDictRel *> m_productRows; // null for headers and "(none)"
+    CPropVw2 *m_view;                       // not owned
+    CDictObj *m_pObj = nullptr;             // not owned
+    QComboBox *m_relTypes;                  // owned: child
+    QComboBox *m_objTypes;                  // owned: child
+    CListBoxNot *m_rels;                    // owned: child
+    CListBoxNot *m_others;                  // owned: child
+    QListWidget *m_products;                // owned: child
+    QLabel *m_productsLabel;                // owned: child
+    std::vector<CDictRel *> m_rows;         // relation of each row
+    std::vector<CObj *> m_otherEnds;        // element at the other end of each row
+    std::vector<CDictRel *> m_productRows;  // null for headers and "(none)"
     std::vector<CDictObj *> m_productFlows; // the flow a product line adds to
     std::vector<CDictRelType *> m_offeredRelTypes;
     int32_t m_nRelTypeFilter = 0;

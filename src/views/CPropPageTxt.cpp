@@ -22,8 +22,7 @@
 namespace {
 constexpr int32_t SiteType = 142;
 constexpr unsigned FirstSuffixString = 8290; // "LD", "IN", "RM", "DN"
-const char *const DefaultLabels[] = {"Long Description", "Instructions", "Remarks",
-                                     "Design Notes"};
+const char *const DefaultLabels[] = {"Long Description", "Instructions", "Remarks", "Design Notes"};
 const char *const DefaultSuffixes[] = {"LD", "IN", "RM", "DN"};
 
 QString suffixOf(int row)
@@ -43,13 +42,14 @@ CPropPageTxt::CPropPageTxt(CPropVw2 *view, QWidget *parent)
     for (int row = 0; row < Kinds; ++row) {
         m_labels[size_t(row)] = new QLabel(QString::fromLatin1(DefaultLabels[row]), this);
         SetDlgItemId(m_labels[size_t(row)], IdFirstLabel + row);
-        m_buttons[size_t(row)] = MakeDlgButton(QStringLiteral("Edit / Create"), IdFirstButton + row,
-                                               this);
+        m_buttons[size_t(row)] =
+            MakeDlgButton(QStringLiteral("Edit / Create"), IdFirstButton + row, this);
         m_states[size_t(row)] = new QLabel(this);
         SetDlgItemId(m_states[size_t(row)], IdFirstState + row);
         m_times[size_t(row)] = new QLabel(this);
         SetDlgItemId(m_times[size_t(row)], IdFirstTime + row);
-        connect(m_buttons[size_t(row)], &QPushButton::clicked, this, [this, row] { OpenDescription(row); });
+        connect(m_buttons[size_t(row)], &QPushButton::clicked, this,
+                [this, row] { OpenDescription(row); });
         grid->addWidget(m_labels[size_t(row)], row + 1, 0);
         grid->addWidget(m_buttons[size_t(row)], row + 1, 1);
         grid->addWidget(m_states[size_t(row)], row + 1, 2);
@@ -66,8 +66,9 @@ CPropPageTxt::CPropPageTxt(CPropVw2 *view, QWidget *parent)
 void CPropPageTxt::OnSetActive()
 {
     SerialObject *element = m_view->modelElement();
-    m_pObj = element && element->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(element)
-                                                                     : nullptr;
+    m_pObj = element && element->isKindOf(CDictObj::staticClass())
+                 ? static_cast<CDictObj *>(element)
+                 : nullptr;
     m_view->noteActivePage(this);
     if (DescriptionServices *services = DescriptionServices::installed()) {
         const QStringList names = services->descriptionNames();
@@ -102,7 +103,8 @@ CDictObj *CPropPageTxt::chosenSite() const
     if (!doc || m_sites->currentIndex() < 0)
         return nullptr;
     CObj *site = doc->FindObjInListById(m_sites->currentData().toInt());
-    return site && site->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(site) : nullptr;
+    return site && site->isKindOf(CDictObj::staticClass()) ? static_cast<CDictObj *>(site)
+                                                           : nullptr;
 }
 
 QString CPropPageTxt::documentPath(int row) const

@@ -53,9 +53,9 @@ private:
     void fillSites();
     CDictObj *chosenSite() const;
 
-    CPropVw2 *m_view;              // not owned
-    CDictObj *m_pObj = nullptr;    // not owned
-    QComboBox *m_sites;            // owned: child
+    CPropVw2 *m_view;                             // not owned
+    CDictObj *m_pObj = nullptr;                   // not owned
+    QComboBox *m_sites;                           // owned: child
     std::array<QLabel *, Kinds> m_labels{};       // owned: children
     std::array<QLabel *, Kinds> m_states{};       // owned: children
     std::array<QLabel *, Kinds> m_times{};        // owned: children

@@ -29,7 +29,14 @@ class CPropSht3 : public QWizard
 
 public:
     // The pages by number, as the first page's next page names them.
-    enum Page : int { Page1 = 1, Page2, Page3, Page4, Page5, Page6 };
+    enum Page : int {
+        Page1 = 1,
+        Page2,
+        Page3,
+        Page4,
+        Page5,
+        Page6
+    };
 
     CPropSht3(CProjDoc *doc, const NewDiagramPresets &presets, std::vector<CObj *> listObjects,
               QWidget *parent = nullptr);

@@ -81,7 +81,10 @@ int elementKind(const SerialObject *obj)
     return code;
 }
 
-QString noneText() { return QStringLiteral("<none>"); }
+QString noneText()
+{
+    return QStringLiteral("<none>");
+}
 
 QString typeName(const CObj *obj)
 {
@@ -182,9 +185,9 @@ void CPropVw2::buildForm()
         auto *rel = element && element->isKindOf(CDictRel::staticClass())
                         ? static_cast<CDictRel *>(element)
                         : nullptr;
-        CObj *end = rel ? (source ? static_cast<CObj *>(rel->m_source)
-                                  : static_cast<CObj *>(rel->m_target))
-                        : nullptr;
+        CObj *end =
+            rel ? (source ? static_cast<CObj *>(rel->m_source) : static_cast<CObj *>(rel->m_target))
+                : nullptr;
         if (end)
             ShowObject(m_pDoc, end, true, nullptr, 0);
     };
@@ -194,49 +197,53 @@ void CPropVw2::buildForm()
 
 void CPropVw2::registerCommands()
 {
-    onGuardedCommand(CmdBack,
-                     [this] {
-                         auto it = FindHistoryEntry(nullptr, nullptr);
-                         return it != m_history.end() && it != m_history.begin();
-                     },
-                     [this] { navigate(-1); });
-    onGuardedCommand(CmdForward,
-                     [this] {
-                         auto it = FindHistoryEntry(nullptr, nullptr);
-                         return it != m_history.end() && std::next(it) != m_history.end();
-                     },
-                     [this] { navigate(1); });
-    onGuardedCommand(CmdDocRefs,
-                     [this] {
-                         const CObj *obj = formObj();
-                         return m_nKind == KindObject && obj && obj->typeId() == DocRefTypeId;
-                     },
-                     [this] { OpenDocReference(m_pDoc, formObj()); });
+    onGuardedCommand(
+        CmdBack,
+        [this] {
+            auto it = FindHistoryEntry(nullptr, nullptr);
+            return it != m_history.end() && it != m_history.begin();
+        },
+        [this] { navigate(-1); });
+    onGuardedCommand(
+        CmdForward,
+        [this] {
+            auto it = FindHistoryEntry(nullptr, nullptr);
+            return it != m_history.end() && std::next(it) != m_history.end();
+        },
+        [this] { navigate(1); });
+    onGuardedCommand(
+        CmdDocRefs,
+        [this] {
+            const CObj *obj = formObj();
+            return m_nKind == KindObject && obj && obj->typeId() == DocRefTypeId;
+        },
+        [this] { OpenDocReference(m_pDoc, formObj()); });
     // Edit commands serve a typed value in the grid first: with text selected
     // there, Delete clears that text and not the element.
-    onGuardedCommand(CommandId::EditClear,
-                     [this] { return gridEditSelection() || deletableElement(); },
-                     [this] {
-                         if (CScrEdit *edit = gridEditSelection())
-                             edit->del();
-                         else if (CObj *element = deletableElement()) {
-                             // What the grid holds is stored before the element is asked about.
-                             m_pageAtt->grid()->EndEditIfAny();
-                             DeleteElement(element);
-                         }
-                     });
-    onGuardedCommand(CommandId::EditCopy, [this] { return gridEditSelection() != nullptr; },
-                     [this] { gridEditSelection()->copy(); });
-    onGuardedCommand(CommandId::EditCut, [this] { return gridEditSelection() != nullptr; },
-                     [this] { gridEditSelection()->cut(); });
-    onGuardedCommand(CommandId::EditPaste,
-                     [this] {
-                         return gridEdit() && !QGuiApplication::clipboard()->text().isEmpty();
-                     },
-                     [this] { gridEdit()->paste(); });
-    onGuardedCommand(CmdSyncSelection,
-                     [this] { return m_pObj && m_pObj->isKindOf(CObj::staticClass()); },
-                     [this] { projDoc()->UpdateAllViews(this, HintSelectObject, m_pObj); });
+    onGuardedCommand(
+        CommandId::EditClear, [this] { return gridEditSelection() || deletableElement(); },
+        [this] {
+            if (CScrEdit *edit = gridEditSelection())
+                edit->del();
+            else if (CObj *element = deletableElement()) {
+                // What the grid holds is stored before the element is asked about.
+                m_pageAtt->grid()->EndEditIfAny();
+                DeleteElement(element);
+            }
+        });
+    onGuardedCommand(
+        CommandId::EditCopy, [this] { return gridEditSelection() != nullptr; },
+        [this] { gridEditSelection()->copy(); });
+    onGuardedCommand(
+        CommandId::EditCut, [this] { return gridEditSelection() != nullptr; },
+        [this] { gridEditSelection()->cut(); });
+    onGuardedCommand(
+        CommandId::EditPaste,
+        [this] { return gridEdit() && !QGuiApplication::clipboard()->text().isEmpty(); },
+        [this] { gridEdit()->paste(); });
+    onGuardedCommand(
+        CmdSyncSelection, [this] { return m_pObj && m_pObj->isKindOf(CObj::staticClass()); },
+        [this] { projDoc()->UpdateAllViews(this, HintSelectObject, m_pObj); });
 }
 
 CPropVw2 *CPropVw2::OpenFor(CProjDoc *doc)
@@ -268,7 +275,7 @@ CObj *CPropVw2::formObj() const
 {
     SerialObject *element = modelElement();
     return element && element->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(element)
-                                                               : nullptr;
+                                                             : nullptr;
 }
 
 std::list<CPropVw2::HistoryEntry>::iterator CPropVw2::FindHistoryEntry(CProjDoc *doc,
@@ -318,7 +325,7 @@ CObj *CPropVw2::deletableElement() const
     // A symbol goes with its element; one that stands for nothing is not deleted here.
     SerialObject *element = modelElement();
     return element && element->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(element)
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 bool CPropVw2::DeleteElement(CObj *element)
@@ -367,7 +374,8 @@ int CPropVw2::ShowObject(CProjDoc *doc, SerialObject *obj, bool force, const His
     if (focus && isAncestorOf(focus))
         focus = nullptr;
     QMdiArea *area = GetParentFrame() ? GetParentFrame()->mdiArea() : nullptr;
-    QMdiSubWindow *activeFrame = area && !focus ? nullptr : (area ? area->activeSubWindow() : nullptr);
+    QMdiSubWindow *activeFrame =
+        area && !focus ? nullptr : (area ? area->activeSubWindow() : nullptr);
 
     m_pPendingDoc = doc;
     m_pPendingObj = obj;
@@ -420,8 +428,8 @@ int CPropVw2::ShowObject(CProjDoc *doc, SerialObject *obj, bool force, const His
 std::vector<CDictPPg *> CPropVw2::wantedPages() const
 {
     const bool withObject = modelElement() != nullptr;
-    const bool objectLike = m_nKind == KindDiagram || m_nKind == KindMatrix
-                            || m_nKind == KindObject || (m_nKind == KindRectSymbol && withObject);
+    const bool objectLike = m_nKind == KindDiagram || m_nKind == KindMatrix || m_nKind == KindObject
+                            || (m_nKind == KindRectSymbol && withObject);
     const bool flowRelation = (m_nKind == KindRelation || m_nKind == KindLineSymbol)
                               && FlowProducts::FlowOf(GetSelectedObj());
     std::vector<CDictPPg *> pages{m_pageAtt};
@@ -453,10 +461,11 @@ CDictPPg *CPropVw2::standInFor(CDictPPg *page) const
     if (page == m_pagePrd)
         return m_pageRel;
     // The graphic pages stand in for each other.
-    const std::vector<CDictPPg *> graphic = page == m_pageGra   ? std::vector<CDictPPg *>{m_pageGrd, m_pageGrm}
-                                            : page == m_pageGrd ? std::vector<CDictPPg *>{m_pageGra, m_pageGrm}
-                                            : page == m_pageGrm ? std::vector<CDictPPg *>{m_pageGra, m_pageGrd}
-                                                                : std::vector<CDictPPg *>{};
+    const std::vector<CDictPPg *> graphic =
+        page == m_pageGra   ? std::vector<CDictPPg *>{m_pageGrd, m_pageGrm}
+        : page == m_pageGrd ? std::vector<CDictPPg *>{m_pageGra, m_pageGrm}
+        : page == m_pageGrm ? std::vector<CDictPPg *>{m_pageGra, m_pageGrd}
+                            : std::vector<CDictPPg *>{};
     const std::vector<CDictPPg *> wanted = wantedPages();
     for (CDictPPg *candidate : graphic) {
         if (std::find(wanted.begin(), wanted.end(), candidate) != wanted.end())
@@ -783,8 +792,7 @@ bool CPropVw2::UpdateIfDirty(View *sender, int hint, SerialObject *obj)
 
 CObj *CPropVw2::GetSelectedObj() const
 {
-    return m_pObj && m_pObj->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(m_pObj)
-                                                           : nullptr;
+    return m_pObj && m_pObj->isKindOf(CObj::staticClass()) ? static_cast<CObj *>(m_pObj) : nullptr;
 }
 
 QString CPropVw2::frameTitle() const

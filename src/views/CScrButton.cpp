@@ -41,8 +41,8 @@ void templateContext(SerialObject *element, const CObj *obj, CDiagRelType **type
 }
 } // namespace
 
-CScrButton::CScrButton(QWidget *owner, Subject subject, Callbacks callbacks,
-                       SerialObject *element, QWidget *parent)
+CScrButton::CScrButton(QWidget *owner, Subject subject, Callbacks callbacks, SerialObject *element,
+                       QWidget *parent)
     : QPushButton(QStringLiteral("..."), parent ? parent : owner),
       m_owner(owner),
       m_subject(std::move(subject)),

@@ -14,7 +14,11 @@ class CScrREdit : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    enum : int { HelpContext = 1129, CmdCopy = 57634, CmdHelp = 57670 };
+    enum : int {
+        HelpContext = 1129,
+        CmdCopy = 57634,
+        CmdHelp = 57670
+    };
 
     // The 1-based number of the line right-clicked, with the owner's context.
     using LineFn = std::function<void(int32_t context, int line)>;

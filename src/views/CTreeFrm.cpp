@@ -110,7 +110,7 @@ void CTreeFrm::savePlacement() const
     if (!m_normalGeometry.isValid())
         return;
     const QString state = windowState() & Qt::WindowMaximized ? QStringLiteral("maximized")
-                                                                : QStringLiteral("normal");
+                                                              : QStringLiteral("normal");
     const QRect &r = m_normalGeometry;
     Settings::WriteProfileString(placementSection(), placementEntry(),
                                  QStringLiteral("%1 %2 %3 %4 %5")
@@ -123,9 +123,8 @@ void CTreeFrm::savePlacement() const
 
 void CTreeFrm::restorePlacement()
 {
-    const QStringList parts =
-        Settings::GetProfileString(placementSection(), placementEntry())
-            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = Settings::GetProfileString(placementSection(), placementEntry())
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     int values[4] = {};
     bool ok = parts.size() == 5
               && (parts[0] == QLatin1String("normal") || parts[0] == QLatin1String("maximized"));
@@ -139,7 +138,8 @@ void CTreeFrm::restorePlacement()
     if (!ok || values[2] <= 0 || values[3] <= 0) {
         // No place kept: the tree takes the left of the window, full height,
         // and leaves the rest to the diagrams opened from it.
-        const QRect first(0, 0, std::min(std::max(area.width() / 3, 320), area.width()), area.height());
+        const QRect first(0, 0, std::min(std::max(area.width() / 3, 320), area.width()),
+                          area.height());
         setGeometry(first);
         m_normalGeometry = first;
         return;
@@ -162,7 +162,7 @@ void CTreeFrm::createToolBar()
     if (!mainWindow || !m_layout)
         return;
     m_toolBar = mainWindow->menuBuilder().buildToolBar(ToolBarId, QStringLiteral("Tree"),
-                                                      m_layout->parentWidget());
+                                                       m_layout->parentWidget());
     if (!m_toolBar)
         return;
     m_toolBar->setIconSize(QSize(16, 16));

@@ -24,7 +24,9 @@ class CTreeFrm : public ChildFrame
     Q_OBJECT
 
 public:
-    enum : int { ToolBarId = 121 };
+    enum : int {
+        ToolBarId = 121
+    };
     // Where the placement is kept.
     static QString placementSection();
     static QString placementEntry();
@@ -54,10 +56,10 @@ private:
     void restorePlacement();
     void savePlacement() const;
 
-    QVBoxLayout *m_layout = nullptr;  // owned by the client widget
-    CTreeSVw *m_splitter = nullptr;   // owned through the widget tree
-    QPointer<QToolBar> m_toolBar;     // owned through the widget tree
-    QTimer *m_updateTimer;            // owned: child
-    QRect m_normalGeometry;           // the last place while neither maximised nor minimised
-    bool m_placed = false;            // the kept placement was given (first show)
+    QVBoxLayout *m_layout = nullptr; // owned by the client widget
+    CTreeSVw *m_splitter = nullptr;  // owned through the widget tree
+    QPointer<QToolBar> m_toolBar;    // owned through the widget tree
+    QTimer *m_updateTimer;           // owned: child
+    QRect m_normalGeometry;          // the last place while neither maximised nor minimised
+    bool m_placed = false;           // the kept placement was given (first show)
 };

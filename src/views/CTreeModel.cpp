@@ -54,8 +54,14 @@ bool isGroupType(const CObjType *type)
     if (type->m_typeCode == 3)
         return false;
     switch (type->m_id) {
-    case 20: case 30: case 31: case 33: case 99: return false;
-    default: return true;
+    case 20:
+    case 30:
+    case 31:
+    case 33:
+    case 99:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -321,8 +327,8 @@ void CTreeModel::fillDictObj(TreeNode *n, CDictObj *obj)
             std::vector<std::unique_ptr<TreeNode>> nodes;
             if (const auto members = byGroup.find(relType); members != byGroup.end()) {
                 for (CDictRel *rel : members->second)
-                    nodes.push_back(makeObjectNode(shownEnd(rel, source), Via::Relation,
-                                                   rel->m_id, true));
+                    nodes.push_back(
+                        makeObjectNode(shownEnd(rel, source), Via::Relation, rel->m_id, true));
             }
             adoptGroup(n, std::move(group), nodes);
         }
@@ -374,7 +380,8 @@ void CTreeModel::fillRelation(TreeNode *n, CObj *relObj)
 QList<TreeNode *> CTreeModel::openedItemsOf(int32_t objId) const
 {
     QList<TreeNode *> opened;
-    for (auto it = m_byObject.constFind(objId); it != m_byObject.cend() && it.key() == objId; ++it) {
+    for (auto it = m_byObject.constFind(objId); it != m_byObject.cend() && it.key() == objId;
+         ++it) {
         if (it.value()->filled)
             opened.append(it.value());
     }
@@ -393,11 +400,11 @@ void CTreeModel::insertSorted(TreeNode *parent, std::unique_ptr<TreeNode> child,
     int row = int(parent->children.size());
     if (sorted) {
         const QString name = TreeItemText::sortName(m_doc, *child);
-        const auto at = std::upper_bound(
-            parent->children.begin(), parent->children.end(), name,
-            [this](const QString &key, const auto &item) {
-                return compareNames(key, TreeItemText::sortName(m_doc, *item)) < 0;
-            });
+        const auto at =
+            std::upper_bound(parent->children.begin(), parent->children.end(), name,
+                             [this](const QString &key, const auto &item) {
+                                 return compareNames(key, TreeItemText::sortName(m_doc, *item)) < 0;
+                             });
         row = int(at - parent->children.begin());
     }
     beginInsertRows(indexOf(parent), row, row);
@@ -437,8 +444,8 @@ int CTreeModel::NoteChangedObject(CObj *obj)
         return 0;
     // Items the object has already: only their texts change.
     bool shown = false;
-    for (auto it = m_byObject.constFind(obj->m_id); it != m_byObject.cend() && it.key() == obj->m_id;
-         ++it) {
+    for (auto it = m_byObject.constFind(obj->m_id);
+         it != m_byObject.cend() && it.key() == obj->m_id; ++it) {
         const QModelIndex index = indexOf(it.value());
         Q_EMIT dataChanged(index, index);
         shown = true;
@@ -485,8 +492,7 @@ void CTreeModel::noteRelation(CObj *relObj)
             continue;
         for (TreeNode *item : openedItemsOf(owner->m_id)) {
             for (const auto &group : item->children) {
-                if (group->kind != Kind::Type || group->via != groupVia
-                    || group->type != groupType)
+                if (group->kind != Kind::Type || group->via != groupVia || group->type != groupType)
                     continue;
                 CDictObj *end = shownEnd(rel, source);
                 if (!hasItemUnder(group.get(), end ? end->m_id : 0, rel->m_id))
@@ -783,8 +789,8 @@ Qt::DropActions CTreeModel::supportedDropActions() const
 }
 
 bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex,
-                           DropTarget *target, CProjDoc **source,
-                           std::vector<CObj *> *objects, bool show) const
+                           DropTarget *target, CProjDoc **source, std::vector<CObj *> *objects,
+                           bool show) const
 {
     if (!m_doc || m_doc->IsReadOnly())
         return false;
@@ -828,8 +834,8 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     for (CObj *obj : *objects) {
         if (obj == owner || !obj->isKindOf(CDictObj::staticClass()))
             return false;
-        if (!ValidateNewRel(m_doc, owner, direction, static_cast<CDictObj *>(obj), relType,
-                            nullptr, false))
+        if (!ValidateNewRel(m_doc, owner, direction, static_cast<CDictObj *>(obj), relType, nullptr,
+                            false))
             return false;
     }
     *target = DropTarget{owner, direction, relType};
@@ -878,8 +884,7 @@ const CAtrType *missingEnd(const CDictRel *rel)
 
 } // namespace
 
-bool CTreeModel::flowDropFits(CDictObj *flow, const std::vector<CObj *> &objects,
-                              bool show) const
+bool CTreeModel::flowDropFits(CDictObj *flow, const std::vector<CObj *> &objects, bool show) const
 {
     CDictRel *rel = flow->m_carried.empty() ? nullptr : flow->m_carried.front();
     // One object, into a relation that still lacks an end.

@@ -30,7 +30,10 @@ class CTreeModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum Role { ImageRole = Qt::UserRole + 1, SortNameRole };
+    enum Role {
+        ImageRole = Qt::UserRole + 1,
+        SortNameRole
+    };
 
     // What the model made, for tests and measurements.
     struct Counters
@@ -153,8 +156,8 @@ private:
     bool hasItemUnder(const TreeNode *parent, int32_t objId, int32_t viaId) const;
     QList<TreeNode *> openedItemsOf(int32_t objId) const;
 
-    CProjDoc *m_doc; // not owned
-    std::unique_ptr<TreeNode> m_invisibleRoot; // owned; its one child is the root item
+    CProjDoc *m_doc;                            // not owned
+    std::unique_ptr<TreeNode> m_invisibleRoot;  // owned; its one child is the root item
     QMultiHash<int32_t, TreeNode *> m_byObject; // items by object id
     QMultiHash<int32_t, TreeNode *> m_byVia;    // items by relation or symbol id
     Counters m_counters;

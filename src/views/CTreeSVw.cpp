@@ -68,7 +68,7 @@ QScrollBar *CTreeSVw::scrollBarOf(const CTreeVw *pane) const
     if (of(pane) != this)
         return nullptr;
     return pane->parentWidget()->findChild<QScrollBar *>(QStringLiteral("sharedVerticalBar"),
-                                                          Qt::FindDirectChildrenOnly);
+                                                         Qt::FindDirectChildrenOnly);
 }
 
 CTreeVw *CTreeSVw::activePane() const

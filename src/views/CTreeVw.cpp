@@ -317,9 +317,8 @@ QModelIndex CTreeVw::stepToRelation(const QModelIndex &group, int32_t relId)
         return {};
     m_model->fill(group);
     m_tree->expand(group);
-    return m_model->findChild(group, [relId](const TreeNode &n) {
-        return n.via == Via::Relation && n.viaId == relId;
-    });
+    return m_model->findChild(
+        group, [relId](const TreeNode &n) { return n.via == Via::Relation && n.viaId == relId; });
 }
 
 void CTreeVw::SelectObjectInTree(CObj *obj)
@@ -364,9 +363,8 @@ void CTreeVw::SelectObjectInTree(CObj *obj)
         if (rel->m_source) {
             const QModelIndex source =
                 stepToObject(step(root, rel->m_source->m_type, Via::None), rel->m_source->m_id);
-            target = stepToRelation(step(source, CTreeModel::groupTypeOf(rel, true),
-                                         Via::SourceGroup),
-                                    rel->m_id);
+            target = stepToRelation(
+                step(source, CTreeModel::groupTypeOf(rel, true), Via::SourceGroup), rel->m_id);
         }
     } else if (obj->isKindOf(CDictObj::staticClass())) {
         auto *dictObj = static_cast<CDictObj *>(obj);
@@ -378,9 +376,8 @@ void CTreeVw::SelectObjectInTree(CObj *obj)
             }
         }
         if (viaInfoSystem) {
-            const QModelIndex source =
-                stepToObject(step(root, FindObjTypeById(InfoSystem), Via::None),
-                             viaInfoSystem->m_source->m_id);
+            const QModelIndex source = stepToObject(
+                step(root, FindObjTypeById(InfoSystem), Via::None), viaInfoSystem->m_source->m_id);
             target = stepToObject(step(source, viaInfoSystem->m_type, Via::SourceGroup),
                                   dictObj->m_id, viaInfoSystem->m_id);
         } else {
@@ -528,19 +525,21 @@ void CTreeVw::registerCommands()
         return n ? TreeItemText::subject(projDoc(), *n) : nullptr;
     };
 
-    addCommand(this, CmdProperties, [doc] { return doc() != nullptr; },
-               [doc, subject] { doc()->ShowProps(subject()); });
-    addCommand(this, CmdSubProperties,
-               [this, doc] {
-                   const TreeNode *n = currentNode();
-                   const CObj *rel = n ? TreeItemText::via(doc(), *n) : nullptr;
-                   return rel && rel->isKindOf(CDictRel::staticClass())
-                          && static_cast<const CDictRel *>(rel)->m_intermediate;
-               },
-               [this, doc] {
-                   auto *rel = static_cast<CDictRel *>(TreeItemText::via(doc(), *currentNode()));
-                   doc()->ShowProps(rel->m_intermediate);
-               });
+    addCommand(
+        this, CmdProperties, [doc] { return doc() != nullptr; },
+        [doc, subject] { doc()->ShowProps(subject()); });
+    addCommand(
+        this, CmdSubProperties,
+        [this, doc] {
+            const TreeNode *n = currentNode();
+            const CObj *rel = n ? TreeItemText::via(doc(), *n) : nullptr;
+            return rel && rel->isKindOf(CDictRel::staticClass())
+                   && static_cast<const CDictRel *>(rel)->m_intermediate;
+        },
+        [this, doc] {
+            auto *rel = static_cast<CDictRel *>(TreeItemText::via(doc(), *currentNode()));
+            doc()->ShowProps(rel->m_intermediate);
+        });
     // On a type's item the dialog opens on that type; elsewhere the
     // application's command takes the selected object's type.
     onCommand(CmdTypeProperties, [this] {
@@ -550,49 +549,59 @@ void CTreeVw::registerCommands()
         else
             CommandState::setHandled(false); // the application's handler runs
     });
-    addCommand(this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
+    addCommand(
+        this, CmdAdd, [this] { return canAdd(); }, [this] { onAdd(); });
     // The new diagram is rooted at the selected object when it may be.
-    addCommand(this, CmdNewDiagram, [doc] { return doc() && !doc()->IsReadOnly(); },
-               [doc, subject] {
-                   NewDiagramPresets presets;
-                   presets.root = dynamic_cast<CDictObj *>(subject());
-                   if (presets.root && dynamic_cast<CDictVwObj *>(presets.root))
-                       presets.root = nullptr;
-                   doc()->NewDiagram(presets);
-               });
+    addCommand(
+        this, CmdNewDiagram, [doc] { return doc() && !doc()->IsReadOnly(); },
+        [doc, subject] {
+            NewDiagramPresets presets;
+            presets.root = dynamic_cast<CDictObj *>(subject());
+            if (presets.root && dynamic_cast<CDictVwObj *>(presets.root))
+                presets.root = nullptr;
+            doc()->NewDiagram(presets);
+        });
     const auto canSort = [this] {
         const TreeNode *n = currentNode();
         return n && n->hasChildrenToShow();
     };
     addCommand(this, CmdSortAscending, canSort, [this] { onSort(false); });
     addCommand(this, CmdSortDescending, canSort, [this] { onSort(true); });
-    addCommand(this, CmdOpenDiagram, [this] { return canOpenDiagram(); },
-               [doc, subject] { OpenViewObj(doc(), subject()); });
+    addCommand(
+        this, CmdOpenDiagram, [this] { return canOpenDiagram(); },
+        [doc, subject] { OpenViewObj(doc(), subject()); });
     // The other views select the element too (those that have a selection).
-    addCommand(this, CmdSyncSelection, [subject] { return subject() != nullptr; },
-               [this, doc, subject] { doc()->UpdateAllViews(this, HintSelectObject, subject()); });
-    addCommand(this, CmdRootAction, [this] { return canRootAction(); },
-               [this, doc, subject] {
-                   if (auto *diagram = dynamic_cast<CDiagObj *>(subject()))
-                       diagram->ToggleRoot(doc(), [this](CProjDoc *project, CObjType *rootType) {
-                           return chooseRoot(project, rootType);
-                       });
-               });
-    addCommand(this, CmdTesting, [] { return true; }, [this] {
-        const QPoint at = m_tree->viewport()->mapFromGlobal(QCursor::pos());
-        qDebug().noquote() << QString::asprintf("TreeViewclick bron op x: %d, y: %d", at.x(), at.y())
-                           << GetActiveItemObject();
-    });
-    addCommand(this, CommandId::Help, [] { return true; },
-               [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
+    addCommand(
+        this, CmdSyncSelection, [subject] { return subject() != nullptr; },
+        [this, doc, subject] { doc()->UpdateAllViews(this, HintSelectObject, subject()); });
+    addCommand(
+        this, CmdRootAction, [this] { return canRootAction(); },
+        [this, doc, subject] {
+            if (auto *diagram = dynamic_cast<CDiagObj *>(subject()))
+                diagram->ToggleRoot(doc(), [this](CProjDoc *project, CObjType *rootType) {
+                    return chooseRoot(project, rootType);
+                });
+        });
+    addCommand(
+        this, CmdTesting, [] { return true; },
+        [this] {
+            const QPoint at = m_tree->viewport()->mapFromGlobal(QCursor::pos());
+            qDebug().noquote() << QString::asprintf("TreeViewclick bron op x: %d, y: %d", at.x(),
+                                                    at.y())
+                               << GetActiveItemObject();
+        });
+    addCommand(
+        this, CommandId::Help, [] { return true; },
+        [] { AppHelp::WinHelp(TreeHelpContext, AppHelp::Index); });
     registerEditCommands();
     // A site's folders and files in the site browser.
     const auto site = [subject]() -> CDictObj * {
         CObj *obj = subject();
         return obj && obj->typeId() == Site ? dynamic_cast<CDictObj *>(obj) : nullptr;
     };
-    addCommand(this, CmdOpenSite, [site] { return site() != nullptr && SiteService::installed(); },
-               [doc, site] { SiteService::installed()->OpenSiteView(doc(), site(), QString()); });
+    addCommand(
+        this, CmdOpenSite, [site] { return site() != nullptr && SiteService::installed(); },
+        [doc, site] { SiteService::installed()->OpenSiteView(doc(), site(), QString()); });
 }
 
 bool CTreeVw::canAdd() const
@@ -627,7 +636,8 @@ void CTreeVw::onAdd()
     int32_t newId = 0;
     int32_t viaId = 0;
     if (!n->isRelationGroup()) {
-        if (CDictObj *made = PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(n->type))) {
+        if (CDictObj *made =
+                PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(n->type))) {
             newId = made->m_id;
             parentItem = m_model->indexOf(n);
             NoteChangedObjectInViews(doc, made);
@@ -640,8 +650,8 @@ void CTreeVw::onAdd()
                                            : static_cast<const CObjType *>(relType->m_ref);
         CDictObj *other = PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(otherType));
         if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
-            auto *rel = new CDictRel(doc, relType, nullptr,
-                                     source ? ownerObj : other, source ? other : ownerObj);
+            auto *rel = new CDictRel(doc, relType, nullptr, source ? ownerObj : other,
+                                     source ? other : ownerObj);
             NoteChangedObjectInViews(doc, rel);
             // A flow is listed by its flow object.
             newId = rel->m_intermediate && isFlowRelation(rel->typeId()) ? rel->m_intermediate->m_id

@@ -17,7 +17,6 @@ class MenuBuilder;
 class QMenu;
 class QTreeView;
 
-
 // The project tree: a pane of the tree frame over the project's item model.
 // It fills lazily, follows the document's changes item by item, keeps the
 // selection in step with the other views, opens diagrams and property views,

@@ -22,20 +22,22 @@ void CTreeVw::registerEditCommands()
         return n ? TreeItemText::subject(projDoc(), *n) : nullptr;
     };
     const auto writable = [this] { return projDoc() && !projDoc()->IsReadOnly(); };
-    onGuardedCommand(CommandId::EditClear, [writable, subject] { return writable() && subject(); },
-                     [this, subject] {
-                         projDoc()->DeleteWithDialog({subject()}, CommandId::EditClear);
-                     });
-    onGuardedCommand(CommandId::EditCut, [writable, subject] { return writable() && subject(); },
-                     [this, subject] {
-                         projDoc()->DeleteWithDialog({subject()}, CommandId::EditCut,
-                                                     ProgramClipboard::objListFormat());
-                     });
-    onGuardedCommand(CommandId::EditCopy, [subject] { return subject() != nullptr; },
-                     [this, subject] {
-                         projDoc()->DeleteWithDialog({subject()}, CommandId::EditCopy,
-                                                     ProgramClipboard::objListFormat());
-                     });
-    onGuardedCommand(CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
-                     [this] { PasteHeldObjects(projDoc()); });
+    onGuardedCommand(
+        CommandId::EditClear, [writable, subject] { return writable() && subject(); },
+        [this, subject] { projDoc()->DeleteWithDialog({subject()}, CommandId::EditClear); });
+    onGuardedCommand(
+        CommandId::EditCut, [writable, subject] { return writable() && subject(); },
+        [this, subject] {
+            projDoc()->DeleteWithDialog({subject()}, CommandId::EditCut,
+                                        ProgramClipboard::objListFormat());
+        });
+    onGuardedCommand(
+        CommandId::EditCopy, [subject] { return subject() != nullptr; },
+        [this, subject] {
+            projDoc()->DeleteWithDialog({subject()}, CommandId::EditCopy,
+                                        ProgramClipboard::objListFormat());
+        });
+    onGuardedCommand(
+        CommandId::EditPaste, [this] { return CanPasteHeldObjects(projDoc()); },
+        [this] { PasteHeldObjects(projDoc()); });
 }

@@ -17,10 +17,10 @@ namespace {
 bool mayRunCode(const QFileInfo &file)
 {
     static const QStringList suffixes = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),
-        QStringLiteral("cmd"), QStringLiteral("sh"),  QStringLiteral("desktop"),
-        QStringLiteral("jar"), QStringLiteral("py"),  QStringLiteral("pl"),
-        QStringLiteral("msi"), QStringLiteral("vbs"), QStringLiteral("js"),
+        QStringLiteral("exe"),      QStringLiteral("com"), QStringLiteral("bat"),
+        QStringLiteral("cmd"),      QStringLiteral("sh"),  QStringLiteral("desktop"),
+        QStringLiteral("jar"),      QStringLiteral("py"),  QStringLiteral("pl"),
+        QStringLiteral("msi"),      QStringLiteral("vbs"), QStringLiteral("js"),
         QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin")};
     return file.isExecutable() || suffixes.contains(file.suffix().toLower());
 }
@@ -64,8 +64,8 @@ void OpenDocReference(CProjDoc *doc, const CObj *reference)
                  .arg(path));
         return;
     }
-    const int answer = Prompt::current().messageBox(
-        QStringLiteral("Open '%1'?").arg(path), MsgBox::YesNo | MsgBox::IconQuestion, 0);
+    const int answer = Prompt::current().messageBox(QStringLiteral("Open '%1'?").arg(path),
+                                                    MsgBox::YesNo | MsgBox::IconQuestion, 0);
     if (answer != MsgBox::IdYes)
         return;
     if (!Prompt::current().openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))

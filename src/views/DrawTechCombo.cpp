@@ -10,11 +10,16 @@ namespace {
 uint32_t diagramKindBit(int32_t diagramTypeId)
 {
     switch (diagramTypeId) {
-    case 11: return 0x4;  // organisation chart
-    case 12: return 0x10; // flow diagram
-    case 13: return 0x8;  // communication diagram
-    case 21: return 0x20; // activity tree
-    default: return 0;
+    case 11:
+        return 0x4; // organisation chart
+    case 12:
+        return 0x10; // flow diagram
+    case 13:
+        return 0x8; // communication diagram
+    case 21:
+        return 0x20; // activity tree
+    default:
+        return 0;
     }
 }
 } // namespace

@@ -10,7 +10,11 @@ class CProjDoc;
 // Flows and communications (objects of types 34 and 41) carry products: the
 // relations that leave such an object for a product are its product relations.
 namespace FlowProducts {
-enum : int { FlowType = 34, CommunicationType = 41, ProductType = 35 };
+enum : int {
+    FlowType = 34,
+    CommunicationType = 41,
+    ProductType = 35
+};
 
 // The flow or communication object an element stands for: a relation's (or
 // a line symbol's relation's) third reference of type 34 or 41; else null.

@@ -16,5 +16,4 @@ struct MatrixRelType
 // The dictionary's relation types between the two types in either direction
 // (each once, in dictionary order), a type counting for the types it
 // includes. Empty when either type is missing.
-std::vector<MatrixRelType> MatrixRelTypesBetween(const CObjType *rowType,
-                                                 const CObjType *colType);
+std::vector<MatrixRelType> MatrixRelTypesBetween(const CObjType *rowType, const CObjType *colType);

@@ -15,15 +15,19 @@ class CObjType;
 // and the cell filter, the default cell texts and which headers show names.
 struct MatrixWizardChoices
 {
-    enum Source : int { AllObjects = 0, ListObjects = 1, DiagramObjects = 2 };
+    enum Source : int {
+        AllObjects = 0,
+        ListObjects = 1,
+        DiagramObjects = 2
+    };
 
     int rowSource = AllObjects;
     int colSource = AllObjects;
-    CObjType *rowType = nullptr;   // not owned
-    CObjType *colType = nullptr;   // not owned
-    CObjType *relType = nullptr;   // not owned; none: every relation
-    CAtrType *selAtr = nullptr;    // not owned
-    CAtrType *showAtr = nullptr;   // not owned
+    CObjType *rowType = nullptr;      // not owned
+    CObjType *colType = nullptr;      // not owned
+    CObjType *relType = nullptr;      // not owned; none: every relation
+    CAtrType *selAtr = nullptr;       // not owned
+    CAtrType *showAtr = nullptr;      // not owned
     CDictVwObj *rowDiagram = nullptr; // not owned
     CDictVwObj *colDiagram = nullptr; // not owned
     QString selText;

@@ -28,7 +28,9 @@
 
 namespace {
 constexpr int32_t FlowDiagramType = 12;
-enum : uint32_t { MsgFailed = 41 };
+enum : uint32_t {
+    MsgFailed = 41
+};
 
 // Without a type: the first diagram type rooted at the root's type, else the
 // flow diagram.

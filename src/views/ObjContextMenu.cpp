@@ -34,10 +34,12 @@ void AppendObjContextMenu(int menuId, QMenu *menu, const MenuBuilder &builder, c
         menu->addSeparator();
         menu->addAction(
             builder.createCommandAction(CmdOpenDiagram, QStringLiteral("&Open Diagram..."), menu));
-        menu->addAction(builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
+        menu->addAction(
+            builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
     }
     if (menuId == MenuObject && obj->typeId() == TreeTypeIds::Site) {
-        QAction *site = builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"), menu);
+        QAction *site =
+            builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"), menu);
         const QList<QAction *> actions = menu->actions();
         menu->insertAction(actions.isEmpty() ? nullptr : actions.first(), site);
     }

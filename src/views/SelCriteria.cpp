@@ -60,8 +60,8 @@ std::vector<CObjType *> SelCriteria::EligibleTypes()
     std::vector<CObjType *> types;
     for (const auto &type : TypeDictionary::current().ObjTypeList) {
         const int kind = TypeKind(type.get());
-        if ((kind == 2 || kind == 11 || kind == 5) && type->m_typeCode != 2
-            && type->m_typeCode != 3 && type->m_typeCode != 4)
+        if ((kind == 2 || kind == 11 || kind == 5) && type->m_typeCode != 2 && type->m_typeCode != 3
+            && type->m_typeCode != 4)
             types.push_back(type.get());
     }
     return types;
@@ -98,11 +98,15 @@ bool SelCriteria::TextMatches(const QString &value) const
 {
     const QString text = m_matchCase ? value : value.toUpper();
     switch (m_wildcard) {
-    case Contains: return text.contains(m_pattern);
-    case BeginsWith: return text.startsWith(m_pattern);
+    case Contains:
+        return text.contains(m_pattern);
+    case BeginsWith:
+        return text.startsWith(m_pattern);
     // A real suffix test: "*AB" finds "ABAB", whose first "AB" is not at the end.
-    case EndsWith: return text.endsWith(m_pattern);
-    case Exact: break;
+    case EndsWith:
+        return text.endsWith(m_pattern);
+    case Exact:
+        break;
     }
     return text == m_pattern;
 }

@@ -19,7 +19,12 @@ class CProjDoc;
 class SelCriteria
 {
 public:
-    enum Wildcard : int { Exact = 0, EndsWith = 1, BeginsWith = 2, Contains = 3 };
+    enum Wildcard : int {
+        Exact = 0,
+        EndsWith = 1,
+        BeginsWith = 2,
+        Contains = 3
+    };
 
     // The types the list can show: kind 2, 11 or 5 (diagram, matrix or
     // object type), of type code other than 2, 3 or 4, in the dictionary's
@@ -56,7 +61,7 @@ public:
     OleDate m_updatedTo = OleDate::null();
     int32_t m_numFrom = 0; // 0: no bound
     int32_t m_numTo = 0;
-    QString m_strFrom;     // empty: no bound
+    QString m_strFrom; // empty: no bound
     QString m_strTo;
 
 private:

@@ -20,7 +20,6 @@ using namespace TreeTypeIds;
 
 namespace {
 
-
 QString typeName(const CObjType *type)
 {
     return type ? type->m_name : QString();
@@ -104,10 +103,10 @@ QString objectText(const CProjDoc *doc, const TreeNode &node, const CObj *obj)
     const auto *rel = static_cast<const CDictRel *>(via);
     const int32_t relTypeId = rel->typeId();
     if (relTypeId == RelParticipant) {
-        text += QStringLiteral(" (") + typeName(obj->m_type) + QStringLiteral(") ")
-                + roleText(rel);
+        text += QStringLiteral(" (") + typeName(obj->m_type) + QStringLiteral(") ") + roleText(rel);
     } else if (isFlowRelation(relTypeId)) {
-        text += rel->m_source == obj ? QStringLiteral(" (source ") : QStringLiteral(" (destination ");
+        text +=
+            rel->m_source == obj ? QStringLiteral(" (source ") : QStringLiteral(" (destination ");
         text += typeName(obj->m_type) + QLatin1Char(')');
     } else if (obj->isKindOf(CDictVwObj::staticClass())) {
         text += QStringLiteral(" (") + typeName(obj->m_type) + QLatin1Char(')');
@@ -205,7 +204,7 @@ CObj *via(const CProjDoc *doc, const TreeNode &node)
 const CObjType *type(const TreeNode &node)
 {
     return node.kind == TreeNode::Kind::Root || node.kind == TreeNode::Kind::Type ? node.type
-                                                                                   : nullptr;
+                                                                                  : nullptr;
 }
 
 CObj *subject(const CProjDoc *doc, const TreeNode &node)

@@ -21,10 +21,10 @@ struct TreeNode
     // How the item was reached from its parent (the second field of its data).
     enum class Via : uint8_t {
         None,
-        SourceGroup,  // relation-type group: the parent object is the relations' source
-        TargetGroup,  // relation-type group: the parent object is the relations' target
-        Relation,     // viaId is the relation through which the object was reached
-        Symbol,       // viaId is the symbol that places the object on the parent diagram
+        SourceGroup, // relation-type group: the parent object is the relations' source
+        TargetGroup, // relation-type group: the parent object is the relations' target
+        Relation,    // viaId is the relation through which the object was reached
+        Symbol,      // viaId is the symbol that places the object on the parent diagram
     };
 
     Kind kind = Kind::Object;
@@ -35,8 +35,8 @@ struct TreeNode
     bool expandable = false;        // shows an expand button before it is filled
     bool filled = false;            // children made (or known to be none)
 
-    TreeNode *parent = nullptr; // not owned
-    int row = 0;                // position among the parent's children
+    TreeNode *parent = nullptr;                      // not owned
+    int row = 0;                                     // position among the parent's children
     std::vector<std::unique_ptr<TreeNode>> children; // owned
     // Type groups not opened yet: ids of the objects that will get items.
     std::vector<int32_t> pending;

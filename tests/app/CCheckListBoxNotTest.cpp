@@ -21,7 +21,8 @@ void click(QWidget *w, QPoint at)
 
 void key(QWidget *w, int k)
 {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier,
+                    k == Qt::Key_Space ? QStringLiteral(" ") : QString());
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
@@ -42,7 +43,10 @@ struct CheckList : ::testing::Test
         QApplication::processEvents();
     }
     QPoint textOf(int row) const { return list.visualItemRect(list.item(row)).center(); }
-    QPoint boxOf(int row) const { return list.visualItemRect(list.item(row)).topLeft() + QPoint(8, 8); }
+    QPoint boxOf(int row) const
+    {
+        return list.visualItemRect(list.item(row)).topLeft() + QPoint(8, 8);
+    }
 };
 
 } // namespace

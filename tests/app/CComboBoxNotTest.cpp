@@ -18,10 +18,11 @@ struct Combo : ::testing::Test
         combo->addItem(QStringLiteral("a"), 10u);
         combo->addItem(QStringLiteral("b"), 20u);
         combo->addItem(QStringLiteral("c"), 30u);
-        QObject::connect(combo, &CComboBoxNot::selectionChanged, combo, [this](QWidget *parent, unsigned selection) {
-            EXPECT_EQ(parent, &owner);
-            calls.append(selection);
-        });
+        QObject::connect(combo, &CComboBoxNot::selectionChanged, combo,
+                         [this](QWidget *parent, unsigned selection) {
+                             EXPECT_EQ(parent, &owner);
+                             calls.append(selection);
+                         });
         combo->setCurrentIndex(0);
         combo->RememberSelection();
     }

@@ -20,10 +20,10 @@ TEST(CFolderPickerTest, AnswersAndRoots)
         QString rootFolder;
         bool chosen;
     } cases[] = {
-        {QString(), QString(), false},        // cancelled
+        {QString(), QString(), false}, // cancelled
         {inner, QString(), true},
         {inner, root, true},
-        {dir.path(), root, false},            // above the root
+        {dir.path(), root, false},                 // above the root
         {root + QStringLiteral("x"), root, false}, // a sibling sharing the prefix
     };
     for (const Case &c : cases) {

@@ -78,8 +78,7 @@ TEST_F(COutputBarTest, LinesGoToPaneAndLogByTheirTypeSwitches)
     EXPECT_EQ(host.pane, QStringLiteral("started\r\nan error\r\n"));
     EXPECT_EQ(host.scrolls, (QList<int>{1, 2}));
     EXPECT_FALSE(bar.isLogOpen());
-    EXPECT_EQ(readAll(options.logPath),
-              QStringLiteral("started\nonly in the log\nan error\n"));
+    EXPECT_EQ(readAll(options.logPath), QStringLiteral("started\nonly in the log\nan error\n"));
     EXPECT_TRUE(prompt.boxes.isEmpty());
 }
 
@@ -162,8 +161,8 @@ TEST_F(COutputBarTest, LogThatCannotBeCreatedLeavesTheRunWithoutLog)
     ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Import"), options));
     ASSERT_EQ(prompt.boxes.size(), 1);
     EXPECT_TRUE(prompt.boxes[0].text.startsWith(QStringLiteral("Creation of logfile '")
-                                                 + options.logPath
-                                                 + QStringLiteral("' did not succeed! Error: ")));
+                                                + options.logPath
+                                                + QStringLiteral("' did not succeed! Error: ")));
     EXPECT_FALSE(bar.logOn());
     bar.AddLine(QStringLiteral("still shown"), 1);
     EXPECT_EQ(host.pane, QStringLiteral("still shown\r\n"));

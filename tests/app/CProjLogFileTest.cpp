@@ -113,8 +113,8 @@ TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
     ASSERT_TRUE(journal.CreateLog(log));
     for (const QStringList &block : kBlocks) {
         QString error;
-        ASSERT_TRUE(journal.AppendRecord(
-            [&](QIODevice *dev) { writeTransaction(dev, block); }, &error))
+        ASSERT_TRUE(
+            journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, block); }, &error))
             << error.toStdString();
     }
     EXPECT_EQ(journal.transactionCount(), 3u);
@@ -163,14 +163,15 @@ TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
     InspectedJournal journal;
     ASSERT_TRUE(journal.CreateLog(log));
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
+        ASSERT_TRUE(
+            journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
     const qint64 sizeBefore = QFileInfo(log).size();
 
     bool hookRan = false;
     journal.atRecordsWritten = [&] {
         hookRan = true;
         const QByteArray onDisk = fileBytes(log);
-        EXPECT_GT(onDisk.size(), sizeBefore); // the records are there
+        EXPECT_GT(onDisk.size(), sizeBefore);                           // the records are there
         EXPECT_EQ(onDisk.mid(4, 4), QByteArray("\x02\x00\x00\x00", 4)); // the count is not
         QFile::remove(crashed);
         ASSERT_TRUE(QFile::copy(log, crashed));
@@ -196,7 +197,8 @@ TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
         // Going on after what was read whole: the cut-off records go, and a
         // new transaction follows the second.
         ASSERT_TRUE(reader.KeepWholeTransactions(2, sizeBefore));
-        ASSERT_TRUE(reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
+        ASSERT_TRUE(
+            reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
         CProjLogFile again;
         ASSERT_TRUE(again.OpenExisting(left));
         ASSERT_EQ(again.transactionCount(), 3u);
@@ -211,7 +213,8 @@ TEST_F(CProjLogFileTest, ADamagedJournalIsCopiedUnderANameOfItsOwn)
     {
         CProjLogFile journal;
         ASSERT_TRUE(journal.CreateLog(log));
-        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[1]); }));
+        ASSERT_TRUE(
+            journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[1]); }));
     }
     QString error;
     const QString first = CProjLogFile::KeepDamagedCopy(log, &error);
@@ -220,7 +223,8 @@ TEST_F(CProjLogFileTest, ADamagedJournalIsCopiedUnderANameOfItsOwn)
     EXPECT_EQ(second, path(QStringLiteral("proj-damaged-2.log"))) << error.toStdString();
     EXPECT_EQ(fileBytes(first), fileBytes(log));
     EXPECT_EQ(fileBytes(second), fileBytes(log));
-    EXPECT_TRUE(CProjLogFile::KeepDamagedCopy(path(QStringLiteral("missing.log")), &error).isEmpty());
+    EXPECT_TRUE(
+        CProjLogFile::KeepDamagedCopy(path(QStringLiteral("missing.log")), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing-damaged.log"))));
 }
@@ -292,8 +296,9 @@ TEST_F(CProjLogFileTest, FailuresAreReported)
     EXPECT_FALSE(journal.OpenExisting(noFolder));
     ASSERT_EQ(m_prompt.boxes.size(), 2);
     EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("Can't create file %1!").arg(noFolder));
-    EXPECT_EQ(m_prompt.boxes[1].text,
-              QStringLiteral("The log-file '%1' could not be opened for read/write!").arg(noFolder));
+    EXPECT_EQ(
+        m_prompt.boxes[1].text,
+        QStringLiteral("The log-file '%1' could not be opened for read/write!").arg(noFolder));
     EXPECT_EQ(m_prompt.boxes[1].style, unsigned(MsgBox::Ok));
     EXPECT_FALSE(journal.AppendRecord([](QIODevice *) {}));
 }
@@ -315,7 +320,7 @@ TEST_F(CProjLogFileTest, CloseAndDelete)
     ASSERT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_TRUE(m_prompt.boxes[0].text.startsWith(
         QStringLiteral("Error deleting temporary logfile '") + blocked + QStringLiteral("': ")));
-    EXPECT_GT(m_prompt.boxes[0].text.size(),
-              (QStringLiteral("Error deleting temporary logfile '") + blocked + QStringLiteral("': "))
-                  .size());
+    EXPECT_GT(m_prompt.boxes[0].text.size(), (QStringLiteral("Error deleting temporary logfile '")
+                                              + blocked + QStringLiteral("': "))
+                                                 .size());
 }

@@ -35,7 +35,12 @@ TEST(FileUtil, MakeDirsCreatesEveryMissingFolder)
 
 TEST(FileUtil, ReadFileInt)
 {
-    struct Case { QByteArray bytes; int n; int32_t value; };
+    struct Case
+    {
+        QByteArray bytes;
+        int n;
+        int32_t value;
+    };
     const Case cases[] = {
         {QByteArray("\x01\x00\x00\x00", 4), 4, 1},
         {QByteArray("\x78\x56\x34\x12", 4), 4, 0x12345678},

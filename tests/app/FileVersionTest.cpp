@@ -24,7 +24,8 @@ TEST(FileVersionTest, VersionsCompareFieldByField)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         QString shown = QStringLiteral("old");
-        EXPECT_EQ(IsVersionTextAtLeast(QLatin1String(c.text), 5, 80, 2614, 3600, &shown), c.atLeast);
+        EXPECT_EQ(IsVersionTextAtLeast(QLatin1String(c.text), 5, 80, 2614, 3600, &shown),
+                  c.atLeast);
         EXPECT_EQ(shown, QLatin1String(c.shown));
     }
 }
@@ -51,5 +52,6 @@ TEST(FileVersionTest, LibraryVersionComesFromTheRealFileName)
     unversioned.close();
     EXPECT_FALSE(IsFileVersionAtLeast(plain, 0, 0, 0, 0, &version));
     EXPECT_TRUE(version.isEmpty());
-    EXPECT_FALSE(IsFileVersionAtLeast(dir.filePath(QStringLiteral("missing.so.1")), 0, 0, 0, 0, &version));
+    EXPECT_FALSE(
+        IsFileVersionAtLeast(dir.filePath(QStringLiteral("missing.so.1")), 0, 0, 0, 0, &version));
 }

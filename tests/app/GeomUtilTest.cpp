@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 // Rectangles here have y up: top is the larger y.
 
 TEST(GeomUtil, NormalizeAndUnion)
@@ -19,7 +18,12 @@ TEST(GeomUtil, NormalizeAndUnion)
 
 TEST(GeomUtil, IntersectRectIncl)
 {
-    struct Case { Rect a, b; bool meet; Rect out; };
+    struct Case
+    {
+        Rect a, b;
+        bool meet;
+        Rect out;
+    };
     const Case cases[] = {
         {Rect(0, 10, 10, 0), Rect(5, 20, 20, 5), true, Rect(5, 10, 10, 5)},
         {Rect(0, 10, 10, 0), Rect(10, 20, 20, 10), true, Rect(10, 10, 10, 10)}, // corners touch
@@ -49,12 +53,15 @@ TEST(GeomUtil, PointsAndSegments)
     EXPECT_TRUE(IsRectPoint(Rect(3, 4, 3, 4)));
     EXPECT_FALSE(IsRectPoint(Rect(3, 4, 3, 5)));
 
-    struct Case { Point from, to, shrunkFrom, shrunkTo; };
+    struct Case
+    {
+        Point from, to, shrunkFrom, shrunkTo;
+    };
     const Case cases[] = {
         {Point(0, 7), Point(4, 7), Point(1, 7), Point(3, 7)},
         {Point(4, 7), Point(0, 7), Point(3, 7), Point(1, 7)},
         {Point(2, 0), Point(2, -10), Point(2, -1), Point(2, -9)},
-        {Point(0, 7), Point(3, 7), Point(0, 7), Point(3, 7)}, // shorter than 4
+        {Point(0, 7), Point(3, 7), Point(0, 7), Point(3, 7)},     // shorter than 4
         {Point(0, 0), Point(10, 10), Point(0, 0), Point(10, 10)}, // not axis-parallel
     };
     for (const Case &c : cases) {

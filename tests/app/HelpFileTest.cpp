@@ -58,8 +58,8 @@ TEST_F(HelpFileTest, ShippedHelpKeysAnswerPagesWithAnchors)
 
 TEST_F(HelpFileTest, FirstOfDuplicateKeysAndDamagedRecords)
 {
-    const QByteArray image =
-        HelpFile::build(kVersion, {entry(5, "first.htm"), entry(7, "seven.htm"), entry(5, "second.htm")});
+    const QByteArray image = HelpFile::build(
+        kVersion, {entry(5, "first.htm"), entry(7, "seven.htm"), entry(5, "second.htm")});
     ASSERT_TRUE(LoadHelpFile(writeFile(image), kVersion, false));
     QString text;
     ASSERT_TRUE(GetHelpText(5, 0, text));
@@ -89,9 +89,11 @@ TEST_F(HelpFileTest, VersionMismatchAndMissingFileAreRefused)
     EXPECT_FALSE(LoadHelpFile(path, kVersion, false));
     EXPECT_FALSE(IsHelpFileOpen());
     ASSERT_EQ(m_prompt.boxes.size(), 1);
-    EXPECT_EQ(m_prompt.boxes[0].text,
-              QStringLiteral("The version of the messagefile (") + path +
-                  QStringLiteral("; version 3.4.0.1) does not correspond to the applicationversion (3.5.0.0)!"));
+    EXPECT_EQ(
+        m_prompt.boxes[0].text,
+        QStringLiteral("The version of the messagefile (") + path
+            + QStringLiteral(
+                "; version 3.4.0.1) does not correspond to the applicationversion (3.5.0.0)!"));
     EXPECT_EQ(m_prompt.boxes[0].style, unsigned(MsgBox::Help | MsgBox::IconError));
     EXPECT_EQ(m_prompt.boxes[0].helpId, 2u);
     QString text;

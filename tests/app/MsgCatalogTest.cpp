@@ -61,8 +61,7 @@ TEST(MsgCatalogTest, ShippedCatalogueHoldsEveryMessageWithItsParameters)
 
 TEST(MsgCatalogTest, BuildAndReadBack)
 {
-    const QList<MsgCatalog::Record> records = {rec("first", 1), rec("", 2),
-                                               rec("third %s\\n", 7)};
+    const QList<MsgCatalog::Record> records = {rec("first", 1), rec("", 2), rec("third %s\\n", 7)};
     const QByteArray image = MsgCatalog::build(30500000, records);
     const MsgCatalog catalog(image);
     EXPECT_EQ(catalog.version(), 30500000u);

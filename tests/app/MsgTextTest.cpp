@@ -4,7 +4,8 @@
 
 namespace {
 
-struct FormatCase {
+struct FormatCase
+{
     const char *what;
     const char *text;
     QStringList params;

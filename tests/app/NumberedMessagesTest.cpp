@@ -98,8 +98,8 @@ TEST_F(NumberedMessagesTest, ShippedCatalogueOpensAndFallsBackToMessage1)
 TEST_F(NumberedMessagesTest, OpeningRefusesEmptyMismatchedAndMissingCatalogues)
 {
     // One message only: "No messages found!".
-    EXPECT_FALSE(LoadMsgFile(writeFile(MsgCatalog::build(kVersion, {rec("one %s", 3)})), kVersion,
-                             false));
+    EXPECT_FALSE(
+        LoadMsgFile(writeFile(MsgCatalog::build(kVersion, {rec("one %s", 3)})), kVersion, false));
     ASSERT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("No messages found!"));
     EXPECT_EQ(PendingMsgNumber(), 1u);
@@ -107,12 +107,12 @@ TEST_F(NumberedMessagesTest, OpeningRefusesEmptyMismatchedAndMissingCatalogues)
 
     // Another version: message 2 of that file with path and both versions.
     m_prompt.boxes.clear();
-    const QString path = writeFile(MsgCatalog::build(
-        30400001, {rec("one %s", 3), rec("Version of %s is %s, not %s", 3)}));
+    const QString path = writeFile(
+        MsgCatalog::build(30400001, {rec("one %s", 3), rec("Version of %s is %s, not %s", 3)}));
     EXPECT_FALSE(LoadMsgFile(path, kVersion, false));
     ASSERT_EQ(m_prompt.boxes.size(), 1);
-    EXPECT_EQ(m_prompt.boxes[0].text,
-              QStringLiteral("Error(2): \nVersion of ") + path + QStringLiteral(" is 3.4.0.1, not 3.5.0.0"));
+    EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("Error(2): \nVersion of ") + path
+                                          + QStringLiteral(" is 3.4.0.1, not 3.5.0.0"));
     EXPECT_FALSE(IsMsgFileOpen());
 
     // Another version whose message 2 is damaged still tells the user why.
@@ -135,8 +135,8 @@ TEST_F(NumberedMessagesTest, OpeningRefusesEmptyMismatchedAndMissingCatalogues)
 
 TEST_F(NumberedMessagesTest, ParametersAreSubstitutedNeverFormatted)
 {
-    open({rec("missing %s", 3), rec("%s|%s|%s", 1), rec("a %d %n %% %x %", 1),
-          rec("%s\\n%s", 1), rec("", 1)});
+    open({rec("missing %s", 3), rec("%s|%s|%s", 1), rec("a %d %n %% %x %", 1), rec("%s\\n%s", 1),
+          rec("", 1)});
     const Variant none;
     const Variant a = Variant::fromString(QStringLiteral("A"));
     const Variant b = Variant::fromString(QStringLiteral("B"));
@@ -147,14 +147,14 @@ TEST_F(NumberedMessagesTest, ParametersAreSubstitutedNeverFormatted)
         Variant p1, p2, p3;
         const char *text;
     } cases[] = {
-        {2, none, none, none, "%s|%s|%s"},          // no parameters: unchanged
-        {2, a, none, none, "A||"},                  // a "%s" past the last parameter is empty
-        {2, none, b, none, "|B|"},                  // only p2: p1 formats as empty
+        {2, none, none, none, "%s|%s|%s"}, // no parameters: unchanged
+        {2, a, none, none, "A||"},         // a "%s" past the last parameter is empty
+        {2, none, b, none, "|B|"},         // only p2: p1 formats as empty
         {2, a, b, Variant::fromLong(7), "A|B|7"},
-        {3, a, none, none, "a %d %n %% %x %"},      // other "%" sequences stay literal
+        {3, a, none, none, "a %d %n %% %x %"}, // other "%" sequences stay literal
         {3, none, none, none, "a %d %n %% %x %"},
-        {4, none, none, none, "%s\n%s"},            // backslash-n is a line feed
-        {4, pct, a, none, "%s %d \\n\nA"},          // parameter texts stay as they are
+        {4, none, none, none, "%s\n%s"},   // backslash-n is a line feed
+        {4, pct, a, none, "%s %d \\n\nA"}, // parameter texts stay as they are
     };
     for (const Case &c : cases) {
         ShowNumberedMessage(c.number, c.p1, c.p2, c.p3, 0, false, true);
@@ -187,7 +187,8 @@ TEST_F(NumberedMessagesTest, TypesChooseBoxOrStatusBarAndCount)
     EXPECT_EQ(ShowMsg(12, MsgBox::OkCancel), MsgBox::IdCancel);
     ASSERT_EQ(m_prompt.boxes.size(), 1);
     EXPECT_EQ(m_prompt.boxes[0].text, QStringLiteral("Warning(12): \nA warning"));
-    EXPECT_EQ(m_prompt.boxes[0].style, unsigned(MsgBox::OkCancel | MsgBox::Help | MsgBox::IconWarning));
+    EXPECT_EQ(m_prompt.boxes[0].style,
+              unsigned(MsgBox::OkCancel | MsgBox::Help | MsgBox::IconWarning));
 
     ShowMsg(10);
     ASSERT_EQ(m_prompt.boxes.size(), 2);

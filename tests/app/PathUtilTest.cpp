@@ -4,16 +4,19 @@
 
 TEST(PathUtil, SplitPath)
 {
-    struct Case { const char *path, *folder, *name; };
+    struct Case
+    {
+        const char *path, *folder, *name;
+    };
     const Case cases[] = {
         {"", "", ""},
         {"a/b/c.htm#top", "a/b", "c.htm"},
         {"c:/x/y.htm?q=1#z", "c:/x", "y.htm"},
         {"c:\\x\\y.htm?q=1#z", "c:\\x", "y.htm"},
-        {"a/b.htm?x=#1/2", "a", "b.htm"},         // the query goes first, with its "/"
+        {"a/b.htm?x=#1/2", "a", "b.htm"},                // the query goes first, with its "/"
         {"c:\\site/img/a.gif", "c:\\site/img", "a.gif"}, // either separator cuts
         {"name.htm", "", "name.htm"},
-        {"/x.htm", "/", "x.htm"},                 // the root stays a folder
+        {"/x.htm", "/", "x.htm"}, // the root stays a folder
         {"a/b/", "a/b", ""},
     };
     for (const Case &c : cases) {
@@ -27,7 +30,10 @@ TEST(PathUtil, SplitPath)
 
 TEST(PathUtil, CutUrlScheme)
 {
-    struct Case { const char *in, *scheme, *rest; };
+    struct Case
+    {
+        const char *in, *scheme, *rest;
+    };
     const Case cases[] = {
         {"FILE:///c:/x/y.htm", "file", "c:/x/y.htm"},
         {"file:///home/u/y.htm", "file", "/home/u/y.htm"},
@@ -56,16 +62,15 @@ TEST(PathUtil, StrStartsWith)
 
 TEST(PathUtil, JoinPath)
 {
-    struct Case { const char *first, *second, *sep, *joined; };
+    struct Case
+    {
+        const char *first, *second, *sep, *joined;
+    };
     const Case cases[] = {
-        {"", "", "/", ""},
-        {"c:\\a\\", "\\b", "\\", "c:\\a\\b"},
-        {"/a/", "/b", "/", "/a/b"},
-        {"a", "", "/", "a"},
-        {"", "/b", "/", "b"},
-        {"/", "b", "/", "/b"},       // the root is not a separator to drop
-        {"/", "", "/", "/"},
-        {"c:\\a\\", "b", "/", "c:\\a/b"},
+        {"", "", "/", ""},          {"c:\\a\\", "\\b", "\\", "c:\\a\\b"},
+        {"/a/", "/b", "/", "/a/b"}, {"a", "", "/", "a"},
+        {"", "/b", "/", "b"},       {"/", "b", "/", "/b"}, // the root is not a separator to drop
+        {"/", "", "/", "/"},        {"c:\\a\\", "b", "/", "c:\\a/b"},
         {"x, ", "y", ", ", "x, y"},
     };
     for (const Case &c : cases) {
@@ -78,7 +83,12 @@ TEST(PathUtil, JoinPath)
 
 TEST(PathUtil, MakeRelativePath)
 {
-    struct Case { const char *path, *base; bool ok; const char *result; };
+    struct Case
+    {
+        const char *path, *base;
+        bool ok;
+        const char *result;
+    };
     const Case cases[] = {
         {"/site/a/b.htm", "/site", true, "a/b.htm"},
         {"/site/a/b.htm", "/SITE/", true, "a/b.htm"},
@@ -103,7 +113,12 @@ TEST(PathUtil, MakeRelativePath)
 
 TEST(PathUtil, MakeAbsolutePath)
 {
-    struct Case { const char *path, *base; bool file; const char *result; };
+    struct Case
+    {
+        const char *path, *base;
+        bool file;
+        const char *result;
+    };
     const Case cases[] = {
         {"a/b.htm", "/site/pages", false, "/site/pages/a/b.htm"},
         {"../img/p.gif", "/site/pages/", false, "/site/img/p.gif"},

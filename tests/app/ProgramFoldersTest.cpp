@@ -16,9 +16,9 @@ TEST(ProgramFoldersTest, HomeFolderDropsOneKnownLastFolder)
     } cases[] = {
         {"/opt/Prog/bin/kalvenorium", "/opt/Prog"},
         {"/opt/Prog/kalvenorium", "/opt/Prog"},
-        {"/opt/App/Release/kalvenorium", "/opt/App"},  // any case, the rest keeps its case
+        {"/opt/App/Release/kalvenorium", "/opt/App"},       // any case, the rest keeps its case
         {"/opt/App/bin/debug/kalvenorium", "/opt/App/bin"}, // only one is dropped
-        {"/opt/cabin/kalvenorium", "/opt/cabin"},        // "bin" must be a whole folder
+        {"/opt/cabin/kalvenorium", "/opt/cabin"},           // "bin" must be a whole folder
         {"/bin/kalvenorium", "/"},
     };
     for (const auto &c : cases) {
@@ -39,7 +39,8 @@ TEST(ProgramFoldersTest, FolderKindsJoinWithSlash)
     EXPECT_EQ(ProgramFolders::folder(4), QStringLiteral("/opt/k/datafile"));
     // Scratch files and logs belong to the user, never to the shared home.
     EXPECT_EQ(ProgramFolders::folder(6),
-              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/temp"));
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                  + QStringLiteral("/temp"));
     EXPECT_EQ(ProgramFolders::folder(8), QStringLiteral("/t/en"));
     EXPECT_EQ(ProgramFolders::folder(8, 1), QStringLiteral("/t/en"));
     EXPECT_EQ(ProgramFolders::folder(8, 2), QStringLiteral("/t/nl"));

@@ -92,13 +92,15 @@ TEST(ShellFileOpTest, MovesRenamesAndDeletesToTheTrash)
     EXPECT_FALSE(error.isEmpty());
 
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Trash/files");
+                          + QStringLiteral("/Trash/files");
     ASSERT_TRUE(QDir().mkpath(trash));
-    ASSERT_TRUE(ShellFileOp(FileOp::Delete, {renamed, moved}, QString(), &error)) << qPrintable(error);
+    ASSERT_TRUE(ShellFileOp(FileOp::Delete, {renamed, moved}, QString(), &error))
+        << qPrintable(error);
     EXPECT_FALSE(QFileInfo::exists(renamed));
     EXPECT_FALSE(QFileInfo::exists(moved));
     // It can be undone: the file lies in the trash.
     EXPECT_FALSE(QDir(trash).entryList({QStringLiteral("b*.txt")}, QDir::Files).isEmpty());
 
-    EXPECT_FALSE(ShellFileOp(FileOp::Move, {dir.filePath(QStringLiteral("none"))}, dir.path(), &error));
+    EXPECT_FALSE(
+        ShellFileOp(FileOp::Move, {dir.filePath(QStringLiteral("none"))}, dir.path(), &error));
 }

@@ -91,8 +91,8 @@ TEST(TextEllipsis, EllipsizePathDropsWholeFoldersAfterTheRoot)
          QStringLiteral("/.../demo/model.prj") + QStringLiteral("x"),
          QStringLiteral("/.../demo/model.prj"), true},
         {QStringLiteral("c:\\data\\sales\\2004\\model.prj"),
-         QStringLiteral("c:\\...\\2004\\model.prj"),
-         QStringLiteral("c:\\...\\2004\\model.prj"), true},
+         QStringLiteral("c:\\...\\2004\\model.prj"), QStringLiteral("c:\\...\\2004\\model.prj"),
+         true},
         // Fits already; relative paths and too little room stay as they are.
         {QStringLiteral("/a/b.prj"), QStringLiteral("/a/b.prj"), QStringLiteral("/a/b.prj"), false},
         {QStringLiteral("projects/demo/model.prj"), QStringLiteral("model.prj"),
@@ -102,7 +102,8 @@ TEST(TextEllipsis, EllipsizePathDropsWholeFoldersAfterTheRoot)
     };
     for (const Case &c : cases) {
         QString path = c.path;
-        EXPECT_EQ(EllipsizePath(&path, width(c.fitting) + 3, font, 3), c.changed) << c.path.toStdString();
+        EXPECT_EQ(EllipsizePath(&path, width(c.fitting) + 3, font, 3), c.changed)
+            << c.path.toStdString();
         EXPECT_EQ(path, c.expected);
     }
 }
@@ -125,7 +126,6 @@ TEST(TextEllipsis, RectOutlineAndCurvesFollowTheCurrentPosition)
     PolyBezierToDC(dc, curve);
     ASSERT_EQ(rec.ops().size(), 1u);
     EXPECT_EQ(rec.ops()[0].kind, DcOp::Kind::PolyBezier);
-    EXPECT_EQ(rec.ops()[0].points,
-              (std::vector<Point>{{0, 100}, {10, 100}, {20, 100}, {30, 80}}));
+    EXPECT_EQ(rec.ops()[0].points, (std::vector<Point>{{0, 100}, {10, 100}, {20, 100}, {30, 80}}));
     EXPECT_EQ(dc.currentPosition(), Point(30, 80));
 }

@@ -8,9 +8,18 @@
 
 TEST(TextUtil, ParseTrailingDigitsKeepsTheirOrder)
 {
-    struct Case { const char *text; int32_t value; };
+    struct Case
+    {
+        const char *text;
+        int32_t value;
+    };
     const Case cases[] = {
-        {"ab123", 123}, {"007", 7}, {"", 0}, {"abc", 0}, {"12a", 0}, {"a1b20", 20},
+        {"ab123", 123},
+        {"007", 7},
+        {"", 0},
+        {"abc", 0},
+        {"12a", 0},
+        {"a1b20", 20},
         {"x99999999999", std::numeric_limits<int32_t>::max()},
     };
     for (const Case &c : cases)
@@ -19,11 +28,15 @@ TEST(TextUtil, ParseTrailingDigitsKeepsTheirOrder)
 
 TEST(TextUtil, CheckAmountDecimalsUsesTheDecimalSignInForce)
 {
-    struct Case { const char *text; char sign; bool ok; };
+    struct Case
+    {
+        const char *text;
+        char sign;
+        bool ok;
+    };
     const Case cases[] = {
-        {"1,23", ',', true}, {"1,234", ',', false}, {"1.234", ',', true},
-        {"1.234", '.', false}, {"1.2", '.', true},   {"12", '.', true},
-        {"1,234.5", '.', true},
+        {"1,23", ',', true}, {"1,234", ',', false}, {"1.234", ',', true},   {"1.234", '.', false},
+        {"1.2", '.', true},  {"12", '.', true},     {"1,234.5", '.', true},
     };
     for (const Case &c : cases) {
         QString message;
@@ -31,7 +44,8 @@ TEST(TextUtil, CheckAmountDecimalsUsesTheDecimalSignInForce)
             << c.text << " with " << c.sign;
         EXPECT_EQ(message.isEmpty(), c.ok);
         if (!c.ok) {
-            EXPECT_EQ(message, QStringLiteral("In een bedrag zijn maximaal 2 decimalen toegestaan!"));
+            EXPECT_EQ(message,
+                      QStringLiteral("In een bedrag zijn maximaal 2 decimalen toegestaan!"));
         }
     }
 

@@ -182,10 +182,8 @@ TEST(VarConvTest, DatabaseFieldsGiveLongsOnlyFromIntegerColumns)
         int32_t expected;
     };
     const Case cases[] = {
-        {DbVariant::Short, -7, "-7", -7},
-        {DbVariant::Long, 2000000000, "2000000000", 2000000000},
-        {DbVariant::Null, 0, "", 0},
-        {DbVariant::Double, 0, "12.5", 0},
+        {DbVariant::Short, -7, "-7", -7}, {DbVariant::Long, 2000000000, "2000000000", 2000000000},
+        {DbVariant::Null, 0, "", 0},      {DbVariant::Double, 0, "12.5", 0},
         {DbVariant::String, 0, "12", 0},
     };
     for (const Case &c : cases) {
@@ -299,9 +297,8 @@ TEST(VarConvTest, RectanglesAndPointLists)
     EXPECT_EQ(back, list);
 
     // A count that the array does not hold is refused, not read past the end.
-    for (const QList<int32_t> &bad : {QList<int32_t>{5, 3, 1, 2, 3, 4, 5},
-                                      QList<int32_t>{5, -1}, QList<int32_t>{5},
-                                      QList<int32_t>{5, 0x7FFFFFFF, 1, 2}}) {
+    for (const QList<int32_t> &bad : {QList<int32_t>{5, 3, 1, 2, 3, 4, 5}, QList<int32_t>{5, -1},
+                                      QList<int32_t>{5}, QList<int32_t>{5, 0x7FFFFFFF, 1, 2}}) {
         PointList l{1, {Point(8, 8)}};
         EXPECT_FALSE(VarToPoints(Variant::fromLongArray(bad), l));
         EXPECT_EQ(l, PointList());

@@ -190,9 +190,8 @@ TEST_F(CDiagObjTest, SizesOutsideTheAbsoluteLimitsAreRefusedWithTheirText)
         EXPECT_EQ(CDiagObj::ValidateDiagramSize(m_type, c.atr, inches(c.value), nullptr),
                   *c.message == 0);
         if (*c.message) {
-            EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[c.atr],
-                                             inches(c.value)),
-                      0);
+            EXPECT_EQ(
+                m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[c.atr], inches(c.value)), 0);
             EXPECT_EQ(m_diagram->size(), Size(7200, 5760));
         }
     }
@@ -227,10 +226,12 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
     // Width: max(4 * 1025, 4 * 3025 / 3) = 4100 units; height: max(4 * 125,
     // 4 * 3026 / 3) = 4034 units.
     const Case cases[] = {
-        {51, 5.5, "Horizontal diagramsize sould be at least 14.46 cm or 5.69 inch, so all "
-                  "objects will fit!"},
-        {52, 5.5, "Vertical diagramsize sould be at least 14.23 cm or 5.60 inch, so all "
-                  "objects will fit!"},
+        {51, 5.5,
+         "Horizontal diagramsize sould be at least 14.46 cm or 5.69 inch, so all "
+         "objects will fit!"},
+        {52, 5.5,
+         "Vertical diagramsize sould be at least 14.23 cm or 5.60 inch, so all "
+         "objects will fit!"},
         {51, 4100.0 / 720, ""},
         {52, 4034.0 / 720, ""},
     };
@@ -259,12 +260,10 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
 
 TEST_F(CDiagObjTest, ScaleOutsideItsRangeIsRefusedAndReadsAsTheDefault)
 {
-    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(0)),
-              0);
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(0)), 0);
     EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(401)),
               0);
-    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(50)),
-              1);
+    EXPECT_EQ(m_diagram->SetAtrValue(CObj::SetNoUndo, &m_doc, m_atr[35], Variant::fromLong(50)), 1);
     EXPECT_EQ(m_diagram->scalePercent(), 50);
     m_diagram->m_zoom = 0; // as a damaged file gives it
     EXPECT_EQ(m_diagram->scalePercent(), 100);
@@ -302,9 +301,8 @@ std::vector<int> gridLinesRight(const DcRecordingDevice &device, ColorRef colour
 {
     std::vector<int> xs;
     for (const DcOp &op : device.ops()) {
-        if (op.kind == DcOp::Kind::Line && op.points.size() == 2
-            && op.points[0].x == op.points[1].x && op.points[0].x > 0
-            && op.state.pen.color == colour)
+        if (op.kind == DcOp::Kind::Line && op.points.size() == 2 && op.points[0].x == op.points[1].x
+            && op.points[0].x > 0 && op.state.pen.color == colour)
             xs.push_back(op.points[0].x);
     }
     std::sort(xs.begin(), xs.end());
@@ -513,7 +511,6 @@ TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
     (void)fromActivity;
 }
 
-
 // Activities on a diagram and the relation type 7 that ties them to a root.
 class CDiagObjRootTest : public CDiagObjTest
 {
@@ -546,10 +543,7 @@ protected:
         m_doc.AddObj(obj);
         return obj;
     }
-    BoxSymbol *shown(CDictObj *obj)
-    {
-        return box(QStringLiteral("s"), Rect(), nullptr, obj);
-    }
+    BoxSymbol *shown(CDictObj *obj) { return box(QStringLiteral("s"), Rect(), nullptr, obj); }
     int setRoot(CDictObj *root)
     {
         return m_diagram->SetAtrValue(CObj::SetUndo, &m_doc, m_atr[86],
@@ -657,7 +651,6 @@ TEST_F(CDiagObjRootTest, DeletedDiagramLeavesItsRootsListAndUndoBringsItBack)
     EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
     EXPECT_EQ(m_diagram->root(), m_root);
 }
-
 
 TEST_F(CDiagObjRootTest, ToggleRootAsksBeforeAddingAndRemoving)
 {

@@ -10,8 +10,7 @@ using namespace SymbolTest;
 namespace {
 
 class SymbolAttributes : public SymbolTestBase
-{
-};
+{};
 
 size_t undoCount(const CProjDoc &doc)
 {
@@ -61,8 +60,7 @@ TEST_F(SymbolAttributes, ZOrderStepThatMovesNothingRecordsNothing)
     // and values that are no step.
     for (const Case &c : {Case{high, 1}, Case{low, -1}, Case{apart, 1}, Case{apart, -1},
                           Case{low, 0}, Case{low, 2}}) {
-        EXPECT_EQ(c.symbol->SetAtrValue(CObj::SetUndo, &s.doc, atr(107),
-                                        Variant::fromLong(c.step)),
+        EXPECT_EQ(c.symbol->SetAtrValue(CObj::SetUndo, &s.doc, atr(107), Variant::fromLong(c.step)),
                   0)
             << c.step;
         EXPECT_EQ(s.diagram->m_elements, before);

@@ -18,8 +18,7 @@ using namespace SymbolTest;
 namespace {
 
 class SymbolGeometry : public SymbolTestBase
-{
-};
+{};
 
 // A view that notes what the symbol asks of it.
 class NotingView : public SymbolView
@@ -62,8 +61,8 @@ TEST_F(SymbolGeometry, HandlesAndTheirCursors)
 {
     Scene s;
     CDiagRelRect *r = s.rect(Rect(0, 100, 201, -100));
-    const Point expected[] = {{0, 100}, {100, 100}, {201, 100}, {201, 0},
-                              {201, -100}, {100, -100}, {0, -100}, {0, 0}};
+    const Point expected[] = {{0, 100},    {100, 100},  {201, 100}, {201, 0},
+                              {201, -100}, {100, -100}, {0, -100},  {0, 0}};
     for (int h = 1; h <= 8; ++h)
         EXPECT_EQ(r->GetHandle(h), expected[h - 1]) << h;
     EXPECT_EQ(r->GetHandle(11), Point(11, 11));
@@ -85,9 +84,9 @@ TEST_F(SymbolGeometry, HitTestIsHalfOpenInEitherOrderOfTheStoredEdges)
             int hit;
         };
         // Left edge and top edge belong to the symbol, right and bottom do not.
-        for (const Case &c : {Case{{0, 0}, 1}, Case{{200, 0}, 0}, Case{{100, 100}, 1},
-                              Case{{100, -100}, 0}, Case{{100, -99}, 1}, Case{{199, 0}, 1},
-                              Case{{-1, 0}, 0}, Case{{100, 101}, 0}})
+        for (const Case &c :
+             {Case{{0, 0}, 1}, Case{{200, 0}, 0}, Case{{100, 100}, 1}, Case{{100, -100}, 0},
+              Case{{100, -99}, 1}, Case{{199, 0}, 1}, Case{{-1, 0}, 0}, Case{{100, 101}, 0}})
             EXPECT_EQ(r->HitTest(c.p, mapping, false), c.hit) << c.p.x << "," << c.p.y;
     }
 }
@@ -232,10 +231,12 @@ TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLac
     lines.clear();
     const CheckTally tally = broken->CheckConsistency(&s.doc, 3, sink);
     const QString self = QStringLiteral("DaRId: %1").arg(broken->id());
-    EXPECT_EQ(lines, (QStringList{self + QStringLiteral("; Dict with id %1 not consistent1!").arg(obj->id()),
-                                  self + QStringLiteral("; DictVwObj with id %1 not consistent2!")
-                                             .arg(s.diagram->id()),
-                                  self + QStringLiteral("; layout template 5 of type 77 not in the dictionary")}));
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            self + QStringLiteral("; Dict with id %1 not consistent1!").arg(obj->id()),
+            self + QStringLiteral("; DictVwObj with id %1 not consistent2!").arg(s.diagram->id()),
+            self + QStringLiteral("; layout template 5 of type 77 not in the dictionary")}));
     EXPECT_EQ(tally.modelErrors, 3);
     EXPECT_EQ(s.doc.checkMessages().size(), 3u);
     // Checks of other levels say nothing.
@@ -285,8 +286,8 @@ TEST_F(SymbolGeometry, FlowDiagramActivitiesWantFlowLinesInAndOut)
     };
     for (const Case &c : {Case{ra, 131}, Case{rb, 132}, Case{rc, 130}}) {
         QStringList lines;
-        const CheckTally tally = c.symbol->CheckConsistency(
-            &s.doc, 3, [&lines](const QString &l) { lines.append(l); });
+        const CheckTally tally =
+            c.symbol->CheckConsistency(&s.doc, 3, [&lines](const QString &l) { lines.append(l); });
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].contains(QString::number(c.message))) << lines[0].toStdString();
         EXPECT_EQ(tally.modelWarnings, 1);
@@ -332,10 +333,8 @@ TEST_F(SymbolGeometry, ALooseProductMeetsTheFlowsThatCarryIt)
         int32_t message; // 0: no finding
     };
     const Flow flows[] = {
-        {"carried and met", 200, true, false, 0},
-        {"met, not carried", 150, false, false, 102},
-        {"carried, missed", 900, true, false, 103},
-        {"neither", 1200, false, false, 0},
+        {"carried and met", 200, true, false, 0},   {"met, not carried", 150, false, false, 102},
+        {"carried, missed", 900, true, false, 103}, {"neither", 1200, false, false, 0},
         {"tied elsewhere", 250, false, true, 0},
     };
     CDiagRelRect *elsewhere = s.rect(Rect(2000, 3000, 2200, 2800));

@@ -14,9 +14,9 @@ struct ForkFixture
     CDiagRelRect *parent = d.rect(Rect(2000, 0, 3440, -720));
     CDiagRelRect *left = d.rect(Rect(1000, -2000, 2440, -2720));
     CDiagRelRect *right = d.rect(Rect(3500, -2000, 4940, -2720));
-    CDiagRelLine *fork = d.line(parent, nullptr,
-                                {{2720, -720}, {2720, -1360}, {1720, -1360}, {4220, -1360}},
-                                CDiagRelLine::KindFork);
+    CDiagRelLine *fork =
+        d.line(parent, nullptr, {{2720, -720}, {2720, -1360}, {1720, -1360}, {4220, -1360}},
+               CDiagRelLine::KindFork);
     CDiagRelLine *dropLeft = d.line(parent, left, {{1720, -1360}, {1720, -2000}});
     CDiagRelLine *dropRight = d.line(parent, right, {{4220, -1360}, {4220, -2000}});
 };
@@ -37,16 +37,22 @@ TEST(CDiagRelLineStyleTest, AForkBecomesAWingAShiftedWingAndAForkAgainWithItsLin
     // Middles of the children at -2360; the parent's middle at 2720; a
     // shifted spine a quarter of the parent's width (360) aside.
     const Case cases[] = {
-        {CDiagRelLine::KindRightWing, {{2720, -720}, {2720, -2360}},
-         {{2720, -2360}, {2440, -2360}}, {{2720, -2360}, {3500, -2360}}},
+        {CDiagRelLine::KindRightWing,
+         {{2720, -720}, {2720, -2360}},
+         {{2720, -2360}, {2440, -2360}},
+         {{2720, -2360}, {3500, -2360}}},
         {CDiagRelLine::KindShiftedRightWing,
          {{2720, -720}, {2720, -900}, {3080, -900}, {3080, -2360}},
-         {{3080, -2360}, {2440, -2360}}, {{3080, -2360}, {3500, -2360}}},
+         {{3080, -2360}, {2440, -2360}},
+         {{3080, -2360}, {3500, -2360}}},
         {CDiagRelLine::KindShiftedLeftWing,
          {{2720, -720}, {2720, -900}, {2360, -900}, {2360, -2360}},
-         {{2360, -2360}, {2440, -2360}}, {{2360, -2360}, {3500, -2360}}},
+         {{2360, -2360}, {2440, -2360}},
+         {{2360, -2360}, {3500, -2360}}},
         // The bar halfway down to the children, spanning their middles.
-        {CDiagRelLine::KindFork, forkPoints, {{1720, -1360}, {1720, -2000}},
+        {CDiagRelLine::KindFork,
+         forkPoints,
+         {{1720, -1360}, {1720, -2000}},
          {{4220, -1360}, {4220, -2000}}},
     };
     for (const Case &c : cases) {

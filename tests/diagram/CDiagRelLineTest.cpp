@@ -81,9 +81,9 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
     EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 88), Variant::fromLong(l->id())), 0);
     EXPECT_EQ(l->target(), b);
     // A point list whose count overruns its values is refused.
-    EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 92),
-                             Variant::fromLongArray({12, 5, 1, 2})),
-              0);
+    EXPECT_EQ(
+        l->SetAtrValue(CObj::SetUndo, &f.doc, ObjAtr(l, 92), Variant::fromLongArray({12, 5, 1, 2})),
+        0);
     EXPECT_EQ(l->polyline().count(), 2);
 }
 
@@ -133,13 +133,25 @@ TEST(CDiagRelLineTest, ConnectPointsAndSpreadEndsOnAFlowDiagram)
     };
     const Case cases[] = {
         {"between the two ends", {150, 10}, {150, -500}, false, Routing::SideBottom, {150, 0}},
-        {"on an end: moved up to the middle of the rest", {200, 10}, {200, -500}, false,
-         Routing::SideBottom, {300, 0}},
-        {"kept where it meets the side", {330, 10}, {330, -500}, true, Routing::SideBottom,
+        {"on an end: moved up to the middle of the rest",
+         {200, 10},
+         {200, -500},
+         false,
+         Routing::SideBottom,
+         {300, 0}},
+        {"kept where it meets the side",
+         {330, 10},
+         {330, -500},
+         true,
+         Routing::SideBottom,
          {330, 0}},
         // Moved to a quarter of the bottom (x 100), then between the ends there.
-        {"the left side leaves through the bottom", {10, 150}, {-500, 150}, false,
-         Routing::SideBottom, {150, 0}},
+        {"the left side leaves through the bottom",
+         {10, 150},
+         {-500, 150},
+         false,
+         Routing::SideBottom,
+         {150, 0}},
     };
     for (const Case &c : cases) {
         int side = 0;
@@ -329,7 +341,8 @@ TEST(CDiagRelLineTest, PointsAddedRemovedAndTidied)
         {"a short step is taken out, the line stays right-angled",
          {{0, 0}, {300, 0}, {300, 10}, {600, 10}, {600, 500}},
          {{0, 0}, {600, 0}, {600, 500}}},
-        {"nothing to tidy", {{0, 0}, {300, 0}, {300, 300}, {600, 300}},
+        {"nothing to tidy",
+         {{0, 0}, {300, 0}, {300, 300}, {600, 300}},
          {{0, 0}, {300, 0}, {300, 300}, {600, 300}}},
     };
     for (const Case &c : cases) {
@@ -480,8 +493,7 @@ TEST(CDiagRelLineTest, CopiesNamesAndLabelHits)
     templ.m_objects.push_back(std::make_unique<CLayTemplObj>());
     l->setLayTempl(&templ);
     const DcMapping mapping = DcMapping::model(96, 96, 100);
-    EXPECT_EQ(l->HitTestPart(mapping, mapping.toDevice(Point(550, 170))),
-              templ.m_objects[1].get());
+    EXPECT_EQ(l->HitTestPart(mapping, mapping.toDevice(Point(550, 170))), templ.m_objects[1].get());
     EXPECT_EQ(l->HitTestPart(mapping, mapping.toDevice(Point(800, 170))), nullptr);
     l->setLayTempl(nullptr);
 
@@ -606,25 +618,64 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
 TEST(CDiagRelLineTest, MoveEndEditsTheListAroundTheEnd)
 {
     using Pts = std::vector<Point>;
-    struct Case { const char *name; Pts before; int end; Point q; bool hanging; Pts after; };
+    struct Case
+    {
+        const char *name;
+        Pts before;
+        int end;
+        Point q;
+        bool hanging;
+        Pts after;
+    };
     const Case cases[] = {
-        {"horizontal last segment", {{0, 0}, {0, 500}, {1000, 500}}, 1, {1200, 700}, false,
+        {"horizontal last segment",
+         {{0, 0}, {0, 500}, {1000, 500}},
+         1,
+         {1200, 700},
+         false,
          {{0, 0}, {0, 700}, {1200, 700}}},
-        {"vertical last segment", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1200, 700}, false,
+        {"vertical last segment",
+         {{0, 0}, {1000, 0}, {1000, 500}},
+         1,
+         {1200, 700},
+         false,
          {{0, 0}, {1200, 0}, {1200, 700}}},
-        {"slanting last segment", {{0, 0}, {500, 200}, {1000, 500}}, 1, {1200, 700}, false,
+        {"slanting last segment",
+         {{0, 0}, {500, 200}, {1000, 500}},
+         1,
+         {1200, 700},
+         false,
          {{0, 0}, {1200, 200}, {1200, 700}}},
-        {"first point", {{0, 0}, {0, 500}, {1000, 500}}, 0, {200, -100}, false,
+        {"first point",
+         {{0, 0}, {0, 500}, {1000, 500}},
+         0,
+         {200, -100},
+         false,
          {{200, -100}, {200, 500}, {1000, 500}}},
-        {"onto the neighbour", {{0, 0}, {1000, 0}, {1000, 500}}, 1, {1000, 0}, false,
+        {"onto the neighbour",
+         {{0, 0}, {1000, 0}, {1000, 500}},
+         1,
+         {1000, 0},
+         false,
          {{0, 0}, {1000, 0}, {1000, 1}}},
-        {"two points, end above the start", {{0, 0}, {1000, 0}}, 1, {0, 500}, false,
+        {"two points, end above the start",
+         {{0, 0}, {1000, 0}},
+         1,
+         {0, 500},
+         false,
          {{0, 0}, {0, 500}}},
-        {"two points, start beside the end", {{0, 0}, {0, 1000}}, 0, {500, 1000}, false,
+        {"two points, start beside the end",
+         {{0, 0}, {0, 1000}},
+         0,
+         {500, 1000},
+         false,
          {{500, 1000}, {0, 1000}}},
-        {"two points onto the other end", {{0, 0}, {1000, 0}}, 1, {0, 0}, false,
-         {{0, 0}, {1, 0}}},
-        {"two points kept hanging", {{0, 1200}, {0, 1000}}, 1, {-200, 900}, true,
+        {"two points onto the other end", {{0, 0}, {1000, 0}}, 1, {0, 0}, false, {{0, 0}, {1, 0}}},
+        {"two points kept hanging",
+         {{0, 1200}, {0, 1000}},
+         1,
+         {-200, 900},
+         true,
          {{-200, 1200}, {-200, 900}}},
     };
     for (const Case &c : cases) {
@@ -681,9 +732,8 @@ TEST(CDiagRelLineTest, RerouteConnectsTheEndsToTheirSymbols)
     m->setEnd(3, c);
     ASSERT_EQ(m->Reroute(&f.doc, nullptr, Point(200, -1150), Point(1200, 0), true, true), 1);
     const Point first = f.pts(m).front();
-    EXPECT_TRUE((first.y == -1000 || first.x == 400) && c->ContainsPoint(first)) << first.x
-                                                                                 << ","
-                                                                                 << first.y;
+    EXPECT_TRUE((first.y == -1000 || first.x == 400) && c->ContainsPoint(first))
+        << first.x << "," << first.y;
     EXPECT_EQ(f.pts(m).back(), Point(1200, 0));
     for (size_t i = 1; i < f.pts(m).size(); ++i) {
         const Point p = f.pts(m)[i - 1], q = f.pts(m)[i];

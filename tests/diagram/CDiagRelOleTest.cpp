@@ -142,7 +142,9 @@ protected:
             writer.writeStream(QStringLiteral("Contents"), contents);
             writer.beginStorage(CProjDoc::itemStorageName(ItemNumber),
                                 QByteArray::fromHex("00112233445566778899aabbccddeeff"));
-            writer.writeStream(QStringLiteral("\x01" "CompObj"), compObjStream("Kalv Sketch"));
+            writer.writeStream(QStringLiteral("\x01"
+                                              "CompObj"),
+                               compObjStream("Kalv Sketch"));
             writer.writeStream(QStringLiteral("CONTENTS"), QByteArray("\x00\x01\xFEsketch", 9));
             writer.beginStorage(QStringLiteral("Inner"));
             writer.writeStream(QStringLiteral("Data"), QByteArray("nested"));
@@ -334,7 +336,9 @@ TEST_F(CDiagRelOleTest, KindOfObjectIsReadOnlyFromAWellFormedStream)
             ASSERT_TRUE(writer.open());
             writer.beginStorage(QStringLiteral("Embedding 1"));
             if (!c.stream.isEmpty())
-                writer.writeStream(QStringLiteral("\x01" "CompObj"), c.stream);
+                writer.writeStream(QStringLiteral("\x01"
+                                                  "CompObj"),
+                                   c.stream);
             else
                 writer.writeStream(QStringLiteral("CONTENTS"), QByteArray("x"));
             writer.endStorage();
@@ -342,8 +346,9 @@ TEST_F(CDiagRelOleTest, KindOfObjectIsReadOnlyFromAWellFormedStream)
         }
         CompoundFile opened;
         ASSERT_TRUE(opened.open(file, CompoundFile::ReadOnly));
-        EXPECT_EQ(CDiagRelOle::StorageUserType(opened.root().storage(QStringLiteral("Embedding 1"))),
-                  c.expected)
+        EXPECT_EQ(
+            CDiagRelOle::StorageUserType(opened.root().storage(QStringLiteral("Embedding 1"))),
+            c.expected)
             << c.name;
     }
 }

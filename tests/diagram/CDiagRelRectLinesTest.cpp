@@ -132,9 +132,8 @@ TEST(CDiagRelRectLinesTest, TreeSearchesFindTheLineFromTheParentAndTheForkBelow)
     // With a stem only the line starting at the stem's foot counts.
     f.line(parent, nullptr, {{1500, 1500}, {1500, 1200}}, K::KindStem);
     EXPECT_EQ(parent->FindAlignedOutgoingLine(), nullptr);
-    CDiagRelLine *fork = f.line(parent, nullptr, {{1500, 1200}, {1500, 1000}, {1000, 1000},
-                                                  {2000, 1000}},
-                                K::KindFork);
+    CDiagRelLine *fork = f.line(
+        parent, nullptr, {{1500, 1200}, {1500, 1000}, {1000, 1000}, {2000, 1000}}, K::KindFork);
     EXPECT_EQ(parent->FindAlignedOutgoingLine(), fork);
 
     EXPECT_EQ(child->FindFirstIncomingFlowLine(), plain);
@@ -175,7 +174,13 @@ TEST(CDiagRelRectLinesTest, FlowLinesOfARectangleAndTheTiesOfTheirObjects)
     typed(f.line(a, b, {{400, 250}, {1000, 250}}), otherLineType);
     CDiagRelLine *back = typed(f.line(b, a, {{1000, 50}, {400, 50}}), flowType);
 
-    struct Case { CDiagRelRect *rect; int direction; Lines lines; std::vector<CDictRel *> rels; };
+    struct Case
+    {
+        CDiagRelRect *rect;
+        int direction;
+        Lines lines;
+        std::vector<CDictRel *> rels;
+    };
     const Case cases[] = {
         {a, 0, {f1, f2}, {tie2, tie1}},
         {a, 1, {back}, {tie2, tie1}},
@@ -265,10 +270,10 @@ TEST(CDiagRelRectLinesTest, RelationsByTheRoleOfTheirLink)
     CDictObj *unit = f.object(unitType);
     CDictObj *person = f.object(personType);
     CDictRel *performer = f.relation(staffing, unit, activity, link(3));
-    f.relation(staffing, unit, activity, link(2));       // responsible
-    f.relation(staffing, person, activity, link(3));     // other source type
-    f.relation(otherRel, unit, activity, link(3));       // other relation type
-    f.relation(staffing, unit, activity, nullptr);       // no link
+    f.relation(staffing, unit, activity, link(2));   // responsible
+    f.relation(staffing, person, activity, link(3)); // other source type
+    f.relation(otherRel, unit, activity, link(3));   // other relation type
+    f.relation(staffing, unit, activity, nullptr);   // no link
     CDictRel *second = f.relation(staffing, unit, activity, link(3));
 
     std::vector<CDictRel *> found;

@@ -19,8 +19,7 @@ using namespace SymbolTest;
 namespace {
 
 class RectSymbols : public SymbolTestBase
-{
-};
+{};
 
 CLayTemplObj *addLine(CLayTempl &templ, int32_t source, int position)
 {
@@ -67,7 +66,8 @@ TEST_F(RectSymbols, EmptyAttributeWithoutDefaultDrawsItsNameInAngleBrackets)
 
     DcRecordingDevice device;
     drawRecorded(r, device);
-    EXPECT_EQ(device.texts(), (QStringList{QStringLiteral("Order entry"), QStringLiteral("<Remark>")}));
+    EXPECT_EQ(device.texts(),
+              (QStringList{QStringLiteral("Order entry"), QStringLiteral("<Remark>")}));
     // Two measured text rectangles kept, relative to the symbol's corner and
     // inside it.
     ASSERT_TRUE(r->m_pTextRects);
@@ -155,7 +155,7 @@ TEST_F(RectSymbols, NegativePenWidthFillsWithoutOutlineInPixels)
     CDiagRelRect *r = s.rect(Rect(0, 0, 2000, -1000));
     CLayTempl templ;
     templ.m_pen = CLayTempl::Pen{0, 60, 0, 0x000000}; // a 6-pixel black outline
-    templ.m_brush.color = 0x0000FF;                  // red fill
+    templ.m_brush.color = 0x0000FF;                   // red fill
     r->setLayTempl(&templ);
 
     auto paint = [&] {
@@ -258,15 +258,15 @@ TEST_F(RectSymbols, BorderPoints)
         Point out;
     };
     const Case cases[] = {
-        {{0, 50}, {-100, 50}, 1, {0, 50}},        // a on the left edge
-        {{-100, 50}, {100, 300}, 0, {}},           // slanted, passing above
-        {{100, -50}, {100, 50}, 1, {100, 0}},      // vertical from below
-        {{100, 200}, {100, 50}, 1, {100, 100}},    // vertical from above
-        {{-50, 50}, {100, 50}, 1, {0, 50}},        // horizontal from the left
-        {{300, 50}, {100, 50}, 1, {200, 50}},      // horizontal from the right
-        {{300, 50}, {250, 50}, 0, {}},             // horizontal, short of it
-        {{100, 50}, {400, 200}, 1, {200, 100}},    // slanted from inside through a corner
-        {{-100, -50}, {100, 50}, 1, {0, 0}},       // slanted through the bottom-left corner
+        {{0, 50}, {-100, 50}, 1, {0, 50}},      // a on the left edge
+        {{-100, 50}, {100, 300}, 0, {}},        // slanted, passing above
+        {{100, -50}, {100, 50}, 1, {100, 0}},   // vertical from below
+        {{100, 200}, {100, 50}, 1, {100, 100}}, // vertical from above
+        {{-50, 50}, {100, 50}, 1, {0, 50}},     // horizontal from the left
+        {{300, 50}, {100, 50}, 1, {200, 50}},   // horizontal from the right
+        {{300, 50}, {250, 50}, 0, {}},          // horizontal, short of it
+        {{100, 50}, {400, 200}, 1, {200, 100}}, // slanted from inside through a corner
+        {{-100, -50}, {100, 50}, 1, {0, 0}},    // slanted through the bottom-left corner
     };
     for (const Case &c : cases) {
         Point out(-1, -1);

@@ -39,8 +39,8 @@ CDiagRelSim *makeSim(int32_t count)
 TEST(CDiagRelSimTest, CountDecidesWhatIsPainted)
 {
     // Count 0 and the shadow pass paint nothing.
-    for (const auto &[count, shadowPass] : {std::pair{0, false}, std::pair{0, true},
-                                            std::pair{1, true}, std::pair{5, true}}) {
+    for (const auto &[count, shadowPass] :
+         {std::pair{0, false}, std::pair{0, true}, std::pair{1, true}, std::pair{5, true}}) {
         std::unique_ptr<CDiagRelSim> sim(makeSim(count));
         Painted p;
         paint(*sim, shadowPass, p);

@@ -122,12 +122,11 @@ TEST(CDiagRelSubtreeTest, MovingAUnitTakesItsSubtreeAndSlidesOnTheParentsBar)
     ASSERT_EQ(t.a->ResizeWithSubtree(nullptr, Rect(-500, 1000, 100, 700)), 1);
     EXPECT_EQ(t.doc.undoTrxCount(), steps + 1);
     EXPECT_EQ(t.a->m_rect, Rect(-500, 1000, 100, 700));
-    EXPECT_EQ(t.a1->m_rect, Rect(a1Before.left - 200, a1Before.top, a1Before.right - 200,
-                                 a1Before.bottom));
+    EXPECT_EQ(t.a1->m_rect,
+              Rect(a1Before.left - 200, a1Before.top, a1Before.right - 200, a1Before.bottom));
     EXPECT_EQ(t.aFork->polyline().point(0), Point(-200, 700));
     // The line from the root's bar stays vertical above a's new middle.
-    EXPECT_EQ(t.toA->polyline().points(),
-              (std::vector<Point>{{-200, 1200}, {-200, 1000}}));
+    EXPECT_EQ(t.toA->polyline().points(), (std::vector<Point>{{-200, 1200}, {-200, 1000}}));
     // The root's bar reaches the unit again.
     EXPECT_EQ(t.rootFork->polyline().point(2), Point(-200, 1200));
 
@@ -264,9 +263,9 @@ TEST(CDiagRelSubtreeTest, RemovingAStemBringsTheForkUpToTheParent)
     CDiagRelRect *right = d.rect(Rect(1700, 800, 2300, 500));
     CDiagRelLine *stem =
         d.line(parent, nullptr, {{1000, 1500}, {1000, 1300}}, CDiagRelLine::KindStem);
-    CDiagRelLine *fork = d.line(parent, nullptr,
-                                {{1000, 1300}, {1000, 1000}, {0, 1000}, {2000, 1000}},
-                                CDiagRelLine::KindFork);
+    CDiagRelLine *fork =
+        d.line(parent, nullptr, {{1000, 1300}, {1000, 1000}, {0, 1000}, {2000, 1000}},
+               CDiagRelLine::KindFork);
     CDiagRelLine *toLeft = d.line(parent, left, {{0, 1000}, {0, 800}});
     d.line(parent, right, {{2000, 1000}, {2000, 800}});
 
@@ -290,7 +289,13 @@ TEST(CDiagRelSubtreeTest, RemovingAStemBringsTheForkUpToTheParent)
 TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
 {
     using Pts = std::vector<Point>;
-    struct Case { const char *name; int centre; Pts line; Point barLeft, barRight; };
+    struct Case
+    {
+        const char *name;
+        int centre;
+        Pts line;
+        Point barLeft, barRight;
+    };
     const Case cases[] = {
         {"between the bar's ends", 500, {{500, 1200}, {500, 1000}}, {500, 1200}, {2000, 1200}},
         {"left of the bar", -400, {{-400, 1200}, {-400, 1000}}, {-400, 1200}, {2000, 1200}},
@@ -319,9 +324,9 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     CDiagRelRect *wall = t.rect(Rect(-1000, 1300, -600, 1100));
     ResetMsg();
     CDiagRel *blocking = nullptr;
-    EXPECT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(-1800, 1000, -1200, 700), {t.a, t.toA},
-                                 &blocking),
-              0);
+    EXPECT_EQ(
+        t.toA->MoveSegment(&t.doc, nullptr, Rect(-1800, 1000, -1200, 700), {t.a, t.toA}, &blocking),
+        0);
     EXPECT_EQ(PendingMsgNumber(), 63u);
     EXPECT_EQ(blocking, wall);
     EXPECT_EQ(t.rootFork->polyline().points(), before);
@@ -334,9 +339,9 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     Tree bent;
     const Pts drawn{{0, 1200}, {0, 1100}, {-100, 1100}, {-100, 1000}};
     bent.toA->polyline().points() = drawn;
-    ASSERT_EQ(bent.toA->MoveSegment(&bent.doc, nullptr, Rect(200, 1000, 800, 700),
-                                    {bent.a, bent.toA}),
-              1);
+    ASSERT_EQ(
+        bent.toA->MoveSegment(&bent.doc, nullptr, Rect(200, 1000, 800, 700), {bent.a, bent.toA}),
+        1);
     EXPECT_EQ(bent.toA->polyline().points(), (Pts{{500, 1200}, {500, 1000}}));
     ASSERT_TRUE(bent.undo());
     EXPECT_EQ(bent.toA->polyline().points(), drawn);
@@ -361,18 +366,40 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildBranchesOffTheWing)
 {
     using Pts = std::vector<Point>;
     using K = CDiagRelLine;
-    struct Case { const char *name; int kind; Rect to; Pts line; Point spineEnd; };
+    struct Case
+    {
+        const char *name;
+        int kind;
+        Rect to;
+        Pts line;
+        Point spineEnd;
+    };
     const Case cases[] = {
-        {"right of the spine", K::KindRightWing, Rect(900, 2100, 1500, 1700),
-         {{500, 1900}, {900, 1900}}, {500, 1900}},
-        {"odd height", K::KindRightWing, Rect(900, 2101, 1500, 1700),
-         {{500, 1901}, {900, 1901}}, {500, 1901}},
-        {"across the spine", K::KindLeftWing, Rect(300, 2100, 900, 1700),
-         {{500, 1900}, {900, 1900}}, {500, 1900}},
-        {"below the spine's end", K::KindBothWings, Rect(900, 800, 1500, 400),
-         {{500, 600}, {900, 600}}, {500, 600}},
-        {"shifted wing", K::KindShiftedRightWing, Rect(900, 2100, 1500, 1700),
-         {{200, 1900}, {900, 1900}}, {200, 1900}},
+        {"right of the spine",
+         K::KindRightWing,
+         Rect(900, 2100, 1500, 1700),
+         {{500, 1900}, {900, 1900}},
+         {500, 1900}},
+        {"odd height",
+         K::KindRightWing,
+         Rect(900, 2101, 1500, 1700),
+         {{500, 1901}, {900, 1901}},
+         {500, 1901}},
+        {"across the spine",
+         K::KindLeftWing,
+         Rect(300, 2100, 900, 1700),
+         {{500, 1900}, {900, 1900}},
+         {500, 1900}},
+        {"below the spine's end",
+         K::KindBothWings,
+         Rect(900, 800, 1500, 400),
+         {{500, 600}, {900, 600}},
+         {500, 600}},
+        {"shifted wing",
+         K::KindShiftedRightWing,
+         Rect(900, 2100, 1500, 1700),
+         {{200, 1900}, {900, 1900}},
+         {200, 1900}},
     };
     for (const Case &c : cases) {
         LineDiagram d(1, Size(8000, 8000));

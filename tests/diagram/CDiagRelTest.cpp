@@ -216,16 +216,16 @@ QByteArray olderSymbolRecord(const char *className, uint16_t schema, uint32_t ve
     Archive ar(&buffer, Archive::Store);
     ar << uint16_t(0xFFFF) << schema << uint16_t(strlen(className));
     ar.writeBytes(className, qint64(strlen(className)));
-    ar << int32_t(77) << uint32_t(0);                 // id, status
-    ar << uint32_t(0) << 0.0 << uint32_t(0) << 0.0;   // created, updated
-    ar << int32_t(0);                                 // type id
+    ar << int32_t(77) << uint32_t(0);               // id, status
+    ar << uint32_t(0) << 0.0 << uint32_t(0) << 0.0; // created, updated
+    ar << int32_t(0);                               // type id
     if (version >= 30100000)
-        ar << uint32_t(0);                            // flags word
-    ar << uint32_t(1) << uint16_t(0) << int32_t(0);   // shadow, no diagram, no element
-    ar << int32_t(0) << int32_t(0);                   // no template
+        ar << uint32_t(0);                          // flags word
+    ar << uint32_t(1) << uint16_t(0) << int32_t(0); // shadow, no diagram, no element
+    ar << int32_t(0) << int32_t(0);                 // no template
     ar << int32_t(10) << int32_t(20) << int32_t(30) << int32_t(-40);
     if (version >= 20000001)
-        ar << int32_t(7);                             // z-order
+        ar << int32_t(7); // z-order
     if (version >= 30100000)
         ar << uint32_t(0) << int32_t(9) << int32_t(0) << uint32_t(0xFF) << int32_t(0);
     tail(ar);
@@ -325,8 +325,8 @@ TEST_F(DiagramRecords, DeleteWithUndoAndUndoRestoresTheLinks)
 TEST_F(DiagramRecords, ProjectWhoseSymbolRecordIsTheFirstPlaceAnObjectAppears)
 {
     Fixture f;
-    for (CObj *obj : {static_cast<CObj *>(f.ra), static_cast<CObj *>(f.rb),
-                      static_cast<CObj *>(f.diagram)}) {
+    for (CObj *obj :
+         {static_cast<CObj *>(f.ra), static_cast<CObj *>(f.rb), static_cast<CObj *>(f.diagram)}) {
         ASSERT_EQ(f.doc.RemoveObj(obj), obj);
         f.doc.AddObj(obj); // order: a, b, line, ra, rb, diagram
     }

@@ -96,7 +96,8 @@ struct Scene
         diagram->SetSize(Size(8000, 6000));
         diagram->setDocument(&doc);
     }
-    template <class T> T *add(T *obj)
+    template <class T>
+    T *add(T *obj)
     {
         obj->setId(nextId++);
         doc.AddObj(obj);

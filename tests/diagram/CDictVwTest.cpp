@@ -69,14 +69,14 @@ TEST_F(CDictVwTest, PageGridRoundsTheContentOutToWholePages)
         // A left edge one unit short of a page line stays inside the grid.
         {"left edge at W - 1", Rect(6119, 100, 6200, 0), 100, false, Rect(0, 7920, 12240, 0), 2, 1},
         {"across a page line", Rect(0, 7921, 100, 7800), 100, false, Rect(0, 15840, 6120, 0), 1, 2},
-        {"top edge at H + 1", Rect(0, 7921, 100, 7920), 100, false,
-         Rect(0, 15840, 6120, 7920), 1, 1},
+        {"top edge at H + 1", Rect(0, 7921, 100, 7920), 100, false, Rect(0, 15840, 6120, 7920), 1,
+         1},
         {"right and bottom on page lines", Rect(-100, 100, 0, 0), 100, false,
          Rect(-6120, 7920, 0, 0), 1, 1},
-        {"below the origin", Rect(10, -10, 20, -8000), 100, false,
-         Rect(0, 0, 6120, -15840), 1, 2},
+        {"below the origin", Rect(10, -10, 20, -8000), 100, false, Rect(0, 0, 6120, -15840), 1, 2},
         {"twice the scale", Rect(0, 7920, 6120, 0), 200, false, Rect(0, 7920, 6120, 0), 2, 2},
-        {"anchored at the grid", Rect(100, 7000, 6220, 6000), 100, true, Rect(0, 7920, 6120, 0), 1, 1},
+        {"anchored at the grid", Rect(100, 7000, 6220, 6000), 100, true, Rect(0, 7920, 6120, 0), 1,
+         1},
         {"not anchored", Rect(100, 7000, 6220, 6000), 100, false, Rect(0, 7920, 12240, 0), 2, 1},
         {"empty content", Rect(), 100, false, Rect(0, 0, 6120, -7920), 1, 1},
         {"scale 0 reads as 100", Rect(0, 7920, 6120, 0), 0, false, Rect(0, 7920, 6120, 0), 1, 1},
@@ -98,8 +98,7 @@ TEST_F(CDictVwTest, ChosenPagesFollowTheGridAsItGrowsAndShrinks)
     view.m_nPagesHorz = 2;
     view.m_nPagesVert = 2;
     view.RebuildPageList();
-    EXPECT_EQ(view.m_lstPages,
-              (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(view.m_lstPages, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
 
     // Un-chosen pages stay un-chosen; pages of a new column are chosen.
     view.SetPageChosen(1, 1, false);

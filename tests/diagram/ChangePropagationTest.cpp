@@ -111,7 +111,8 @@ void checkEveryShownName(bool withSteps)
             continue;
         Variant oldName;
         obj->GetAtrValue(name, oldName);
-        const Variant newName = Variant::fromString(VarToString(oldName) + QStringLiteral(" (new)"));
+        const Variant newName =
+            Variant::fromString(VarToString(oldName) + QStringLiteral(" (new)"));
         std::set<const CDiagObj *> showing;
         for (const CDiagObj *diagram : diagrams) {
             if (diagram->ShowsChange(obj, name, oldName, newName))

@@ -45,13 +45,16 @@ protected:
         m_diagram->SetSize(Size(7200, 5760));
         m_diagram->m_backColour = 0xFFFFFF;
         m_symbols = {
-            rect(Rect(0, 0, 1440, -720), 0x0000FF),      // red
-            rect(Rect(2160, 0, 3600, -720), 0x00FF00),   // green
+            rect(Rect(0, 0, 1440, -720), 0x0000FF),        // red
+            rect(Rect(2160, 0, 3600, -720), 0x00FF00),     // green
             rect(Rect(720, -1440, 2160, -2520), 0x80FFFF), // the default light yellow
         };
     }
 
-    CDiagRelRect *rect(const Rect &r, ColorRef fill) { return addFilledRect(m_doc, m_diagram, r, fill); }
+    CDiagRelRect *rect(const Rect &r, ColorRef fill)
+    {
+        return addFilledRect(m_doc, m_diagram, r, fill);
+    }
 
     // A symbol's centre in the picture's pixels.
     QPoint centre(const CDiagRelRect *s, const Rect &bounds) const
@@ -81,8 +84,8 @@ TEST_F(DiagPictureTest, GifOfThreeSymbolsDecodesWithGiflibAndPython)
     Rect bounds, picture;
     QString error;
     ASSERT_TRUE(DiagPicture::RenderAndSave(m_dir.path(), DiagPicture::Gif, m_diagram,
-                                           QStringLiteral("d.gif"), &bounds, &picture, true,
-                                           &error, Dpi))
+                                           QStringLiteral("d.gif"), &bounds, &picture, true, &error,
+                                           Dpi))
         << error.toStdString();
     EXPECT_EQ(bounds, m_diagram->GetBoundRect());
     const int width = MulDivRound(bounds.width(), Dpi, 720);
@@ -130,8 +133,8 @@ TEST_F(DiagPictureTest, GifOfThreeSymbolsDecodesWithGiflibAndPython)
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     QStringList expected{QStringLiteral("GIF %1 %2").arg(width).arg(height)};
     for (const CDiagRelRect *s : m_symbols)
-        expected.append(QStringLiteral("%1").arg(rgbOf(s->m_fillColour) & 0xFFFFFF, 6, 16,
-                                                 QLatin1Char('0')));
+        expected.append(
+            QStringLiteral("%1").arg(rgbOf(s->m_fillColour) & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
               expected);
 }
@@ -171,8 +174,8 @@ TEST_F(DiagPictureTest, SizesWithoutRenderingAndOnlyKnownKindsWrite)
     ASSERT_TRUE(DiagPicture::RenderAndSave(m_dir.path(), DiagPicture::Gif, m_diagram, QString(),
                                            &bounds, &picture, false, &error, Dpi));
     EXPECT_FALSE(picture.isEmpty());
-    ASSERT_TRUE(DiagPicture::RenderAndSave(m_dir.path(), 3, m_diagram, QString(), &bounds,
-                                           &picture, true, &error, Dpi));
+    ASSERT_TRUE(DiagPicture::RenderAndSave(m_dir.path(), 3, m_diagram, QString(), &bounds, &picture,
+                                           true, &error, Dpi));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
     // 720 units give as many pixels as the resolution has per inch.
     EXPECT_EQ(DiagPicture::PictureSize(Rect(0, 0, 720, -1440), 96), Size(96, 192));

@@ -29,24 +29,34 @@ TEST(LineSegmentDragTest, TheSegmentMovesAcrossItselfEndsSlideOrGrowAStubAndStra
         P expected;
     };
     const Case cases[] = {
-        {"a vertical segment moves only left or right", 1, Size(100, 50),
+        {"a vertical segment moves only left or right",
+         1,
+         Size(100, 50),
          {{400, 200}, {1100, 200}, {1100, 300}, {1600, 300}}},
-        {"an end still on its symbol's side slides along it", 0, Size(30, 50),
+        {"an end still on its symbol's side slides along it",
+         0,
+         Size(30, 50),
          {{400, 250}, {1000, 250}, {1000, 300}, {1600, 300}}},
-        {"an end that would leave its symbol stays and a stub turns to the segment", 0,
-         Size(0, 300), {{400, 200}, {544, 200}, {544, 500}, {1000, 500}, {1000, 300}, {1600, 300}}},
-        {"the same at the line's last end", 2, Size(0, -350),
+        {"an end that would leave its symbol stays and a stub turns to the segment",
+         0,
+         Size(0, 300),
+         {{400, 200}, {544, 200}, {544, 500}, {1000, 500}, {1000, 300}, {1600, 300}}},
+        {"the same at the line's last end",
+         2,
+         Size(0, -350),
          {{400, 200}, {1000, 200}, {1000, -50}, {1456, -50}, {1456, 300}, {1600, 300}}},
-        {"a segment brought level with its neighbour's run merges into one", 0, Size(0, 100),
+        {"a segment brought level with its neighbour's run merges into one",
+         0,
+         Size(0, 100),
          {{400, 300}, {1600, 300}}},
         {"no move leaves the points", 1, Size(0, 80), Route},
         {"a segment that does not exist gives nothing", 3, Size(10, 10), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(CDiagRelLine::PointsWithSegmentMoved(Route, c.segment, c.by, &SourceRect,
-                                                       &TargetRect),
-                  c.expected);
+        EXPECT_EQ(
+            CDiagRelLine::PointsWithSegmentMoved(Route, c.segment, c.by, &SourceRect, &TargetRect),
+            c.expected);
     }
 }
 

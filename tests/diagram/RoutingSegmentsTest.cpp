@@ -68,9 +68,11 @@ TEST(RoutingSegmentsTest, HitToleranceAtTwoZoomLevels)
             {"beyond the vertical", {1000 + d + 1, 500}, false},
             {"on the sloped segment", {1500, 1500}, true},
             {"across the sloped segment within d",
-             {1500 + (d - 2) * 7 / 10, 1500 - (d - 2) * 7 / 10}, true},
+             {1500 + (d - 2) * 7 / 10, 1500 - (d - 2) * 7 / 10},
+             true},
             {"across the sloped segment beyond d",
-             {1500 + (d + 3) * 8 / 10, 1500 - (d + 3) * 8 / 10}, false},
+             {1500 + (d + 3) * 8 / 10, 1500 - (d + 3) * 8 / 10},
+             false},
             {"beyond the sloped segment's end", {2000 + d, 2000 + d}, false},
         };
         for (const Probe &probe : probes)

@@ -71,7 +71,8 @@ TEST_F(SymbolTextsTest, AStepOfAStandInTypeReachesTheGenericRelationsBetweenItsE
     new CDictRel(m_doc.get(), flow, nullptr, order, deliver);
     new CDictRel(m_doc.get(), flow, nullptr, order, done);
 
-    const std::vector<CObj *> reached = SymbolTexts::CollectRelatedObjs(outgoingTargets(actToAct), order, nullptr);
+    const std::vector<CObj *> reached =
+        SymbolTexts::CollectRelatedObjs(outgoingTargets(actToAct), order, nullptr);
     ASSERT_EQ(reached.size(), 1u);
     EXPECT_EQ(reached[0], deliver);
 

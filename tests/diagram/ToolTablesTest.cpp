@@ -20,11 +20,7 @@ namespace {
 class ToolTablesTest : public ::testing::Test
 {
 protected:
-    ToolTablesTest()
-        : m_scope(std::make_unique<TypeDictionary>())
-    {
-        InitDiagramToolTables();
-    }
+    ToolTablesTest() : m_scope(std::make_unique<TypeDictionary>()) { InitDiagramToolTables(); }
     ~ToolTablesTest() override { FreeDiagramToolTables(); }
 
     CObjType *addType(int32_t id)
@@ -69,8 +65,8 @@ TEST_F(ToolTablesTest, FindToolTypeMatchesCommandOrAlternativeOfThatDiagramType)
     CObjType *orgUnit = addType(14);
     CObjType *activity = addType(24);
 
-    EXPECT_EQ(FindToolType(flow, 33033), textBlockFlow);      // the alternative
-    EXPECT_EQ(FindToolType(flow, 33093), textBlockFlow);      // the command
+    EXPECT_EQ(FindToolType(flow, 33033), textBlockFlow); // the alternative
+    EXPECT_EQ(FindToolType(flow, 33093), textBlockFlow); // the command
     EXPECT_EQ(FindToolType(unitDiagram, 33093), textBlockUnit);
     EXPECT_EQ(FindToolType(orgChart, 33026), orgUnit);
     EXPECT_EQ(FindToolType(orgChart, 33025), orgUnit);
@@ -92,8 +88,8 @@ TEST_F(ToolTablesTest, FindToolCommandIgnoresTheDiagramType)
         int32_t typeId;
         int32_t command;
     } cases[] = {
-        {88, 33093}, {14, 33025}, {22, 33029}, {24, 33029},
-        {131, 33028}, {37, 33036}, {12, 0}, {93, 0}, {999, 0},
+        {88, 33093}, {14, 33025}, {22, 33029}, {24, 33029}, {131, 33028},
+        {37, 33036}, {12, 0},     {93, 0},     {999, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FindToolCommand(addType(c.typeId)), c.command) << "type " << c.typeId;
@@ -108,9 +104,9 @@ TEST_F(ToolTablesTest, IsLineKindAllowedTakesTheFirstRecordOfTheLineType)
         int32_t kind;
         bool allowed;
     } cases[] = {
-        {18, 14, true}, {18, 2, false},   {17, 2, true},  {112, 18, true},
-        {112, 22, false}, {23, 12, true}, {23, 2, false}, {93, 22, true},
-        {29, 22, true}, {141, 22, true},  {141, 12, false}, {24, 22, false},
+        {18, 14, true},   {18, 2, false},  {17, 2, true},    {112, 18, true},
+        {112, 22, false}, {23, 12, true},  {23, 2, false},   {93, 22, true},
+        {29, 22, true},   {141, 22, true}, {141, 12, false}, {24, 22, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsLineKindAllowed(addType(c.relTypeId), c.kind), c.allowed)

@@ -43,16 +43,15 @@ TEST_F(AtrMarkupTest, KeepTagsRebindsTheElementsToTheObject)
     keyByText(pos->type(), false);
     QString html = m_page;
     ASSERT_TRUE(FillAtrTags(pos, html, values(), true, nullptr, false));
-    EXPECT_EQ(html,
-              QStringLiteral(
-                  "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\" href=\"1\" "
-                  "aname=\"Top A\"><a href=\"p1.htm\">Anna &amp; Co</A></zun:atr></p>\n"
-                  "<zun:atr atrtype=\"missing\" objtype=\"POS\" extid_num=\"7\"></zun:atr>\n"
-                  "<zun:atr atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\" href=\"2\">"
-                  "<a href=\"p2.htm\">Bare &amp; text</A></zun:atr>\n"
-                  "<zun:atr objtype=\"POS\">no key</zun:atr>\n"
-                  "<zun:atr atrtype=\"desc\" objtype=\"POS\" extid_num=\"7\" "
-                  "desctype=\"long &quot;one&quot;\">D</zun:atr>"));
+    EXPECT_EQ(html, QStringLiteral(
+                        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\" href=\"1\" "
+                        "aname=\"Top A\"><a href=\"p1.htm\">Anna &amp; Co</A></zun:atr></p>\n"
+                        "<zun:atr atrtype=\"missing\" objtype=\"POS\" extid_num=\"7\"></zun:atr>\n"
+                        "<zun:atr atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\" href=\"2\">"
+                        "<a href=\"p2.htm\">Bare &amp; text</A></zun:atr>\n"
+                        "<zun:atr objtype=\"POS\">no key</zun:atr>\n"
+                        "<zun:atr atrtype=\"desc\" objtype=\"POS\" extid_num=\"7\" "
+                        "desctype=\"long &quot;one&quot;\">D</zun:atr>"));
 
     // Filled again, the page stays the same: the tags read back what they wrote.
     const QString once = html;
@@ -92,16 +91,21 @@ TEST_F(AtrMarkupTest, StrippingLeavesTheValuesOnly)
 TEST_F(AtrMarkupTest, BrokenElementsStayAndTheRestIsFilled)
 {
     CDictObj *pos = object(1, QStringLiteral("Anna"), 7);
-    const struct { const char *what; const char *in; const char *out; } cases[] = {
+    const struct
+    {
+        const char *what;
+        const char *in;
+        const char *out;
+    } cases[] = {
         {"an empty key", "<zun:atr atrtype=\"\">a</zun:atr><zun:atr atrtype=\"desc\">b</zun:atr>",
          "<zun:atr atrtype=\"\">a</zun:atr>D"},
-        {"an open quote in the tag",
-         "<zun:atr atrtype=\"desc>a</zun:atr>", "<zun:atr atrtype=\"desc>a</zun:atr>"},
+        {"an open quote in the tag", "<zun:atr atrtype=\"desc>a</zun:atr>",
+         "<zun:atr atrtype=\"desc>a</zun:atr>"},
         {"no closing tag", "x<zun:atr atrtype=\"desc\">a", "x<zun:atr atrtype=\"desc\">a"},
-        {"a longer element name is not ours",
-         "<zun:atrx atrtype=\"desc\">a</zun:atrx>", "<zun:atrx atrtype=\"desc\">a</zun:atrx>"},
-        {"a tag end inside a quoted value",
-         "<zun:atr atrtype=\"desc\" aname=\"a>b\">a</zun:atr>!", "D!"},
+        {"a longer element name is not ours", "<zun:atrx atrtype=\"desc\">a</zun:atrx>",
+         "<zun:atrx atrtype=\"desc\">a</zun:atrx>"},
+        {"a tag end inside a quoted value", "<zun:atr atrtype=\"desc\" aname=\"a>b\">a</zun:atr>!",
+         "D!"},
     };
     for (const auto &c : cases) {
         QString html = QString::fromUtf8(c.in);
@@ -121,9 +125,10 @@ TEST_F(AtrMarkupTest, StartTagsAndTheirObjectLink)
     keyByText(pos->type(), false);
     EXPECT_EQ(MakeAtrStartTag(nullptr, pos->type(), QString(), QString(), false),
               QStringLiteral("<zun:atr atrtype=\"$$$\" objtype=\"POS\""));
-    EXPECT_EQ(MakeAtrStartTag(pos, pos->type(), QStringLiteral("name"), QStringLiteral("href=\"1\""),
-                              true),
-              QStringLiteral("<zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"12\" href=\"1\">"));
+    EXPECT_EQ(
+        MakeAtrStartTag(pos, pos->type(), QStringLiteral("name"), QStringLiteral("href=\"1\""),
+                        true),
+        QStringLiteral("<zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"12\" href=\"1\">"));
     EXPECT_EQ(MakeAtrEndTag(), QStringLiteral("</zun:atr>"));
 
     // Keyed by text: the key, escaped, and read back whole.
@@ -148,13 +153,14 @@ TEST_F(AtrMarkupTest, CollectAtrTagTypes)
     QStringList names;
     for (const AttrListEntry &entry : list)
         names << entry.name + QLatin1Char('=') + entry.value;
-    EXPECT_EQ(names, (QStringList{"desc=kept", "name=", "href1=", "missing=", "fixedtext=",
-                                  "href2="}));
+    EXPECT_EQ(names,
+              (QStringList{"desc=kept", "name=", "href1=", "missing=", "fixedtext=", "href2="}));
 }
 
 TEST(AttrListTest, SetListAttr)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         const char *name;
         const char *value;

@@ -24,14 +24,20 @@ namespace {
 using DiffTest::BaseSource;
 using DiffTest::Projects;
 
-QString base() { return QString::fromLatin1(BaseSource); }
+QString base()
+{
+    return QString::fromLatin1(BaseSource);
+}
 
 // The import flow as the application runs it, with a template of its own and
 // the exchange installed, so that a closing project reaches the view.
 struct ImportFlow
 {
     ProjectExchange exchange;
-    DocTemplate diffTemplate{CDiffVw::TemplateId, QString(), {}, [] { return new CDiffFrm; },
+    DocTemplate diffTemplate{CDiffVw::TemplateId,
+                             QString(),
+                             {},
+                             [] { return new CDiffFrm; },
                              [] { return new CDiffVw; }};
 
     ImportFlow() { ExchangeService::install(&exchange); }
@@ -55,22 +61,30 @@ struct ImportFlow
         return exchange.diffImport().Run({p.source.get(), p.target.get()}, &diffTemplate);
     }
     CDiffVw *view() { return exchange.diffImport().view(); }
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
-QStringList shownRows(CDiffVw *view) { return DiffTest::shownRows(view->model()); }
+QStringList shownRows(CDiffVw *view)
+{
+    return DiffTest::shownRows(view->model());
+}
 
 TEST(CDiffVwTest, ClosingEitherProjectClosesTheView)
 {
     for (const bool closeSource : {true, false}) {
         SCOPED_TRACE(closeSource ? "source" : "target");
         Projects p;
-        ASSERT_TRUE(p.build(base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base()));
+        ASSERT_TRUE(
+            p.build(base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base()));
         ImportFlow flow;
         ASSERT_TRUE(flow.run(p));
         ASSERT_NE(flow.view(), nullptr);
-        EXPECT_TRUE(shownRows(flow.view()).contains(
-            QStringLiteral("Source|Admin|Organisation unit|New|Add to Target|3|")));
+        EXPECT_TRUE(
+            shownRows(flow.view())
+                .contains(QStringLiteral("Source|Admin|Organisation unit|New|Add to Target|3|")));
         (closeSource ? p.source : p.target).reset();
         // The rows went with the project, before any repaint could ask for them.
         if (flow.view()) {
@@ -86,7 +100,8 @@ TEST(CDiffVwTest, ClosingEitherProjectClosesTheView)
 TEST(CDiffVwTest, UndoInTheTargetRebuildsTheRows)
 {
     Projects p;
-    ASSERT_TRUE(p.build(base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base()));
+    ASSERT_TRUE(
+        p.build(base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base()));
     ImportFlow flow;
     ASSERT_TRUE(flow.run(p));
     CDiffVw *view = flow.view();
@@ -97,7 +112,8 @@ TEST(CDiffVwTest, UndoInTheTargetRebuildsTheRows)
     // Execute All through the view's own command, as the menu sends it.
     p.prompt.boxAnswers.clear();
     ASSERT_TRUE(view->dispatchCommand(DiffRunState::CmdAll));
-    EXPECT_EQ(shownRows(view), QStringList{QStringLiteral("Source|Admin|Organisation unit|New|Done|3|")});
+    EXPECT_EQ(shownRows(view),
+              QStringList{QStringLiteral("Source|Admin|Organisation unit|New|Done|3|")});
     EXPECT_FALSE(view->RefreshIfStale()); // its own run is no reason to rebuild
 
     // The user's Undo in the target takes the copy away again.
@@ -114,8 +130,9 @@ TEST(CDiffVwTest, UndoInTheTargetRebuildsTheRows)
 TEST(CDiffVwTest, SortingTwiceByAColumnReverses)
 {
     Projects p;
-    ASSERT_TRUE(p.build(base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"
-                                                "object zed OUN \"Zed\" NUMBER \"4\"\n"),
+    ASSERT_TRUE(p.build(base()
+                            + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"
+                                             "object zed OUN \"Zed\" NUMBER \"4\"\n"),
                         base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n")));
     ImportFlow flow;
     ASSERT_TRUE(flow.run(p));
@@ -129,11 +146,14 @@ TEST(CDiffVwTest, SortingTwiceByAColumnReverses)
         return list;
     };
     Q_EMIT header->sectionClicked(DiffTableModel::ColName);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("Admin"), QStringLiteral("Old"), QStringLiteral("Zed")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("Admin"), QStringLiteral("Old"), QStringLiteral("Zed")}));
     Q_EMIT header->sectionClicked(DiffTableModel::ColName);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("Zed"), QStringLiteral("Old"), QStringLiteral("Admin")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("Zed"), QStringLiteral("Old"), QStringLiteral("Admin")}));
     Q_EMIT header->sectionClicked(DiffTableModel::ColNumber);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("Admin"), QStringLiteral("Zed"), QStringLiteral("Old")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("Admin"), QStringLiteral("Zed"), QStringLiteral("Old")}));
 }
 
 } // namespace
@@ -145,8 +165,9 @@ TEST(CDiffVwTest, ARefusedRelationDisablesExecutingUntilARebuild)
     Projects p;
     // The board has its one manager in the target already.
     ASSERT_TRUE(p.build(base() + QStringLiteral("relation m MGT director board\n"),
-                        base() + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
-                                                "relation m2 MGT boss board\n")));
+                        base()
+                            + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
+                                             "relation m2 MGT boss board\n")));
     ImportFlow flow;
     ASSERT_TRUE(flow.run(p));
     CDiffVw *view = flow.view();

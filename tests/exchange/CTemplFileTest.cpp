@@ -42,17 +42,19 @@ protected:
 
 TEST_F(CTemplFileTest, ProcessLine)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         bool strip;
         const char *line;
         const char *result;
         const char *message;
     } cases[] = {
-        {"the tags stay around the value", false, "a<zun:x>old</zun:x>b",
-         "a<zun:x>new</zun:x>b", ""},
+        {"the tags stay around the value", false, "a<zun:x>old</zun:x>b", "a<zun:x>new</zun:x>b",
+         ""},
         {"strip mode leaves the value alone", true, "a<zun:x>old</zun:x>b", "anewb", ""},
-        {"a value holding tags is not expanded again", false, "<zun:tags></zun:tags>|<zun:x></zun:x>",
+        {"a value holding tags is not expanded again", false,
+         "<zun:tags></zun:tags>|<zun:x></zun:x>",
          "<zun:tags><zun:x>v</zun:x></zun:tags>|<zun:x>new</zun:x>", ""},
         {"the same in strip mode", true, "<zun:tags>.</zun:tags><zun:x>.</zun:x>",
          "<zun:x>v</zun:x>new", ""},
@@ -126,8 +128,8 @@ TEST_F(CTemplFileTest, WritesLinesAndBlocksToTheOutput)
     EXPECT_EQ(file.OutputBlock(true, QStringLiteral("<zun:rows>"), &message,
                                QStringLiteral("<zun:unknown></zun:unknown>\n")),
               0);
-    EXPECT_EQ(message, QStringLiteral("Keyword '<zun:unknown>' in file %1 is not available!")
-                           .arg(templ));
+    EXPECT_EQ(message,
+              QStringLiteral("Keyword '<zun:unknown>' in file %1 is not available!").arg(templ));
     EXPECT_EQ(read("out.htm"), QByteArray("(missing)")); // written only when complete
     EXPECT_EQ(file.OutputBlock(false, QString(), &message), 1);
     EXPECT_FALSE(file.isOpen());

@@ -21,7 +21,8 @@ std::vector<SqlTypeMapEntry> mapping(std::initializer_list<const char *> lines)
 
 TEST(DbDefinitionTest, TheMappingChoosesByLengthAndPrecision)
 {
-    const auto lengths = mapping({"1=TEXT", "1%50=VARCHAR(%d)", "1%255=LONGVARCHAR(%d)", "1%d=CLOB"});
+    const auto lengths =
+        mapping({"1=TEXT", "1%50=VARCHAR(%d)", "1%255=LONGVARCHAR(%d)", "1%d=CLOB"});
     const auto withoutOpen = mapping({"1=TEXT", "1%50=VARCHAR(%d)", "1%255=LONGVARCHAR(%d)"});
     const auto numbers = mapping({"3=INTEGER", "3%d=NUMBER(%d)", "3%10,2=DECIMAL(%d,%d)",
                                   "3%10,4=DECIMAL4(%d,%d)", "3%d,%d=NUMERIC(%d,%d)"});
@@ -35,15 +36,15 @@ TEST(DbDefinitionTest, TheMappingChoosesByLengthAndPrecision)
         {lengths, 1, 40, 0, "VARCHAR(40)"},
         {lengths, 1, 50, 0, "VARCHAR(50)"},
         {lengths, 1, 60, 0, "LONGVARCHAR(60)"},
-        {lengths, 1, 300, 0, "CLOB"},        // no limit fits: the entry without one
-        {withoutOpen, 1, 300, 0, "TEXT"},    // and without that, the plain entry
-        {lengths, 1, 0, 0, "TEXT"},          // no length: only a plain entry
+        {lengths, 1, 300, 0, "CLOB"},     // no limit fits: the entry without one
+        {withoutOpen, 1, 300, 0, "TEXT"}, // and without that, the plain entry
+        {lengths, 1, 0, 0, "TEXT"},       // no length: only a plain entry
         {mapping({"1%d=VARCHAR(%d)"}), 1, 0, 0, ""},
-        {lengths, 4, 10, 0, ""},             // no entry of the data type
+        {lengths, 4, 10, 0, ""}, // no entry of the data type
         {numbers, 3, 10, 0, "NUMBER(10)"},
         {numbers, 3, 10, 2, "DECIMAL(10,2)"},
         {numbers, 3, 12, 3, "DECIMAL4(12,3)"},
-        {numbers, 3, 12, 5, "NUMERIC(12,5)"}, // past every precision limit
+        {numbers, 3, 12, 5, "NUMERIC(12,5)"},  // past every precision limit
         {noPrecision, 3, 10, 2, "BIGINT(10)"}, // no precision entry: the last without one
         {numbers, 3, 0, 0, "INTEGER"},
     };

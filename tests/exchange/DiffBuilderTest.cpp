@@ -19,13 +19,16 @@ QStringList rows(const DiffEntryList &entries)
 {
     QStringList out;
     for (const DiffEntry &entry : entries)
-        out << entry.name + QLatin1Char('|') + DiffEntry::StatusText(entry.status) + QLatin1Char('|')
-                   + DiffEntry::ActionText(entry.action);
+        out << entry.name + QLatin1Char('|') + DiffEntry::StatusText(entry.status)
+                   + QLatin1Char('|') + DiffEntry::ActionText(entry.action);
     out.sort();
     return out;
 }
 
-QString base() { return QString::fromLatin1(BaseSource); }
+QString base()
+{
+    return QString::fromLatin1(BaseSource);
+}
 
 QString replaced(const char *from, const char *to)
 {
@@ -50,56 +53,90 @@ object a2 ACT "Deliver" NUMBER "2"
 
 TEST(DiffBuilderTest, FixturePairsGiveTheirRows)
 {
-    const QString flows = base() + QLatin1String(Activities) + QStringLiteral("relation f1 FLO a1 a2\n");
+    const QString flows =
+        base() + QLatin1String(Activities) + QStringLiteral("relation f1 FLO a1 a2\n");
     const auto touchDate = [](Projects &p) {
         Projects::find(p.target.get(), QStringLiteral("Sales"))
             ->setModifiedDate(OleDate::fromDays(40000.5));
     };
     const std::vector<PairCase> cases = {
         {"identical", base(), base(), {}, {}},
-        {"new object", base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base(), {},
+        {"new object",
+         base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
+         base(),
+         {},
          {QStringLiteral("Admin|New|Add to Target")}},
-        {"old object, marked", base(), base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
-         {}, {QStringLiteral("Admin|Old|Select in Target")}},
-        {"old object, deleted", base(), base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
+        {"old object, marked",
+         base(),
+         base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
+         {},
+         {QStringLiteral("Admin|Old|Select in Target")}},
+        {"old object, deleted",
+         base(),
+         base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
          [](Projects &p) { p.params.deleteMissing = true; },
          {QStringLiteral("Admin|Old|Delete from Target")}},
-        {"attribute", base(),
-         replaced("\"Sales\" NUMBER \"2\"", "\"Sales\" NUMBER \"2\" SHORT_DESC \"Shop\""), {},
+        {"attribute",
+         base(),
+         replaced("\"Sales\" NUMBER \"2\"", "\"Sales\" NUMBER \"2\" SHORT_DESC \"Shop\""),
+         {},
          {QStringLiteral("Sales|Modified Attributes|Modify in Target")}},
-        {"relation on both of its ends", base() + QStringLiteral("relation m MGT director board\n"),
-         base(), {},
-         {QStringLiteral("Board|Modified Relations|Modify in Target"),
-          QStringLiteral("Director|Modified Relations|Modify in Target")}},
-        {"relation only in the target", base(), base() + QStringLiteral("relation m MGT director board\n"),
+        {"relation on both of its ends",
+         base() + QStringLiteral("relation m MGT director board\n"),
+         base(),
          {},
          {QStringLiteral("Board|Modified Relations|Modify in Target"),
           QStringLiteral("Director|Modified Relations|Modify in Target")}},
-        {"moved symbol", base(), replaced("sales 850 -1700", "sales 900 -1700"), {},
+        {"relation only in the target",
+         base(),
+         base() + QStringLiteral("relation m MGT director board\n"),
+         {},
+         {QStringLiteral("Board|Modified Relations|Modify in Target"),
+          QStringLiteral("Director|Modified Relations|Modify in Target")}},
+        {"moved symbol",
+         base(),
+         replaced("sales 850 -1700", "sales 900 -1700"),
+         {},
          {QStringLiteral("Chart|Modified Layout|Modify in Target")}},
-        {"diagram attribute shows as layout", base(), base(),
+        {"diagram attribute shows as layout",
+         base(),
+         base(),
          [](Projects &p) {
              CDictObj *chart = Projects::find(p.target.get(), QStringLiteral("Chart"));
              chart->m_text61 = QStringLiteral("Changed");
          },
          {QStringLiteral("Chart|Modified Layout|Modify in Target")}},
-        {"new diagram", base() + QStringLiteral("diagram chart2 OCH \"Second\"\n"), base(), {},
+        {"new diagram",
+         base() + QStringLiteral("diagram chart2 OCH \"Second\"\n"),
+         base(),
+         {},
          {QStringLiteral("Second|New|Add to Target")}},
-        {"flows never listed", flows, base() + QLatin1String(Activities), {},
+        {"flows never listed",
+         flows,
+         base() + QLatin1String(Activities),
+         {},
          {QStringLiteral("Deliver|Modified Relations|Modify in Target"),
           QStringLiteral("Take order|Modified Relations|Modify in Target")}},
-        {"flows of the target never listed", base() + QLatin1String(Activities), flows, {},
+        {"flows of the target never listed",
+         base() + QLatin1String(Activities),
+         flows,
+         {},
          {QStringLiteral("Deliver|Modified Relations|Modify in Target"),
           QStringLiteral("Take order|Modified Relations|Modify in Target")}},
         {"dates ignored without CheckDates", base(), base(), touchDate, {}},
-        {"dates compared with CheckDates", base(), base(),
+        {"dates compared with CheckDates",
+         base(),
+         base(),
          [&](Projects &p) {
              touchDate(p);
              p.params.checkDates = true;
          },
          {QStringLiteral("Sales|Modified Attributes|Modify in Target")}},
-        {"no types selected", base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"), base(),
-         [](Projects &p) { p.params.types.clear(); }, {}},
+        {"no types selected",
+         base() + QStringLiteral("object admin OUN \"Admin\" NUMBER \"3\"\n"),
+         base(),
+         [](Projects &p) { p.params.types.clear(); },
+         {}},
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,12 +173,17 @@ TEST(DiffBuilderTest, DuplicateKeysFollowTheMatchingRule)
         bool duplicate;
     };
     const Case cases[] = {
-        {"equal numbers", false, "object a OUN \"A\" NUMBER \"5\"\nobject b OUN \"B\" NUMBER \"5\"\n", true},
-        {"numbers of two types", false, "object a OUN \"A\" NUMBER \"5\"\nobject b POS \"B\" NUMBER \"5\"\n", false},
-        {"equal key texts", true, "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"K\"\n", true},
-        {"key texts differing in case", true, "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"k\"\n", false},
+        {"equal numbers", false,
+         "object a OUN \"A\" NUMBER \"5\"\nobject b OUN \"B\" NUMBER \"5\"\n", true},
+        {"numbers of two types", false,
+         "object a OUN \"A\" NUMBER \"5\"\nobject b POS \"B\" NUMBER \"5\"\n", false},
+        {"equal key texts", true, "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"K\"\n",
+         true},
+        {"key texts differing in case", true,
+         "object a OUN \"A\" KEY \"K\"\nobject b OUN \"B\" KEY \"k\"\n", false},
         {"equal numbers of a type keyed by text", true,
-         "object a OUN \"A\" NUMBER \"5\" KEY \"K\"\nobject b OUN \"B\" NUMBER \"5\" KEY \"L\"\n", false},
+         "object a OUN \"A\" NUMBER \"5\" KEY \"K\"\nobject b OUN \"B\" NUMBER \"5\" KEY \"L\"\n",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +194,8 @@ TEST(DiffBuilderTest, DuplicateKeysFollowTheMatchingRule)
         unit->setFlag(CObjType::FlagKeyNumber, !c.keyedByText);
         unit->setFlag(CObjType::FlagKeyText, c.keyedByText);
         QString error;
-        ASSERT_TRUE(DemoBuilder(p.source.get()).build(QLatin1String(c.objects), &error)) << error.toStdString();
+        ASSERT_TRUE(DemoBuilder(p.source.get()).build(QLatin1String(c.objects), &error))
+            << error.toStdString();
         const CDictObj *first = nullptr;
         const CDictObj *second = nullptr;
         EXPECT_EQ(CDlgImpParam::FindDuplicateKey(p.source.get(), &first, &second), c.duplicate);

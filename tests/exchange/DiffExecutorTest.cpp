@@ -16,7 +16,10 @@ namespace {
 using DiffTest::BaseSource;
 using DiffTest::Projects;
 
-QString base() { return QString::fromLatin1(BaseSource); }
+QString base()
+{
+    return QString::fromLatin1(BaseSource);
+}
 
 std::vector<DiffEntry *> pointers(DiffEntryList &entries)
 {
@@ -36,13 +39,18 @@ void sameDates(Projects &p)
     }
 }
 
-QString richSource() { return DiffTest::richSource(QStringLiteral("P")); }
+QString richSource()
+{
+    return DiffTest::richSource(QStringLiteral("P"));
+}
 
 TEST(DiffExecutorTest, ExecuteAllMakesTheTargetEqualAndOneUndoRestoresIt)
 {
     Projects p;
-    ASSERT_TRUE(p.build(richSource(), base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
-                                                              "object old2 POS \"Older\" NUMBER \"8\"\n")));
+    ASSERT_TRUE(
+        p.build(richSource(), base()
+                                  + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
+                                                   "object old2 POS \"Older\" NUMBER \"8\"\n")));
     sameDates(p);
     p.params.deleteMissing = true;
     const QStringList before = Projects::describe(p.target.get());
@@ -106,8 +114,9 @@ TEST(DiffExecutorTest, DisplayChangesNothingAndCounts)
     EXPECT_FALSE(p.target->CanUndo());
     EXPECT_TRUE(p.bar.lines.contains(QStringLiteral("Pass 3")));
     EXPECT_FALSE(p.bar.lines.contains(QStringLiteral("Pass 4")));
-    EXPECT_TRUE(std::any_of(p.bar.lines.begin(), p.bar.lines.end(),
-                            [](const QString &l) { return l.startsWith(QStringLiteral("Counted: Add: 2;")); }));
+    EXPECT_TRUE(std::any_of(p.bar.lines.begin(), p.bar.lines.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("Counted: Add: 2;"));
+    }));
     for (bool done : state.done)
         EXPECT_FALSE(done);
 }
@@ -133,7 +142,8 @@ TEST(DiffExecutorTest, DeclinedDeletionDeletesAndCountsNothing)
 TEST(DiffExecutorTest, MarkingSetsTheFlagBitOnce)
 {
     Projects p;
-    ASSERT_TRUE(p.build(base(), base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\" FLAGS \"6\"\n")));
+    ASSERT_TRUE(p.build(
+        base(), base() + QStringLiteral("object old POS \"Old\" NUMBER \"7\" FLAGS \"6\"\n")));
     sameDates(p);
     for (int run = 0; run < 2; ++run) {
         DiffEntryList entries = FindDifferences(p.params);
@@ -148,8 +158,9 @@ TEST(DiffExecutorTest, RefusedRelationAbortsAfterItsPass)
     Projects p;
     // The board has a manager in the target already: a second one is refused.
     ASSERT_TRUE(p.build(base() + QStringLiteral("relation m MGT director board\n"),
-                        base() + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
-                                                "relation m2 MGT boss board\n")));
+                        base()
+                            + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
+                                             "relation m2 MGT boss board\n")));
     sameDates(p);
     DiffEntryList entries = FindDifferences(p.params);
     DiffRunState state;
@@ -163,7 +174,8 @@ TEST(DiffExecutorTest, RefusedRelationAbortsAfterItsPass)
     ASSERT_NE(error, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(error->size(), QStringLiteral("Error Adding relation to Target: !").size());
     EXPECT_EQ(lines.at(lines.size() - 2), QString(80, QLatin1Char('*')));
-    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" is ABORTED!!!! 1 errors were found. Check this log!")))
+    EXPECT_TRUE(lines.last().endsWith(
+        QStringLiteral(" is ABORTED!!!! 1 errors were found. Check this log!")))
         << lines.last().toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("Pass 9")));
     EXPECT_EQ(state.errors, 1);

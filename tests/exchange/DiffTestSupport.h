@@ -5,7 +5,6 @@
 #include "DemoBuilder.h"
 #include "ImportParams.h"
 
-
 #include "CDiagRel.h"
 #include "CDiagRelLine.h"
 #include "CDlgDelete.h"
@@ -87,8 +86,8 @@ line l2 chart2 S17 uh2 s2b s2a
 // The base as the project of that name.
 inline QString baseNamed(const QString &name)
 {
-    return QString::fromLatin1(BaseSource).replace(QStringLiteral("project \"P\""),
-                                                   QStringLiteral("project \"%1\"").arg(name));
+    return QString::fromLatin1(BaseSource)
+        .replace(QStringLiteral("project \"P\""), QStringLiteral("project \"%1\"").arg(name));
 }
 
 inline QString richSource(const QString &name)
@@ -244,7 +243,8 @@ private:
         DemoBuilder builder(doc.get());
         QString error;
         QString withName = text;
-        withName.replace(QStringLiteral("project \"P\""), QStringLiteral("project \"%1\"").arg(name));
+        withName.replace(QStringLiteral("project \"P\""),
+                         QStringLiteral("project \"%1\"").arg(name));
         if (!builder.build(withName, &error)) {
             ADD_FAILURE() << name.toStdString() << ": " << error.toStdString();
             return nullptr;

@@ -58,19 +58,28 @@ protected:
 TEST_F(ExchangeColumnTest, EachShapeOfRelationGivesItsReferenceColumns)
 {
     // The position's participation (many-to-many between positions and activities).
-    EXPECT_EQ(references(160), (Expected{{11, "POS_NUMBER_REF"}, {12, "POS_KEY_REF"},
-                                         {16, "ACT_NUMBER_ISREF"}, {17, "ACT_KEY_ISREF"}}));
+    EXPECT_EQ(references(160), (Expected{{11, "POS_NUMBER_REF"},
+                                         {12, "POS_KEY_REF"},
+                                         {16, "ACT_NUMBER_ISREF"},
+                                         {17, "ACT_KEY_ISREF"}}));
     // The participation object stands for the generic many-to-many relation 52:
     // its ends are named by type as well.
-    EXPECT_EQ(references(48), (Expected{{10, "INO_TYPE_REF"}, {11, "INO_NUMBER_REF"},
-                                        {12, "INO_KEY_REF"}, {15, "ACT_TYPE_ISREF"},
-                                        {16, "ACT_NUMBER_ISREF"}, {17, "ACT_KEY_ISREF"}}));
+    EXPECT_EQ(references(48), (Expected{{10, "INO_TYPE_REF"},
+                                        {11, "INO_NUMBER_REF"},
+                                        {12, "INO_KEY_REF"},
+                                        {15, "ACT_TYPE_ISREF"},
+                                        {16, "ACT_NUMBER_ISREF"},
+                                        {17, "ACT_KEY_ISREF"}}));
     // A position belongs to one unit (many-to-one, it is the source); a unit is
     // located at one location (many-to-one) and has one parent unit and one
     // managing position (one-to-many, it is the target).
     EXPECT_EQ(references(1), (Expected{{20, "MEM_NUMBER"}, {21, "MEM_KEY"}}));
-    EXPECT_EQ(references(3), (Expected{{20, "ULO_NUMBER"}, {21, "ULO_KEY"}, {22, "UHI_NUMBER"},
-                                       {23, "UHI_KEY"}, {22, "MGT_NUMBER"}, {23, "MGT_KEY"}}));
+    EXPECT_EQ(references(3), (Expected{{20, "ULO_NUMBER"},
+                                       {21, "ULO_KEY"},
+                                       {22, "UHI_NUMBER"},
+                                       {23, "UHI_KEY"},
+                                       {22, "MGT_NUMBER"},
+                                       {23, "MGT_KEY"}}));
     // The location end of a many-to-one relation carries nothing.
     EXPECT_TRUE(references(123).empty());
 
@@ -79,8 +88,8 @@ TEST_F(ExchangeColumnTest, EachShapeOfRelationGivesItsReferenceColumns)
     ASSERT_NE(location, nullptr);
     location->m_roles[0] = 1;
     location->m_roles[1] = 1;
-    EXPECT_EQ(references(3), (Expected{{22, "UHI_NUMBER"}, {23, "UHI_KEY"}, {22, "MGT_NUMBER"},
-                                       {23, "MGT_KEY"}}));
+    EXPECT_EQ(references(3),
+              (Expected{{22, "UHI_NUMBER"}, {23, "UHI_KEY"}, {22, "MGT_NUMBER"}, {23, "MGT_KEY"}}));
     EXPECT_TRUE(references(123).empty());
 }
 

@@ -42,10 +42,10 @@ TEST(HtmlDocumentTest, PagesRoundTripWithTheirOwnElements)
         std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(bytes);
         ASSERT_NE(doc, nullptr) << name.toStdString();
         const QString encoding = doc->declaredEncoding();
-        const QString source = encoding.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive)
-                                       == 0
-                                   ? QString::fromLatin1(bytes)
-                                   : QString::fromUtf8(bytes);
+        const QString source =
+            encoding.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
+                ? QString::fromLatin1(bytes)
+                : QString::fromUtf8(bytes);
         const QStringList expected = ownElements(source);
 
         const QList<HtmlElement> found = doc->tags(QStringLiteral("atr"));
@@ -62,8 +62,8 @@ TEST(HtmlDocumentTest, PagesRoundTripWithTheirOwnElements)
         const QString writtenText = encoding.isEmpty() || encoding.toLower() == "utf-8"
                                         ? QString::fromUtf8(written)
                                         : QString::fromLatin1(written);
-        EXPECT_EQ(ownElements(writtenText), expected)
-            << name.toStdString() << ":\n" << writtenText.toStdString();
+        EXPECT_EQ(ownElements(writtenText), expected) << name.toStdString() << ":\n"
+                                                      << writtenText.toStdString();
         EXPECT_EQ(writtenText.contains(QLatin1String("<!DOCTYPE")),
                   source.contains(QLatin1String("<!DOCTYPE")))
             << name.toStdString();

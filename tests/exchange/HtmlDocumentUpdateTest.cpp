@@ -24,11 +24,14 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
         "<html><head><title>t</title></head><body>\n"
         "<!-- kept -->\n"
-        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\" aname=\"a1\">Old name</zun:atr></p>\n"
+        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\" aname=\"a1\">Old "
+        "name</zun:atr></p>\n"
         "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"8\">Bert</zun:atr></p>\n"
         "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"99\">Nobody</zun:atr></p>\n"
-        "<p><zun:atr atrtype=\"name\" objtype=\"UHI\" extid_num=\"1\">A relation type</zun:atr></p>\n"
-        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\">Second of Anna</zun:atr></p>\n"
+        "<p><zun:atr atrtype=\"name\" objtype=\"UHI\" extid_num=\"1\">A relation "
+        "type</zun:atr></p>\n"
+        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\">Second of "
+        "Anna</zun:atr></p>\n"
         "</body></html>\n");
     ASSERT_NE(page, nullptr);
     const QString before = text(*page);
@@ -37,7 +40,8 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
     const QString bertBefore = own[1].outerHtml();
 
     QString error;
-    ASSERT_TRUE(UpdateDocumentTags(m_doc.get(), *page, QString(), nullptr, &error)) << qPrintable(error);
+    ASSERT_TRUE(UpdateDocumentTags(m_doc.get(), *page, QString(), nullptr, &error))
+        << qPrintable(error);
     const QString after = text(*page);
     const QList<HtmlElement> now = page->tags(QStringLiteral("atr"));
     ASSERT_EQ(now.size(), 5);
@@ -64,7 +68,8 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
 
 TEST_F(HtmlDocumentUpdateTest, APageWithoutOwnElementsIsUpToDate)
 {
-    std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes("<html><body><p>plain</p></body></html>");
+    std::unique_ptr<HtmlDocument> page =
+        HtmlDocument::fromBytes("<html><body><p>plain</p></body></html>");
     ASSERT_NE(page, nullptr);
     const QByteArray before = page->toBytes();
     QString error;

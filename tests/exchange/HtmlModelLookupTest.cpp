@@ -11,8 +11,7 @@
 namespace {
 
 class HtmlModelLookupTest : public ShippedProject
-{
-};
+{};
 
 TEST_F(HtmlModelLookupTest, ElementsToModelObjects)
 {
@@ -27,7 +26,8 @@ TEST_F(HtmlModelLookupTest, ElementsToModelObjects)
         "<p><zun:atr atrtype=\"name\" objtype=\"pos\" extid_num=\"7\"><b>Anna</b> "
         "<img name=\"ZUN_FDI00005\"></zun:atr></p>\n"
         "<zun:atr atrtype=\"name\" objtype=\"FLO\" extid_num=\"1\">a relation type</zun:atr>\n"
-        "<zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"99\" extid_str=\"k\">gone</zun:atr>\n"
+        "<zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"99\" "
+        "extid_str=\"k\">gone</zun:atr>\n"
         "<img name=\"zun_FDI5\"><img name=\"ZUN_POS00007\"><img name=\"ZUN_POS00099\">"
         "<img name=\"ZUN\"><img src=\"x.gif\">\n"
         "<table><tr><td>cell</td></tr></table>\n"
@@ -38,7 +38,8 @@ TEST_F(HtmlModelLookupTest, ElementsToModelObjects)
     ASSERT_EQ(own.size(), 3);
     ASSERT_EQ(img.size(), 6);
 
-    const struct {
+    const struct
+    {
         const char *what;
         HtmlElement element;
         CObj *object;
@@ -60,8 +61,7 @@ TEST_F(HtmlModelLookupTest, ElementsToModelObjects)
          "Image with name 'ZUN_POS00099' has no corresponding Kalvenorium-object!"},
         {"a name shorter than the prefix", img[4], nullptr, HtmlElement(),
          "Image with name 'ZUN' is not an Kalvenorium-object!"},
-        {"a picture without name", img[5], nullptr, HtmlElement(),
-         "Requested Object has no name!"},
+        {"a picture without name", img[5], nullptr, HtmlElement(), "Requested Object has no name!"},
         {"another tag", page->tags(QStringLiteral("td")).value(0), nullptr, HtmlElement(),
          "Unable to find a corresponding Kalvenorium-object for Object with tag 'TD'!"},
         {"no element", HtmlElement(), nullptr, HtmlElement(),

@@ -11,7 +11,8 @@ namespace {
 
 TEST(HtmlTagScanTest, FindHtmlTag)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         const char *text;
         const char *tag;
@@ -25,13 +26,13 @@ TEST(HtmlTagScanTest, FindHtmlTag)
         {"nested tables: the outer one whole",
          "x<table><tr><td><TABLE><tr><td>in</td></tr></TABLE></td></tr></table>y", "table", true, 1,
          "<table><tr><td><TABLE><tr><td>in</td></tr></TABLE></td></tr></table>"},
-        {"nested tables: content",
-         "<table><table>a</table>b</table>", "TABLE", false, 0, "<table>a</table>b"},
+        {"nested tables: content", "<table><table>a</table>b</table>", "TABLE", false, 0,
+         "<table>a</table>b"},
         {"A never stops at AREA or ABBR",
          "<map><area href=x><abbr>t</abbr></map><a href=y>link</a>", "A", true, 38,
          "<a href=y>link</a>"},
-        {"ABBR and AREA do not count as A while nesting",
-         "<a href=1><abbr>x</abbr>one</a>", "a", false, 0, "<abbr>x</abbr>one"},
+        {"ABBR and AREA do not count as A while nesting", "<a href=1><abbr>x</abbr>one</a>", "a",
+         false, 0, "<abbr>x</abbr>one"},
         {"an own element inside an attribute value",
          "<a title=\"<zun:atr atrtype=\"name\">N</zun:atr>\" href=z>go</a>", "a", false, 0, "go"},
         {"IMG whole is the opening tag", "<p><IMG src=\"a.gif\" alt=x></p>", "IMG", true, 3,
@@ -53,7 +54,8 @@ TEST(HtmlTagScanTest, FindHtmlTag)
 
 TEST(HtmlTagScanTest, GetSetTagAttr)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         const char *tag;
         const char *tagName;
@@ -87,16 +89,16 @@ TEST(HtmlTagScanTest, GetSetTagAttr)
         {"an empty tag text", "", "td", "width", "x", false, "", "", TagAttrState::Absent},
         {"a missing closing quote", "<a href=\"x.htm>", "a", "href", "\"y\"", false, "",
          "<a href=\"x.htm>", TagAttrState::Malformed},
-        {"a missing quote before the attribute", "<a title='x href=y>", "a", "href", "", false,
-         "", "<a title='x href=y>", TagAttrState::Malformed},
+        {"a missing quote before the attribute", "<a title='x href=y>", "a", "href", "", false, "",
+         "<a title='x href=y>", TagAttrState::Malformed},
         {"replace keeps the caller's quoting", "<a href=\"old.htm\" id=1>", "a", "href", "new.htm",
          false, "old.htm", "<a href=new.htm id=1>", TagAttrState::Found},
         {"replace with quotes", "<a href=old.htm>", "a", "href", "\"new.htm\"", false, "old.htm",
          "<a href=\"new.htm\">", TagAttrState::Found},
         {"replace a valueless attribute", "<td nowrap>", "td", "nowrap", "\"1\"", false, "",
          "<td nowrap=\"1\">", TagAttrState::Found},
-        {"%20 in the new HREF becomes a blank", "<a href=\"a.htm\">", "a", "href",
-         "\"b%20c.htm\"", false, "a.htm", "<a href=\"b c.htm\">", TagAttrState::Found},
+        {"%20 in the new HREF becomes a blank", "<a href=\"a.htm\">", "a", "href", "\"b%20c.htm\"",
+         false, "a.htm", "<a href=\"b c.htm\">", TagAttrState::Found},
         {"remove the first attribute with its blank", "<a  href=\"x\" id=\"y\">", "a", "href", "",
          true, "x", "<a id=\"y\">", TagAttrState::Found},
         {"remove a middle attribute", "<a id=1 name='n' href=x>", "a", "name", "", true, "n",

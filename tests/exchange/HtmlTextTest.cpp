@@ -10,7 +10,11 @@ namespace {
 
 TEST(HtmlTextTest, EscapeReplacesTheFiveCharactersAndKeepsXmlWellFormed)
 {
-    const struct { QString in; QString out; } cases[] = {
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
         {QStringLiteral("a<b & 'c'"), QStringLiteral("a&lt;b &amp; &#39;c&#39;")},
         {QStringLiteral("say \"x>y\""), QStringLiteral("say &quot;x&gt;y&quot;")},
         // Escaped text is escaped again: the ampersand comes first.
@@ -28,7 +32,8 @@ TEST(HtmlTextTest, UnescapeReadsBackWhatEscapeWrote)
 {
     const QString hostile = QStringLiteral("R&D <\"x\"> 'y' \u00e9");
     EXPECT_EQ(HtmlUnescape(HtmlEscape(hostile)), hostile);
-    EXPECT_EQ(HtmlUnescape(QStringLiteral("&#233;&#x20AC;&apos;")), QStringLiteral("\u00e9\u20ac'"));
+    EXPECT_EQ(HtmlUnescape(QStringLiteral("&#233;&#x20AC;&apos;")),
+              QStringLiteral("\u00e9\u20ac'"));
     // What is no reference stays.
     EXPECT_EQ(HtmlUnescape(QStringLiteral("a & b &#; &#xZZ; &nope;")),
               QStringLiteral("a & b &#; &#xZZ; &nope;"));
@@ -36,7 +41,12 @@ TEST(HtmlTextTest, UnescapeReadsBackWhatEscapeWrote)
 
 TEST(HtmlTextTest, Utf8ToHtmlEntities)
 {
-    const struct { QByteArray in; QByteArray out; const char *what; } cases[] = {
+    const struct
+    {
+        QByteArray in;
+        QByteArray out;
+        const char *what;
+    } cases[] = {
         {QByteArray("\xC3\xA9"), "&#233;", "two bytes"},
         {QByteArray("\xC2\xA0"), "&nbsp;", "no-break space"},
         {QByteArray("\xE2\x82\xAC"), "&#8364;", "three bytes"},
@@ -45,7 +55,9 @@ TEST(HtmlTextTest, Utf8ToHtmlEntities)
         {QByteArray("x\x80y"), "x\x80y", "a stray continuation byte is copied"},
         {QByteArray("ok\xE2\x82"), "ok&#65533;", "a sequence cut at the end"},
         {QByteArray("\xF0"), "&#65533;", "a lead byte alone"},
-        {QByteArray("\xC3" "A"), "&#65533;A", "a missing continuation byte"},
+        {QByteArray("\xC3"
+                    "A"),
+         "&#65533;A", "a missing continuation byte"},
         {QByteArray("\xC0\x80"), "&#65533;", "an over-long zero"},
         {QByteArray("\xED\xA0\x80"), "&#65533;", "a surrogate"},
         {QByteArray("\xF8\x88\x80\x80\x80"), "&#65533;\x88\x80\x80\x80", "no five-byte forms"},
@@ -64,9 +76,14 @@ TEST(HtmlTextTest, Utf8ToHtmlEntities)
 
 TEST(HtmlTextTest, StripXmlProlog)
 {
-    const struct { QString in; QString out; } cases[] = {
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
         {QStringLiteral("<?XML version=\"1.0\"?><a/>"), QStringLiteral("<a/>")},
-        {QStringLiteral(" <?xml version=\"1.0\"?><a/>"), QStringLiteral(" <?xml version=\"1.0\"?><a/>")},
+        {QStringLiteral(" <?xml version=\"1.0\"?><a/>"),
+         QStringLiteral(" <?xml version=\"1.0\"?><a/>")},
         {QStringLiteral("<?xml never ends"), QStringLiteral("<?xml never ends")},
         {QStringLiteral("<a/>"), QStringLiteral("<a/>")},
     };
@@ -88,16 +105,34 @@ TEST(HtmlTextTest, SpacesInFileReferences)
 
 TEST(HtmlTextTest, Colours)
 {
-    const struct { const char *text; uint32_t rgb; } toRgb[] = {
-        {"#FF0000", 0x0000FF}, {"#FF8000", 0x0080FF}, {"#010000", 0x000001},
-        {"#0000ff", 0xFF0000}, {"##12#3456", 0x563412}, {"", 0}, {"#FFF", 0},
-        {"#12", 0}, {"#GG0000", 0}, {"#+12345", 0},
+    const struct
+    {
+        const char *text;
+        uint32_t rgb;
+    } toRgb[] = {
+        {"#FF0000", 0x0000FF},
+        {"#FF8000", 0x0080FF},
+        {"#010000", 0x000001},
+        {"#0000ff", 0xFF0000},
+        {"##12#3456", 0x563412},
+        {"", 0},
+        {"#FFF", 0},
+        {"#12", 0},
+        {"#GG0000", 0},
+        {"#+12345", 0},
     };
     for (const auto &c : toRgb)
         EXPECT_EQ(HtmlColorToRgb(QLatin1String(c.text)), c.rgb) << c.text;
 
-    const struct { uint32_t rgb; const char *text; } toText[] = {
-        {0x0000FF, "#FF0000"}, {1, "#010000"}, {0xABCDEF, "#EFCDAB"}, {0xFF123456, "#563412"},
+    const struct
+    {
+        uint32_t rgb;
+        const char *text;
+    } toText[] = {
+        {0x0000FF, "#FF0000"},
+        {1, "#010000"},
+        {0xABCDEF, "#EFCDAB"},
+        {0xFF123456, "#563412"},
     };
     for (const auto &c : toText)
         EXPECT_EQ(RgbToHtmlColor(c.rgb), QLatin1String(c.text)) << c.text;

@@ -20,8 +20,9 @@ protected:
     // One change: the title becomes the text.
     void change(const char *title)
     {
-        m_doc->tags(QStringLiteral("p")).value(0).setAttribute(QStringLiteral("title"),
-                                                               QLatin1String(title));
+        m_doc->tags(QStringLiteral("p"))
+            .value(0)
+            .setAttribute(QStringLiteral("title"), QLatin1String(title));
     }
     QString title() const
     {

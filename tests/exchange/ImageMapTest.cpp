@@ -18,18 +18,25 @@ TEST(ImageMapTest, HtmlMaps)
     const QStringList shapes{"rect", "rect", "rect"};
     const QStringList coords{"0,0,10,10", "20,0,30,10"};
     const QStringList links{"a b.htm", "R&D.htm\"", "c.htm"};
-    const struct {
+    const struct
+    {
         const char *what;
         QStringList shapes;
         QStringList menuArgs;
         bool menus;
         const char *map;
     } cases[] = {
-        {"the shortest list counts; text is escaped", shapes, {}, false,
+        {"the shortest list counts; text is escaped",
+         shapes,
+         {},
+         false,
          "<MAP name=\"ZUN_P&amp;1_MAP\">\n"
          "<AREA shape=\"rect\" coords=\"0,0,10,10\" href=\"a b.htm\">\n"
          "<AREA shape=\"rect\" coords=\"20,0,30,10\" href=\"R&amp;D.htm&quot;\"></MAP>"},
-        {"with menus the whole picture closes the menu", shapes, {"1,'a'", "2,'b'"}, true,
+        {"with menus the whole picture closes the menu",
+         shapes,
+         {"1,'a'", "2,'b'"},
+         true,
          "<MAP name=\"ZUN_P&amp;1_MAP\">\n"
          "<AREA shape=\"rect\" coords=\"0,0,10,10\" href=\"a b.htm\" "
          "onmouseover=\"showMenu(1,&#39;a&#39;);\">\n"
@@ -72,7 +79,12 @@ qsizetype headerNumber(const QByteArray &block, const char *field)
 
 TEST(ImageMapTest, ClipboardBlockOffsetsSliceTheBytes)
 {
-    const struct { const char *what; QString page; QString fragment; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString page;
+        QString fragment;
+    } cases[] = {
         {"a body with non-ASCII text",
          QStringLiteral("<html><head><title>t</title></head><body bgcolor=x><p>caf\u00e9 \u20ac</p>"
                         "</body></html>"),

@@ -10,8 +10,7 @@
 namespace {
 
 class LinkItemNameTest : public ShippedProject
-{
-};
+{};
 
 TEST_F(LinkItemNameTest, EveryResultAndMessage)
 {
@@ -26,7 +25,8 @@ TEST_F(LinkItemNameTest, EveryResultAndMessage)
     site->m_key = QStringLiteral("web1");
     const QString goodSite = QStringLiteral("V01HSN3SS<web1>");
 
-    const struct {
+    const struct
+    {
         QString name;
         int result;
         const char *message;
@@ -67,9 +67,9 @@ TEST_F(LinkItemNameTest, EveryResultAndMessage)
         CObj *found = nullptr;
         QString text;
         QString file;
-        EXPECT_EQ(ParseLinkItemName(m_doc.get(), c.name, &message, &foundSite, &found, &text,
-                                    &file),
-                  c.result)
+        EXPECT_EQ(
+            ParseLinkItemName(m_doc.get(), c.name, &message, &foundSite, &found, &text, &file),
+            c.result)
             << c.name.toStdString();
         EXPECT_EQ(message, QLatin1String(c.message)) << c.name.toStdString();
         EXPECT_EQ(found, c.object) << c.name.toStdString();
@@ -102,8 +102,8 @@ TEST_F(LinkItemNameTest, SiteItemNamesRoundTripWithAnyKey)
         const QString name = SiteItemName(item);
         SiteItem found;
         QString message;
-        ASSERT_TRUE(ParseSiteItem(m_doc.get(), name, &found, &message)) << name.toStdString() << " "
-                                                                        << message.toStdString();
+        ASSERT_TRUE(ParseSiteItem(m_doc.get(), name, &found, &message))
+            << name.toStdString() << " " << message.toStdString();
         EXPECT_EQ(found.site, item.site);
         EXPECT_EQ(found.obj, item.obj);
         EXPECT_EQ(found.suffix, item.suffix);

@@ -73,23 +73,29 @@ protected:
         const QString path = dir.filePath(QStringLiteral("type.xml"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n" + xml.toUtf8() + "</root>\n");
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n" + xml.toUtf8()
+                   + "</root>\n");
         file.close();
         QProcess lint;
         lint.start(QStringLiteral("/usr/bin/xmllint"), {QStringLiteral("--noout"), path});
         ASSERT_TRUE(lint.waitForFinished(20000));
-        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString() << xml.toStdString();
+        EXPECT_EQ(lint.exitCode(), 0)
+            << lint.readAllStandardError().toStdString() << xml.toStdString();
     }
 };
 
 TEST_F(ObjectXmlTest, FieldListsOfTypesWithoutAnObject)
 {
     const std::map<QString, QString> activity = fieldsOfType(2);
-    const std::map<QString, QString> expected = {
-        {"objextid", "External ID"}, {"descname", "Name (descriptor)"},
-        {"desc_ld", "Long description"}, {"desc_in", "Instruction"}, {"desc_rm", "Remarks"},
-        {"desc_dn", "Documents"}, {"actroleinv", "Involved Roles"},
-        {"objroots", "Is root of Diagram"}, {"objdiagrams", "Placed on Diagrams"}};
+    const std::map<QString, QString> expected = {{"objextid", "External ID"},
+                                                 {"descname", "Name (descriptor)"},
+                                                 {"desc_ld", "Long description"},
+                                                 {"desc_in", "Instruction"},
+                                                 {"desc_rm", "Remarks"},
+                                                 {"desc_dn", "Documents"},
+                                                 {"actroleinv", "Involved Roles"},
+                                                 {"objroots", "Is root of Diagram"},
+                                                 {"objdiagrams", "Placed on Diagrams"}};
     for (const auto &[name, caption] : expected) {
         ASSERT_TRUE(activity.count(name)) << name.toStdString();
         EXPECT_EQ(activity.at(name), caption) << name.toStdString();
@@ -101,7 +107,8 @@ TEST_F(ObjectXmlTest, FieldListsOfTypesWithoutAnObject)
     }
     // Relation fields of both directions, roles left out; no picture fields.
     EXPECT_TRUE(activity.count("flow_act_actref") && activity.count("flow_act_actisref"));
-    EXPECT_FALSE(activity.count("dg_image") || activity.count("diaroot") || activity.count("srcobj"));
+    EXPECT_FALSE(activity.count("dg_image") || activity.count("diaroot")
+                 || activity.count("srcobj"));
 
     const std::map<QString, QString> flow = fieldsOfType(34);
     EXPECT_EQ(flow.at("srcobj"), "Source Object");
@@ -140,7 +147,8 @@ TEST_F(ObjectXmlTest, PageNamesAndLinksStayInsideTheSite)
 {
     CObjType *actType = type(2);
     keyByText(actType, true);
-    CDictObj *evil = object(2, QStringLiteral("Evil & co"), 5, QStringLiteral("../../etc/pass wd#1"));
+    CDictObj *evil =
+        object(2, QStringLiteral("Evil & co"), 5, QStringLiteral("../../etc/pass wd#1"));
     CDictObj *site = object(142, QStringLiteral("Site"), 1);
     set(site, 1106, QStringLiteral("/srv/site"));
 
@@ -167,7 +175,8 @@ TEST_F(ObjectXmlTest, FlowLinksCarryTheirFlowObject)
     ASSERT_NE(flow->m_intermediate, nullptr);
     flow->m_intermediate->m_number = 7;
     const QString link = MakeObjectLink(m_doc.get(), b, flow, nullptr, QStringLiteral("1"));
-    EXPECT_EQ(link.toStdString(), "<a href=\"ACT00006.htm\">Deliver</A> (<a href=\"FLW00007.htm\">Flow7</a>)");
+    EXPECT_EQ(link.toStdString(),
+              "<a href=\"ACT00006.htm\">Deliver</A> (<a href=\"FLW00007.htm\">Flow7</a>)");
 
     const AttrList fields = fieldsOf(a);
     EXPECT_EQ(value(fields, "flowref"), link);
@@ -194,9 +203,10 @@ TEST_F(ObjectXmlTest, RolesAndDescriptionPages)
     QFile page(dir.filePath(QStringLiteral("html_gen/ACT00002_LD.htm")));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
-    EXPECT_EQ(value(fieldsOf(activity, site), "desc_ld"),
-              QStringLiteral("<A href=\"javascript:top.showDesc(self.document,'ACT00002_LD.htm');\">"
-                             "Long description</A>"));
+    EXPECT_EQ(
+        value(fieldsOf(activity, site), "desc_ld"),
+        QStringLiteral("<A href=\"javascript:top.showDesc(self.document,'ACT00002_LD.htm');\">"
+                       "Long description</A>"));
     EXPECT_EQ(value(fieldsOf(activity), "desc_ld"), QString());
 }
 

@@ -31,8 +31,8 @@ TEST_F(RefElementTest, DocumentReferenceTakesTheRelationsBookmark)
     ASSERT_NE(bookmarkAtr, nullptr);
     // A relation type that carries a bookmark of its own.
     documentation->appendAtrType(bookmarkAtr);
-    documentation->m_regularSlots = std::max(documentation->m_regularSlots,
-                                             bookmarkAtr->m_slotIndex + 1);
+    documentation->m_regularSlots =
+        std::max(documentation->m_regularSlots, bookmarkAtr->m_slotIndex + 1);
 
     CDictObj *activity = object(2, QStringLiteral("Order"), 5);
     CDictObj *doc = object(101, QStringLiteral("Manual \"v2\""), 9);
@@ -45,18 +45,20 @@ TEST_F(RefElementTest, DocumentReferenceTakesTheRelationsBookmark)
     QTextStream out(&text);
     WriteRefElement(m_doc.get(), out, true, doc, rel);
     out.flush();
-    EXPECT_EQ(text, QStringLiteral(
-                        "   <ref rel=\"documentation\" reldesc=\"is described in\" "
-                        "ref_objtype=\"DOC\" ref_extid_num=\"9\" ref_name=\"Manual &quot;v2&quot;\" "
-                        "ref_doc_location=\"\\\\\\\\server\\\\share\" "
-                        "ref_doc_filename=\"a&amp;b.doc\" ref_doc_bookmark=\"chapter&lt;2&gt;\" />\n"))
+    EXPECT_EQ(text,
+              QStringLiteral(
+                  "   <ref rel=\"documentation\" reldesc=\"is described in\" "
+                  "ref_objtype=\"DOC\" ref_extid_num=\"9\" ref_name=\"Manual &quot;v2&quot;\" "
+                  "ref_doc_location=\"\\\\\\\\server\\\\share\" "
+                  "ref_doc_filename=\"a&amp;b.doc\" ref_doc_bookmark=\"chapter&lt;2&gt;\" />\n"))
         << text.toStdString();
 
     // The document's own bookmark comes first; incoming, the reverse description.
     set(doc, 1055, QStringLiteral("top"));
-    EXPECT_TRUE(RefElementText(m_doc.get(), false, activity, rel)
-                    .startsWith(QStringLiteral("   <isref rel=\"documentation\" reldesc=\"describes\" "
-                                               "ref_objtype=\"ACT\" ref_extid_num=\"5\"")));
+    EXPECT_TRUE(
+        RefElementText(m_doc.get(), false, activity, rel)
+            .startsWith(QStringLiteral("   <isref rel=\"documentation\" reldesc=\"describes\" "
+                                       "ref_objtype=\"ACT\" ref_extid_num=\"5\"")));
     EXPECT_TRUE(RefElementText(m_doc.get(), true, doc, rel)
                     .contains(QStringLiteral(" ref_doc_bookmark=\"top\" />\n")));
     // Nothing without the other object.
@@ -94,10 +96,15 @@ TEST_F(RefElementTest, FlowsWithAndWithoutTheirFlowObject)
 
 TEST(XmlNameTest, NamesBecomeXmlNames)
 {
-    const struct { const char *in; const char *out; } cases[] = {
-        {"outcome", "outcome"}, {"short description", "short_description"},
-        {"2nd value", "_2nd_value"}, {"", "_"}, {"a<b>&\"c", "a_b___c"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"}, {"-x.y", "_-x.y"},
+    const struct
+    {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"outcome", "outcome"},      {"short description", "short_description"},
+        {"2nd value", "_2nd_value"}, {"", "_"},
+        {"a<b>&\"c", "a_b___c"},     {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"-x.y", "_-x.y"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(XmlNameOf(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -27,15 +27,17 @@ TEST(SitePathsTest, AFolderHoldsAPathOnlyByWholeComponents)
         {"site/pages/x.htm", "site", true},
         {"site", "site", true},
         {"site", "site/", true},
-        {"site2/x.htm", "site", false},    // a longer name is another folder
+        {"site2/x.htm", "site", false}, // a longer name is another folder
         {"site/../site2/x.htm", "site", false},
         {"site2/../site/x.htm", "site", true},
-        {"alias/pages/x.htm", "site", true}, // through a symbolic link
+        {"alias/pages/x.htm", "site", true},  // through a symbolic link
         {"site\\pages\\x.htm", "site", true}, // a path written on Windows
         {"site/pages", "site/pages/x.htm", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PathIsWithin(dir.filePath(QLatin1String(c.path)), dir.filePath(QLatin1String(c.folder))), c.within)
+        EXPECT_EQ(PathIsWithin(dir.filePath(QLatin1String(c.path)),
+                               dir.filePath(QLatin1String(c.folder))),
+                  c.within)
             << c.path << " in " << c.folder;
     EXPECT_FALSE(PathIsWithin(QString(), site));
 }

@@ -25,15 +25,16 @@ TEST(TextRecordTest, VariableFieldsLoseOneQualifierEach)
     EXPECT_EQ(TextRecord::SplitFields(spec, QStringLiteral("\"a\";b;\"c")),
               (QStringList{"a", "b", "c"}));
     // Missing fields at the end are empty; a qualified separator is no separator.
-    EXPECT_EQ(TextRecord::SplitFields(spec, QStringLiteral("\"x;y\"")), (QStringList{"x;y", "", ""}));
+    EXPECT_EQ(TextRecord::SplitFields(spec, QStringLiteral("\"x;y\"")),
+              (QStringList{"x;y", "", ""}));
 }
 
 TEST(TextRecordTest, EveryValueReadsBackAsWritten)
 {
-    const QStringList values{QStringLiteral("plain"), QString(), QStringLiteral("semi;colon"),
-                             QStringLiteral("say \"hi\""), QStringLiteral("\"quoted\""),
-                             QStringLiteral("two\nlines"), QStringLiteral("crlf\r\nend"),
-                             QStringLiteral("  blanks  ")};
+    const QStringList values{QStringLiteral("plain"),       QString(),
+                             QStringLiteral("semi;colon"),  QStringLiteral("say \"hi\""),
+                             QStringLiteral("\"quoted\""),  QStringLiteral("two\nlines"),
+                             QStringLiteral("crlf\r\nend"), QStringLiteral("  blanks  ")};
     struct Case
     {
         const char *separator;
@@ -46,7 +47,8 @@ TEST(TextRecordTest, EveryValueReadsBackAsWritten)
         EXPECT_EQ(TextRecord::SplitFields(spec, record), values) << c.separator << c.qualifier;
         EXPECT_FALSE(TextRecord::EndsInsideValue(spec, record));
         // Cut at its first line break, the record is still open.
-        EXPECT_TRUE(TextRecord::EndsInsideValue(spec, record.left(record.indexOf(QLatin1Char('\n')))));
+        EXPECT_TRUE(
+            TextRecord::EndsInsideValue(spec, record.left(record.indexOf(QLatin1Char('\n')))));
     }
     // "tab" and "space" stand for the characters, "none" for no qualifier.
     const CIEFileSpec tabs = variableSpec(2, QStringLiteral("tab"), QStringLiteral("none"));
@@ -75,11 +77,10 @@ TEST(TextRecordTest, FixedColumnsArePaddedToTheirWidthAndTrimmedOnReading)
         spec.m_columns[i].m_maxLength = lengths[i];
         spec.m_columns[i].m_attr.set(atrs[i]);
     }
-    const QString record = TextRecord::JoinFields(spec, {QStringLiteral("42"), QStringLiteral("ab"),
-                                                         QStringLiteral("toolong")});
+    const QString record = TextRecord::JoinFields(
+        spec, {QStringLiteral("42"), QStringLiteral("ab"), QStringLiteral("toolong")});
     EXPECT_EQ(record, QStringLiteral("    42ab  toolo"));
-    EXPECT_EQ(TextRecord::SplitFields(spec, record),
-              (QStringList{"42", "ab", "toolo"}));
+    EXPECT_EQ(TextRecord::SplitFields(spec, record), (QStringList{"42", "ab", "toolo"}));
     // A column that starts beyond the end of the line is empty.
     EXPECT_EQ(TextRecord::SplitFields(spec, QStringLiteral("  7")), (QStringList{"7", "", ""}));
 }
@@ -104,7 +105,8 @@ TEST(TextRecordTest, DatesReadByTheirMask)
         {"", "%d-%m-%Y", 0, 0, 0, 0, 0, 0, false},
     };
     for (const Case &c : cases) {
-        const OleDate date = ParseDateByMask(QString::fromLatin1(c.text), QString::fromLatin1(c.mask));
+        const OleDate date =
+            ParseDateByMask(QString::fromLatin1(c.text), QString::fromLatin1(c.mask));
         EXPECT_EQ(date.isValid(), c.valid) << c.text;
         if (!c.valid)
             continue;
@@ -115,8 +117,10 @@ TEST(TextRecordTest, DatesReadByTheirMask)
         EXPECT_EQ(date.minute(), c.minute) << c.text;
         EXPECT_EQ(date.second(), c.second) << c.text;
         // What the mask writes reads back to the same moment.
-        EXPECT_EQ(ParseDateByMask(date.format(QString::fromLatin1(c.mask)),
-                                  QString::fromLatin1(c.mask)), date) << c.text;
+        EXPECT_EQ(
+            ParseDateByMask(date.format(QString::fromLatin1(c.mask)), QString::fromLatin1(c.mask)),
+            date)
+            << c.text;
     }
 }
 } // namespace

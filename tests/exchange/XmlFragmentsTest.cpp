@@ -68,17 +68,16 @@ TEST_F(XmlFragmentsTest, HostileNamesStayWellFormed)
     }
     AttrList list;
     SetListAttr(list, m_hostile, HtmlEscape(m_hostile), 0, 0, false, false);
-    QString page = QStringLiteral("<p>") + MakeAtrStartTag(nullptr, posType, m_hostile,
-                                                           XmlAttr("aname", m_hostile), true)
+    QString page = QStringLiteral("<p>")
+                   + MakeAtrStartTag(nullptr, posType, m_hostile, XmlAttr("aname", m_hostile), true)
                    + QStringLiteral("x") + MakeAtrEndTag() + QStringLiteral("</p>\n");
     ASSERT_TRUE(FillAtrTags(pos, page, list, true, nullptr, false));
     xml += page;
     xml += RefElementText(m_doc.get(), true, pos, flow);
     xml += RefElementText(m_doc.get(), false, act, flow);
     xml += RefElementText(m_doc.get(), true, doc, documentation);
-    xml += WriteImageMap(true, m_hostile, {m_hostile},
-                         {XmlAttr("dg_left", m_hostile)}, {XmlAttr("dg_objtype", m_hostile)}, {},
-                         false, m_hostile);
+    xml += WriteImageMap(true, m_hostile, {m_hostile}, {XmlAttr("dg_left", m_hostile)},
+                         {XmlAttr("dg_objtype", m_hostile)}, {}, false, m_hostile);
     expectWellFormed(xml);
 }
 

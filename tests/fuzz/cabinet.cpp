@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Cabinet::list(path, &files, &error);
     ExtractCabinet(target, path, error);
     // Nothing may have been written beside the target folder.
-    const QStringList beside = QDir(Fuzz::scratchDir() + QStringLiteral("/out"))
-                                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList beside =
+        QDir(Fuzz::scratchDir() + QStringLiteral("/out"))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (beside.size() > 1 || (beside.size() == 1 && beside.first() != QStringLiteral("inside")))
         __builtin_trap();
     QDir(Fuzz::scratchDir() + QStringLiteral("/out")).removeRecursively();

@@ -70,7 +70,8 @@ void fillOwnElements(const QString &text)
 void expandTemplate(const QString &text)
 {
     CTemplFile templ;
-    templ.AddKeyword(QStringLiteral("zun:name"), QStringLiteral("<zun:name>again</zun:name>"), false);
+    templ.AddKeyword(QStringLiteral("zun:name"), QStringLiteral("<zun:name>again</zun:name>"),
+                     false);
     templ.AddKeyword(QStringLiteral("zun:text"), QStringLiteral("a & b"), false);
     templ.AddKeyword(QStringLiteral("zun:text"), QStringLiteral("c"), true);
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -71,7 +71,8 @@ CDictObj *findObject(const CProjDoc &doc, const QString &name)
     int32_t trx = doc.BeginUndoTrx();
     auto *made = new CDictObj(&doc, person, QStringLiteral("Seed"));
     doc.EndUndoTrx(trx);
-    made->SetAtrValue(CObj::SetUndo, &doc, person->findAtr(1001), Variant::fromString(QStringLiteral("Renamed")));
+    made->SetAtrValue(CObj::SetUndo, &doc, person->findAtr(1001),
+                      Variant::fromString(QStringLiteral("Renamed")));
     trx = doc.BeginUndoTrx();
     ann->Delete(CObj::DeleteUndo, &doc);
     doc.EndUndoTrx(trx);

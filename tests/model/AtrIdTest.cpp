@@ -38,11 +38,11 @@ TEST(AtrIdTest, EveryNamedIdHasItsCodeInTheDictionarySource)
 TEST(AtrIdTest, TheProjectsOwnAttributesHaveTheirCodesInTheDictionarySource)
 {
     const AtrId::Code projectCodes[] = {
-        {CProjDoc::AtrName, "PROJECT_NAME"},     {CProjDoc::AtrShadowX, "SHADOW_X"},
-        {CProjDoc::AtrShadowY, "SHADOW_Y"},      {CProjDoc::AtrIsNew, "PROJECT_NEW"},
+        {CProjDoc::AtrName, "PROJECT_NAME"},        {CProjDoc::AtrShadowX, "SHADOW_X"},
+        {CProjDoc::AtrShadowY, "SHADOW_Y"},         {CProjDoc::AtrIsNew, "PROJECT_NEW"},
         {CProjDoc::AtrDescription, "PROJECT_DESC"}, {CProjDoc::AtrSetting, "PROJECT_SETTING"},
         {CProjDoc::AtrBackColour, "PROJECT_COLOR"}, {CProjDoc::AtrNoObjectText, "NO_OBJECT_TEXT"},
-        {CProjDoc::AtrText, "PROJECT_TEXT"},     {CProjDoc::AtrNumber, "PROJECT_NUMBER"},
+        {CProjDoc::AtrText, "PROJECT_TEXT"},        {CProjDoc::AtrNumber, "PROJECT_NUMBER"},
     };
     const QHash<int32_t, QString> codes = sourceCodes();
     for (const AtrId::Code &entry : projectCodes)

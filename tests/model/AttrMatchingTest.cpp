@@ -25,7 +25,8 @@ protected:
         m_atrs.push_back(std::move(atr));
         return m_atrs.back().get();
     }
-    static AtrTranslation stored(int32_t id, const char *name, int32_t dataType = CAtrType::DtString)
+    static AtrTranslation stored(int32_t id, const char *name,
+                                 int32_t dataType = CAtrType::DtString)
     {
         AtrTranslation t;
         t.storedId = id;
@@ -59,9 +60,24 @@ TEST_F(AttrMatchingTest, StoredEntriesMatchByIdDataTypeAndExactName)
         {"reordered", {stored(11, "B"), stored(10, "A")}, false, false, true, 2},
         {"one missing from the file", {stored(10, "A")}, false, true, false, 2},
         {"name differs in case", {stored(10, "a"), stored(11, "B")}, true, true, false, 3},
-        {"data type differs", {stored(10, "A", CAtrType::DtNumber), stored(11, "B")}, true, true, false, 3},
-        {"twice the same entry", {stored(10, "A"), stored(10, "A"), stored(11, "B")}, true, false, false, 3},
-        {"regular attribute", {stored(12, "C"), stored(10, "A"), stored(11, "B")}, true, false, false, 3},
+        {"data type differs",
+         {stored(10, "A", CAtrType::DtNumber), stored(11, "B")},
+         true,
+         true,
+         false,
+         3},
+        {"twice the same entry",
+         {stored(10, "A"), stored(10, "A"), stored(11, "B")},
+         true,
+         false,
+         false,
+         3},
+        {"regular attribute",
+         {stored(12, "C"), stored(10, "A"), stored(11, "B")},
+         true,
+         false,
+         false,
+         3},
         {"empty file list", {}, false, true, false, 2},
     };
     for (const Case &c : cases) {

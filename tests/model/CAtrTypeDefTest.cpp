@@ -67,12 +67,9 @@ TEST_F(CAtrTypeDefTest, DefaultLookupByDefinitionType)
         int32_t defTypeOut;
     };
     const Case cases[] = {
-        {0, true, 3, 3},
-        {2, true, 3, 3},
-        {1, true, 1, 1},
-        {3, true, 3, 3},
-        {-5, true, -5, -5}, // asked for exactly
-        {9, true, 3, 3},    // 9 belongs to another attribute
+        {0, true, 3, 3}, {2, true, 3, 3},    {1, true, 1, 1},
+        {3, true, 3, 3}, {-5, true, -5, -5}, // asked for exactly
+        {9, true, 3, 3},                     // 9 belongs to another attribute
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.defTypeIn);

@@ -35,10 +35,7 @@ protected:
         ModelState::setDictFileVersion(ModelState::ProgramVersion);
         ResetMsg();
     }
-    void TearDown() override
-    {
-        ModelState::reset();
-    }
+    void TearDown() override { ModelState::reset(); }
 
     CAtrTypeVal *addGlobalValue(int32_t num, uint32_t textId = 0, uint32_t descId = 0)
     {
@@ -161,12 +158,12 @@ TEST_F(CAtrTypeTest, ListKindsWithoutStoredValuesLoadWithoutList)
 }
 
 // The record of files older than 10100003, with the flags in separate words.
-static QByteArray oldAtrRecord(const uint32_t f[8], const QString &propertyMarker,
-                               int32_t lovType, bool withValue)
+static QByteArray oldAtrRecord(const uint32_t f[8], const QString &propertyMarker, int32_t lovType,
+                               bool withValue)
 {
     return store([&](Archive &ar) {
-        ar << QStringLiteral("OLD_CODE") << int32_t(55) << int32_t(12) << int32_t(3)
-           << int32_t(8) << int32_t(1);
+        ar << QStringLiteral("OLD_CODE") << int32_t(55) << int32_t(12) << int32_t(3) << int32_t(8)
+           << int32_t(1);
         ar << f[0] << f[1];
         ar << QStringLiteral("col") << QStringLiteral("row") << QStringLiteral("prompt");
         ar << uint32_t(99);
@@ -373,11 +370,13 @@ TEST_F(CAtrTypeTest, CheckInputOfMandatoryAndAmountTexts)
     amount.m_dataType = CAtrType::DtCurrency;
     const QString sign = QLocale().decimalPoint();
     EXPECT_TRUE(amount.CheckInput(QStringLiteral("12") + sign + QStringLiteral("34"), true, error));
-    EXPECT_FALSE(amount.CheckInput(QStringLiteral("12") + sign + QStringLiteral("345"), true, error));
+    EXPECT_FALSE(
+        amount.CheckInput(QStringLiteral("12") + sign + QStringLiteral("345"), true, error));
     EXPECT_FALSE(error.isEmpty());
     CAtrType number;
     number.m_dataType = CAtrType::DtNumber;
-    EXPECT_TRUE(number.CheckInput(QStringLiteral("12") + sign + QStringLiteral("345"), true, error));
+    EXPECT_TRUE(
+        number.CheckInput(QStringLiteral("12") + sign + QStringLiteral("345"), true, error));
 }
 
 TEST_F(CAtrTypeTest, IsEqualComparesFieldsAndValueLists)

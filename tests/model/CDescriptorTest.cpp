@@ -160,16 +160,12 @@ TEST_F(CDescriptorTest, NumberingDescriptorsWalkTheDiagramHierarchy)
         const char *expected;
     };
     const Case cases[] = {
-        {6, &activity, true, "1.3"},
-        {9, &activity, true, "1.3"},
-        {6, &activity, false, ""},   // no diagram, no number
-        {6, &flow, true, ""},        // ids 6 and 9 number activities only
-        {5, &flow, true, "6"},
-        {8, &flow, true, "6"},
-        {5, &activity, true, ""},
-        {6, &orphan, true, ""},      // no parent at all
-        {7, &activity, true, "3.4.17"},
-        {7, &orphan, true, ".4.17"},
+        {6, &activity, true, "1.3"},    {9, &activity, true, "1.3"},
+        {6, &activity, false, ""}, // no diagram, no number
+        {6, &flow, true, ""},      // ids 6 and 9 number activities only
+        {5, &flow, true, "6"},          {8, &flow, true, "6"},
+        {5, &activity, true, ""},       {6, &orphan, true, ""}, // no parent at all
+        {7, &activity, true, "3.4.17"}, {7, &orphan, true, ".4.17"},
         {7, &flow, true, ""},
     };
     for (const Case &c : cases) {

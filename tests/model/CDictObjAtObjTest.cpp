@@ -74,9 +74,8 @@ TEST(CDictObjAtObj, RecordsRoundTripAsClassTaggedObjects)
         auto block = filledBlock(typeId);
         const QByteArray bytes = store([&](Archive &ar) { ar.writeObject(block.get()); });
         std::unique_ptr<CDictObjAtObj> back;
-        EXPECT_TRUE(load(bytes, [&](Archive &ar) {
-            back.reset(ar.readObjectAs<CDictObjAtObj>());
-        })) << typeId;
+        EXPECT_TRUE(load(bytes, [&](Archive &ar) { back.reset(ar.readObjectAs<CDictObjAtObj>()); }))
+            << typeId;
         ASSERT_TRUE(back) << typeId;
         EXPECT_EQ(back->runtimeClass(), block->runtimeClass());
         expectSameFields(*block, *back);
@@ -104,8 +103,14 @@ TEST(CDictObjAtObj, ActivityRecordLayout)
     act.m_text3 = QStringLiteral("z");
     act.m_counter = 99; // working state is not stored
     const QByteArray bytes = store([&](Archive &ar) { act.Serialize(ar); });
-    EXPECT_EQ(bytes, QByteArray::fromHex("03414e4400" "03000000" "00000000" "00000000"
-                                         "00000000" "00000000" "0000" "017a"));
+    EXPECT_EQ(bytes, QByteArray::fromHex("03414e4400"
+                                         "03000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000"
+                                         "0000"
+                                         "017a"));
 }
 
 TEST(CDictObjAtObj, WrongClassInPlaceOfABlockFailsTheRead)
@@ -143,7 +148,7 @@ TEST(CDictObjAtObj, InitFromAttrsTakesTheTypeDefaults)
     act.InitFromAttrs(activity);
     EXPECT_EQ(act.m_logic1, QStringLiteral("XOR"));
     EXPECT_EQ(act.m_deadline, 12);
-    EXPECT_EQ(act.m_priority, 0); // an attribute without a default gives 0
+    EXPECT_EQ(act.m_priority, 0);      // an attribute without a default gives 0
     EXPECT_EQ(act.m_text1, QString()); // an attribute the type lacks gives ""
     BlockCheckContext ctx;
     ctx.simulationData = true;
@@ -279,8 +284,8 @@ TEST_F(BlockCheck, NothingIsReportedWithoutSimulationData)
     services.decisionFlowsFn = [](const SerialObject *) {
         return std::vector<DecisionSymbolFlows>{{7, QStringLiteral("D"), {0, 0}}};
     };
-    for (const CDictObjAtObj *block : std::initializer_list<const CDictObjAtObj *>{
-             &act, &flow, &con, &dec})
+    for (const CDictObjAtObj *block :
+         std::initializer_list<const CDictObjAtObj *>{&act, &flow, &con, &dec})
         EXPECT_EQ(block->CheckConsistency(m_ctx), CheckTally{});
     EXPECT_TRUE(m_findings.empty());
 }
@@ -314,7 +319,8 @@ TEST_F(BlockCheck, DecisionFlowsPerSymbol)
     for (const Case &c : cases) {
         m_findings.clear();
         services.decisionFlowsFn = [&c](const SerialObject *) {
-            return std::vector<DecisionSymbolFlows>{{42, QStringLiteral("Diagram"), c.probabilities}};
+            return std::vector<DecisionSymbolFlows>{
+                {42, QStringLiteral("Diagram"), c.probabilities}};
         };
         dec.CheckConsistency(m_ctx);
         EXPECT_EQ(numbers(), c.expected) << c.probabilities.size();

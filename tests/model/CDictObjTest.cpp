@@ -9,8 +9,7 @@ using namespace ObjTest;
 namespace {
 
 class CDictObjTest : public ObjFixture
-{
-};
+{};
 
 // A dictionary object's project record of an activity as a file of that
 // version holds it, every text named after its attribute.

@@ -42,8 +42,7 @@ private:
 };
 
 class CDictRelTest : public ObjFixture
-{
-};
+{};
 
 TEST_F(CDictRelTest, DeleteWithUndoCascadesAndOneUndoRestoresEverything)
 {

@@ -30,10 +30,9 @@ TEST(CLayTemplObjTest, PlaceTextByPosition)
         int align;
     };
     const Case cases[] = {
-        {1, 2, 500, 0},   {2, 400, 500, 1}, {3, 798, 500, 2},
-        {4, 2, 300, 0},   {5, 400, 300, 1}, {6, 798, 300, 2},
-        {7, 2, 100, 0},   {8, 400, 100, 1}, {9, 798, 100, 2},
-        {0, 0, 0, 0},     {10, 0, 0, 0},    {-3, 0, 0, 0},
+        {1, 2, 500, 0},   {2, 400, 500, 1}, {3, 798, 500, 2}, {4, 2, 300, 0},
+        {5, 400, 300, 1}, {6, 798, 300, 2}, {7, 2, 100, 0},   {8, 400, 100, 1},
+        {9, 798, 100, 2}, {0, 0, 0, 0},     {10, 0, 0, 0},    {-3, 0, 0, 0},
     };
     CLayTemplObj obj;
     obj.m_type = CLayTemplObj::SourceOwn;
@@ -128,8 +127,7 @@ TEST(CLayTemplObjTest, OldRecordWidensWordsAndBuildsFlags)
             ar << int32_t(0) << f1 << uint16_t(0xFFFF) << uint16_t(3);
             for (int c = 0; c < 4; ++c)
                 ar << int32_t(0) << Variant();
-            ar << int32_t(0) << f2 << f3 << int32_t(0) << descPosition << int32_t(5)
-               << int32_t(17);
+            ar << int32_t(0) << f2 << f3 << int32_t(0) << descPosition << int32_t(5) << int32_t(17);
             CLayTemplObj::TextFont().write(ar);
             ar << uint32_t(0xFF);
         });
@@ -149,9 +147,9 @@ TEST(CLayTemplObjTest, OldRecordWidensWordsAndBuildsFlags)
     };
     for (const Case &c : cases) {
         CLayTemplObj obj;
-        EXPECT_EQ(load(oldRecord(c.position, c.f1, c.f2, c.f3),
-                       [&](Archive &ar) { obj.Serialize(ar); }),
-                  0);
+        EXPECT_EQ(
+            load(oldRecord(c.position, c.f1, c.f2, c.f3), [&](Archive &ar) { obj.Serialize(ar); }),
+            0);
         EXPECT_EQ(obj.m_steps[0].relStart, 2);
         EXPECT_EQ(obj.m_steps[1].relStart, 0xFFFF);
         EXPECT_EQ(obj.m_steps[1].relEnd, 3);

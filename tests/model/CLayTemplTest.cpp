@@ -76,8 +76,7 @@ TEST(CLayTemplTest, RecordRoundTripsWithItsLines)
 static QByteArray oldestRecord(int32_t a, int32_t b)
 {
     return store([&](Archive &ar) {
-        ar << int32_t(98) << int32_t(4) << int32_t(1234) << int32_t(0)
-           << QStringLiteral("Old one");
+        ar << int32_t(98) << int32_t(4) << int32_t(1234) << int32_t(0) << QStringLiteral("Old one");
         for (int i = 0; i < 4; ++i)
             ar << 1.5;
         ar << a << b;
@@ -236,8 +235,8 @@ TEST(CLayTemplTest, ChecksOfTemplates)
         return fx.add(std::move(t), fx.dict().LayTemplList);
     };
     CLayTempl *first = add(10001, 60, 1, "Box");
-    add(10002, 61, 1, "Box");  // another element type
-    add(10001, 60, 1, "Box");  // same in every way but its place
+    add(10002, 61, 1, "Box"); // another element type
+    add(10001, 60, 1, "Box"); // same in every way but its place
     CLayTempl *last = add(10003, 60, 2, "Box");
     EXPECT_EQ(first->CheckAgainstLater(),
               QStringList({QStringLiteral("LT 'Box', seqnr 1, has same sequencenr as 'Box'!"),

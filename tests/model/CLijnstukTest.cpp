@@ -120,9 +120,10 @@ TEST(CLijnstukTest, RecordRoundTripsAndRefusesImpossibleCounts)
 
     // A point beyond any diagram refuses the file, naming the value; the edge
     // itself is still read.
-    for (int32_t x : {ModelCoordinates::MaxModelCoordinate + 1, -ModelCoordinates::MaxModelCoordinate - 1,
-                      int32_t(0x80000000u)}) {
-        const QByteArray far = store([&](Archive &ar) { ar << int32_t(0) << int32_t(1) << x << int32_t(0); });
+    for (int32_t x : {ModelCoordinates::MaxModelCoordinate + 1,
+                      -ModelCoordinates::MaxModelCoordinate - 1, int32_t(0x80000000u)}) {
+        const QByteArray far =
+            store([&](Archive &ar) { ar << int32_t(0) << int32_t(1) << x << int32_t(0); });
         CLijnstuk victim = line({{1, 1}});
         ProjectLoadContext::setErrorText(QString());
         EXPECT_THROW(load(far, [&](Archive &ar) { victim.Serialize(ar); }), ArchiveException) << x;

@@ -15,8 +15,7 @@ using namespace ObjTest;
 namespace {
 
 class CObjTest : public ObjFixture
-{
-};
+{};
 
 // The root record as a file of that version holds it.
 QByteArray rootRecord(int32_t id, uint32_t status, int32_t typeId, bool withFlags, uint32_t flags)
@@ -42,9 +41,9 @@ TEST_F(CObjTest, OlderRootRecordsLoadIntoTheirFields)
     const Case cases[] = {
         {30500000, 4, true, 7, 4, 5},
         {30400001, 4, true, 7, 4, 5},
-        {30400000, 4, true, 0, 4, 5},   // status reset below 30400001
+        {30400000, 4, true, 0, 4, 5}, // status reset below 30400001
         {30100000, 4, true, 0, 4, 5},
-        {30000000, 4, false, 0, 4, 0},  // no flags word: nothing follows the type
+        {30000000, 4, false, 0, 4, 0},   // no flags word: nothing follows the type
         {20100000, 42, false, 0, 42, 0}, // 42 kept from 20100000 on
         {20000000, 42, false, 0, 139, 0},
         {20000000, 45, false, 0, 141, 0},

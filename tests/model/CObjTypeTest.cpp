@@ -118,8 +118,8 @@ TEST_F(CObjTypeTest, Lookups)
         const char *text;
         int32_t id; // 0: none
     };
-    for (const Case &c : {Case{"PER", 1}, Case{"per", 1}, Case{"Och", 6}, Case{"", 0},
-                          Case{"XYZ", 0}}) {
+    for (const Case &c :
+         {Case{"PER", 1}, Case{"per", 1}, Case{"Och", 6}, Case{"", 0}, Case{"XYZ", 0}}) {
         const CObjType *found = FindObjTypeByName(QString::fromLatin1(c.text));
         EXPECT_EQ(found ? found->m_id : 0, c.id) << c.text;
     }
@@ -167,8 +167,8 @@ TEST_F(CObjTypeTest, LookupByIdFollowsEveryChangeToTheList)
     EXPECT_EQ(FindObjTypeById(1), nullptr);
     EXPECT_EQ(FindObjTypeById(98), s.person);
 
-    const auto unitAt = std::find_if(types.begin(), types.end(),
-                                     [&](const auto &t) { return t.get() == s.unit; });
+    const auto unitAt =
+        std::find_if(types.begin(), types.end(), [&](const auto &t) { return t.get() == s.unit; });
     ASSERT_NE(unitAt, types.end());
     types.erase(unitAt); // removed: the later one of its id answers
     EXPECT_EQ(FindObjTypeById(2), types.back().get());
@@ -233,11 +233,11 @@ TEST_F(CObjTypeTest, OlderObjectTypeRecords)
         size_t supers;
     };
     const Case cases[] = {
-        {10000000, 0, 0x02 | 0x20, 0},        // flags from two words, three strings dropped
-        {10001001, 0, 0x02 | 0x20, 0},        // no strings
-        {10100003, 0, 0x1234, 0},             // flag word; a single super id, 0 adds none
-        {20000000, 7, 0x1234, 1},             // a single super id 7
-        {20100000, 7, 0x1234, 1},             // a counted list
+        {10000000, 0, 0x02 | 0x20, 0}, // flags from two words, three strings dropped
+        {10001001, 0, 0x02 | 0x20, 0}, // no strings
+        {10100003, 0, 0x1234, 0},      // flag word; a single super id, 0 adds none
+        {20000000, 7, 0x1234, 1},      // a single super id 7
+        {20100000, 7, 0x1234, 1},      // a counted list
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -368,9 +368,9 @@ TEST_F(CObjTypeTest, SymbolAndDiagramTypesBefore30100000DropTheirOldFields)
 
     const QByteArray diagram = store([&](Archive &ar) {
         objHead(ar, 22);
-        ar << int32_t(0) << int32_t(2);                 // descriptor, generation kind
-        ar.writeBytes("0123456789abcdefWXYZ", 20);     // dropped
-        ar << int32_t(8);                               // type reference
+        ar << int32_t(0) << int32_t(2);            // descriptor, generation kind
+        ar.writeBytes("0123456789abcdefWXYZ", 20); // dropped
+        ar << int32_t(8);                          // type reference
     });
     CDiagObjType diagType;
     ASSERT_TRUE(load(diagram, [&](Archive &ar) { diagType.Serialize(ar); }));
@@ -418,11 +418,14 @@ TEST_F(CObjTypeTest, FlagPropertiesByClass)
         uint32_t flag; // 0: the class ignores the id
     };
     const Case cases[] = {
-        {s.symbol, 43, 0x400}, {s.symbol, 44, 0x800},   {s.personBox, 43, 0x400},
-        {s.worksInLine, 44, 0x800}, {s.person, 77, 0x20}, {s.person, 79, 0x40},
-        {s.chart, 40, 0x80},   {s.chart, 41, 0x100},    {s.chart, 42, 0x200},
-        {s.chart, 79, 0x40},   {s.matrix, 77, 0x20},    {s.worksIn, 77, 0},
-        {s.root, 43, 0},       {s.person, 40, 0},       {s.symbol, 77, 0},
+        {s.symbol, 43, 0x400},    {s.symbol, 44, 0x800},
+        {s.personBox, 43, 0x400}, {s.worksInLine, 44, 0x800},
+        {s.person, 77, 0x20},     {s.person, 79, 0x40},
+        {s.chart, 40, 0x80},      {s.chart, 41, 0x100},
+        {s.chart, 42, 0x200},     {s.chart, 79, 0x40},
+        {s.matrix, 77, 0x20},     {s.worksIn, 77, 0},
+        {s.root, 43, 0},          {s.person, 40, 0},
+        {s.symbol, 77, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.type->m_codeShort).arg(c.atrId).toStdString());
@@ -508,9 +511,9 @@ TEST_F(CObjTypeTest, SelfChecks)
     const CheckLineSink sink = [&lines](const QString &line) { lines << line; };
 
     EXPECT_EQ(s.chart->CheckConsistency(sink), CheckTally());
-    EXPECT_EQ(lines, (QStringList{"Checking CDictType Name OCH", "Checking CDictObjType Name OCH",
-                                  "Checking CDictVwObjType Name OCH",
-                                  "Checking CDiagObjType Name OCH"}));
+    EXPECT_EQ(lines,
+              (QStringList{"Checking CDictType Name OCH", "Checking CDictObjType Name OCH",
+                           "Checking CDictVwObjType Name OCH", "Checking CDiagObjType Name OCH"}));
     lines.clear();
     s.worksInLine->CheckConsistency(sink);
     EXPECT_EQ(lines, (QStringList{"Checking CDiagRelType Name SWL",
@@ -518,8 +521,8 @@ TEST_F(CObjTypeTest, SelfChecks)
 
     lines.clear();
     EXPECT_EQ(s.reportsTo->CheckConsistency(sink), CheckTally());
-    EXPECT_EQ(lines, (QStringList{"Checking CDictType Name REP",
-                                  "Checking DcRT reports to-, id=5"}));
+    EXPECT_EQ(lines,
+              (QStringList{"Checking CDictType Name REP", "Checking DcRT reports to-, id=5"}));
 
     // A relation type missing from its ends' lists is reported once per end.
     lines.clear();
@@ -527,9 +530,9 @@ TEST_F(CObjTypeTest, SelfChecks)
     s.flow->m_subRelTypes.clear();
     const CheckTally counts = s.worksIn->CheckConsistency(sink);
     EXPECT_EQ(counts.modelErrors, 2);
-    EXPECT_EQ(lines, (QStringList{"Checking CDictType Name WIN",
-                                  "Checking DcRT works in-employs, id=4", "Fout in DORef",
-                                  "Fout in DOSub"}));
+    EXPECT_EQ(lines,
+              (QStringList{"Checking CDictType Name WIN", "Checking DcRT works in-employs, id=4",
+                           "Fout in DORef", "Fout in DOSub"}));
 }
 
 } // namespace

@@ -70,9 +70,8 @@ protected:
 
 TEST_F(CProjDocCommandsTest, EachInsertCommandMakesItsTypeInOneTransaction)
 {
-    const std::pair<int, int32_t> cases[] = {{33224, 2},  {33225, 101}, {33226, 32},
-                                             {33227, 1},  {33228, 3},   {33229, 4},
-                                             {33230, 35}, {33231, 142}};
+    const std::pair<int, int32_t> cases[] = {{33224, 2}, {33225, 101}, {33226, 32}, {33227, 1},
+                                             {33228, 3}, {33229, 4},   {33230, 35}, {33231, 142}};
     for (const auto &[command, typeId] : cases) {
         SCOPED_TRACE(command);
         EXPECT_EQ(CProjDoc::ObjTypeOfCommand(command), typeId);
@@ -94,10 +93,9 @@ TEST_F(CProjDocCommandsTest, NothingIsMadeWithoutTypeOnABusyOrReadOnlyProject)
 {
     const size_t count = doc.GetObjList().size();
     // A dictionary without the product type.
-    m_scope.dictionary().ObjTypeList.erase(
-        std::find_if(m_scope.dictionary().ObjTypeList.begin(),
-                     m_scope.dictionary().ObjTypeList.end(),
-                     [](const auto &type) { return type->m_id == 35; }));
+    m_scope.dictionary().ObjTypeList.erase(std::find_if(
+        m_scope.dictionary().ObjTypeList.begin(), m_scope.dictionary().ObjTypeList.end(),
+        [](const auto &type) { return type->m_id == 35; }));
     EXPECT_EQ(doc.NewObjectOfKind(33230, true), nullptr);
     EXPECT_EQ(doc.NewObjectOfKind(57600, true), nullptr);
 
@@ -202,8 +200,7 @@ TEST_F(CProjDocCommandsTest, TheNewObjectIsShownOnRequestAndAFailureRollsBack)
     EXPECT_NE(hidden, shown);
 
     // A failure after the object was made takes it out again.
-    services.activateObjectFn = 
-        [](CProjDoc *, CObj *) { throw std::runtime_error("view failed"); };
+    services.activateObjectFn = [](CProjDoc *, CObj *) { throw std::runtime_error("view failed"); };
     const size_t count = doc.GetObjList().size();
     const int32_t trxCount = doc.undoTrxCount();
     EXPECT_EQ(doc.NewObjectOfKind(33229, true), nullptr);
@@ -279,8 +276,8 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
 
     // Diagram: of an object, its diagram opens, the user picking when there
     // are several; an object without one opens nothing; a diagram opens itself.
-    auto *chartType = TypeDictTest::addType<CDiagObjType>(m_scope.dictionary(), 11,
-                                                          QStringLiteral("OCH"));
+    auto *chartType =
+        TypeDictTest::addType<CDiagObjType>(m_scope.dictionary(), 11, QStringLiteral("OCH"));
     chartType->m_typeCode = 2;
     CDictVwObj *chart1 = nullptr;
     CDictVwObj *chart2 = nullptr;
@@ -296,11 +293,11 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
         return &view;
     };
     std::vector<CDictVwObj *> offered;
-    services.chooseViewObjFn = 
-        [&](CProjDoc *, CDictObj *, const std::vector<CDictVwObj *> &candidates) {
-            offered = candidates;
-            return candidates.back();
-        };
+    services.chooseViewObjFn = [&](CProjDoc *, CDictObj *,
+                                   const std::vector<CDictVwObj *> &candidates) {
+        offered = candidates;
+        return candidates.back();
+    };
     EXPECT_TRUE(run(33181));
     EXPECT_EQ(offered, (std::vector<CDictVwObj *>{chart1, chart2}));
     EXPECT_FALSE(run(33182)); // Bob has no diagram
@@ -381,8 +378,8 @@ TEST_F(CProjDocCommandsTest, CrashAndCloseWithoutSaveLeaveTheFileAlone)
 TEST(CProjDocTreeCommandTest, TreeWindowIsActivatedOrMadeThroughTheProjectsTemplate)
 {
     DocTemplate tmpl(
-        123, QString(), [] { return std::make_unique<CProjDoc>(); },
-        [] { return new ChildFrame; }, [] { return new FakeView(ProjViewClient::KindTree); });
+        123, QString(), [] { return std::make_unique<CProjDoc>(); }, [] { return new ChildFrame; },
+        [] { return new FakeView(ProjViewClient::KindTree); });
     auto *project = static_cast<CProjDoc *>(tmpl.CreateNewDocument());
     ASSERT_NE(project, nullptr);
     project->setAutoDelete(false);

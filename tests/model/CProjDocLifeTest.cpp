@@ -86,10 +86,7 @@ protected:
         addSiteType(m_scope.dictionary(), d);
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override
-    {
-        ObjFixture::TearDown();
-    }
+    void TearDown() override { ObjFixture::TearDown(); }
 
     // A saved project "Base" with two people, P and Q; its path.
     QString makeProject(const char *name = "Base")
@@ -97,7 +94,8 @@ protected:
         const QString folder = m_dir.filePath(QString::fromLatin1(name));
         CProjDoc fresh;
         QString error;
-        EXPECT_TRUE(fresh.CreateNewProject(folder, QString::fromLatin1(name), &error)) << error.toStdString();
+        EXPECT_TRUE(fresh.CreateNewProject(folder, QString::fromLatin1(name), &error))
+            << error.toStdString();
         const QString path = CProjDoc::NewProjectPath(folder, QString::fromLatin1(name));
         CProjDoc doc;
         EXPECT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
@@ -108,7 +106,8 @@ protected:
         m_prompt.boxes.clear();
         return path;
     }
-    template <class F> void inTrxOf(CProjDoc &doc, F make)
+    template <class F>
+    void inTrxOf(CProjDoc &doc, F make)
     {
         const int32_t trx = doc.BeginUndoTrx();
         make();
@@ -199,7 +198,8 @@ TEST_F(CProjDocLifeTest, ACancelledSiteCancelsTheNewProjectAndTakesItsFolderAway
     EXPECT_FALSE(QFileInfo::exists(CProjDoc::NewProjectPath(folder, QStringLiteral("Project1"))));
 }
 
-TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectClosesWithoutAQuestion)
+TEST_F(CProjDocLifeTest,
+       TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectClosesWithoutAQuestion)
 {
     const QString path = makeProject();
     CProjDoc doc;
@@ -211,7 +211,9 @@ TEST_F(CProjDocLifeTest, TitleShowsTheChangeMarkUntilSavedAndAnUnchangedProjectC
 
     CDictObj *p = findByName(doc, QStringLiteral("P"));
     ASSERT_NE(p, nullptr);
-    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("t"))); });
+    inTrxOf(doc, [&] {
+        p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("t")));
+    });
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj *"));
     doc.SetTitle(QString()); // asked again: one mark only
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj *"));
@@ -238,7 +240,9 @@ TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
     ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
     CDictObj *p = findByName(doc, QStringLiteral("P"));
     ASSERT_NE(p, nullptr);
-    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("P2"))); });
+    inTrxOf(doc, [&] {
+        p->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("P2")));
+    });
     const QByteArray before = fileBytes(path);
     const QByteArray logBefore = fileBytes(CProjLogFile::PathForProject(path));
 
@@ -259,8 +263,8 @@ TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
     EXPECT_TRUE(doc.OnEditUndo());
     EXPECT_EQ(p->GetName(), QStringLiteral("P"));
     // No temporary file is left behind.
-    const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden,
-                                                                   QDir::Name);
+    const QStringList left =
+        QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(left, QStringList({QStringLiteral(".Base.prj.lock"), QStringLiteral("Base.log"),
                                  QStringLiteral("Base.prj")}));
 }
@@ -269,9 +273,10 @@ TEST_F(CProjDocLifeTest, OpenPathsAreComparedCanonicallyAndSaveAsMovesTheLock)
 {
     const QString path = makeProject();
     const QString other = makeProject("Other");
-    DocTemplate tmpl(1, QStringLiteral("\nProject\n\nProject files\n.prj"),
-                     [] { return std::make_unique<CProjDoc>(); }, [] { return nullptr; },
-                     [] { return nullptr; });
+    DocTemplate tmpl(
+        1, QStringLiteral("\nProject\n\nProject files\n.prj"),
+        [] { return std::make_unique<CProjDoc>(); }, [] { return nullptr; },
+        [] { return nullptr; });
     auto *first = static_cast<CProjDoc *>(tmpl.CreateNewDocument());
     auto *second = static_cast<CProjDoc *>(tmpl.CreateNewDocument());
     QString error;
@@ -368,12 +373,18 @@ TEST_F(CProjDocLifeTest, CrashChild)
     if (stage == 1) {
         CDictObj *made = newObj(d.person, QStringLiteral("New"));
         // Two renames of one object in a row merge into one transaction.
-        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("B"))), 1);
-        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("C"))), 1);
+        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name,
+                                    Variant::fromString(QStringLiteral("B"))),
+                  1);
+        ASSERT_EQ(made->SetAtrValue(CObj::SetUndo, &doc, d.name,
+                                    Variant::fromString(QStringLiteral("C"))),
+                  1);
         // An undone change must not come back.
         CDictObj *p = findByName(doc, QStringLiteral("P"));
         ASSERT_NE(p, nullptr);
-        ASSERT_EQ(p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("undone"))), 1);
+        ASSERT_EQ(p->SetAtrValue(CObj::SetUndo, &doc, d.text,
+                                 Variant::fromString(QStringLiteral("undone"))),
+                  1);
         ASSERT_TRUE(doc.OnEditUndo());
         if (CDictObj *q = findByName(doc, QStringLiteral("Q")))
             inTrx([&] { q->Delete(CObj::DeleteUndo, &doc); });
@@ -411,7 +422,10 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".expected"))) << output.toStdString();
         ASSERT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
     }
-    QByteArray expected(const QString &path) { return fileBytes(path + QStringLiteral(".expected")); }
+    QByteArray expected(const QString &path)
+    {
+        return fileBytes(path + QStringLiteral(".expected"));
+    }
 };
 
 TEST_F(CProjDocCrashTest, KilledChangesComeBackOnYesAlsoAfterAReplayAndASecondCrash)
@@ -519,7 +533,8 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     EXPECT_FALSE(reopened.journalDamage().isEmpty());
     bool told = false;
     for (const auto &box : m_prompt.boxes)
-        told = told || box.text.contains(QStringLiteral("only %1 of its %2").arg(count - 1).arg(count));
+        told = told
+               || box.text.contains(QStringLiteral("only %1 of its %2").arg(count - 1).arg(count));
     EXPECT_TRUE(told);
     // The earlier transactions are in: the new object and its merged name.
     EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
@@ -528,7 +543,8 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     // told where; the journal itself starts afresh.
     const QString kept = QFileInfo(path).path() + QStringLiteral("/Base-damaged.log");
     EXPECT_EQ(fileBytes(kept), bytes);
-    EXPECT_TRUE(m_prompt.boxes.size() > 0 && m_prompt.boxTexts().contains(kept)) << qPrintable(m_prompt.boxTexts());
+    EXPECT_TRUE(m_prompt.boxes.size() > 0 && m_prompt.boxTexts().contains(kept))
+        << qPrintable(m_prompt.boxTexts());
     EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
 }
 
@@ -608,7 +624,9 @@ TEST_F(CProjDocLifeTest, ProjectHeldByAnotherProcessOpensReadOnlyWithoutJournal)
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
     CDictObj *p = findByName(doc, QStringLiteral("P"));
     ASSERT_NE(p, nullptr);
-    inTrxOf(doc, [&] { p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("x"))); });
+    inTrxOf(doc, [&] {
+        p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("x")));
+    });
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("Base.prj (Read Only)"));
     EXPECT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
     EXPECT_TRUE(doc.SaveModified()); // no question for a read-only project
@@ -626,11 +644,13 @@ TEST_F(CProjDocLifeTest, ProjectHeldByAnotherProcessOpensReadOnlyWithoutJournal)
     EXPECT_TRUE(doc.IsReadOnly());
     const QString copy = m_dir.filePath(QStringLiteral("Copy.prj"));
     m_prompt.fileAnswers = {copy};
-    ASSERT_TRUE(doc.DoFileSave()) << (m_prompt.boxes.isEmpty() ? std::string()
-                                                                : m_prompt.boxes.last().text.toStdString());
+    ASSERT_TRUE(doc.DoFileSave()) << (m_prompt.boxes.isEmpty()
+                                          ? std::string()
+                                          : m_prompt.boxes.last().text.toStdString());
     EXPECT_EQ(pathNews, 1);
     EXPECT_FALSE(doc.IsReadOnly());
-    EXPECT_EQ(QFileInfo(doc.GetPathName()).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(doc.GetPathName()).canonicalFilePath(),
+              QFileInfo(copy).canonicalFilePath());
     EXPECT_EQ(doc.GetTitle(), QStringLiteral("Copy.prj"));
     EXPECT_EQ(fileBytes(path), held);
     EXPECT_TRUE(QFileInfo::exists(CProjLogFile::PathForProject(copy)));

@@ -21,7 +21,8 @@ QByteArray le32(int32_t v)
 
 // A side file: an index of (key, offset) entries, then each text behind four
 // integers whose last is its length.
-QByteArray sideFile(const std::vector<std::pair<int32_t, QByteArray>> &texts, int32_t damageLength = 0)
+QByteArray sideFile(const std::vector<std::pair<int32_t, QByteArray>> &texts,
+                    int32_t damageLength = 0)
 {
     QByteArray index = le32(0) + le32(int32_t(texts.size()));
     QByteArray body;

@@ -7,8 +7,7 @@ using namespace ProjDocTest;
 namespace {
 
 class CProjDocServicesTest : public ProjDocFixture
-{
-};
+{};
 
 // A symbol of a diagram, as far as the property window asks.
 class FakeSymbol : public CObj
@@ -59,17 +58,15 @@ TEST_F(CProjDocServicesTest, ObjectsAreFoundByNumberOrByKeyTextAsTheTypeIsKeyed)
         CDictObj *expected;
     };
     const Case cases[] = {
-        {d.person, "", 1, ann},
-        {d.person, "Bob", 2, bob},       // the name plays no part
-        {d.person, "2", -1, bob},        // the number read from the text
-        {d.person, "2abc", -1, bob},     // as the standard conversion reads it
-        {d.person, "", 0, nullptr},      // no number
-        {d.person, "x", -1, nullptr},    // a text that is no number
-        {d.person, "", 3, nullptr},
-        {d.unit, "SAL", 0, sales},
-        {d.unit, "sal", 0, nullptr},     // exact, case-sensitive
-        {d.unit, "", 1, nullptr},        // empty key
-        {d.sub, "SAL", 1, nullptr},      // a relation type is no object type
+        {d.person, "", 1, ann},       {d.person, "Bob", 2, bob}, // the name plays no part
+        {d.person, "2", -1, bob},                                // the number read from the text
+        {d.person, "2abc", -1, bob},  // as the standard conversion reads it
+        {d.person, "", 0, nullptr},   // no number
+        {d.person, "x", -1, nullptr}, // a text that is no number
+        {d.person, "", 3, nullptr},   {d.unit, "SAL", 0, sales},
+        {d.unit, "sal", 0, nullptr}, // exact, case-sensitive
+        {d.unit, "", 1, nullptr},    // empty key
+        {d.sub, "SAL", 1, nullptr},  // a relation type is no object type
         {nullptr, "SAL", 1, nullptr},
     };
     for (const Case &c : cases) {
@@ -113,9 +110,12 @@ TEST_F(CProjDocServicesTest, SiteOutputFoldersLieBelowTheSitesFolder)
                       Variant::fromString(QStringLiteral("/p/sites/Site1")));
 
     const std::pair<int, const char *> cases[] = {
-        {1, "/p/sites/Site1/html_gen"}, {2, "/p/sites/Site1/xml_gen"},
-        {3, "/p/sites/Site1/img_gen"},  {4, ""},
-        {0, ""},                        {-1, ""},
+        {1, "/p/sites/Site1/html_gen"},
+        {2, "/p/sites/Site1/xml_gen"},
+        {3, "/p/sites/Site1/img_gen"},
+        {4, ""},
+        {0, ""},
+        {-1, ""},
     };
     for (const auto &[kind, expected] : cases)
         EXPECT_EQ(GetSiteGenFolder(site, kind), QString::fromLatin1(expected)) << kind;
@@ -143,7 +143,8 @@ TEST_F(CProjDocServicesTest, ARelativeSiteFolderLiesBelowTheProjectFile)
         {"C:\\sites\\web", "/moved/Demo/Demo.prj", "C:\\sites\\web/html_gen"},
     };
     for (const auto &c : cases) {
-        site->SetAtrValue(CObj::SetNoUndo, &doc, folderAtr, Variant::fromString(QString::fromLatin1(c.stored)));
+        site->SetAtrValue(CObj::SetNoUndo, &doc, folderAtr,
+                          Variant::fromString(QString::fromLatin1(c.stored)));
         doc.SetPathName(QString::fromLatin1(c.projectFile), false);
         EXPECT_EQ(GetSiteGenFolder(&doc, site, 1), QString::fromLatin1(c.expected)) << c.stored;
     }
@@ -180,7 +181,7 @@ TEST_F(CProjDocServicesTest, ChangeNoticesReachEveryProjectViewButTheSender)
     EXPECT_EQ(list.notices[0].hint, 3);
     EXPECT_EQ(list.notices[0].obj, obj);
     EXPECT_EQ(props.notices.size(), 1u);
-    EXPECT_TRUE(site.notices.empty());           // views of sites are not told
+    EXPECT_TRUE(site.notices.empty()); // views of sites are not told
     EXPECT_TRUE(editor.notices.empty());
 
     EXPECT_FALSE(doc.UpdateViews(&list, 0)); // only views answering false are told
@@ -303,8 +304,8 @@ TEST_F(CProjDocServicesTest, TheSelectionIsAskedOfTheProgramsWindows)
 
 TEST_F(CProjDocServicesTest, CheckMessagesAreAppendedInOrderAndCleared)
 {
-    EXPECT_EQ(doc.AddCheckMessage(4, 11, 1, 2, 10, 20, QStringLiteral("a"), QStringLiteral("b"),
-                                  5, -1, -1),
+    EXPECT_EQ(doc.AddCheckMessage(4, 11, 1, 2, 10, 20, QStringLiteral("a"), QStringLiteral("b"), 5,
+                                  -1, -1),
               0);
     EXPECT_EQ(doc.AddCheckMessage(5, 12, 0, 0, 0, 0, QString(), QString(), 0, 0, 0), 1);
     const CProjDoc::CCheckMsg &first = *doc.checkMessages()[0];

@@ -75,9 +75,10 @@ protected:
     {
         std::map<QString, QString> state;
         for (const auto &obj : project.GetObjList()) {
-            if (obj->isKindOf(CDictObj::staticClass()) && obj->GetName().startsWith(QLatin1Char('C'))
-                && obj->GetName() != CounterName)
-                state[obj->GetName()] = static_cast<CDictObj *>(obj.get())->GetAtrValueText(d.number->m_id);
+            if (obj->isKindOf(CDictObj::staticClass())
+                && obj->GetName().startsWith(QLatin1Char('C')) && obj->GetName() != CounterName)
+                state[obj->GetName()] =
+                    static_cast<CDictObj *>(obj.get())->GetAtrValueText(d.number->m_id);
         }
         return state;
     }
@@ -147,7 +148,8 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
     QString error;
     {
         CProjDoc fresh;
-        ASSERT_TRUE(fresh.CreateNewProject(folder, QStringLiteral("Soak"), &error)) << error.toStdString();
+        ASSERT_TRUE(fresh.CreateNewProject(folder, QStringLiteral("Soak"), &error))
+            << error.toStdString();
     }
     const QString path = CProjDoc::NewProjectPath(folder, QStringLiteral("Soak"));
     {
@@ -160,8 +162,8 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
     }
     ASSERT_FALSE(QFileInfo::exists(CProjLogFile::PathForProject(path)));
 
-    int reported = 0;  // the highest change a child reported
-    int verified = 0;  // the counter the last check found
+    int reported = 0;   // the highest change a child reported
+    int verified = 0;   // the counter the last check found
     qint64 openMs = 20; // how long the last complete open took
     int killedOpening = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -218,13 +220,15 @@ TEST_F(CProjDocSoakTest, KilledAtRandomNoReportedChangeIsLostAndNoneInvented)
         ASSERT_TRUE(QDir().mkpath(check));
         for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
             if (file.suffix() == QLatin1String("prj") || file.suffix() == QLatin1String("log")) {
-                ASSERT_TRUE(QFile::copy(file.filePath(), check + QLatin1Char('/') + file.fileName()));
+                ASSERT_TRUE(
+                    QFile::copy(file.filePath(), check + QLatin1Char('/') + file.fileName()));
             }
         }
         m_prompt.boxes.clear();
         CProjDoc reopened;
         // (closed with the round: its journal and lock go with it)
-        ASSERT_TRUE(reopened.OnOpenDocument(check + QLatin1Char('/') + QFileInfo(path).fileName(), &error))
+        ASSERT_TRUE(
+            reopened.OnOpenDocument(check + QLatin1Char('/') + QFileInfo(path).fileName(), &error))
             << error.toStdString();
         for (const auto &box : m_prompt.boxes)
             EXPECT_FALSE(box.text.contains(QLatin1String("damaged"))) << box.text.toStdString();

@@ -28,11 +28,14 @@ protected:
 
     void rename(CDictObj *obj, const char *name)
     {
-        ASSERT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QString::fromLatin1(name))), 1);
+        ASSERT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.name,
+                                   Variant::fromString(QString::fromLatin1(name))),
+                  1);
     }
     void setText(CObj *obj, const char *text)
     {
-        obj->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QString::fromLatin1(text)));
+        obj->SetAtrValue(CObj::SetUndo, &doc, d.text,
+                         Variant::fromString(QString::fromLatin1(text)));
     }
     // Undoes the newest transaction as the failure path of an operation does.
     int undoNewest() { return doc.UndoTrx(doc.GetUndoTrxId(), false); }
@@ -228,17 +231,21 @@ TEST_F(CProjDocTest, TheUsersUndoRefreshesEveryViewOnce)
 
 TEST_F(CProjDocTest, ProjectAttributesAndTheLastChangeDateAreUndone)
 {
-    CAtrType *projName = builtInAtr(m_scope.dictionary(), CProjDoc::AtrName, "PROJNAME",
-                                    CAtrType::DtString);
+    CAtrType *projName =
+        builtInAtr(m_scope.dictionary(), CProjDoc::AtrName, "PROJNAME", CAtrType::DtString);
     doc.OnNewDocument();
     EXPECT_FALSE(doc.IsChangedSinceSave());
     const OleDate saved = doc.documentDate();
 
-    EXPECT_EQ(doc.SetAtrValue(CObj::SetUndo, &doc, projName, Variant::fromString(QStringLiteral("Plan"))), 1);
+    EXPECT_EQ(
+        doc.SetAtrValue(CObj::SetUndo, &doc, projName, Variant::fromString(QStringLiteral("Plan"))),
+        1);
     EXPECT_EQ(doc.projectName(), QStringLiteral("Plan"));
     EXPECT_TRUE(doc.documentDate() == doc.GetTrxTime());
     // Equal values change nothing.
-    EXPECT_EQ(doc.SetAtrValue(CObj::SetUndo, &doc, projName, Variant::fromString(QStringLiteral("Plan"))), 0);
+    EXPECT_EQ(
+        doc.SetAtrValue(CObj::SetUndo, &doc, projName, Variant::fromString(QStringLiteral("Plan"))),
+        0);
     EXPECT_EQ(doc.undoTrxCount(), 1);
 
     ASSERT_EQ(undoNewest(), 1);

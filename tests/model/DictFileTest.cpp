@@ -73,7 +73,8 @@ TEST_F(DictFileTest, FileRoundTripIsByteIdentical)
     EXPECT_EQ(contents.version, ModelState::ProgramVersion);
     EXPECT_EQ(ModelState::dictFileVersion(), ModelState::ProgramVersion);
     EXPECT_EQ(contents.dictionary->DrawTechList.size(), 1u);
-    ASSERT_TRUE(DictFile::writeFile(userPath(), *contents.dictionary, &error)) << error.toStdString();
+    ASSERT_TRUE(DictFile::writeFile(userPath(), *contents.dictionary, &error))
+        << error.toStdString();
     EXPECT_EQ(readBytes(userPath()), readBytes(shipped()));
 }
 
@@ -85,16 +86,23 @@ TEST_F(DictFileTest, StartUpChoosesTheFileToRead)
         QByteArray userFile;    // empty: none
         QByteArray shippedFile; // empty: none
         bool result;
-        int32_t typeExpected;   // a type id the current dictionary must hold; 0 none
+        int32_t typeExpected; // a type id the current dictionary must hold; 0 none
         int boxes;
-        uint32_t message;       // the pending numbered message, 0 none
+        uint32_t message; // the pending numbered message, 0 none
     };
     const QByteArray user = userBytes();
     const QByteArray ship = shippedBytes();
     // The type list holds an empty entry: every walk of the list reached into it.
     const QByteArray emptyEntry = withVersion(QByteArray(4, '\0'), ModelState::ProgramVersion)
-                                  + QByteArray::fromHex("0000" "0000" "01000000"
-                                                        "0000" "0000" "0000" "0000" "0000" "0000");
+                                  + QByteArray::fromHex("0000"
+                                                        "0000"
+                                                        "01000000"
+                                                        "0000"
+                                                        "0000"
+                                                        "0000"
+                                                        "0000"
+                                                        "0000"
+                                                        "0000");
     const Case cases[] = {
         {"same-version user copy", user, ship, true, 500, 0, 0},
         {"no user copy", {}, ship, true, 1, 0, 0},

@@ -107,8 +107,9 @@ TEST_F(DictRelValidationShippedTest, RelationsOfTheFamiliesAndTheHierarchies)
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.type, nullptr);
         ResetMsg();
-        EXPECT_EQ(ValidateNewRel(m_doc.get(), c.first, c.direction, c.second, c.type, nullptr, false),
-                  c.message == 0 ? 1 : 0);
+        EXPECT_EQ(
+            ValidateNewRel(m_doc.get(), c.first, c.direction, c.second, c.type, nullptr, false),
+            c.message == 0 ? 1 : 0);
         EXPECT_EQ(PendingMsgNumber(), c.message);
     }
 }
@@ -139,7 +140,8 @@ TEST_F(DictRelValidationShippedTest, EveryLineADiagramDrawsJoinsItsEndsTypes)
     int derived = 0;
     for (const auto &type : TypeDictionary::current().ObjTypeList) {
         const auto *rel = dynamic_cast<const CDictRelType *>(type.get());
-        const auto *generic = rel ? dynamic_cast<const CDictRelType *>(rel->GetSingleListItem()) : nullptr;
+        const auto *generic =
+            rel ? dynamic_cast<const CDictRelType *>(rel->GetSingleListItem()) : nullptr;
         if (!generic)
             continue;
         EXPECT_TRUE(RelTypeRules::isGeneric(generic)) << rel->m_id;

@@ -7,8 +7,7 @@ using namespace ObjTest;
 namespace {
 
 class DictRelValidationTest : public ObjFixture
-{
-};
+{};
 
 TEST_F(DictRelValidationTest, NewRelationsAreRefusedWithTheirMessage)
 {
@@ -53,8 +52,8 @@ TEST_F(DictRelValidationTest, NewRelationsAreRefusedWithTheirMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ResetMsg();
-        const int allowed = ValidateNewRel(&doc, c.first, c.direction, c.second, c.type,
-                                           c.disregard, false);
+        const int allowed =
+            ValidateNewRel(&doc, c.first, c.direction, c.second, c.type, c.disregard, false);
         EXPECT_EQ(allowed, c.message == 0 ? 1 : 0);
         EXPECT_EQ(PendingMsgNumber(), c.message);
     }

@@ -35,8 +35,8 @@ TEST_F(DictXmlWriterTest, OptionsAndUserAttributesAreEscapedAndWellFormed)
     CAtrType *pointer = addAtr(dict(), 1003, QStringLiteral("REF"), CAtrType::DtPointer);
     CAtrType *kind5 = addAtr(dict(), 1004, QStringLiteral("FIVE"), CAtrType::DtString);
     CAtrType *none = addAtr(dict(), 1005, QStringLiteral("NONE"), CAtrType::DtString);
-    CAtrType *userAtr = addAtr(dict(), 5001, QStringLiteral("MY_X"), CAtrType::DtString,
-                               CAtrType::FlagUserDefined);
+    CAtrType *userAtr =
+        addAtr(dict(), 5001, QStringLiteral("MY_X"), CAtrType::DtString, CAtrType::FlagUserDefined);
     userAtr->m_rowHead = QStringLiteral("Mine & <yours> \u00e9\u0001");
     userAtr->m_length = 80;
     for (CAtrType *atr : {text, property, pointer, kind5, none, userAtr})

@@ -8,8 +8,7 @@ using namespace ObjTest;
 namespace {
 
 class ObjLookupsTest : public ObjFixture
-{
-};
+{};
 
 TEST_F(ObjLookupsTest, HtmlPageNamesAndTheirSplit)
 {
@@ -59,8 +58,8 @@ TEST_F(ObjLookupsTest, ReferenceCodesAndSmallTables)
     EXPECT_EQ(GetPointDirection(5, 0, 1, 0), 4);
     EXPECT_EQ(GetPointDirection(0, 5, 0, 1), 1);
     EXPECT_EQ(GetPointDirection(1, 1, 1, 1), 0);
-    const std::pair<int, int> groups[] = {{2, 1}, {3, 1}, {12, 11}, {18, 11}, {19, 0},
-                                          {21, 21}, {22, 22}, {1, 0}};
+    const std::pair<int, int> groups[] = {{2, 1},  {3, 1},   {12, 11}, {18, 11},
+                                          {19, 0}, {21, 21}, {22, 22}, {1, 0}};
     for (const auto &[kind, group] : groups)
         EXPECT_EQ(GetLineKindGroup(kind), group) << kind;
 
@@ -98,8 +97,10 @@ TEST_F(ObjLookupsTest, SortedByTypeRunsThenName)
 TEST_F(ObjLookupsTest, DictionaryElementsByTheAttributesClassCode)
 {
     CDictObj *a = newObj(d.activity, QStringLiteral("Alpha"));
-    CAtrType *typeRef = addAtr(m_scope.dictionary(), 1095, QStringLiteral("OT"), CAtrType::DtPointer);
-    CAtrType *objRef = addAtr(m_scope.dictionary(), 5000, QStringLiteral("OR"), CAtrType::DtPointer);
+    CAtrType *typeRef =
+        addAtr(m_scope.dictionary(), 1095, QStringLiteral("OT"), CAtrType::DtPointer);
+    CAtrType *objRef =
+        addAtr(m_scope.dictionary(), 5000, QStringLiteral("OR"), CAtrType::DtPointer);
     QString name;
     EXPECT_EQ(GetDictElementIdName(d.person, typeRef, &name), 4);
     EXPECT_EQ(name, d.person->m_name);

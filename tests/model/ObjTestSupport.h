@@ -30,8 +30,8 @@ using namespace TypeDictTest;
 // keeps its label 1046 in slot 0.
 struct Dict
 {
-    CAtrType *name = nullptr, *flags = nullptr, *text = nullptr, *number = nullptr,
-             *real = nullptr, *order = nullptr, *user = nullptr, *label = nullptr;
+    CAtrType *name = nullptr, *flags = nullptr, *text = nullptr, *number = nullptr, *real = nullptr,
+             *order = nullptr, *user = nullptr, *label = nullptr;
     CAtrType *modified = nullptr, *status = nullptr, *typeAtr = nullptr, *source = nullptr,
              *target = nullptr, *intermediate = nullptr;
     CDictObjType *activity = nullptr; // 2, with a process block
@@ -91,8 +91,8 @@ inline Dict buildDict(TypeDictionary &d)
         type->m_userSlots = user;
         return type;
     };
-    s.activity = objType(2, "ACT", {s.name, s.flags, s.text, s.number, s.real, s.order, s.user},
-                         4, 1);
+    s.activity =
+        objType(2, "ACT", {s.name, s.flags, s.text, s.number, s.real, s.order, s.user}, 4, 1);
     s.unit = objType(3, "OUN", {s.name, s.flags, s.text}, 1, 0);
     s.person = objType(4, "PER", {s.name, s.flags, s.text, s.number, s.real}, 3, 0);
     s.decision = objType(20, "DEC", {s.name, s.flags}, 0, 0);
@@ -148,13 +148,11 @@ protected:
         ResetMsg();
         d = buildDict(m_scope.dictionary());
     }
-    void TearDown() override
-    {
-        ModelState::reset();
-    }
+    void TearDown() override { ModelState::reset(); }
 
     // Runs `make` inside one undo transaction of the document.
-    template <class F> void inTrx(F make)
+    template <class F>
+    void inTrx(F make)
     {
         const int32_t trx = doc.BeginUndoTrx();
         make();
@@ -181,7 +179,8 @@ protected:
     CProjDoc doc;
 };
 
-template <class T> bool holds(const std::vector<T *> &list, const T *element)
+template <class T>
+bool holds(const std::vector<T *> &list, const T *element)
 {
     return std::find(list.begin(), list.end(), element) != list.end();
 }

@@ -55,24 +55,19 @@ private:
 class ProjDocFixture : public ObjTest::ObjFixture
 {
 protected:
-    void SetUp() override
-    {
-        ObjFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        ObjFixture::TearDown();
-    }
+    void SetUp() override { ObjFixture::SetUp(); }
+    void TearDown() override { ObjFixture::TearDown(); }
 
     // A dictionary-object type with a name attribute whose default is `name`.
     CDictObjType *addNamedType(int32_t id, const char *code, const char *name)
     {
-        CDictObjType *type =
-            TypeDictTest::addType<CDictObjType>(m_scope.dictionary(), id, QString::fromLatin1(code));
+        CDictObjType *type = TypeDictTest::addType<CDictObjType>(m_scope.dictionary(), id,
+                                                                 QString::fromLatin1(code));
         type->appendAtrType(d.name);
         type->appendAtrType(d.flags);
         if (name)
-            TypeDictTest::setDefault(type, d.name, Variant::fromString(QString::fromLatin1(name)), 1);
+            TypeDictTest::setDefault(type, d.name, Variant::fromString(QString::fromLatin1(name)),
+                                     1);
         return type;
     }
 };

@@ -18,7 +18,8 @@ namespace {
 class ScriptedChooser : public AtrMatchChooser
 {
 public:
-    using Script = std::function<bool(CObjType *, AtrTranslationList &, std::vector<AtrCreation> &)>;
+    using Script =
+        std::function<bool(CObjType *, AtrTranslationList &, std::vector<AtrCreation> &)>;
     explicit ScriptedChooser(Script script) : m_script(std::move(script)) {}
     bool chooseMatches(CObjType *type, AtrTranslationList &records,
                        std::vector<AtrCreation> &toCreate) override
@@ -57,10 +58,7 @@ protected:
         ObjFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override
-    {
-        ObjFixture::TearDown();
-    }
+    void TearDown() override { ObjFixture::TearDown(); }
 
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -76,9 +74,11 @@ protected:
         newRel(d.outcome, dec, a);
         newRel(d.assigned, p, a);
         inTrx([&] {
-            a->SetAtrValue(CObj::SetUndo, &doc, d.user, Variant::fromString(QStringLiteral("mine")));
+            a->SetAtrValue(CObj::SetUndo, &doc, d.user,
+                           Variant::fromString(QStringLiteral("mine")));
             a->SetAtrValue(CObj::SetUndo, &doc, d.number, Variant::fromLong(42));
-            p->SetAtrValue(CObj::SetUndo, &doc, d.text, Variant::fromString(QStringLiteral("tête")));
+            p->SetAtrValue(CObj::SetUndo, &doc, d.text,
+                           Variant::fromString(QStringLiteral("tête")));
         });
     }
 
@@ -221,8 +221,9 @@ TEST_F(ProjectFileTest, TwoEmbeddedItemsSaveReopenAndSaveAgainUnchanged)
         CompoundFile saved;
         ASSERT_TRUE(saved.open(path(to), CompoundFile::ReadOnly));
         QByteArray data;
-        ASSERT_TRUE(saved.root().storage(QStringLiteral("Embedding 5")).readStream(
-            QStringLiteral("CONTENTS"), &data));
+        ASSERT_TRUE(saved.root()
+                        .storage(QStringLiteral("Embedding 5"))
+                        .readStream(QStringLiteral("CONTENTS"), &data));
         EXPECT_EQ(data, QByteArray("Embedding 5"));
         from = path(to);
     }
@@ -245,8 +246,8 @@ QByteArray syntheticProject(uint32_t version, bool with1080, bool with1111, bool
         if (with30200000)
             ar << QStringLiteral("none") << QStringLiteral("dots") << int32_t(9);
         ar << uint32_t(0) << uint32_t(0) << uint32_t(0) << uint32_t(0); // blocks 13-16
-        ar.writeCount(0);                                             // object list
-        ar << uint32_t(0);                                            // items
+        ar.writeCount(0);                                               // object list
+        ar << uint32_t(0);                                              // items
     });
 }
 
@@ -264,11 +265,16 @@ TEST_F(ProjectFileTest, OlderHeadersLoadThroughTheirThresholds)
         int32_t i1120;
     };
     const Case cases[] = {
-        {10000003, false, false, false, false, "", 36, -36, 0, 0xBFBFBF, 0, 4, "<No Object specified>", 1},
-        {10100000, false, false, false, false, "", 5, -5, 0, 0xBFBFBF, 0, 4, "<No Object specified>", 1},
-        {10100001, true, false, false, false, "second", 5, -5, 0, 0xBFBFBF, 0, 4, "<No Object specified>", 1},
-        {30000000, true, true, false, false, "second", 5, -5, 7, 0xBFBFBF, 0, 4, "<No Object specified>", 1},
-        {30100000, true, true, true, false, "second", 5, -5, 7, 0x112233, 1, 2, "<No Object specified>", 1},
+        {10000003, false, false, false, false, "", 36, -36, 0, 0xBFBFBF, 0, 4,
+         "<No Object specified>", 1},
+        {10100000, false, false, false, false, "", 5, -5, 0, 0xBFBFBF, 0, 4,
+         "<No Object specified>", 1},
+        {10100001, true, false, false, false, "second", 5, -5, 0, 0xBFBFBF, 0, 4,
+         "<No Object specified>", 1},
+        {30000000, true, true, false, false, "second", 5, -5, 7, 0xBFBFBF, 0, 4,
+         "<No Object specified>", 1},
+        {30100000, true, true, true, false, "second", 5, -5, 7, 0x112233, 1, 2,
+         "<No Object specified>", 1},
         {30200000, true, true, true, true, "second", 5, -5, 7, 0x112233, 1, 2, "none", 9},
         {30500000, true, true, true, true, "second", 5, -5, 7, 0x112233, 1, 2, "none", 9},
     };
@@ -276,9 +282,9 @@ TEST_F(ProjectFileTest, OlderHeadersLoadThroughTheirThresholds)
         SCOPED_TRACE(c.version);
         CProjDoc loaded;
         QString error;
-        ASSERT_TRUE(loaded.LoadContents(syntheticProject(c.version, c.with1080, c.with1111, c.withBrush,
-                                                         c.with30200000),
-                                        QStringLiteral("old.prj"), &error))
+        ASSERT_TRUE(loaded.LoadContents(
+            syntheticProject(c.version, c.with1080, c.with1111, c.withBrush, c.with30200000),
+            QStringLiteral("old.prj"), &error))
             << error.toStdString();
         Variant v;
         const auto value = [&](int32_t id) {
@@ -315,7 +321,8 @@ TEST_F(ProjectFileTest, RefusedFilesFailWithTheirText)
     };
     const Case cases[] = {
         {syntheticProject(30500001, true, true, true, true), false,
-         "ERROR: Kalvenorium has version 3.5.0.0, and you tried to open a project with version 3.5.0.1!"},
+         "ERROR: Kalvenorium has version 3.5.0.0, and you tried to open a project with version "
+         "3.5.0.1!"},
         {syntheticProject(30200000, true, true, true, true), true,
          "ERROR: You cannot open a ReadOnly project that is created with a previous version of "
          "Kalvenorium (Project-Version 3.2.0.0, Kalvenorium-Version 3.5.0.0)!\n\nFor this you "
@@ -340,7 +347,8 @@ TEST_F(ProjectFileTest, DamagedContentsFailWithTheArchiveMessageAndTheFileName)
     const QByteArray contents = storedContents();
     CProjDoc loaded;
     QString error;
-    EXPECT_FALSE(loaded.LoadContents(contents.left(contents.size() - 30), QStringLiteral("cut.prj"), &error));
+    EXPECT_FALSE(loaded.LoadContents(contents.left(contents.size() - 30), QStringLiteral("cut.prj"),
+                                     &error));
     EXPECT_TRUE(error.contains(QStringLiteral("cut.prj")));
     EXPECT_TRUE(error.contains(ArchiveException::causeText(ArchiveException::EndOfFile)))
         << error.toStdString();
@@ -380,7 +388,8 @@ TEST_F(ProjectUserAtrTest, ValuesAreKeptUnderAnExtendedDictionary)
 
     CProjDoc loaded;
     QString error;
-    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error)) << error.toStdString();
+    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error))
+        << error.toStdString();
     CDictObj *a = findByName(loaded, QStringLiteral("Plan"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetAtrValueText(d.user->m_id), QStringLiteral("mine"));
@@ -396,19 +405,21 @@ TEST_F(ProjectUserAtrTest, RenamedAttributeIsMatchedThroughTheChooser)
     const QByteArray contents = savedWithUserValue();
     d.user->m_code = QStringLiteral("RENAMED");
 
-    ScriptedChooser chooser([](CObjType *, AtrTranslationList &records, std::vector<AtrCreation> &out) {
-        AtrMatchSession session(nullptr, records);
-        EXPECT_EQ(session.rightCount(), 1);
-        EXPECT_EQ(session.leftCount(), 1);
-        session.select(0, 0);
-        EXPECT_TRUE(session.match());
-        session.accept(out);
-        return true;
-    });
+    ScriptedChooser chooser(
+        [](CObjType *, AtrTranslationList &records, std::vector<AtrCreation> &out) {
+            AtrMatchSession session(nullptr, records);
+            EXPECT_EQ(session.rightCount(), 1);
+            EXPECT_EQ(session.leftCount(), 1);
+            session.select(0, 0);
+            EXPECT_TRUE(session.match());
+            session.accept(out);
+            return true;
+        });
     CProjDoc loaded;
     loaded.setAtrMatchChooser(&chooser);
     QString error;
-    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error)) << error.toStdString();
+    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error))
+        << error.toStdString();
     EXPECT_EQ(chooser.calls, 1);
     CDictObj *a = findByName(loaded, QStringLiteral("Plan"));
     ASSERT_NE(a, nullptr);
@@ -427,13 +438,16 @@ TEST_F(ProjectUserAtrTest, ConflictingLoadsAreRefusedWithTheirText)
         QString text;
     };
     const Case cases[] = {
-        {true, 1, QStringLiteral("The project you want to open is saved with another definition. "
-                                 "You can only open this project if you have write-access!")},
-        {false, 2, QStringLiteral("The project you want to open is saved with another definition. "
-                                  "To open this project, first close all other projects!")},
+        {true, 1,
+         QStringLiteral("The project you want to open is saved with another definition. "
+                        "You can only open this project if you have write-access!")},
+        {false, 2,
+         QStringLiteral("The project you want to open is saved with another definition. "
+                        "To open this project, first close all other projects!")},
         // Nobody to ask: the default chooser gives up.
-        {false, 1, QStringLiteral("Cancelled translation of userdefined attributes of Name ACT. "
-                                  "Projectfile will be closed!")},
+        {false, 1,
+         QStringLiteral("Cancelled translation of userdefined attributes of Name ACT. "
+                        "Projectfile will be closed!")},
     };
     for (const Case &c : cases) {
         m_prompt.boxes.clear();
@@ -453,7 +467,10 @@ TEST_F(ProjectUserAtrTest, CreatedAttributesReachTheDictionaryOnlyWhenTheLoadSuc
     const QByteArray contents = savedWithUserValue();
     d.user->m_code = QStringLiteral("RENAMED");
     int saves = 0;
-    services.saveOptionsFn = [&] { ++saves; return true; };
+    services.saveOptionsFn = [&] {
+        ++saves;
+        return true;
+    };
     const auto create = [](CObjType *, AtrTranslationList &records, std::vector<AtrCreation> &out) {
         AtrMatchSession session(nullptr, records);
         session.select(-1, 0);
@@ -469,7 +486,8 @@ TEST_F(ProjectUserAtrTest, CreatedAttributesReachTheDictionaryOnlyWhenTheLoadSuc
         ScriptedChooser chooser(create);
         CProjDoc loaded;
         loaded.setAtrMatchChooser(&chooser);
-        EXPECT_FALSE(loaded.LoadContents(contents.left(contents.size() - 10), QStringLiteral("p.prj")));
+        EXPECT_FALSE(
+            loaded.LoadContents(contents.left(contents.size() - 10), QStringLiteral("p.prj")));
         EXPECT_EQ(chooser.calls, 1);
         EXPECT_EQ(m_scope.dictionary().AtrTypeList.size(), atrCount);
         EXPECT_EQ(d.activity->m_atrTypes.size(), atrsOfActivity);
@@ -481,7 +499,8 @@ TEST_F(ProjectUserAtrTest, CreatedAttributesReachTheDictionaryOnlyWhenTheLoadSuc
     CProjDoc loaded;
     loaded.setAtrMatchChooser(&chooser);
     QString error;
-    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error)) << error.toStdString();
+    ASSERT_TRUE(loaded.LoadContents(contents, QStringLiteral("p.prj"), &error))
+        << error.toStdString();
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(ModelState::optionsModified());
     ASSERT_EQ(m_scope.dictionary().AtrTypeList.size(), atrCount + 1);
@@ -496,8 +515,8 @@ TEST_F(ProjectUserAtrTest, CreatedAttributesReachTheDictionaryOnlyWhenTheLoadSuc
 }
 
 // The user-attribute block alone: a count, then per type its id, kind and entries.
-QByteArray withUserAtrBlock(const QByteArray &contents, const QByteArray &block, qsizetype oldBlockPos,
-                            qsizetype oldBlockSize)
+QByteArray withUserAtrBlock(const QByteArray &contents, const QByteArray &block,
+                            qsizetype oldBlockPos, qsizetype oldBlockSize)
 {
     QByteArray out = contents;
     out.replace(oldBlockPos, oldBlockSize, block);
@@ -527,8 +546,8 @@ TEST_F(ProjectUserAtrTest, PassedOverAndUnknownTypesInTheUserAttributeBlock)
         return r;
     };
     // Type 119 with two entries is passed over whole.
-    QByteArray block = le32(2) + typeRecord(119, {{7001, "ONE"}, {7002, "TWO"}})
-                       + typeRecord(d.person->m_id, {});
+    QByteArray block =
+        le32(2) + typeRecord(119, {{7001, "ONE"}, {7002, "TWO"}}) + typeRecord(d.person->m_id, {});
     CProjDoc loaded;
     QString error;
     EXPECT_TRUE(loaded.LoadContents(withUserAtrBlock(contents, block, headerSize, blockSize),

@@ -22,8 +22,8 @@ TEST_F(RelCreatedActionsTest, DecisionOutcomesAreLabelledInOrder)
         CDictRel *rel = newRel(d.outcome, dec, target);
         labels << rel->m_intermediate->GetAtrValueText(1046);
     }
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("Yes"), QStringLiteral("No"),
-                                   QStringLiteral("Other")}));
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Other")}));
     // The label is one undo step with the relation.
     const auto outgoing = dec->m_outgoing.size();
     doc.UndoTrx(doc.GetUndoTrxId(), false);

@@ -69,13 +69,22 @@ protected:
     QString m_shipped;
 };
 
-enum class Kind { Object, Relation, Diagram, Matrix, RectSymbol, LineSymbol, ColumnSymbol };
+enum class Kind {
+    Object,
+    Relation,
+    Diagram,
+    Matrix,
+    RectSymbol,
+    LineSymbol,
+    ColumnSymbol
+};
 
 bool hasKind(const CObjType *type, Kind kind)
 {
     switch (kind) {
     case Kind::Object:
-        return dynamic_cast<const CDictObjType *>(type) && !dynamic_cast<const CDictVwObjType *>(type);
+        return dynamic_cast<const CDictObjType *>(type)
+               && !dynamic_cast<const CDictVwObjType *>(type);
     case Kind::Relation:
         return dynamic_cast<const CDictRelType *>(type) != nullptr;
     case Kind::Diagram:
@@ -113,21 +122,21 @@ TEST_F(ShippedDictionaryTest, TypesTheProgramNamesExistWithTheirKinds)
         Kind kind;
         std::vector<int32_t> ids;
     } table[] = {
-        {Kind::Object, {1, 2, 3, 4, 9, 10, 20, 30, 31, 32, 33, 34, 35, 41, 48, 49, 50, 87, 99, 101,
-                        119, 120, 121, 122, 138, 142}},
+        {Kind::Object, {1,  2,  3,  4,  9,  10, 20,  30,  31,  32,  33,  34,  35,
+                        41, 48, 49, 50, 87, 99, 101, 119, 120, 121, 122, 138, 142}},
         {Kind::Relation, {5, 6, 7, 8, 38, 39, 40, 42, 43, 52, 56, 104, 139}},
         {Kind::Diagram, {11, 12, 13, 21}},
         {Kind::RectSymbol, {14, 15, 22, 24, 25, 37, 44, 71, 72, 88, 89, 90, 91, 100, 124, 131}},
-        {Kind::LineSymbol, {17, 18, 23, 28, 29, 45, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
-                            84, 85, 93, 112, 135, 136, 137, 141}},
+        {Kind::LineSymbol, {17, 18, 23, 28, 29, 45, 73, 74,  75,  76,  77,  78, 79,
+                            80, 81, 82, 83, 84, 85, 93, 112, 135, 136, 137, 141}},
         {Kind::ColumnSymbol, {128}},
     };
     for (const auto &row : table) {
         for (const int32_t id : row.ids) {
             const CObjType *type = FindObjTypeById(id);
             ASSERT_NE(type, nullptr) << "type " << id;
-            EXPECT_TRUE(hasKind(type, row.kind)) << "type " << id << " is a "
-                                                 << type->runtimeClass()->className;
+            EXPECT_TRUE(hasKind(type, row.kind))
+                << "type " << id << " is a " << type->runtimeClass()->className;
         }
     }
     // Old ids that loading maps to others must stay free.
@@ -172,7 +181,7 @@ TEST_F(ShippedDictionaryTest, RelationTypesJoinTheTypesTheProgramExpects)
     {
         int32_t id, from, to, via;
     } table[] = {
-        {5, 3, 3, 0},   {7, 2, 2, 0},  {8, 4, 1, 0},     {38, 32, 33, 0},  {39, 34, 35, 0},
+        {5, 3, 3, 0},   {7, 2, 2, 0},    {8, 4, 1, 0},     {38, 32, 33, 0},     {39, 34, 35, 0},
         {40, 2, 33, 0}, {52, 49, 2, 48}, {56, 50, 50, 34}, {139, 138, 138, 41}, {42, 138, 138, 34},
     };
     for (const auto &row : table) {
@@ -202,8 +211,8 @@ TEST_F(ShippedDictionaryTest, SymbolTypesBelongToTheirDiagramTypes)
     } table[] = {
         {11, {91, 14, 15, 17, 112, 18}},
         {21, {89, 22, 23}},
-        {12, {88, 24, 25, 71, 100, 72, 37, 29, 74, 28, 73, 80, 79, 81, 82, 75, 76, 77, 78, 83, 84,
-              85, 93}},
+        {12, {88, 24, 25, 71, 100, 72, 37, 29, 74, 28, 73, 80,
+              79, 81, 82, 75, 76,  77, 78, 83, 84, 85, 93}},
         {13, {90, 44, 131, 45, 135, 136, 137, 141}},
     };
     for (const auto &row : table) {
@@ -215,10 +224,14 @@ TEST_F(ShippedDictionaryTest, SymbolTypesBelongToTheirDiagramTypes)
         }
     }
     // The org chart's two line types draw the relations of commands 33196 and 33195.
-    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(17))->m_dictType, FindObjTypeById(5));
-    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(112))->m_dictType, FindObjTypeById(6));
-    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(24))->m_dictType, FindObjTypeById(2));
-    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(71))->m_dictType, FindObjTypeById(31));
+    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(17))->m_dictType,
+              FindObjTypeById(5));
+    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(112))->m_dictType,
+              FindObjTypeById(6));
+    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(24))->m_dictType,
+              FindObjTypeById(2));
+    EXPECT_EQ(static_cast<const CDiagRelType *>(FindObjTypeById(71))->m_dictType,
+              FindObjTypeById(31));
 }
 
 // Every attribute id the program names, with its data type where it relies on
@@ -276,15 +289,25 @@ TEST_F(ShippedDictionaryTest, AttributesStandOnTheTypesThatUseThem)
         int32_t type;
         std::vector<int32_t> atrs;
     } table[] = {
-        {1, {1056, 1121, 1144}},   {2, {1102, 1131, 1132, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1145}},
-        {3, {1081, 1101}},         {4, {1077, 1078, 1079, 1122, 1123}},
+        {1, {1056, 1121, 1144}},
+        {2, {1102, 1131, 1132, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1145}},
+        {3, {1081, 1101}},
+        {4, {1077, 1078, 1079, 1122, 1123}},
         {9, {1014, 1080, 1015, 1016, 1070, 1111, 1112, 1118, 1119, 1120}},
         {10, {1010, 1011, 1012, 1013, 1107, 1108, 1109, 1110, 1113, 1114, 1115, 1116, 1117}},
-        {20, {1135, 1136}},        {30, {1133}},     {33, {1049, 1050}},
+        {20, {1135, 1136}},
+        {30, {1133}},
+        {33, {1049, 1050}},
         {34, {1124, 1125, 1126, 1127, 1128, 1129, 1130, 1146}},
-        {48, {1042}},              {56, {1046}},     {39, {1069}},  {87, {1045}},
-        {101, {1053, 1054, 1055}}, {142, {1106}},    {12, {37, 51, 52, 86, 112}},
-        {24, {45, 46, 48, 49, 96}}, {93, {87, 88, 92, 96}},
+        {48, {1042}},
+        {56, {1046}},
+        {39, {1069}},
+        {87, {1045}},
+        {101, {1053, 1054, 1055}},
+        {142, {1106}},
+        {12, {37, 51, 52, 86, 112}},
+        {24, {45, 46, 48, 49, 96}},
+        {93, {87, 88, 92, 96}},
     };
     for (const auto &row : table) {
         const CObjType *type = FindObjTypeById(row.type);
@@ -326,7 +349,8 @@ TEST_F(ShippedDictionaryTest, NumberingDescriptorsAndDefaultsOfTheSettings)
     ASSERT_NE(FindDrawTechById(1), nullptr);
     Variant value;
     int32_t defType = 0;
-    ASSERT_TRUE(GetObjTypeAtrDefault(FindObjTypeById(10), FindAtrTypeById(1013, nullptr), value, defType));
+    ASSERT_TRUE(
+        GetObjTypeAtrDefault(FindObjTypeById(10), FindAtrTypeById(1013, nullptr), value, defType));
     EXPECT_EQ(value.longValue(), 1); // warnings shown as message boxes unless switched off
 }
 
@@ -360,7 +384,8 @@ TEST_F(ShippedDictionaryTest, EveryTypePassesItsSelfCheck)
         QStringList written;
         const CheckTally tally =
             type->CheckConsistency([&written](const QString &line) { written.append(line); });
-        EXPECT_EQ(tally.modelErrors, 0) << type->m_id << ": " << written.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(tally.modelErrors, 0)
+            << type->m_id << ": " << written.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(tally.modelWarnings, 0) << type->m_id;
         EXPECT_EQ(tally.simulationErrors, 0) << type->m_id;
         EXPECT_EQ(tally.simulationWarnings, 0) << type->m_id;

@@ -45,19 +45,19 @@ TEST(SqlTypeMapEntryTest, ColumnTypeChoice)
         {1, 1, 300, 0, "VARCHAR2(300)"}, // the smallest bound that holds the length
         {1, 1, 100, 0, "VARCHAR(100)"},
         {1, 1, 255, 0, "VARCHAR(255)"},
-        {1, 1, 5000, 0, "CLOB"},          // no bound holds it: the open entry
-        {1, 1, 0, 0, "TEXT"},             // no length: the fixed entry
+        {1, 1, 5000, 0, "CLOB"}, // no bound holds it: the open entry
+        {1, 1, 0, 0, "TEXT"},    // no length: the fixed entry
         {3, 1, 8, 0, "NUMERIC(8)"},
         {3, 1, 0, 0, "INTEGER"},
         {3, 1, 8, 2, "DEC2(8,2)"},
         {3, 1, 8, 3, "DEC4(8,3)"},
-        {3, 1, 8, 5, "NUMERIC(8,5)"},     // no precision bound holds it: the open one
-        {4, 1, 1, 0, "BOOLEAN"},          // nothing by length: the fixed entry
-        {5, 1, 8, 0, ""},                 // no entry for the key
+        {3, 1, 8, 5, "NUMERIC(8,5)"}, // no precision bound holds it: the open one
+        {4, 1, 1, 0, "BOOLEAN"},      // nothing by length: the fixed entry
+        {5, 1, 8, 0, ""},             // no entry for the key
         {6, 1, 12, 2, "MONEY(12,2)"},
-        {6, 1, 12, 0, ""},                // no length entry and no fixed entry
-        {3, 3, 40, 0, "VARCHAR(40)"},     // a list of values is a text column
-        {3, 6, 8, 0, "NUMERIC(8)"},       // a custom list keeps its data type
+        {6, 1, 12, 0, ""},            // no length entry and no fixed entry
+        {3, 3, 40, 0, "VARCHAR(40)"}, // a list of values is a text column
+        {3, 6, 8, 0, "NUMERIC(8)"},   // a custom list keeps its data type
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -68,7 +68,8 @@ TEST(SqlTypeMapEntryTest, ColumnTypeChoice)
         atr.m_prec = c.prec;
         int32_t length = -1;
         int32_t prec = -1;
-        EXPECT_EQ(FormatSqlColumnType(&atr, &length, &prec, entries), QString::fromLatin1(c.expected));
+        EXPECT_EQ(FormatSqlColumnType(&atr, &length, &prec, entries),
+                  QString::fromLatin1(c.expected));
         EXPECT_EQ(length, c.length);
         EXPECT_EQ(prec, c.prec);
     }
@@ -88,14 +89,13 @@ TEST(SqlTypeMapEntryTest, FormatFillsOnlyIntegerConversions)
         const char *format, *expected;
     };
     const Case cases[] = {
-        {"DECIMAL(%d,%d)", "DECIMAL(12,2)"},
-        {"CHAR(%ld) %i", "CHAR(12) 2"},
+        {"DECIMAL(%d,%d)", "DECIMAL(12,2)"}, {"CHAR(%ld) %i", "CHAR(12) 2"},
         {"X(%d) %d %d", "X(12) 2 %d"}, // a third conversion has no number
-        {"100%% %s %n %", "100% %s %n %"},
-        {"PLAIN", "PLAIN"},
+        {"100%% %s %n %", "100% %s %n %"},   {"PLAIN", "PLAIN"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FillSqlTypeFormat(QString::fromLatin1(c.format), 12, 2), QString::fromLatin1(c.expected));
+        EXPECT_EQ(FillSqlTypeFormat(QString::fromLatin1(c.format), 12, 2),
+                  QString::fromLatin1(c.expected));
 }
 
 } // namespace

@@ -161,7 +161,8 @@ TEST(UndoSequenceSourceTest, NoObjectOpensATransactionForItsOwnChangeByHand)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
         ++scanned;
-        if (!path.startsWith(undoCode) && ownChange.match(QString::fromUtf8(file.readAll())).hasMatch())
+        if (!path.startsWith(undoCode)
+            && ownChange.match(QString::fromUtf8(file.readAll())).hasMatch())
             offenders << path.mid(src.size() + 1);
     }
     EXPECT_GT(scanned, 100);

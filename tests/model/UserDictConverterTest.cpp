@@ -87,8 +87,8 @@ TEST_F(UserDictConverterTest, OlderUserCopyIsMergedIntoTheShippedDictionary)
         CDrawTech *tech = addTech(user, 3);
         addTempl(user, 100, 0, tech);
         addTempl(user, 2001, CLayTempl::FlagUserDefined, tech);
-        ASSERT_TRUE(writeBytes(DictFile::userPath(m_dir.path()),
-                               withVersion(dictBytes(user), 30400000)));
+        ASSERT_TRUE(
+            writeBytes(DictFile::userPath(m_dir.path()), withVersion(dictBytes(user), 30400000)));
     }
 
     ASSERT_TRUE(DictFile::loadAtStartup(m_dir.path()));

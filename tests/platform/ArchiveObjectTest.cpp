@@ -79,9 +79,9 @@ class ArchiveObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const RuntimeClass *cls : {ObjNode::staticClass(), ObjLeaf::staticClass(),
-                                        ObjOther::staticClass(), ObjVersioned::staticClass(),
-                                        ObjAbstract::staticClass()})
+        for (const RuntimeClass *cls :
+             {ObjNode::staticClass(), ObjLeaf::staticClass(), ObjOther::staticClass(),
+              ObjVersioned::staticClass(), ObjAbstract::staticClass()})
             ClassRegistry::add(cls);
     }
     void TearDown() override { EXPECT_EQ(ObjNode::s_live, 0); }
@@ -97,7 +97,10 @@ void load(const QByteArray &bytes, const std::function<void(Archive &)> &read)
     ArchiveTestUtil::load(bytes, read);
 }
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 // The new-class tag of a class: 0xFFFF, schema, name length, name.
 QByteArray newClass(const char *name, uint16_t schema)
@@ -115,8 +118,11 @@ TEST_F(ArchiveObjectTest, SharedObjectIsOneRecordAndABackReference)
     ObjNode a(7);
     const std::vector<ObjNode *> refs{&a, &a};
     const QByteArray bytes = store([&](Archive &ar) { ObList::writeRefs(ar, refs); });
-    EXPECT_EQ(bytes.toHex(),
-              (hex("0200") + newClass("ObjNode", 1) + hex("07000000" "0000") + hex("0200")).toHex());
+    EXPECT_EQ(bytes.toHex(), (hex("0200") + newClass("ObjNode", 1)
+                              + hex("07000000"
+                                    "0000")
+                              + hex("0200"))
+                                 .toHex());
 
     load(bytes, [](Archive &ar) {
         std::vector<ObjNode *> list;
@@ -142,12 +148,17 @@ TEST_F(ArchiveObjectTest, KnownClassWritesItsIndexAndSubclassesKeepTheirType)
 
     const QByteArray bytes = store([&](Archive &ar) { ObList::write(ar, list); });
     // Index space: 1 ObjNode, 2 node 1, 3 ObjLeaf, 4 its child, 5 node 3, 6 the last leaf.
-    const QByteArray expected = hex("0400")
-        + newClass("ObjNode", 1) + hex("01000000")
-        + newClass("ObjLeaf", 2) + hex("02000000" "0000")
-        + hex("0180") + hex("03000000" "0000")
-        + hex("0380") + hex("00000000" "0000")
-        + hex("0000");
+    const QByteArray expected = hex("0400") + newClass("ObjNode", 1) + hex("01000000")
+                                + newClass("ObjLeaf", 2)
+                                + hex("02000000"
+                                      "0000")
+                                + hex("0180")
+                                + hex("03000000"
+                                      "0000")
+                                + hex("0380")
+                                + hex("00000000"
+                                      "0000")
+                                + hex("0000");
     EXPECT_EQ(bytes.toHex(), expected.toHex());
 
     load(bytes, [](Archive &ar) {
@@ -181,10 +192,18 @@ TEST_F(ArchiveObjectTest, BigIndexEscape)
         ar.writeObject(&leaf2);
         ar.writeObject(&leaf1);
     });
-    const QByteArray tail = hex("0400" "ff7f01800000" "ff7fff7f0000" "fe7f" "0200")
-        + newClass("ObjLeaf", 2) + hex("00000000" "0000")
-        + hex("ff7f02800080") + hex("00000000" "0000")
-        + hex("ff7f03800000");
+    const QByteArray tail = hex("0400"
+                                "ff7f01800000"
+                                "ff7fff7f0000"
+                                "fe7f"
+                                "0200")
+                            + newClass("ObjLeaf", 2)
+                            + hex("00000000"
+                                  "0000")
+                            + hex("ff7f02800080")
+                            + hex("00000000"
+                                  "0000")
+                            + hex("ff7f03800000");
     EXPECT_EQ(bytes.mid(tailAt).toHex(), tail.toHex());
 
     load(bytes, [](Archive &ar) {
@@ -209,7 +228,9 @@ TEST_F(ArchiveObjectTest, BigIndexEscape)
 
 TEST_F(ArchiveObjectTest, BadReferencesFail)
 {
-    const QByteArray node = newClass("ObjNode", 1) + hex("07000000" "0000");
+    const QByteArray node = newClass("ObjNode", 1)
+                            + hex("07000000"
+                                  "0000");
     struct Case
     {
         const char *what;
@@ -221,17 +242,27 @@ TEST_F(ArchiveObjectTest, BadReferencesFail)
         {"not derived from expected", newClass("ObjOther", 1), ArchiveException::BadClass},
         {"base where subclass expected", node, ArchiveException::BadClass},
         {"abstract class", newClass("ObjAbstract", 0xFFFF), ArchiveException::BadClass},
-        {"class name too long", hex("ffff01004000") + QByteArray(64, 'A'), ArchiveException::BadClass},
-        {"other schema", newClass("ObjNode", 2) + hex("07000000" "0000"), ArchiveException::BadSchema},
+        {"class name too long", hex("ffff01004000") + QByteArray(64, 'A'),
+         ArchiveException::BadClass},
+        {"other schema",
+         newClass("ObjNode", 2)
+             + hex("07000000"
+                   "0000"),
+         ArchiveException::BadSchema},
         {"object index unknown", hex("0500"), ArchiveException::BadIndex},
         {"class index unknown", hex("0180"), ArchiveException::BadIndex},
         {"class index zero", hex("0080"), ArchiveException::BadIndex},
         {"big index unknown", hex("ff7f05000000"), ArchiveException::BadIndex},
         {"class tag naming an object", node + hex("0280"), ArchiveException::BadIndex},
         {"object tag naming a class", node + hex("0100"), ArchiveException::BadIndex},
-        {"child cut short", newClass("ObjNode", 1) + hex("07000000" "0180" "0500"),
+        {"child cut short",
+         newClass("ObjNode", 1)
+             + hex("07000000"
+                   "0180"
+                   "0500"),
          ArchiveException::EndOfFile},
-        {"child of another class", newClass("ObjNode", 1) + hex("07000000") + newClass("ObjOther", 1),
+        {"child of another class",
+         newClass("ObjNode", 1) + hex("07000000") + newClass("ObjOther", 1),
          ArchiveException::BadClass},
     };
     for (const Case &c : cases) {
@@ -274,7 +305,10 @@ TEST_F(ArchiveObjectTest, VersionableClassReadsAnOlderSchema)
 
 TEST_F(ArchiveObjectTest, OwningListRefusesASharedElementAndAnEmptyOne)
 {
-    const QByteArray bytes = hex("0200") + newClass("ObjNode", 1) + hex("07000000" "0000" "0200");
+    const QByteArray bytes = hex("0200") + newClass("ObjNode", 1)
+                             + hex("07000000"
+                                   "0000"
+                                   "0200");
     std::vector<std::unique_ptr<ObjNode>> list;
     try {
         load(bytes, [&](Archive &ar) { ObList::read(ar, list); });
@@ -287,7 +321,10 @@ TEST_F(ArchiveObjectTest, OwningListRefusesASharedElementAndAnEmptyOne)
 
     // An empty entry where the program never writes one: the walkers of the
     // list would reach into it.
-    const QByteArray empty = hex("0200") + newClass("ObjNode", 1) + hex("07000000" "0000" "0000");
+    const QByteArray empty = hex("0200") + newClass("ObjNode", 1)
+                             + hex("07000000"
+                                   "0000"
+                                   "0000");
     try {
         load(empty, [&](Archive &ar) { ObList::read(ar, list); });
         FAIL() << "no exception";
@@ -298,7 +335,9 @@ TEST_F(ArchiveObjectTest, OwningListRefusesASharedElementAndAnEmptyOne)
     list.clear();
 
     // Without a list to adopt them, new objects in a reference list have no owner.
-    const QByteArray refs = hex("0100") + newClass("ObjNode", 1) + hex("07000000" "0000");
+    const QByteArray refs = hex("0100") + newClass("ObjNode", 1)
+                            + hex("07000000"
+                                  "0000");
     std::vector<ObjNode *> plain;
     EXPECT_THROW(load(refs, [&](Archive &ar) { ObList::readRefs(ar, plain); }), ArchiveException);
     EXPECT_TRUE(plain.empty());

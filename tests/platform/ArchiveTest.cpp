@@ -39,11 +39,15 @@ int loadCause(const QByteArray &bytes, const std::function<void(Archive &)> &rea
 TEST(ArchiveTest, NumbersAreLittleEndian)
 {
     const QByteArray bytes = store([](Archive &ar) {
-        ar << uint8_t(0xAB) << int16_t(-2) << uint32_t(0x01020304) << int64_t(-1)
-           << float(1.0f) << double(-2.5);
+        ar << uint8_t(0xAB) << int16_t(-2) << uint32_t(0x01020304) << int64_t(-1) << float(1.0f)
+           << double(-2.5);
     });
-    const QByteArray expected = QByteArray::fromHex("ab" "feff" "04030201" "ffffffffffffffff"
-                                                    "0000803f" "00000000000004c0");
+    const QByteArray expected = QByteArray::fromHex("ab"
+                                                    "feff"
+                                                    "04030201"
+                                                    "ffffffffffffffff"
+                                                    "0000803f"
+                                                    "00000000000004c0");
     EXPECT_EQ(bytes.toHex(), expected.toHex());
     load(bytes, [](Archive &ar) {
         EXPECT_EQ(ar.read<uint8_t>(), 0xAB);
@@ -69,9 +73,12 @@ TEST(ArchiveTest, StringLengthPrefixes)
         {254, QByteArray::fromHex("fe")},
         {255, QByteArray::fromHex("ffff00")},
         {65533, QByteArray::fromHex("fffdff")},
-        {65534, QByteArray::fromHex("ffffff" "feff0000")},
-        {65535, QByteArray::fromHex("ffffff" "ffff0000")},
-        {70000, QByteArray::fromHex("ffffff" "70110100")},
+        {65534, QByteArray::fromHex("ffffff"
+                                    "feff0000")},
+        {65535, QByteArray::fromHex("ffffff"
+                                    "ffff0000")},
+        {70000, QByteArray::fromHex("ffffff"
+                                    "70110100")},
     };
     for (const Case &c : cases) {
         QString text(c.length, QLatin1Char('k'));
@@ -94,7 +101,10 @@ TEST(ArchiveTest, TextInWindows1252IsStoredAsItsBytes)
 {
     const QString text = QString::fromUtf8("Grüße €");
     const QByteArray bytes = store([&](Archive &ar) { ar << text; });
-    EXPECT_EQ(bytes.toHex(), QByteArray::fromHex("07" "4772fcdf6520" "80").toHex());
+    EXPECT_EQ(bytes.toHex(), QByteArray::fromHex("07"
+                                                 "4772fcdf6520"
+                                                 "80")
+                                 .toHex());
     load(bytes, [&](Archive &ar) { EXPECT_EQ(ar.readString(), text); });
 }
 
@@ -103,18 +113,24 @@ TEST(ArchiveTest, TextBeyondWindows1252UsesTheUnicodeForm)
     const QString chinese = QString::fromUtf8("组织与流程模型");
     const QByteArray bytes = store([&](Archive &ar) { ar << chinese; });
     const QByteArray units(reinterpret_cast<const char *>(chinese.utf16()), chinese.size() * 2);
-    EXPECT_EQ(bytes.toHex(), (QByteArray::fromHex("fffeff" "07") + units).toHex());
+    EXPECT_EQ(bytes.toHex(), (QByteArray::fromHex("fffeff"
+                                                  "07")
+                              + units)
+                                 .toHex());
 
     // A long one takes the escalating length after the mark; an emoji keeps its
     // surrogate pair.
     const QString longText = QString(300, QChar(0x4E2D)) + QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QByteArray longBytes = store([&](Archive &ar) { ar << chinese << longText << QString("x"); });
+    const QByteArray longBytes =
+        store([&](Archive &ar) { ar << chinese << longText << QString("x"); });
     load(longBytes, [&](Archive &ar) {
         EXPECT_EQ(ar.readString(), chinese);
         EXPECT_EQ(ar.readString(), longText);
         EXPECT_EQ(ar.readString(), QStringLiteral("x"));
     });
-    EXPECT_EQ(longBytes.mid(bytes.size(), 6).toHex(), QByteArray::fromHex("fffeff" "ff2e01").toHex());
+    EXPECT_EQ(longBytes.mid(bytes.size(), 6).toHex(), QByteArray::fromHex("fffeff"
+                                                                          "ff2e01")
+                                                          .toHex());
 }
 
 // Output is gathered in blocks of 64 KiB: values and texts that meet a block's
@@ -134,7 +150,8 @@ TEST(ArchiveTest, StoringAcrossTheBlockEndKeepsTheBytesAndPosition)
     std::vector<qint64> alonePositions;
     const QByteArray alone = store([&](Archive &ar) { writeTexts(ar, &alonePositions); });
     constexpr int kBlock = 64 * 1024;
-    for (const int filler : {kBlock - 320, kBlock - 7, kBlock - 4, kBlock - 2, kBlock - 1, kBlock}) {
+    for (const int filler :
+         {kBlock - 320, kBlock - 7, kBlock - 4, kBlock - 2, kBlock - 1, kBlock}) {
         std::vector<qint64> positions;
         const QByteArray bytes = store([&](Archive &ar) {
             ar.writeBytes(QByteArray(filler, 'f').constData(), filler);
@@ -161,7 +178,10 @@ TEST(ArchiveTest, Counts)
         ar.writeCount(0xFFFF);
         ar.writeCount(0x12345678);
     });
-    EXPECT_EQ(bytes.toHex(), QByteArray::fromHex("feff" "ffffffff0000" "ffff78563412").toHex());
+    EXPECT_EQ(bytes.toHex(), QByteArray::fromHex("feff"
+                                                 "ffffffff0000"
+                                                 "ffff78563412")
+                                 .toHex());
     load(bytes, [](Archive &ar) {
         EXPECT_EQ(ar.readCount(0), 0xFFFEu);
         EXPECT_EQ(ar.readCount(0), 0xFFFFu);
@@ -177,9 +197,9 @@ TEST(ArchiveTest, LengthsBeyondTheInputFailWithoutAllocating)
         int cause;
     };
     const Case cases[] = {
-        {"ffffffffffffff41", ArchiveException::EndOfFile},       // 8-bit, 4 G bytes
-        {"fffeffffffffffff7f41", ArchiveException::EndOfFile},   // Unicode, 2 G units
-        {"fffefffffeff", ArchiveException::BadIndex},            // second Unicode mark
+        {"ffffffffffffff41", ArchiveException::EndOfFile},     // 8-bit, 4 G bytes
+        {"fffeffffffffffff7f41", ArchiveException::EndOfFile}, // Unicode, 2 G units
+        {"fffefffffeff", ArchiveException::BadIndex},          // second Unicode mark
         {"0541", ArchiveException::EndOfFile},
         {"ff", ArchiveException::EndOfFile},
     };

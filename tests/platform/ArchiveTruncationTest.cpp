@@ -20,7 +20,10 @@ class TruncItem : public SerialObject
     KALV_DECLARE_CLASS(TruncItem)
 public:
     TruncItem() { ++s_live; }
-    TruncItem(const QString &n, int32_t v, double w) : TruncItem() { name = n, value = v, weight = w; }
+    TruncItem(const QString &n, int32_t v, double w) : TruncItem()
+    {
+        name = n, value = v, weight = w;
+    }
     ~TruncItem() override { --s_live; }
 
     void Serialize(Archive &ar) override

@@ -98,8 +98,7 @@ TEST_F(CabinetTest, DamagedOrHostileCabinetsAreRefused)
     for (int cut : {0, 10, 36, 44, 60, 100, 200, int(bytes.size() / 2), int(bytes.size() - 1)}) {
         ASSERT_TRUE(writeFile(broken, bytes.left(cut)));
         QStringList files;
-        EXPECT_FALSE(Cabinet::extract(broken, path(QStringLiteral("out")), &files, &error))
-            << cut;
+        EXPECT_FALSE(Cabinet::extract(broken, path(QStringLiteral("out")), &files, &error)) << cut;
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_FALSE(Cabinet::extract(path(QStringLiteral("Missing.Cab")), path(QStringLiteral("out")),

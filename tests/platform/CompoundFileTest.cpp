@@ -35,7 +35,9 @@ void writeSample(CompoundFileWriter &writer)
     writer.writeStream(QStringLiteral("Contents"), pattern(10000, 1));
     writer.beginStorage(QStringLiteral("Embedding 1"), kItemClassId);
     writer.writeStream(QStringLiteral("\x01Ole"), pattern(20, 2));
-    writer.writeStream(QStringLiteral("\x01" "CompObj"), pattern(100, 3));
+    writer.writeStream(QStringLiteral("\x01"
+                                      "CompObj"),
+                       pattern(100, 3));
     writer.beginStorage(QStringLiteral("Nested"));
     writer.writeStream(QStringLiteral("Data"), pattern(5000, 4));
     writer.writeStream(QStringLiteral("Empty"), QByteArray());
@@ -75,7 +77,10 @@ QMap<QString, QByteArray> sampleDump(const QString &itemName = QStringLiteral("E
         {QStringLiteral("Contents"), pattern(10000, 1)},
         {item, kItemClassId},
         {item + QStringLiteral("\x01Ole"), pattern(20, 2)},
-        {item + QStringLiteral("\x01" "CompObj"), pattern(100, 3)},
+        {item
+             + QStringLiteral("\x01"
+                              "CompObj"),
+         pattern(100, 3)},
         {item + QStringLiteral("Nested/"), noClass},
         {item + QStringLiteral("Nested/Data"), pattern(5000, 4)},
         {item + QStringLiteral("Nested/Empty"), QByteArray()},
@@ -167,15 +172,15 @@ TEST_F(CompoundFileTest, OlefileReadsWhatWeWrite)
 
     // One line per entry: escaped path, tab, the stream's bytes in hex or the
     // storage's class id as olefile shows it (a GUID, empty when null).
-    const QString script = QStringLiteral(
-        "import olefile, sys\n"
-        "ole = olefile.OleFileIO(sys.argv[1])\n"
-        "for e in ole.listdir(streams=True, storages=True):\n"
-        "    p = '/'.join(e).encode('unicode_escape').decode()\n"
-        "    if ole.get_type(e) == olefile.STGTY_STORAGE:\n"
-        "        print(p + '/\\t' + ole.getclsid(e))\n"
-        "    else:\n"
-        "        print(p + '\\t' + ole.openstream(e).read().hex())\n");
+    const QString script =
+        QStringLiteral("import olefile, sys\n"
+                       "ole = olefile.OleFileIO(sys.argv[1])\n"
+                       "for e in ole.listdir(streams=True, storages=True):\n"
+                       "    p = '/'.join(e).encode('unicode_escape').decode()\n"
+                       "    if ole.get_type(e) == olefile.STGTY_STORAGE:\n"
+                       "        print(p + '/\\t' + ole.getclsid(e))\n"
+                       "    else:\n"
+                       "        print(p + '\\t' + ole.openstream(e).read().hex())\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
     ASSERT_TRUE(python.waitForFinished(30000));
@@ -256,7 +261,8 @@ TEST_F(CompoundFileTest, FailedSaveLeavesOldFileIntact)
     const std::vector<std::pair<const char *, std::function<void(CompoundFileWriter &)>>> cases = {
         {"name too long", [&](CompoundFileWriter &w) { w.writeStream(tooLong, "x"); }},
         {"slash in name", [](CompoundFileWriter &w) { w.beginStorage(QStringLiteral("a/b")); }},
-        {"name twice", [](CompoundFileWriter &w) {
+        {"name twice",
+         [](CompoundFileWriter &w) {
              w.writeStream(QStringLiteral("Contents"), "1");
              w.writeStream(QStringLiteral("CONTENTS"), "2");
          }},

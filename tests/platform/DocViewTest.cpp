@@ -102,12 +102,13 @@ protected:
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_tables.parse(QString::fromLatin1(tables), "test", &error)) << qPrintable(error);
+        ASSERT_TRUE(m_tables.parse(QString::fromLatin1(tables), "test", &error))
+            << qPrintable(error);
         m_window = std::make_unique<MdiMainWindow>(&m_manager, &m_tables);
         m_tree = m_manager.AddDocTemplate(DocTemplate::create<TextDoc, ChildFrame, RecordingView>(
             123, "TreeView\nProject\nProject\nProject (*.prj)\n.prj"));
-        m_diagram = m_manager.AddDocTemplate(
-            DocTemplate::create<TextDoc, ChildFrame, RecordingView>(125));
+        m_diagram =
+            m_manager.AddDocTemplate(DocTemplate::create<TextDoc, ChildFrame, RecordingView>(125));
         m_window->setDefaultResource(117);
         m_window->resize(800, 600);
         m_window->show();
@@ -118,7 +119,10 @@ protected:
         m_window.reset();
         flushDeletes();
     }
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     static RecordingView *viewOf(Document *doc, int index = 0)
     {
@@ -222,7 +226,8 @@ TEST_F(DocViewTest, MenusListTheWindowsAndRecentFilesAndKeysFollowTheFrame)
 
     QMenu *fileMenu = menuNamed("&File");
     Q_EMIT fileMenu->aboutToShow();
-    QAction *recent = MenuBuilder::findCommandAction(fileMenu->actions(), CommandId::FileRecentFirst);
+    QAction *recent =
+        MenuBuilder::findCommandAction(fileMenu->actions(), CommandId::FileRecentFirst);
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text(), "&1 /p/a&&b.prj");
 }

@@ -24,8 +24,7 @@ struct Canvas
 
     Canvas(int w, int h, int dpi)
         : image(makeImage(w, h, dpi)), painter(&image), device(&painter), dc(&device)
-    {
-    }
+    {}
     static QImage makeImage(int w, int h, int dpi)
     {
         QImage img(w, h, QImage::Format_RGB32);
@@ -82,7 +81,8 @@ TEST(DrawContext, TextIsMeasuredAlikeOnEveryDeviceAndZoom)
     };
     for (const Setup s : {Setup{96, 100}, Setup{96, 25}, Setup{96, 400}, Setup{300, 100}}) {
         Canvas canvas(50, 50, s.dpi);
-        canvas.dc.setMapping(DcMapping::model(canvas.dc.logPixelsX(), canvas.dc.logPixelsY(), s.scale));
+        canvas.dc.setMapping(
+            DcMapping::model(canvas.dc.logPixelsX(), canvas.dc.logPixelsY(), s.scale));
         canvas.dc.selectFont(labelFont);
         EXPECT_EQ(canvas.dc.textExtent(text), extent) << s.dpi << " dpi at " << s.scale << " %";
         Rect r(0, 0, 1500, -1);
@@ -106,7 +106,8 @@ TEST(DrawContext, CalcRectBreaksWordsAndGrowsDownInTheMappingsSense)
     dc.setMapping(DcMapping::model(720, 720, 100));
     Rect r(100, 500, 100 + wide + 10, 0);
     const QString text = QStringLiteral("Purchase order approval");
-    const int height = dc.drawText(text, r, DcText::WordBreak | DcText::CalcRect | DcText::NoPrefix);
+    const int height =
+        dc.drawText(text, r, DcText::WordBreak | DcText::CalcRect | DcText::NoPrefix);
     const DcTextLayout layout(text, DcText::WordBreak, wide + 10, dc.fontMetrics());
     ASSERT_EQ(layout.lines().size(), 3u);
     EXPECT_EQ(layout.lines()[0].text, QStringLiteral("Purchase"));
@@ -121,13 +122,15 @@ TEST(DrawContext, CalcRectBreaksWordsAndGrowsDownInTheMappingsSense)
 
     // External leading joins the line height when asked for.
     Rect led(0, 0, wide + 10, 0);
-    EXPECT_EQ(dc.drawText(text, led, DcText::WordBreak | DcText::CalcRect | DcText::ExternalLeading),
-              3 * (lineHeight + lead));
+    EXPECT_EQ(
+        dc.drawText(text, led, DcText::WordBreak | DcText::CalcRect | DcText::ExternalLeading),
+        3 * (lineHeight + lead));
 
     // A word wider than the rectangle stands alone and widens it.
     Rect narrow(0, 0, 10, 0);
-    EXPECT_EQ(dc.drawText(QStringLiteral("Purchase order"), narrow,
-                          DcText::WordBreak | DcText::CalcRect), 2 * lineHeight);
+    EXPECT_EQ(
+        dc.drawText(QStringLiteral("Purchase order"), narrow, DcText::WordBreak | DcText::CalcRect),
+        2 * lineHeight);
     EXPECT_EQ(narrow.right, wide);
 
     // Line feeds break lines unless single-line; y down grows to larger y.

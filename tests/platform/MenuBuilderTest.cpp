@@ -55,7 +55,8 @@ QList<Entry> entries(const QMenu *menu)
     QList<Entry> list;
     for (QAction *action : menu->actions()) {
         if (action->isVisible())
-            list.append({action->text(), CommandRouter::commandIdOf(action), action->isSeparator()});
+            list.append(
+                {action->text(), CommandRouter::commandIdOf(action), action->isSeparator()});
     }
     return list;
 }
@@ -102,9 +103,12 @@ TEST_F(MenuBuilderTest, MenuHasTheCaptionsIdsAndShortcutsOfTheTable)
     Q_EMIT menus[0]->aboutToShow();
     QList<Entry> file = entries(menus[0]);
     ASSERT_EQ(file.size(), 7);
-    const Entry expected[] = {{"&New\tCtrl+N", 57600, false},   {"&Open...\tCtrl+O", 57601, false},
-                              {"", 0, true},                     {"&1 /home/u/a.prj", 57616, false},
-                              {"&2 /home/u/b.prj", 57617, false}, {"", 0, true},
+    const Entry expected[] = {{"&New\tCtrl+N", 57600, false},
+                              {"&Open...\tCtrl+O", 57601, false},
+                              {"", 0, true},
+                              {"&1 /home/u/a.prj", 57616, false},
+                              {"&2 /home/u/b.prj", 57617, false},
+                              {"", 0, true},
                               {"E&xit", 57665, false}};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(file[i].text, expected[i].text) << i;

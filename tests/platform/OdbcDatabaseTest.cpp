@@ -19,7 +19,8 @@ const QDateTime When(QDate(2024, 2, 29), QTime(13, 45, 10));
 void insertRows(OdbcDatabase &db, const QString &table)
 {
     OdbcStatement insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO %1 (\"Name\", n, d, t) VALUES (?, ?, ?, ?)").arg(table));
+    insert.prepare(
+        QStringLiteral("INSERT INTO %1 (\"Name\", n, d, t) VALUES (?, ?, ?, ?)").arg(table));
     insert.bindText(1, LongText);
     insert.bindLong(2, -7);
     insert.bindDouble(3, 2.5);
@@ -36,7 +37,8 @@ void insertRows(OdbcDatabase &db, const QString &table)
 void expectRows(OdbcDatabase &db, const QString &table)
 {
     OdbcStatement select(db);
-    select.execDirect(QStringLiteral("SELECT \"Name\", n, d, t FROM %1 ORDER BY n IS NULL").arg(table));
+    select.execDirect(
+        QStringLiteral("SELECT \"Name\", n, d, t FROM %1 ORDER BY n IS NULL").arg(table));
     ASSERT_EQ(select.columnCount(), 4);
     EXPECT_EQ(select.columnName(1), QStringLiteral("Name"));
     ASSERT_TRUE(select.fetch());
@@ -79,13 +81,15 @@ TEST_F(OdbcDatabaseTest, ValuesGoInAndComeBackAsTheyWere)
     ASSERT_TRUE(m_db.isOpen());
     EXPECT_EQ(m_db.quoted(QStringLiteral("ORDER")), QStringLiteral("\"ORDER\""));
     const QString table = m_db.quoted(QStringLiteral("ORDER"));
-    m_db.execute(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(400), n INTEGER, d DOUBLE, t TIMESTAMP)")
-                     .arg(table, m_db.quoted(QStringLiteral("Name"))));
+    m_db.execute(
+        QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(400), n INTEGER, d DOUBLE, t TIMESTAMP)")
+            .arg(table, m_db.quoted(QStringLiteral("Name"))));
     m_db.begin();
     insertRows(m_db, table);
     m_db.commit();
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORDER\" WHERE t IS NULL AND n IS NULL")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        sqlite3(QStringLiteral("SELECT count(*) FROM \"ORDER\" WHERE t IS NULL AND n IS NULL")),
+        QStringLiteral("1"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT length(\"Name\") FROM \"ORDER\" WHERE n = -7")),
               QString::number(LongText.size()));
     expectRows(m_db, table);
@@ -98,7 +102,8 @@ TEST_F(OdbcDatabaseTest, RefusalsCarryTheDriversTextAndARollbackKeepsNothing)
         statement.execDirect(QStringLiteral("SELECT * FROM missing_table"));
         FAIL() << "a missing table was read";
     } catch (const DbException &e) {
-        EXPECT_TRUE(e.errorText().contains(QStringLiteral("missing_table"))) << qPrintable(e.errorText());
+        EXPECT_TRUE(e.errorText().contains(QStringLiteral("missing_table")))
+            << qPrintable(e.errorText());
     }
     m_db.execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
     m_db.begin();
@@ -123,8 +128,9 @@ TEST(OdbcPostgresTest, ValuesGoInAndComeBackAsTheyWere)
     OdbcDatabase db;
     ASSERT_NO_THROW(db.open(server)) << "the server named by KALV_TEST_PG does not answer";
     const QString table = QStringLiteral("values_%1").arg(QCoreApplication::applicationPid());
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2 TEXT, n INTEGER, d DOUBLE PRECISION, t TIMESTAMP)")
-                   .arg(table, db.quoted(QStringLiteral("Name"))));
+    db.execute(
+        QStringLiteral("CREATE TABLE %1 (%2 TEXT, n INTEGER, d DOUBLE PRECISION, t TIMESTAMP)")
+            .arg(table, db.quoted(QStringLiteral("Name"))));
     insertRows(db, table);
 
     QHash<QString, QString> part;
@@ -133,9 +139,11 @@ TEST(OdbcPostgresTest, ValuesGoInAndComeBackAsTheyWere)
     QProcess psql;
     psql.start(QStringLiteral("psql"),
                {QStringLiteral("-h"), part.value(QStringLiteral("server")), QStringLiteral("-p"),
-                part.value(QStringLiteral("port")), QStringLiteral("-U"), part.value(QStringLiteral("uid")),
-                QStringLiteral("-d"), part.value(QStringLiteral("database")), QStringLiteral("-Atc"),
-                QStringLiteral("SELECT length(\"Name\"), n, d, t FROM %1 ORDER BY n NULLS LAST").arg(table)});
+                part.value(QStringLiteral("port")), QStringLiteral("-U"),
+                part.value(QStringLiteral("uid")), QStringLiteral("-d"),
+                part.value(QStringLiteral("database")), QStringLiteral("-Atc"),
+                QStringLiteral("SELECT length(\"Name\"), n, d, t FROM %1 ORDER BY n NULLS LAST")
+                    .arg(table)});
     psql.waitForFinished();
     EXPECT_EQ(QString::fromUtf8(psql.readAllStandardOutput()).trimmed(),
               QStringLiteral("%1|-7|2.5|2024-02-29 13:45:10\n|||").arg(LongText.size()));

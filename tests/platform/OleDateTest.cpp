@@ -94,7 +94,12 @@ TEST(OleDateTest, OutOfRangePartsAndValuesAreInvalid)
     };
     for (const DateCase &c : bad) {
         SCOPED_TRACE(QStringLiteral("%1-%2-%3 %4:%5:%6")
-                         .arg(c.y).arg(c.mo).arg(c.d).arg(c.h).arg(c.mi).arg(c.s)
+                         .arg(c.y)
+                         .arg(c.mo)
+                         .arg(c.d)
+                         .arg(c.h)
+                         .arg(c.mi)
+                         .arg(c.s)
                          .toStdString());
         const OleDate date(c.y, c.mo, c.d, c.h, c.mi, c.s);
         EXPECT_EQ(date.status(), OleDate::Invalid);
@@ -164,8 +169,10 @@ TEST(OleDateTest, NowIsTheClock)
 
 TEST(OleDateTest, ArchiveRecordIsStatusThenDouble)
 {
-    EXPECT_EQ(store(OleDate(1900, 1, 1)).toHex(), QByteArray("00000000" "0000000000000040"));
-    EXPECT_EQ(store(OleDate::null()).toHex(), QByteArray("02000000" "0000000000000000"));
+    EXPECT_EQ(store(OleDate(1900, 1, 1)).toHex(), QByteArray("00000000"
+                                                             "0000000000000040"));
+    EXPECT_EQ(store(OleDate::null()).toHex(), QByteArray("02000000"
+                                                         "0000000000000000"));
 
     OleDate odd(-1.25);
     odd.setStatus(7); // a status of no meaning to us is kept as read

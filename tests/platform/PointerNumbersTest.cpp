@@ -23,7 +23,9 @@ TEST(PointerNumbersTest, EveryAddressKeepsItsNumberThroughGrowth)
     for (const Case &c : cases) {
         PointerNumbers numbers;
         constexpr uint32_t kCount = 50000;
-        const auto key = [&](uint32_t i) { return reinterpret_cast<const void *>(c.base + i * c.stride); };
+        const auto key = [&](uint32_t i) {
+            return reinterpret_cast<const void *>(c.base + i * c.stride);
+        };
         for (uint32_t i = 1; i <= kCount; ++i) {
             uint32_t &number = numbers.findOrAdd(key(i));
             ASSERT_EQ(number, 0u) << c.stride << " key " << i;

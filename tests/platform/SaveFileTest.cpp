@@ -39,8 +39,8 @@ protected:
 
 TEST_F(SaveFileTest, CommitReplacesTheTargetAndKeepsItsPermissions)
 {
-    ASSERT_TRUE(QFile::setPermissions(target(), QFile::ReadOwner | QFile::WriteOwner
-                                                    | QFile::ReadGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(target(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     SaveFile file(target());
     QString error;
     ASSERT_TRUE(file.open(&error)) << error.toStdString();

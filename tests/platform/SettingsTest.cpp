@@ -11,12 +11,12 @@ TEST(SettingsTest, StringsRoundTripUnchanged)
     const QString section = QStringLiteral("Settings");
     const QStringList values = {
         QStringLiteral("plain"),
-        QString(),                                  // written empty, read empty
-        QStringLiteral("a,b,c"),                    // not a list
-        QStringLiteral("@Variant(x)"),              // not a stored type
+        QString(),                     // written empty, read empty
+        QStringLiteral("a,b,c"),       // not a list
+        QStringLiteral("@Variant(x)"), // not a stored type
         QStringLiteral("  spaced  "),
         QStringLiteral("C:\\Users\\me\\Project.prj"),
-        QStringLiteral("12"),                       // stays text
+        QStringLiteral("12"), // stays text
         QStringLiteral("semi;colon = equals #hash"),
         QStringLiteral("Grüße 模型"),
         QStringLiteral("line\nbreak"),
@@ -27,9 +27,9 @@ TEST(SettingsTest, StringsRoundTripUnchanged)
         EXPECT_EQ(Settings::GetProfileString(section, entry, QStringLiteral("default")), values[i])
             << i;
     }
-    EXPECT_EQ(Settings::GetProfileString(section, QStringLiteral("Missing"),
-                                         QStringLiteral("default")),
-              QStringLiteral("default"));
+    EXPECT_EQ(
+        Settings::GetProfileString(section, QStringLiteral("Missing"), QStringLiteral("default")),
+        QStringLiteral("default"));
     EXPECT_EQ(Settings::GetProfileString(QStringLiteral("Nowhere"), QStringLiteral("Value0")),
               QString());
 
@@ -86,8 +86,8 @@ TEST(SettingsTest, SectionsListAndDelete)
                                  QStringLiteral("kept"));
     Settings::DeleteProfileSection(section);
     EXPECT_TRUE(Settings::GetProfileEntries(section).isEmpty());
-    EXPECT_FALSE(Settings::ProfileEntryExists(section + QStringLiteral("\\Sub"),
-                                              QStringLiteral("Depth")));
+    EXPECT_FALSE(
+        Settings::ProfileEntryExists(section + QStringLiteral("\\Sub"), QStringLiteral("Depth")));
     // An empty section name never reaches the whole store.
     Settings::DeleteProfileSection(QString());
     EXPECT_EQ(Settings::GetProfileString(QStringLiteral("Other"), QStringLiteral("Keep")),

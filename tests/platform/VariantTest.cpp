@@ -84,17 +84,29 @@ TEST(VariantTest, RecordBytes)
     const Case cases[] = {
         {Variant(), "0000"},
         {Variant::null(), "0100"},
-        {Variant::fromShort(-2), "0200" "feff"},
-        {Variant::fromLong(0x01020304), "0300" "04030201"},
-        {Variant::fromFloat(1.0f), "0400" "0000803f"},
-        {Variant::fromDouble(-2.5), "0500" "00000000000004c0"},
-        {Variant::fromCurrency(123456), "0600" "40e2010000000000"},
-        {Variant::fromDate(2.0), "0700" "0000000000000040"},
-        {Variant::fromString(QStringLiteral("aü")), "0800" "04000000" "6100fc00"},
-        {Variant::fromError(-1), "0a00" "ffffffff"},
-        {Variant::fromBool(true), "0b00" "ffff"},
-        {Variant::fromBool(false), "0b00" "0000"},
-        {Variant::fromByte(10), "1100" "0a"},
+        {Variant::fromShort(-2), "0200"
+                                 "feff"},
+        {Variant::fromLong(0x01020304), "0300"
+                                        "04030201"},
+        {Variant::fromFloat(1.0f), "0400"
+                                   "0000803f"},
+        {Variant::fromDouble(-2.5), "0500"
+                                    "00000000000004c0"},
+        {Variant::fromCurrency(123456), "0600"
+                                        "40e2010000000000"},
+        {Variant::fromDate(2.0), "0700"
+                                 "0000000000000040"},
+        {Variant::fromString(QStringLiteral("aü")), "0800"
+                                                    "04000000"
+                                                    "6100fc00"},
+        {Variant::fromError(-1), "0a00"
+                                 "ffffffff"},
+        {Variant::fromBool(true), "0b00"
+                                  "ffff"},
+        {Variant::fromBool(false), "0b00"
+                                   "0000"},
+        {Variant::fromByte(10), "1100"
+                                "0a"},
         // Arrays and references are stored as their type code alone.
         {Variant::fromLongArray({1, 2, 3, 4}), "0320"},
         {Variant::ofType(VT_BYREF | VT_BSTR), "0840"},
@@ -116,19 +128,29 @@ TEST(VariantTest, ArrayAndReferenceCodesReadBackAsBareCodes)
 TEST(VariantTest, EightBitTextsReadAsWindows1252)
 {
     // An odd byte length cannot be UTF-16.
-    EXPECT_EQ(load(QByteArray::fromHex("0800" "03000000" "47fc65")).stringValue(),
+    EXPECT_EQ(load(QByteArray::fromHex("0800"
+                                       "03000000"
+                                       "47fc65"))
+                  .stringValue(),
               QStringLiteral("Güe"));
     // Even, but an unpaired surrogate: not UTF-16 either.
     const QByteArray bytes = QByteArray::fromHex("00d84100");
-    EXPECT_EQ(load(QByteArray::fromHex("0800" "04000000") + bytes).stringValue(),
+    EXPECT_EQ(load(QByteArray::fromHex("0800"
+                                       "04000000")
+                   + bytes)
+                  .stringValue(),
               Win1252::decode(bytes));
-    EXPECT_EQ(load(QByteArray::fromHex("0800" "02000000" "00dc")).stringValue(),
+    EXPECT_EQ(load(QByteArray::fromHex("0800"
+                                       "02000000"
+                                       "00dc"))
+                  .stringValue(),
               Win1252::decode(QByteArray::fromHex("00dc")));
 }
 
 TEST(VariantTest, AnyNonZeroBoolReadsAsTrue)
 {
-    const Variant v = load(QByteArray::fromHex("0b00" "0100"));
+    const Variant v = load(QByteArray::fromHex("0b00"
+                                               "0100"));
     EXPECT_TRUE(v.boolValue());
     EXPECT_EQ(v, Variant::fromBool(true));
     EXPECT_EQ(store(v).toHex(), QByteArray("0b00ffff"));
@@ -137,8 +159,12 @@ TEST(VariantTest, AnyNonZeroBoolReadsAsTrue)
 TEST(VariantTest, TruncatedOrUnknownRecordsRaise)
 {
     const Variant values[] = {
-        Variant::fromShort(1), Variant::fromLong(1),      Variant::fromDouble(1.0),
-        Variant::fromCurrency(1), Variant::fromByte(1),   Variant::fromBool(true),
+        Variant::fromShort(1),
+        Variant::fromLong(1),
+        Variant::fromDouble(1.0),
+        Variant::fromCurrency(1),
+        Variant::fromByte(1),
+        Variant::fromBool(true),
         Variant::fromString(QStringLiteral("abc")),
     };
     for (const Variant &v : values) {
@@ -149,7 +175,9 @@ TEST(VariantTest, TruncatedOrUnknownRecordsRaise)
         }
     }
     // A length far beyond the input is refused before anything is allocated.
-    EXPECT_EQ(loadCause(QByteArray::fromHex("0800" "f0ffffff" "6100")),
+    EXPECT_EQ(loadCause(QByteArray::fromHex("0800"
+                                            "f0ffffff"
+                                            "6100")),
               ArchiveException::EndOfFile);
     // A type whose payload we cannot know.
     for (const char *hex : {"0900", "0c00", "1000", "1400"}) {

@@ -36,7 +36,8 @@ TEST(Win1252Test, UnmappableCharactersAreReported)
 {
     // U+0080 is a C1 control the code page has no byte for (0x80 is the euro sign).
     const QString cases[] = {QString(QChar(0x0080)), QStringLiteral("模型"),
-                             QString::fromUtf8("a\xF0\x9F\x98\x80" "b")}; // a, emoji, b
+                             QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                               "b")}; // a, emoji, b
     for (const QString &text : cases) {
         EXPECT_FALSE(Win1252::canEncode(text)) << text.toStdString();
         bool lossless = true;

@@ -136,7 +136,8 @@ protected:
     }
 
     // Answers the details dialog of a new attribute with these texts.
-    DialogAnswer fillDetails(const QString &name, const QString &code, int32_t *seqNrShown = nullptr)
+    DialogAnswer fillDetails(const QString &name, const QString &code,
+                             int32_t *seqNrShown = nullptr)
     {
         return [=](QDialog &dialog) {
             auto *details = qobject_cast<CDlgAtrDetails *>(&dialog);
@@ -215,7 +216,8 @@ TEST(UserAtrNumbering, NewAttributesAreNumberedFrom2001AfterTheHighestListed)
     }
 }
 
-TEST_F(AttributesDialogTest, ANewAttributeIsAUserStringNumberedAfterTheListAndSavedWithTheDictionary)
+TEST_F(AttributesDialogTest,
+       ANewAttributeIsAUserStringNumberedAfterTheListAndSavedWithTheDictionary)
 {
     int32_t highest = 2000;
     for (const CAtrType *atr : m_units->m_atrTypes)
@@ -225,8 +227,8 @@ TEST_F(AttributesDialogTest, ANewAttributeIsAUserStringNumberedAfterTheListAndSa
     int32_t shown = 0;
     runDialog(m_units, [&](CDlgObjAtr &dialog) {
         EXPECT_TRUE(dialog.button(CDlgObjAtr::IdNew)->isEnabled());
-        prompt().dialogAnswers.prepend(fillDetails(QStringLiteral("Budget code"),
-                                                   QStringLiteral("UD_BUDGET"), &shown));
+        prompt().dialogAnswers.prepend(
+            fillDetails(QStringLiteral("Budget code"), QStringLiteral("UD_BUDGET"), &shown));
         dialog.button(CDlgObjAtr::IdNew)->click();
         EXPECT_GE(rowOf(dialog, QStringLiteral("Budget code")), 0);
         dialog.accept();
@@ -319,7 +321,8 @@ TEST_F(AttributesDialogTest, DeletingAnAttributeMovesTemplateLinesToTheNameAndCl
     CLayTemplObj *conditioned = templ->m_objects[1].get();
     shown->m_idAttr.set(doomed);
     conditioned->m_steps[0].conds[CLayTemplObj::DCOREF].attr.set(doomed);
-    conditioned->m_steps[0].conds[CLayTemplObj::DCOREF].value = Variant::fromString(QStringLiteral("x"));
+    conditioned->m_steps[0].conds[CLayTemplObj::DCOREF].value =
+        Variant::fromString(QStringLiteral("x"));
 
     deleteAttribute(m_units, QStringLiteral("Doomed"));
 
@@ -362,7 +365,8 @@ TEST_F(AttributesDialogTest, ChangingTheTypeAsksToKeepTheChanges)
     const size_t before = m_units->m_atrTypes.size();
     runDialog(m_units, [&](CDlgObjAtr &dialog) {
         const int rows = dialog.list()->count();
-        prompt().dialogAnswers.prepend(fillDetails(QStringLiteral("Dropped"), QStringLiteral("UD_DROPPED")));
+        prompt().dialogAnswers.prepend(
+            fillDetails(QStringLiteral("Dropped"), QStringLiteral("UD_DROPPED")));
         dialog.button(CDlgObjAtr::IdNew)->click();
         EXPECT_EQ(dialog.list()->count(), rows + 1);
         // No: the list is the type's own again, and nothing is applied.
@@ -371,7 +375,8 @@ TEST_F(AttributesDialogTest, ChangingTheTypeAsksToKeepTheChanges)
         choose(dialog, m_units);
         EXPECT_EQ(dialog.list()->count(), rows);
 
-        prompt().dialogAnswers.prepend(fillDetails(QStringLiteral("Kept"), QStringLiteral("UD_KEPT")));
+        prompt().dialogAnswers.prepend(
+            fillDetails(QStringLiteral("Kept"), QStringLiteral("UD_KEPT")));
         dialog.button(CDlgObjAtr::IdNew)->click();
         prompt().boxAnswers.append(MsgBox::IdYes);
         choose(dialog, other);
@@ -389,7 +394,8 @@ TEST_F(AttributesDialogTest, EditingAnAttributeAddedInTheSameDialogReplacesIt)
 {
     const size_t before = m_units->m_atrTypes.size();
     runDialog(m_units, [&](CDlgObjAtr &dialog) {
-        prompt().dialogAnswers.prepend(fillDetails(QStringLiteral("Draft"), QStringLiteral("UD_DRAFT")));
+        prompt().dialogAnswers.prepend(
+            fillDetails(QStringLiteral("Draft"), QStringLiteral("UD_DRAFT")));
         dialog.button(CDlgObjAtr::IdNew)->click();
         dialog.list()->setCurrentRow(rowOf(dialog, QStringLiteral("Draft")));
         prompt().dialogAnswers.prepend([](QDialog &d) {
@@ -412,7 +418,8 @@ TEST_F(AttributesDialogTest, EditingAnAttributeAddedInTheSameDialogReplacesIt)
 TEST_F(AttributesDialogTest, AddingAndDeletingKeepsEveryValueOfTwoOpenProjects)
 {
     // A second project: a copy of the demonstration under another name.
-    const QString secondPath = QDir(m_app.workFolder()).filePath(QStringLiteral("Second/Second.prj"));
+    const QString secondPath =
+        QDir(m_app.workFolder()).filePath(QStringLiteral("Second/Second.prj"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(secondPath).absolutePath()));
     ASSERT_TRUE(QFile::copy(m_demo->GetPathName(), secondPath));
     CProjDoc *second = m_app.open(secondPath);

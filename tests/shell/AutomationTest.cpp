@@ -43,17 +43,16 @@ const QString DocInterface = QStringLiteral("org.quillbrae.Kalvenorium.Project."
 // "(objectpath '/a/b',)"; empty for "()".
 QString value(const PrivateSessionBus::Reply &reply)
 {
-    static const QRegularExpression single(
-        QStringLiteral("^\\((?:objectpath )?'?(.*?)'?,?\\)$"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression single(QStringLiteral("^\\((?:objectpath )?'?(.*?)'?,?\\)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = single.match(reply.output);
     return match.hasMatch() ? match.captured(1) : reply.output;
 }
 
 QString appCall(const QString &method, const QStringList &arguments = {})
 {
-    const auto reply = PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
-                                               AppInterface + method, arguments);
+    const auto reply = PrivateSessionBus::call(
+        ZunAutomation::serviceName(), ZunAutomation::appPath(), AppInterface + method, arguments);
     EXPECT_TRUE(reply.ok) << qPrintable(method + QLatin1String(": ") + reply.output);
     return value(reply);
 }
@@ -61,7 +60,8 @@ QString appCall(const QString &method, const QStringList &arguments = {})
 PrivateSessionBus::Reply docCall(const QString &path, const QString &method,
                                  const QStringList &arguments = {})
 {
-    return PrivateSessionBus::call(ZunAutomation::serviceName(), path, DocInterface + method, arguments);
+    return PrivateSessionBus::call(ZunAutomation::serviceName(), path, DocInterface + method,
+                                   arguments);
 }
 
 int unitCount(const CProjDoc *doc)
@@ -75,10 +75,7 @@ int unitCount(const CProjDoc *doc)
 class AutomationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon did not start";
-    }
+    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon did not start"; }
     // Starts the composed program on the test's bus.
     ComposedApp &start(const QStringList &arguments = {})
     {
@@ -109,10 +106,12 @@ TEST_F(AutomationTest, OpenProjectAnswersItsDocumentAndCommandsRunByTheirIds)
     const QString project = demoCopy();
     const QString folder = QFileInfo(project).path();
 
-    const QString doc = appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")});
+    const QString doc =
+        appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")});
     EXPECT_TRUE(doc.startsWith(ZunAutomation::appPath() + QLatin1Char('/'))) << qPrintable(doc);
     EXPECT_EQ(appCall(QStringLiteral("GetActiveDocument")), doc);
-    EXPECT_EQ(appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("Missing")}), QStringLiteral("/"));
+    EXPECT_EQ(appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("Missing")}),
+              QStringLiteral("/"));
     EXPECT_EQ(value(docCall(doc, QStringLiteral("GetApp"))), ZunAutomation::appPath());
 
     // A command by its id: enabled ones are posted, others are refused and
@@ -124,15 +123,17 @@ TEST_F(AutomationTest, OpenProjectAnswersItsDocumentAndCommandsRunByTheirIds)
         QString error;
     };
     const Case cases[] = {
-        {33101, true, {}},   // the project's tree
-        {33217, false, {}},  // Save Options: nothing to save
+        {33101, true, {}},  // the project's tree
+        {33217, false, {}}, // Save Options: nothing to save
         {12345, false, QStringLiteral("Function with id 12345 could not be started!")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         const QString id = QString::number(c.id);
-        EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {id}), c.started ? QStringLiteral("true") : QStringLiteral("false"));
-        EXPECT_EQ(appCall(QStringLiteral("WasFuncAllowed")), c.started ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {id}),
+                  c.started ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(appCall(QStringLiteral("WasFuncAllowed")),
+                  c.started ? QStringLiteral("true") : QStringLiteral("false"));
         if (!c.error.isEmpty()) {
             EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(c.error));
         }
@@ -142,7 +143,8 @@ TEST_F(AutomationTest, OpenProjectAnswersItsDocumentAndCommandsRunByTheirIds)
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
     EXPECT_TRUE(app.app().mainTemplate()->documents().isEmpty());
     EXPECT_EQ(appCall(QStringLiteral("GetActiveDocument")), QStringLiteral("/"));
-    EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QStringLiteral("33158")}), QStringLiteral("false"));
+    EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QStringLiteral("33158")}),
+              QStringLiteral("false"));
     EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("136"));
     EXPECT_FALSE(appCall(QStringLiteral("GetLastError")).trimmed().isEmpty());
 
@@ -161,19 +163,24 @@ TEST_F(AutomationTest, NewProjectWindowsAndTheTestMethods)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Made.prj")));
     EXPECT_EQ(appCall(QStringLiteral("GetActiveDocument")), doc);
     // The name is taken now.
-    EXPECT_EQ(appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")}), QStringLiteral("/"));
-    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("already exists"))) << qPrintable(app.prompt().boxTexts());
+    EXPECT_EQ(appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")}),
+              QStringLiteral("/"));
+    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("already exists")))
+        << qPrintable(app.prompt().boxTexts());
 
     // Window handles: the active window and the frames of the project's
     // views by kind.
     const QString active = appCall(QStringLiteral("GetActiveWindow"));
     EXPECT_NE(active, QStringLiteral("0"));
-    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {active}).startsWith(QLatin1String("Kalvenorium")));
+    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {active})
+                    .startsWith(QLatin1String("Kalvenorium")));
     const QString tree = appCall(QStringLiteral("TestGetView"), {QStringLiteral("1")});
     EXPECT_NE(tree, QStringLiteral("0"));
-    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {tree}).startsWith(QLatin1String("Tree View - Made")));
+    EXPECT_TRUE(appCall(QStringLiteral("TestGetWindowText"), {tree})
+                    .startsWith(QLatin1String("Tree View - Made")));
     for (const QString &kind : {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0")})
-        EXPECT_EQ(appCall(QStringLiteral("TestGetView"), {kind}), QStringLiteral("0")) << qPrintable(kind);
+        EXPECT_EQ(appCall(QStringLiteral("TestGetView"), {kind}), QStringLiteral("0"))
+            << qPrintable(kind);
     EXPECT_EQ(appCall(QStringLiteral("TestGetWindowText"), {QStringLiteral("999")}), QString());
 
     // The test switches and greetings.
@@ -207,7 +214,8 @@ TEST_F(AutomationTest, CloseSavesAChangedProjectOnlyWhenAsked)
         ASSERT_NE(opened, nullptr);
         // A new organisation unit, its name taken as proposed.
         app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
-        EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QStringLiteral("33228")}), QStringLiteral("true"));
+        EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QStringLiteral("33228")}),
+                  QStringLiteral("true"));
         ASSERT_TRUE(ComposedApp::waitFor([&] { return unitCount(opened) == units + 1; }));
 
         ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QString::number(save)}).ok);
@@ -228,9 +236,11 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
 
     // Writable: the site must exist; the chart's unit too.
     QString doc = appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")});
-    EXPECT_EQ(value(docCall(doc, QStringLiteral("ExportHTXML"), {QStringLiteral("Nowhere"), QStringLiteral("1")})),
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("ExportHTXML"),
+                            {QStringLiteral("Nowhere"), QStringLiteral("1")})),
               QStringLiteral("false"));
-    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Site 'Nowhere' not found!")));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
+                    .contains(QStringLiteral("Site 'Nowhere' not found!")));
     // An organisation chart for a unit found by its name; none for a unit
     // that does not exist.
     auto *writable = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
@@ -242,20 +252,23 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
         return n;
     };
     const int chartsBefore = charts();
-    EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
-                            {QStringLiteral("0"), QString(), QStringLiteral("Sales"), QStringLiteral("0")})),
+    EXPECT_EQ(value(docCall(
+                  doc, QStringLiteral("GenDiaOrg"),
+                  {QStringLiteral("0"), QString(), QStringLiteral("Sales"), QStringLiteral("0")})),
               QStringLiteral("true"));
     EXPECT_EQ(charts(), chartsBefore + 1);
-    EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
-                            {QStringLiteral("0"), QString(), QStringLiteral("Nobody"), QStringLiteral("0")})),
+    EXPECT_EQ(value(docCall(
+                  doc, QStringLiteral("GenDiaOrg"),
+                  {QStringLiteral("0"), QString(), QStringLiteral("Nobody"), QStringLiteral("0")})),
               QStringLiteral("false"));
     EXPECT_EQ(charts(), chartsBefore + 1);
     // An import names exactly one type.
     EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
-                            {QStringLiteral("0"), QStringLiteral("units.txt"), QStringLiteral("Spec"),
-                             QStringLiteral("Person;Position")})),
+                            {QStringLiteral("0"), QStringLiteral("units.txt"),
+                             QStringLiteral("Spec"), QStringLiteral("Person;Position")})),
               QStringLiteral("false"));
-    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Specify 1 type to import! (see Help - OLE)")));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
+                    .contains(QStringLiteral("Specify 1 type to import! (see Help - OLE)")));
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
 
     // Read-only, because another holds the project (the user said Yes).
@@ -265,7 +278,8 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
     {
         QFile lock(FileLock::lockFilePath(project));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(other.processId()) + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'
+        lock.write(QByteArray::number(other.processId()) + '\n'
+                   + QSysInfo::machineHostName().toUtf8() + '\n'
                    + QFileInfo(project).canonicalFilePath().toUtf8() + '\n');
     }
     app.prompt().boxAnswers = {MsgBox::IdYes};
@@ -273,10 +287,12 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
     auto *readOnly = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
     ASSERT_NE(readOnly, nullptr) << qPrintable(app.prompt().boxTexts());
     ASSERT_TRUE(readOnly->IsReadOnly());
-    EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
-                            {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
+    EXPECT_EQ(value(docCall(
+                  doc, QStringLiteral("GenDiaOrg"),
+                  {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
               QStringLiteral("false"));
-    EXPECT_TRUE(appCall(QStringLiteral("GetLastError")).contains(QStringLiteral("Action not allowed: Project is ReadOnly!")));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
+                    .contains(QStringLiteral("Action not allowed: Project is ReadOnly!")));
     // Save on close is not for a read-only project: it closes unsaved.
     const QDateTime written = QFileInfo(project).lastModified();
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("1")}).ok);
@@ -300,17 +316,19 @@ TEST_F(AutomationTest, AStartForCallersShowsNoWindowUntilAskedAndEndsWithItsCall
         {
             QDBusConnection caller = QDBusConnection::connectToBus(m_bus.address(), name);
             ASSERT_TRUE(caller.isConnected());
-            const QDBusMessage reply = caller.call(
-                QDBusMessage::createMethodCall(ZunAutomation::serviceName(), ZunAutomation::appPath(),
-                                               QStringLiteral("org.quillbrae.Kalvenorium.Application"),
-                                               QStringLiteral("AppShow")),
-                QDBus::BlockWithGui);
+            const QDBusMessage reply =
+                caller.call(QDBusMessage::createMethodCall(
+                                ZunAutomation::serviceName(), ZunAutomation::appPath(),
+                                QStringLiteral("org.quillbrae.Kalvenorium.Application"),
+                                QStringLiteral("AppShow")),
+                            QDBus::BlockWithGui);
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
             EXPECT_TRUE(app.frame()->isVisible());
         }
         // Shown, the program ends as the user's Exit does when its caller goes.
         QDBusConnection::disconnectFromBus(name);
-        EXPECT_TRUE(ComposedApp::waitFor([&] { return !app.frame() || !app.frame()->isVisible(); }));
+        EXPECT_TRUE(
+            ComposedApp::waitFor([&] { return !app.frame() || !app.frame()->isVisible(); }));
         m_app.reset();
     }
 }
@@ -322,7 +340,8 @@ TEST(AutomationWithoutBusTest, TheProgramStartsAndSaysSoOnce)
     ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     EXPECT_EQ(app.app().automation(), nullptr);
     const QString pane = app.frame()->outputBarDock()->pane()->toPlainText();
-    EXPECT_EQ(pane.count(QStringLiteral("cannot reach Kalvenorium over the session bus")), 1) << qPrintable(pane);
+    EXPECT_EQ(pane.count(QStringLiteral("cannot reach Kalvenorium over the session bus")), 1)
+        << qPrintable(pane);
     EXPECT_TRUE(app.frame()->isVisible());
     EXPECT_NE(app.openDemo(), nullptr);
 }
@@ -335,11 +354,13 @@ protected:
     {
         ASSERT_TRUE(m_bus.isRunning()) << "dbus-daemon did not start";
         ASSERT_TRUE(m_home.isValid());
-        QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_home.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   m_home.path() + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/.cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -386,7 +407,10 @@ protected:
         m_caller = QDBusConnection(QString());
         QDBusConnection::disconnectFromBus(QStringLiteral("test-caller"));
     }
-    bool ended(int ms) { return m_program.waitForFinished(ms) || m_program.state() == QProcess::NotRunning; }
+    bool ended(int ms)
+    {
+        return m_program.waitForFinished(ms) || m_program.state() == QProcess::NotRunning;
+    }
 
     PrivateSessionBus m_bus;
     QTemporaryDir m_home;
@@ -401,7 +425,9 @@ TEST_F(AutomationProcessTest, AProgramStartedForCallersEndsWhenTheLastLeaves)
     call(QStringLiteral("AppShow"));
     const int window = call(QStringLiteral("GetActiveWindow")).toInt();
     EXPECT_NE(window, 0);
-    EXPECT_TRUE(call(QStringLiteral("TestGetWindowText"), {window}).toString().contains(QLatin1String("Kalvenorium")));
+    EXPECT_TRUE(call(QStringLiteral("TestGetWindowText"), {window})
+                    .toString()
+                    .contains(QLatin1String("Kalvenorium")));
 
     // Another caller comes and goes: this one still uses the program.
     EXPECT_TRUE(PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
@@ -422,8 +448,9 @@ TEST_F(AutomationProcessTest, TheUsersProgramOutlivesItsCallersAndQuitEndsIt)
     leave();
     EXPECT_FALSE(ended(1500));
 
-    const auto reply = PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
-                                               AppInterface + QStringLiteral("Quit"));
+    const auto reply =
+        PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
+                                AppInterface + QStringLiteral("Quit"));
     EXPECT_TRUE(reply.ok) << qPrintable(reply.output);
     ASSERT_TRUE(ended(30000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);

@@ -35,7 +35,8 @@ QStringList stored(const QString &entry)
 {
     QStringList list{Settings::GetProfileString(Section, entry)};
     for (int n = 1; n <= 4; ++n)
-        list.append(Settings::GetProfileString(Section, QStringLiteral("%1_Folder%2").arg(entry).arg(n)));
+        list.append(
+            Settings::GetProfileString(Section, QStringLiteral("%1_Folder%2").arg(entry).arg(n)));
     while (!list.isEmpty() && list.last().isEmpty())
         list.removeLast();
     return list;
@@ -66,11 +67,14 @@ TEST_F(CDlgRegSetTest, FirstStartDerivesTheFoldersFromHome)
 
 TEST_F(CDlgRegSetTest, MissingFoldersAreAllNamedInOrder)
 {
-    Settings::WriteProfileString(Section, QStringLiteral("DirDictDef"), m_dir.filePath(QStringLiteral("nodict")));
-    Settings::WriteProfileString(Section, QStringLiteral("DirProjData"), m_dir.filePath(QStringLiteral("noproj")));
+    Settings::WriteProfileString(Section, QStringLiteral("DirDictDef"),
+                                 m_dir.filePath(QStringLiteral("nodict")));
+    Settings::WriteProfileString(Section, QStringLiteral("DirProjData"),
+                                 m_dir.filePath(QStringLiteral("noproj")));
     CDlgRegSet dialog;
     dialog.setModulePath(module());
-    dialog.m_templFolder = m_dir.filePath(QStringLiteral("notempl")); // a field wins over the setting
+    dialog.m_templFolder =
+        m_dir.filePath(QStringLiteral("notempl")); // a field wins over the setting
     QString warning;
     EXPECT_TRUE(dialog.CheckFolders(warning));
     EXPECT_EQ(warning, QStringLiteral("Dictionary Definition folder does not exist!; Application "
@@ -84,13 +88,16 @@ TEST_F(CDlgRegSetTest, HistoryKeepsEarlierValuesMostRecentFirst)
 {
     const QString entry = QStringLiteral("DirProjData");
     Settings::WriteProfileString(Section, entry, QStringLiteral("/c/P"));
-    Settings::WriteProfileString(Section, entry + QStringLiteral("_Folder1"), QStringLiteral("/d/p"));
-    Settings::WriteProfileString(Section, entry + QStringLiteral("_Folder2"), QStringLiteral("/e/Q"));
+    Settings::WriteProfileString(Section, entry + QStringLiteral("_Folder1"),
+                                 QStringLiteral("/d/p"));
+    Settings::WriteProfileString(Section, entry + QStringLiteral("_Folder2"),
+                                 QStringLiteral("/e/Q"));
 
     // Case matters on Linux: /d/P is another folder than /d/p, and is stored.
     CDlgRegSet::WriteFolderSetting(entry, QStringLiteral("/d/P"));
     EXPECT_EQ(stored(entry), (QStringList{"/d/P", "/c/P", "/d/p", "/e/Q"}));
-    EXPECT_EQ(CDlgRegSet::ReadFolderHistory(entry, QString()), (QStringList{"/d/P", "/c/P", "/d/p", "/e/Q"}));
+    EXPECT_EQ(CDlgRegSet::ReadFolderHistory(entry, QString()),
+              (QStringList{"/d/P", "/c/P", "/d/p", "/e/Q"}));
 
     // A value from the history moves to the top and is not doubled.
     CDlgRegSet::WriteFolderSetting(entry, QStringLiteral("/c/P"));
@@ -111,7 +118,8 @@ TEST_F(CDlgRegSetTest, FromTheMenuTheDictionaryFolderIsFixed)
     const QString other = m_dir.filePath(QStringLiteral("other"));
     QDir().mkpath(other);
     CDlgRegSet::WriteFolderSetting(QStringLiteral("DirAppTempl"), other);
-    CDlgRegSet::WriteFolderSetting(QStringLiteral("DirAppTempl"), m_home + QStringLiteral("/Template"));
+    CDlgRegSet::WriteFolderSetting(QStringLiteral("DirAppTempl"),
+                                   m_home + QStringLiteral("/Template"));
 
     CDlgRegSet dialog;
     dialog.setModulePath(module());
@@ -159,8 +167,9 @@ TEST_F(CDlgRegSetTest, OkRefusesWhatCannotBeUsed)
     dialog.templCombo()->setEditText(m_dir.filePath(QStringLiteral("gone")));
     dialog.OnOK();
     ASSERT_EQ(prompt.boxes.size(), 3);
-    EXPECT_EQ(prompt.boxes.at(0).text, QStringLiteral("The Kalvenorium Dictionary-file (Obj.zun) could "
-                                                      "not be found in the Dictionary Definition Folder!"));
+    EXPECT_EQ(prompt.boxes.at(0).text,
+              QStringLiteral("The Kalvenorium Dictionary-file (Obj.zun) could "
+                             "not be found in the Dictionary Definition Folder!"));
     EXPECT_EQ(prompt.boxes.at(1).text, QStringLiteral("Field is required!"));
     EXPECT_EQ(prompt.boxes.at(2).text, QStringLiteral("The Folder does not exist!"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -169,7 +178,8 @@ TEST_F(CDlgRegSetTest, OkRefusesWhatCannotBeUsed)
     dialog.templCombo()->setEditText(m_home + QStringLiteral("/Template"));
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Settings::GetProfileString(Section, QStringLiteral("DirDictDef")), m_home + QStringLiteral("/bin"));
+    EXPECT_EQ(Settings::GetProfileString(Section, QStringLiteral("DirDictDef")),
+              m_home + QStringLiteral("/bin"));
 }
 
 TEST_F(CDlgRegSetTest, BrowsingTakesTheChosenFolder)

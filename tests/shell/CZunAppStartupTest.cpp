@@ -145,7 +145,8 @@ TEST_F(CZunAppStartupTest, MissingDictionaryFolderShowsTheDialogAndCancelEndsSta
 TEST_F(CZunAppStartupTest, TheFolderDialogCanMendTheSettingAtStartUp)
 {
     QTemporaryDir dir;
-    Settings::WriteProfileString(Section, QStringLiteral("DirDictDef"), dir.filePath(QStringLiteral("gone")));
+    Settings::WriteProfileString(Section, QStringLiteral("DirDictDef"),
+                                 dir.filePath(QStringLiteral("gone")));
     ScriptedPrompt prompt;
     ShellTest::ScopedRunner runner([&](QDialog &dialog) {
         auto *regSet = qobject_cast<CDlgRegSet *>(&dialog);
@@ -167,8 +168,8 @@ TEST_F(CZunAppStartupTest, TheCommandLineReachesTheApplication)
 {
     ScriptedPrompt prompt;
     CZunApp app;
-    ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium"), QStringLiteral("-db=DSN=x"),
-                                  QStringLiteral("-dbm")}))
+    ASSERT_TRUE(app.InitInstance(
+        {QStringLiteral("kalvenorium"), QStringLiteral("-db=DSN=x"), QStringLiteral("-dbm")}))
         << qPrintable(boxTexts(prompt));
     EXPECT_TRUE(app.dbFlag());
     EXPECT_EQ(app.dbConnect(), QStringLiteral("DSN=x"));

@@ -79,10 +79,8 @@ TEST(CZunAppPathTest, OpenProjectAddsTheExtensionToTheFileNameOnly)
         const char *path;
     } cases[] = {
         {"/data/p.v2", "demo", "/data/p.v2/demo.prj"}, // a dot in a folder does not count
-        {"/data", "demo.prj", "/data/demo.prj"},
-        {"/data/", "/demo", "/data/demo.prj"},
-        {"/data", "demo.old", "/data/demo.old"},
-        {"", "demo", "demo.prj"},
+        {"/data", "demo.prj", "/data/demo.prj"},       {"/data/", "/demo", "/data/demo.prj"},
+        {"/data", "demo.old", "/data/demo.old"},       {"", "demo", "demo.prj"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -111,7 +109,8 @@ TEST_F(CZunAppTest, StartFunctionRunsOnlyEnabledCommands)
 {
     EXPECT_FALSE(m_app.StartFunction(32001));
     EXPECT_FALSE(m_app.WasFuncAllowed());
-    EXPECT_TRUE(m_app.GetLastError().endsWith(QStringLiteral("Function with id 32001 could not be started!")));
+    EXPECT_TRUE(m_app.GetLastError().endsWith(
+        QStringLiteral("Function with id 32001 could not be started!")));
 
     // Save Options waits for a changed dictionary.
     ModelState::setOptionsModified(false);
@@ -158,11 +157,11 @@ TEST_F(CZunAppTest, HelpOpensThePageOfTheRequest)
     ASSERT_TRUE(ShellTest::touch(pages + QStringLiteral("dlgabout.htm")));
     ASSERT_TRUE(ShellTest::touch(pages + QStringLiteral("messages.htm")));
     AppHelp::WinHelp(1, AppHelp::Finder);
-    AppHelp::WinHelp(100, AppHelp::Index);          // a dialog's page by its template id
+    AppHelp::WinHelp(100, AppHelp::Index); // a dialog's page by its template id
     AppHelp::WinHelp(0x20000 | 100, AppHelp::Context);
-    AppHelp::WinHelp(987654, AppHelp::Index);       // unknown key: the default page
+    AppHelp::WinHelp(987654, AppHelp::Index); // unknown key: the default page
     ShowMsg(93, 0, true, true);
-    AppHelp::WinHelp(0x30002, AppHelp::Context);    // the pending message's page
+    AppHelp::WinHelp(0x30002, AppHelp::Context); // the pending message's page
     ASSERT_EQ(opened.size(), 5);
     EXPECT_EQ(opened.at(0), QUrl::fromLocalFile(pages + QStringLiteral("help.htm")));
     EXPECT_EQ(opened.at(1), QUrl::fromLocalFile(pages + QStringLiteral("dlgabout.htm")));
@@ -216,7 +215,8 @@ TEST_F(CZunAppTest, ANewProjectOpensAndOpeningItAgainActivatesIt)
     const QString folder = dir.filePath(QStringLiteral("x.v1"));
     ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
     Document *doc = m_app.NewProject(folder, QStringLiteral("demo"));
-    ASSERT_NE(doc, nullptr) << qPrintable(m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.first().text);
+    ASSERT_NE(doc, nullptr) << qPrintable(m_prompt.boxes.isEmpty() ? QString()
+                                                                   : m_prompt.boxes.first().text);
     const QString path = folder + QStringLiteral("/demo.prj");
     EXPECT_TRUE(DocManager::samePath(doc->GetPathName(), path));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/datafile")).isDir());
@@ -257,8 +257,8 @@ TEST_F(CZunAppTest, InternMenuPopsUpWithItsSettingOnly)
     QStringList texts;
     for (QAction *action : shown->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Tree", "Div proj", "test div app", "Crash",
-                                  "List Undo (trace)", "X (tbv autotest)", "Htmledit"}));
+    EXPECT_EQ(texts, (QStringList{"Tree", "Div proj", "test div app", "Crash", "List Undo (trace)",
+                                  "X (tbv autotest)", "Htmledit"}));
     shown->close();
 }
 

@@ -41,7 +41,10 @@ protected:
         m_prompt.boxes.clear();
         return dialog.CheckInput();
     }
-    QString lastBox() const { return m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text; }
+    QString lastBox() const
+    {
+        return m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text;
+    }
 
     ScriptedPrompt m_prompt;
     QTemporaryDir m_dir;

@@ -8,7 +8,6 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
-
 #include <CDiagObjType.h>
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -116,7 +115,11 @@ protected:
 TEST_F(DiagramViewLifeTest, TheViewOfADeletedDiagramClosesItsFrame)
 {
     m_doc->setAutoDelete(false);
-    enum How { DeletedUndoably, CreationUndone, DeletedAtOnce };
+    enum How {
+        DeletedUndoably,
+        CreationUndone,
+        DeletedAtOnce
+    };
     for (How how : {DeletedUndoably, CreationUndone, DeletedAtOnce}) {
         SCOPED_TRACE(int(how));
         CDiagObj *other = diagram("Stock");
@@ -197,8 +200,7 @@ TEST_F(DiagramViewLifeTest, OpenViewObjOpensADiagramOrLetsTheUserPickOneOfAnObje
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], (QStringList{QStringLiteral("Stock A"), QStringLiteral("Stock B")}));
     // The diagram being shown is left out of the choice.
-    EXPECT_EQ(DiagramsOf(m_doc, twice, nullptr, stockA),
-              std::vector<CDictVwObj *>{stockB});
+    EXPECT_EQ(DiagramsOf(m_doc, twice, nullptr, stockA), std::vector<CDictVwObj *>{stockB});
     EXPECT_EQ(frames(), 3);
 
     // The tree goes the same way.
@@ -221,8 +223,8 @@ TEST_F(DiagramViewLifeTest, ThePrinterTheApplicationExaminedCutsTheDiagramIntoPa
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(), QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(),
+                                      QPageLayout::Millimeter));
     app.UpdatePrinterPageSize(&printer);
     EXPECT_EQ(CDiagObj::PrinterPageSize(), Size(app.pageWidth(), app.pageHeight()));
     EXPECT_GT(app.pageWidth(), app.pageHeight());

@@ -35,7 +35,10 @@ protected:
         m_prompt.boxes.clear();
         return dialog.CheckInput();
     }
-    QString lastBox() const { return m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text; }
+    QString lastBox() const
+    {
+        return m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text;
+    }
 
     ScriptedPrompt m_prompt;
     QTemporaryDir m_dir;
@@ -71,15 +74,15 @@ TEST_F(DlgNewProjTest, NamesThatWouldNotNameOneFolderAreRefused)
         bool allowed;
     };
     const Case cases[] = {
-        {QStringLiteral("Sales 2024"), true},  // blanks are fine
+        {QStringLiteral("Sales 2024"), true}, // blanks are fine
         {QStringLiteral("Übersicht"), true},
         {QStringLiteral("a.b"), false},
         {QStringLiteral("x\\y"), false},
-        {QStringLiteral("x/y"), false},        // would nest folders
+        {QStringLiteral("x/y"), false}, // would nest folders
         {QStringLiteral("/abs"), false},
-        {QStringLiteral(".."), false},          // would climb out of the folder
+        {QStringLiteral(".."), false}, // would climb out of the folder
         {QStringLiteral("cut") + QChar(0) + QStringLiteral("short"), false},
-        {QString(), false},                     // would make "folder/.prj"
+        {QString(), false}, // would make "folder/.prj"
         {QStringLiteral("   "), false},
     };
     for (const Case &c : cases) {
@@ -116,8 +119,8 @@ TEST_F(DlgNewProjTest, FolderMustExistAndTheProjectMustNot)
     const QString project = m_dir.filePath(QStringLiteral("p/p.prj"));
     ASSERT_TRUE(ShellTest::touch(project));
     EXPECT_FALSE(check(dialog, m_dir.path(), QStringLiteral("p")));
-    EXPECT_EQ(lastBox(), QStringLiteral("The new project already exists! (") + project
-                             + QLatin1Char(')'));
+    EXPECT_EQ(lastBox(),
+              QStringLiteral("The new project already exists! (") + project + QLatin1Char(')'));
     EXPECT_EQ(dialog.focusWidget(), dialog.nameEdit());
     dialog.OnOK();
     EXPECT_TRUE(dialog.isVisible()); // a refusal keeps the dialog open

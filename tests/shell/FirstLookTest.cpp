@@ -153,7 +153,8 @@ TEST_F(FirstLookTest, ARecentFileEntryOpensItsProject)
         EXPECT_TRUE(item->isEnabled()) << entry;
     }
     EXPECT_TRUE(menuItem(QStringLiteral("File"), CommandId::FileRecentFirst + 1)
-                    ->text().contains(QLatin1String("DemoComp.prj")));
+                    ->text()
+                    .contains(QLatin1String("DemoComp.prj")));
     ASSERT_TRUE(m_composed.menuCommand(CommandId::FileRecentFirst));
     const QList<Document *> docs = app().mainTemplate()->documents();
     ASSERT_EQ(docs.size(), 1);
@@ -258,10 +259,11 @@ TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)
     int buttons = 0;
     for (QToolBar *bar : bars) {
         for (QAction *action : bar->actions()) {
-            if (action->isSeparator() || CommandRouter::commandIdOf(action) <= 0 || !action->isVisible())
+            if (action->isSeparator() || CommandRouter::commandIdOf(action) <= 0
+                || !action->isVisible())
                 continue;
-            if (bar->widgetForAction(action) && !qobject_cast<QWidget *>(bar->widgetForAction(action))
-                                                     ->inherits("QToolButton"))
+            if (bar->widgetForAction(action)
+                && !qobject_cast<QWidget *>(bar->widgetForAction(action))->inherits("QToolButton"))
                 continue; // a combo box stands in its place
             SCOPED_TRACE(CommandRouter::commandIdOf(action));
             ++buttons;
@@ -279,8 +281,8 @@ TEST_F(FirstLookTest, ToolBarsAndTreeShowPictures)
         const auto icon = model->index(row, 0, root).data(Qt::DecorationRole).value<QIcon>();
         ASSERT_FALSE(icon.isNull());
         const QImage image = icon.pixmap(16, 16).toImage();
-        pictures.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                                   image.sizeInBytes()));
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
     }
     EXPECT_GE(pictures.size(), 4u);
 

@@ -39,14 +39,12 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
         ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
         EXPECT_EQ(ProgramServices::servicesMissing(), QStringList());
         app.app().ExitInstance();
-        EXPECT_EQ(ProgramServices::servicesMissing(),
-                  (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
-                               QStringLiteral("AnalysisServices"),
-                               QStringLiteral("EditService"),
-                               QStringLiteral("NewDiagramService"),
-                               QStringLiteral("ExchangeService"),
-                               QStringLiteral("SiteService"),
-                               QStringLiteral("DescriptionServices")}));
+        EXPECT_EQ(
+            ProgramServices::servicesMissing(),
+            (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
+                         QStringLiteral("AnalysisServices"), QStringLiteral("EditService"),
+                         QStringLiteral("NewDiagramService"), QStringLiteral("ExchangeService"),
+                         QStringLiteral("SiteService"), QStringLiteral("DescriptionServices")}));
     }
 }
 

@@ -38,7 +38,8 @@ protected:
     QString copyOf(const QString &fixture, const QString &folder = QStringLiteral("p"))
     {
         QDir().mkpath(m_dir.filePath(folder));
-        const QString target = m_dir.filePath(folder + QLatin1Char('/') + QFileInfo(fixture).fileName());
+        const QString target =
+            m_dir.filePath(folder + QLatin1Char('/') + QFileInfo(fixture).fileName());
         QFile::remove(target);
         return QFile::copy(TestPaths::data(fixture), target) ? target : QString();
     }
@@ -97,9 +98,11 @@ TEST_F(ProjectRefusalTest, DamagedProjectsAreRefusedSayingWhatWasFound)
         ASSERT_FALSE(path.isEmpty());
         EXPECT_EQ(app.open(path), nullptr);
         EXPECT_EQ(openProjects(app), 0);
-        EXPECT_TRUE(app.prompt().boxTexts().contains(c.finding)) << qPrintable(app.prompt().boxTexts());
+        EXPECT_TRUE(app.prompt().boxTexts().contains(c.finding))
+            << qPrintable(app.prompt().boxTexts());
         // Nothing of the damaged file was written back.
-        EXPECT_EQ(QFileInfo(path).size(), QFileInfo(TestPaths::data(QStringLiteral("damaged/") + c.file)).size());
+        EXPECT_EQ(QFileInfo(path).size(),
+                  QFileInfo(TestPaths::data(QStringLiteral("damaged/") + c.file)).size());
     }
 }
 

@@ -24,20 +24,25 @@ protected:
         ProgramFolders::setHome(m_home);
         ProgramFolders::setProjects(m_projects);
         Settings::WriteProfileInt(QStringLiteral("BarSettings-Bar0"), QStringLiteral("Visible"), 1);
-        Settings::WriteProfileInt(QStringLiteral("BarSettings-Bar11"), QStringLiteral("Visible"), 1);
+        Settings::WriteProfileInt(QStringLiteral("BarSettings-Bar11"), QStringLiteral("Visible"),
+                                  1);
         Settings::WriteProfileInt(QStringLiteral("BarSettings-Summary"), QStringLiteral("Bars"), 3);
     }
     void TearDown() override { ShellTest::clearSettings(); }
 
     bool barLayoutKept() const
     {
-        return Settings::ProfileEntryExists(QStringLiteral("BarSettings-Bar0"), QStringLiteral("Visible"))
-            && Settings::ProfileEntryExists(QStringLiteral("BarSettings-Bar11"), QStringLiteral("Visible"))
-            && Settings::ProfileEntryExists(QStringLiteral("BarSettings-Summary"), QStringLiteral("Bars"));
+        return Settings::ProfileEntryExists(QStringLiteral("BarSettings-Bar0"),
+                                            QStringLiteral("Visible"))
+               && Settings::ProfileEntryExists(QStringLiteral("BarSettings-Bar11"),
+                                               QStringLiteral("Visible"))
+               && Settings::ProfileEntryExists(QStringLiteral("BarSettings-Summary"),
+                                               QStringLiteral("Bars"));
     }
     QString file1() const
     {
-        return Settings::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"));
+        return Settings::GetProfileString(QStringLiteral("Recent File List"),
+                                          QStringLiteral("File1"));
     }
 
     QTemporaryDir m_dir;
@@ -55,7 +60,8 @@ TEST_F(RegistryUpgradeTest, FirstStartOffersTheDemoProjectAndDropsOldLayouts)
     m_app.UpgradeRegistry();
     EXPECT_EQ(file1(), demo); // the home folder's, first
     EXPECT_FALSE(barLayoutKept());
-    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")), QStringLiteral("3.5.0.0"));
+    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")),
+              QStringLiteral("3.5.0.0"));
 }
 
 TEST_F(RegistryUpgradeTest, DemoProjectUnderTheProjectsFolderOrNone)
@@ -79,10 +85,12 @@ TEST_F(RegistryUpgradeTest, ARecentProjectIsKept)
 
 TEST_F(RegistryUpgradeTest, LayoutsOfVersionTwoAreKept)
 {
-    Settings::WriteProfileString(Machine, QStringLiteral("ProductVersion"), QStringLiteral("2.10.00.0000"));
+    Settings::WriteProfileString(Machine, QStringLiteral("ProductVersion"),
+                                 QStringLiteral("2.10.00.0000"));
     m_app.UpgradeRegistry();
     EXPECT_TRUE(barLayoutKept());
-    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")), QStringLiteral("3.5.0.0"));
+    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")),
+              QStringLiteral("3.5.0.0"));
 
     // Version 3, the running one included, drops them.
     m_app.UpgradeRegistry();
@@ -93,9 +101,12 @@ TEST_F(RegistryUpgradeTest, AVersionInTheUserProfileIsUsedAndItsOldKeyRemoved)
 {
     Settings::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("ProductVersion"),
                                  QStringLiteral("2.50.00.0000"));
-    Settings::WriteProfileString(QStringLiteral("ProductVersion"), QStringLiteral("Stray"), QStringLiteral("x"));
+    Settings::WriteProfileString(QStringLiteral("ProductVersion"), QStringLiteral("Stray"),
+                                 QStringLiteral("x"));
     m_app.UpgradeRegistry();
     EXPECT_TRUE(barLayoutKept());
-    EXPECT_FALSE(Settings::ProfileEntryExists(QStringLiteral("ProductVersion"), QStringLiteral("Stray")));
-    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")), QStringLiteral("3.5.0.0"));
+    EXPECT_FALSE(
+        Settings::ProfileEntryExists(QStringLiteral("ProductVersion"), QStringLiteral("Stray")));
+    EXPECT_EQ(Settings::GetProfileString(Machine, QStringLiteral("ProductVersion")),
+              QStringLiteral("3.5.0.0"));
 }

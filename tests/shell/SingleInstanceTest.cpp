@@ -64,7 +64,8 @@ TEST(SingleInstanceTest, RelativeFilesAreMadeAbsoluteByTheLaterStart)
     QString received;
     first.setHandler([&](const QString &path) { received = path; });
     ASSERT_TRUE(first.listen());
-    EXPECT_TRUE(inOtherThread([&] { return SingleInstance(name).handOver(QStringLiteral("sub/p.prj")); }));
+    EXPECT_TRUE(
+        inOtherThread([&] { return SingleInstance(name).handOver(QStringLiteral("sub/p.prj")); }));
     EXPECT_TRUE(ShellTest::waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QDir::current().absoluteFilePath(QStringLiteral("sub/p.prj")));
 }
@@ -115,7 +116,8 @@ TEST(SingleInstanceTest, ASecondApplicationEndsAtOnceAndTheFirstOpensItsFile)
     // The first instance opens the project the later start was given.
     EXPECT_TRUE(ShellTest::waitFor([&] { return first.mainTemplate()->documents().size() == 1; }));
     ASSERT_EQ(first.mainTemplate()->documents().size(), 1);
-    EXPECT_TRUE(DocManager::samePath(first.mainTemplate()->documents().first()->GetPathName(), project));
+    EXPECT_TRUE(
+        DocManager::samePath(first.mainTemplate()->documents().first()->GetPathName(), project));
     EXPECT_TRUE(prompt.boxes.isEmpty());
     first.ExitInstance();
     ShellTest::clearSettings();

@@ -137,8 +137,8 @@ CProjDoc *ComposedApp::newProject(const QString &name)
         return m_prompt.dialogs ? m_prompt.dialogs(dialog) : int(QDialog::Rejected);
     });
     const int before = int(m_prompt.dialogAnswers.size());
-    auto *doc = dynamic_cast<CProjDoc *>(
-        m_app->CreateProjectFile(QDir(workFolder()).filePath(name), name));
+    auto *doc =
+        dynamic_cast<CProjDoc *>(m_app->CreateProjectFile(QDir(workFolder()).filePath(name), name));
     // An answer no dialog took is not left for the test's next dialog.
     if (int(m_prompt.dialogAnswers.size()) == before)
         m_prompt.dialogAnswers.removeFirst();
@@ -230,7 +230,8 @@ QModelIndex ComposedApp::treeGroup(CProjDoc *doc, int typeId)
     for (int row = 0; row < model->rowCount(root); ++row) {
         const QModelIndex child = model->index(row, 0, root);
         const TreeNode *node = model->node(child);
-        if (node && node->kind == TreeNode::Kind::Type && node->type && node->type->m_id == typeId) {
+        if (node && node->kind == TreeNode::Kind::Type && node->type
+            && node->type->m_id == typeId) {
             model->fill(child);
             return child;
         }

@@ -27,8 +27,9 @@ inline bool open(CProjDoc &doc, const QString &folder, std::unique_ptr<TypeDicti
         return false;
     }
     DictFile::Contents dict;
-    if (DictFile::readFile(TestPaths::binDir() + QStringLiteral("/Obj.zun"),
-                           [](uint32_t) { return true; }, &dict, error)
+    if (DictFile::readFile(
+            TestPaths::binDir() + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; }, &dict,
+            error)
         != DictFile::Status::Ok)
         return false;
     scope = std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));

@@ -37,13 +37,14 @@ PrivateSessionBus::~PrivateSessionBus()
 }
 
 PrivateSessionBus::Reply PrivateSessionBus::call(const QString &service, const QString &path,
-                                                 const QString &method, const QStringList &arguments)
+                                                 const QString &method,
+                                                 const QStringList &arguments)
 {
     QProcess gdbus;
     gdbus.start(QStringLiteral("gdbus"),
                 QStringList{QStringLiteral("call"), QStringLiteral("--session"),
-                            QStringLiteral("--dest"), service, QStringLiteral("--object-path"), path,
-                            QStringLiteral("--method"), method, QStringLiteral("--")}
+                            QStringLiteral("--dest"), service, QStringLiteral("--object-path"),
+                            path, QStringLiteral("--method"), method, QStringLiteral("--")}
                     + arguments);
     Reply reply;
     if (!gdbus.waitForStarted(5000)) {
@@ -60,8 +61,8 @@ PrivateSessionBus::Reply PrivateSessionBus::call(const QString &service, const Q
         gdbus.waitForFinished();
     }
     reply.ok = gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0;
-    reply.output = QString::fromUtf8(reply.ok ? gdbus.readAllStandardOutput()
-                                              : gdbus.readAllStandardError())
-                       .trimmed();
+    reply.output =
+        QString::fromUtf8(reply.ok ? gdbus.readAllStandardOutput() : gdbus.readAllStandardError())
+            .trimmed();
     return reply;
 }

@@ -35,8 +35,8 @@ public:
         unsigned helpId;
     };
     QList<Box> boxes;
-    QList<int> boxAnswers;       // taken from the front
-    QStringList fileAnswers;     // taken from the front for every chooser
+    QList<int> boxAnswers;          // taken from the front
+    QStringList fileAnswers;        // taken from the front for every chooser
     std::function<QString()> files; // answers a chooser when the queue is empty
 
     using DialogAnswer = std::function<int(QDialog &dialog)>;
@@ -62,8 +62,14 @@ public:
         boxes.append({text, style, helpId});
         return boxAnswers.isEmpty() ? MsgBox::defaultAnswer(style) : boxAnswers.takeFirst();
     }
-    QString openFileName(const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextFile(); }
+    QString openFileName(const QString &, const QString &, const QString &) override
+    {
+        return nextFile();
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return nextFile();
+    }
     QString folderName(const QString &, const QString &) override { return nextFile(); }
     int runDialog(QDialog &dialog) override
     {

@@ -16,7 +16,10 @@
 class ScriptedServices : public ProjectServices
 {
 public:
-    ScriptedServices() : m_previous(ProjectServices::installed()) { ProjectServices::install(this); }
+    ScriptedServices() : m_previous(ProjectServices::installed())
+    {
+        ProjectServices::install(this);
+    }
     ~ScriptedServices() override { ProjectServices::install(m_previous); }
     ScriptedServices(const ScriptedServices &) = delete;
     ScriptedServices &operator=(const ScriptedServices &) = delete;

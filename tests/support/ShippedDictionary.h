@@ -19,8 +19,9 @@ namespace ShippedDictionary {
 inline std::unique_ptr<TypeDictionary> read(QString *errorMessage)
 {
     DictFile::Contents contents;
-    if (DictFile::readFile(TestPaths::binDir() + QStringLiteral("/Obj.zun"),
-                           [](uint32_t) { return true; }, &contents, errorMessage)
+    if (DictFile::readFile(
+            TestPaths::binDir() + QStringLiteral("/Obj.zun"), [](uint32_t) { return true; },
+            &contents, errorMessage)
         != DictFile::Status::Ok)
         return nullptr;
     return std::move(contents.dictionary);

@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     // No test reaches the user's session bus: those that want a bus start
     // their own (PrivateSessionBus).
-    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-session-bus").toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            ("unix:path=" + home.path() + "/no-session-bus").toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);

@@ -114,25 +114,25 @@ inline void setDefault(CObjType *type, CAtrType *atr, const Variant &value, int3
 // One type of every class, wired as a loaded dictionary would be.
 struct Sample
 {
-    CDictObjType *person = nullptr;     // 1
-    CDictObjType *unit = nullptr;       // 2
-    CDictObjType *flow = nullptr;       // 3 (intermediate)
-    CDictRelType *worksIn = nullptr;    // 4: person -> unit through flow
-    CDictRelType *reportsTo = nullptr;  // 5: person -> person, no DOSub
-    CDiagObjType *chart = nullptr;      // 6
-    CMatObjType *matrix = nullptr;      // 7
-    CDiagRelRectType *personBox = nullptr; // 8
-    CDiagRelRectType *unitBox = nullptr;   // 9
+    CDictObjType *person = nullptr;          // 1
+    CDictObjType *unit = nullptr;            // 2
+    CDictObjType *flow = nullptr;            // 3 (intermediate)
+    CDictRelType *worksIn = nullptr;         // 4: person -> unit through flow
+    CDictRelType *reportsTo = nullptr;       // 5: person -> person, no DOSub
+    CDiagObjType *chart = nullptr;           // 6
+    CMatObjType *matrix = nullptr;           // 7
+    CDiagRelRectType *personBox = nullptr;   // 8
+    CDiagRelRectType *unitBox = nullptr;     // 9
     CDiagRelLineType *worksInLine = nullptr; // 10
-    CDiagRelColType *column = nullptr;     // 11
-    CDiagRelOleType *ole = nullptr;        // 12
-    CDiagRelSimType *sim = nullptr;        // 13
-    CDictVwObjType *view = nullptr;        // 14
-    CDictType *plain = nullptr;            // 15
-    CObjType *root = nullptr;              // 16
-    CDiagRelType *symbol = nullptr;        // 17
-    CAtrType *name = nullptr;              // 1001
-    CAtrType *unitOfMeasure = nullptr;     // 37
+    CDiagRelColType *column = nullptr;       // 11
+    CDiagRelOleType *ole = nullptr;          // 12
+    CDiagRelSimType *sim = nullptr;          // 13
+    CDictVwObjType *view = nullptr;          // 14
+    CDictType *plain = nullptr;              // 15
+    CObjType *root = nullptr;                // 16
+    CDiagRelType *symbol = nullptr;          // 17
+    CAtrType *name = nullptr;                // 1001
+    CAtrType *unitOfMeasure = nullptr;       // 37
 };
 
 // Builds the sample in `dict` the way a file would describe it: references
@@ -142,8 +142,8 @@ inline Sample buildSample(TypeDictionary &dict)
 {
     Sample s;
     s.name = addAtr(dict, 1001, QStringLiteral("NAME"), CAtrType::DtString);
-    s.unitOfMeasure = addAtr(dict, 37, QStringLiteral("UNIT"), CAtrType::DtNumber,
-                             CAtrType::FlagTypeProperty);
+    s.unitOfMeasure =
+        addAtr(dict, 37, QStringLiteral("UNIT"), CAtrType::DtNumber, CAtrType::FlagTypeProperty);
     s.person = addType<CDictObjType>(dict, 1, QStringLiteral("PER"));
     s.unit = addType<CDictObjType>(dict, 2, QStringLiteral("ORG"));
     s.flow = addType<CDictObjType>(dict, 3, QStringLiteral("FLO"));

@@ -63,7 +63,8 @@ TEST_F(DemoProjectTest, TheCabinetsHoldTheDemoAndTheTemplates)
 {
     QStringList files;
     QString error;
-    ASSERT_TRUE(Cabinet::list(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), &files, &error))
+    ASSERT_TRUE(
+        Cabinet::list(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), &files, &error))
         << error.toStdString();
     EXPECT_EQ(files, QStringList{QStringLiteral("DemoComp.prj")});
 
@@ -73,20 +74,23 @@ TEST_F(DemoProjectTest, TheCabinetsHoldTheDemoAndTheTemplates)
     while (it.hasNext())
         expected.append(QDir(templates).relativeFilePath(it.next()));
     expected.sort();
-    ASSERT_TRUE(Cabinet::list(TestPaths::binDir() + QStringLiteral("/Template.Cab"), &files, &error))
+    ASSERT_TRUE(
+        Cabinet::list(TestPaths::binDir() + QStringLiteral("/Template.Cab"), &files, &error))
         << error.toStdString();
     files.sort();
     EXPECT_EQ(files, expected);
 
     // The build unpacked the demo where the README's run command opens it.
-    EXPECT_TRUE(QFileInfo(TestPaths::homeDir() + QStringLiteral("/DemoComp/DemoComp.prj")).isFile());
+    EXPECT_TRUE(
+        QFileInfo(TestPaths::homeDir() + QStringLiteral("/DemoComp/DemoComp.prj")).isFile());
 }
 
 TEST_F(DemoProjectTest, TheUnpackedDemoOpensWithItsOrganisation)
 {
     const QString folder = path(QStringLiteral("DemoComp"));
     QString error;
-    ASSERT_TRUE(ExtractCabinet(folder, TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), error))
+    ASSERT_TRUE(
+        ExtractCabinet(folder, TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), error))
         << error.toStdString();
     const QString project = folder + QStringLiteral("/DemoComp.prj");
 
@@ -112,9 +116,16 @@ TEST_F(DemoProjectTest, TheUnpackedDemoOpensWithItsOrganisation)
     }
     // Units, positions, people and the process, each of its type.
     const std::pair<const char *, int32_t> named[] = {
-        {"Sales", 3}, {"Workshop", 3}, {"Sales manager", 1}, {"Mechanic", 1},
-        {"Anna de Vries", 4}, {"Sell a bicycle", 2}, {"Parts in stock?", 20},
-        {"Customer walks in", 31}, {"Bicycle delivered", 99}, {"Bicycle", 35},
+        {"Sales", 3},
+        {"Workshop", 3},
+        {"Sales manager", 1},
+        {"Mechanic", 1},
+        {"Anna de Vries", 4},
+        {"Sell a bicycle", 2},
+        {"Parts in stock?", 20},
+        {"Customer walks in", 31},
+        {"Bicycle delivered", 99},
+        {"Bicycle", 35},
     };
     for (const auto &[name, typeId] : named) {
         SCOPED_TRACE(name);
@@ -153,7 +164,8 @@ TEST_F(DemoProjectTest, TheUnpackedDemoOpensWithItsOrganisation)
     }
 
     // Saved again, the project is the very same stream.
-    ASSERT_TRUE(doc.OnSaveDocument(path(QStringLiteral("again.prj")), &error)) << error.toStdString();
+    ASSERT_TRUE(doc.OnSaveDocument(path(QStringLiteral("again.prj")), &error))
+        << error.toStdString();
     EXPECT_EQ(contentsOf(path(QStringLiteral("again.prj"))), contentsOf(project));
 }
 

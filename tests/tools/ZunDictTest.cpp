@@ -204,7 +204,8 @@ TEST_F(ZunDictTest, EveryFieldSurvivesDumpAndCompile)
     // The program reads what the source says.
     DictFile::Contents contents;
     QString error;
-    ASSERT_EQ(DictFile::readFile(path("rare.zun"), nullptr, &contents, &error), DictFile::Status::Ok)
+    ASSERT_EQ(DictFile::readFile(path("rare.zun"), nullptr, &contents, &error),
+              DictFile::Status::Ok)
         << error.toStdString();
     TypeDictionaryScope scope(std::move(contents.dictionary));
     const TypeDictionary &dict = scope.dictionary();
@@ -290,10 +291,11 @@ TEST_F(ZunDictTest, FaultySourcesAreRefused)
     for (const auto &c : cases) {
         ASSERT_TRUE(writeText(path("bad.txt"), QByteArray(c.source)));
         QFile::remove(path("bad.zun"));
-        const ToolRun r = run({QStringLiteral("compile"), QStringLiteral("--strict"), path("bad.zun"),
-                           path("bad.txt")});
+        const ToolRun r = run({QStringLiteral("compile"), QStringLiteral("--strict"),
+                               path("bad.zun"), path("bad.txt")});
         EXPECT_EQ(r.code, 1) << c.source;
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.source << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.source << "\n"
+                                                              << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("bad.zun"))) << c.source;
     }
     EXPECT_EQ(run({QStringLiteral("compile"), path("bad.zun")}).code, 2);

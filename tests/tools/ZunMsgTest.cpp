@@ -68,8 +68,8 @@ TEST(ZunMsgTest, DumpOfEachShippedFileGivesItsSourceBack)
                   0)
             << f.binary;
         EXPECT_TRUE(out.startsWith(QStringLiteral("# version 3.5.0.0 (30500000)"))) << f.binary;
-        const QStringList source =
-            sourceLines(readText(TestPaths::sourceDir() + QLatin1Char('/') + QString::fromLatin1(f.source)));
+        const QStringList source = sourceLines(
+            readText(TestPaths::sourceDir() + QLatin1Char('/') + QString::fromLatin1(f.source)));
         EXPECT_EQ(sourceLines(out), source) << f.binary;
     }
 }
@@ -107,5 +107,6 @@ TEST(ZunMsgTest, FaultySourcesAreRefusedWithTheirLine)
     ASSERT_EQ(run({QStringLiteral("messages"), source, output}), 0);
     QString out;
     ASSERT_EQ(run({QStringLiteral("dump-messages"), output}, &out), 0);
-    EXPECT_EQ(sourceLines(out), (QStringList{QStringLiteral("1 I one"), QStringLiteral("2 7 odd %s")}));
+    EXPECT_EQ(sourceLines(out),
+              (QStringList{QStringLiteral("1 I one"), QStringLiteral("2 7 odd %s")}));
 }

@@ -77,8 +77,8 @@ protected:
         EXPECT_NE(t, nullptr) << id;
         return t;
     }
-    template <class T> T *symbol(CProjDoc &doc, int32_t typeId, CDiagObj *diagram, CDict *shown,
-                                 const Rect &rect)
+    template <class T>
+    T *symbol(CProjDoc &doc, int32_t typeId, CDiagObj *diagram, CDict *shown, const Rect &rect)
     {
         auto *s = new T;
         s->setId(doc.NewObjId());
@@ -90,7 +90,6 @@ protected:
         return s;
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-
 };
 
 TEST_F(ZunPrjTest, ProjectOfEveryClassRoundTripsAndDumps)
@@ -140,40 +139,45 @@ TEST_F(ZunPrjTest, ProjectOfEveryClassRoundTripsAndDumps)
     EXPECT_EQ(contentsOf(path("two.prj")), first);
 
     const ToolRun ole = run(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
-                                        "print(o.listdir(), o.get_size('Contents'))"),
-                         path("two.prj")});
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
+                                            "print(o.listdir(), o.get_size('Contents'))"),
+                             path("two.prj")});
     EXPECT_EQ(ole.code, 0) << ole.err.toStdString();
-    EXPECT_EQ(ole.out.trimmed(),
-              QStringLiteral("[['Contents']] %1").arg(first.size()));
+    EXPECT_EQ(ole.out.trimmed(), QStringLiteral("[['Contents']] %1").arg(first.size()));
 
     const ToolRun dump = run(TestPaths::binDir() + QStringLiteral("/zunprj"),
-                         {QStringLiteral("--dict"), m_dictPath, path("two.prj")});
+                             {QStringLiteral("--dict"), m_dictPath, path("two.prj")});
     ASSERT_EQ(dump.code, 0) << dump.err.toStdString();
     const QStringList lines = dump.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], QStringLiteral("project \"%1\" version 3.5.0.0 objects %2 items 0")
                             .arg(doc.projectName())
                             .arg(doc.GetObjList().size()));
-    const auto has = [&](const QString &line) {
-        return lines.contains(line);
-    };
-    EXPECT_TRUE(has(QStringLiteral("object CDictObj %1 20 \"Check \\\"twice\\\"\"").arg(check->id())));
+    const auto has = [&](const QString &line) { return lines.contains(line); };
+    EXPECT_TRUE(
+        has(QStringLiteral("object CDictObj %1 20 \"Check \\\"twice\\\"\"").arg(check->id())));
     EXPECT_TRUE(has(QStringLiteral("object CDiagObj %1 12 \"Flow diagram\"").arg(diagram->id())));
     EXPECT_TRUE(has(QStringLiteral("object CMatObj %1 150 \"Who does what\"").arg(matrix->id())));
     EXPECT_TRUE(has(QStringLiteral("relation %1 7 %2 -> %3 via 0")
-                        .arg(sub->id()).arg(plan->id()).arg(work->id())));
+                        .arg(sub->id())
+                        .arg(plan->id())
+                        .arg(work->id())));
     EXPECT_TRUE(has(QStringLiteral("relation %1 56 %2 -> %3 via %4")
-                        .arg(flow->id()).arg(check->id()).arg(work->id()).arg(flow->m_intermediate->id())));
+                        .arg(flow->id())
+                        .arg(check->id())
+                        .arg(work->id())
+                        .arg(flow->m_intermediate->id())));
     EXPECT_TRUE(has(QStringLiteral("symbol CDiagRelLine %1 77 shows %2 in %3")
-                        .arg(line->id()).arg(flow->id()).arg(diagram->id())));
+                        .arg(line->id())
+                        .arg(flow->id())
+                        .arg(diagram->id())));
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^object "))).size(),
               qsizetype(doc.GetObjList().size()));
 
     // A damaged file fails with the file's name.
     const ToolRun bad = run(TestPaths::binDir() + QStringLiteral("/zunprj"),
-                        {QStringLiteral("--dict"), m_dictPath, path("missing.prj")});
+                            {QStringLiteral("--dict"), m_dictPath, path("missing.prj")});
     EXPECT_EQ(bad.code, 3);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("missing.prj"))) << bad.err.toStdString();
 }

@@ -3,7 +3,6 @@
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
 
-
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
 #include "CDictObj.h"
@@ -11,7 +10,6 @@
 #include "CUndoInfo.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
-
 
 #include "TestClasses.h"
 

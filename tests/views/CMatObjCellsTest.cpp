@@ -5,7 +5,6 @@
 #include "CMatObj.h"
 #include "MatrixWizardChoices.h"
 
-
 #include "AtrHooks.h"
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -29,7 +28,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum : int32_t { Activity = 2, InfoSystem = 32, SystemUse = 62, UsageMatrix = 151 };
+enum : int32_t {
+    Activity = 2,
+    InfoSystem = 32,
+    SystemUse = 62,
+    UsageMatrix = 151
+};
 
 class MatrixCells : public ::testing::Test
 {
@@ -85,7 +89,8 @@ TEST_F(MatrixCells, WithoutRelationTypeEveryRelationShowsItsDirectionAndAClickPi
     // Another type, backwards: counts too without a relation type.
     CDictObjType *actType = static_cast<CDictObjType *>(FindObjTypeById(Activity));
     CDictRelType *back = nullptr;
-    for (CDictRelType *t : static_cast<CDictObjType *>(FindObjTypeById(InfoSystem))->m_refRelTypes) {
+    for (CDictRelType *t :
+         static_cast<CDictObjType *>(FindObjTypeById(InfoSystem))->m_refRelTypes) {
         if (t->m_isRef == actType)
             back = t;
     }
@@ -111,7 +116,11 @@ TEST_F(MatrixCells, WithoutRelationTypeEveryRelationShowsItsDirectionAndAClickPi
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<\n")));
         EXPECT_EQ(rels.front(), third);
     }
-    struct Case { double fraction; size_t index; };
+    struct Case
+    {
+        double fraction;
+        size_t index;
+    };
     const Case cases[] = {{0.0, 0}, {0.34, 1}, {5.0 / 6.0, 2}, {1.0, 2}, {7.5, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fraction);
@@ -137,7 +146,8 @@ TEST_F(MatrixCells, ARelationTypeFiltersTheCellsAndTheShowAttributeGivesTheirTex
 
     // Only relations of the matrix's type count, whatever their direction.
     CDictObjType *actType = static_cast<CDictObjType *>(FindObjTypeById(Activity));
-    for (CDictRelType *t : static_cast<CDictObjType *>(FindObjTypeById(InfoSystem))->m_refRelTypes) {
+    for (CDictRelType *t :
+         static_cast<CDictObjType *>(FindObjTypeById(InfoSystem))->m_refRelTypes) {
         if (t->m_isRef == actType && t != useType) {
             relation(t->m_id, sys, act);
             m_matrix->GetCellLines(lines, sys, act, 0);
@@ -164,10 +174,9 @@ TEST_F(MatrixCells, TheImageMapHasARectPerRowAndAPolyPerColumnInElementOrder)
     const Rect model = m_matrix->GetBoundRect();
     const Rect picture(0, 0, model.width() / 10, -model.height() / 10);
     QStringList shapes, coords, links;
-    m_matrix->WriteHtmlMapArea(false, model, picture, shapes, coords, links,
-                               [](const QString &, CObj *element) {
-                                   return element->GetDisplayName(3);
-                               });
+    m_matrix->WriteHtmlMapArea(
+        false, model, picture, shapes, coords, links,
+        [](const QString &, CObj *element) { return element->GetDisplayName(3); });
     EXPECT_EQ(shapes, (QStringList{"rect", "poly", "rect", "poly", "poly"}));
     EXPECT_EQ(links[0], a1->GetDisplayName(3));
     EXPECT_EQ(links[2], a2->GetDisplayName(3));
@@ -180,8 +189,8 @@ TEST_F(MatrixCells, TheImageMapHasARectPerRowAndAPolyPerColumnInElementOrder)
                              .arg(py(row0.top))
                              .arg(px(row0.right))
                              .arg(py(row0.bottom)));
-    const auto strip = m_matrix->ColumnHeaderPolygon(0, m_matrix->extent().left,
-                                                     m_matrix->extent().top);
+    const auto strip =
+        m_matrix->ColumnHeaderPolygon(0, m_matrix->extent().left, m_matrix->extent().top);
     QStringList values;
     for (const Point &p : strip)
         values << QString::number(px(p.x)) << QString::number(py(p.y));
@@ -191,7 +200,8 @@ TEST_F(MatrixCells, TheImageMapHasARectPerRowAndAPolyPerColumnInElementOrder)
     shapes.clear();
     coords.clear();
     m_matrix->WriteHtmlMapArea(true, model, picture, shapes, coords, links);
-    EXPECT_TRUE(coords[0].startsWith(QStringLiteral(" dg_left=\"") + QString::number(px(row0.left))));
+    EXPECT_TRUE(
+        coords[0].startsWith(QStringLiteral(" dg_left=\"") + QString::number(px(row0.left))));
     EXPECT_TRUE(coords[1].contains(QStringLiteral(" dg_botleft=\"")));
     EXPECT_TRUE(coords[1].contains(QStringLiteral(" dg_objtype=\"")));
 }
@@ -237,7 +247,11 @@ TEST_F(MatrixCells, TheLengthRulesOfTheGridAndTheirMessages)
 
 TEST_F(MatrixCells, AnOlderRecordTakesTheFlagWordFromTheMatrixRecord)
 {
-    struct Case { uint32_t version; uint32_t expect; };
+    struct Case
+    {
+        uint32_t version;
+        uint32_t expect;
+    };
     const Case cases[] = {{30000000, 1}, {20100000, 2}, {20000000, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -255,8 +269,8 @@ TEST_F(MatrixCells, AnOlderRecordTakesTheFlagWordFromTheMatrixRecord)
             // The matrix.
             ar << int32_t(1) << int32_t(100) << int32_t(0) << int32_t(1440) << int32_t(288)
                << int32_t(2160) << int32_t(288) << QStringLiteral("X") << QStringLiteral("x")
-               << int32_t(Activity) << int32_t(InfoSystem) << int32_t(0) << int32_t(0)
-               << Variant() << int32_t(0);
+               << int32_t(Activity) << int32_t(InfoSystem) << int32_t(0) << int32_t(0) << Variant()
+               << int32_t(0);
             if (c.version >= 20100000)
                 ar << uint32_t(c.expect);
         });

@@ -2,7 +2,6 @@
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
 
-
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDictObj.h"
@@ -180,15 +179,18 @@ TEST_F(MatrixRecords, LengthsOutOfRangeAreRefused)
     CProjDoc doc;
     auto *mat = new CMatObj(&doc, &type, QStringLiteral("M")); // the document owns it
 
-    struct Case { int atr; double value; int result; int32_t stored; };
+    struct Case
+    {
+        int atr;
+        double value;
+        int result;
+        int32_t stored;
+    };
     const Case cases[] = {
-        {1088, 0, 1, 0},       // the start of the first column may be 0
-        {1088, -1, 0, 0},
-        {1089, 0, 0, 100},     // a row height of 0 is refused
-        {1090, 2000, 1, 2000},
-        {1090, 2000.6, 0, 2000}, // rounds to 2001
-        {1092, -5, 0, 100},
-        {1092, 1, 1, 1},
+        {1088, 0, 1, 0},                                // the start of the first column may be 0
+        {1088, -1, 0, 0},      {1089, 0, 0, 100},       // a row height of 0 is refused
+        {1090, 2000, 1, 2000}, {1090, 2000.6, 0, 2000}, // rounds to 2001
+        {1092, -5, 0, 100},    {1092, 1, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.atr);

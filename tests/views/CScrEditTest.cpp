@@ -44,8 +44,8 @@ protected:
             EXPECT_EQ(context, 7);
             ++afterChanges;
         };
-        callbacks.validate = [this](CProjDoc *, int32_t, CObj *, const CAtrType *,
-                                    const Variant &v, QString *error) {
+        callbacks.validate = [this](CProjDoc *, int32_t, CObj *, const CAtrType *, const Variant &v,
+                                    QString *error) {
             if (VarToStringForTest(v) == QLatin1String("bad")) {
                 *error = QStringLiteral("Not that one");
                 return false;

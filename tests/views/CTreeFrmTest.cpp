@@ -80,7 +80,8 @@ TEST_F(CTreeFrmTest, PlacementIsKeptForTheNextTreeFrame)
         EXPECT_EQ(frame->geometry(), expected);
         delete frame;
     }
-    for (const char *text : {"normal 1 2 3", "sideways 1 2 3 4", "normal 1 2 0 4", "normal a 2 3 4"}) {
+    for (const char *text :
+         {"normal 1 2 3", "sideways 1 2 3 4", "normal 1 2 0 4", "normal a 2 3 4"}) {
         SCOPED_TRACE(text);
         Settings::WriteProfileString(CTreeFrm::placementSection(), CTreeFrm::placementEntry(),
                                      QString::fromLatin1(text));

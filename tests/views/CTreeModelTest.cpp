@@ -5,7 +5,6 @@
 #include "CTreeModel.h"
 #include "TreeItemText.h"
 
-
 using namespace TreeTest;
 
 using CTreeModelTest = TreeFixture;
@@ -96,7 +95,8 @@ TEST_F(CTreeModelTest, TextsOfTheItemKinds)
     const QString longName = QString(70, QLatin1Char('x'));
     obj(d.position, longName.toUtf8().constData());
     // A character outside the basic plane straddling the cut stays whole or goes.
-    const QString wide = QString(59, QLatin1Char('y')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "z";
+    const QString wide =
+        QString(59, QLatin1Char('y')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "z";
     obj(d.position, wide.toUtf8().constData());
 
     CTreeModel model(&doc);

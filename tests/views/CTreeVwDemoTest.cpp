@@ -5,7 +5,6 @@
 
 #include "ObjDragData.h"
 
-
 #include "CDiagRelLine.h"
 
 #include "CDictObj.h"
@@ -103,8 +102,8 @@ TEST_F(CTreeVwDemoTest, TopLevelHasOneGroupPerEligibleTypeAndOpensNothing)
         ASSERT_EQ(group->kind, TreeNode::Kind::Type);
         ids.append(group->type->m_id);
     }
-    EXPECT_EQ(ids, (QList<int32_t>{1, 2, 3, 4, 32, 35, 101, 142, 120, 121, 122, 123, 49, 50, 138,
-                                   9, 10, 119, 87, 11, 12, 13, 21, 16, 150, 151}));
+    EXPECT_EQ(ids, (QList<int32_t>{1,  2,   3, 4,  32,  35, 101, 142, 120, 121, 122, 123, 49,
+                                   50, 138, 9, 10, 119, 87, 11,  12,  13,  21,  16,  150, 151}));
     EXPECT_EQ(texts(model, child(model, root, "Organisation unit")),
               (QStringList{"Administration", "DemoComp", "Sales", "Workshop"}));
 }
@@ -144,8 +143,7 @@ TEST_F(CTreeVwDemoTest, ObjectOpensToItsDiagramGroupsThenItsRelationGroups)
 
     // Flows are relations of the flow objects' family: each is listed under
     // the type between its ends' own types, by its flow object.
-    const QModelIndex advise =
-        child(model, child(model, root, "Activity"), "Advise the customer");
+    const QModelIndex advise = child(model, child(model, root, "Activity"), "Advise the customer");
     const QStringList toDecision = texts(model, child(model, advise, "flows to (Decision)"));
     ASSERT_EQ(toDecision.size(), 1);
     EXPECT_TRUE(toDecision[0].startsWith("Advise the customer (Activity) flows to Parts"));
@@ -178,7 +176,8 @@ TEST_F(CTreeVwDemoTest, ObjectOpensToItsDiagramGroupsThenItsRelationGroups)
     EXPECT_EQ(made->typeId(), 56);
     ASSERT_NE(made->m_intermediate, nullptr);
     m_tree->NoteChangedObject(const_cast<CDictRel *>(made));
-    EXPECT_TRUE(model->findObjectChild(toActivity, made->m_intermediate->m_id, made->m_id).isValid());
+    EXPECT_TRUE(
+        model->findObjectChild(toActivity, made->m_intermediate->m_id, made->m_id).isValid());
 
     // A diagram opens to the objects placed on it, by symbol type.
     const QModelIndex flow = child(model, child(model, root, "Flow diagram"), "Selling a bicycle");
@@ -215,7 +214,6 @@ TEST_F(CTreeVwDemoTest, SiteHasNoExpandButtonAndFlowLineSelectsItsRelation)
         path.prepend(at.data().toString());
     ASSERT_EQ(path.size(), 7);
     EXPECT_EQ(path.mid(0, 6), (QStringList{"DemoComp", "Flow diagram", "Selling a bicycle",
-                                           "Decision", "Parts in stock?",
-                                           "flows to (Activity)"}));
+                                           "Decision", "Parts in stock?", "flows to (Activity)"}));
     EXPECT_EQ(tree->GetActiveItemObject({}, true), yes->GetShownElement());
 }

@@ -275,8 +275,9 @@ TEST_F(CTreeVwTest, DropOnARelationGroupRelatesTheDraggedObject)
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, manages));
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, salesItem));
     std::unique_ptr<QMimeData> self(ObjDragData::encode(&doc, {sales->m_id}));
-    EXPECT_FALSE(model->canDropMimeData(self.get(), Qt::CopyAction, -1, -1,
-                                        child(model, salesItem, "is managed by (Organisation unit)")));
+    EXPECT_FALSE(
+        model->canDropMimeData(self.get(), Qt::CopyAction, -1, -1,
+                               child(model, salesItem, "is managed by (Organisation unit)")));
 
     const int32_t transactions = doc.undoTrxCount();
     model->dropMimeData(data.get(), Qt::CopyAction, -1, -1, employs);
@@ -322,7 +323,9 @@ TEST_F(CTreeVwTest, DropOfAnActivityOntoAFlowMakesItTheFlowsMissingEnd)
     EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
     // The flow's items follow: it is listed under its new end too.
     EXPECT_EQ(itemTexts(model, child(model, child(model, group(model, d.activity), "Pay"),
-                                     "flows from (Activity)")).size(), 1);
+                                     "flows from (Activity)"))
+                  .size(),
+              1);
     ASSERT_EQ(model->rowCount(flows), 1);
 }
 
@@ -387,10 +390,20 @@ TEST_F(CTreeVwTest, DropOntoAFlowTakesOneObjectThatFitsItsMissingEnd)
         {"a second flow between two activities", d.flowRel, ship, nullptr, {bill}, 10, false},
         {"two activities at once", d.flowRel, order, nullptr, {pay, bill}, 0, false},
         {"a third end", nullptr, ship, bill, {order}, 0, false},
-        {"a position into a communication without ends", communication, nullptr, nullptr,
-         {clerk}, 0, true},
-        {"an activity into a communication without ends", communication, nullptr, nullptr,
-         {order}, 9, false},
+        {"a position into a communication without ends",
+         communication,
+         nullptr,
+         nullptr,
+         {clerk},
+         0,
+         true},
+        {"an activity into a communication without ends",
+         communication,
+         nullptr,
+         nullptr,
+         {order},
+         9,
+         false},
         {"a unit talking to a unit", communication, sales, nullptr, {support}, 0, true},
         {"a position talking to a unit", communication, nullptr, sales, {clerk}, 0, true},
         {"a unit talking to a position", communication, support, nullptr, {clerk}, 9, false},

@@ -73,10 +73,25 @@ TEST_F(SelCriteriaTest, RangesBoundOnlyWhereTheyAreSet)
         bool listed;
     };
     const Case cases[] = {
-        {"numbers 5..9", [](SelCriteria &s) { s.m_numFrom = 5; s.m_numTo = 9; }, true},
+        {"numbers 5..9",
+         [](SelCriteria &s) {
+             s.m_numFrom = 5;
+             s.m_numTo = 9;
+         },
+         true},
         {"numbers from 8", [](SelCriteria &s) { s.m_numFrom = 8; }, false},
-        {"number to 0 is no bound", [](SelCriteria &s) { s.m_numFrom = 1; s.m_numTo = 0; }, true},
-        {"keys A..C", [](SelCriteria &s) { s.m_strFrom = "A"; s.m_strTo = "C"; }, true},
+        {"number to 0 is no bound",
+         [](SelCriteria &s) {
+             s.m_numFrom = 1;
+             s.m_numTo = 0;
+         },
+         true},
+        {"keys A..C",
+         [](SelCriteria &s) {
+             s.m_strFrom = "A";
+             s.m_strTo = "C";
+         },
+         true},
         {"keys from lower-case a", [](SelCriteria &s) { s.m_strFrom = "a"; }, false},
         {"created from 2021", [](SelCriteria &s) { s.m_createdFrom = OleDate(2021, 1, 1); }, false},
         {"created up to 2021", [](SelCriteria &s) { s.m_createdTo = OleDate(2021, 1, 1); }, true},

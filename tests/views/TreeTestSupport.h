@@ -48,23 +48,23 @@ struct Dict
 {
     CAtrType *name = nullptr;
     CAtrType *projectName = nullptr;
-    CDictObjType *project = nullptr;  // 9
-    CDictObjType *position = nullptr; // 1
-    CDictObjType *activity = nullptr; // 2
-    CDictObjType *unit = nullptr;     // 3
-    CDictObjType *decision = nullptr; // 20, never a group
-    CDictObjType *infoSystem = nullptr; // 32
-    CDictObjType *application = nullptr; // 33, never a group
-    CDictObjType *flow = nullptr;     // 34, stands for a relation
-    CDictObjType *site = nullptr;     // 142
-    CDiagObjType *chart = nullptr;    // 11, rooted at units
-    CMatObjType *matrix = nullptr;    // 12
-    CDictRelType *staffing = nullptr; // 8: position -> unit
-    CDictRelType *management = nullptr; // 6: unit -> unit
-    CDictRelType *flowRel = nullptr;  // 56: activity -> activity through a flow
-    CDictRelType *composition = nullptr; // 38: information system -> application
-    CDiagRelRectType *unitBox = nullptr;     // 101
-    CDiagRelRectType *positionBox = nullptr; // 102
+    CDictObjType *project = nullptr;          // 9
+    CDictObjType *position = nullptr;         // 1
+    CDictObjType *activity = nullptr;         // 2
+    CDictObjType *unit = nullptr;             // 3
+    CDictObjType *decision = nullptr;         // 20, never a group
+    CDictObjType *infoSystem = nullptr;       // 32
+    CDictObjType *application = nullptr;      // 33, never a group
+    CDictObjType *flow = nullptr;             // 34, stands for a relation
+    CDictObjType *site = nullptr;             // 142
+    CDiagObjType *chart = nullptr;            // 11, rooted at units
+    CMatObjType *matrix = nullptr;            // 12
+    CDictRelType *staffing = nullptr;         // 8: position -> unit
+    CDictRelType *management = nullptr;       // 6: unit -> unit
+    CDictRelType *flowRel = nullptr;          // 56: activity -> activity through a flow
+    CDictRelType *composition = nullptr;      // 38: information system -> application
+    CDiagRelRectType *unitBox = nullptr;      // 101
+    CDiagRelRectType *positionBox = nullptr;  // 102
     CDiagRelLineType *staffingLine = nullptr; // 103
 };
 
@@ -89,7 +89,8 @@ inline QStringList itemTexts(CTreeModel *model, const QModelIndex &parent)
     return list;
 }
 
-template <class T> T *addType(TypeDictionary &dict, int32_t id, const char *name)
+template <class T>
+T *addType(TypeDictionary &dict, int32_t id, const char *name)
 {
     auto type = std::make_unique<T>();
     type->m_id = id;
@@ -145,8 +146,8 @@ inline Dict buildDict(TypeDictionary &d)
     s.matrix->appendAtrType(s.name);
     s.matrix->m_typeCode = 2;
 
-    const auto relType = [&](int32_t id, const char *name, CDictObjType *from,
-                             CDictObjType *to, const char *forward, const char *backward) {
+    const auto relType = [&](int32_t id, const char *name, CDictObjType *from, CDictObjType *to,
+                             const char *forward, const char *backward) {
         CDictRelType *type = addType<CDictRelType>(d, id, name);
         type->m_ref = from;
         type->m_isRef = to;
@@ -197,7 +198,8 @@ protected:
         ModelState::reset();
     }
 
-    template <class F> void inTrx(F make)
+    template <class F>
+    void inTrx(F make)
     {
         const int32_t trx = doc.BeginUndoTrx();
         make();
@@ -222,7 +224,8 @@ protected:
         return made;
     }
     // A symbol of the element on the diagram, linked both ways.
-    template <class S> S *place(CDiagObj *diagram, CDict *element, CObjType *symbolType)
+    template <class S>
+    S *place(CDiagObj *diagram, CDict *element, CObjType *symbolType)
     {
         auto *symbol = new S;
         symbol->setId(doc.NewObjId());
@@ -237,9 +240,7 @@ protected:
     }
     void rename(CObj *target, const char *name)
     {
-        inTrx([&] {
-            target->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(name));
-        });
+        inTrx([&] { target->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(name)); });
     }
 
     // A tree pane on the document, filled as a new frame's view is.

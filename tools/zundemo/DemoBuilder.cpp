@@ -38,7 +38,8 @@ bool fail(QString *error, const QString &text)
 }
 
 // A type of the dictionary by its short code, of the class asked for.
-template <class T> T *typeByCode(const QString &code, const char *what, QString *error)
+template <class T>
+T *typeByCode(const QString &code, const char *what, QString *error)
 {
     CObjType *type = FindObjTypeByName(code);
     if (!type || !type->isKindOf(T::staticClass())) {
@@ -155,7 +156,8 @@ bool DemoBuilder::newKey(const QString &key, QString *error) const
     return true;
 }
 
-template <class T> T *DemoBuilder::element(const QString &key, QString *error) const
+template <class T>
+T *DemoBuilder::element(const QString &key, QString *error) const
 {
     CObj *obj = m_elements.value(key);
     if (!obj || !obj->isKindOf(T::staticClass())) {
@@ -176,8 +178,9 @@ bool DemoBuilder::setAttributes(CObj *obj, const QStringList &t, int first, QStr
             return fail(error, QStringLiteral("the type has no attribute \"%1\"").arg(t.at(i)));
         obj->SetAtrValue(2, m_doc, atr, Variant::fromString(t.at(i + 1)));
         if (obj->GetAtrValueText(atr->m_id) != t.at(i + 1))
-            return fail(error, QStringLiteral("the attribute \"%1\" refuses \"%2\"")
-                                   .arg(t.at(i), t.at(i + 1)));
+            return fail(
+                error,
+                QStringLiteral("the attribute \"%1\" refuses \"%2\"").arg(t.at(i), t.at(i + 1)));
     }
     return true;
 }
@@ -252,14 +255,15 @@ bool DemoBuilder::addSymbol(const QStringList &t, QString *error)
     if (!newKey(t.at(1), error))
         return false;
     auto *diagram = element<CDiagObj>(t.at(2), error);
-    auto *type = diagram ? typeByCode<CDiagRelRectType>(t.at(3), "rectangle symbol", error)
-                         : nullptr;
+    auto *type =
+        diagram ? typeByCode<CDiagRelRectType>(t.at(3), "rectangle symbol", error) : nullptr;
     auto *shown = type ? element<CDictObj>(t.at(4), error) : nullptr;
     if (!shown)
         return false;
     if (type->m_diagType != diagram->type() || type->m_dictType != shown->type())
-        return fail(error, QStringLiteral("\"%1\" does not draw \"%2\" on \"%3\"")
-                               .arg(t.at(3), t.at(4), t.at(2)));
+        return fail(
+            error,
+            QStringLiteral("\"%1\" does not draw \"%2\" on \"%3\"").arg(t.at(3), t.at(4), t.at(2)));
     int32_t left = 0, top = 0, width = 0, height = 0;
     if (!toInt(t.at(5), &left, error) || !toInt(t.at(6), &top, error)
         || !toInt(t.at(7), &width, error) || !toInt(t.at(8), &height, error))
@@ -296,8 +300,9 @@ bool DemoBuilder::addLine(const QStringList &t, QString *error)
     if (!to)
         return false;
     if (type->m_diagType != diagram->type() || type->m_dictType != shown->type())
-        return fail(error, QStringLiteral("\"%1\" does not draw \"%2\" on \"%3\"")
-                               .arg(t.at(3), t.at(4), t.at(2)));
+        return fail(
+            error,
+            QStringLiteral("\"%1\" does not draw \"%2\" on \"%3\"").arg(t.at(3), t.at(4), t.at(2)));
     if (from->m_pDiagram != diagram || to->m_pDiagram != diagram)
         return fail(error, QStringLiteral("the line's ends stand on another diagram"));
     if (from->GetShownElement() != shown->m_source || to->GetShownElement() != shown->m_target)
@@ -358,8 +363,8 @@ bool DemoBuilder::addMatrix(const QStringList &t, QString *error)
     auto *type = typeByCode<CMatObjType>(t.at(2), "matrix", error);
     MatrixWizardChoices choices;
     choices.rowType = type ? typeByCode<CDictObjType>(t.at(5), "object", error) : nullptr;
-    choices.colType = choices.rowType ? typeByCode<CDictObjType>(t.at(7), "object", error)
-                                      : nullptr;
+    choices.colType =
+        choices.rowType ? typeByCode<CDictObjType>(t.at(7), "object", error) : nullptr;
     if (!choices.colType)
         return false;
     if (t.size() == 10 && !(choices.relType = typeByCode<CDictRelType>(t.at(9), "relation", error)))
@@ -398,7 +403,7 @@ bool DemoBuilder::addGenerated(const QStringList &t, QString *error)
     const bool generated = view.GenerateInitialContent(root, params);
     m_doc->RemoveView(&view);
     if (!generated)
-        return fail(error, QStringLiteral("the diagram could not be generated (%1)")
-                               .arg(PendingMsgText()));
+        return fail(
+            error, QStringLiteral("the diagram could not be generated (%1)").arg(PendingMsgText()));
     return true;
 }

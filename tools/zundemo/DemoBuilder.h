@@ -67,7 +67,8 @@ private:
     bool addGenerated(const QStringList &t, QString *error);
     bool setAttributes(CObj *obj, const QStringList &t, int first, QString *error);
     bool newKey(const QString &key, QString *error) const;
-    template <class T> T *element(const QString &key, QString *error) const;
+    template <class T>
+    T *element(const QString &key, QString *error) const;
 
     CProjDoc *m_doc;
     QHash<QString, CObj *> m_elements; // by key; owned by the document

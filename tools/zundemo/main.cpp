@@ -8,10 +8,9 @@
 // the model and saves it; the dictionary defaults to "Obj.zun" beside the
 // tool. "@PROJECT_FOLDER@" in the source stands for the folder where the
 // project will be used (--folder; by default the folder it is saved in), so
-// that the demo's site lies beside the project. pack puts the files named into a cabinet (none named: an empty
-// cabinet); unpack extracts one. Exit codes: 0 done, 1 usage,
-// 2 the dictionary cannot be read, 3 the source is faulty, 4 a file cannot be
-// written or read.
+// that the demo's site lies beside the project. pack puts the files named into a cabinet (none
+// named: an empty cabinet); unpack extracts one. Exit codes: 0 done, 1 usage, 2 the dictionary
+// cannot be read, 3 the source is faulty, 4 a file cannot be written or read.
 
 #include "DemoBuilder.h"
 
@@ -36,10 +35,11 @@
 namespace {
 int usage()
 {
-    std::fputs("usage: zundemo build [--dict <Obj.zun>] [--folder <folder>] <demo source> <project.prj>\n"
-               "       zundemo pack <cabinet> <folder> [<file>...]\n"
-               "       zundemo unpack <cabinet> <folder>\n",
-               stderr);
+    std::fputs(
+        "usage: zundemo build [--dict <Obj.zun>] [--folder <folder>] <demo source> <project.prj>\n"
+        "       zundemo pack <cabinet> <folder> [<file>...]\n"
+        "       zundemo unpack <cabinet> <folder>\n",
+        stderr);
     return 1;
 }
 
@@ -74,7 +74,8 @@ int build(QStringList args)
 
     DictFile::Contents dict;
     QString error;
-    if (DictFile::readFile(dictPath, [](uint32_t) { return true; }, &dict, &error)
+    if (DictFile::readFile(
+            dictPath, [](uint32_t) { return true; }, &dict, &error)
         != DictFile::Status::Ok)
         return fail(2, QStringLiteral("%1: %2").arg(dictPath, error));
     TypeDictionary::setCurrent(std::move(dict.dictionary));

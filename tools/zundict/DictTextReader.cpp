@@ -40,7 +40,13 @@ namespace {
 
 struct Token
 {
-    enum Kind { Word, Text, Open, Close, End } kind;
+    enum Kind {
+        Word,
+        Text,
+        Open,
+        Close,
+        End
+    } kind;
     QString text;
     int line;
 };
@@ -97,11 +103,21 @@ bool tokenize(const QString &src, std::vector<Token> &out, QString *problem)
                     break;
                 const QChar e = src[i++];
                 switch (e.unicode()) {
-                case 'n': text += QLatin1Char('\n'); break;
-                case 't': text += QLatin1Char('\t'); break;
-                case 'r': text += QLatin1Char('\r'); break;
-                case '"': text += QLatin1Char('"'); break;
-                case '\\': text += QLatin1Char('\\'); break;
+                case 'n':
+                    text += QLatin1Char('\n');
+                    break;
+                case 't':
+                    text += QLatin1Char('\t');
+                    break;
+                case 'r':
+                    text += QLatin1Char('\r');
+                    break;
+                case '"':
+                    text += QLatin1Char('"');
+                    break;
+                case '\\':
+                    text += QLatin1Char('\\');
+                    break;
                 case 'u': {
                     const int close = src.indexOf(QLatin1Char('}'), i);
                     bool ok = false;
@@ -176,7 +192,8 @@ bool parseBlock(const std::vector<Token> &tokens, size_t &pos,
         while (pos < n && (tokens[pos].kind == Token::Word || tokens[pos].kind == Token::Text))
             st.tokens.push_back(tokens[pos++]);
         if (st.tokens.empty() || st.tokens.front().kind != Token::Word) {
-            *problem = QStringLiteral("line %1: a statement must begin with a keyword").arg(st.line);
+            *problem =
+                QStringLiteral("line %1: a statement must begin with a keyword").arg(st.line);
             return false;
         }
         if (pos < n && tokens[pos].kind == Token::Open) {
@@ -208,7 +225,8 @@ std::optional<int64_t> parseInteger(const QString &word)
     return negative ? -value : value;
 }
 
-template <class F> std::optional<F> parseFloat(const QString &word)
+template <class F>
+std::optional<F> parseFloat(const QString &word)
 {
     const QByteArray bytes = word.toLatin1();
     F value{};
@@ -226,8 +244,7 @@ struct DictTextReader::Cursor
 {
     Cursor(DictTextReader &reader, const Statement &statement, size_t start = 1)
         : r(reader), st(statement), pos(start)
-    {
-    }
+    {}
 
     bool atEnd() const { return pos >= st.tokens.size(); }
     void fail(const QString &text)
@@ -248,14 +265,16 @@ struct DictTextReader::Cursor
     {
         const Token *t = next(what);
         if (t && t->kind != Token::Word)
-            fail(QStringLiteral("\"%1\": %2 expected, found a text").arg(st.keyword(), QLatin1String(what)));
+            fail(QStringLiteral("\"%1\": %2 expected, found a text")
+                     .arg(st.keyword(), QLatin1String(what)));
         return t ? t->text : QString();
     }
     QString text(const char *what = "a text in quotes")
     {
         const Token *t = next(what);
         if (t && t->kind != Token::Text)
-            fail(QStringLiteral("\"%1\": %2 expected, found %3").arg(st.keyword(), QLatin1String(what), t->text));
+            fail(QStringLiteral("\"%1\": %2 expected, found %3")
+                     .arg(st.keyword(), QLatin1String(what), t->text));
         return t ? t->text : QString();
     }
     int64_t integer(int64_t low, int64_t high, const char *what = "a number")
@@ -265,7 +284,8 @@ struct DictTextReader::Cursor
             return 0;
         const std::optional<int64_t> v = parseInteger(w);
         if (!v || *v < low || *v > high) {
-            fail(QStringLiteral("\"%1\": \"%2\" is not %3").arg(st.keyword(), w, QLatin1String(what)));
+            fail(QStringLiteral("\"%1\": \"%2\" is not %3")
+                     .arg(st.keyword(), w, QLatin1String(what)));
             return 0;
         }
         return *v;
@@ -324,7 +344,8 @@ struct DictTextReader::Cursor
     void done()
     {
         if (!atEnd())
-            fail(QStringLiteral("\"%1\": unexpected \"%2\"").arg(st.keyword(), st.tokens[pos].text));
+            fail(
+                QStringLiteral("\"%1\": unexpected \"%2\"").arg(st.keyword(), st.tokens[pos].text));
     }
 
     DictTextReader &r;
@@ -343,7 +364,8 @@ Variant DictTextReader::Cursor::value()
             ++pos;
             const QString w = word("the bits");
             bool ok = false;
-            const uint64_t bits = w.startsWith(QLatin1String("0x")) ? w.mid(2).toULongLong(&ok, 16) : 0;
+            const uint64_t bits =
+                w.startsWith(QLatin1String("0x")) ? w.mid(2).toULongLong(&ok, 16) : 0;
             if (!ok || (!wide && bits > UINT32_MAX)) {
                 fail(QStringLiteral("\"%1\": bad bits \"%2\"").arg(st.keyword(), w));
                 return uint64_t(0);
@@ -430,10 +452,8 @@ struct DictTextReader::Pending
 };
 
 DictTextReader::DictTextReader()
-    : m_dict(std::make_unique<TypeDictionary>())
-    , m_pending(std::make_unique<Pending>())
-{
-}
+    : m_dict(std::make_unique<TypeDictionary>()), m_pending(std::make_unique<Pending>())
+{}
 
 DictTextReader::~DictTextReader() = default;
 
@@ -455,7 +475,8 @@ bool DictTextReader::addSource(const QString &text, const QString &origin)
     QString problem;
     std::vector<Statement> statements;
     size_t pos = 0;
-    if (!tokenize(text, tokens, &problem) || !parseBlock(tokens, pos, statements, false, &problem)) {
+    if (!tokenize(text, tokens, &problem)
+        || !parseBlock(tokens, pos, statements, false, &problem)) {
         m_errors.append(origin + QStringLiteral(": ") + problem);
         return false;
     }
@@ -494,7 +515,8 @@ void DictTextReader::readRecord(const Statement &st)
 }
 
 static bool needBlock(DictTextReader &r, const DictTextReader::Statement &st, bool want,
-                      void (DictTextReader::*err)(const DictTextReader::Statement &, const QString &))
+                      void (DictTextReader::*err)(const DictTextReader::Statement &,
+                                                  const QString &))
 {
     if (st.hasBlock == want)
         return true;
@@ -502,8 +524,8 @@ static bool needBlock(DictTextReader &r, const DictTextReader::Statement &st, bo
                       : QStringLiteral("\"%1\" takes no block").arg(st.keyword()));
     return false;
 }
-#define KALV_NEED_BLOCK(st, want)                                                   \
-    if (!needBlock(*this, st, want, &DictTextReader::error))                        \
+#define KALV_NEED_BLOCK(st, want)                            \
+    if (!needBlock(*this, st, want, &DictTextReader::error)) \
     return
 
 // value <domain> <number> [text <string id>] [desc <string id>] [flags ...]
@@ -564,7 +586,8 @@ void DictTextReader::readAttribute(const Statement &st)
                         p.values.emplace_back(int(*nr));
                     ec.done();
                 } else {
-                    error(e, QStringLiteral("a value list holds \"value\" records and \"#n\" references"));
+                    error(e, QStringLiteral(
+                                 "a value list holds \"value\" records and \"#n\" references"));
                 }
             }
             continue;
@@ -649,9 +672,7 @@ void DictTextReader::readType(const Statement &st, const char *className)
             error(f, QStringLiteral("\"%1\" takes no block").arg(key));
             continue;
         }
-        auto notHere = [&]() {
-            error(f, QStringLiteral("%1 has no field \"%2\"").arg(kw, key));
-        };
+        auto notHere = [&]() { error(f, QStringLiteral("%1 has no field \"%2\"").arg(kw, key)); };
         if (key == QLatin1String("code")) {
             type->m_code = c.text();
         } else if (key == QLatin1String("short-code")) {
@@ -689,55 +710,93 @@ void DictTextReader::readType(const Statement &st, const char *className)
             def->m_default = c.value();
             type->atrTypeDefs().push_back(std::move(def));
         } else if (key == QLatin1String("descriptor-nr")) {
-            if (!obj) { notHere(); continue; }
+            if (!obj) {
+                notHere();
+                continue;
+            }
             obj->m_descriptorNr = c.i32();
         } else if (key == QLatin1String("generation")) {
-            if (!view) { notHere(); continue; }
+            if (!view) {
+                notHere();
+                continue;
+            }
             view->m_genKind = c.i32();
         } else if (key == QLatin1String("ref-type")) {
-            if (!diag) { notHere(); continue; }
+            if (!diag) {
+                notHere();
+                continue;
+            }
             p.refType = c.i32("a type id");
         } else if (key == QLatin1String("from") || key == QLatin1String("to")
                    || key == QLatin1String("via")) {
-            if (!rel) { notHere(); continue; }
+            if (!rel) {
+                notHere();
+                continue;
+            }
             // "from A to B via C", in one statement or several.
             c.pos = 0;
             while (!c.atEnd() && !c.failed) {
                 const QString end = c.word();
-                int32_t *slot = end == QLatin1String("from") ? &p.from
-                                : end == QLatin1String("to") ? &p.to
-                                : end == QLatin1String("via") ? &p.via : nullptr;
+                int32_t *slot = end == QLatin1String("from")  ? &p.from
+                                : end == QLatin1String("to")  ? &p.to
+                                : end == QLatin1String("via") ? &p.via
+                                                              : nullptr;
                 if (!slot) {
-                    c.fail(QStringLiteral("\"from\", \"to\" or \"via\" expected, found \"%1\"").arg(end));
+                    c.fail(QStringLiteral("\"from\", \"to\" or \"via\" expected, found \"%1\"")
+                               .arg(end));
                     break;
                 }
                 *slot = c.i32("a type id");
             }
         } else if (key == QLatin1String("relation-name")) {
-            if (!rel) { notHere(); continue; }
+            if (!rel) {
+                notHere();
+                continue;
+            }
             rel->m_relName = c.text();
         } else if (key == QLatin1String("second-name")) {
-            if (!rel) { notHere(); continue; }
+            if (!rel) {
+                notHere();
+                continue;
+            }
             rel->m_name2 = c.text();
         } else if (key == QLatin1String("roles")) {
-            if (!rel) { notHere(); continue; }
+            if (!rel) {
+                notHere();
+                continue;
+            }
             for (int32_t &role : rel->m_roles)
                 role = c.i32();
         } else if (key == QLatin1String("diagram")) {
-            if (!sym) { notHere(); continue; }
+            if (!sym) {
+                notHere();
+                continue;
+            }
             p.diagram = c.i32("a type id");
         } else if (key == QLatin1String("draws")) {
-            if (!sym) { notHere(); continue; }
+            if (!sym) {
+                notHere();
+                continue;
+            }
             p.draws = c.i32("a type id");
         } else if (key == QLatin1String("kind")) {
-            if (!sym) { notHere(); continue; }
+            if (!sym) {
+                notHere();
+                continue;
+            }
             sym->m_kind = c.i32();
         } else if (key == QLatin1String("ends")) {
-            if (!lineType) { notHere(); continue; }
+            if (!lineType) {
+                notHere();
+                continue;
+            }
             for (int32_t &end : p.ends)
                 end = c.i32("a type id");
         } else if (key == QLatin1String("words")) {
-            if (!lineType) { notHere(); continue; }
+            if (!lineType) {
+                notHere();
+                continue;
+            }
             lineType->m_n2 = c.i32();
             lineType->m_n3 = c.i32();
         } else {
@@ -1002,7 +1061,8 @@ void DictTextReader::readLine(const Statement &st, CLayTempl &templ)
             if (index < 0) {
                 c.fail(QStringLiteral("condition: relation, source, target or sub expected"));
             } else {
-                CLayTemplObj::Condition &cond = obj->m_steps[size_t(n > 0 ? n - 1 : 0)].conds[size_t(index)];
+                CLayTemplObj::Condition &cond =
+                    obj->m_steps[size_t(n > 0 ? n - 1 : 0)].conds[size_t(index)];
                 cond.attr.setId(c.i32("an attribute id"));
                 cond.value = c.value();
             }
@@ -1160,8 +1220,10 @@ void DictTextReader::resolveValueLists()
         Pending::Atr &p = m_pending->atrs[atr.get()];
         if (!CAtrType::persistsValueList(atr->m_lovType)) {
             if (p.listGiven && !p.values.empty())
-                warning(QStringLiteral("attribute %1: its list kind keeps no values; the value list is "
-                                       "not stored").arg(atr->m_id));
+                warning(
+                    QStringLiteral("attribute %1: its list kind keeps no values; the value list is "
+                                   "not stored")
+                        .arg(atr->m_id));
             continue;
         }
         atr->createValueList();
@@ -1171,7 +1233,9 @@ void DictTextReader::resolveValueLists()
                     atr->appendValue(value.get());
             }
             if (atr->values().empty())
-                warning(QStringLiteral("attribute %1: no values in domain %2").arg(atr->m_id).arg(atr->m_idDom));
+                warning(QStringLiteral("attribute %1: no values in domain %2")
+                            .arg(atr->m_id)
+                            .arg(atr->m_idDom));
             continue;
         }
         for (auto &entry : p.values) {
@@ -1185,7 +1249,8 @@ void DictTextReader::resolveValueLists()
             } else if (nr - globalCount <= m_pending->inlineValues.size()) {
                 atr->appendValue(m_pending->inlineValues[nr - globalCount - 1]);
             } else {
-                m_errors.append(QStringLiteral("attribute %1: no value #%2").arg(atr->m_id).arg(nr));
+                m_errors.append(
+                    QStringLiteral("attribute %1: no value #%2").arg(atr->m_id).arg(nr));
             }
         }
     }
@@ -1194,18 +1259,25 @@ void DictTextReader::resolveValueLists()
 void DictTextReader::resolveTypes()
 {
     TypeDictionary &dict = TypeDictionary::current();
-    auto findType = [&](int32_t id, const CObjType &from, const char *what, bool required) -> CObjType * {
+    auto findType = [&](int32_t id, const CObjType &from, const char *what,
+                        bool required) -> CObjType * {
         if (id == 0) {
             if (required)
-                m_errors.append(QStringLiteral("type %1: %2 is missing").arg(from.m_id).arg(QLatin1String(what)));
+                m_errors.append(QStringLiteral("type %1: %2 is missing")
+                                    .arg(from.m_id)
+                                    .arg(QLatin1String(what)));
             return nullptr;
         }
         CObjType *found = FindObjTypeById(id);
         if (!found)
-            m_errors.append(QStringLiteral("type %1: %2 %3 names no type").arg(from.m_id).arg(QLatin1String(what)).arg(id));
+            m_errors.append(QStringLiteral("type %1: %2 %3 names no type")
+                                .arg(from.m_id)
+                                .arg(QLatin1String(what))
+                                .arg(id));
         return found;
     };
-    auto wrongClass = [&](const CObjType &from, const char *what, int32_t id, const char *expected) {
+    auto wrongClass = [&](const CObjType &from, const char *what, int32_t id,
+                          const char *expected) {
         m_errors.append(QStringLiteral("type %1: %2 %3 is not %4")
                             .arg(from.m_id)
                             .arg(QLatin1String(what))
@@ -1226,7 +1298,8 @@ void DictTextReader::resolveTypes()
         CObjType &type = *typePtr;
         Pending::Type &p = m_pending->types[&type];
         for (int32_t id : p.supers)
-            type.m_superTypes.push_back(id == 0 ? nullptr : findType(id, type, "super type", false));
+            type.m_superTypes.push_back(id == 0 ? nullptr
+                                                : findType(id, type, "super type", false));
         for (const QString &ref : p.atrRefs) {
             CAtrType *atr = nullptr;
             if (ref.startsWith(QLatin1Char('#'))) {
@@ -1237,7 +1310,8 @@ void DictTextReader::resolveTypes()
                 atr = atrById.value(int32_t(*id));
             }
             if (!atr) {
-                m_errors.append(QStringLiteral("type %1: attribute %2 is not defined").arg(type.m_id).arg(ref));
+                m_errors.append(
+                    QStringLiteral("type %1: attribute %2 is not defined").arg(type.m_id).arg(ref));
                 continue;
             }
             if (type.hasAtr(atr))
@@ -1307,7 +1381,9 @@ void DictTextReader::resolveTypes()
             if (CObjType *type = FindObjTypeById(id))
                 sym->m_elementTypes.push_back(type);
             else
-                m_errors.append(QStringLiteral("rect-symbol %1: element type %2 names no type").arg(sym->m_id).arg(id));
+                m_errors.append(QStringLiteral("rect-symbol %1: element type %2 names no type")
+                                    .arg(sym->m_id)
+                                    .arg(id));
         }
     }
     for (const auto &sym : dict.SymLineList) {
@@ -1317,7 +1393,9 @@ void DictTextReader::resolveTypes()
             if (CObjType *type = FindObjTypeById(id))
                 sym->m_elementTypes.push_back(type);
             else
-                m_errors.append(QStringLiteral("line-symbol %1: element type %2 names no type").arg(sym->m_id).arg(id));
+                m_errors.append(QStringLiteral("line-symbol %1: element type %2 names no type")
+                                    .arg(sym->m_id)
+                                    .arg(id));
         }
     }
     for (const auto &tech : dict.DrawTechList) {
@@ -1326,13 +1404,17 @@ void DictTextReader::resolveTypes()
             if (CSymRect *sym = FindSymRectById(id))
                 tech->m_symRects.push_back(sym);
             else
-                m_errors.append(QStringLiteral("drawing-technique %1: no rect-symbol %2").arg(tech->m_id).arg(id));
+                m_errors.append(QStringLiteral("drawing-technique %1: no rect-symbol %2")
+                                    .arg(tech->m_id)
+                                    .arg(id));
         }
         for (int32_t id : lines) {
             if (CSymLine *sym = FindSymLineById(id))
                 tech->m_symLines.push_back(sym);
             else
-                m_errors.append(QStringLiteral("drawing-technique %1: no line-symbol %2").arg(tech->m_id).arg(id));
+                m_errors.append(QStringLiteral("drawing-technique %1: no line-symbol %2")
+                                    .arg(tech->m_id)
+                                    .arg(id));
         }
     }
 }
@@ -1355,12 +1437,13 @@ void DictTextReader::assignSlots()
                 atr->m_slotIndex = position;
                 assigned.insert(atr);
             } else if (atr->m_slotIndex != position) {
-                const QString text = QStringLiteral("type %1: attribute %2 stands at slot %3 here but "
-                                                    "has slot %4")
-                                         .arg(type->m_id)
-                                         .arg(atr->m_id)
-                                         .arg(position)
-                                         .arg(atr->m_slotIndex);
+                const QString text =
+                    QStringLiteral("type %1: attribute %2 stands at slot %3 here but "
+                                   "has slot %4")
+                        .arg(type->m_id)
+                        .arg(atr->m_id)
+                        .arg(position)
+                        .arg(atr->m_slotIndex);
                 if (autoSlot)
                     m_errors.append(text);
                 else
@@ -1375,7 +1458,8 @@ void DictTextReader::assignSlots()
     }
     for (const auto &atr : dict.AtrTypeList) {
         if (m_pending->atrs[atr.get()].slotAuto && !assigned.contains(atr.get()))
-            warning(QStringLiteral("attribute %1 is kept in a slot but no type lists it").arg(atr->m_id));
+            warning(QStringLiteral("attribute %1 is kept in a slot but no type lists it")
+                        .arg(atr->m_id));
     }
 }
 
@@ -1407,8 +1491,11 @@ void DictTextReader::checkIdRefs()
         checkType(desc->m_objTypeId, where);
         const CObjType *type = FindObjTypeById(desc->m_objTypeId);
         for (const auto &unit : desc->units()) {
-            if (type && unit->m_attrId != 0 && !type->findAtr(unit->m_attrId) && unit->m_attrId != 1040)
-                warning(QStringLiteral("%1: its type does not list attribute %2").arg(where).arg(unit->m_attrId));
+            if (type && unit->m_attrId != 0 && !type->findAtr(unit->m_attrId)
+                && unit->m_attrId != 1040)
+                warning(QStringLiteral("%1: its type does not list attribute %2")
+                            .arg(where)
+                            .arg(unit->m_attrId));
             else
                 checkAtr(unit->m_attrId == 1040 ? 0 : unit->m_attrId, where);
         }
@@ -1424,11 +1511,16 @@ void DictTextReader::checkIdRefs()
         const int32_t symId = templ->symbolId() != 0 ? templ->symbolId() : 1;
         const bool line = dynamic_cast<const CDiagRelLineType *>(element) != nullptr;
         if (line ? !FindSymLineById(symId) : !FindSymRectById(symId))
-            warning(where + QStringLiteral(": no %1 symbol %2").arg(line ? QStringLiteral("line") : QStringLiteral("rect")).arg(symId));
+            warning(where
+                    + QStringLiteral(": no %1 symbol %2")
+                          .arg(line ? QStringLiteral("line") : QStringLiteral("rect"))
+                          .arg(symId));
         for (const auto &obj : templ->m_objects) {
             checkAtr(obj->m_idAttr.id() == 1040 ? 0 : obj->m_idAttr.id(), where);
             if (obj->m_idDesr.id() != 0 && !descIds.contains(obj->m_idDesr.id()))
-                warning(QStringLiteral("%1: descriptor %2 is not defined").arg(where).arg(obj->m_idDesr.id()));
+                warning(QStringLiteral("%1: descriptor %2 is not defined")
+                            .arg(where)
+                            .arg(obj->m_idDesr.id()));
             for (const auto &step : obj->m_steps) {
                 checkType(step.relType.id(), where);
                 for (const auto &cond : step.conds)

@@ -61,16 +61,19 @@ static const Name atrFlagNames[] = {{"mandatory", 0x02},
                                     {"user", 0x40},
                                     {"show", 0x80},
                                     {"type-property", 0x100}};
-static const Name typeFlagNames[] = {{"user", 0x01},       {"show", 0x02},
-                                     {"object", 0x10},     {"key-number", 0x20},
-                                     {"key-text", 0x40}};
+static const Name typeFlagNames[] = {
+    {"user", 0x01}, {"show", 0x02}, {"object", 0x10}, {"key-number", 0x20}, {"key-text", 0x40}};
 static const Name listedFlagNames[] = {{"user", 0x01}, {"show", 0x02}};
 static const Name lineFlagNames[] = {{"step1-on-diagram", 0x01}, {"step2-on-diagram", 0x02},
                                      {"show-objects", 0x04},     {"italic", 0x08},
                                      {"underline", 0x10},        {"strike-out", 0x20}};
 static const Name unitFlagNames[] = {{"before-always", 0x01}, {"after-always", 0x02}};
 
-#define KALV_TABLE(array) NameTable{array, int(std::size(array))}
+#define KALV_TABLE(array)            \
+    NameTable                        \
+    {                                \
+        array, int(std::size(array)) \
+    }
 const NameTable DataTypes = KALV_TABLE(dataTypeNames);
 const NameTable ListKinds = KALV_TABLE(listKindNames);
 const NameTable StorageKinds = KALV_TABLE(storageNames);
@@ -161,7 +164,8 @@ const char *typeClassName(const QString &keyword)
     return nullptr;
 }
 
-template <class F> static QString shortest(F value)
+template <class F>
+static QString shortest(F value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -203,7 +207,8 @@ QString formatVariant(const Variant &value)
     case VT_ERROR:
         return QStringLiteral("error ") + number(value.errorValue());
     case VT_BOOL:
-        return QStringLiteral("bool ") + (value.boolValue() ? QStringLiteral("1") : QStringLiteral("0"));
+        return QStringLiteral("bool ")
+               + (value.boolValue() ? QStringLiteral("1") : QStringLiteral("0"));
     case VT_UI1:
         return QStringLiteral("ui1 ") + number(value.byteValue());
     default:

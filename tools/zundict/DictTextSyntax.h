@@ -33,8 +33,8 @@ struct NameTable
 };
 
 // Code tables (a name, or a plain number for a code outside the table).
-extern const NameTable DataTypes;   // string, number, boolean, datetime, currency, pointer
-extern const NameTable ListKinds;   // none, numbers, texts, descriptions, boolean, custom, dialog
+extern const NameTable DataTypes;    // string, number, boolean, datetime, currency, pointer
+extern const NameTable ListKinds;    // none, numbers, texts, descriptions, boolean, custom, dialog
 extern const NameTable StorageKinds; // builtin, name, number, slot
 // Flag tables (names of single bits; other bits as a hex number).
 extern const NameTable AtrFlags;
@@ -59,7 +59,7 @@ struct TypeClass
 };
 extern const TypeClass TypeClasses[];
 extern const int TypeClassCount;
-const char *typeKeyword(const char *className);   // null for an unknown class
+const char *typeKeyword(const char *className);    // null for an unknown class
 const char *typeClassName(const QString &keyword); // null for an unknown keyword
 
 // A value as its kind's word and its payload: "empty", "null", "i2 5",

@@ -44,7 +44,8 @@ QString idOf(const CObjType *type)
 }
 
 // A new record of the same class, for the defaults its fields start from.
-template <class T> std::unique_ptr<T> fresh(const T &like)
+template <class T>
+std::unique_ptr<T> fresh(const T &like)
 {
     SerialObject *made = ClassRegistry::create(like.runtimeClass()->className);
     return std::unique_ptr<T>(static_cast<T *>(made));
@@ -60,8 +61,7 @@ QString idList(const std::vector<CObjType *> &types)
 
 } // namespace
 
-DictTextWriter::DictTextWriter(const TypeDictionary &dictionary)
-    : m_dict(dictionary)
+DictTextWriter::DictTextWriter(const TypeDictionary &dictionary) : m_dict(dictionary)
 {
     for (const auto &value : m_dict.AtrTypeValList)
         m_valueNr.insert(value.get(), int(m_valueNr.size()) + 1);
@@ -217,7 +217,8 @@ void DictTextWriter::writeType(const CObjType &type)
 {
     const char *keyword = typeKeyword(type.runtimeClass()->className);
     const std::unique_ptr<CObjType> def = fresh(type);
-    open(QStringLiteral("%1 %2 %3").arg(QLatin1String(keyword), num(type.m_id), quote(type.m_name)));
+    open(
+        QStringLiteral("%1 %2 %3").arg(QLatin1String(keyword), num(type.m_id), quote(type.m_name)));
     if (type.m_code != def->m_code)
         line(QStringLiteral("code ") + quote(type.m_code));
     if (type.m_codeShort != def->m_codeShort)
@@ -231,7 +232,8 @@ void DictTextWriter::writeType(const CObjType &type)
     if (type.m_image != def->m_image)
         line(QStringLiteral("image ") + num(type.m_image));
     if (type.m_bin != def->m_bin) {
-        const NameTable &table = dynamic_cast<const CDictRelType *>(&type) ? RelTypeFlags : TypeFlags;
+        const NameTable &table =
+            dynamic_cast<const CDictRelType *>(&type) ? RelTypeFlags : TypeFlags;
         line(QStringLiteral("flags ") + flagText(table, type.m_bin));
     }
     if (!type.m_superTypes.empty())
@@ -379,8 +381,9 @@ void DictTextWriter::writeLayTempl(const CLayTempl &templ)
     if (templ.m_bin != def.m_bin)
         line(QStringLiteral("flags ") + flagText(ListedFlags, templ.m_bin));
     if (!(templ.m_brush == def.m_brush)) {
-        line(QStringLiteral("brush style %1 color %2 hatch %3")
-                 .arg(num(templ.m_brush.style), hex(templ.m_brush.color), num(templ.m_brush.hatch)));
+        line(
+            QStringLiteral("brush style %1 color %2 hatch %3")
+                .arg(num(templ.m_brush.style), hex(templ.m_brush.color), num(templ.m_brush.hatch)));
     }
     if (!(templ.m_pen == def.m_pen)) {
         line(QStringLiteral("pen style %1 width %2 %3 color %4")
@@ -448,8 +451,9 @@ void DictTextWriter::writeLine(const CLayTemplObj &obj)
     for (int s = 0; s < 2; ++s) {
         const CLayTemplObj::Step &step = obj.m_steps[size_t(s)];
         if (step.relType.id() != 0 || step.relStart != 0 || step.relEnd != 0) {
-            line(QStringLiteral("step %1 relation %2 start %3 end %4")
-                     .arg(num(s + 1), num(step.relType.id()), num(step.relStart), num(step.relEnd)));
+            line(
+                QStringLiteral("step %1 relation %2 start %3 end %4")
+                    .arg(num(s + 1), num(step.relType.id()), num(step.relStart), num(step.relEnd)));
         }
         for (int c = 0; c < 4; ++c) {
             const CLayTemplObj::Condition &cond = step.conds[size_t(c)];

@@ -93,8 +93,10 @@ int compile(const QString &out, const QStringList &sources, bool strict)
         qsizetype at = 0;
         while (at < written.size() && at < again.size() && written[at] == again[at])
             ++at;
-        printErr(out + QStringLiteral(": the file does not store back as written (first "
-                                      "difference at byte %1)").arg(at));
+        printErr(out
+                 + QStringLiteral(": the file does not store back as written (first "
+                                  "difference at byte %1)")
+                       .arg(at));
         QFile::remove(out);
         return 1;
     }

@@ -30,8 +30,9 @@ int main(int argc, char *argv[])
     QSizeF target = renderer.defaultSize().scaled(size, size, Qt::KeepAspectRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF((size - target.width()) / 2, (size - target.height()) / 2),
-                                     target));
+    renderer.render(
+        &painter,
+        QRectF(QPointF((size - target.width()) / 2, (size - target.height()) / 2), target));
     painter.end();
     if (!image.save(args.at(3), "PNG")) {
         std::fprintf(stderr, "zunicon: cannot write %s\n", qPrintable(args.at(3)));

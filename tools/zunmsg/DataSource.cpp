@@ -43,11 +43,13 @@ bool encodeText(const QString &text, int maxBytes, int lineNo, QByteArray *out, 
     bool lossless = true;
     *out = Win1252::encode(text, &lossless);
     if (!lossless) {
-        errors->append(lineError(lineNo, QStringLiteral("text has characters outside Windows-1252")));
+        errors->append(
+            lineError(lineNo, QStringLiteral("text has characters outside Windows-1252")));
         return false;
     }
     if (out->size() > maxBytes) {
-        errors->append(lineError(lineNo, QStringLiteral("text longer than %1 bytes").arg(maxBytes)));
+        errors->append(
+            lineError(lineNo, QStringLiteral("text longer than %1 bytes").arg(maxBytes)));
         return false;
     }
     return true;
@@ -71,12 +73,14 @@ bool parseMessages(const QString &source, QList<MsgCatalog::Record> *records, QS
         const int lineNo = i + 1;
         const QRegularExpressionMatch m = pattern.match(line);
         if (!m.hasMatch()) {
-            errors->append(lineError(lineNo, QStringLiteral("expected \"<number> <type> <text>\"")));
+            errors->append(
+                lineError(lineNo, QStringLiteral("expected \"<number> <type> <text>\"")));
             continue;
         }
         const qsizetype expected = records->size() + 1;
         if (m.captured(1).toLongLong() != expected) {
-            errors->append(lineError(lineNo, QStringLiteral("message %1 expected here").arg(expected)));
+            errors->append(
+                lineError(lineNo, QStringLiteral("message %1 expected here").arg(expected)));
             continue;
         }
         MsgCatalog::Record record;

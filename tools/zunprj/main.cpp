@@ -69,7 +69,8 @@ int main(int argc, char **argv)
 
     DictFile::Contents dict;
     QString error;
-    if (DictFile::readFile(dictPath, [](uint32_t) { return true; }, &dict, &error)
+    if (DictFile::readFile(
+            dictPath, [](uint32_t) { return true; }, &dict, &error)
         != DictFile::Status::Ok) {
         printErr(QStringLiteral("zunprj: %1: %2").arg(dictPath, error));
         return 2;

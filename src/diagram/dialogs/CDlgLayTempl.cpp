@@ -48,11 +48,16 @@ constexpr int AtrUnit = 37;
 uint32_t techniqueFlagFor(int32_t diagTypeId)
 {
     switch (diagTypeId) {
-    case 11: return 0x4;
-    case 13: return 0x8;
-    case 12: return 0x10;
-    case 21: return 0x20;
-    default: return 0;
+    case 11:
+        return 0x4;
+    case 13:
+        return 0x8;
+    case 12:
+        return 0x10;
+    case 21:
+        return 0x20;
+    default:
+        return 0;
     }
 }
 
@@ -79,9 +84,8 @@ protected:
         dc.setMapping(mapping);
         const Point size = mapping.toLogical(Point(width(), height()));
         const Rect area(25, -25, size.x - 25, size.y + 25);
-        const DcPen oldPen =
-            dc.selectPen(DcPen(m_templ.m_pen.style, std::max(0, m_templ.m_pen.widthX),
-                               m_templ.m_pen.color));
+        const DcPen oldPen = dc.selectPen(
+            DcPen(m_templ.m_pen.style, std::max(0, m_templ.m_pen.widthX), m_templ.m_pen.color));
         const DcBrush oldBrush = dc.selectBrush(DcBrush::solid(m_templ.m_brush.color));
         ShapePictures::PaintInto(dc, m_templ.symRect(), m_templ.symLine(), area);
         dc.selectBrush(oldBrush);
@@ -92,20 +96,26 @@ private:
     const CLayTempl &m_templ;
 };
 
-
 } // namespace
 
 CDlgLayTempl::CDlgLayTempl(CLayTempl &templ, QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_templ(templ), m_name(new QLineEdit(this)),
-      m_number(new QLineEdit(this)), m_width(new QLineEdit(this)), m_sizeX(new QLineEdit(this)),
+    : CDlgGen(TemplateId, parent),
+      m_templ(templ),
+      m_name(new QLineEdit(this)),
+      m_number(new QLineEdit(this)),
+      m_width(new QLineEdit(this)),
+      m_sizeX(new QLineEdit(this)),
       m_sizeY(new QLineEdit(this)),
       m_showInLists(new QCheckBox(QStringLiteral("Show in lists to user?"), this)),
-      m_shadow(new QCheckBox(QStringLiteral("Shadow?"), this)), m_lines(new QListWidget(this)),
+      m_shadow(new QCheckBox(QStringLiteral("Shadow?"), this)),
+      m_lines(new QListWidget(this)),
       m_lineNew(new QPushButton(QStringLiteral("New..."), this)),
       m_lineDetails(new QPushButton(QStringLiteral("Details..."), this)),
       m_lineDelete(new QPushButton(QStringLiteral("Delete..."), this)),
-      m_techniques(new CCheckListBoxNot(this)), m_preview(new TemplPreview(templ, this)),
-      m_fillSwatch(new QLabel(this)), m_lineSwatch(new QLabel(this))
+      m_techniques(new CCheckListBoxNot(this)),
+      m_preview(new TemplPreview(templ, this)),
+      m_fillSwatch(new QLabel(this)),
+      m_lineSwatch(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("LT"));
     SetDlgItemId(m_name, IdName);
@@ -186,7 +196,8 @@ CDlgLayTempl::CDlgLayTempl(CLayTempl &templ, QWidget *parent)
 
 bool CDlgLayTempl::isLineTemplate() const
 {
-    return m_pType ? m_pType->isKindOf(CDiagRelLineType::staticClass()) : m_templ.symLine() != nullptr;
+    return m_pType ? m_pType->isKindOf(CDiagRelLineType::staticClass())
+                   : m_templ.symLine() != nullptr;
 }
 
 int CDlgLayTempl::unit() const
@@ -194,7 +205,8 @@ int CDlgLayTempl::unit() const
     Variant value;
     int32_t defType = 0;
     const CObjType *diagType = m_pType ? m_pType->m_diagType : nullptr;
-    if (diagType && GetObjTypeAtrDefault(diagType, FindAtrTypeById(AtrUnit, nullptr), value, defType))
+    if (diagType
+        && GetObjTypeAtrDefault(diagType, FindAtrTypeById(AtrUnit, nullptr), value, defType))
         return value.longValue();
     return 1;
 }
@@ -222,13 +234,14 @@ bool CDlgLayTempl::OnInitDialog()
         m_sizeX->setText(QLocale::c().toString(LengthToUnits(m_templ.m_sizeX, unit()), 'f', 2));
         m_sizeY->setText(QLocale::c().toString(LengthToUnits(m_templ.m_sizeY, unit()), 'f', 2));
     }
-    const uint32_t flag = techniqueFlagFor(m_pType && m_pType->m_diagType ? m_pType->m_diagType->m_id : 0);
+    const uint32_t flag =
+        techniqueFlagFor(m_pType && m_pType->m_diagType ? m_pType->m_diagType->m_id : 0);
     for (const auto &tech : TypeDictionary::current().DrawTechList) {
         if (flag && !(tech->m_flags & flag))
             continue;
-        const bool linked = std::find(m_templ.m_drawTechs.begin(), m_templ.m_drawTechs.end(),
-                                      tech.get())
-                            != m_templ.m_drawTechs.end();
+        const bool linked =
+            std::find(m_templ.m_drawTechs.begin(), m_templ.m_drawTechs.end(), tech.get())
+            != m_templ.m_drawTechs.end();
         m_techniques->addCheckItem(tech->m_name, linked);
         m_techRows.push_back(tech.get());
     }
@@ -372,8 +385,9 @@ void CDlgLayTempl::accept()
     m_templ.m_name = name;
     if (user)
         m_templ.m_seqNrLt = number;
-    m_templ.m_bin = m_showInLists->isChecked() ? (m_templ.m_bin | CLayTempl::FlagShowInLists)
-                                               : (m_templ.m_bin & ~uint32_t(CLayTempl::FlagShowInLists));
+    m_templ.m_bin = m_showInLists->isChecked()
+                        ? (m_templ.m_bin | CLayTempl::FlagShowInLists)
+                        : (m_templ.m_bin & ~uint32_t(CLayTempl::FlagShowInLists));
     m_templ.m_shadow = m_shadow->isChecked() ? 1 : 0;
     // Widths below a tenth of a point mean no line at all.
     m_templ.m_pen.widthX = std::max<int32_t>(-1, int32_t(std::floor(points * 10 + 0.5)));

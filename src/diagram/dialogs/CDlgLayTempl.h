@@ -51,9 +51,9 @@ public:
     CDlgLayTempl(CLayTempl &templ, QWidget *parent = nullptr);
 
     // Set by the list before the dialog runs.
-    CDiagRelType *m_pType = nullptr;    // not owned
-    CDrawTech *m_pDrawTech = nullptr;   // not owned
-    QString m_contextText;              // names the list in a text line's caption
+    CDiagRelType *m_pType = nullptr;     // not owned
+    CDrawTech *m_pDrawTech = nullptr;    // not owned
+    QString m_contextText;               // names the list in a text line's caption
     std::vector<int32_t> m_otherNumbers; // numbers of the other listed templates
 
     // OK: the fields are checked and written back; a failed check keeps the

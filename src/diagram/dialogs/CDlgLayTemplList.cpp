@@ -75,8 +75,11 @@ QString lineContents(const CLayTemplObj &line, const CLayTempl &templ)
 } // namespace
 
 CDlgLayTemplList::CDlgLayTemplList(QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_techCombo(new QComboBox(this)),
-      m_typeCombo(new QComboBox(this)), m_list(new QListWidget(this)), m_contents(new QLabel(this)),
+    : CDlgGen(TemplateId, parent),
+      m_techCombo(new QComboBox(this)),
+      m_typeCombo(new QComboBox(this)),
+      m_list(new QListWidget(this)),
+      m_contents(new QLabel(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
       m_new(new QPushButton(QStringLiteral("New..."), this)),
       m_details(new QPushButton(QStringLiteral("Details..."), this)),
@@ -167,9 +170,9 @@ bool CDlgLayTemplList::OnInitDialog()
 void CDlgLayTemplList::fillTechniques()
 {
     const auto &techs = TypeDictionary::current().DrawTechList;
-    if (!m_pDrawTech
-        || std::none_of(techs.begin(), techs.end(),
-                        [this](const auto &t) { return t.get() == m_pDrawTech; }))
+    if (!m_pDrawTech || std::none_of(techs.begin(), techs.end(), [this](const auto &t) {
+            return t.get() == m_pDrawTech;
+        }))
         m_pDrawTech = FindDrawTechById(1);
     if (!m_pDrawTech && !techs.empty())
         m_pDrawTech = techs.front().get();
@@ -246,8 +249,8 @@ void CDlgLayTemplList::setModified(bool modified)
 {
     m_bModified = modified;
     if (!m_bChoose)
-        setWindowTitle(QStringLiteral("Layout Templates") + (modified ? QStringLiteral(" *")
-                                                                      : QString()));
+        setWindowTitle(QStringLiteral("Layout Templates")
+                       + (modified ? QStringLiteral(" *") : QString()));
 }
 
 int CDlgLayTemplList::selectedRow() const
@@ -282,11 +285,10 @@ QString CDlgLayTemplList::contextText() const
 {
     if (!m_bChoose)
         return m_pDrawTech ? m_pDrawTech->m_name : QString();
-    const QString dictType = m_pType && m_pType->m_dictType ? m_pType->m_dictType->GetTypeName(1)
-                                                            : QString();
-    const QString diagType = m_pType && m_pType->m_diagType
-                                 ? m_pType->m_diagType->GetTypeName(1)
-                                 : QString();
+    const QString dictType =
+        m_pType && m_pType->m_dictType ? m_pType->m_dictType->GetTypeName(1) : QString();
+    const QString diagType =
+        m_pType && m_pType->m_diagType ? m_pType->m_diagType->GetTypeName(1) : QString();
     return dictType + QStringLiteral(" ON ") + diagType;
 }
 

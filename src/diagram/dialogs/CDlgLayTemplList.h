@@ -43,13 +43,13 @@ public:
 
     // Set before the dialog runs. Without a symbol type the first one of the
     // dictionary that has templates is shown.
-    CDiagRelType *m_pType = nullptr;   // not owned
-    CDrawTech *m_pDrawTech = nullptr;  // not owned
+    CDiagRelType *m_pType = nullptr;  // not owned
+    CDrawTech *m_pDrawTech = nullptr; // not owned
     bool m_bChoose = false;
     bool m_bNewDefault = false;
-    CLayTempl *m_pPreset = nullptr;    // not owned; selected at the start
+    CLayTempl *m_pPreset = nullptr; // not owned; selected at the start
     // After OK in choose mode: the chosen dictionary template.
-    CLayTempl *m_pResult = nullptr;    // not owned
+    CLayTempl *m_pResult = nullptr; // not owned
     // Whether OK applied changes to the dictionary.
     bool m_bApplied = false;
 

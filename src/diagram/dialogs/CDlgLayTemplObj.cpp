@@ -28,16 +28,23 @@ constexpr std::array<int32_t, 4> Sources{CLayTemplObj::SourceOwn, CLayTemplObj::
                                          CLayTemplObj::SourceTwoSteps,
                                          CLayTemplObj::SourceIntermediate};
 
-
 } // namespace
 
 CDlgLayTemplObj::CDlgLayTemplObj(CLayTemplObj &line, const CLayTempl &templ, QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_line(line), m_templ(templ), m_copy(line.CopyTo()),
-      m_number(new QLineEdit(this)), m_face(new QLineEdit(this)), m_size(new QLineEdit(this)),
-      m_position(new QComboBox(this)), m_source(new QComboBox(this)),
-      m_attribute(new QComboBox(this)), m_bold(new QCheckBox(QStringLiteral("Bold?"), this)),
+    : CDlgGen(TemplateId, parent),
+      m_line(line),
+      m_templ(templ),
+      m_copy(line.CopyTo()),
+      m_number(new QLineEdit(this)),
+      m_face(new QLineEdit(this)),
+      m_size(new QLineEdit(this)),
+      m_position(new QComboBox(this)),
+      m_source(new QComboBox(this)),
+      m_attribute(new QComboBox(this)),
+      m_bold(new QCheckBox(QStringLiteral("Bold?"), this)),
       m_italic(new QCheckBox(QStringLiteral("Italic?"), this)),
-      m_underline(new QCheckBox(QStringLiteral("Underline?"), this)), m_swatch(new QLabel(this))
+      m_underline(new QCheckBox(QStringLiteral("Underline?"), this)),
+      m_swatch(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("LTO"));
     SetDlgItemId(m_number, IdNumber);
@@ -88,9 +95,8 @@ bool CDlgLayTemplObj::OnInitDialog()
 {
     CDlgGen::OnInitDialog();
     m_number->setText(QString::number(m_copy->m_seqNrLto));
-    m_position->setCurrentIndex(m_copy->m_position >= 1 && m_copy->m_position <= 9
-                                    ? m_copy->m_position - 1
-                                    : 0);
+    m_position->setCurrentIndex(
+        m_copy->m_position >= 1 && m_copy->m_position <= 9 ? m_copy->m_position - 1 : 0);
     const auto source = std::find(Sources.begin(), Sources.end(), m_copy->m_type);
     m_source->setCurrentIndex(source != Sources.end() ? int(source - Sources.begin()) : 0);
     m_face->setText(m_copy->m_txtFont.faceName());

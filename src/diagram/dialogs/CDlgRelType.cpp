@@ -34,7 +34,8 @@ QString relationText(const CDictRelType *type)
 
 } // namespace
 
-CDlgRelType::CDlgRelType(QWidget *parent) : CDlgGen(TemplateId, parent), m_list(new QTreeWidget(this))
+CDlgRelType::CDlgRelType(QWidget *parent)
+    : CDlgGen(TemplateId, parent), m_list(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("Select Type for a new relation:"));
     SetDlgItemId(m_list, IdList);
@@ -87,11 +88,10 @@ void CDlgRelType::fill()
             else
                 otherText = QStringLiteral("<NewOrExisting-")
                             + (other ? other->GetTypeName(1) : QString()) + QLatin1Char('>');
-            const QString text = outgoing
-                                     ? sourceName + QLatin1Char(' ') + relationText(relType)
-                                           + QLatin1Char(' ') + otherText
-                                     : otherText + QLatin1Char(' ') + relationText(relType)
-                                           + QLatin1Char(' ') + sourceName;
+            const QString text = outgoing ? sourceName + QLatin1Char(' ') + relationText(relType)
+                                                + QLatin1Char(' ') + otherText
+                                          : otherText + QLatin1Char(' ') + relationText(relType)
+                                                + QLatin1Char(' ') + sourceName;
             auto *item = new QTreeWidgetItem(m_list, {text});
             item->setData(0, Qt::UserRole, relType->m_id);
             m_types.push_back(relType);

@@ -19,7 +19,10 @@ class CDlgRelType : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 198, IdList = 1224 };
+    enum : int {
+        TemplateId = 198,
+        IdList = 1224
+    };
 
     explicit CDlgRelType(QWidget *parent = nullptr);
 

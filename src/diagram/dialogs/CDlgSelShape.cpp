@@ -33,7 +33,9 @@ bool listsType(const std::vector<T *> &list, const T *item)
 } // namespace
 
 CDlgSelShape::CDlgSelShape(QWidget *parent)
-    : CDlgGen(TemplateId, parent), m_combo(new QComboBox(this)), m_list(new QListWidget(this)),
+    : CDlgGen(TemplateId, parent),
+      m_combo(new QComboBox(this)),
+      m_list(new QListWidget(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(QStringLiteral("Select Shape"));

@@ -19,17 +19,21 @@ class CDlgSelShape : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 222, IdList = 1385, IdTechnique = 1386 };
+    enum : int {
+        TemplateId = 222,
+        IdList = 1385,
+        IdTechnique = 1386
+    };
 
     explicit CDlgSelShape(QWidget *parent = nullptr);
 
     // Set before the dialog runs. The preset is the symbol's current shape (a
     // CSymRect or a CSymLine), or null; a null technique offers every shape.
-    CDiagRelType *m_pType = nullptr;     // not owned
-    SerialObject *m_pPreset = nullptr;   // not owned
-    CDrawTech *m_pDrawTech = nullptr;    // not owned
+    CDiagRelType *m_pType = nullptr;   // not owned
+    SerialObject *m_pPreset = nullptr; // not owned
+    CDrawTech *m_pDrawTech = nullptr;  // not owned
     // After OK: the chosen shape (it starts as the preset).
-    SerialObject *m_pResult = nullptr;   // not owned
+    SerialObject *m_pResult = nullptr; // not owned
 
     // The offered shapes, in list order.
     const std::vector<SerialObject *> &shapes() const { return m_shapes; }

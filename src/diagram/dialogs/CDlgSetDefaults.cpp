@@ -74,13 +74,13 @@ bool CDlgSetDefaults::OnInitDialog()
     }};
     for (const Candidate &c : candidates) {
         if (m_pSymbol) {
-            const bool own = c.ownBit ? (m_pSymbol->m_flags & c.ownBit) != 0
-                                      : m_pSymbol->shapeId() != 0;
+            const bool own =
+                c.ownBit ? (m_pSymbol->m_flags & c.ownBit) != 0 : m_pSymbol->shapeId() != 0;
             if (!own)
                 continue;
         }
-        const CAtrType *atr = m_pSymbol ? ObjAtr(m_pSymbol, c.atrId)
-                                        : FindAtrTypeById(c.atrId, nullptr);
+        const CAtrType *atr =
+            m_pSymbol ? ObjAtr(m_pSymbol, c.atrId) : FindAtrTypeById(c.atrId, nullptr);
         const QString text = atr ? atr->m_rowHead : QString::number(c.atrId);
         m_list->addCheckItem(text, true);
         m_candidates.push_back(c.atrId);

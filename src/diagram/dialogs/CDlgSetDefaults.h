@@ -16,7 +16,12 @@ class CDlgSetDefaults : public CDlgGen
     Q_OBJECT
 
 public:
-    enum : int { TemplateId = 224, IdList = 1395, IdSelectAll = 1115, IdDeselectAll = 1116 };
+    enum : int {
+        TemplateId = 224,
+        IdList = 1395,
+        IdSelectAll = 1115,
+        IdDeselectAll = 1116
+    };
 
     explicit CDlgSetDefaults(QWidget *parent = nullptr);
 

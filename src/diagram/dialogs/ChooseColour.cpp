@@ -12,8 +12,8 @@ bool ChooseColour(QWidget *parent, uint32_t *colourRef)
     if (CDlgGen::runModal(dialog) != QDialog::Accepted)
         return false;
     const QColor chosen = dialog.currentColor();
-    *colourRef = uint32_t(chosen.red()) | (uint32_t(chosen.green()) << 8)
-                 | (uint32_t(chosen.blue()) << 16);
+    *colourRef =
+        uint32_t(chosen.red()) | (uint32_t(chosen.green()) << 8) | (uint32_t(chosen.blue()) << 16);
     return true;
 }
 

@@ -65,7 +65,8 @@ std::vector<LayTemplEdits::Pending>::iterator LayTemplEdits::find(const CLayTemp
                         [shown](const Pending &p) { return p.copy.get() == shown; });
 }
 
-std::vector<LayTemplEdits::Pending>::const_iterator LayTemplEdits::find(const CLayTempl *shown) const
+std::vector<LayTemplEdits::Pending>::const_iterator LayTemplEdits::find(
+    const CLayTempl *shown) const
 {
     return std::find_if(m_pending.begin(), m_pending.end(),
                         [shown](const Pending &p) { return p.copy.get() == shown; });
@@ -97,8 +98,7 @@ void LayTemplEdits::remove(CLayTempl *shown)
         dictTempl = it->original;
         m_pending.erase(it);
     }
-    if (dictTempl
-        && std::find(m_deleted.begin(), m_deleted.end(), dictTempl) == m_deleted.end())
+    if (dictTempl && std::find(m_deleted.begin(), m_deleted.end(), dictTempl) == m_deleted.end())
         m_deleted.push_back(dictTempl);
 }
 

@@ -23,8 +23,7 @@ QImage Picture(const CSymRect *rect, const CSymLine *line)
     mapping.setWindowExt(Size(10, -10));
     dc.setMapping(mapping);
     const DcPen oldPen = dc.selectPen(DcPen(DcPen::Solid, 0, 0x000000));
-    const DcBrush oldBrush = dc.selectBrush(
-        DcBrush::solid(line ? 0x000000 : 0xFFFFFF));
+    const DcBrush oldBrush = dc.selectBrush(DcBrush::solid(line ? 0x000000 : 0xFFFFFF));
     if (line) {
         const std::array<Point, 4> points{Point(10, -106), Point(155, -106), Point(155, -203),
                                           Point(300, -203)};

@@ -15,7 +15,9 @@ class CDiffFrm : public ChildFrame
     Q_OBJECT
 
 public:
-    enum : int { ToolBarId = 153 };
+    enum : int {
+        ToolBarId = 153
+    };
     explicit CDiffFrm(QWidget *parent = nullptr);
 
     bool OnCreateClient(View *view) override;

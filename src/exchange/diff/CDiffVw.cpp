@@ -100,7 +100,8 @@ int CDiffVw::FindDifferences(const ImportParams &params)
     restamp();
     if (m_params.source && m_params.target)
         m_title = QStringLiteral("ImportView - Source: '") + m_params.source->GetTitle()
-                  + QStringLiteral("'; Target: '") + m_params.target->GetTitle() + QStringLiteral("'");
+                  + QStringLiteral("'; Target: '") + m_params.target->GetTitle()
+                  + QStringLiteral("'");
     if (ChildFrame *frame = GetParentFrame())
         frame->setWindowTitle(m_title);
     return int(m_entries.size());
@@ -109,8 +110,8 @@ int CDiffVw::FindDifferences(const ImportParams &params)
 void CDiffVw::sortRows()
 {
     m_model.sort(m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    m_list->header()->setSortIndicator(m_sortColumn, m_ascending ? Qt::AscendingOrder
-                                                                 : Qt::DescendingOrder);
+    m_list->header()->setSortIndicator(m_sortColumn,
+                                       m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void CDiffVw::ForgetProject(const CProjDoc *doc)

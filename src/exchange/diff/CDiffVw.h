@@ -87,8 +87,8 @@ private:
     void sortRows();
 
     DiffTableModel m_model;
-    QTreeView *m_list = nullptr;  // owned through the widget tree
-    QTimer *m_watch = nullptr;    // owned through the object tree
+    QTreeView *m_list = nullptr; // owned through the widget tree
+    QTimer *m_watch = nullptr;   // owned through the object tree
     ImportParams m_params;
     DiffEntryList m_entries;
     DiffRunState m_state;

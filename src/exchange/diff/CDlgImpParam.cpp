@@ -48,17 +48,28 @@ bool isViewType(const CObjType *type)
 
 CDlgImpParam::CDlgImpParam(QWidget *parent) : CDlgGen(IDD, parent)
 {
-    setWindowTitle(QStringLiteral("Enter parameters to Import data from the source into the target-project"));
+    setWindowTitle(
+        QStringLiteral("Enter parameters to Import data from the source into the target-project"));
     setObjectName(QString::number(IDD));
     m_source = withId(new QComboBox(this), IdSource);
     m_target = withId(new QComboBox(this), IdTarget);
     m_types = withId(new CCheckListBoxNot(this), IdTypes);
     auto *selectAll = withId(new QPushButton(QStringLiteral("Select All"), this), IdSelectAll);
-    auto *deselectAll = withId(new QPushButton(QStringLiteral("Deselect All"), this), IdDeselectAll);
-    m_deleteMissing = withId(new QCheckBox(QStringLiteral("Delete missing target objects? (Alternative: 'select')"), this), IdDeleteMissing);
-    m_onlySelected = withId(new QCheckBox(QStringLiteral("Only match relations between selected ObjectTypes?"), this), IdOnlySelected);
-    m_checkDates = withId(new QCheckBox(QStringLiteral("Also check for differences in Creation- and Modification-Date?"), this), IdCheckDates);
-    m_copyDates = withId(new QCheckBox(QStringLiteral("Copy Creation- and Modification-Date?"), this), IdCopyDates);
+    auto *deselectAll =
+        withId(new QPushButton(QStringLiteral("Deselect All"), this), IdDeselectAll);
+    m_deleteMissing =
+        withId(new QCheckBox(
+                   QStringLiteral("Delete missing target objects? (Alternative: 'select')"), this),
+               IdDeleteMissing);
+    m_onlySelected = withId(
+        new QCheckBox(QStringLiteral("Only match relations between selected ObjectTypes?"), this),
+        IdOnlySelected);
+    m_checkDates = withId(
+        new QCheckBox(
+            QStringLiteral("Also check for differences in Creation- and Modification-Date?"), this),
+        IdCheckDates);
+    m_copyDates = withId(
+        new QCheckBox(QStringLiteral("Copy Creation- and Modification-Date?"), this), IdCopyDates);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Source Project"), this), 0, 0);
@@ -79,9 +90,10 @@ CDlgImpParam::CDlgImpParam(QWidget *parent) : CDlgGen(IDD, parent)
     layout->addWidget(new QLabel(QStringLiteral("Options:"), this));
     for (QCheckBox *option : {m_deleteMissing, m_onlySelected, m_checkDates, m_copyDates})
         layout->addWidget(option);
-    auto *note = new QLabel(QStringLiteral("When you press OK, a list will be displayed with the "
-                                           "possible actions. Note that you can always undo actions!"),
-                            this);
+    auto *note =
+        new QLabel(QStringLiteral("When you press OK, a list will be displayed with the "
+                                  "possible actions. Note that you can always undo actions!"),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addWidget(box);
@@ -168,7 +180,8 @@ void CDlgImpParam::fillTypeList(bool sourceChanged)
     for (const auto &type : TypeDictionary::current().ObjTypeList) {
         if (!IsImportOfferedType(type.get()))
             continue;
-        QListWidgetItem *item = m_types->addCheckItem(type->GetTypeName(1), m_params.isSelected(type.get()));
+        QListWidgetItem *item =
+            m_types->addCheckItem(type->GetTypeName(1), m_params.isSelected(type.get()));
         item->setData(Qt::UserRole, QVariant::fromValue<void *>(type.get()));
     }
     for (int row = 0; row < m_types->count(); ++row) {
@@ -226,7 +239,7 @@ bool CDlgImpParam::checkRow(int row, bool verifying)
         return true;
     if (verifying) {
         const QString what = type->isKindOf(CMatObjType::staticClass()) ? QStringLiteral("matrix")
-                                                                          : QStringLiteral("diagram");
+                                                                        : QStringLiteral("diagram");
         Prompt::current().messageBox(
             QStringLiteral("Error: In order to import type '%1', you should all objectTypes that "
                            "appear on this %2 (like '%3')!")
@@ -272,11 +285,13 @@ bool CDlgImpParam::checkDuplicates(CProjDoc *doc)
         ShowMsg2(30, Variant::fromString(QString::number(first->m_number)),
                  Variant::fromString(typeName), 0, true, true);
     else
-        ShowMsg2(31, Variant::fromString(first->m_key), Variant::fromString(typeName), 0, true, true);
-    Prompt::current().messageBox(QStringLiteral("Project '") + doc->projectName()
-                                     + QStringLiteral("': ") + PendingMsgPrefix() + PendingMsgText()
-                                     + QStringLiteral("\n\nUse the Analyze-function to find errors!"),
-                                 MsgBox::Ok | MsgBox::IconError, 0);
+        ShowMsg2(31, Variant::fromString(first->m_key), Variant::fromString(typeName), 0, true,
+                 true);
+    Prompt::current().messageBox(
+        QStringLiteral("Project '") + doc->projectName() + QStringLiteral("': ")
+            + PendingMsgPrefix() + PendingMsgText()
+            + QStringLiteral("\n\nUse the Analyze-function to find errors!"),
+        MsgBox::Ok | MsgBox::IconError, 0);
     if (byNumber)
         doc->OnTree();
     return false;
@@ -300,7 +315,8 @@ void CDlgImpParam::accept()
     }
     if (target->IsReadOnly()) {
         Prompt::current().messageBox(
-            QStringLiteral("The target-project is Read Only: no data can be imported!"), MsgBox::Ok, 0);
+            QStringLiteral("The target-project is Read Only: no data can be imported!"), MsgBox::Ok,
+            0);
         return;
     }
     if (!checkDependencies(true))

@@ -73,8 +73,7 @@ std::vector<const CAtrType *> comparedAttributes(const CDictObj *obj, bool dates
 
 DiffComparer::DiffComparer(const ImportParams &params)
     : m_params(params), m_source(params.source), m_target(params.target)
-{
-}
+{}
 
 void DiffComparer::visitAttributeDifferences(const CDictObj *s, const CDictObj *t, bool dates,
                                              const AtrVisitor &visit) const
@@ -96,8 +95,10 @@ void DiffComparer::visitAttributeDifferences(const CDictObj *s, const CDictObj *
             const int32_t b = tv.longValue();
             if (a == 0 && b == 0)
                 continue;
-            const SerialObject *se = a ? FindDictElement(documentOf(m_params, true), a, s, atr) : nullptr;
-            const SerialObject *te = b ? FindDictElement(documentOf(m_params, false), b, t, atr) : nullptr;
+            const SerialObject *se =
+                a ? FindDictElement(documentOf(m_params, true), a, s, atr) : nullptr;
+            const SerialObject *te =
+                b ? FindDictElement(documentOf(m_params, false), b, t, atr) : nullptr;
             diff.sourceText = referenceText(a, se, atr);
             diff.targetText = referenceText(b, te, atr);
             diff.rootObject = atr->m_id == RootObjectAtr;
@@ -111,7 +112,8 @@ void DiffComparer::visitAttributeDifferences(const CDictObj *s, const CDictObj *
                 diff.transferable = a == 0 || cp;
             } else {
                 differs = a == 0 || b == 0
-                          || GetDictElementIdName(se, atr, nullptr) != GetDictElementIdName(te, atr, nullptr);
+                          || GetDictElementIdName(se, atr, nullptr)
+                                 != GetDictElementIdName(te, atr, nullptr);
                 diff.transferable = true;
             }
         } else {

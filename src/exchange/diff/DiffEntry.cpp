@@ -40,7 +40,8 @@ QString DiffEntry::StatusText(int32_t status)
         parts << QStringLiteral("Relations");
     if (status & StatusLayout)
         parts << QStringLiteral("Layout");
-    return parts.isEmpty() ? QString() : QStringLiteral("Modified ") + parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("Modified ") + parts.join(QStringLiteral(", "));
 }
 
 QString DiffEntry::ActionText(int32_t action)

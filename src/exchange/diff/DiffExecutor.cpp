@@ -25,7 +25,8 @@ constexpr int FaultMessage = 41;
 
 using K = DiffRunState;
 // The passes in their order: number, execute mode only, kind, action bit.
-constexpr struct {
+constexpr struct
+{
     int number;
     bool executeOnly;
     int kind;
@@ -56,9 +57,9 @@ int DiffRunState::KindOf(int command)
 
 int DiffRunState::CommandOf(int kind)
 {
-    static constexpr int commands[KindCount] = {CmdAddObjects, CmdAddViews, CmdModifyAttributes,
-                                                CmdModifyRelations, CmdModifyLayout,
-                                                CmdSelectDelete};
+    static constexpr int commands[KindCount] = {CmdAddObjects,       CmdAddViews,
+                                                CmdModifyAttributes, CmdModifyRelations,
+                                                CmdModifyLayout,     CmdSelectDelete};
     return kind >= 0 && kind < KindCount ? commands[kind] : 0;
 }
 
@@ -84,8 +85,7 @@ int DiffRunState::ActionBitsOf(int kind)
 
 DiffExecutor::DiffExecutor(const ImportParams &params, DiffRunState &state)
     : m_params(params), m_state(state), m_comparer(params)
-{
-}
+{}
 
 DiffExecutor::~DiffExecutor() = default;
 
@@ -190,8 +190,8 @@ DiffExecutor::Outcome DiffExecutor::run(const std::vector<DiffEntry *> &entries,
     m_display = display;
     m_command = command;
     const QString projects = QStringLiteral("Project '") + m_params.source->projectName()
-                             + QStringLiteral("' and  Project '")
-                             + m_params.target->projectName() + QStringLiteral("'");
+                             + QStringLiteral("' and  Project '") + m_params.target->projectName()
+                             + QStringLiteral("'");
     m_title = (display ? QStringLiteral("Show Differences of objects of ")
                        : QStringLiteral("Execute Actions on objects of "))
               + projects;

@@ -24,7 +24,12 @@ struct ImportParams;
 class DiffExecutor
 {
 public:
-    enum class Outcome { NotRun, Finished, Aborted, Stopped };
+    enum class Outcome {
+        NotRun,
+        Finished,
+        Aborted,
+        Stopped
+    };
 
     DiffExecutor(const ImportParams &params, DiffRunState &state);
     ~DiffExecutor();

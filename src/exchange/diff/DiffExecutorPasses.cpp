@@ -73,7 +73,8 @@ void DiffExecutor::deletePass(const std::vector<DiffEntry *> &entries)
             markHandled(*entry); // gone already
             continue;
         }
-        addLine(QStringLiteral("Delete %1 (id=%2) from Target!").arg(t->GetDisplayName(4), identify(t)));
+        addLine(QStringLiteral("Delete %1 (id=%2) from Target!")
+                    .arg(t->GetDisplayName(4), identify(t)));
         doomed.push_back(t);
         doomedEntries.push_back(entry);
     }
@@ -223,7 +224,8 @@ void DiffExecutor::relationsOfExisting(DiffEntry &entry, bool intermediate)
                 continue;
             const auto match = DiffComparer::matchRelation(rel, t, s, m_comparer.sourceIndex());
             if (!match.found && DiffComparer::backwardMissIsDifference(rel, t, match)) {
-                addLine(QStringLiteral("Delete relation '%1' from Target!").arg(rel->GetDisplayName(4)));
+                addLine(QStringLiteral("Delete relation '%1' from Target!")
+                            .arg(rel->GetDisplayName(4)));
                 m_handledRelations.insert(rel);
                 doomed.push_back(rel);
             }

@@ -55,7 +55,11 @@ bool settingsDiffer(const CDiagRel *a, const CDiagRel *b, bool dates)
         if (!(valueOf(a, id) == valueOf(b, id)))
             return true;
     }
-    const struct { int32_t atr; uint32_t flag; } graphic[] = {
+    const struct
+    {
+        int32_t atr;
+        uint32_t flag;
+    } graphic[] = {
         {CDiagRel::AtrShadow, CDiagRel::OwnShadow},
         {CDiagRel::AtrLineWidth, CDiagRel::OwnLineWidth},
         {CDiagRel::AtrLineColour, CDiagRel::OwnLineColour},
@@ -133,8 +137,8 @@ int32_t DiffComparer::compareLayout(const CDictVwObj *s, const CDictVwObj *t) co
 {
     if (s->m_elements.size() != t->m_elements.size())
         return 16;
-    const bool differ = s->isKindOf(CMatObj::staticClass()) ? matrixHeadersDiffer(s, t)
-                                                             : symbolsDiffer(s, t);
+    const bool differ =
+        s->isKindOf(CMatObj::staticClass()) ? matrixHeadersDiffer(s, t) : symbolsDiffer(s, t);
     return differ ? 16 : 0;
 }
 
@@ -206,8 +210,9 @@ bool DiffComparer::matrixHeadersDiffer(const CDictVwObj *s, const CDictVwObj *t)
                     return true;
                 continue;
             }
-            if (a->type() != b->type() || !(ObjKey::of(a).number == ObjKey::of(b).number
-                                               && ObjKey::of(a).text == ObjKey::of(b).text))
+            if (a->type() != b->type()
+                || !(ObjKey::of(a).number == ObjKey::of(b).number
+                     && ObjKey::of(a).text == ObjKey::of(b).text))
                 return true;
         }
     }

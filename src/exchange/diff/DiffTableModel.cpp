@@ -12,7 +12,7 @@ void DiffTableModel::setEntries(DiffEntryList *entries)
 DiffEntry *DiffTableModel::entryAt(int row) const
 {
     return m_entries && row >= 0 && size_t(row) < m_entries->size() ? &(*m_entries)[size_t(row)]
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 void DiffTableModel::refresh()
@@ -67,8 +67,8 @@ QVariant DiffTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DiffTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const headers[ColumnCount] = {"Project", "Name", "Type", "Status",
-                                                     "Action", "Ext IdNum", "Ext IdStr"};
+    static const char *const headers[ColumnCount] = {"Project", "Name",      "Type",     "Status",
+                                                     "Action",  "Ext IdNum", "Ext IdStr"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= ColumnCount)
         return {};

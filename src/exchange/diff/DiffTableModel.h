@@ -11,7 +11,16 @@ class DiffTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column : int { ColProject, ColName, ColType, ColStatus, ColAction, ColNumber, ColKey, ColumnCount };
+    enum Column : int {
+        ColProject,
+        ColName,
+        ColType,
+        ColStatus,
+        ColAction,
+        ColNumber,
+        ColKey,
+        ColumnCount
+    };
 
     explicit DiffTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 

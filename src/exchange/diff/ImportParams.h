@@ -10,8 +10,8 @@ class CProjDoc;
 // it on OK; the difference builder and the executor read it.
 struct ImportParams
 {
-    CProjDoc *source = nullptr; // not owned
-    CProjDoc *target = nullptr; // not owned
+    CProjDoc *source = nullptr;    // not owned
+    CProjDoc *target = nullptr;    // not owned
     std::vector<CObjType *> types; // not owned: the dictionary's
     bool deleteMissing = false;
     bool onlySelectedRelations = true;

@@ -19,7 +19,12 @@ struct AnalysisContext
         ScopeMetadata = 3, // the type dictionary (internal use)
         ScopeInternal = 4, // the document's internal data (internal use)
     };
-    enum Mode : int { ModeNone = 0, ModeModel = 1, ModeInternal = 3, ModeMetadata = 4 };
+    enum Mode : int {
+        ModeNone = 0,
+        ModeModel = 1,
+        ModeInternal = 3,
+        ModeMetadata = 4
+    };
 
     int scope = ScopeAll;
     // "Activity without Responsible Prosition or Org.Unit is error"

@@ -17,10 +17,7 @@ AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
     return *ctx.index;
 }
 
-AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx)
-    : m_doc(ctx.doc)
-{
-}
+AnalysisIndex::AnalysisIndex(const AnalysisContext &ctx) : m_doc(ctx.doc) {}
 
 namespace {
 const CProjDoc::ObjList &noObjects()
@@ -59,7 +56,8 @@ std::span<const int> AnalysisIndex::positionsOfId(int32_t id) const
 std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
 {
     if (!m_positions)
-        m_positions = groupPositions<const CObj *>(m_doc, [](const CObj *obj, auto add) { add(obj); });
+        m_positions =
+            groupPositions<const CObj *>(m_doc, [](const CObj *obj, auto add) { add(obj); });
     return m_positions->of(obj);
 }
 
@@ -70,8 +68,10 @@ bool AnalysisIndex::keyCounts(const CObjType *type, Key key)
         const int32_t id = type->m_id;
         return id != 34 && id != 48 && id != 41;
     }
-    case Number: return type->testFlag(CObjType::FlagKeyNumber);
-    case KeyText: return type->testFlag(CObjType::FlagKeyText);
+    case Number:
+        return type->testFlag(CObjType::FlagKeyNumber);
+    case KeyText:
+        return type->testFlag(CObjType::FlagKeyText);
     }
     return false;
 }
@@ -133,7 +133,7 @@ void AnalysisIndex::indexObjects() const
 }
 
 std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int position,
-                                                       Key key) const
+                                                        Key key) const
 {
     if (!m_keys)
         indexObjects();

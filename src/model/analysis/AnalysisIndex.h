@@ -21,7 +21,8 @@ struct AnalysisContext;
 // indexing a project of a quarter of a million objects costs a handful of
 // allocations, not one for every object. Positions are added in list order
 // and each group keeps that order.
-template <class Key> class PositionGroups
+template <class Key>
+class PositionGroups
 {
 public:
     void reserve(qsizetype keys) { m_groupOf.reserve(keys); }
@@ -61,8 +62,8 @@ public:
         if (group < 0)
             return {};
         const size_t g = size_t(group);
-        return std::span<const int>(m_positions).subspan(size_t(m_starts[g]),
-                                                         size_t(m_starts[g + 1] - m_starts[g]));
+        return std::span<const int>(m_positions)
+            .subspan(size_t(m_starts[g]), size_t(m_starts[g + 1] - m_starts[g]));
     }
 
 private:
@@ -81,7 +82,11 @@ private:
 class AnalysisIndex
 {
 public:
-    enum Key { Name, Number, KeyText };
+    enum Key {
+        Name,
+        Number,
+        KeyText
+    };
 
     // The context's index, made on first use from its document's list.
     static AnalysisIndex &of(const AnalysisContext &ctx);

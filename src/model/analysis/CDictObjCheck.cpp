@@ -250,8 +250,7 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
     }
     std::vector<const CDictRel *> performers;
     for (const CDictRel *rel : m_incoming) {
-        if (hasTypeId(rel, 52) && rel->m_intermediate
-            && atrNumber(rel->m_intermediate, 1042) == 3
+        if (hasTypeId(rel, 52) && rel->m_intermediate && atrNumber(rel->m_intermediate, 1042) == 3
             && std::find(performers.begin(), performers.end(), rel) == performers.end())
             performers.push_back(rel);
     }

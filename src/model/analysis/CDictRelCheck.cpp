@@ -20,8 +20,9 @@ constexpr int32_t ProductRel = 39;
 
 bool isSourceOfType(const CDictObj *obj, int32_t relTypeId)
 {
-    return obj && std::any_of(obj->m_outgoing.begin(), obj->m_outgoing.end(),
-                              [relTypeId](const CDictRel *r) { return r && r->typeId() == relTypeId; });
+    return obj
+           && std::any_of(obj->m_outgoing.begin(), obj->m_outgoing.end(),
+                          [relTypeId](const CDictRel *r) { return r && r->typeId() == relTypeId; });
 }
 } // namespace
 
@@ -40,11 +41,12 @@ void CDictRel::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
     const QString label = QStringLiteral("DcRId: %1").arg(m_id);
     const CDictRelType *type = relType();
     if (m_type && m_type->m_superTypes.size() == 1 && m_type->m_superTypes.front())
-        ReportText(ctx, tally,
-                   QStringLiteral("Fout DictRelType type: te laag ObjType: %1; beschikbare super: %2")
-                       .arg(m_type->m_id)
-                       .arg(m_type->m_superTypes.front()->m_id),
-                   FindingRef{0, m_id, 0});
+        ReportText(
+            ctx, tally,
+            QStringLiteral("Fout DictRelType type: te laag ObjType: %1; beschikbare super: %2")
+                .arg(m_type->m_id)
+                .arg(m_type->m_superTypes.front()->m_id),
+            FindingRef{0, m_id, 0});
     struct End
     {
         const CDictObj *obj;
@@ -87,10 +89,11 @@ void CDictRel::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
         else if (!m_intermediate)
             ReportText(ctx, tally, QStringLiteral("DictRelType INOACT heeft geen Sub!"), ref);
         else if (m_intermediate->typeId() != ParticipationObj)
-            ReportText(ctx, tally,
-                       QStringLiteral("DictRelType INOACT heeft wel Sub maar van verkeerde type: %1")
-                           .arg(m_intermediate->typeId()),
-                       ref);
+            ReportText(
+                ctx, tally,
+                QStringLiteral("DictRelType INOACT heeft wel Sub maar van verkeerde type: %1")
+                    .arg(m_intermediate->typeId()),
+                ref);
     }
 }
 
@@ -107,7 +110,9 @@ void CDictRel::checkEnds(const AnalysisContext &ctx, CheckTally &tally) const
             diagramId = view->id();
     const CDictRelType *type = relType();
     const QString relName = type ? type->m_relName : QString();
-    const auto typeName = [](const CDictObj *o) { return o->type() ? o->type()->m_name : QString(); };
+    const auto typeName = [](const CDictObj *o) {
+        return o->type() ? o->type()->m_name : QString();
+    };
     if (!m_source) {
         const QString targetType = m_target ? typeName(m_target) : QString();
         const QString targetName = m_target ? m_target->GetDisplayName(1) : QString();

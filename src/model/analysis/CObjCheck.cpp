@@ -49,9 +49,9 @@ CheckTally CObj::CheckConsistency(const AnalysisContext &ctx) const
     const QString expected = QLatin1String(runtimeClass()->className) + QStringLiteral("Type");
     const QString actual = QLatin1String(m_type->runtimeClass()->className);
     if (actual != expected)
-        ReportText(ctx, tally,
-                   QStringLiteral("Obj '%1', has type %2, should be %3").arg(name, actual, expected),
-                   ref);
+        ReportText(
+            ctx, tally,
+            QStringLiteral("Obj '%1', has type %2, should be %3").arg(name, actual, expected), ref);
     return tally;
 }
 
@@ -67,10 +67,10 @@ CheckTally CDict::CheckConsistency(const AnalysisContext &ctx) const
             continue;
         const FindingRef ref{0, m_id, symbol->id()};
         if (symbol->GetShownElement() != this) {
-            ReportText(ctx, tally,
-                       QStringLiteral("%1; DaR with id %2 not consistent!").arg(label).arg(
-                           symbol->id()),
-                       ref);
+            ReportText(
+                ctx, tally,
+                QStringLiteral("%1; DaR with id %2 not consistent!").arg(label).arg(symbol->id()),
+                ref);
             continue;
         }
         // Matrix columns and rows stand for any object.
@@ -81,10 +81,10 @@ CheckTally CDict::CheckConsistency(const AnalysisContext &ctx) const
             && std::any_of(dictType->m_symbolTypes.begin(), dictType->m_symbolTypes.end(),
                            [symbol](const auto *t) { return t == symbol->type(); });
         if (!listed)
-            ReportText(ctx, tally,
-                       QStringLiteral("%1, DaR with id %2: error Types").arg(label).arg(
-                           symbol->id()),
-                       ref);
+            ReportText(
+                ctx, tally,
+                QStringLiteral("%1, DaR with id %2: error Types").arg(label).arg(symbol->id()),
+                ref);
     }
     return tally;
 }

@@ -40,12 +40,18 @@ CObj *selectedElement(CProjDoc *doc)
 QString captionOf(int scope)
 {
     switch (scope) {
-    case AnalysisContext::ScopeAll: return QStringLiteral("Analysis of all projectdata");
-    case AnalysisContext::ScopeListView: return QStringLiteral("Analysis of objects in ListView");
-    case AnalysisContext::ScopeSelected: return QStringLiteral("Analysis of selected object");
-    case AnalysisContext::ScopeMetadata: return QStringLiteral("Check of Metadata");
-    case AnalysisContext::ScopeInternal: return QStringLiteral("Check of Internaldata");
-    default: return QString();
+    case AnalysisContext::ScopeAll:
+        return QStringLiteral("Analysis of all projectdata");
+    case AnalysisContext::ScopeListView:
+        return QStringLiteral("Analysis of objects in ListView");
+    case AnalysisContext::ScopeSelected:
+        return QStringLiteral("Analysis of selected object");
+    case AnalysisContext::ScopeMetadata:
+        return QStringLiteral("Check of Metadata");
+    case AnalysisContext::ScopeInternal:
+        return QStringLiteral("Check of Internaldata");
+    default:
+        return QString();
     }
 }
 
@@ -270,9 +276,8 @@ bool RunConsistencyAnalysis(AnalysisContext &ctx, CheckTally *total)
     bar->EndBusy();
     ctx.index.reset();
     ctx.bar = nullptr;
-    doc->setLastFaultlessAnalysis(sum.modelErrors == 0 && sum.simulationErrors == 0
-                                      ? OleDate::now()
-                                      : OleDate::null());
+    doc->setLastFaultlessAnalysis(
+        sum.modelErrors == 0 && sum.simulationErrors == 0 ? OleDate::now() : OleDate::null());
     if (total)
         *total = sum;
     return true;

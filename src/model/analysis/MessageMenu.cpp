@@ -23,8 +23,8 @@ QString selectText(const CObj *obj)
         if (obj->IsLineSymbol())
             return QStringLiteral("Select diagramrelation");
         const CDict *shown = obj->GetShownElement();
-        return QStringLiteral("Select diagramobject '") + (shown ? shown->GetDisplayName(1) : QString())
-               + QLatin1Char('\'');
+        return QStringLiteral("Select diagramobject '")
+               + (shown ? shown->GetDisplayName(1) : QString()) + QLatin1Char('\'');
     }
     if (obj->isKindOf(CDictRel::staticClass()))
         return QStringLiteral("Select relation ") + obj->GetDisplayName(1);
@@ -49,10 +49,12 @@ void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &
         {118, 33327, "Delete 1 Dup. Object (%1)", 33328, "Delete All Dup. Objects"},
     };
     static const int pageFindings[] = {112, 113, 114, 115, 116, 117, 118, 123, 124, 137, 138};
-    if (!msg.text1.isEmpty() && std::find(std::begin(pageFindings), std::end(pageFindings), msg.msgNr)
-                                    != std::end(pageFindings))
+    if (!msg.text1.isEmpty()
+        && std::find(std::begin(pageFindings), std::end(pageFindings), msg.msgNr)
+               != std::end(pageFindings))
         entries.append({CProjDoc::CmdMsgSelectDoc,
-                        QStringLiteral("Select Doc. ") + msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)});
+                        QStringLiteral("Select Doc. ")
+                            + msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)});
     for (const Repair &repair : repairs) {
         if (repair.number != msg.msgNr)
             continue;
@@ -93,7 +95,8 @@ QList<MessageMenuEntry> MessageMenuEntries(const CProjDoc *doc, int message)
     if (msg.msgNr > 0)
         entries.append({CProjDoc::CmdMsgHelp, QStringLiteral("&Help")});
     if (diagram)
-        entries.append({CProjDoc::CmdMsgDiagram, QStringLiteral("Open ") + diagram->GetDisplayName(1)});
+        entries.append(
+            {CProjDoc::CmdMsgDiagram, QStringLiteral("Open ") + diagram->GetDisplayName(1)});
     if (isView(second))
         entries.append(
             {CProjDoc::CmdMsgRelatedDiagram, QStringLiteral("Open ") + second->GetDisplayName(1)});
@@ -153,6 +156,7 @@ bool OpenMessageTarget(CProjDoc *doc, int command)
         auto *view = obj ? dynamic_cast<CDictVwObj *>(obj->GetHoldingView()) : nullptr;
         return view && services->openDiagramAt(doc, view, obj);
     }
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -7,7 +7,8 @@
 
 static constexpr int32_t TypeCodeAtrId = 1040;
 
-template <class Pred> static CAtrType *findFirst(const CObjType *type, Pred pred)
+template <class Pred>
+static CAtrType *findFirst(const CObjType *type, Pred pred)
 {
     if (type) {
         for (CAtrType *atr : type->m_atrTypes) {

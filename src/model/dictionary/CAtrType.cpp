@@ -170,8 +170,9 @@ void CAtrType::DeleteValues(bool onlyUnshared)
         // Another attribute type that holds the value, if any.
         CAtrType *holder = nullptr;
         for (const auto &atr : dict.AtrTypeList) {
-            if (atr.get() != this && std::find(atr->m_values.begin(), atr->m_values.end(), value)
-                                         != atr->m_values.end()) {
+            if (atr.get() != this
+                && std::find(atr->m_values.begin(), atr->m_values.end(), value)
+                       != atr->m_values.end()) {
                 holder = atr.get();
                 break;
             }
@@ -294,12 +295,12 @@ CAtrType *CAtrType::CopyTo(CAtrType *target) const
 bool CAtrType::IsEqual(const CAtrType &other) const
 {
     const bool fields = m_id == other.m_id && m_idDom == other.m_idDom && m_code == other.m_code
-        && m_codeTrg == other.m_codeTrg && m_seqNr == other.m_seqNr
-        && m_dataType == other.m_dataType && m_length == other.m_length
-        && m_prec == other.m_prec && m_bin == other.m_bin && m_colHead == other.m_colHead
-        && m_rowHead == other.m_rowHead && m_prompt == other.m_prompt
-        && m_lovType == other.m_lovType && m_metaType == other.m_metaType
-        && m_slotIndex == other.m_slotIndex;
+                        && m_codeTrg == other.m_codeTrg && m_seqNr == other.m_seqNr
+                        && m_dataType == other.m_dataType && m_length == other.m_length
+                        && m_prec == other.m_prec && m_bin == other.m_bin
+                        && m_colHead == other.m_colHead && m_rowHead == other.m_rowHead
+                        && m_prompt == other.m_prompt && m_lovType == other.m_lovType
+                        && m_metaType == other.m_metaType && m_slotIndex == other.m_slotIndex;
     if (!fields || m_hasValueList != other.m_hasValueList)
         return false;
     if (m_values.size() != other.m_values.size())

@@ -35,13 +35,17 @@ public:
     // Bits of m_bin. 0x01, 0x04, 0x10 and 0x20 are carried and saved only.
     enum Flag : uint32_t {
         FlagMandatory = 0x02,
-        FlagImportable = 0x08,   // may be set from an imported record
+        FlagImportable = 0x08, // may be set from an imported record
         FlagUserDefined = 0x40,
-        FlagShowInLists = 0x80,  // "Show in lists to user?"
+        FlagShowInLists = 0x80,   // "Show in lists to user?"
         FlagTypeProperty = 0x100, // describes the type, not its objects
     };
     // Storage kinds (m_metaType); other kinds are built-in values by id.
-    enum MetaType : int32_t { MetaName = 1, MetaNumber = 2, MetaSlot = 3 };
+    enum MetaType : int32_t {
+        MetaName = 1,
+        MetaNumber = 2,
+        MetaSlot = 3
+    };
     // Kinds of list of values (m_lovType).
     enum LovType : int32_t {
         LovNone = 1,
@@ -89,7 +93,8 @@ public:
     // Takes over the values of its list that `owner` (a global value list the
     // attribute type leaves, as when it moves to another dictionary) holds:
     // they leave that list and belong to this attribute type.
-    template <class OwningList> void takeOverValues(OwningList &owner)
+    template <class OwningList>
+    void takeOverValues(OwningList &owner)
     {
         for (CAtrTypeVal *value : m_values) {
             for (auto it = owner.begin(); it != owner.end(); ++it) {
@@ -145,11 +150,11 @@ public:
     int32_t m_length = 0;   // LENGTH
     int32_t m_prec = 0;     // PREC
     uint32_t m_bin = FlagShowInLists; // BIN
-    QString m_colHead;      // COLHEAD, "Short Name"
-    QString m_rowHead;      // ROWHEAD, "Name"
-    QString m_prompt;       // PROMPT, "Long Name"
-    int32_t m_lovType = 0;  // LOVTYPE
-    int32_t m_metaType = 0; // METATYPE
+    QString m_colHead;                // COLHEAD, "Short Name"
+    QString m_rowHead;                // ROWHEAD, "Name"
+    QString m_prompt;                 // PROMPT, "Long Name"
+    int32_t m_lovType = 0;            // LOVTYPE
+    int32_t m_metaType = 0;           // METATYPE
     int32_t m_slotIndex = -1;
 
 private:
@@ -159,7 +164,7 @@ private:
     void clearValues(); // drops the list, deleting what it owns
 
     bool m_hasValueList = false;
-    std::vector<CAtrTypeVal *> m_values;                    // in order; not all owned
+    std::vector<CAtrTypeVal *> m_values;                   // in order; not all owned
     std::vector<std::unique_ptr<CAtrTypeVal>> m_ownValues; // owned
 };
 

@@ -111,8 +111,7 @@ bool SetAtrTypeDefDefault(AtrTypeDefList &list, const CAtrType *constAtr, const 
     return true;
 }
 
-bool GetObjTypeAtrDefault(const CObjType *type, const CAtrType *atr, Variant &out,
-                          int32_t &defType)
+bool GetObjTypeAtrDefault(const CObjType *type, const CAtrType *atr, Variant &out, int32_t &defType)
 {
     if (!type) {
         out.clear();

@@ -23,7 +23,8 @@ void CAtrTypeVal::Serialize(Archive &ar)
         uint32_t userDefined = 0;
         uint32_t shown = 0;
         ar >> userDefined >> shown;
-        m_bin = (userDefined ? uint32_t(FlagUserDefined) : 0u) | (shown ? uint32_t(FlagShowInLists) : 0u);
+        m_bin = (userDefined ? uint32_t(FlagUserDefined) : 0u)
+                | (shown ? uint32_t(FlagShowInLists) : 0u);
     } else {
         ar >> m_bin;
     }
@@ -44,13 +45,11 @@ CAtrTypeVal *CAtrTypeVal::CopyTo(CAtrTypeVal *target) const
 bool CAtrTypeVal::sameFields(const CAtrTypeVal &other) const
 {
     return m_idDom == other.m_idDom && m_numValInt == other.m_numValInt
-        && m_strIdValInt == other.m_strIdValInt && m_strIdDescExt == other.m_strIdDescExt
-        && m_bin == other.m_bin;
+           && m_strIdValInt == other.m_strIdValInt && m_strIdDescExt == other.m_strIdDescExt
+           && m_bin == other.m_bin;
 }
-
 
 QString CAtrTypeVal::resourceText(uint32_t stringId)
 {
     return stringId == 0 ? QString() : StringTable::lookup(stringId);
 }
-

@@ -37,9 +37,9 @@ public:
     // True when all five fields are equal.
     bool sameFields(const CAtrTypeVal &other) const;
 
-    int32_t m_idDom = 0;         // ID_DOM: the domain the value belongs to
-    int32_t m_numValInt = 0;     // NUMVALINT: the internal value
-    uint32_t m_strIdValInt = 0;  // STRIDVALINT: string id of the external value text
-    uint32_t m_strIdDescExt = 0; // STRIDDESCEXT: string id of the external description
+    int32_t m_idDom = 0;              // ID_DOM: the domain the value belongs to
+    int32_t m_numValInt = 0;          // NUMVALINT: the internal value
+    uint32_t m_strIdValInt = 0;       // STRIDVALINT: string id of the external value text
+    uint32_t m_strIdDescExt = 0;      // STRIDDESCEXT: string id of the external description
     uint32_t m_bin = FlagShowInLists; // BIN
 };

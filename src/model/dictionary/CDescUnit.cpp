@@ -37,7 +37,8 @@ void CDescUnit::Serialize(Archive &ar)
         uint32_t before = 0;
         uint32_t after = 0;
         ar >> m_seqNr >> m_before >> before >> m_attrId >> m_after >> after;
-        m_bin = (before ? uint32_t(FlagBeforeAlways) : 0u) | (after ? uint32_t(FlagAfterAlways) : 0u);
+        m_bin =
+            (before ? uint32_t(FlagBeforeAlways) : 0u) | (after ? uint32_t(FlagAfterAlways) : 0u);
     } else {
         ar >> m_seqNr >> m_before >> m_bin >> m_attrId >> m_after;
     }

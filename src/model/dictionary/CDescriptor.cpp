@@ -68,7 +68,8 @@ void CDescriptor::Serialize(Archive &ar)
         uint32_t shown = 0;
         m_id = 0;
         ar >> m_name >> m_seqNr >> m_objTypeId >> userDefined >> shown;
-        m_bin = (userDefined ? uint32_t(FlagUserDefined) : 0u) | (shown ? uint32_t(FlagShowInLists) : 0u);
+        m_bin = (userDefined ? uint32_t(FlagUserDefined) : 0u)
+                | (shown ? uint32_t(FlagShowInLists) : 0u);
     } else {
         ar >> m_id >> m_name >> m_seqNr >> m_objTypeId >> m_bin;
     }
@@ -125,9 +126,9 @@ void CDescriptor::composeNumbering(QString &text, const DescribedObject &object,
         if (typeId != NumberedActivityType)
             return;
         const auto parents = diagram.numberingParents(object, ActivityParentType);
-        const QString parentNumber = parents.size() > 1
-            ? QStringLiteral("x")
-            : parents.empty() ? QString() : numberOf(*parents.front());
+        const QString parentNumber = parents.size() > 1 ? QStringLiteral("x")
+                                     : parents.empty()  ? QString()
+                                                        : numberOf(*parents.front());
         text = QStringLiteral("%1.%2.%3")
                    .arg(parentNumber)
                    .arg(diagram.diagramNumber())

@@ -61,11 +61,11 @@ public:
     CDescUnit *appendUnit(std::unique_ptr<CDescUnit> unit);
     const std::vector<std::unique_ptr<CDescUnit>> &units() const { return m_units; }
 
-    int32_t m_id = 0;               // ID
-    CObjType *m_objType = nullptr;  // ID_OBJT; not owned
-    int32_t m_objTypeId = 0;        // the id as read, until ResolveRefs
-    int32_t m_seqNr = 0;            // SEQNR
-    QString m_name;                 // NAME
+    int32_t m_id = 0;                 // ID
+    CObjType *m_objType = nullptr;    // ID_OBJT; not owned
+    int32_t m_objTypeId = 0;          // the id as read, until ResolveRefs
+    int32_t m_seqNr = 0;              // SEQNR
+    QString m_name;                   // NAME
     uint32_t m_bin = FlagShowInLists; // BIN
 
 private:

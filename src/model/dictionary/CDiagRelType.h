@@ -31,9 +31,9 @@ public:
     virtual SerialObject *FindAttrSource(int32_t atrId,
                                          const std::vector<LinkedElement> &links) const;
 
-    int32_t m_kind = 1;                       // N1
-    CDictVwObjType *m_diagType = nullptr;     // ID_1: the diagram (or matrix) type
-    CDictType *m_dictType = nullptr;          // ID_2: the type drawn; may be none
+    int32_t m_kind = 1;                   // N1
+    CDictVwObjType *m_diagType = nullptr; // ID_1: the diagram (or matrix) type
+    CDictType *m_dictType = nullptr;      // ID_2: the type drawn; may be none
 
 protected:
     int32_t m_diagTypeId = 0; // as read

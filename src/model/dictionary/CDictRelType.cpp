@@ -53,7 +53,9 @@ bool CDictRelType::ResolveRefs(QString *errorMessage)
         *ends[i] = end;
         if (!end)
             continue;
-        auto &list = i == 0 ? end->m_refRelTypes : i == 1 ? end->m_isRefRelTypes : end->m_subRelTypes;
+        auto &list = i == 0   ? end->m_refRelTypes
+                     : i == 1 ? end->m_isRefRelTypes
+                              : end->m_subRelTypes;
         list.push_back(this);
     }
     return true;
@@ -64,11 +66,11 @@ bool CDictRelType::CanStore(QString *errorMessage) const
     if (m_ref && m_isRef)
         return true;
     if (errorMessage) {
-        *errorMessage = QStringLiteral("The relation type \"%1\" (id %2) lacks %3.")
-                            .arg(m_name)
-                            .arg(m_id)
-                            .arg(m_ref ? QStringLiteral("its DOIsRef end")
-                                       : QStringLiteral("its DORef end"));
+        *errorMessage =
+            QStringLiteral("The relation type \"%1\" (id %2) lacks %3.")
+                .arg(m_name)
+                .arg(m_id)
+                .arg(m_ref ? QStringLiteral("its DOIsRef end") : QStringLiteral("its DORef end"));
     }
     return false;
 }

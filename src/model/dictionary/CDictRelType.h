@@ -22,13 +22,13 @@ public:
     // Clears the role words, the three ends and the further word; answers 0.
     virtual uint32_t ClearRoleFields();
 
-    QString m_relName;                  // S50_1: the text between the two type names
-    QString m_name2;                    // S50_2
-    std::array<int32_t, 4> m_roles{};   // N1 to N4, carried
-    CDictObjType *m_ref = nullptr;      // ID_1, DORef
-    CDictObjType *m_isRef = nullptr;    // ID_2, DOIsRef
-    CDictObjType *m_sub = nullptr;      // ID_3, DOSub; may be none
-    int32_t m_word4 = 0;                // not stored
+    QString m_relName;                // S50_1: the text between the two type names
+    QString m_name2;                  // S50_2
+    std::array<int32_t, 4> m_roles{}; // N1 to N4, carried
+    CDictObjType *m_ref = nullptr;    // ID_1, DORef
+    CDictObjType *m_isRef = nullptr;  // ID_2, DOIsRef
+    CDictObjType *m_sub = nullptr;    // ID_3, DOSub; may be none
+    int32_t m_word4 = 0;              // not stored
 
 private:
     std::array<int32_t, 3> m_endIds{}; // as read

@@ -92,8 +92,7 @@ CLayTempl *CDrawTech::DefaultTemplateFor(const CObjType *elementType) const
         CLayTempl *templ = entry->m_templ.get();
         links.push_back({templ, templ ? templ->m_idDrt : 0, entry->m_flags});
     }
-    SerialObject *found =
-        static_cast<const CDiagRelType *>(elementType)->FindAttrSource(96, links);
+    SerialObject *found = static_cast<const CDiagRelType *>(elementType)->FindAttrSource(96, links);
     return found && found->isKindOf(CLayTempl::staticClass()) ? static_cast<CLayTempl *>(found)
                                                               : nullptr;
 }

@@ -44,8 +44,8 @@ public:
     // and differ; otherwise nothing changes.
     bool MoveDefaultMark(const CLayTempl *newTempl, const CObjType *elementType);
 
-    int32_t m_id = 0;       // diagrams name their technique by it
-    uint32_t m_flags = 2;   // stored and copied
+    int32_t m_id = 0;     // diagrams name their technique by it
+    uint32_t m_flags = 2; // stored and copied
     QString m_name;
     QString m_description;
     std::vector<std::unique_ptr<CDrawTechLT>> m_entries; // owned

@@ -17,14 +17,16 @@ class CDrawTechLT : public SerialObject
     KALV_DECLARE_CLASS(CDrawTechLT)
 
 public:
-    enum Flag : uint32_t { FlagDefault = 0x01 };
+    enum Flag : uint32_t {
+        FlagDefault = 0x01
+    };
 
     void Serialize(Archive &ar) override;
 
     bool isDefault() const { return (m_flags & FlagDefault) != 0; }
     std::unique_ptr<CDrawTechLT> CopyTo() const;
 
-    CDrawTech *m_owner = nullptr;  // the technique holding the entry; not stored
-    DictRef<CLayTempl> m_templ;    // looked up when read (templates come first)
+    CDrawTech *m_owner = nullptr; // the technique holding the entry; not stored
+    DictRef<CLayTempl> m_templ;   // looked up when read (templates come first)
     uint32_t m_flags = 0;
 };

@@ -10,8 +10,8 @@ void CIEFileCol::read(Archive &ar)
     m_attr.setId(ar.read<int32_t>());
     ar >> m_refCode;
     m_type.setId(ar.read<int32_t>());
-    ar >> m_name >> m_position >> m_maxLength >> m_removeLeadingZeros >> m_stringConv
-        >> m_codeConv >> m_resultConv;
+    ar >> m_name >> m_position >> m_maxLength >> m_removeLeadingZeros >> m_stringConv >> m_codeConv
+        >> m_resultConv;
 }
 
 void CIEFileCol::write(Archive &ar) const

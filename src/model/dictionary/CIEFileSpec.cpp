@@ -14,9 +14,7 @@
 
 KALV_IMPLEMENT_SERIAL(CIEFileSpec, SerialObject, 0)
 
-CIEFileSpec::CIEFileSpec() : m_decimalSign(QLocale().decimalPoint())
-{
-}
+CIEFileSpec::CIEFileSpec() : m_decimalSign(QLocale().decimalPoint()) {}
 
 CIEFileSpec::~CIEFileSpec() = default;
 
@@ -33,9 +31,9 @@ void CIEFileSpec::Serialize(Archive &ar)
     }
     ar >> m_name;
     m_objType.setId(ar.read<int32_t>());
-    ar >> m_skipLines >> m_fieldSep >> m_textSep >> m_columnWidth >> m_fileType
-        >> m_dateSequence >> m_dateSep >> m_timeSep >> m_fourDigitYear >> m_decimalSign
-        >> m_timeInDate >> m_valueA >> m_valueB;
+    ar >> m_skipLines >> m_fieldSep >> m_textSep >> m_columnWidth >> m_fileType >> m_dateSequence
+        >> m_dateSep >> m_timeSep >> m_fourDigitYear >> m_decimalSign >> m_timeInDate >> m_valueA
+        >> m_valueB;
     // A column takes at least nine words and a string length.
     const uint32_t count = DictVersions::readDwordCount(ar, 9 * 4 + 1);
     std::vector<CIEFileCol> columns(count);
@@ -137,8 +135,8 @@ void CIEFileSpec::BuildDateMasks(QString &displayMask, QString &formatMask) cons
     if (m_timeInDate) {
         displayMask += QStringLiteral(" HH") + m_timeSep + QStringLiteral("MI") + m_timeSep
                        + QStringLiteral("SS");
-        formatMask += QStringLiteral(" %H") + timeSep + QStringLiteral("%M") + timeSep
-                      + QStringLiteral("%S");
+        formatMask +=
+            QStringLiteral(" %H") + timeSep + QStringLiteral("%M") + timeSep + QStringLiteral("%S");
     }
 }
 

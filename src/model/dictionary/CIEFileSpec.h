@@ -21,7 +21,10 @@ class CIEFileSpec : public SerialObject
     KALV_DECLARE_CLASS(CIEFileSpec)
 
 public:
-    enum ColumnWidth : int32_t { FixedWidth = 0, VariableWidth = 1 };
+    enum ColumnWidth : int32_t {
+        FixedWidth = 0,
+        VariableWidth = 1
+    };
 
     CIEFileSpec(); // the decimal sign is the user's, as the specification is made
     ~CIEFileSpec() override;
@@ -40,20 +43,20 @@ public:
     void BuildDateMasks(QString &displayMask, QString &formatMask) const;
 
     QString m_name = QStringLiteral("New File specification"); // "Specification name:"
-    DictRef<CObjType> m_objType;            // "Object for imp/exp:"
-    int32_t m_skipLines = 0;                // "Skip lines:", 0 to 99999
+    DictRef<CObjType> m_objType;                               // "Object for imp/exp:"
+    int32_t m_skipLines = 0;                                   // "Skip lines:", 0 to 99999
     QString m_fieldSep = QStringLiteral(";");
     QString m_textSep = QStringLiteral("\"");
     int32_t m_columnWidth = FixedWidth;
-    int32_t m_fileType = 0;                 // index of the "Filetype" choice
+    int32_t m_fileType = 0;                         // index of the "Filetype" choice
     QString m_dateSequence = QStringLiteral("DMY"); // three of D, M, Y in written order
     QString m_dateSep = QStringLiteral("-");
     QString m_timeSep = QStringLiteral(":");
     int32_t m_fourDigitYear = 0;
     QString m_decimalSign;
-    int32_t m_timeInDate = 0;               // "Time present in date?"
-    int32_t m_valueA = 0;                   // stored and copied
-    int32_t m_valueB = 1;                   // stored and copied
+    int32_t m_timeInDate = 0; // "Time present in date?"
+    int32_t m_valueA = 0;     // stored and copied
+    int32_t m_valueB = 1;     // stored and copied
     std::vector<CIEFileCol> m_columns;
 };
 

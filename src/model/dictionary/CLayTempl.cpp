@@ -156,11 +156,10 @@ std::unique_ptr<CLayTempl> CLayTempl::CopyTo(bool deep) const
 
 bool CLayTempl::IsEqual(const CLayTempl &other) const
 {
-    if (m_idDrt != other.m_idDrt || m_seqNrLt != other.m_seqNrLt
-        || symbolId() != other.symbolId() || m_bin != other.m_bin || m_name != other.m_name
-        || !(m_pen == other.m_pen) || !(m_brush == other.m_brush)
-        || m_shadow != other.m_shadow || m_sizeX != other.m_sizeX || m_sizeY != other.m_sizeY
-        || m_objects.size() != other.m_objects.size()
+    if (m_idDrt != other.m_idDrt || m_seqNrLt != other.m_seqNrLt || symbolId() != other.symbolId()
+        || m_bin != other.m_bin || m_name != other.m_name || !(m_pen == other.m_pen)
+        || !(m_brush == other.m_brush) || m_shadow != other.m_shadow || m_sizeX != other.m_sizeX
+        || m_sizeY != other.m_sizeY || m_objects.size() != other.m_objects.size()
         || m_drawTechs.size() != other.m_drawTechs.size())
         return false;
     for (size_t i = 0; i < m_objects.size(); ++i) {

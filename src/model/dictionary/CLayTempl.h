@@ -40,16 +40,21 @@ public:
     // The width's x is the line width in tenths of a point; its y is unused.
     struct Pen
     {
-        uint32_t style = 0;   // LPDIAGRELST: solid
-        int32_t widthX = 1;   // LPDIAGRELWI
+        uint32_t style = 0; // LPDIAGRELST: solid
+        int32_t widthX = 1; // LPDIAGRELWI
         int32_t widthY = 0;
-        uint32_t color = 0;   // LPDIAGRELCR: black
+        uint32_t color = 0; // LPDIAGRELCR: black
         friend bool operator==(const Pen &, const Pen &) = default;
     };
 
     // The kind of symbol an element is drawn as, for the check of a template
     // against an element that uses it.
-    enum class ElementShape { Rect, Line, Ole, Other };
+    enum class ElementShape {
+        Rect,
+        Line,
+        Ole,
+        Other
+    };
 
     CLayTempl();
     ~CLayTempl() override; // deletes the text lines
@@ -96,21 +101,21 @@ public:
     // The highest template id seen; a template the user creates gets one more.
     static int32_t highestId();
     static void raiseHighestId(int32_t id); // only when id is greater
-    static void resetHighestId();            // back to 10000
-    static int32_t newId();                  // raises it by one and answers it
+    static void resetHighestId();           // back to 10000
+    static int32_t newId();                 // raises it by one and answers it
 
-    int32_t m_id = 0;          // ID, unique among all templates
-    int32_t m_idDrt = 0;       // ID_DRT: the element type laid out
-    int32_t m_seqNrLt = 0;     // SEQNR_LT: number within the element type
-    QString m_name;            // NAME
+    int32_t m_id = 0;                 // ID, unique among all templates
+    int32_t m_idDrt = 0;              // ID_DRT: the element type laid out
+    int32_t m_seqNrLt = 0;            // SEQNR_LT: number within the element type
+    QString m_name;                   // NAME
     uint32_t m_bin = FlagShowInLists; // BIN; other bits kept as read
-    Brush m_brush;             // background of rectangle symbols
-    Pen m_pen;                 // outline of rectangles, pen of lines
-    int32_t m_shadow = 0;      // SHADOW: 1 draws a shadow
-    int32_t m_sizeX = 864;     // SIZEX: default size of a new symbol
-    int32_t m_sizeY = 432;     // SIZEY
+    Brush m_brush;                    // background of rectangle symbols
+    Pen m_pen;                        // outline of rectangles, pen of lines
+    int32_t m_shadow = 0;             // SHADOW: 1 draws a shadow
+    int32_t m_sizeX = 864;            // SIZEX: default size of a new symbol
+    int32_t m_sizeY = 432;            // SIZEY
     std::vector<std::unique_ptr<CLayTemplObj>> m_objects; // OBJECTS, owned
-    std::vector<CDrawTech *> m_drawTechs; // DRAWTECHS: not owned, not stored
+    std::vector<CDrawTech *> m_drawTechs;                 // DRAWTECHS: not owned, not stored
 
 private:
     int32_t m_symId = 0; // ID_SYM as read, until the fix-up
@@ -118,7 +123,7 @@ private:
     CSymLine *m_symLine = nullptr;
 };
 
-CLayTempl *FindLayTemplById(int32_t id);                          // none for 0
+CLayTempl *FindLayTemplById(int32_t id);                            // none for 0
 CLayTempl *FindLayTemplByTypeAndNr(int32_t typeId, int32_t number); // none for type 0
 // Runs ResolveRefs of every template of the current dictionary.
 void FixUpLayTemplsAfterLoad();

@@ -38,16 +38,16 @@ void CLayTemplObj::TextFont::setFaceName(const QString &name)
 void CLayTemplObj::TextFont::read(Archive &ar)
 {
     ar >> height >> width >> escapement >> orientation >> weight;
-    ar >> italic >> underline >> strikeOut >> charSet >> outPrecision >> clipPrecision
-        >> quality >> pitchAndFamily;
+    ar >> italic >> underline >> strikeOut >> charSet >> outPrecision >> clipPrecision >> quality
+        >> pitchAndFamily;
     ar.readBytes(face.data(), qint64(face.size()));
 }
 
 void CLayTemplObj::TextFont::write(Archive &ar) const
 {
     ar << height << width << escapement << orientation << weight;
-    ar << italic << underline << strikeOut << charSet << outPrecision << clipPrecision
-       << quality << pitchAndFamily;
+    ar << italic << underline << strikeOut << charSet << outPrecision << clipPrecision << quality
+       << pitchAndFamily;
     ar.writeBytes(face.data(), qint64(face.size()));
 }
 
@@ -169,8 +169,7 @@ bool CLayTemplObj::IsEqual(const CLayTemplObj &other) const
     const TextFont &g = other.m_txtFont;
     if (m_bin != other.m_bin || m_crTxt != other.m_crTxt || f.faceName() != g.faceName()
         || f.height != g.height || f.weight != g.weight || f.italic != g.italic
-        || f.underline != g.underline || m_position != other.m_position
-        || m_type != other.m_type)
+        || f.underline != g.underline || m_position != other.m_position || m_type != other.m_type)
         return false;
     for (size_t s = 0; s < m_steps.size(); ++s) {
         const Step &a = m_steps[s];
@@ -178,8 +177,7 @@ bool CLayTemplObj::IsEqual(const CLayTemplObj &other) const
         if (a.relStart != b.relStart || a.relEnd != b.relEnd || !a.relType.sameAs(b.relType))
             return false;
         for (size_t c = 0; c < a.conds.size(); ++c) {
-            if (!a.conds[c].attr.sameAs(b.conds[c].attr)
-                || !(a.conds[c].value == b.conds[c].value))
+            if (!a.conds[c].attr.sameAs(b.conds[c].attr) || !(a.conds[c].value == b.conds[c].value))
                 return false;
         }
     }

@@ -30,25 +30,30 @@ class CLayTemplObj : public SerialObject
 public:
     // Data sources (TYPE).
     enum Source : int32_t {
-        SourceOwn = 1,          // the element's own dictionary element
-        SourceOneStep = 2,      // over one relation step
-        SourceTwoSteps = 3,     // over two relation steps
+        SourceOwn = 1,           // the element's own dictionary element
+        SourceOneStep = 2,       // over one relation step
+        SourceTwoSteps = 3,      // over two relation steps
         SourceIntermediate = 12, // the intermediate object of the shown relation
-        SourceNotPlaced = 10,   // this and above are not placed as text
+        SourceNotPlaced = 10,    // this and above are not placed as text
     };
     // Bits of BIN.
     enum Flag : uint32_t {
         FlagStep1OnDiagram = 0x01, // a step 1 relation counts only with a symbol in the diagram
         FlagStep2OnDiagram = 0x02,
-        FlagShowObjects = 0x04,    // show the objects reached, not the relations
-        FlagItalic = 0x08,         // the three style bits are mirrored into the font
+        FlagShowObjects = 0x04, // show the objects reached, not the relations
+        FlagItalic = 0x08,      // the three style bits are mirrored into the font
         FlagUnderline = 0x10,
         FlagStrikeOut = 0x20,
     };
     // The four conditions of a step, in record order: on the relation itself
     // (ID_ATTR_DCRn), its source (ID_ATTR_DCOREFn), its target
     // (ID_ATTR_DCOISREFn) and its intermediate object (ID_ATTR_DCOSUBn).
-    enum Cond { DCR = 0, DCOREF = 1, DCOISREF = 2, DCOSUB = 3 };
+    enum Cond {
+        DCR = 0,
+        DCOREF = 1,
+        DCOISREF = 2,
+        DCOSUB = 3
+    };
 
     struct Condition
     {
@@ -76,14 +81,14 @@ public:
         uint8_t italic = 0;
         uint8_t underline = 0;
         uint8_t strikeOut = 0;
-        uint8_t charSet = 0;       // TXTCHARSET
+        uint8_t charSet = 0; // TXTCHARSET
         uint8_t outPrecision = 7;
         uint8_t clipPrecision = 2;
         uint8_t quality = 0;
-        uint8_t pitchAndFamily = 0; // TXTPF
+        uint8_t pitchAndFamily = 0;                         // TXTPF
         std::array<char, 32> face{'A', 'r', 'i', 'a', 'l'}; // TXTFACE, zero-padded
 
-        QString faceName() const;          // up to the first zero byte
+        QString faceName() const;              // up to the first zero byte
         void setFaceName(const QString &name); // at most 31 bytes, rest zero
         void read(Archive &ar);
         void write(Archive &ar) const;
@@ -124,15 +129,15 @@ public:
     // least 2001. Sets SEQNR_LTO and answers it.
     int32_t AssignNewId(const std::vector<int32_t> &numbersInList);
 
-    int32_t m_seqNrLto = 0; // SEQNR_LTO
-    int32_t m_type = 0;     // TYPE: the data source
-    std::array<Step, 2> m_steps; // step 1 and step 2
+    int32_t m_seqNrLto = 0;           // SEQNR_LTO
+    int32_t m_type = 0;               // TYPE: the data source
+    std::array<Step, 2> m_steps;      // step 1 and step 2
     uint32_t m_bin = FlagShowObjects; // BIN
-    DictRef<CAtrType> m_idAttr;     // ID_ATTR: the attribute shown
-    DictRef<CDescriptor> m_idDesr;  // ID_DESR: the descriptor shown without an attribute
-    int32_t m_position = 0;         // POSITION: 1 to 9
-    TextFont m_txtFont;             // TXTFONT
-    uint32_t m_crTxt = 0;           // CRTXT: text colour (COLORREF)
+    DictRef<CAtrType> m_idAttr;       // ID_ATTR: the attribute shown
+    DictRef<CDescriptor> m_idDesr;    // ID_DESR: the descriptor shown without an attribute
+    int32_t m_position = 0;           // POSITION: 1 to 9
+    TextFont m_txtFont;               // TXTFONT
+    uint32_t m_crTxt = 0;             // CRTXT: text colour (COLORREF)
 
 private:
     void writeStep(Archive &ar, const Step &step) const;

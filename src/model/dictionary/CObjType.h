@@ -40,7 +40,7 @@ public:
         FlagDiag80 = 0x80,      // properties 40, 41, 42 of diagram types
         FlagDiag100 = 0x100,
         FlagDiag200 = 0x200,
-        FlagSym400 = 0x400,     // properties 43, 44 of symbol types
+        FlagSym400 = 0x400, // properties 43, 44 of symbol types
         FlagSym800 = 0x800,
     };
 
@@ -88,22 +88,22 @@ public:
     const std::vector<std::unique_ptr<CAtrTypeDef>> &atrTypeDefs() const { return m_atrDefs; }
     std::vector<std::unique_ptr<CAtrTypeDef>> &atrTypeDefs() { return m_atrDefs; }
 
-    int32_t m_id = 0;           // ID
-    int32_t m_typeCode = 0;     // TYPE
+    int32_t m_id = 0;                     // ID
+    int32_t m_typeCode = 0;               // TYPE
     std::vector<CObjType *> m_superTypes; // ID_SUPER; entries may be null (unknown ids)
-    QString m_name;             // NAME
-    QString m_namePl;           // NAMEPL
-    QString m_code;             // CODE
-    QString m_codeShort;        // CODESHORT, key of FindObjTypeByName
-    int32_t m_image = 1;        // IMAGE
-    std::vector<CAtrType *> m_atrTypes; // regular attributes, then user-defined ones; not owned
-    int32_t m_word1 = 0;        // not persisted
-    int32_t m_version = 1;      // VERSION
-    int32_t m_word2 = 0;        // not persisted
-    int32_t m_regularSlots = 0; // value slots of regular storage-kind-3 attributes
-    int32_t m_userSlots = 0;    // value slots of user-defined attributes
-    uint32_t m_bin = FlagShowInLists; // BIN
-    int32_t m_word3 = 0;        // not persisted
+    QString m_name;                       // NAME
+    QString m_namePl;                     // NAMEPL
+    QString m_code;                       // CODE
+    QString m_codeShort;                  // CODESHORT, key of FindObjTypeByName
+    int32_t m_image = 1;                  // IMAGE
+    std::vector<CAtrType *> m_atrTypes;   // regular attributes, then user-defined ones; not owned
+    int32_t m_word1 = 0;                  // not persisted
+    int32_t m_version = 1;                // VERSION
+    int32_t m_word2 = 0;                  // not persisted
+    int32_t m_regularSlots = 0;           // value slots of regular storage-kind-3 attributes
+    int32_t m_userSlots = 0;              // value slots of user-defined attributes
+    uint32_t m_bin = FlagShowInLists;     // BIN
+    int32_t m_word3 = 0;                  // not persisted
 
 protected:
     // Resolves a stored type reference: an id, or in files older than
@@ -135,7 +135,7 @@ private:
 };
 
 // Lookups in the current dictionary's type list.
-CObjType *FindObjTypeById(int32_t id);                // none for 0 or absent
+CObjType *FindObjTypeById(int32_t id);                 // none for 0 or absent
 CObjType *FindObjTypeByName(const QString &codeShort); // case-insensitive; none for ""
 // The first attribute of the type's list with storage kind 2 (the number field).
 CAtrType *FindTypeAttrOfRole2(const CObjType *type);
@@ -153,8 +153,7 @@ bool GetAtrDefaultForType(const CObjType *type, const CAtrType *atr, Variant &va
                           int32_t *defType);
 // Sets it (lengths from the user's unit). Unsupported data types are refused
 // with a message box; answers as SetObjTypeAtrDefault, 0 when refused.
-int SetAtrDefaultForType(CObjType *type, CAtrType *atr, const Variant &value,
-                         int32_t defType);
+int SetAtrDefaultForType(CObjType *type, CAtrType *atr, const Variant &value, int32_t defType);
 
 // A length in the user's unit to 1/720 inch: converted, 0.5 added, truncated.
 int32_t LengthToInternal(double length, int unit);

@@ -27,7 +27,8 @@ int32_t codeOf(const CAtrType *atr)
     return atr ? atr->m_id : 0;
 }
 
-template <class T> int32_t idAndName(const SerialObject *element, QString *name)
+template <class T>
+int32_t idAndName(const SerialObject *element, QString *name)
 {
     const auto *e = static_cast<const T *>(element);
     if (name)
@@ -53,7 +54,8 @@ int32_t GetDictElementIdName(const SerialObject *element, const CAtrType *atr, Q
         return idAndName<CDrawTech>(element, name);
     if (code >= CodeTypeFirst && code <= CodeTypeLast && element->isKindOf(CObjType::staticClass()))
         return idAndName<CObjType>(element, name);
-    if ((code == CodeAtrType || code == CodeAtrType2) && element->isKindOf(CAtrType::staticClass())) {
+    if ((code == CodeAtrType || code == CodeAtrType2)
+        && element->isKindOf(CAtrType::staticClass())) {
         const auto *a = static_cast<const CAtrType *>(element);
         if (name)
             *name = a->m_rowHead;

@@ -230,9 +230,8 @@ bool DictFile::loadAtStartup(const QString &dictFolder)
     case Status::Damaged:
         break;
     }
-    throw ArchiveException(contents.archiveCause ? contents.archiveCause
-                                                 : int(ArchiveException::Generic),
-                           shipped);
+    throw ArchiveException(
+        contents.archiveCause ? contents.archiveCause : int(ArchiveException::Generic), shipped);
 }
 
 bool DictFile::saveOptions(const QString &dictFolder, QString *errorMessage)

@@ -36,7 +36,12 @@ public:
     // False, naming the first type that cannot be stored whole.
     static bool checkStorable(const TypeDictionary &dictionary, QString *errorMessage);
 
-    enum class Status { Ok, CannotOpen, BadVersion, Damaged };
+    enum class Status {
+        Ok,
+        CannotOpen,
+        BadVersion,
+        Damaged
+    };
     struct Contents
     {
         std::unique_ptr<TypeDictionary> dictionary;

@@ -37,8 +37,8 @@ bool isGeneric(const CDictRelType *type)
 } // namespace RelTypeRules
 
 namespace {
-int refuse(uint32_t number, bool show, const QString &p1 = QString(),
-           const QString &p2 = QString(), const QString &p3 = QString())
+int refuse(uint32_t number, bool show, const QString &p1 = QString(), const QString &p2 = QString(),
+           const QString &p3 = QString())
 {
     const auto param = [](const QString &text) {
         return text.isNull() ? Variant() : Variant::fromString(text);
@@ -69,8 +69,8 @@ QString nameOf(const CDictObj *obj)
 }
 } // namespace
 
-int ValidateNewRel(CProjDoc *, CDictObj *first, int direction, CDictObj *second,
-                   CDictRelType *type, CDictRel *disregard, bool show)
+int ValidateNewRel(CProjDoc *, CDictObj *first, int direction, CDictObj *second, CDictRelType *type,
+                   CDictRel *disregard, bool show)
 {
     if (!first || !second || !type)
         return refuse(9, show);
@@ -82,7 +82,8 @@ int ValidateNewRel(CProjDoc *, CDictObj *first, int direction, CDictObj *second,
         bool fits = false;
         for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
             const auto *derived = dynamic_cast<const CDictRelType *>(candidate.get());
-            if (derived && derived->GetSingleListItem() == type && endsFit(derived, source, target)) {
+            if (derived && derived->GetSingleListItem() == type
+                && endsFit(derived, source, target)) {
                 fits = true;
                 break;
             }
@@ -186,7 +187,7 @@ void CollectReachableObjs(CDictObj *obj, int direction, const CDictRelType *type
     for (CDictRel *rel : copy) {
         if (rel == skip || rel->m_type != type)
             continue;
-        CollectReachableObjs(direction == 1 ? rel->m_target : rel->m_source, direction, type,
-                             list, skip);
+        CollectReachableObjs(direction == 1 ? rel->m_target : rel->m_source, direction, type, list,
+                             skip);
     }
 }

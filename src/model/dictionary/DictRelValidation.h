@@ -17,7 +17,10 @@ class CProjDoc;
 //   TYPE 4: a generic type, standing for the relation types whose single
 //   super type it is
 namespace RelTypeRules {
-enum Flag : uint32_t { ParallelAllowed = 4, NoCycles = 8 };
+enum Flag : uint32_t {
+    ParallelAllowed = 4,
+    NoCycles = 8
+};
 constexpr int32_t GenericKind = 4;
 
 int32_t maxPerTarget(const CDictRelType *type);

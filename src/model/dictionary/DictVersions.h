@@ -10,10 +10,10 @@
 // word is below it.
 namespace DictVersions {
 constexpr uint32_t NoSymbolStrings = 10001001; // older files carry dropped strings
-constexpr uint32_t Flags = 10100003;      // flag words; references by id, not position
-constexpr uint32_t SuperList = 20100000;  // super types as a list
-constexpr uint32_t DrawTechs = 30100000;  // drawing techniques; fewer dropped words
-constexpr uint32_t DefsChecked = 30300002; // definitions always name a listed attribute
+constexpr uint32_t Flags = 10100003;           // flag words; references by id, not position
+constexpr uint32_t SuperList = 20100000;       // super types as a list
+constexpr uint32_t DrawTechs = 30100000;       // drawing techniques; fewer dropped words
+constexpr uint32_t DefsChecked = 30300002;     // definitions always name a listed attribute
 constexpr uint32_t Current = 30500000;
 
 // A DWORD count of elements that take at least minBytes each, checked against

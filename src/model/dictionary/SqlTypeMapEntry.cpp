@@ -23,8 +23,8 @@ QString FillSqlTypeFormat(const QString &format, int32_t length, int32_t precisi
         if (format.at(j) == QLatin1Char('l') && j + 1 < format.size())
             ++j;
         const QChar conv = format.at(j);
-        const bool isInt = conv == QLatin1Char('d') || conv == QLatin1Char('i')
-            || conv == QLatin1Char('u');
+        const bool isInt =
+            conv == QLatin1Char('d') || conv == QLatin1Char('i') || conv == QLatin1Char('u');
         if (!isInt || used >= 2) {
             out += c;
             continue;
@@ -83,7 +83,8 @@ QString FormatSqlColumnType(const CAtrType *atr, int32_t *lengthOut, int32_t *pr
     const SqlTypeMapEntry *chosen = nullptr;
     if (length != 0 && precision != 0) {
         chosen = precisionCandidate ? precisionCandidate
-                                    : openPrecision ? openPrecision : lastByLength;
+                 : openPrecision    ? openPrecision
+                                    : lastByLength;
     }
     if (length != 0 && !chosen)
         chosen = lengthCandidate ? lengthCandidate : openLength;

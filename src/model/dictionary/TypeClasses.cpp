@@ -16,8 +16,8 @@ void registerTypeClasses()
     for (const RuntimeClass *cls :
          {CObjType::staticClass(), CDiagRelType::staticClass(), CDiagRelRectType::staticClass(),
           CDiagRelOleType::staticClass(), CDiagRelSimType::staticClass(),
-          CDiagRelColType::staticClass(), CDiagRelLineType::staticClass(),
-          CDictType::staticClass(), CDictObjType::staticClass(), CDictVwObjType::staticClass(),
-          CDiagObjType::staticClass(), CMatObjType::staticClass(), CDictRelType::staticClass()})
+          CDiagRelColType::staticClass(), CDiagRelLineType::staticClass(), CDictType::staticClass(),
+          CDictObjType::staticClass(), CDictVwObjType::staticClass(), CDiagObjType::staticClass(),
+          CMatObjType::staticClass(), CDictRelType::staticClass()})
         ClassRegistry::add(cls);
 }

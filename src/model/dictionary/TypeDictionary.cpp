@@ -82,7 +82,8 @@ TypeDictionary &TypeDictionary::current()
     return *slot;
 }
 
-std::unique_ptr<TypeDictionary> TypeDictionary::setCurrent(std::unique_ptr<TypeDictionary> dictionary)
+std::unique_ptr<TypeDictionary> TypeDictionary::setCurrent(
+    std::unique_ptr<TypeDictionary> dictionary)
 {
     auto &slot = currentSlot();
     std::unique_ptr<TypeDictionary> previous = std::move(slot);
@@ -92,8 +93,7 @@ std::unique_ptr<TypeDictionary> TypeDictionary::setCurrent(std::unique_ptr<TypeD
 
 TypeDictionaryScope::TypeDictionaryScope(std::unique_ptr<TypeDictionary> dictionary)
     : m_previous(TypeDictionary::setCurrent(std::move(dictionary)))
-{
-}
+{}
 
 TypeDictionaryScope::~TypeDictionaryScope()
 {

@@ -64,7 +64,7 @@ public:
 private:
     void indexObjTypes() const;
 
-    mutable QHash<int32_t, size_t> m_objTypeAt; // id -> position in ObjTypeList
+    mutable QHash<int32_t, size_t> m_objTypeAt;      // id -> position in ObjTypeList
     mutable const void *m_objTypesIndexed = nullptr; // the list's storage when indexed
     mutable size_t m_objTypeCountIndexed = 0;
 };

@@ -42,8 +42,7 @@ void moveAtrType(CAtrType *atr, TypeDictionary &user, TypeDictionary &shipped)
     }
 }
 
-void mergeType(CObjType &userType, CObjType &newType, TypeDictionary &user,
-               TypeDictionary &shipped)
+void mergeType(CObjType &userType, CObjType &newType, TypeDictionary &user, TypeDictionary &shipped)
 {
     std::vector<CAtrType *> kept;
     for (CAtrType *atr : userType.m_atrTypes) {
@@ -146,14 +145,14 @@ bool UserDictConverter::convert(const QString &dictFolder, uint32_t userVersion)
     }
     if (status != DictFile::Status::Ok) {
         ModelState::setDictFileVersion(userVersion);
-        throw ArchiveException(contents.archiveCause ? contents.archiveCause
-                                                     : int(ArchiveException::Generic),
-                               path);
+        throw ArchiveException(
+            contents.archiveCause ? contents.archiveCause : int(ArchiveException::Generic), path);
     }
     // The user copy's version again, for whatever the merge re-resolves.
     ModelState::setDictFileVersion(userVersion);
 
-    std::unique_ptr<TypeDictionary> user = TypeDictionary::setCurrent(std::move(contents.dictionary));
+    std::unique_ptr<TypeDictionary> user =
+        TypeDictionary::setCurrent(std::move(contents.dictionary));
     merge(*user, TypeDictionary::current());
     user.reset(); // everything the user copy still holds
     ModelState::setOptionsModified(true);

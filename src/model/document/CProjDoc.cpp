@@ -55,8 +55,7 @@ bool isDictObjType(const CObjType *type)
 }
 } // namespace
 
-CProjDoc::CProjDoc()
-    : m_version(ModelState::ProgramVersion)
+CProjDoc::CProjDoc() : m_version(ModelState::ProgramVersion)
 {
     registerCommands();
 }
@@ -150,7 +149,8 @@ bool CProjDoc::IsChangedSinceSave() const
     // The dates alone miss a change made within the second of the save: a
     // change recorded in the undo list (emptied by a save) or a replay not
     // saved yet counts as well.
-    return !(m_docDate == m_savedDate) || m_journalFile.hasUnsavedReplay() || m_undoList.HoldsChanges();
+    return !(m_docDate == m_savedDate) || m_journalFile.hasUnsavedReplay()
+           || m_undoList.HoldsChanges();
 }
 
 bool CProjDoc::OnEditUndo()
@@ -321,17 +321,38 @@ bool CProjDoc::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrName: value = Variant::fromString(m_name); return true;
-    case AtrDescription: value = Variant::fromString(m_description); return true;
-    case AtrShadowX: value = Variant::fromLong(m_shadowX); return true;
-    case AtrShadowY: value = Variant::fromLong(m_shadowY); return true;
-    case AtrSetting: value = Variant::fromLong(m_projectSetting); return true;
-    case AtrNumber: value = Variant::fromLong(m_projectNumber); return true;
-    case AtrIsNew: value = Variant::fromLong(int32_t(m_isNew)); return true;
-    case AtrBackColour: value = Variant::fromLong(int32_t(swapRedBlue(m_brush.colour))); return true;
-    case AtrNoObjectText: value = Variant::fromString(m_noObjectText); return true;
-    case AtrText: value = Variant::fromString(m_projectText); return true;
-    default: return false;
+    case AtrName:
+        value = Variant::fromString(m_name);
+        return true;
+    case AtrDescription:
+        value = Variant::fromString(m_description);
+        return true;
+    case AtrShadowX:
+        value = Variant::fromLong(m_shadowX);
+        return true;
+    case AtrShadowY:
+        value = Variant::fromLong(m_shadowY);
+        return true;
+    case AtrSetting:
+        value = Variant::fromLong(m_projectSetting);
+        return true;
+    case AtrNumber:
+        value = Variant::fromLong(m_projectNumber);
+        return true;
+    case AtrIsNew:
+        value = Variant::fromLong(int32_t(m_isNew));
+        return true;
+    case AtrBackColour:
+        value = Variant::fromLong(int32_t(swapRedBlue(m_brush.colour)));
+        return true;
+    case AtrNoObjectText:
+        value = Variant::fromString(m_noObjectText);
+        return true;
+    case AtrText:
+        value = Variant::fromString(m_projectText);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -345,17 +366,44 @@ int CProjDoc::SetAtrValue(int mode, CProjDoc *source, const CAtrType *atr, const
         int32_t n = 0;
         uint32_t u = 0;
         switch (atr->m_id) {
-        case AtrName: m_name = VarToString(value); break;
-        case AtrDescription: m_description = VarToString(value); break;
-        case AtrNoObjectText: m_noObjectText = VarToString(value); break;
-        case AtrText: m_projectText = VarToString(value); break;
-        case AtrShadowX: VarToLong(value, n); m_shadowX = n; break;
-        case AtrShadowY: VarToLong(value, n); m_shadowY = n; break;
-        case AtrSetting: VarToLong(value, n); m_projectSetting = n; break;
-        case AtrNumber: VarToLong(value, n); m_projectNumber = n; break;
-        case AtrIsNew: VarToUInt(value, u); m_isNew = u; break;
-        case AtrBackColour: VarToUInt(value, u); m_brush.colour = swapRedBlue(u); break;
-        default: break;
+        case AtrName:
+            m_name = VarToString(value);
+            break;
+        case AtrDescription:
+            m_description = VarToString(value);
+            break;
+        case AtrNoObjectText:
+            m_noObjectText = VarToString(value);
+            break;
+        case AtrText:
+            m_projectText = VarToString(value);
+            break;
+        case AtrShadowX:
+            VarToLong(value, n);
+            m_shadowX = n;
+            break;
+        case AtrShadowY:
+            VarToLong(value, n);
+            m_shadowY = n;
+            break;
+        case AtrSetting:
+            VarToLong(value, n);
+            m_projectSetting = n;
+            break;
+        case AtrNumber:
+            VarToLong(value, n);
+            m_projectNumber = n;
+            break;
+        case AtrIsNew:
+            VarToUInt(value, u);
+            m_isNew = u;
+            break;
+        case AtrBackColour:
+            VarToUInt(value, u);
+            m_brush.colour = swapRedBlue(u);
+            break;
+        default:
+            break;
         }
     });
 }

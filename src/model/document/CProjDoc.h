@@ -415,7 +415,9 @@ public:
         CmdAnalyzeButton = 33379,
     };
     // The hint of UpdateViews that goes to the property view alone.
-    enum : int { HintProperties = 6 };
+    enum : int {
+        HintProperties = 6
+    };
 
     // The folders below the project's folder: "datafile" and "sites". Without
     // an argument, the folder of the document's path.
@@ -465,12 +467,12 @@ public:
     struct CCheckMsg
     {
         bool resolved = false;
-        int32_t lineNr = 0;  // the output bar's line
-        int32_t msgNr = 0;   // the numbered message
+        int32_t lineNr = 0; // the output bar's line
+        int32_t msgNr = 0;  // the numbered message
         int32_t code1 = 0;
         int32_t code2 = 0;
-        int32_t objId = 0;   // the element concerned (an id: it may be deleted later)
-        int32_t obj2Id = 0;  // a second element (a site, a related object)
+        int32_t objId = 0;  // the element concerned (an id: it may be deleted later)
+        int32_t obj2Id = 0; // a second element (a site, a related object)
         QString text1;
         QString text2;
         int32_t value1 = 0;
@@ -480,9 +482,9 @@ public:
     };
     using CheckMsgList = std::vector<std::shared_ptr<CCheckMsg>>;
     // Appends a new record (not resolved, no origin) and answers its index.
-    int AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2,
-                        int32_t objId, int32_t obj2Id, const QString &text1,
-                        const QString &text2, int32_t value1, int32_t value2, int32_t value3);
+    int AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2, int32_t objId,
+                        int32_t obj2Id, const QString &text1, const QString &text2, int32_t value1,
+                        int32_t value2, int32_t value3);
     const CheckMsgList &checkMessages() const { return m_checkMsgs; }
     void ClearCheckMessages();
     // Removes one record (none when it is not among them); the chosen one
@@ -552,10 +554,9 @@ private:
     // False (the user told) while this project or a busy function on it is busy.
     bool busyFunctionLetsClose() const;
     friend class CUndoInfo;
-    friend class ProjUndoList; // the list places an object it brings back
-    friend class ProjFileIO;   // reads and writes the dates, items and undo state
+    friend class ProjUndoList;         // the list places an object it brings back
+    friend class ProjFileIO;           // reads and writes the dates, items and undo state
     friend class BusyFunctionDeletion; // opens and closes its scope here
-
 
     // File helpers (CProjDocFile.cpp, CProjDocUserAtr.cpp).
     void serializeHeader(Archive &ar);
@@ -577,10 +578,10 @@ private:
 
     // Persistent data.
     uint32_t m_version;
-    QString m_name;     // 1014
+    QString m_name;        // 1014
     QString m_description; // 1080
-    OleDate m_docDate;  // last-change date
-    OleDate m_savedDate; // the copy last read or written
+    OleDate m_docDate;     // last-change date
+    OleDate m_savedDate;   // the copy last read or written
     OleDate m_faultlessDate = OleDate::null();
     int32_t m_shadowX = 0;
     int32_t m_shadowY = 0;

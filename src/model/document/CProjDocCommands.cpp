@@ -133,9 +133,8 @@ void CProjDoc::registerCommands()
     // chosen message; the site repairs also need a writable project.
     onUpdateRange(CmdMsgHelp, CmdMsgRelatedObject,
                   [this](CmdUI &ui) { ui.enable(chosenMessage() != nullptr); });
-    onUpdateRange(CmdMsgEditLink, CmdMsgLastSiteRepair, [this](CmdUI &ui) {
-        ui.enable(chosenMessage() != nullptr && !IsReadOnly());
-    });
+    onUpdateRange(CmdMsgEditLink, CmdMsgLastSiteRepair,
+                  [this](CmdUI &ui) { ui.enable(chosenMessage() != nullptr && !IsReadOnly()); });
     onCommand(CmdMsgHelp, [this] {
         const CCheckMsg *msg = chosenMessage();
         if (!msg) {
@@ -205,12 +204,17 @@ void CProjDoc::registerCommands()
 bool CProjDoc::IsSiteRepairCommand(int command)
 {
     switch (command) {
-    case 33317: case 33318: // a diagram's picture and map made anew
-    case 33319: case 33320: // a map without its diagram removed
-    case 33322: case 33323: // a page brought up to date
-    case 33327: case 33328: // a duplicate element removed
+    case 33317:
+    case 33318: // a diagram's picture and map made anew
+    case 33319:
+    case 33320: // a map without its diagram removed
+    case 33322:
+    case 33323: // a page brought up to date
+    case 33327:
+    case 33328: // a duplicate element removed
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

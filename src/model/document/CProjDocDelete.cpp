@@ -73,8 +73,9 @@ int CProjDoc::DeleteWithDialog(const std::vector<CObj *> &elements, int command,
             continue;
         for (View *view : views()) {
             const auto *client = dynamic_cast<ProjViewClient *>(view);
-            if (client && (client->projViewKind() == ProjViewClient::KindSiteFolder
-                           || client->projViewKind() == ProjViewClient::KindHtmlEditor)) {
+            if (client
+                && (client->projViewKind() == ProjViewClient::KindSiteFolder
+                    || client->projViewKind() == ProjViewClient::KindHtmlEditor)) {
                 ShowMsg2(126, Variant::fromString(QStringLiteral("Site or EditView")),
                          Variant::fromString(QString()));
                 return 0;

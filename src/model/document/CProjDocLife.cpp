@@ -52,8 +52,7 @@ QString CProjDoc::NewProjectPath(const QString &folder, const QString &name)
     return JoinPath(folder, name + QStringLiteral(".prj"));
 }
 
-bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
-                                QString *errorMessage)
+bool CProjDoc::CreateNewProject(const QString &folder, const QString &name, QString *errorMessage)
 {
     if (!isSafeName(name)) {
         if (errorMessage)
@@ -64,8 +63,8 @@ bool CProjDoc::CreateNewProject(const QString &folder, const QString &name,
     const QString path = NewProjectPath(folder, name);
     if (QFileInfo::exists(path)) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("Project-file '") + path
-                            + QStringLiteral("' already exists!");
+            *errorMessage =
+                QStringLiteral("Project-file '") + path + QStringLiteral("' already exists!");
         return false;
     }
     if (!OnNewDocument()) {

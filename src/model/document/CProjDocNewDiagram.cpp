@@ -30,9 +30,8 @@ void CProjDoc::registerNewDiagramCommand()
         }
         NewDiagram(NewDiagramPresets());
     });
-    onUpdate(CmdNewDiagram, [this](CmdUI &ui) {
-        ui.enable(!IsReadOnly() && NewDiagramService::installed());
-    });
+    onUpdate(CmdNewDiagram,
+             [this](CmdUI &ui) { ui.enable(!IsReadOnly() && NewDiagramService::installed()); });
 }
 
 namespace {

@@ -108,9 +108,18 @@ bool CProjDoc::UpdateViews(View *sender, int hint, SerialObject *obj)
 
 // ---- Property window ----------------------------------------------------------
 
-SerialObject *CProjDoc::shownPropsObj() { return shownProps().obj; }
-CProjDoc *CProjDoc::shownPropsDoc() { return shownProps().doc; }
-void CProjDoc::setEditedType(const CObjType *type) { shownProps().editedType = type; }
+SerialObject *CProjDoc::shownPropsObj()
+{
+    return shownProps().obj;
+}
+CProjDoc *CProjDoc::shownPropsDoc()
+{
+    return shownProps().doc;
+}
+void CProjDoc::setEditedType(const CObjType *type)
+{
+    shownProps().editedType = type;
+}
 
 void CProjDoc::forgetShownProps()
 {
@@ -193,8 +202,7 @@ CObj *CProjDoc::GetSelectedObj(bool activeView) const
 
 int CProjDoc::AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2,
                               int32_t objId, int32_t obj2Id, const QString &text1,
-                              const QString &text2, int32_t value1, int32_t value2,
-                              int32_t value3)
+                              const QString &text2, int32_t value1, int32_t value2, int32_t value3)
 {
     auto msg = std::make_shared<CCheckMsg>();
     msg->lineNr = lineNr;
@@ -310,7 +318,8 @@ QString GetSiteFolder(const CProjDoc *doc, const CObj *site)
     // A relative folder travels with the project: it lies below the folder
     // of the project file wherever that file was copied or unpacked.
     const bool drive = folder.size() >= 2 && folder.at(1) == QLatin1Char(':');
-    if (folder.isEmpty() || !QDir::isRelativePath(folder) || drive || !doc || doc->GetPathName().isEmpty())
+    if (folder.isEmpty() || !QDir::isRelativePath(folder) || drive || !doc
+        || doc->GetPathName().isEmpty())
         return folder;
     // Projects made on Windows separate a relative folder's parts by "\".
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -19,7 +19,8 @@ namespace {
 
 // A list in the order first met, without repeats (a hub may be met thousands
 // of times).
-template <class T> class OrderedSet
+template <class T>
+class OrderedSet
 {
 public:
     void add(T *item)
@@ -36,7 +37,8 @@ private:
 
 // The relations a text line's step may pass from an object: its outgoing and
 // incoming ones, and those it carries as their intermediate object.
-template <class F> void forEachStep(const CDictObj *obj, F f)
+template <class F>
+void forEachStep(const CDictObj *obj, F f)
 {
     for (const auto *list : {&obj->m_outgoing, &obj->m_incoming, &obj->m_carried}) {
         for (const CDictRel *rel : *list) {

@@ -15,10 +15,10 @@ class CProjDoc;
 // symbols of the document.
 struct DeleteRequest
 {
-    int command = 0;          // 57632 delete, 57635 cut, 57634 copy, 57645/57646 drop
-    QString clipboardFormat;  // the program's clipboard format to copy into; empty: none
+    int command = 0;         // 57632 delete, 57635 cut, 57634 copy, 57645/57646 drop
+    QString clipboardFormat; // the program's clipboard format to copy into; empty: none
     std::vector<CObj *> elements;
-    bool ask = true;          // false: no question, the operation runs at once
+    bool ask = true; // false: no question, the operation runs at once
     // A drop: the element dropped on, the direction and the relation type to
     // make between it and the dropped object (none: insert only).
     CObj *dropTarget = nullptr;

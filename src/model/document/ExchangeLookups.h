@@ -25,7 +25,7 @@ CObjType *FindNextExchangeType(const CObjType *previous, int command, bool dictT
 enum ImportTargetStatus : int {
     ImportNumberKeyMismatch = 1, // the number exists with another key text
     ImportNotFound = 2,
-    ImportTypeNameRequired = 3,  // a generic type needs the record's type name
+    ImportTypeNameRequired = 3, // a generic type needs the record's type name
     ImportTypeNameInvalid = 4,
 };
 

@@ -44,14 +44,38 @@ std::unique_ptr<CAtrType> makeTypeCodeAtr()
 
 } // namespace
 
-uint32_t ModelState::dictFileVersion() { return state().dictFileVersion; }
-void ModelState::setDictFileVersion(uint32_t version) { state().dictFileVersion = version; }
-uint32_t ModelState::projectVersion() { return state().projectVersion; }
-void ModelState::setProjectVersion(uint32_t version) { state().projectVersion = version; }
-bool ModelState::optionsModified() { return state().optionsModified; }
-void ModelState::setOptionsModified(bool modified) { state().optionsModified = modified; }
-int32_t ModelState::highestAtrId() { return state().highestAtrId; }
-void ModelState::setHighestAtrId(int32_t id) { state().highestAtrId = id; }
+uint32_t ModelState::dictFileVersion()
+{
+    return state().dictFileVersion;
+}
+void ModelState::setDictFileVersion(uint32_t version)
+{
+    state().dictFileVersion = version;
+}
+uint32_t ModelState::projectVersion()
+{
+    return state().projectVersion;
+}
+void ModelState::setProjectVersion(uint32_t version)
+{
+    state().projectVersion = version;
+}
+bool ModelState::optionsModified()
+{
+    return state().optionsModified;
+}
+void ModelState::setOptionsModified(bool modified)
+{
+    state().optionsModified = modified;
+}
+int32_t ModelState::highestAtrId()
+{
+    return state().highestAtrId;
+}
+void ModelState::setHighestAtrId(int32_t id)
+{
+    state().highestAtrId = id;
+}
 
 void ModelState::raiseHighestAtrId(int32_t id)
 {

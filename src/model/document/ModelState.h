@@ -51,8 +51,7 @@ public:
 class DictFileVersionScope
 {
 public:
-    explicit DictFileVersionScope(uint32_t version)
-        : m_previous(ModelState::dictFileVersion())
+    explicit DictFileVersionScope(uint32_t version) : m_previous(ModelState::dictFileVersion())
     {
         ModelState::setDictFileVersion(version);
     }

@@ -17,10 +17,10 @@ class CProjDoc;
 // at once with Finish, the name and the number of levels of a tree.
 struct NewDiagramPresets
 {
-    CObjType *type = nullptr;        // not owned
-    std::vector<CObjType *> types;   // not owned
-    CDictObj *root = nullptr;        // not owned
-    CDictVwObj *diagram = nullptr;   // not owned
+    CObjType *type = nullptr;      // not owned
+    std::vector<CObjType *> types; // not owned
+    CDictObj *root = nullptr;      // not owned
+    CDictVwObj *diagram = nullptr; // not owned
     bool typeFixed = false;
     bool finishAtOnce = false;
     QString name;

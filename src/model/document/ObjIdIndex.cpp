@@ -22,8 +22,8 @@ void ObjIdIndex::reserve(size_t objects, int32_t highestId)
 {
     // The vector takes its final length at once, rather than growing (and
     // filling) step by step as the ids come.
-    const size_t dense = std::min(size_t(std::max(highestId, 0)) + 1,
-                                  kSlotsPerObject * objects + kMargin);
+    const size_t dense =
+        std::min(size_t(std::max(highestId, 0)) + 1, kSlotsPerObject * objects + kMargin);
     if (dense > m_dense.size())
         m_dense.resize(dense, nullptr);
 }

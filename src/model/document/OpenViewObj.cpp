@@ -33,8 +33,7 @@ std::vector<CDictVwObj *> DiagramsOf(CProjDoc *doc, const CDictObj *owner,
     return diagrams;
 }
 
-View *OpenViewObj(CProjDoc *doc, CObj *obj, const CObjType *diagramType,
-                  const CDictVwObj *current)
+View *OpenViewObj(CProjDoc *doc, CObj *obj, const CObjType *diagramType, const CDictVwObj *current)
 {
     if (!doc || !obj || !doc->ContainsObj(obj))
         return nullptr;

@@ -36,8 +36,14 @@ public:
     // The property view: shows an object or a type, tells what it shows, and
     // takes the context it was opened for. Properties the user asked for are
     // shown with ShowForced even while the window keeps another element.
-    enum ShowFlag : int { ShowForced = 0x10000 };
-    virtual void ShowObject(SerialObject *obj, int flags) { (void)obj; (void)flags; }
+    enum ShowFlag : int {
+        ShowForced = 0x10000
+    };
+    virtual void ShowObject(SerialObject *obj, int flags)
+    {
+        (void)obj;
+        (void)flags;
+    }
     virtual SerialObject *shownObject() const { return nullptr; }
     virtual void SetContext(int context) { (void)context; }
     // Stores the input the user typed and has not committed yet; false when

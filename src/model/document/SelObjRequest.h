@@ -17,7 +17,11 @@ class CProjDoc;
 // the program's dialog works on it.
 struct SelObjRequest
 {
-    enum Mode : int { NewOnly = 1, ExistingOnly = 2, NewOrExisting = 3 };
+    enum Mode : int {
+        NewOnly = 1,
+        ExistingOnly = 2,
+        NewOrExisting = 3
+    };
 
     // ---- Asked ------------------------------------------------------------
     int mode = NewOrExisting;

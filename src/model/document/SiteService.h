@@ -42,6 +42,5 @@ public:
     // The New HTML document dialog over the folder, with the proposed name
     // (empty: the next free one); what it made is opened. False on Cancel.
     virtual bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
-                                         const QString &relative,
-                                         const QString &proposedName) = 0;
+                                         const QString &relative, const QString &proposedName) = 0;
 };

@@ -122,7 +122,7 @@ void applyCopy(CObjType *type, const CAtrType &copy)
         const auto &edited = copy.values();
         for (size_t i = 0; i < values.size() && i < edited.size(); ++i) {
             values[i]->m_bin = (values[i]->m_bin & ~uint32_t(CAtrTypeVal::FlagShowInLists))
-                | (edited[i]->m_bin & CAtrTypeVal::FlagShowInLists);
+                               | (edited[i]->m_bin & CAtrTypeVal::FlagShowInLists);
         }
         return;
     }
@@ -177,8 +177,8 @@ std::unique_ptr<CAtrType> NewUserAtr(const std::vector<const CAtrType *> &listed
     atr->m_lovType = CAtrType::LovNone;
     atr->m_length = NewUserAtrLength;
     atr->m_metaType = CAtrType::MetaSlot;
-    atr->m_bin = CAtrType::FlagShowInLists | CAtrType::FlagUserDefined
-        | CAtrType::FlagImportable | 0x04;
+    atr->m_bin =
+        CAtrType::FlagShowInLists | CAtrType::FlagUserDefined | CAtrType::FlagImportable | 0x04;
     atr->m_code = QStringLiteral("UD_");
     atr->m_seqNr = NextUserAtrSeqNr(listed);
     return atr;

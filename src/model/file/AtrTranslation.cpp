@@ -38,12 +38,9 @@ std::vector<int32_t> missingAttributes(int32_t typeId, int step)
         std::initializer_list<int32_t> atrIds;
     };
     static const Row rows[] = {
-        {48, 1, {1042}},
-        {4, 1, {1077, 1078, 1079, 1122, 1123}},
-        {4, 2, {1122, 1123}},
-        {1, 1, {1121}},
-        {3, 1, {1081}},
-        {3, 2, {1101}},
+        {48, 1, {1042}},      {4, 1, {1077, 1078, 1079, 1122, 1123}},
+        {4, 2, {1122, 1123}}, {1, 1, {1121}},
+        {3, 1, {1081}},       {3, 2, {1101}},
         {2, 1, {1102}},
     };
     for (const Row &row : rows) {
@@ -102,7 +99,8 @@ void BuildStoredAtrMapping(CObjType *type, int step)
         record.objType = type;
         record.storedId = atr->m_id;
         record.current = atr;
-        const bool notStored = std::find(missing.begin(), missing.end(), atr->m_id) != missing.end();
+        const bool notStored =
+            std::find(missing.begin(), missing.end(), atr->m_id) != missing.end();
         record.storedDataType = notStored ? 0 : atr->m_dataType;
         list.push_back(std::move(record));
     }

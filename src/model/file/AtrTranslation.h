@@ -14,9 +14,9 @@ class CObjType;
 struct AtrTranslation
 {
     CObjType *objType = nullptr;
-    QString name;               // the stored name (user-defined attributes)
+    QString name; // the stored name (user-defined attributes)
     int32_t storedId = 0;
-    int32_t storedDataType = 0; // 0: the file holds no value for it
+    int32_t storedDataType = 0;  // 0: the file holds no value for it
     CAtrType *current = nullptr; // the attribute that takes the value; none drops it
     CAtrType *chosen = nullptr;  // filled by the matching dialog
 };

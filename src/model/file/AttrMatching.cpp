@@ -89,8 +89,7 @@ AtrMatchResult MatchStoredUserAtrs(CObjType *type, const AtrTranslationList &sto
 // ---- AtrMatchSession --------------------------------------------------------
 
 AtrMatchSession::AtrMatchSession(CObjType *type, AtrTranslationList &records)
-    : m_type(type)
-    , m_records(records)
+    : m_type(type), m_records(records)
 {
     fillLists();
 }

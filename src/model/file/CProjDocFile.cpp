@@ -76,8 +76,8 @@ void CProjDoc::refuseLoad(Archive &ar, const QString &message)
 // what could be read would lose the rest with the next save.
 void CProjDoc::refuseDamaged(Archive &ar, const QString &finding)
 {
-    refuseLoad(ar, QStringLiteral("The project file is damaged: %1. It is not opened.")
-                       .arg(finding));
+    refuseLoad(ar,
+               QStringLiteral("The project file is damaged: %1. It is not opened.").arg(finding));
 }
 
 // ---- The archive -----------------------------------------------------------
@@ -144,11 +144,11 @@ void CProjDoc::serializeHeader(Archive &ar)
     const uint32_t version = stored < 0 ? 0 : uint32_t(stored);
     m_version = version;
     if (stored < 0 || version > ModelState::ProgramVersion) {
-        refuseLoad(ar, QStringLiteral("ERROR: Kalvenorium has version %1, and you tried to open a "
-                                      "project with version %2!")
-                           .arg(DictFile::versionText(ModelState::ProgramVersion),
-                                stored < 0 ? QString::number(stored)
-                                           : DictFile::versionText(version)));
+        refuseLoad(ar,
+                   QStringLiteral("ERROR: Kalvenorium has version %1, and you tried to open a "
+                                  "project with version %2!")
+                       .arg(DictFile::versionText(ModelState::ProgramVersion),
+                            stored < 0 ? QString::number(stored) : DictFile::versionText(version)));
     }
     if (version < ModelState::ProgramVersion && m_readOnly) {
         refuseLoad(ar, QStringLiteral("ERROR: You cannot open a ReadOnly project that is created "
@@ -186,16 +186,16 @@ void CProjDoc::loadObjects(Archive &ar)
         if (!QDir().mkpath(sites))
             ProjFileIO::showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
     }
-    ProjectLoadScope scope(this, [this](CDict *obj, int32_t key, int kind) {
-        MoveOldText(obj, key, kind);
-    });
+    ProjectLoadScope scope(
+        this, [this](CDict *obj, int32_t key, int kind) { MoveOldText(obj, key, kind); });
     try {
         // An object may be met first inside another's record (a relation's
         // ends); the list then holds a back-reference to it.
         const uint32_t count = ar.readCount(2);
         if (m_load && count != m_load->headerObjectCount)
             refuseDamaged(ar, QStringLiteral("the header counts %1 objects, the object list %2")
-                                  .arg(m_load->headerObjectCount).arg(count));
+                                  .arg(m_load->headerObjectCount)
+                                  .arg(count));
         // Each entry takes two bytes at least: a damaged count reserves no
         // more than the stream could hold.
         if (ar.remaining() >= 0)
@@ -206,7 +206,8 @@ void CProjDoc::loadObjects(Archive &ar)
             // The program never stores an empty entry: zeros stand there.
             if (!obj)
                 refuseDamaged(ar, QStringLiteral("entry %1 of the object list (of %2) is empty")
-                                      .arg(i + 1).arg(count));
+                                      .arg(i + 1)
+                                      .arg(count));
             if (!isNew && !ProjectLoadContext::takeNestedObject(obj))
                 throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
             m_objects.emplace_back(obj);

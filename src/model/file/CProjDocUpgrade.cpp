@@ -62,10 +62,14 @@ int32_t orgUnitKind(const CObj *obj, const std::unordered_set<const CObj *> &uni
 int32_t retypeOld116(int32_t referredTypeId)
 {
     switch (referredTypeId) {
-    case 21: return 120;
-    case 13: return 121;
-    case 11: return 122;
-    default: return 0;
+    case 21:
+        return 120;
+    case 13:
+        return 121;
+    case 11:
+        return 122;
+    default:
+        return 0;
     }
 }
 } // namespace

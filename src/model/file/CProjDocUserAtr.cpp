@@ -193,11 +193,10 @@ void CProjDoc::rollBackCreatedAtrs()
         list.erase(std::remove(list.begin(), list.end(), it->atr), list.end());
         --it->type->m_userSlots;
         auto &owner = dict.AtrTypeList;
-        owner.erase(std::remove_if(owner.begin(), owner.end(),
-                                   [&](const std::unique_ptr<CAtrType> &p) {
-                                       return p.get() == it->atr;
-                                   }),
-                    owner.end());
+        owner.erase(
+            std::remove_if(owner.begin(), owner.end(),
+                           [&](const std::unique_ptr<CAtrType> &p) { return p.get() == it->atr; }),
+            owner.end());
     }
     m_load->created.clear();
 }
@@ -327,7 +326,8 @@ void CProjDoc::RecountTypeCounters(const CObjType *type)
                 lastType = t;
                 lastHighest = &highest[t->m_id];
             }
-            *lastHighest = std::max(*lastHighest, static_cast<const CDictObj *>(obj.get())->m_number);
+            *lastHighest =
+                std::max(*lastHighest, static_cast<const CDictObj *>(obj.get())->m_number);
         }
         if (!site && t->m_id == 142)
             site = obj.get();

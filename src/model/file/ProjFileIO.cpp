@@ -12,10 +12,7 @@
 
 #include <utility>
 
-ProjFileIO::ProjFileIO(CProjDoc &doc)
-    : m_doc(doc)
-{
-}
+ProjFileIO::ProjFileIO(CProjDoc &doc) : m_doc(doc) {}
 
 ProjFileIO::~ProjFileIO() = default;
 
@@ -59,8 +56,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     auto file = std::make_unique<CompoundFile>();
     QString error;
     bool readOnly = m_doc.IsReadOnly();
-    bool opened = file->open(path, readOnly ? CompoundFile::ReadOnly : CompoundFile::ReadWrite,
-                             &error);
+    bool opened =
+        file->open(path, readOnly ? CompoundFile::ReadOnly : CompoundFile::ReadWrite, &error);
     if (!opened && !readOnly
         && (file->failure() == CompoundFile::Failure::Locked
             || file->failure() == CompoundFile::Failure::AccessDenied)) {
@@ -116,8 +113,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
         QString saveError;
         const bool saved = Save(path, &saveError);
         if (!saved)
-            showRefusal(QStringLiteral("The recovered project could not be saved:\n%1")
-                            .arg(saveError));
+            showRefusal(
+                QStringLiteral("The recovered project could not be saved:\n%1").arg(saveError));
         m_doc.FinishRecovery(path, saved);
     }
     return true;
@@ -157,7 +154,8 @@ qsizetype ProjFileIO::expectedContentsSize() const
     const CompoundStorage root = openedRoot();
     if (size == 0 && root.isValid()) {
         for (const CompoundStorage::Entry &entry : root.entries()) {
-            if (entry.type == CompoundStorage::EntryType::Stream && entry.name == contentsStreamName())
+            if (entry.type == CompoundStorage::EntryType::Stream
+                && entry.name == contentsStreamName())
                 size = qsizetype(entry.size);
         }
     }
@@ -220,8 +218,7 @@ bool ProjFileIO::Save(const QString &path, QString *errorMessage)
                                                   "under another name."),
                                    path));
     if (!samePath && FileLock::isHeld(path))
-        return refuse(withFileName(QStringLiteral("The project is locked by another user."),
-                                   path));
+        return refuse(withFileName(QStringLiteral("The project is locked by another user."), path));
 
     // The undo history goes only once the new file is safely in place.
     if (!write(path, errorMessage))
@@ -248,4 +245,3 @@ bool ProjFileIO::Save(const QString &path, QString *errorMessage)
     m_doc.SetTitle(QString());
     return true;
 }
-

@@ -50,8 +50,7 @@ private:
 class ProjectLoadScope
 {
 public:
-    explicit ProjectLoadScope(CProjDoc *doc,
-                              ProjectLoadContext::OldTextReader reader = {});
+    explicit ProjectLoadScope(CProjDoc *doc, ProjectLoadContext::OldTextReader reader = {});
     ~ProjectLoadScope();
     ProjectLoadScope(const ProjectLoadScope &) = delete;
     ProjectLoadScope &operator=(const ProjectLoadScope &) = delete;

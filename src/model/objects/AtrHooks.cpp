@@ -42,8 +42,7 @@ bool folderWithSlashes(CProjDoc *, CObj *, const CAtrType *, Variant &value, QSt
 // object: each is checked again as if it were made now with the new word,
 // passing over itself (it would otherwise count as already there). The
 // first refusal is the answer, its message left to the editor to show.
-bool flagsKeepManagement(CProjDoc *doc, CObj *obj, const CAtrType *, Variant &value,
-                         QString *error)
+bool flagsKeepManagement(CProjDoc *doc, CObj *obj, const CAtrType *, Variant &value, QString *error)
 {
     auto *dictObj = dynamic_cast<CDictObj *>(obj);
     if (!dictObj)

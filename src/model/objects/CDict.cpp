@@ -37,8 +37,7 @@ CObj *ViewRootObj(CProjDoc *doc, const CObj *view)
 
 CDict::CDict() = default;
 
-CDict::CDict(CProjDoc *doc, CObjType *type)
-    : CObj(doc, type)
+CDict::CDict(CProjDoc *doc, CObjType *type) : CObj(doc, type)
 {
     InitAtrValues();
 }

@@ -30,8 +30,8 @@
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictObj, CDict, 2)
 
 namespace {
-constexpr int32_t OwnIds[] = {AtrId::Number, AtrId::Key,       AtrId::ShortDesc,   AtrId::Heading,
-                              AtrId::Remark, AtrId::Notes, AtrId::Group, AtrId::Flags};
+constexpr int32_t OwnIds[] = {AtrId::Number, AtrId::Key,   AtrId::ShortDesc, AtrId::Heading,
+                              AtrId::Remark, AtrId::Notes, AtrId::Group,     AtrId::Flags};
 
 QString typeDefaultText(const CObjType *type, int32_t atrId)
 {
@@ -192,14 +192,30 @@ bool CDictObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         return true;
     }
     switch (atr->m_id) {
-    case AtrId::Number: value = Variant::fromLong(m_number); return true;
-    case AtrId::Key: value = Variant::fromString(m_key); return true;
-    case AtrId::ShortDesc: value = Variant::fromString(m_text61); return true;
-    case AtrId::Heading: value = Variant::fromString(m_text108); return true;
-    case AtrId::Remark: value = Variant::fromString(m_text119); return true;
-    case AtrId::Notes: value = Variant::fromString(m_text120); return true;
-    case AtrId::Group: value = Variant::fromString(m_text123); return true;
-    case AtrId::Flags: value = Variant::fromLong(int32_t(m_dictFlags)); return true;
+    case AtrId::Number:
+        value = Variant::fromLong(m_number);
+        return true;
+    case AtrId::Key:
+        value = Variant::fromString(m_key);
+        return true;
+    case AtrId::ShortDesc:
+        value = Variant::fromString(m_text61);
+        return true;
+    case AtrId::Heading:
+        value = Variant::fromString(m_text108);
+        return true;
+    case AtrId::Remark:
+        value = Variant::fromString(m_text119);
+        return true;
+    case AtrId::Notes:
+        value = Variant::fromString(m_text120);
+        return true;
+    case AtrId::Group:
+        value = Variant::fromString(m_text123);
+        return true;
+    case AtrId::Flags:
+        value = Variant::fromLong(int32_t(m_dictFlags));
+        return true;
     case AtrId::TypeCode:
         value = Variant::fromString(m_type ? m_type->m_codeShort : QString());
         return true;
@@ -216,10 +232,9 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     if (!atr || atr->m_id == AtrId::TypeCode) // the type's code is read only
         return 0;
     Variant current;
-    const bool own = atr->m_metaType == CAtrType::MetaName
-                     || atr->m_metaType == CAtrType::MetaNumber
-                     || std::find(std::begin(OwnIds), std::end(OwnIds), atr->m_id)
-                            != std::end(OwnIds);
+    const bool own =
+        atr->m_metaType == CAtrType::MetaName || atr->m_metaType == CAtrType::MetaNumber
+        || std::find(std::begin(OwnIds), std::end(OwnIds), atr->m_id) != std::end(OwnIds);
     if (!own && !(m_block && m_block->GetAtrValue(atr, current)) && !canStore(atr))
         return 0; // an attribute this object does not have
     GetAtrValue(atr, current);
@@ -236,13 +251,27 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             m_dictFlags = uint32_t(flags);
         } else {
             switch (atr->m_id) {
-            case AtrId::Number: VarToLong(value, m_number); break;
-            case AtrId::Key: text = &m_key; break;
-            case AtrId::ShortDesc: text = &m_text61; break;
-            case AtrId::Heading: text = &m_text108; break;
-            case AtrId::Remark: text = &m_text119; break;
-            case AtrId::Notes: text = &m_text120; break;
-            case AtrId::Group: text = &m_text123; break;
+            case AtrId::Number:
+                VarToLong(value, m_number);
+                break;
+            case AtrId::Key:
+                text = &m_key;
+                break;
+            case AtrId::ShortDesc:
+                text = &m_text61;
+                break;
+            case AtrId::Heading:
+                text = &m_text108;
+                break;
+            case AtrId::Remark:
+                text = &m_text119;
+                break;
+            case AtrId::Notes:
+                text = &m_text120;
+                break;
+            case AtrId::Group:
+                text = &m_text123;
+                break;
             default:
                 if ((!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) && canStore(atr))
                     storeBaseValue(atr, value);
@@ -353,8 +382,8 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
 {
     if (doc && doc->GetCurrentObj() == this)
         doc->SetCurrentObj(nullptr);
-    const bool viewWork = doc && mode != DeleteCleanUp && mode != DeleteQuiet
-                          && !(m_type && m_type->m_typeCode == 5);
+    const bool viewWork =
+        doc && mode != DeleteCleanUp && mode != DeleteQuiet && !(m_type && m_type->m_typeCode == 5);
     if (viewWork) {
         if (mode == DeleteUndo)
             PropagateChangeToDiagrams(doc, this);

@@ -54,19 +54,19 @@ public:
     CDictObjAtObj *block() const { return m_block.get(); }
     void setBlock(std::unique_ptr<CDictObjAtObj> block);
 
-    int32_t m_number = 0;   // 62
-    QString m_key;          // 63
-    QString m_name;         // storage kind 1
+    int32_t m_number = 0; // 62
+    QString m_key;        // 63
+    QString m_name;       // storage kind 1
     QString m_text61;
     QString m_text108;
     QString m_text119;
     QString m_text120;
     QString m_text123;
-    uint32_t m_dictFlags = 0; // storage kind 2, 1018
+    uint32_t m_dictFlags = 0;           // storage kind 2, 1018
     std::vector<CDictRel *> m_outgoing; // not owned
     std::vector<CDictRel *> m_incoming;
     std::vector<CDictRel *> m_carried;
-    std::vector<CObj *> m_rootedViews;  // diagrams and matrices rooted here
+    std::vector<CObj *> m_rootedViews; // diagrams and matrices rooted here
 
 private:
     // The parts of the consistency check (CDictObjCheck.cpp).

@@ -25,11 +25,17 @@ KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictRel, CDict, 2)
 
 namespace {
 
-enum List { Outgoing, Incoming, Carried };
+enum List {
+    Outgoing,
+    Incoming,
+    Carried
+};
 
 std::vector<CDictRel *> &listOf(CDictObj *obj, int which)
 {
-    return which == Outgoing ? obj->m_outgoing : which == Incoming ? obj->m_incoming : obj->m_carried;
+    return which == Outgoing   ? obj->m_outgoing
+           : which == Incoming ? obj->m_incoming
+                               : obj->m_carried;
 }
 
 void enter(CDictObj *obj, int which, CDictRel *rel)
@@ -205,10 +211,17 @@ bool CDictRel::GetAtrValue(const CAtrType *atr, Variant &value) const
     if (!atr)
         return false;
     switch (atr->m_id) {
-    case AtrId::Source: value = Variant::fromLong(idOf(m_source)); return true;
-    case AtrId::Target: value = Variant::fromLong(idOf(m_target)); return true;
-    case AtrId::Intermediate: value = Variant::fromLong(idOf(m_intermediate)); return true;
-    default: return CDict::GetAtrValue(atr, value);
+    case AtrId::Source:
+        value = Variant::fromLong(idOf(m_source));
+        return true;
+    case AtrId::Target:
+        value = Variant::fromLong(idOf(m_target));
+        return true;
+    case AtrId::Intermediate:
+        value = Variant::fromLong(idOf(m_intermediate));
+        return true;
+    default:
+        return CDict::GetAtrValue(atr, value);
     }
 }
 

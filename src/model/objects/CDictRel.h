@@ -21,8 +21,8 @@ public:
     // entered in the ends' lists (which are stamped), given a new intermediate
     // object when the type asks for one and none is given, announced to the
     // type's creation hook, linked to the symbol and put into the views.
-    CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *source,
-             CDictObj *target, CDictObj *intermediate = nullptr, int viewHint = 0);
+    CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *source, CDictObj *target,
+             CDictObj *intermediate = nullptr, int viewHint = 0);
 
     void Serialize(Archive &ar) override;
     void SerializeBody(Archive &ar) override;

@@ -68,10 +68,10 @@ public:
     CProjDoc *document() const { return m_doc; }
     void setDocument(CProjDoc *doc) { m_doc = doc; }
 
-    std::vector<CObj *> m_elements;          // not owned
+    std::vector<CObj *> m_elements;            // not owned
     std::unique_ptr<SerialObject> m_auxObject; // made by the views; owned
-    int32_t m_unit = 0;         // AtrId::Unit
-    int32_t m_zoom = 0;         // AtrId::Scale
+    int32_t m_unit = 0;                        // AtrId::Unit
+    int32_t m_zoom = 0;                        // AtrId::Scale
     int32_t m_viewSetting1 = 0; // AtrId::ViewSetting1: kept and stored, read by nothing
     int32_t m_viewSetting2 = 0; // AtrId::ViewSetting2
     QString m_caption;          // AtrId::ViewText
@@ -94,4 +94,3 @@ protected:
 private:
     void serializeOwn(Archive &ar, bool versioned);
 };
-

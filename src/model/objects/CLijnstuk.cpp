@@ -10,9 +10,7 @@
 
 KALV_IMPLEMENT_SERIAL(CLijnstuk, SerialObject, 0)
 
-CLijnstuk::CLijnstuk(int count) : m_points(size_t(std::max(count, 0)))
-{
-}
+CLijnstuk::CLijnstuk(int count) : m_points(size_t(std::max(count, 0))) {}
 
 void CLijnstuk::Serialize(Archive &ar)
 {

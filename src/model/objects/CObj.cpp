@@ -49,8 +49,7 @@ bool isSlotAtr(const CAtrType *atr)
 
 CObj::CObj() = default;
 
-CObj::CObj(CProjDoc *doc, CObjType *type)
-    : m_type(type)
+CObj::CObj(CProjDoc *doc, CObjType *type) : m_type(type)
 {
     if (doc) {
         m_created = doc->GetTrxTime();
@@ -122,13 +121,9 @@ void CObj::SerializeBody(Archive &ar)
     Serialize(ar);
 }
 
-void CObj::LinkAfterLoad(CProjDoc *)
-{
-}
+void CObj::LinkAfterLoad(CProjDoc *) {}
 
-void CObj::RelinkOnRestore(CProjDoc *)
-{
-}
+void CObj::RelinkOnRestore(CProjDoc *) {}
 
 void CObj::readSlot(Archive &ar, int32_t dataType, const CAtrType *atr, int slot)
 {
@@ -254,8 +249,8 @@ bool CObj::ownsSlotOf(const CAtrType *atr) const
 bool CObj::canStore(const CAtrType *atr) const
 {
     const int32_t id = atr->m_id;
-    if (id == AtrId::Status || id == AtrId::OwnSettings || id == AtrId::Created || id == AtrId::Updated
-        || id == AtrId::ObjType)
+    if (id == AtrId::Status || id == AtrId::OwnSettings || id == AtrId::Created
+        || id == AtrId::Updated || id == AtrId::ObjType)
         return true;
     return holdsValue(atr->m_dataType) && ownsSlotOf(atr);
 }
@@ -402,10 +397,18 @@ CObj *CObj::CopyTo(CProjDoc *doc, CObj *target)
             continue;
         const int slot = atr->m_slotIndex;
         switch (m_values.kindAt(slot)) {
-        case ValueArray::SlotKind::Text: target->m_values.setText(slot, m_values.textAt(slot)); break;
-        case ValueArray::SlotKind::Long: target->m_values.setLong(slot, m_values.longAt(slot)); break;
-        case ValueArray::SlotKind::Float: target->m_values.setFloat(slot, m_values.floatAt(slot)); break;
-        case ValueArray::SlotKind::Empty: target->m_values.clearAt(slot); break;
+        case ValueArray::SlotKind::Text:
+            target->m_values.setText(slot, m_values.textAt(slot));
+            break;
+        case ValueArray::SlotKind::Long:
+            target->m_values.setLong(slot, m_values.longAt(slot));
+            break;
+        case ValueArray::SlotKind::Float:
+            target->m_values.setFloat(slot, m_values.floatAt(slot));
+            break;
+        case ValueArray::SlotKind::Empty:
+            target->m_values.clearAt(slot);
+            break;
         }
     }
     return target;

@@ -39,14 +39,17 @@ class CObj : public SerialObject
 public:
     // Deletion modes.
     enum DeleteMode {
-        DeleteUndo = 1,     // recorded for undo; the object stays alive in the record
-        DeleteCleanUp = 2,  // final clean-up of the document, no view work
-        DeleteDetach = 3,   // also detaches rooted views and carried relations
+        DeleteUndo = 1,    // recorded for undo; the object stays alive in the record
+        DeleteCleanUp = 2, // final clean-up of the document, no view work
+        DeleteDetach = 3,  // also detaches rooted views and carried relations
         DeleteDetachViews = 4,
-        DeleteQuiet = 5,    // like 3, without view work
+        DeleteQuiet = 5, // like 3, without view work
     };
     // Attribute-change modes.
-    enum SetMode { SetUndo = 1, SetNoUndo = 2 };
+    enum SetMode {
+        SetUndo = 1,
+        SetNoUndo = 2
+    };
 
     CObj();
     // With a document: both dates take the open transaction's time and the
@@ -102,7 +105,11 @@ public:
     virtual CObj *GetHoldingView() const { return nullptr; }
     // The dictionary's symbol shape an id names for a symbol of this kind
     // (a rectangle or a line symbol), or none.
-    virtual SerialObject *FindShapeById(int32_t id) const { (void)id; return nullptr; }
+    virtual SerialObject *FindShapeById(int32_t id) const
+    {
+        (void)id;
+        return nullptr;
+    }
     // A diagram (not a matrix): its symbols are rectangles and lines.
     virtual bool IsDiagram() const { return false; }
     // A line symbol of a diagram (line symbols go below everything else when

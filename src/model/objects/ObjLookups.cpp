@@ -106,8 +106,8 @@ CObj *ResolveObjRefByCode(CDict *element, int code, const CDictRelType *relType)
     return rel ? rel->m_source : nullptr;
 }
 
-CObjType *FindDictRelType(const CObjType *source, const CObjType *target,
-                          const CObjType *further, int command)
+CObjType *FindDictRelType(const CObjType *source, const CObjType *target, const CObjType *further,
+                          int command)
 {
     const auto *from = dynamic_cast<const CDictObjType *>(source);
     const auto *to = dynamic_cast<const CDictObjType *>(target);
@@ -123,8 +123,9 @@ CObjType *FindDictRelType(const CObjType *source, const CObjType *target,
             return nullptr;
         }
     }
-    const std::vector<CDictRelType *> *list =
-        from ? &from->m_refRelTypes : to ? &to->m_isRefRelTypes : nullptr;
+    const std::vector<CDictRelType *> *list = from ? &from->m_refRelTypes
+                                              : to ? &to->m_isRefRelTypes
+                                                   : nullptr;
     if (!list)
         return nullptr;
     for (CDictRelType *type : *list) {
@@ -253,8 +254,8 @@ QString SafeFileNamePart(const QString &text)
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
             c = QLatin1Char('_');
     }
-    if (!safe.isEmpty() && std::all_of(safe.begin(), safe.end(),
-                                       [](QChar c) { return c == QLatin1Char('.'); }))
+    if (!safe.isEmpty()
+        && std::all_of(safe.begin(), safe.end(), [](QChar c) { return c == QLatin1Char('.'); }))
         safe = QStringLiteral("_");
     return safe;
 }
@@ -280,8 +281,9 @@ QString MakeHtmlFileName(const CDictObj *obj, int form, bool *numbered, bool pad
         if (numbered)
             *numbered = false;
     } else {
-        base = padded ? QStringLiteral("%1").arg(obj->m_number, paddingWidth(), 10, QLatin1Char('0'))
-                      : QString::number(obj->m_number);
+        base = padded
+                   ? QStringLiteral("%1").arg(obj->m_number, paddingWidth(), 10, QLatin1Char('0'))
+                   : QString::number(obj->m_number);
         if (numbered)
             *numbered = true;
     }

@@ -25,8 +25,8 @@ CObj *ResolveObjRefByCode(CDict *element, int code, const CDictRelType *relType)
 // The first relation type from the source type's list (or, without one, the
 // target type's) that fits the given ends; commands 33195 and 33196 choose
 // types 112 and 17 between the organisation chart's element types.
-CObjType *FindDictRelType(const CObjType *source, const CObjType *target,
-                          const CObjType *further, int command);
+CObjType *FindDictRelType(const CObjType *source, const CObjType *target, const CObjType *further,
+                          int command);
 
 // 4 left, 3 right, 1 down, 2 up, 0 none: the step from the first point to the second.
 int GetPointDirection(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -19,7 +19,8 @@ namespace {
 bool isBeingRead(const CProjDoc *doc)
 {
     return doc
-           && (ProjectLoadContext::document() == doc || doc->version() != ModelState::ProgramVersion);
+           && (ProjectLoadContext::document() == doc
+               || doc->version() != ModelState::ProgramVersion);
 }
 
 // The attribute of an object's own type (never one of another type, whose slot
@@ -67,7 +68,7 @@ int LabelDecisionOutcome(CProjDoc *doc, CDictRel *rel)
     const auto &outgoing = rel->m_source->m_outgoing;
     const auto count = std::count_if(outgoing.begin(), outgoing.end(),
                                      [](const CDictRel *r) { return r->typeId() == 56; });
-    const QString label = count <= 1 ? QStringLiteral("Yes")
+    const QString label = count <= 1   ? QStringLiteral("Yes")
                           : count == 2 ? QStringLiteral("No")
                                        : QStringLiteral("Other");
     // The label is the relation's own attribute, or its flow object's.

@@ -87,7 +87,7 @@ public:
     bool m_onDocument = false;
     int32_t m_objId = 0;
     int32_t m_atrId = 0; // 0: none
-    Variant m_oldValue; // kind 4: the marker number (I4)
+    Variant m_oldValue;  // kind 4: the marker number (I4)
     Variant m_newValue;
     OleDate m_time;
     int32_t m_newStamp = 0;
@@ -107,6 +107,6 @@ private:
     CObj *pending() const { return m_pending; }
     void own(CObj *obj);
 
-    CObj *m_pending = nullptr;  // not owned; see the class comment
+    CObj *m_pending = nullptr;     // not owned; see the class comment
     std::unique_ptr<CObj> m_owned; // kind 3 only
 };

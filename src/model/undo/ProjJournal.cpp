@@ -39,10 +39,7 @@ struct JournalTrx
 };
 } // namespace
 
-ProjJournal::ProjJournal(CProjDoc &doc)
-    : m_doc(doc)
-{
-}
+ProjJournal::ProjJournal(CProjDoc &doc) : m_doc(doc) {}
 
 ProjJournal::~ProjJournal() = default;
 
@@ -294,10 +291,10 @@ void ProjJournal::FinishRecovery(const QString &projectPath, bool saved)
     QString error;
     // Saved: the journal starts afresh. Not saved: the recovered changes stay
     // in the journal they came from, and new ones follow its whole transactions.
-    const bool ok = saved ? journal->CreateLog(path)
-                          : journal->OpenExisting(path)
-                                && journal->KeepWholeTransactions(m_recoveredCount, m_recoveredEnd,
-                                                                  &error);
+    const bool ok =
+        saved ? journal->CreateLog(path)
+              : journal->OpenExisting(path)
+                    && journal->KeepWholeTransactions(m_recoveredCount, m_recoveredEnd, &error);
     if (!ok) {
         if (!error.isEmpty())
             Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);

@@ -36,16 +36,19 @@ bool namesObject(const CUndoInfo &rec, const CObj *obj)
 }
 } // namespace
 
-ProjUndoList::ProjUndoList(CProjDoc &doc)
-    : m_doc(doc)
-{
-}
+ProjUndoList::ProjUndoList(CProjDoc &doc) : m_doc(doc) {}
 
 // The document empties the list while it still has its objects (DeleteContents).
 ProjUndoList::~ProjUndoList() = default;
 
-int ProjUndoList::limit() { return g_undoLimit; }
-void ProjUndoList::setLimit(int limit) { g_undoLimit = limit < 0 ? 0 : limit; }
+int ProjUndoList::limit()
+{
+    return g_undoLimit;
+}
+void ProjUndoList::setLimit(int limit)
+{
+    g_undoLimit = limit < 0 ? 0 : limit;
+}
 
 int32_t ProjUndoList::Begin(const CObj *obj, const CAtrType *atr)
 {
@@ -120,8 +123,7 @@ void ProjUndoList::AddRec(CObj *obj, int kind, const CAtrType *atr, const Varian
             if (obj == m_doc.m_lastRemoved)
                 rec->m_listIndex = m_doc.m_lastRemovedIndex;
             rec->own(obj);
-        }
-        else if (obj->id() != 0 && m_doc.FindObjInListById(obj->id()) == obj)
+        } else if (obj->id() != 0 && m_doc.FindObjInListById(obj->id()) == obj)
             rec->m_objId = obj->id();
         else {
             rec->setPending(obj);

@@ -25,7 +25,11 @@ public:
     using UndoList = std::vector<std::unique_ptr<CUndoInfo>>;
 
     // Answers of Begin below the first transaction id.
-    enum : int32_t { TrxAlreadyOpen = 1, TrxBusy = 2, FirstTrxId = 101 };
+    enum : int32_t {
+        TrxAlreadyOpen = 1,
+        TrxBusy = 2,
+        FirstTrxId = 101
+    };
 
     explicit ProjUndoList(CProjDoc &doc);
     ~ProjUndoList();

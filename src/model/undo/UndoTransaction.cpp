@@ -10,8 +10,7 @@
 
 #include <new>
 
-UndoTransaction::UndoTransaction(CProjDoc *doc, const CObj *obj, const CAtrType *atr)
-    : m_doc(doc)
+UndoTransaction::UndoTransaction(CProjDoc *doc, const CObj *obj, const CAtrType *atr) : m_doc(doc)
 {
     if (m_doc) {
         m_id = m_doc->BeginUndoTrx(obj, atr);

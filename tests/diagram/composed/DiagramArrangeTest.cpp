@@ -67,24 +67,30 @@ TEST_F(DiagramArrangeTest, EachCommandGivesItsRectanglesAndOneUndoRestoresAllThr
     };
     const Case cases[] = {
         // Align left: the least left; widths kept.
-        {CDiagVw::CmdAlignLeft, {a, Rect(x, b.top, x + 1000, b.bottom), Rect(x, c.top, x + 2000, c.bottom)}},
+        {CDiagVw::CmdAlignLeft,
+         {a, Rect(x, b.top, x + 1000, b.bottom), Rect(x, c.top, x + 2000, c.bottom)}},
         // Align top: the greatest top; heights kept.
-        {CDiagVw::CmdAlignTop, {a, Rect(b.left, y, b.right, y - 500), Rect(c.left, y, c.right, y - 900)}},
-        {CDiagVw::CmdAlignRight, {Rect(c.right - 1440, a.top, c.right, a.bottom),
-                                  Rect(c.right - 1000, b.top, c.right, b.bottom), c}},
-        {CDiagVw::CmdAlignBottom, {Rect(a.left, c.bottom + 720, a.right, c.bottom),
-                                   Rect(b.left, c.bottom + 500, b.right, c.bottom), c}},
+        {CDiagVw::CmdAlignTop,
+         {a, Rect(b.left, y, b.right, y - 500), Rect(c.left, y, c.right, y - 900)}},
+        {CDiagVw::CmdAlignRight,
+         {Rect(c.right - 1440, a.top, c.right, a.bottom),
+          Rect(c.right - 1000, b.top, c.right, b.bottom), c}},
+        {CDiagVw::CmdAlignBottom,
+         {Rect(a.left, c.bottom + 720, a.right, c.bottom),
+          Rect(b.left, c.bottom + 500, b.right, c.bottom), c}},
         // Gaps 560 and 2000 average 1280: only the middle one moves.
         {CDiagVw::CmdSpaceAcross, {a, Rect(a.right + 1280, b.top, a.right + 2280, b.bottom), c}},
         // Gaps (bottom of one to top of the next) -220 and 0 average -110.
         {CDiagVw::CmdSpaceDown, {a, Rect(b.left, a.bottom + 110, b.right, a.bottom - 390), c}},
         // The last selected one gives the size and stays.
-        {CDiagVw::CmdSameWidth, {Rect(a.left, a.top, a.left + 2000, a.bottom),
-                                 Rect(b.left, b.top, b.left + 2000, b.bottom), c}},
-        {CDiagVw::CmdSameHeight, {Rect(a.left, a.top, a.right, a.top - 900),
-                                  Rect(b.left, b.top, b.right, b.top - 900), c}},
-        {CDiagVw::CmdSameSize, {Rect(a.left, a.top, a.left + 2000, a.top - 900),
-                                Rect(b.left, b.top, b.left + 2000, b.top - 900), c}},
+        {CDiagVw::CmdSameWidth,
+         {Rect(a.left, a.top, a.left + 2000, a.bottom),
+          Rect(b.left, b.top, b.left + 2000, b.bottom), c}},
+        {CDiagVw::CmdSameHeight,
+         {Rect(a.left, a.top, a.right, a.top - 900), Rect(b.left, b.top, b.right, b.top - 900), c}},
+        {CDiagVw::CmdSameSize,
+         {Rect(a.left, a.top, a.left + 2000, a.top - 900),
+          Rect(b.left, b.top, b.left + 2000, b.top - 900), c}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.command);

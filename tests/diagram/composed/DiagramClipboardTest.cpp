@@ -94,7 +94,8 @@ TEST_F(DiagramClipboardTest, CopyOfNothingSelectedHoldsTheDiagramWithItsPicture)
     EXPECT_TRUE(data->hasFormat(ProgramClipboard::objListFormat()));
     EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).startsWith("<?xml"));
     const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
-    const Size size = DiagPicture::PictureSize(m_diagram->GetBoundRect(), CDiagObj::ScreenLogPixels());
+    const Size size =
+        DiagPicture::PictureSize(m_diagram->GetBoundRect(), CDiagObj::ScreenLogPixels());
     EXPECT_EQ(png.width(), size.cx);
     EXPECT_EQ(png.height(), size.cy);
 }

@@ -340,7 +340,8 @@ TEST_F(DiagramDragTest, ASelectedLinesSegmentDragsAcrossItselfInOneUndoStep)
             const Rect source = rectOf(line->source());
             const Rect target = rectOf(line->target());
             const std::vector<Point> expected = CDiagRelLine::PointsWithSegmentMoved(
-                before, int(s), view->DPtoLP(Point(at + step)) - view->DPtoLP(Point(at)), &source, &target);
+                before, int(s), view->DPtoLP(Point(at + step)) - view->DPtoLP(Point(at)), &source,
+                &target);
             drag(view, at, at + step);
             if (pointsOf(line) != before) {
                 moved = line;

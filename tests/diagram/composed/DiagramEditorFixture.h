@@ -70,8 +70,8 @@ protected:
         std::vector<CDiagObj *> found;
         for (const auto &obj : m_doc->GetObjList()) {
             auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
-            const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->type())
-                                       : nullptr;
+            const auto *type =
+                diagram ? dynamic_cast<const CDictVwObjType *>(diagram->type()) : nullptr;
             if (diagram && (genKind == 0 || (type && type->m_genKind == genKind)))
                 found.push_back(diagram);
         }
@@ -101,8 +101,8 @@ protected:
         QPoint p = view->LPtoDP(logical).toQPoint();
         const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
         if (!inner.contains(p)) {
-            view->scrollToDevice(view->scrollPosition() + Size(p.x() - inner.center().x(),
-                                                               p.y() - inner.center().y()));
+            view->scrollToDevice(view->scrollPosition()
+                                 + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
             ComposedApp::processEvents();
             p = view->LPtoDP(logical).toQPoint();
         }

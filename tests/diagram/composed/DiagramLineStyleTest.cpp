@@ -149,7 +149,8 @@ TEST_F(DiagramLineStyleTest, ALineTooShortForABarTakesTheSubtreeDownToTheLevelSp
     ASSERT_TRUE(m_app.command(ForkLine));
     EXPECT_EQ(NormalizeLogRect(child->GetRect()).top, shortLine.front().y - 720);
     for (const auto &[symbol, rect] : before)
-        EXPECT_EQ(symbol->GetRect(), rect.translated(0, dy)) << symbol->GetDisplayName(0).toStdString();
+        EXPECT_EQ(symbol->GetRect(), rect.translated(0, dy))
+            << symbol->GetDisplayName(0).toStdString();
     CDiagRelLine *fork = line->FindJoinedLine();
     ASSERT_NE(fork, nullptr);
     EXPECT_EQ(fork->polyline().points()[1].y, shortLine.front().y - 360);
@@ -208,7 +209,8 @@ TEST_F(DiagramLineStyleTest, AForksBarDragsUpAndDownWithItsDropsInOneUndoStep)
     // Up into the parent, or down onto the child: refused, nothing moves.
     const Rect parent = NormalizeLogRect(fork->source()->GetRect());
     const Rect below = NormalizeLogRect(child->GetRect());
-    const struct {
+    const struct
+    {
         const char *what;
         int toY;
     } cases[] = {{"into the parent", parent.bottom + 90}, {"onto the child", below.top - 90}};

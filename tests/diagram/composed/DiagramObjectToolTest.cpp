@@ -162,7 +162,8 @@ TEST_F(DiagramObjectToolTest, ANameTypedLikeAnExistingObjectsAsksAndNoMakesASeco
     click(m_view, emptyPixel());
     // The first one is offered (the second is on the diagram now) and taken.
     EXPECT_EQ(objectNamed(QStringLiteral("Sorting"), 2), nullptr);
-    EXPECT_EQ(m_diagram->symbols().back()->GetShownElement(), objectNamed(QStringLiteral("Sorting")));
+    EXPECT_EQ(m_diagram->symbols().back()->GetShownElement(),
+              objectNamed(QStringLiteral("Sorting")));
 }
 
 TEST_F(DiagramObjectToolTest, ANewNameThatOnlyBeginsLikeAnObjectsMakesANewObject)

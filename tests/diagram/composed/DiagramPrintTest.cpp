@@ -91,7 +91,8 @@ TEST_F(DiagramPrintTest, ThreePagesAcrossFitsAndTheChosenPagesReachThePdf)
         click(d, 1, 0);
         // Left of the grid is no page at all.
         QTest::mouseClick(item(d, CZunPrintDlg::IdPreview), Qt::LeftButton, {},
-                          d.pageCentre(0, 0) - QPoint(d.pageCentre(1, 0).x() - d.pageCentre(0, 0).x(), 0));
+                          d.pageCentre(0, 0)
+                              - QPoint(d.pageCentre(1, 0).x() - d.pageCentre(0, 0).x(), 0));
         EXPECT_TRUE(m_view->IsPageChosen(0, 0));
         chosen = int(m_view->m_lstPages.size());
         EXPECT_EQ(chosen, pages - 1);

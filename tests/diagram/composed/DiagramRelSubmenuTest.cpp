@@ -73,9 +73,9 @@ protected:
     std::unique_ptr<QMenu> contextMenu()
     {
         m_view->Select(m_rect, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
-        std::unique_ptr<QMenu> menu(m_view->createContextMenu(
-            Point(pixelOf(m_view, m_rect->GetCenter())), m_app.frame()->menuBuilder(),
-            m_app.frame()));
+        std::unique_ptr<QMenu> menu(
+            m_view->createContextMenu(Point(pixelOf(m_view, m_rect->GetCenter())),
+                                      m_app.frame()->menuBuilder(), m_app.frame()));
         if (menu)
             Q_EMIT menu->aboutToShow();
         return menu;
@@ -128,7 +128,8 @@ TEST_F(DiagramRelSubmenuTest, ASubmenuPerRelationLineWithItsTwoEntries)
         QMenu *popup = items[items.size() - 2 + r]->menu();
         ASSERT_NE(popup, nullptr);
         ASSERT_EQ(popup->actions().size(), 2);
-        EXPECT_EQ(popup->actions()[0]->text(), QStringLiteral("&Add or Replace Object (new or existing)"));
+        EXPECT_EQ(popup->actions()[0]->text(),
+                  QStringLiteral("&Add or Replace Object (new or existing)"));
         EXPECT_EQ(popup->actions()[1]->text(), QStringLiteral("&Properties..."));
         EXPECT_NE(MenuBuilder::findCommandAction(popup->actions(), 33139 + r), nullptr);
         EXPECT_NE(MenuBuilder::findCommandAction(popup->actions(), 33133 + r), nullptr);
@@ -149,7 +150,8 @@ TEST_F(DiagramRelSubmenuTest, TwoIntermediateObjectsRefuseWithMessage84AndChange
     ASSERT_NE(m_view, nullptr);
     addLine(CLayTemplObj::SourceTwoSteps);
     std::unique_ptr<QMenu> menu = contextMenu();
-    QAction *add = MenuBuilder::findCommandAction(menu->actions(), RelSubmenus::CmdFirstAddOrReplace);
+    QAction *add =
+        MenuBuilder::findCommandAction(menu->actions(), RelSubmenus::CmdFirstAddOrReplace);
     ASSERT_TRUE(add && add->isEnabled());
     const size_t objects = m_doc->GetObjList().size();
     const size_t relations = relationCount();

@@ -48,9 +48,8 @@ protected:
                 CDiagRelRect *to = nullptr;
                 CDiagRelLineType *lineType = nullptr;
                 if (a == b
-                    || CDiagRelLine::ValidateNewRelationLine(diagram, a->GetCenter(),
-                                                             b->GetCenter(), nullptr, &from,
-                                                             &to, &lineType)
+                    || CDiagRelLine::ValidateNewRelationLine(
+                        diagram, a->GetCenter(), b->GetCenter(), nullptr, &from, &to, &lineType)
                     || from != a || to != b)
                     continue;
                 m_diagram = diagram;
@@ -230,7 +229,8 @@ TEST_F(DiagramLineEndTest, RefusedDropsLeaveLineAndRelationAsTheyWere)
         }
     }
     ASSERT_NE(empty, Point());
-    const struct {
+    const struct
+    {
         const char *what;
         Point to;
         uint32_t message;

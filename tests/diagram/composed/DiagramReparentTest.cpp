@@ -294,7 +294,8 @@ TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherPare
     }
     ASSERT_NE(normal, nullptr);
     const std::vector<Point> &n = normal->polyline().points();
-    const struct {
+    const struct
+    {
         const char *what;
         Point to;
         uint32_t message;

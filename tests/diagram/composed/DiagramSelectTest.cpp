@@ -146,7 +146,7 @@ TEST_F(DiagramSelectTest, TheStatusPanesShowThePositionAndTheSizeOfTheOnlySelect
     QLabel *size = m_app.frame()->pane(CDiagVw::PaneSize);
     QLabel *unit = m_app.frame()->pane(CDiagVw::PaneUnit);
     ASSERT_TRUE(position && size && unit);
-    const QString unitText = m_diagram->m_unit == 1 ? QStringLiteral("Cm")
+    const QString unitText = m_diagram->m_unit == 1   ? QStringLiteral("Cm")
                              : m_diagram->m_unit == 2 ? QStringLiteral("Inch")
                                                       : QString();
     const auto length = [this](int units) {
@@ -159,10 +159,11 @@ TEST_F(DiagramSelectTest, TheStatusPanesShowThePositionAndTheSizeOfTheOnlySelect
     click(m_view, at);
     m_app.frame()->updateCommandUi();
     const Point p = m_view->DPtoLP(Point(at));
-    EXPECT_EQ(position->text(), QStringLiteral("x: ") + length(p.x) + QStringLiteral(" y: ") + length(p.y));
+    EXPECT_EQ(position->text(),
+              QStringLiteral("x: ") + length(p.x) + QStringLiteral(" y: ") + length(p.y));
     const Rect r = rect->GetRect();
-    EXPECT_EQ(size->text(), QStringLiteral("w: ") + length(std::abs(r.width())) + QStringLiteral(" h: ")
-                                + length(std::abs(r.top - r.bottom)));
+    EXPECT_EQ(size->text(), QStringLiteral("w: ") + length(std::abs(r.width()))
+                                + QStringLiteral(" h: ") + length(std::abs(r.top - r.bottom)));
     EXPECT_EQ(unit->text(), unitText);
 
     // Two symbols: no size.

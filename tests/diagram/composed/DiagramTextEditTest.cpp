@@ -38,7 +38,8 @@ protected:
                 if (!atr || !rect->GetTextLineRect(int(i), &area)
                     || rect->GetTextLineValue(lines[i].get()) != rect->GetShownElement()->GetName())
                     continue;
-                const QPoint at = m_view->LPtoDP(NormalizeLogRect(area)).normalized().toQRect().center();
+                const QPoint at =
+                    m_view->LPtoDP(NormalizeLogRect(area)).normalized().toQRect().center();
                 if (rect->HitTestPart(m_view->mapping(), Point(at)) != lines[i].get())
                     continue;
                 m_symbol = rect;

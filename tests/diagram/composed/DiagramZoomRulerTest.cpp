@@ -176,7 +176,7 @@ TEST_F(DiagramZoomRulerTest, AnUnknownUnitStillGivesTheRulersAStep)
 
 TEST_F(DiagramZoomRulerTest, PrintPreviewHidesTheShownRulersAndShowsThemAgain)
 {
-    m_diagram->m_rulerTop = 1; // top shown
+    m_diagram->m_rulerTop = 1;  // top shown
     m_diagram->m_rulerLeft = 0; // left hidden
     m_frame->ShowRulers(m_view);
     bool topDuring = true, leftDuring = true;

@@ -112,8 +112,8 @@ TEST_F(LayoutTemplateDialogTest, ANewTemplatesNumberMustLieBetween2001And99999)
         const char *number;
         bool accepted;
     };
-    const Case cases[] = {{"2000", false}, {"100000", false}, {"abc", false},
-                          {"2001", true}, {"99999", true}};
+    const Case cases[] = {
+        {"2000", false}, {"100000", false}, {"abc", false}, {"2001", true}, {"99999", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
         const int boxesBefore = boxCount();
@@ -146,8 +146,9 @@ TEST_F(LayoutTemplateDialogTest, DeletingABuiltInTemplateIsRefusedAndANewOneGoes
     runList([&](CDlgLayTemplList &list) {
         list.list()->setCurrentRow(0);
         click(list, CDlgLayTemplList::IdDelete);
-        EXPECT_EQ(m_app.prompt().boxes.value(0).text,
-                  QStringLiteral("This is not a User-Defined LayoutTemplate: you cannot delete it!"));
+        EXPECT_EQ(
+            m_app.prompt().boxes.value(0).text,
+            QStringLiteral("This is not a User-Defined LayoutTemplate: you cannot delete it!"));
         EXPECT_FALSE(list.isModified());
 
         // A copy made here and deleted again leaves nothing to apply.

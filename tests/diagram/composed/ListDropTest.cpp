@@ -35,7 +35,8 @@ protected:
         std::vector<CDictObj *> made;
         const int32_t trx = m_doc->BeginUndoTrx();
         for (int i = 1; i <= count; ++i)
-            made.push_back(new CDictObj(m_doc, FindObjTypeById(typeId), prefix + QString::number(i)));
+            made.push_back(
+                new CDictObj(m_doc, FindObjTypeById(typeId), prefix + QString::number(i)));
         m_doc->EndUndoTrx(trx);
         return made;
     }
@@ -153,7 +154,8 @@ TEST_F(ListDropTest, OnATreeDiagramAllGoToTheDropPointAndADiagramIsRefused)
     CDiagVw *view = open(chart);
     ASSERT_NE(view, nullptr);
     const QPoint at = freePixel(view, chart);
-    EXPECT_EQ(dropOn(view, data.get(), at), Qt::CopyAction) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(dropOn(view, data.get(), at), Qt::CopyAction)
+        << qPrintable(m_app.prompt().boxTexts());
     CDiagRel *first = symbolOf(chart, made[0]);
     ASSERT_NE(first, nullptr);
     for (CDictObj *obj : made) {

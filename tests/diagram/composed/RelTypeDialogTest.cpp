@@ -39,7 +39,8 @@ protected:
     {
         for (const auto &obj : m_doc->GetObjList()) {
             auto *dictObj = dynamic_cast<CDictObj *>(obj.get());
-            const auto *type = dictObj ? dynamic_cast<const CDictObjType *>(dictObj->type()) : nullptr;
+            const auto *type =
+                dictObj ? dynamic_cast<const CDictObjType *>(dictObj->type()) : nullptr;
             if (!type)
                 continue;
             for (CDictRelType *rt : type->m_refRelTypes) {
@@ -82,8 +83,8 @@ TEST_F(RelTypeDialogTest, ATypeOfBothDirectionsIsListedTwiceAndThePositionGivesT
         int outgoingRow = -1, incomingRow = -1;
         for (int i = 0; i < items.size(); ++i) {
             const auto id = dialog.list()->topLevelItem(i)->data(0, Qt::UserRole).toInt();
-            if (id != relType->m_id && !(relType->GetSingleListItem()
-                                         && id == relType->GetSingleListItem()->m_id))
+            if (id != relType->m_id
+                && !(relType->GetSingleListItem() && id == relType->GetSingleListItem()->m_id))
                 continue;
             (i < dialog.outgoingCount() ? outgoingRow : incomingRow) = i;
         }

@@ -45,7 +45,8 @@ protected:
         QProcess shell;
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db, command});
         const bool finished = shell.waitForFinished(30000);
-        const bool good = finished && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+        const bool good =
+            finished && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
         if (ok)
             *ok = good;
         else if (!good)
@@ -59,20 +60,23 @@ protected:
     QString definition(const QString &name, const QString &extraLines)
     {
         const QString path = filePath(name + QStringLiteral(".zun"));
-        writeFile(path, (QStringLiteral("#ZUNDEF test\nDatabaseName=Test\nSequenceNr=1\n"
-                                        "EndOfCommandChar=;\nFieldSepChar=,\nCommentPref=--\n"
-                                        "CmdCreTab=CREATE TABLE \"<zun:tablename></zun:tablename>\" (\n"
-                                        "CmdCreTabCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
-                                        "CmdCreTabPost=)\n"
-                                        "CmdDelTab=DROP TABLE \"<zun:tablename></zun:tablename>\"\n"
-                                        "CmdCreVw=CREATE VIEW \"V_<zun:viewname></zun:viewname>\" AS SELECT\n"
-                                        "CmdCreVwCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
-                                        "CmdCreVwPost=FROM \"<zun:viewname></zun:viewname>\"\n")
-                          + extraLines)
-                             .toUtf8());
+        writeFile(path,
+                  (QStringLiteral(
+                       "#ZUNDEF test\nDatabaseName=Test\nSequenceNr=1\n"
+                       "EndOfCommandChar=;\nFieldSepChar=,\nCommentPref=--\n"
+                       "CmdCreTab=CREATE TABLE \"<zun:tablename></zun:tablename>\" (\n"
+                       "CmdCreTabCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
+                       "CmdCreTabPost=)\n"
+                       "CmdDelTab=DROP TABLE \"<zun:tablename></zun:tablename>\"\n"
+                       "CmdCreVw=CREATE VIEW \"V_<zun:viewname></zun:viewname>\" AS SELECT\n"
+                       "CmdCreVwCol=<zun:comma></zun:comma>\"<zun:columnname></zun:columnname>\"\n"
+                       "CmdCreVwPost=FROM \"<zun:viewname></zun:viewname>\"\n")
+                   + extraLines)
+                      .toUtf8());
         return path;
     }
-    DataDefResult generate(const QString &definitionPath, bool drop = false, QString *error = nullptr)
+    DataDefResult generate(const QString &definitionPath, bool drop = false,
+                           QString *error = nullptr)
     {
         DataDefRequest request;
         request.definitionPath = definitionPath;
@@ -92,7 +96,10 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    static QString quoted(const QString &code) { return QLatin1Char('"') + code + QLatin1Char('"'); }
+    static QString quoted(const QString &code)
+    {
+        return QLatin1Char('"') + code + QLatin1Char('"');
+    }
 
     // Answers "Data definitions..." with the target, the test's folder and
     // the step; then OK.
@@ -124,15 +131,21 @@ protected:
 
 TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
 {
-    ASSERT_TRUE(menuCommand(CDlgDataDef::Command, dataDefRunner(QStringLiteral("SQLite 3"), [](CDlgDataDef &d) {
-        qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
-    })));
+    ASSERT_TRUE(menuCommand(
+        CDlgDataDef::Command, dataDefRunner(QStringLiteral("SQLite 3"), [](CDlgDataDef &d) {
+            qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+        })));
     const QString tables = filePath(QStringLiteral("CreTab.sql"));
     const QString views = filePath(QStringLiteral("CreView.sql"));
     ASSERT_TRUE(QFileInfo::exists(tables)) << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
     ASSERT_TRUE(QFileInfo::exists(views));
-    EXPECT_TRUE(script("CreTab.sql").startsWith(QStringLiteral("-- This file is generated with Kalvenorium by Quillbrae.\n-- File: ")
-                                                + tables + QStringLiteral("\n-- Purpose: create userobjects (table) in a SQL-database.\n--\n")));
+    EXPECT_TRUE(
+        script("CreTab.sql")
+            .startsWith(QStringLiteral(
+                            "-- This file is generated with Kalvenorium by Quillbrae.\n-- File: ")
+                        + tables
+                        + QStringLiteral(
+                            "\n-- Purpose: create userobjects (table) in a SQL-database.\n--\n")));
 
     // Twice: the drop commands make the scripts run again on the same database.
     const QString db = filePath(QStringLiteral("exchange.db"));
@@ -145,13 +158,15 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
     // the type's exchange columns in their order and their SQL types;
     // mandatory attributes are NOT NULL.
     QHash<QString, QStringList> made;
-    const QString listing = sqlite(db, QStringLiteral(
-        "SELECT m.name || '|' || p.name || '|' || p.type || '|' || p.\"notnull\" "
-        "FROM sqlite_master m JOIN pragma_table_info(m.name) p ORDER BY m.name, p.cid;"));
+    const QString listing = sqlite(
+        db, QStringLiteral(
+                "SELECT m.name || '|' || p.name || '|' || p.type || '|' || p.\"notnull\" "
+                "FROM sqlite_master m JOIN pragma_table_info(m.name) p ORDER BY m.name, p.cid;"));
     for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         made[line.section(QLatin1Char('|'), 0, 0)].append(line.section(QLatin1Char('|'), 1));
     const DbDefinition shipped = [] {
-        QFile file(ProgramFolders::folder(ProgramFolders::Templates) + QStringLiteral("/sqlite.zun"));
+        QFile file(ProgramFolders::folder(ProgramFolders::Templates)
+                   + QStringLiteral("/sqlite.zun"));
         DbDefinition def;
         if (file.open(QIODevice::ReadOnly | QIODevice::Text))
             def.parse(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
@@ -164,11 +179,12 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
         for (const ExchangeColumn &column : ExchangeColumns(type)) {
             const CAtrType *atr = column.attr;
             const int32_t dataType = ExchangeDataType(atr);
-            expected.append(QStringList{column.name,
-                                        ChooseSqlType(shipped.typeMap(), dataType, atr ? atr->m_length : 0,
-                                                      atr ? atr->m_prec : 0),
-                                        atr && atr->isMandatory() ? QStringLiteral("1") : QStringLiteral("0")}
-                                .join(QLatin1Char('|')));
+            expected.append(
+                QStringList{column.name,
+                            ChooseSqlType(shipped.typeMap(), dataType, atr ? atr->m_length : 0,
+                                          atr ? atr->m_prec : 0),
+                            atr && atr->isMandatory() ? QStringLiteral("1") : QStringLiteral("0")}
+                    .join(QLatin1Char('|')));
         }
         EXPECT_EQ(made.value(type->m_code), expected);
         EXPECT_EQ(made.value(QStringLiteral("V_") + type->m_code).size(), expected.size());
@@ -176,13 +192,16 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
     }
     EXPECT_GT(withColumns, 50);
     EXPECT_EQ(made.size(), 2 * withColumns);
-    EXPECT_FALSE(made.value(QStringLiteral("POSITION")).filter(QStringLiteral("|VARCHAR(")).isEmpty());
+    EXPECT_FALSE(
+        made.value(QStringLiteral("POSITION")).filter(QStringLiteral("|VARCHAR(")).isEmpty());
 
     const QString text = pane();
     EXPECT_TRUE(text.contains(Caption + QStringLiteral("SQLite 3 is started!")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Start of generation of create-table script: CreTab.sql\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("    sqlite3 -bail exchange.db \".read CreView.sql\"\n\n")
-                              + Caption + QStringLiteral("SQLite 3 is finished!")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Start of generation of create-table script: CreTab.sql\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("    sqlite3 -bail exchange.db \".read CreView.sql\"\n\n")
+                      + Caption + QStringLiteral("SQLite 3 is finished!")))
         << qPrintable(text);
 }
 
@@ -192,7 +211,8 @@ QString sqlOfBasicModule(const QString &module)
 {
     static const QRegularExpression start(QStringLiteral(R"re(^\s*sql = "(.*)"$)re"));
     static const QRegularExpression more(QStringLiteral(R"re(^\s*sql = sql & "(.*)"$)re"));
-    static const QRegularExpression run(QStringLiteral(R"re(^\s*db\.(Execute sql|CreateQueryDef "([^"]+)", sql)$)re"));
+    static const QRegularExpression run(
+        QStringLiteral(R"re(^\s*db\.(Execute sql|CreateQueryDef "([^"]+)", sql)$)re"));
     QString sql;
     QString command;
     for (const QString &line : module.split(QLatin1Char('\n'))) {
@@ -203,8 +223,9 @@ QString sqlOfBasicModule(const QString &module)
             command += m.captured(1);
         } else if ((m = run.match(line)).hasMatch()) {
             // A query is the view's select.
-            sql += m.captured(2).isEmpty() ? command + QStringLiteral(";\n")
-                                           : QStringLiteral("CREATE VIEW [%1] AS %2;\n").arg(m.captured(2), command);
+            sql += m.captured(2).isEmpty()
+                       ? command + QStringLiteral(";\n")
+                       : QStringLiteral("CREATE VIEW [%1] AS %2;\n").arg(m.captured(2), command);
         }
     }
     return sql;
@@ -227,20 +248,25 @@ TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTake
     } cases[] = {
         {"ANSI SQL-92", "sql", 128, "VARCHAR(",
          [](const QString &script) {
-             EXPECT_TRUE(script.endsWith(QStringLiteral("\nCOMMIT;\n"))) << qPrintable(script.right(80));
+             EXPECT_TRUE(script.endsWith(QStringLiteral("\nCOMMIT;\n")))
+                 << qPrintable(script.right(80));
              return QStringLiteral("BEGIN;\n") + script;
          }},
         {"Oracle 7", "sql", 30, "VARCHAR2(",
          [](const QString &script) {
-             EXPECT_TRUE(script.endsWith(QStringLiteral("\nEXIT\n"))) << qPrintable(script.right(80));
+             EXPECT_TRUE(script.endsWith(QStringLiteral("\nEXIT\n")))
+                 << qPrintable(script.right(80));
              return script.chopped(5);
          }},
         {"Microsoft Access 97", "bas", 64, "TEXT(",
          [](const QString &module) {
-             EXPECT_TRUE(module.contains(QStringLiteral("\nOption Compare Database\nOption Explicit\n\n"
-                                                        "Public Sub CreateExchangeObjects()\n")));
-             EXPECT_TRUE(module.endsWith(QStringLiteral("\nEnd Sub\n"))) << qPrintable(module.right(80));
-             EXPECT_EQ(module.count(QStringLiteral("CREATE TABLE")), module.count(QStringLiteral("db.Execute sql")));
+             EXPECT_TRUE(
+                 module.contains(QStringLiteral("\nOption Compare Database\nOption Explicit\n\n"
+                                                "Public Sub CreateExchangeObjects()\n")));
+             EXPECT_TRUE(module.endsWith(QStringLiteral("\nEnd Sub\n")))
+                 << qPrintable(module.right(80));
+             EXPECT_EQ(module.count(QStringLiteral("CREATE TABLE")),
+                       module.count(QStringLiteral("db.Execute sql")));
              return sqlOfBasicModule(module);
          }},
     };
@@ -256,7 +282,8 @@ TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTake
         const QString tables = script(qPrintable(QStringLiteral("CreTab.") + ext));
         const QString views = script(qPrintable(QStringLiteral("CreView.") + ext));
         ASSERT_FALSE(tables.isEmpty()) << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
-        EXPECT_TRUE(pane().contains(Caption + QLatin1String(c.target) + QStringLiteral(" is finished!")));
+        EXPECT_TRUE(
+            pane().contains(Caption + QLatin1String(c.target) + QStringLiteral(" is finished!")));
 
         const QString db = filePath(QString::fromLatin1(c.target).left(3) + QStringLiteral(".db"));
         for (const QString &text : {tables, views}) {
@@ -266,13 +293,16 @@ TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTake
             sqlFile.close();
             sqlite(db, QStringLiteral(".read ") + sqlFile.fileName());
         }
-        const QStringList made = sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const qsizetype tableCount = made.filter(QRegularExpression(QStringLiteral("^table "))).size();
+        const QStringList made =
+            sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype tableCount =
+            made.filter(QRegularExpression(QStringLiteral("^table "))).size();
         EXPECT_GT(tableCount, 40);
         EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^view V_"))).size(), tableCount);
         for (const QString &entry : made)
-            EXPECT_LE(entry.section(QLatin1Char(' '), 1).size(), c.nameLimit + 2) << qPrintable(entry);
+            EXPECT_LE(entry.section(QLatin1Char(' '), 1).size(), c.nameLimit + 2)
+                << qPrintable(entry);
         EXPECT_TRUE(sqlite(db, QStringLiteral("SELECT type FROM pragma_table_info('POSITION');"))
                         .contains(QLatin1String(c.textType)));
     }
@@ -294,9 +324,12 @@ TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersA
     }
     ASSERT_NE(atLimit, nullptr);
     const qsizetype limit = atLimit->m_code.size();
-    ASSERT_EQ(generate(definition(QStringLiteral("limit"), QStringLiteral("MaxTabNameLen=%1\n").arg(limit))),
+    ASSERT_EQ(generate(definition(QStringLiteral("limit"),
+                                  QStringLiteral("MaxTabNameLen=%1\n").arg(limit))),
               DataDefResult::Done);
-    EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral("CREATE TABLE ") + quoted(atLimit->m_code) + QStringLiteral(" (")));
+    EXPECT_TRUE(script("CreTab.sql")
+                    .contains(QStringLiteral("CREATE TABLE ") + quoted(atLimit->m_code)
+                              + QStringLiteral(" (")));
     EXPECT_FALSE(script("CreTab.sql").contains(quoted(beyond->m_code)));
     EXPECT_FALSE(script("CreView.sql").contains(quoted(beyond->m_code)));
     for (const char *kind : {"table", "view"})
@@ -313,16 +346,20 @@ TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersA
     EXPECT_EQ(script("CreTab.sql").count(QStringLiteral("DROP TABLE ")), 0);
     ASSERT_EQ(generate(definition(QStringLiteral("open"), QString()), true), DataDefResult::Done);
     EXPECT_EQ(script("CreTab.sql").count(QStringLiteral("DROP TABLE ")), withColumns);
-    EXPECT_TRUE(pane().contains(QStringLiteral("The table PROJECT is left out: its type has no exchange columns.")));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("The table PROJECT is left out: its type has no exchange columns.")));
     // Each type's head begins with an empty line; the first column gets a blank.
     EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral(";\n\nDROP TABLE ")));
     EXPECT_TRUE(script("CreTab.sql").contains(QStringLiteral(" (\n \"")));
 
     // Illegal characters in a table name, and a column name beyond its limit.
-    ASSERT_EQ(generate(definition(QStringLiteral("illegal"), QStringLiteral("IllegalChar=_\n"))), DataDefResult::Done);
-    EXPECT_TRUE(pane().contains(QStringLiteral("Name of table ORG_UNIT contains one of the illegal characters (_)!")));
+    ASSERT_EQ(generate(definition(QStringLiteral("illegal"), QStringLiteral("IllegalChar=_\n"))),
+              DataDefResult::Done);
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Name of table ORG_UNIT contains one of the illegal characters (_)!")));
     EXPECT_FALSE(script("CreTab.sql").contains(QStringLiteral("\"ORG_UNIT\"")));
-    ASSERT_EQ(generate(definition(QStringLiteral("columns"), QStringLiteral("MaxColNameLen=4\n"))), DataDefResult::Done);
+    ASSERT_EQ(generate(definition(QStringLiteral("columns"), QStringLiteral("MaxColNameLen=4\n"))),
+              DataDefResult::Done);
     EXPECT_TRUE(pane().contains(QStringLiteral("Name of column ")));
     EXPECT_TRUE(pane().contains(QStringLiteral(" of table POSITION is too long: maximum is 4!")));
     EXPECT_FALSE(script("CreTab.sql").contains(QStringLiteral("\"POSITION\"")));
@@ -331,7 +368,8 @@ TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersA
 TEST_F(DataDefScriptTest, AnUnclosedTagFailsTheRunAndLeavesTheScriptAsItWas)
 {
     writeFile(filePath(QStringLiteral("CreTab.sql")), "old script\n");
-    const QString path = definition(QStringLiteral("broken"), QStringLiteral("CmdCreTabCol=<zun:columnname> unclosed\n"));
+    const QString path = definition(QStringLiteral("broken"),
+                                    QStringLiteral("CmdCreTabCol=<zun:columnname> unclosed\n"));
     QString error;
     EXPECT_EQ(generate(path, false, &error), DataDefResult::Failed);
     EXPECT_TRUE(error.contains(QStringLiteral("missing in block of file"))) << qPrintable(error);
@@ -351,14 +389,16 @@ TEST_F(DataDefScriptTest, TheDialogRefusesEqualScriptNamesAndKeepsTheTargetsDefa
         auto &dataDef = static_cast<CDlgDataDef &>(dialog);
         viewName = edit(dataDef, CDlgDataDef::IdCreView)->text();
         edit(dataDef, CDlgDataDef::IdFolder)->setText(folder());
-        edit(dataDef, CDlgDataDef::IdCreView)->setText(edit(dataDef, CDlgDataDef::IdCreTab)->text());
+        edit(dataDef, CDlgDataDef::IdCreView)
+            ->setText(edit(dataDef, CDlgDataDef::IdCreTab)->text());
         dataDef.OnGenerate();
         stayedOpen = dataDef.result() == 0;
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(viewName, QStringLiteral("CreView.sql"));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("The scripts 'create table' and 'create view' need different names!")))
+    EXPECT_TRUE(m_prompt.boxTexts().contains(
+        QStringLiteral("The scripts 'create table' and 'create view' need different names!")))
         << qPrintable(m_prompt.boxTexts());
     EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("CreTab.sql"))));
 }
@@ -385,11 +425,12 @@ TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeF
     if (!server)
         GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
     const QString database = server->createDatabase();
-    ASSERT_FALSE(database.isEmpty()) << "the server named by KALV_TEST_PG does not answer: "
-                                     << qPrintable(server->lastError());
-    ASSERT_TRUE(menuCommand(CDlgDataDef::Command, dataDefRunner(QStringLiteral("PostgreSQL"), [](CDlgDataDef &d) {
-        qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
-    })));
+    ASSERT_FALSE(database.isEmpty())
+        << "the server named by KALV_TEST_PG does not answer: " << qPrintable(server->lastError());
+    ASSERT_TRUE(menuCommand(
+        CDlgDataDef::Command, dataDefRunner(QStringLiteral("PostgreSQL"), [](CDlgDataDef &d) {
+            qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+        })));
     for (int run = 0; run < 2; ++run) {
         for (const char *name : {"CreTab.sql", "CreView.sql"}) {
             bool ok = false;
@@ -401,7 +442,8 @@ TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeF
     // Each table has the type's exchange columns with the mapped types and
     // NOT NULL where the attribute is mandatory.
     const DbDefinition shipped = [] {
-        QFile file(ProgramFolders::folder(ProgramFolders::Templates) + QStringLiteral("/postgresql.zun"));
+        QFile file(ProgramFolders::folder(ProgramFolders::Templates)
+                   + QStringLiteral("/postgresql.zun"));
         DbDefinition def;
         if (file.open(QIODevice::ReadOnly | QIODevice::Text))
             def.parse(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
@@ -413,19 +455,22 @@ TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeF
         QStringList expected;
         for (const ExchangeColumn &column : ExchangeColumns(type)) {
             const CAtrType *atr = column.attr;
-            expected.append(QStringList{column.name,
-                                        postgresName(ChooseSqlType(shipped.typeMap(), ExchangeDataType(atr),
-                                                                   atr ? atr->m_length : 0, atr ? atr->m_prec : 0)),
-                                        atr && atr->isMandatory() ? QStringLiteral("true") : QStringLiteral("false")}
+            expected.append(QStringList{
+                column.name,
+                postgresName(ChooseSqlType(shipped.typeMap(), ExchangeDataType(atr),
+                                           atr ? atr->m_length : 0, atr ? atr->m_prec : 0)),
+                atr && atr->isMandatory() ? QStringLiteral("true") : QStringLiteral("false")}
                                 .join(QLatin1Char('|')));
         }
         if (expected.isEmpty())
             continue;
         const QString made = server->query(
-            database, QStringLiteral("SELECT a.attname || '|' || format_type(a.atttypid, a.atttypmod) || '|' || "
-                                     "a.attnotnull FROM pg_attribute a WHERE a.attrelid = '\"%1\"'::regclass "
-                                     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
-                          .arg(type->m_code));
+            database,
+            QStringLiteral(
+                "SELECT a.attname || '|' || format_type(a.atttypid, a.atttypmod) || '|' || "
+                "a.attnotnull FROM pg_attribute a WHERE a.attrelid = '\"%1\"'::regclass "
+                "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+                .arg(type->m_code));
         EXPECT_EQ(made.split(QLatin1Char('\n')), expected);
         ++checked;
     }
@@ -449,6 +494,9 @@ TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeF
     });
     ExchangeState::discardDatabase();
     EXPECT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
-    EXPECT_EQ(server->query(database, QStringLiteral("SELECT string_agg(\"NAME\", ',' ORDER BY \"NUMBER\") FROM \"POSITION\"")),
+    EXPECT_EQ(server->query(
+                  database,
+                  QStringLiteral(
+                      "SELECT string_agg(\"NAME\", ',' ORDER BY \"NUMBER\") FROM \"POSITION\"")),
               QStringLiteral("First position,Second position"));
 }

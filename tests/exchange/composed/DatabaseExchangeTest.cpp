@@ -90,7 +90,10 @@ protected:
         return [file, connect, step](QDialog &dialog) -> int {
             if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
                 const bool odbc = !connect.isEmpty();
-                source->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc") : QStringLiteral("sqlite"))->setChecked(true);
+                source
+                    ->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc")
+                                                     : QStringLiteral("sqlite"))
+                    ->setChecked(true);
                 source->findChild<QLineEdit *>(QStringLiteral("file"))->setText(file);
                 source->findChild<QLineEdit *>(QStringLiteral("connect"))->setText(connect);
                 return int(QDialog::Accepted);
@@ -121,8 +124,8 @@ protected:
     static CDictRel *relate(CProjDoc *doc, int32_t relTypeId, CDictObj *source, CDictObj *target)
     {
         const int32_t trx = doc->BeginUndoTrx();
-        auto *rel = new CDictRel(doc, dynamic_cast<CDictRelType *>(FindObjTypeById(relTypeId)), nullptr,
-                                 source, target);
+        auto *rel = new CDictRel(doc, dynamic_cast<CDictRelType *>(FindObjTypeById(relTypeId)),
+                                 nullptr, source, target);
         doc->EndUndoTrx(trx);
         return rel;
     }
@@ -131,7 +134,8 @@ protected:
     // Exports a dated and an undated position and checks the rows through
     // `query` (the engine's command-line tool); then imports them, with a row
     // of the old empty-date moment beside them, into a new project.
-    void exportAndImportDates(const std::function<QString(const QString &)> &query, const QString &file)
+    void exportAndImportDates(const std::function<QString(const QString &)> &query,
+                              const QString &file)
     {
         CProjDoc *doc = newProject(QStringLiteral("Dates"));
         ASSERT_NE(doc, nullptr);
@@ -142,20 +146,23 @@ protected:
         Variant undatedValue;
         undated->GetAtrValue(FindAtrTypeById(Updated, undated->type()), undatedValue);
         const OleDate undatedUpdated = VarToDateTime(undatedValue);
-        ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(file)), int(QDialog::Accepted))
+        ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(file)),
+                  int(QDialog::Accepted))
             << qPrintable(pane());
         // Both engines give the moment in their own text: its first 19
         // characters are the same.
         Variant updated;
         dated->GetAtrValue(FindAtrTypeById(Updated, dated->type()), updated);
-        EXPECT_EQ(query(QStringLiteral("SELECT \"NUMBER\", substr(CAST(\"CREATED\" AS TEXT), 1, 19), "
-                                       "substr(CAST(\"UPDATED\" AS TEXT), 1, 19) FROM \"POSITION\" "
-                                       "ORDER BY \"NUMBER\"")),
-                  QStringLiteral("1|2001-02-03 04:05:06|%1\n2||%2")
-                      .arg(VarToDateTime(updated).format(QStringLiteral("%Y-%m-%d %H:%M:%S")),
-                           undatedUpdated.format(QStringLiteral("%Y-%m-%d %H:%M:%S"))));
-        EXPECT_EQ(query(QStringLiteral("SELECT \"NUMBER\" FROM \"POSITION\" WHERE \"CREATED\" IS NULL")),
-                  QStringLiteral("2"));
+        EXPECT_EQ(
+            query(QStringLiteral("SELECT \"NUMBER\", substr(CAST(\"CREATED\" AS TEXT), 1, 19), "
+                                 "substr(CAST(\"UPDATED\" AS TEXT), 1, 19) FROM \"POSITION\" "
+                                 "ORDER BY \"NUMBER\"")),
+            QStringLiteral("1|2001-02-03 04:05:06|%1\n2||%2")
+                .arg(VarToDateTime(updated).format(QStringLiteral("%Y-%m-%d %H:%M:%S")),
+                     undatedUpdated.format(QStringLiteral("%Y-%m-%d %H:%M:%S"))));
+        EXPECT_EQ(
+            query(QStringLiteral("SELECT \"NUMBER\" FROM \"POSITION\" WHERE \"CREATED\" IS NULL")),
+            QStringLiteral("2"));
 
         // Earlier exports wrote this moment for an empty date.
         query(QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\", \"CREATED\") "
@@ -166,7 +173,8 @@ protected:
                            databaseRunner(QString(), importTypes({typeName(Position)}))),
                   int(QDialog::Accepted))
             << qPrintable(pane());
-        EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table POSITION. 3 records were read; 0 were rejected.")))
+        EXPECT_TRUE(pane().contains(QStringLiteral(
+            "End of import of table POSITION. 3 records were read; 0 were rejected.")))
             << qPrintable(pane());
         // The program keeps its own dates: the copies are dated by the import.
         CDictObj *back = byNumber(copy, Position, 1);
@@ -187,7 +195,8 @@ protected:
         std::vector<CDictObj *> units;
         for (int i = 1; i <= 25; ++i) {
             CDictObj *position = addObject(doc, Position, i, QStringLiteral("Position %1").arg(i));
-            CDictObj *unit = addObject(doc, Unit, i, QStringLiteral("Unit %1").arg(i), QStringLiteral("U%1").arg(i));
+            CDictObj *unit = addObject(doc, Unit, i, QStringLiteral("Unit %1").arg(i),
+                                       QStringLiteral("U%1").arg(i));
             relate(doc, Management, position, unit);
             if (i > 1)
                 relate(doc, UnitHierarchy, units.front(), unit);
@@ -205,7 +214,8 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     CProjDoc *source = newProject(QStringLiteral("Source"));
     ASSERT_NE(source, nullptr);
     fillOrganisation(source);
-    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted))
         << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
@@ -213,11 +223,13 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"STAFFING\"")), QStringLiteral("5"));
     // The new file's tables are those of the shipped SQLite definition's
     // script, with its mapped types.
-    EXPECT_TRUE(sqlite3(QStringLiteral("SELECT group_concat(type, ' ') FROM pragma_table_info('POSITION')"))
-                    .contains(QStringLiteral("VARCHAR(")));
+    EXPECT_TRUE(
+        sqlite3(QStringLiteral("SELECT group_concat(type, ' ') FROM pragma_table_info('POSITION')"))
+            .contains(QStringLiteral("VARCHAR(")));
     const QString log = pane();
     const QString title = QStringLiteral("Export from ");
-    EXPECT_TRUE(log.contains(QStringLiteral("Note: all project-objects will be exported (except diagrams)!")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Note: all project-objects will be exported (except diagrams)!")));
     EXPECT_TRUE(log.contains(QStringLiteral("Start of export of table POSITION")));
     EXPECT_TRUE(log.contains(QStringLiteral("Exported 25 rows in table POSITION...")));
     EXPECT_TRUE(log.contains(QStringLiteral("End of export of table POSITION. Exported 25 rows")));
@@ -229,8 +241,9 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     ASSERT_NE(copy, nullptr);
     const QStringList types = {typeName(Position), typeName(Unit), typeName(Person),
                                FindObjTypeById(Staffing)->GetTypeName(1)};
-    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr, databaseRunner(QString(), importTypes(types))),
-              int(QDialog::Accepted))
+    ASSERT_EQ(
+        exchange(copy, CDlgExp::CmdImport, nullptr, databaseRunner(QString(), importTypes(types))),
+        int(QDialog::Accepted))
         << qPrintable(pane());
     EXPECT_EQ(count(copy, Position), 25);
     EXPECT_EQ(count(copy, Unit), 25);
@@ -247,7 +260,8 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     }
     EXPECT_EQ(children, 24);
     EXPECT_EQ(staffed, 5); // each many-to-many row set both ends
-    EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table ORG_UNIT. 25 records were read; 0 were rejected.")));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of import of table ORG_UNIT. 25 records were read; 0 were rejected.")));
 
     // The whole import is one undo step.
     EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
@@ -263,11 +277,14 @@ TEST_F(DatabaseExchangeTest, TheListScopeExportsTheListedObjectsAlone)
     CListVw *list = ListObjects(m_app, doc, QStringLiteral("Position 1*"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 11); // 1 and 10 to 19
-    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, databaseRunner(dbFile(), [](CDlgExp &dialog) {
-                                qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeList))
-                                    ->setChecked(true);
-                                return true;
-                            })))
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
+                            databaseRunner(dbFile(),
+                                           [](CDlgExp &dialog) {
+                                               qobject_cast<QRadioButton *>(
+                                                   GetDlgItem(&dialog, CDlgExp::IdScopeList))
+                                                   ->setChecked(true);
+                                               return true;
+                                           })))
         << qPrintable(m_prompt.boxTexts());
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("11"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("0"));
@@ -280,25 +297,29 @@ TEST_F(DatabaseExchangeTest, ValuesComeBackAsTheyWent)
     ASSERT_NE(doc, nullptr);
     // A long text with quotes and a semicolon, a key with a quote, a number
     // with decimals and a list value (written as its text).
-    const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral("'quoted\"; DROP TABLE x;--");
+    const QString longName =
+        QString(300, QLatin1Char('n')) + QStringLiteral("'quoted\"; DROP TABLE x;--");
     CDictObj *position = addObject(doc, Position, 1, longName, QStringLiteral("K'1"));
     set(doc, position, 1056, Variant::fromDouble(2.5));
     CDictObj *unit = addObject(doc, Unit, 7, QStringLiteral("Staff unit"));
     set(doc, unit, 1081, Variant::fromLong(2));
     const QString kindText = FindAtrTypeById(1081, unit->type())->FindValByNum(2)->valueText();
     ASSERT_FALSE(kindText.isEmpty());
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted))
         << qPrintable(pane());
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT length(\"NAME\") FROM \"POSITION\" WHERE \"NUMBER\" = 1")),
-              QString::number(longName.size()));
+    EXPECT_EQ(
+        sqlite3(QStringLiteral("SELECT length(\"NAME\") FROM \"POSITION\" WHERE \"NUMBER\" = 1")),
+        QString::number(longName.size()));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT \"KEY\", \"FTE_REQUIRED\" FROM \"POSITION\"")),
               QStringLiteral("K'1|2.5"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT \"UNIT_KIND\" FROM \"ORG_UNIT\"")), kindText);
 
     CProjDoc *copy = newProject(QStringLiteral("ValuesCopy"));
-    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
-                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
-              int(QDialog::Accepted))
+    ASSERT_EQ(
+        exchange(copy, CDlgExp::CmdImport, nullptr,
+                 databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+        int(QDialog::Accepted))
         << qPrintable(pane());
     CDictObj *back = byNumber(copy, Position, 1);
     ASSERT_NE(back, nullptr);
@@ -332,15 +353,20 @@ TEST_F(DatabaseExchangeTest, ManyRowsArriveEachWithItsOwnValues)
     ASSERT_NE(doc, nullptr);
     constexpr int Rows = 137;
     for (int i = 1; i <= Rows; ++i)
-        addObject(doc, Position, i, QStringLiteral("Position %1").arg(i), QStringLiteral("K%1").arg(i));
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted))
+        addObject(doc, Position, i, QStringLiteral("Position %1").arg(i),
+                  QStringLiteral("K%1").arg(i));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted))
         << qPrintable(pane());
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*), count(DISTINCT \"NUMBER\") FROM \"POSITION\"")),
-              QStringLiteral("%1|%1").arg(Rows));
-    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\" WHERE \"NAME\" = 'Position ' || \"NUMBER\" "
-                                     "AND \"KEY\" = 'K' || \"NUMBER\"")),
+    EXPECT_EQ(
+        sqlite3(QStringLiteral("SELECT count(*), count(DISTINCT \"NUMBER\") FROM \"POSITION\"")),
+        QStringLiteral("%1|%1").arg(Rows));
+    EXPECT_EQ(sqlite3(QStringLiteral(
+                  "SELECT count(*) FROM \"POSITION\" WHERE \"NAME\" = 'Position ' || \"NUMBER\" "
+                  "AND \"KEY\" = 'K' || \"NUMBER\"")),
               QString::number(Rows));
-    EXPECT_TRUE(pane().contains(QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
 }
 
 TEST_F(DatabaseExchangeTest, AMissingTableIsReportedAndTheOthersAreWritten)
@@ -358,7 +384,8 @@ TEST_F(DatabaseExchangeTest, AMissingTableIsReportedAndTheOthersAreWritten)
     const int result = exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile()));
     EXPECT_NE(result, int(QDialog::Accepted)); // the dialog stays open beside its log
     const QString log = pane();
-    EXPECT_TRUE(log.contains(QStringLiteral("Error opening table PERSON; continue to next!"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Error opening table PERSON; continue to next!")))
+        << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral(" is finished with an error!")));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
@@ -370,13 +397,16 @@ TEST_F(DatabaseExchangeTest, ASecondExportEmptiesTheTablesWhenTheUserSaysSo)
     ASSERT_NE(doc, nullptr);
     addObject(doc, Position, 1, QStringLiteral("One"));
     addObject(doc, Position, 2, QStringLiteral("Two"));
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())), int(QDialog::Accepted));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted));
     m_prompt.boxAnswers = {MsgBox::IdNo};
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())), int(QDialog::Accepted));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())),
+              int(QDialog::Accepted));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("4"));
     EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("already hold rows")));
     m_prompt.boxAnswers = {MsgBox::IdYes};
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())), int(QDialog::Accepted));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QString())),
+              int(QDialog::Accepted));
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("2"));
 }
 
@@ -389,7 +419,8 @@ TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOn
         db.open(OdbcDatabase::sqliteConnectString(dbFile()));
         CreateExchangeTables(db);
     }
-    const QString positions = QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\") VALUES ");
+    const QString positions =
+        QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\") VALUES ");
     sqlite3(positions + QStringLiteral("('P1', 1), ('P2', 2)"));
     // Unit 2 names a manager that no row gives.
     const QString units = sqlite3(QStringLiteral("PRAGMA table_info(\"ORG_UNIT\")"));
@@ -397,20 +428,24 @@ TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOn
     QString managerColumn;
     for (const QString &line : units.split(QLatin1Char('\n'))) {
         const QString name = line.section(QLatin1Char('|'), 1, 1);
-        if (name.startsWith(QStringLiteral("MGT")) && line.section(QLatin1Char('|'), 2, 2) == QStringLiteral("INTEGER"))
+        if (name.startsWith(QStringLiteral("MGT"))
+            && line.section(QLatin1Char('|'), 2, 2) == QStringLiteral("INTEGER"))
             managerColumn = name;
     }
     ASSERT_FALSE(managerColumn.isEmpty()) << qPrintable(units);
-    sqlite3(QStringLiteral("INSERT INTO \"ORG_UNIT\" (\"NAME\", \"NUMBER\", \"%1\") VALUES ('U1', 1, 1), ('U2', 2, 99)")
+    sqlite3(QStringLiteral("INSERT INTO \"ORG_UNIT\" (\"NAME\", \"NUMBER\", \"%1\") VALUES ('U1', "
+                           "1, 1), ('U2', 2, 99)")
                 .arg(managerColumn));
     m_prompt.dialogs = databaseRunner(dbFile());
     ExchangeState::setCurrentDatabase(CDlgDataSource::Choose(nullptr));
     m_prompt.dialogs = {};
     ASSERT_NE(ExchangeState::currentDatabase(), nullptr);
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
-                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
-              int(QDialog::Accepted));
-    EXPECT_TRUE(pane().contains(QStringLiteral("End of import of table ORG_UNIT. 2 records were read; 1 were rejected.")))
+    ASSERT_EQ(
+        exchange(doc, CDlgExp::CmdImport, nullptr,
+                 databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+        int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of import of table ORG_UNIT. 2 records were read; 1 were rejected.")))
         << qPrintable(pane());
     EXPECT_NE(byNumber(doc, Unit, 1), nullptr);
     EXPECT_EQ(byNumber(doc, Unit, 2), nullptr);
@@ -460,27 +495,34 @@ TEST_F(PostgresExchangeTest, ExportAndImportRoundTripWithLongTextsAndListValues)
     set(doc, byNumber(doc, Position, 3), 1001, Variant::fromString(longName));
     set(doc, byNumber(doc, Position, 3), 1056, Variant::fromDouble(0.75));
     set(doc, byNumber(doc, Unit, 4), 1081, Variant::fromLong(2));
-    const QString kindText = FindAtrTypeById(1081, FindObjTypeById(Unit))->FindValByNum(2)->valueText();
+    const QString kindText =
+        FindAtrTypeById(1081, FindObjTypeById(Unit))->FindValByNum(2)->valueText();
     // The new database has no tables yet: the program makes them.
     {
         OdbcDatabase db;
         db.open(m_connect);
         CreateExchangeTables(db);
     }
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))),
+              int(QDialog::Accepted))
         << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
     EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
     EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\"")), QStringLiteral("25"));
-    EXPECT_EQ(psql(QStringLiteral("SELECT length(\"NAME\"), \"FTE_REQUIRED\" FROM \"POSITION\" WHERE \"NUMBER\" = 3")),
-              QStringLiteral("%1|0.75").arg(longName.size()));
+    EXPECT_EQ(
+        psql(QStringLiteral(
+            "SELECT length(\"NAME\"), \"FTE_REQUIRED\" FROM \"POSITION\" WHERE \"NUMBER\" = 3")),
+        QStringLiteral("%1|0.75").arg(longName.size()));
     // The list value travels as its text.
-    EXPECT_EQ(psql(QStringLiteral("SELECT \"UNIT_KIND\" FROM \"ORG_UNIT\" WHERE \"NUMBER\" = 4")), kindText);
+    EXPECT_EQ(psql(QStringLiteral("SELECT \"UNIT_KIND\" FROM \"ORG_UNIT\" WHERE \"NUMBER\" = 4")),
+              kindText);
 
     CProjDoc *copy = newProject(QStringLiteral("ServerCopy"));
-    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
-                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit), typeName(Person),
-                                                              FindObjTypeById(Staffing)->GetTypeName(1)}))),
-              int(QDialog::Accepted))
+    ASSERT_EQ(
+        exchange(copy, CDlgExp::CmdImport, nullptr,
+                 databaseRunner(QString(),
+                                importTypes({typeName(Position), typeName(Unit), typeName(Person),
+                                             FindObjTypeById(Staffing)->GetTypeName(1)}))),
+        int(QDialog::Accepted))
         << qPrintable(pane());
     EXPECT_EQ(count(copy, Position), 25);
     EXPECT_EQ(count(copy, Unit), 25);
@@ -504,7 +546,11 @@ TEST_F(PostgresExchangeTest, ReservedWordsAndMixedCaseNameTables)
     {
         CObjType *a, *b;
         QString ca, cb;
-        ~Restore() { a->m_code = ca; b->m_code = cb; }
+        ~Restore()
+        {
+            a->m_code = ca;
+            b->m_code = cb;
+        }
     } restore{position, unit, positionCode, unitCode};
 
     CProjDoc *doc = newProject(QStringLiteral("Words"));
@@ -516,14 +562,16 @@ TEST_F(PostgresExchangeTest, ReservedWordsAndMixedCaseNameTables)
         db.open(m_connect);
         CreateExchangeTables(db);
     }
-    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))), int(QDialog::Accepted))
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))),
+              int(QDialog::Accepted))
         << qPrintable(pane());
     EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"ORDER\"")), QStringLiteral("P"));
     EXPECT_EQ(psql(QStringLiteral("SELECT \"NAME\" FROM \"OrgUnit\"")), QStringLiteral("U"));
     CProjDoc *copy = newProject(QStringLiteral("WordsCopy"));
-    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
-                       databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
-              int(QDialog::Accepted))
+    ASSERT_EQ(
+        exchange(copy, CDlgExp::CmdImport, nullptr,
+                 databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+        int(QDialog::Accepted))
         << qPrintable(pane());
     EXPECT_EQ(count(copy, Position), 1);
     EXPECT_EQ(count(copy, Unit), 1);

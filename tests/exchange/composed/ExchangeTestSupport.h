@@ -56,10 +56,7 @@ protected:
         // The texts of the unit kinds come from the program's string table.
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
     }
-    void TearDown() override
-    {
-        ExchangeState::setCurrentFileSpec(nullptr);
-    }
+    void TearDown() override { ExchangeState::setCurrentFileSpec(nullptr); }
 
     CProjDoc *newProject(const QString &name) { return m_app.newProject(name); }
     QString folder() const { return m_app.workFolder(); }
@@ -157,11 +154,12 @@ protected:
     // the direction and (through the list dialog) the named specification,
     // then runs the step and gives OK.
     ScriptedPrompt::DialogAnswer textFileRunner(const QString &file, const QString &specName,
-                                   DialogStep step = {})
+                                                DialogStep step = {})
     {
         return [this, file, specName, step](QDialog &dialog) -> int {
             if (auto *list = qobject_cast<CDlgFileSpecList *>(&dialog)) {
-                const QList<QListWidgetItem *> found = list->list()->findItems(specName, Qt::MatchExactly);
+                const QList<QListWidgetItem *> found =
+                    list->list()->findItems(specName, Qt::MatchExactly);
                 if (found.isEmpty())
                     return int(QDialog::Rejected);
                 list->list()->setCurrentItem(found.first());
@@ -183,7 +181,8 @@ protected:
     // "Own file specification" with the test's folder and the file.
     void chooseTextFile(CDlgExp &dialog, const QString &file)
     {
-        dialog.OnFormatChange(dialog.formatBox()->findText(QStringLiteral("Own file specification")));
+        dialog.OnFormatChange(
+            dialog.formatBox()->findText(QStringLiteral("Own file specification")));
         edit(dialog, CDlgExp::IdP1Edit)->setText(folder());
         edit(dialog, CDlgExp::IdP2Edit)->setText(file);
     }

@@ -55,13 +55,15 @@ TEST_F(FileSpecDialogsTest, ANewSpecificationTakesTheTypesColumnsOneAfterTheOthe
     ModelState::setOptionsModified(false);
     const size_t before = TypeDictionary::current().FileSpecList.size();
     std::vector<CIEFileCol> columns;
-    workLists(doc, CDlgExp::CmdExport, QStringLiteral("out.txt"),
-              [](CDlgFileSpecList &list) { list.OnNew(); },
-              [&](CDlgTextFormat &format) {
-                  format.SelectObjectType(format.typeBox()->findText(QStringLiteral("Organisation unit")));
-                  columns = format.spec()->m_columns;
-                  format.accept();
-              });
+    workLists(
+        doc, CDlgExp::CmdExport, QStringLiteral("out.txt"),
+        [](CDlgFileSpecList &list) { list.OnNew(); },
+        [&](CDlgTextFormat &format) {
+            format.SelectObjectType(
+                format.typeBox()->findText(QStringLiteral("Organisation unit")));
+            columns = format.spec()->m_columns;
+            format.accept();
+        });
     ASSERT_EQ(TypeDictionary::current().FileSpecList.size(), before + 1);
     const CIEFileSpec &spec = *TypeDictionary::current().FileSpecList.back();
     EXPECT_EQ(spec.m_name, QStringLiteral("New File specification"));
@@ -101,28 +103,30 @@ TEST_F(FileSpecDialogsTest, DeletingAColumnMovesTheFollowingOnesLeft)
 
     std::vector<int> starts;
     QString refusal;
-    workLists(doc, CDlgExp::CmdExport, QStringLiteral("out.txt"),
-              [](CDlgFileSpecList &list) {
-                  select(list, QStringLiteral("Three columns"));
-                  list.OnModify();
-              },
-              [&](CDlgTextFormat &format) {
-                  format.SelectColumn(0);
-                  format.DeleteColumn();
-                  for (const CIEFileCol &col : format.spec()->m_columns)
-                      starts.push_back(col.m_position);
-                  // The name column holds at most 254 characters.
-                  EXPECT_EQ(format.currentColumn(), 0);
-                  format.SelectColumn(0);
-                  format.lengthEdit()->setText(QStringLiteral("300"));
-                  format.accept();
-                  EXPECT_EQ(format.result(), QDialog::Rejected);
-                  refusal = m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text;
-                  format.lengthEdit()->setText(QStringLiteral("254"));
-                  format.accept();
-              });
+    workLists(
+        doc, CDlgExp::CmdExport, QStringLiteral("out.txt"),
+        [](CDlgFileSpecList &list) {
+            select(list, QStringLiteral("Three columns"));
+            list.OnModify();
+        },
+        [&](CDlgTextFormat &format) {
+            format.SelectColumn(0);
+            format.DeleteColumn();
+            for (const CIEFileCol &col : format.spec()->m_columns)
+                starts.push_back(col.m_position);
+            // The name column holds at most 254 characters.
+            EXPECT_EQ(format.currentColumn(), 0);
+            format.SelectColumn(0);
+            format.lengthEdit()->setText(QStringLiteral("300"));
+            format.accept();
+            EXPECT_EQ(format.result(), QDialog::Rejected);
+            refusal = m_prompt.boxes.isEmpty() ? QString() : m_prompt.boxes.last().text;
+            format.lengthEdit()->setText(QStringLiteral("254"));
+            format.accept();
+        });
     EXPECT_EQ(starts, (std::vector<int>{0, 10}));
-    EXPECT_EQ(refusal, QStringLiteral("This attribute can only contain 254 positions! Re-enter the length!"));
+    EXPECT_EQ(refusal, QStringLiteral(
+                           "This attribute can only contain 254 positions! Re-enter the length!"));
     // The changed specification replaces the old one at the end of the list.
     const auto &list = TypeDictionary::current().FileSpecList;
     EXPECT_EQ(list.back()->m_name, QStringLiteral("Three columns"));
@@ -144,19 +148,20 @@ TEST_F(FileSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
 
     QStringList first;
     QStringList second;
-    workLists(doc, CDlgExp::CmdImport, QStringLiteral("kinds.txt"),
-              [](CDlgFileSpecList &list) {
-                  select(list, QStringLiteral("Unit kinds"));
-                  list.OnModify();
-              },
-              [&](CDlgTextFormat &format) {
-                  QTableWidget *sample = format.sample();
-                  ASSERT_EQ(sample->rowCount(), 2);
-                  for (int c = 0; c < sample->columnCount(); ++c) {
-                      first.append(sample->item(0, c) ? sample->item(0, c)->text() : QString());
-                      second.append(sample->item(1, c) ? sample->item(1, c)->text() : QString());
-                  }
-              });
+    workLists(
+        doc, CDlgExp::CmdImport, QStringLiteral("kinds.txt"),
+        [](CDlgFileSpecList &list) {
+            select(list, QStringLiteral("Unit kinds"));
+            list.OnModify();
+        },
+        [&](CDlgTextFormat &format) {
+            QTableWidget *sample = format.sample();
+            ASSERT_EQ(sample->rowCount(), 2);
+            for (int c = 0; c < sample->columnCount(); ++c) {
+                first.append(sample->item(0, c) ? sample->item(0, c)->text() : QString());
+                second.append(sample->item(1, c) ? sample->item(1, c)->text() : QString());
+            }
+        });
     EXPECT_EQ(first, (QStringList{"Staff", "Staff unit", "System determined"}));
     EXPECT_EQ(second, (QStringList{"Odd", "Default (BOGUS)", "Error (31-02-24)"}));
 }
@@ -172,9 +177,9 @@ TEST_F(FileSpecDialogsTest, DeletingAsksFirstAndLeavesNoCurrentSpecification)
     m_prompt.boxAnswers = {MsgBox::IdNo, MsgBox::IdYes};
     workLists(doc, CDlgExp::CmdExport, QStringLiteral("out.txt"), [&](CDlgFileSpecList &list) {
         EXPECT_EQ(list.selectedSpec(), persons); // the current one is preselected
-        list.OnDelete();                          // No: kept
+        list.OnDelete();                         // No: kept
         EXPECT_NE(specNamed(QStringLiteral("Persons (fixed columns)")), nullptr);
-        list.OnDelete();                          // Yes
+        list.OnDelete(); // Yes
         buttonsAfter = list.okButton()->isEnabled() || list.modifyButton()->isEnabled()
                        || list.deleteButton()->isEnabled();
     });

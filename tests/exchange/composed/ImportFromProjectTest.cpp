@@ -96,19 +96,22 @@ protected:
 TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
 {
     CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt"))
-                                                       + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"),
+                            baseNamed(QStringLiteral("Tgt"))
+                                + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"));
     ASSERT_TRUE(src && tgt);
 
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
         auto &params = dynamic_cast<CDlgImpParam &>(dialog);
         EXPECT_EQ(params.sourceCombo()->currentText(), QStringLiteral("Src"));
         EXPECT_EQ(params.targetCombo()->currentText(), QStringLiteral("Tgt"));
-        params.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdDeleteMissing))->setChecked(true);
+        params.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdDeleteMissing))
+            ->setChecked(true);
         dialog.accept();
         return dialog.result();
     }};
-    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject))
+        << qPrintable(m_app.prompt().boxTexts());
     ASSERT_NE(view(), nullptr);
     const QStringList before = rows();
     for (const char *row : {"Src|Admin|Organisation unit|New|Add to Target|3|",
@@ -118,7 +121,9 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
                             "Src|Director|Position|Modified Relations|Modify in Target|1|",
                             "Src|Chart|Organisation chart|Modified Layout|Modify in Target|1|",
                             "Tgt|Old|Position|Old|Delete from Target|7|"})
-        EXPECT_TRUE(before.contains(QLatin1String(row))) << row << "\n" << qPrintable(before.join(QLatin1Char('\n')));
+        EXPECT_TRUE(before.contains(QLatin1String(row)))
+            << row << "\n"
+            << qPrintable(before.join(QLatin1Char('\n')));
     EXPECT_EQ(before.size(), 7);
 
     const QString saved = savedDump(tgt, QStringLiteral("before"));
@@ -128,8 +133,9 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
         return int(QDialog::Accepted);
     }};
     ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
-    EXPECT_TRUE(pane().contains(QStringLiteral("Executed: Add: 2; Delete: 1; Select: 0; Modified Objects: 1 "
-                                               "(Attributes), 2 (Relalations), 1 (Layout).")))
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Executed: Add: 2; Delete: 1; Select: 0; Modified Objects: 1 "
+                       "(Attributes), 2 (Relalations), 1 (Layout).")))
         << qPrintable(pane()) << qPrintable(m_app.prompt().boxTexts());
     for (const QString &row : rows())
         EXPECT_TRUE(row.contains(QStringLiteral("|Done|"))) << qPrintable(row);
@@ -150,8 +156,9 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
 
 TEST_F(ImportFromProjectTest, ParametersRefuseWhatCannotBeImported)
 {
-    CProjDoc *src = project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
-                                                       + QStringLiteral("object dup OUN \"Dup\" NUMBER \"2\"\n"));
+    CProjDoc *src = project(QStringLiteral("Src"),
+                            baseNamed(QStringLiteral("Src"))
+                                + QStringLiteral("object dup OUN \"Dup\" NUMBER \"2\"\n"));
     ASSERT_NE(src, nullptr);
     // One project: the target has no selection.
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
@@ -204,13 +211,16 @@ TEST_F(ImportFromProjectTest, ParametersRefuseWhatCannotBeImported)
     EXPECT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
     const QStringList texts = m_app.prompt().boxTexts().split(QStringLiteral(" | "));
     ASSERT_EQ(texts.size(), 4) << qPrintable(m_app.prompt().boxTexts());
-    EXPECT_EQ(texts[0], QStringLiteral("Error: In order to import type 'Organisation chart', you should all "
-                                       "objectTypes that appear on this diagram (like 'Position')!"));
+    EXPECT_EQ(texts[0],
+              QStringLiteral("Error: In order to import type 'Organisation chart', you should all "
+                             "objectTypes that appear on this diagram (like 'Position')!"));
     EXPECT_EQ(texts[1], QStringLiteral("Select 2 different projects!"));
-    EXPECT_EQ(texts[2], QStringLiteral("The target-project is Read Only: no data can be imported!"));
+    EXPECT_EQ(texts[2],
+              QStringLiteral("The target-project is Read Only: no data can be imported!"));
     EXPECT_TRUE(texts[3].startsWith(QStringLiteral("Project 'Src': ")));
     EXPECT_TRUE(texts[3].contains(QStringLiteral("(30)")));
-    EXPECT_TRUE(texts[3].contains(QStringLiteral("The number 2 occurs more than once in type 'Organisation unit'!")));
+    EXPECT_TRUE(texts[3].contains(
+        QStringLiteral("The number 2 occurs more than once in type 'Organisation unit'!")));
     EXPECT_TRUE(texts[3].endsWith(QStringLiteral("\n\nUse the Analyze-function to find errors!")));
     EXPECT_EQ(view(), nullptr);
 }
@@ -269,20 +279,22 @@ TEST_F(ImportFromProjectTest, DisplayPropertiesAndNewSelectionActOnTheRows)
     CProjDoc *tgt = nullptr;
     ASSERT_TRUE(compareRichSource(&tgt));
     const QStringList before = rows();
-    const int admin = int(before.indexOf(QStringLiteral("Src|Admin|Organisation unit|New|Add to Target|3|")));
+    const int admin =
+        int(before.indexOf(QStringLiteral("Src|Admin|Organisation unit|New|Add to Target|3|")));
     ASSERT_GE(admin, 0);
 
     // Nothing selected: only the commands on all rows.
     EXPECT_FALSE(m_app.isEnabled(CDiffVw::CmdDisplaySelected));
     EXPECT_TRUE(m_app.isEnabled(CDiffVw::CmdDisplayAll));
-    view()->list()->selectionModel()->select(view()->model()->index(admin, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view()->list()->selectionModel()->select(
+        view()->model()->index(admin, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(m_app.isEnabled(CDiffVw::CmdPropertiesSource));
     EXPECT_FALSE(m_app.isEnabled(CDiffVw::CmdPropertiesTarget)); // new: no target object
 
     const size_t undo = tgt->undoList().size();
     ASSERT_TRUE(m_app.command(CDiffVw::CmdDisplaySelected));
-    EXPECT_TRUE(pane().contains(QStringLiteral("Show Differences of objects of Project 'Src' and  Project 'Tgt' is started!")));
+    EXPECT_TRUE(pane().contains(QStringLiteral(
+        "Show Differences of objects of Project 'Src' and  Project 'Tgt' is started!")));
     EXPECT_TRUE(pane().contains(QStringLiteral("Add Admin (id=3) to Target!")));
     EXPECT_TRUE(pane().contains(QStringLiteral("Counted: Add: 1; Delete: 0;")));
     EXPECT_EQ(tgt->undoList().size(), undo);
@@ -320,10 +332,11 @@ QStringList statuses(const QStringList &rows)
 
 TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates)
 {
-    CProjDoc *src = project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
-                                                       + QLatin1String(Activities)
-                                                       + QStringLiteral("relation f1 FLO a1 a2\n"));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")) + QLatin1String(Activities));
+    CProjDoc *src =
+        project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src")) + QLatin1String(Activities)
+                                           + QStringLiteral("relation f1 FLO a1 a2\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"),
+                            baseNamed(QStringLiteral("Tgt")) + QLatin1String(Activities));
     ASSERT_TRUE(src && tgt);
     // Both were built at their own moment: only the target's Sales and its
     // chart's description differ besides the flow.
@@ -333,12 +346,14 @@ TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates
             obj->setModifiedDate(OleDate::fromDays(40000));
         }
     }
-    DiffTest::Projects::find(tgt, QStringLiteral("Sales"))->setModifiedDate(OleDate::fromDays(40000.5));
+    DiffTest::Projects::find(tgt, QStringLiteral("Sales"))
+        ->setModifiedDate(OleDate::fromDays(40000.5));
     DiffTest::Projects::find(tgt, QStringLiteral("Chart"))->m_text61 = QStringLiteral("Changed");
 
     const auto answer = [](bool checkDates) {
         return [checkDates](QDialog &dialog) {
-            dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdCheckDates))->setChecked(checkDates);
+            dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdCheckDates))
+                ->setChecked(checkDates);
             dialog.accept();
             return dialog.result();
         };
@@ -347,7 +362,8 @@ TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates
                                       QStringLiteral("Deliver|Modified Relations"),
                                       QStringLiteral("Take order|Modified Relations")};
     m_app.prompt().dialogAnswers = {answer(false)};
-    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject))
+        << qPrintable(m_app.prompt().boxTexts());
     ASSERT_NE(view(), nullptr);
     EXPECT_EQ(statuses(rows()), withoutDates) << qPrintable(rows().join(QLatin1Char('\n')));
 
@@ -363,11 +379,13 @@ TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates
 TEST_F(ImportFromProjectTest, ARefusedRelationAbortsAndKeepsExecutingOffUntilARebuild)
 {
     // The board has its one manager in the target already.
-    CProjDoc *src = project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
-                                                       + QStringLiteral("relation m MGT director board\n"));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt"))
-                                                       + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
-                                                                        "relation m2 MGT boss board\n"));
+    CProjDoc *src =
+        project(QStringLiteral("Src"), baseNamed(QStringLiteral("Src"))
+                                           + QStringLiteral("relation m MGT director board\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"),
+                            baseNamed(QStringLiteral("Tgt"))
+                                + QStringLiteral("object boss POS \"Boss\" NUMBER \"9\"\n"
+                                                 "relation m2 MGT boss board\n"));
     ASSERT_TRUE(src && tgt);
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
         dialog.accept();
@@ -378,12 +396,14 @@ TEST_F(ImportFromProjectTest, ARefusedRelationAbortsAndKeepsExecutingOffUntilARe
     ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
     const QStringList lines = pane().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
-        return l.startsWith(QStringLiteral("Error Adding relation to Target: ")) && l.endsWith(QLatin1Char('!'));
+        return l.startsWith(QStringLiteral("Error Adding relation to Target: "))
+               && l.endsWith(QLatin1Char('!'));
     })) << qPrintable(pane());
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines.at(lines.size() - 2), QString(80, QLatin1Char('*')));
-    EXPECT_EQ(lines.last(), QStringLiteral("Execute Actions on objects of Project 'Src' and  Project 'Tgt' "
-                                           "is ABORTED!!!! 1 errors were found. Check this log!"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Execute Actions on objects of Project 'Src' and  Project 'Tgt' "
+                             "is ABORTED!!!! 1 errors were found. Check this log!"));
     for (int command : {int(DiffRunState::CmdAll), int(DiffRunState::CmdAddObjects),
                         int(DiffRunState::CmdModifyRelations)})
         EXPECT_FALSE(m_app.isEnabled(command)) << command;
@@ -402,12 +422,14 @@ TEST_F(ImportFromProjectTest, ARefusedRelationAbortsAndKeepsExecutingOffUntilARe
 TEST_F(ImportFromProjectTest, AStopDiscardsTheRunWhichKeepsBothProjectsOpen)
 {
     CProjDoc *src = project(QStringLiteral("Src"), richSource(QStringLiteral("Src")));
-    CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt"))
-                                                       + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
-                                                                        "object old2 POS \"Older\" NUMBER \"8\"\n"));
+    CProjDoc *tgt = project(QStringLiteral("Tgt"),
+                            baseNamed(QStringLiteral("Tgt"))
+                                + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"
+                                                 "object old2 POS \"Older\" NUMBER \"8\"\n"));
     ASSERT_TRUE(src && tgt);
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdDeleteMissing))->setChecked(true);
+        dialog.findChild<QCheckBox *>(QString::number(CDlgImpParam::IdDeleteMissing))
+            ->setChecked(true);
         dialog.accept();
         return dialog.result();
     }};
@@ -440,10 +462,12 @@ TEST_F(ImportFromProjectTest, AStopDiscardsTheRunWhichKeepsBothProjectsOpen)
     }};
     ASSERT_TRUE(m_app.command(DiffRunState::CmdAll));
     EXPECT_EQ(m_app.prompt().dialogsRun, QStringList{QStringLiteral("CDlgDelete")});
-    EXPECT_EQ(m_app.prompt().boxTexts(),
-              QStringLiteral("A backgroundprocess is still busy! | A backgroundprocess is still busy!"));
-    EXPECT_TRUE(pane().contains(QStringLiteral("The processing is cancelled by a request of the user!\n"
-                                               "The undo-function has discarded the changes!")))
+    EXPECT_EQ(
+        m_app.prompt().boxTexts(),
+        QStringLiteral("A backgroundprocess is still busy! | A backgroundprocess is still busy!"));
+    EXPECT_TRUE(
+        pane().contains(QStringLiteral("The processing is cancelled by a request of the user!\n"
+                                       "The undo-function has discarded the changes!")))
         << qPrintable(pane());
     EXPECT_FALSE(pane().contains(QStringLiteral("Executed: Add:")));
     EXPECT_EQ(savedDump(tgt, QStringLiteral("after")), saved);

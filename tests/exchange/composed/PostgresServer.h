@@ -24,7 +24,8 @@ public:
         PostgresServer found;
         found.m_connect = server;
         for (const QString &part : server.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            found.m_parts.insert(part.section(QLatin1Char('='), 0, 0).toLower(), part.section(QLatin1Char('='), 1));
+            found.m_parts.insert(part.section(QLatin1Char('='), 0, 0).toLower(),
+                                 part.section(QLatin1Char('='), 1));
         return found;
     }
 
@@ -33,14 +34,17 @@ public:
     QString createDatabase()
     {
         static int serial = 0;
-        const QString name = QStringLiteral("kalv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        const QString name =
+            QStringLiteral("kalv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
         bool ok = false;
-        psql(QStringLiteral("postgres"), {QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name)}, &ok);
+        psql(QStringLiteral("postgres"),
+             {QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1").arg(name)}, &ok);
         return ok ? name : QString();
     }
     QString connectString(const QString &database) const
     {
-        return QString(m_connect).replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=") + database);
+        return QString(m_connect).replace(QStringLiteral("Database=postgres"),
+                                          QStringLiteral("Database=") + database);
     }
     // psql -v ON_ERROR_STOP=1 -At on the database with the arguments; its
     // output, trimmed.
@@ -48,14 +52,16 @@ public:
     {
         QProcess process;
         process.start(QStringLiteral("psql"),
-                      QStringList{QStringLiteral("-h"), m_parts.value(QStringLiteral("server")), QStringLiteral("-p"),
-                                  m_parts.value(QStringLiteral("port")), QStringLiteral("-U"),
-                                  m_parts.value(QStringLiteral("uid")), QStringLiteral("-d"), database,
-                                  QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-At")}
+                      QStringList{QStringLiteral("-h"), m_parts.value(QStringLiteral("server")),
+                                  QStringLiteral("-p"), m_parts.value(QStringLiteral("port")),
+                                  QStringLiteral("-U"), m_parts.value(QStringLiteral("uid")),
+                                  QStringLiteral("-d"), database, QStringLiteral("-v"),
+                                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-At")}
                           + arguments);
         const bool finished = process.waitForFinished(60000);
         if (ok)
-            *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+            *ok =
+                finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         m_lastError = QString::fromUtf8(process.readAllStandardError());
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }

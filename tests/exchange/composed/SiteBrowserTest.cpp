@@ -62,7 +62,10 @@ protected:
                 return item->child(i);
         return nullptr;
     }
-    static QLineEdit *editor(QTreeWidget *tree) { return tree->viewport()->findChild<QLineEdit *>(); }
+    static QLineEdit *editor(QTreeWidget *tree)
+    {
+        return tree->viewport()->findChild<QLineEdit *>();
+    }
     static QStringList column(const QTreeWidget *list, int col)
     {
         QStringList texts;
@@ -85,14 +88,15 @@ TEST_F(SiteBrowserTest, TheTreeReadsTheDiskOnEveryExpansionAndNewFoldersComeAndG
     EXPECT_EQ(siteItem->text(0), m_site->GetDisplayName(1));
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Templates"));
     EXPECT_TRUE(view->GetParentFrame()->windowTitle().startsWith(QStringLiteral("Site View of ")));
-    EXPECT_EQ(childTexts(siteItem), (QStringList{QStringLiteral("img_gen"), QStringLiteral("pages")}));
+    EXPECT_EQ(childTexts(siteItem),
+              (QStringList{QStringLiteral("img_gen"), QStringLiteral("pages")}));
 
     // A folder made behind the browser's back shows after collapse and expand.
     QDir(m_root).mkpath(QStringLiteral("css"));
     siteItem->setExpanded(false);
     siteItem->setExpanded(true);
-    EXPECT_EQ(childTexts(siteItem),
-              (QStringList{QStringLiteral("css"), QStringLiteral("img_gen"), QStringLiteral("pages")}));
+    EXPECT_EQ(childTexts(siteItem), (QStringList{QStringLiteral("css"), QStringLiteral("img_gen"),
+                                                 QStringLiteral("pages")}));
 
     // New folder, then Escape: the item goes and nothing is made.
     tree->setCurrentItem(siteItem);
@@ -121,8 +125,9 @@ TEST_F(SiteBrowserTest, TheTreeReadsTheDiskOnEveryExpansionAndNewFoldersComeAndG
     editor(tree)->setText(QStringLiteral("css"));
     QTest::keyClick(editor(tree), Qt::Key_Return);
     ComposedApp::processEvents();
-    EXPECT_TRUE(m_app.prompt().boxTexts().contains(
-        QStringLiteral("Can't create folder %1!").arg(QDir(m_root).filePath(QStringLiteral("css")))))
+    EXPECT_TRUE(
+        m_app.prompt().boxTexts().contains(QStringLiteral("Can't create folder %1!")
+                                               .arg(QDir(m_root).filePath(QStringLiteral("css")))))
         << qPrintable(m_app.prompt().boxTexts());
     EXPECT_EQ(childTexts(siteItem).count(QStringLiteral("css")), 1);
 }
@@ -166,8 +171,10 @@ TEST_F(SiteBrowserTest, TheFileListShowsWholeKilobytesAndSortsBySizeBeyondFourGi
     const QDir files(QDir(m_root).filePath(QStringLiteral("files")));
     ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
     const std::vector<std::pair<QString, qint64>> sizes = {
-        {QStringLiteral("e.bin"), 0},    {QStringLiteral("a.bin"), 1},
-        {QStringLiteral("c.bin"), 1024}, {QStringLiteral("b.bin"), 1025},
+        {QStringLiteral("e.bin"), 0},
+        {QStringLiteral("a.bin"), 1},
+        {QStringLiteral("c.bin"), 1024},
+        {QStringLiteral("b.bin"), 1025},
         {QStringLiteral("huge.bin"), (qint64(5) << 30)},
     };
     for (const auto &[name, size] : sizes) {
@@ -183,9 +190,10 @@ TEST_F(SiteBrowserTest, TheFileListShowsWholeKilobytesAndSortsBySizeBeyondFourGi
     view->tree()->setCurrentItem(item);
     CSiteFileView *list = view->fileView();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(column(list, CSiteFileView::ColName),
-              (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("c.bin"),
-                           QStringLiteral("e.bin"), QStringLiteral("huge.bin")}));
+    EXPECT_EQ(
+        column(list, CSiteFileView::ColName),
+        (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("c.bin"),
+                     QStringLiteral("e.bin"), QStringLiteral("huge.bin")}));
     EXPECT_EQ(column(list, CSiteFileView::ColSize),
               (QStringList{QStringLiteral("1 kB"), QStringLiteral("2 kB"), QStringLiteral("1 kB"),
                            QStringLiteral("0 kB"), QStringLiteral("5242880 kB")}));
@@ -204,9 +212,11 @@ TEST_F(SiteBrowserTest, TheFileListShowsWholeKilobytesAndSortsBySizeBeyondFourGi
 TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)
 {
     makeProject();
-    set(m_doc, m_site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("nowhere"))));
+    set(m_doc, m_site, 1106,
+        Variant::fromString(QDir(folder()).filePath(QStringLiteral("nowhere"))));
     EXPECT_EQ(openBrowser(), nullptr);
-    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("' for this site does not exist! Correct this manually!")));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(
+        QStringLiteral("' for this site does not exist! Correct this manually!")));
 
     set(m_doc, m_site, 1106, Variant::fromString(m_root));
     CTreeVw *tree = m_app.tree(m_doc);
@@ -225,8 +235,10 @@ TEST_F(SiteBrowserTest, SelectDocFromAFindingShowsThePageInItsFolderNotInAPrefix
 {
     makeProject();
     QDir(m_root).mkpath(QStringLiteral("abc"));
-    write(QStringLiteral("abcd/x.htm"), QStringLiteral("<html><body><a href=\"gone.htm\">x</a></body></html>"));
-    write(QStringLiteral("abcd/y.htm"), QStringLiteral("<html><body><a href=\"x.htm\">x</a></body></html>"));
+    write(QStringLiteral("abcd/x.htm"),
+          QStringLiteral("<html><body><a href=\"gone.htm\">x</a></body></html>"));
+    write(QStringLiteral("abcd/y.htm"),
+          QStringLiteral("<html><body><a href=\"x.htm\">x</a></body></html>"));
     m_app.prompt().dialogAnswers = {[this](QDialog &dialog) {
         auto *d = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
         d->siteCombo()->setCurrentIndex(d->siteCombo()->findText(QStringLiteral("Intranet")));
@@ -263,13 +275,15 @@ TEST_F(SiteBrowserTest, AFolderDroppedOnAnotherMovesThereAndShowsUpBelowIt)
     const QPoint at = tree->visualItemRect(pages).center();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("in")))});
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &enter);
     QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &move);
     EXPECT_TRUE(move.isAccepted());
     EXPECT_EQ(move.dropAction(), Qt::MoveAction);
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/in/page.htm"))));

@@ -61,7 +61,9 @@ protected:
         if (!m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenSite))
             return nullptr;
         m_view = CSiteDirView::FindFor(m_doc, m_site);
-        if (!m_view || !m_view->GotoDocument(QDir(m_root).filePath(relative + QStringLiteral("/none")), false)) {
+        if (!m_view
+            || !m_view->GotoDocument(QDir(m_root).filePath(relative + QStringLiteral("/none")),
+                                     false)) {
             // GotoDocument selects the folder even when the file is not there.
         }
         CSiteFileView *list = m_view ? m_view->fileView() : nullptr;
@@ -99,13 +101,16 @@ TEST_F(SiteDocumentsTest, PagesOpenInTheEditorAndOtherFilesInTheDesktopsApplicat
 
     m_app.prompt().urlsOpened.clear();
     RecordingEditor editor;
-    list->ApplySelection({QStringLiteral("a.htm"), QStringLiteral("B.HTML"), QStringLiteral("style.css")});
+    list->ApplySelection(
+        {QStringLiteral("a.htm"), QStringLiteral("B.HTML"), QStringLiteral("style.css")});
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdOpenDocument));
     QStringList shown = editor.shown;
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{path(QStringLiteral("pages/B.HTML")), path(QStringLiteral("pages/a.htm"))}));
+    EXPECT_EQ(shown, (QStringList{path(QStringLiteral("pages/B.HTML")),
+                                  path(QStringLiteral("pages/a.htm"))}));
     ASSERT_EQ(m_app.prompt().urlsOpened.size(), 1);
-    EXPECT_EQ(m_app.prompt().urlsOpened.first().toLocalFile(), path(QStringLiteral("pages/style.css")));
+    EXPECT_EQ(m_app.prompt().urlsOpened.first().toLocalFile(),
+              path(QStringLiteral("pages/style.css")));
 }
 
 TEST_F(SiteDocumentsTest, ANewPageTakesTheNextFreeNameAndMustLieInASite)
@@ -142,20 +147,24 @@ TEST_F(SiteDocumentsTest, ANewPageTakesTheNextFreeNameAndMustLieInASite)
     EXPECT_EQ(proposal, path(QStringLiteral("pages/Doc4.htm")));
     EXPECT_EQ(refusals, (QStringList{outside, blocked}));
     const QString boxes = m_app.prompt().boxTexts();
-    EXPECT_TRUE(boxes.contains(QStringLiteral("This new document could not be placed in a site. Choose the location "
-                                              "of the new document in an existing site, or create a new site!")))
+    EXPECT_TRUE(boxes.contains(
+        QStringLiteral("This new document could not be placed in a site. Choose the location "
+                       "of the new document in an existing site, or create a new site!")))
         << qPrintable(boxes);
     EXPECT_TRUE(boxes.contains(QStringLiteral("Error filecopy: from "))) << qPrintable(boxes);
     EXPECT_FALSE(QFileInfo::exists(outside));
 
     // The page is made where the user chose, says which program made it, is
     // listed and selected, and opens.
-    EXPECT_TRUE(read(QStringLiteral("pages/Doc4.htm")).contains(QStringLiteral("Kalvenorium v3.5.0.0")))
+    EXPECT_TRUE(
+        read(QStringLiteral("pages/Doc4.htm")).contains(QStringLiteral("Kalvenorium v3.5.0.0")))
         << qPrintable(read(QStringLiteral("pages/Doc4.htm")));
     EXPECT_TRUE(list->CollectSelection(false).contains(QStringLiteral("Doc4.htm")));
     ASSERT_FALSE(m_app.prompt().urlsOpened.isEmpty());
-    EXPECT_EQ(m_app.prompt().urlsOpened.last().toLocalFile(), path(QStringLiteral("pages/Doc4.htm")));
-    EXPECT_EQ(CDlgNewHtmlDoc::ProposedName(path(QStringLiteral("pages"))), path(QStringLiteral("pages/Doc5.htm")));
+    EXPECT_EQ(m_app.prompt().urlsOpened.last().toLocalFile(),
+              path(QStringLiteral("pages/Doc4.htm")));
+    EXPECT_EQ(CDlgNewHtmlDoc::ProposedName(path(QStringLiteral("pages"))),
+              path(QStringLiteral("pages/Doc5.htm")));
 }
 
 TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObjectAndItsHtml)
@@ -164,7 +173,8 @@ TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObjectAndItsHtml)
     CDictObj *obj = addObject(m_doc, 2, 7, QStringLiteral("Take order"));
     const QString page = PageBaseName(obj) + QStringLiteral("_DN.htm");
     write(QStringLiteral("html_gen/") + page,
-          QStringLiteral("<html><head><title>t</title></head><body><p>Orders &amp; more</p></body></html>"));
+          QStringLiteral(
+              "<html><head><title>t</title></head><body><p>Orders &amp; more</p></body></html>"));
     write(QStringLiteral("html_gen/other.htm"), QStringLiteral("<html></html>"));
     write(QStringLiteral("index.htm"), QStringLiteral("<html><body>Start</body></html>"));
     write(QStringLiteral("pages/loose.htm"), QStringLiteral("<html><body>Loose</body></html>"));
@@ -193,7 +203,8 @@ TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObjectAndItsHtml)
     select(m_view->fileView(), QStringLiteral("index.htm"));
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
     data = QApplication::clipboard()->mimeData();
-    ASSERT_TRUE(ParseSiteItem(m_doc, QString::fromUtf8(data->data(SiteLinkMimeType())), &item, nullptr));
+    ASSERT_TRUE(
+        ParseSiteItem(m_doc, QString::fromUtf8(data->data(SiteLinkMimeType())), &item, nullptr));
     EXPECT_EQ(item.obj, nullptr);
     EXPECT_EQ(item.fileName, QStringLiteral("index.htm"));
     EXPECT_EQ(data->html(), QStringLiteral("Start"));
@@ -203,7 +214,8 @@ TEST_F(SiteDocumentsTest, OneCopiedPageCarriesTheLinkToItsObjectAndItsHtml)
     ComposedApp::processEvents();
     select(m_view->fileView(), QStringLiteral("loose.htm"));
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
-    EXPECT_EQ(DroppedPaths(QApplication::clipboard()->mimeData()), QStringList{path(QStringLiteral("pages/loose.htm"))});
+    EXPECT_EQ(DroppedPaths(QApplication::clipboard()->mimeData()),
+              QStringList{path(QStringLiteral("pages/loose.htm"))});
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(SiteLinkMimeType()));
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
     list = showFolder(QStringLiteral("html_gen"));
@@ -228,8 +240,10 @@ TEST_F(SiteDocumentsTest, SiteItemsRenderTheirPagesFromTheirOwnPlaces)
     EXPECT_EQ(rendered->html(), QStringLiteral("Ship it"));
 
     const SiteItem file{m_site, nullptr, QString(), QStringLiteral("index.htm")};
-    EXPECT_EQ(QFileInfo(SiteItemPagePath(m_doc, file)).absoluteFilePath(), path(QStringLiteral("index.htm")));
-    EXPECT_EQ(SiteItemPagePath(m_doc, {m_site, nullptr, QString(), QStringLiteral("../x.htm")}), QString());
+    EXPECT_EQ(QFileInfo(SiteItemPagePath(m_doc, file)).absoluteFilePath(),
+              path(QStringLiteral("index.htm")));
+    EXPECT_EQ(SiteItemPagePath(m_doc, {m_site, nullptr, QString(), QStringLiteral("../x.htm")}),
+              QString());
 }
 
 TEST_F(SiteDocumentsTest, DropsCopyWithCtrlOrAcrossDevicesAndMoveOtherwise)
@@ -255,7 +269,8 @@ TEST_F(SiteDocumentsTest, DropsCopyWithCtrlOrAcrossDevicesAndMoveOtherwise)
         QApplication::sendEvent(list->viewport(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
         QApplication::sendEvent(list->viewport(), &move);
-        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                           keys);
         QApplication::sendEvent(list->viewport(), &dropped);
         return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
     };
@@ -265,17 +280,21 @@ TEST_F(SiteDocumentsTest, DropsCopyWithCtrlOrAcrossDevicesAndMoveOtherwise)
     EXPECT_EQ(drop({path(QStringLiteral("in/move.htm"))}, Qt::NoModifier), Qt::MoveAction);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("in/move.htm"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("pages/move.htm"))));
-    EXPECT_TRUE(list->findItems(QStringLiteral("move.htm"), Qt::MatchExactly).size() == 1) << "listed at once";
+    EXPECT_TRUE(list->findItems(QStringLiteral("move.htm"), Qt::MatchExactly).size() == 1)
+        << "listed at once";
     // A path that is gone: nothing at all.
-    EXPECT_EQ(drop({path(QStringLiteral("in/keep.htm")), path(QStringLiteral("in/gone.htm"))}, Qt::NoModifier),
+    EXPECT_EQ(drop({path(QStringLiteral("in/keep.htm")), path(QStringLiteral("in/gone.htm"))},
+                   Qt::NoModifier),
               Qt::IgnoreAction);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/keep.htm"))));
 
     // From another device a drop copies, Ctrl or not.
     const TwoDevices devices;
-    EXPECT_EQ(DropEffectFor({path(QStringLiteral("other/far.htm"))}, path(QStringLiteral("pages")), false, devices),
+    EXPECT_EQ(DropEffectFor({path(QStringLiteral("other/far.htm"))}, path(QStringLiteral("pages")),
+                            false, devices),
               int(DropCopy));
-    EXPECT_EQ(DropEffectFor({path(QStringLiteral("in/keep.htm"))}, path(QStringLiteral("pages")), false, devices),
+    EXPECT_EQ(DropEffectFor({path(QStringLiteral("in/keep.htm"))}, path(QStringLiteral("pages")),
+                            false, devices),
               int(DropMove));
     list->setDeviceIds(&devices);
     EXPECT_EQ(drop({path(QStringLiteral("other/far.htm"))}, Qt::NoModifier), Qt::CopyAction);
@@ -301,7 +320,8 @@ TEST_F(SiteDocumentsTest, FilesArePastedRenamedAndDeletedInTheList)
     EXPECT_EQ(QDir(path(QStringLiteral("pages"))).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(list->topLevelItemCount(), 3) << "listed at once";
     // And into another folder, chosen in the tree.
-    m_view->GotoDocument(path(QStringLiteral("copies/a.htm")), false); // not there yet: the folder alone
+    m_view->GotoDocument(path(QStringLiteral("copies/a.htm")),
+                         false); // not there yet: the folder alone
     list->setFocus();
     ASSERT_EQ(list->folder(), path(QStringLiteral("copies")));
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdPaste));

@@ -58,7 +58,8 @@ protected:
             auto *exchange = qobject_cast<CDlgExp *>(&dialog);
             if (!exchange)
                 return int(QDialog::Rejected);
-            exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
+            exchange->OnFormatChange(
+                exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
             if (xml)
                 exchange->OnGenerateXml();
             else
@@ -68,7 +69,8 @@ protected:
                 if (sites->itemText(i).startsWith(siteName + QStringLiteral(" (")))
                     sites->setCurrentIndex(i);
             }
-            const int scopeIds[3] = {CDlgExp::IdScopeAll, CDlgExp::IdScopeList, CDlgExp::IdScopeSelected};
+            const int scopeIds[3] = {CDlgExp::IdScopeAll, CDlgExp::IdScopeList,
+                                     CDlgExp::IdScopeSelected};
             if (auto *radio = qobject_cast<QRadioButton *>(GetDlgItem(exchange, scopeIds[scope])))
                 radio->setChecked(true);
             exchange->OnOK();
@@ -157,17 +159,20 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.first(), QStringLiteral("HTML-Export of all projectdata is started!"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Details complete.")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("%1 objects of userdata exported.").arg(objects.size())));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("%1 objects of userdata exported.").arg(objects.size())));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
 
     EXPECT_EQ(lint(expected, true), QString());
     // An activity's page (its type's own template) leads on along its flows.
     const QString advise = read(QDir(pages).filePath(QStringLiteral("ACT00002.htm")));
-    EXPECT_TRUE(advise.contains(QStringLiteral("<a href=\"DEC00001.htm\">Parts in stock?</A> (<a href=\"FLW")))
+    EXPECT_TRUE(advise.contains(
+        QStringLiteral("<a href=\"DEC00001.htm\">Parts in stock?</A> (<a href=\"FLW")))
         << advise.toStdString();
     for (const QString &page : expected) {
         const QString text = read(page);
-        EXPECT_FALSE(text.contains(QStringLiteral("zun:"), Qt::CaseInsensitive)) << page.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("zun:"), Qt::CaseInsensitive))
+            << page.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("charset=UTF-8"))) << page.toStdString();
     }
 
@@ -180,11 +185,14 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
             continue;
         ++diagrams;
         const QString text = read(QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")));
-        const QRegularExpressionMatch img = QRegularExpression(
-            QStringLiteral("<IMG src=\"([^\"]+)\" usemap=\"#ZUN_[^\"]+_MAP\" name=\"[^\"]+\" "
-                           "width=\"(\\d+)\" height=\"(\\d+)\">")).match(text);
+        const QRegularExpressionMatch img =
+            QRegularExpression(
+                QStringLiteral("<IMG src=\"([^\"]+)\" usemap=\"#ZUN_[^\"]+_MAP\" name=\"[^\"]+\" "
+                               "width=\"(\\d+)\" height=\"(\\d+)\">"))
+                .match(text);
         ASSERT_TRUE(img.hasMatch()) << text.toStdString();
-        EXPECT_EQ(img.captured(1), QStringLiteral("../img_gen/") + PageBaseName(obj) + QStringLiteral(".gif"));
+        EXPECT_EQ(img.captured(1),
+                  QStringLiteral("../img_gen/") + PageBaseName(obj) + QStringLiteral(".gif"));
         EXPECT_EQ(gifSize(QDir(pages).filePath(img.captured(1))),
                   QSize(img.captured(2).toInt(), img.captured(3).toInt()));
         EXPECT_EQ(text.count(QStringLiteral("<AREA ")), shownSymbols(diagram));
@@ -233,11 +241,14 @@ TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
             continue;
         QProcess browser;
         browser.start(QStringLiteral("/usr/bin/python3"),
-                      {JoinPath(TestPaths::sourceDir(), QStringLiteral("tests/exchange/composed/click_map_area.py")),
-                       QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")), QStringLiteral("1")});
+                      {JoinPath(TestPaths::sourceDir(),
+                                QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                       QDir(pages).filePath(PageBaseName(obj) + QStringLiteral(".htm")),
+                       QStringLiteral("1")});
         ASSERT_TRUE(browser.waitForFinished(120000));
         const QByteArray output = browser.readAllStandardOutput();
-        ASSERT_EQ(browser.exitCode(), 0) << output.toStdString() << browser.readAllStandardError().toStdString();
+        ASSERT_EQ(browser.exitCode(), 0)
+            << output.toStdString() << browser.readAllStandardError().toStdString();
         const QJsonObject shown = QJsonDocument::fromJson(output).object();
         EXPECT_TRUE(shown.value(QStringLiteral("loaded")).toBool()) << output.toStdString();
         const QString landed = shown.value(QStringLiteral("landed")).toString();
@@ -275,13 +286,16 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
         EXPECT_TRUE(types.count(QFileInfo(file).fileName())) << file.toStdString();
     EXPECT_EQ(lint(files, false), QString());
     const QString activities = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("ACT.xml")));
-    EXPECT_TRUE(activities.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<activity>\n")));
+    EXPECT_TRUE(activities.startsWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<activity>\n")));
     EXPECT_TRUE(activities.contains(QStringLiteral("<descname>R&amp;D &lt;b&gt;")));
     // Each picture's size is the one its dg_file gives.
     const QString diagrams = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("FDI.xml")));
-    QRegularExpressionMatchIterator it = QRegularExpression(
-        QStringLiteral("<dg_file dg_filename=\"([^\"]+)\" dg_width=\"(\\d+)\" dg_height=\"(\\d+)\"/>"))
-                                             .globalMatch(diagrams);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(
+            QStringLiteral(
+                "<dg_file dg_filename=\"([^\"]+)\" dg_width=\"(\\d+)\" dg_height=\"(\\d+)\"/>"))
+            .globalMatch(diagrams);
     int pictures = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -314,9 +328,9 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
     const QStringList lines = paneLines();
     ASSERT_GE(lines.size(), 2);
     const QString lang = JoinPath(templates.path(), QStringLiteral("en"));
-    EXPECT_EQ(lines[lines.size() - 2],
-              QStringLiteral("No template available('%1' or '%2')!")
-                  .arg(JoinPath(lang, QStringLiteral("d_och.htm")), JoinPath(lang, QStringLiteral("d_dia.htm"))));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("No template available('%1' or '%2')!")
+                                           .arg(JoinPath(lang, QStringLiteral("d_och.htm")),
+                                                JoinPath(lang, QStringLiteral("d_dia.htm"))));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
     EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).isEmpty());
 }
@@ -338,7 +352,8 @@ TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
     EXPECT_EQ(result, 0);
     const QStringList lines = paneLines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Error in export of "))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Error in export of ")))
+        << lines.join('\n').toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
 }
 
@@ -353,7 +368,8 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     COutputBar &bar = m_app.frame()->outputBarDock()->bar();
     const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
-        if (paneEdit->toPlainText().contains(QStringLiteral("Current number of exported objects: 25")))
+        if (paneEdit->toPlainText().contains(
+                QStringLiteral("Current number of exported objects: 25")))
             bar.OnStopExecution();
     });
     int result = -1;
@@ -365,7 +381,8 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     EXPECT_EQ(result, int(QDialog::Accepted));
     const QStringList lines = paneLines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("The processing is cancelled by a request of the user!"));
+    EXPECT_EQ(lines[lines.size() - 2],
+              QStringLiteral("The processing is cancelled by a request of the user!"));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
     EXPECT_FALSE(lines.contains(QStringLiteral("61 objects of userdata exported.")));
     const qsizetype written = filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size();
@@ -397,7 +414,8 @@ TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublishBesideItself)
     ASSERT_NE(doc, nullptr);
     const QString copyFolder = QFileInfo(doc->GetPathName()).absolutePath();
     const QString shippedFolder = JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp/site"));
-    ASSERT_NE(QDir::cleanPath(copyFolder), QDir::cleanPath(JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp"))));
+    ASSERT_NE(QDir::cleanPath(copyFolder),
+              QDir::cleanPath(JoinPath(TestPaths::homeDir(), QStringLiteral("DemoComp"))));
     QStringList offered;
     menuCommand(CDlgExp::CmdExport, [&offered](QDialog &dialog) {
         auto *exchange = qobject_cast<CDlgExp *>(&dialog);
@@ -410,18 +428,24 @@ TEST_F(SiteExportTest, TheDemoComesWithASiteReadyToPublishBesideItself)
         return int(QDialog::Rejected);
     });
     const QString folder = JoinPath(copyFolder, QStringLiteral("site"));
-    EXPECT_TRUE(offered.contains(QStringLiteral("DemoComp on the web (%1)").arg(JoinPath(folder, QStringLiteral("html_gen")))))
+    EXPECT_TRUE(offered.contains(QStringLiteral("DemoComp on the web (%1)")
+                                     .arg(JoinPath(folder, QStringLiteral("html_gen")))))
         << offered.join(QLatin1Char('|')).toStdString();
     for (const char *name : {"html_gen", "xml_gen", "img_gen"})
         EXPECT_TRUE(QDir(JoinPath(folder, QLatin1String(name))).exists()) << name;
 
     const qsizetype shippedPages =
-        filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size();
-    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+        filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm"))
+            .size();
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
-    EXPECT_GT(filesIn(JoinPath(folder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size(), 10);
-    EXPECT_FALSE(filesIn(JoinPath(folder, QStringLiteral("img_gen")), QStringLiteral("*.gif")).isEmpty());
-    EXPECT_EQ(filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size(),
+    EXPECT_GT(filesIn(JoinPath(folder, QStringLiteral("html_gen")), QStringLiteral("*.htm")).size(),
+              10);
+    EXPECT_FALSE(
+        filesIn(JoinPath(folder, QStringLiteral("img_gen")), QStringLiteral("*.gif")).isEmpty());
+    EXPECT_EQ(filesIn(JoinPath(shippedFolder, QStringLiteral("html_gen")), QStringLiteral("*.htm"))
+                  .size(),
               shippedPages);
 }
 
@@ -435,8 +459,10 @@ TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)
     EXPECT_EQ(PendingMsgText(), QStringLiteral("Site 'Nowhere' not found!"));
     ASSERT_TRUE(service->ExportSite(doc, QStringLiteral("Web"), true));
     EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 2), QStringLiteral("*.xml")).isEmpty());
-    const QString log = read(JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log")));
-    EXPECT_TRUE(log.contains(QStringLiteral("XML-Export of all projectdata is started!"))) << log.toStdString();
+    const QString log =
+        read(JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("XML-Export of all projectdata is started!")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("HTML-Export is finished")));
 }
 
@@ -460,7 +486,8 @@ TEST_F(SiteExportTest, TheStartPageListsEveryPublishedPage)
         targets << links.next().captured(1);
     EXPECT_EQ(size_t(targets.size()), objects.size());
     for (const QString &target : targets)
-        EXPECT_TRUE(QFileInfo::exists(QDir(filePath(QStringLiteral("Web"))).filePath(target))) << target.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(filePath(QStringLiteral("Web"))).filePath(target)))
+            << target.toStdString();
     ASSERT_FALSE(targets.isEmpty());
     const CDictObj *first = FindObjByHtmlName(doc, QFileInfo(targets.first()).completeBaseName());
     ASSERT_NE(first, nullptr);
@@ -498,7 +525,8 @@ TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
     const QRegularExpressionMatch firstArea =
         QRegularExpression(QStringLiteral("<AREA [^>]*href=\"([^\"]+)\"")).match(text);
     ASSERT_TRUE(firstArea.hasMatch());
-    const CDictObj *shown = FindObjByHtmlName(doc, QFileInfo(firstArea.captured(1)).completeBaseName());
+    const CDictObj *shown =
+        FindObjByHtmlName(doc, QFileInfo(firstArea.captured(1)).completeBaseName());
     ASSERT_NE(shown, nullptr);
     // The object gets a description page; the next export offers it.
     writeFile(QDir(pages).filePath(PageBaseName(shown) + QStringLiteral("_LD.htm")),
@@ -511,17 +539,20 @@ TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
 
     QProcess browser;
     browser.start(QStringLiteral("/usr/bin/python3"),
-                  {JoinPath(TestPaths::sourceDir(), QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                  {JoinPath(TestPaths::sourceDir(),
+                            QStringLiteral("tests/exchange/composed/click_map_area.py")),
                    page, QStringLiteral("0"), QStringLiteral("menu")});
     ASSERT_TRUE(browser.waitForFinished(120000));
     const QByteArray output = browser.readAllStandardOutput();
-    ASSERT_EQ(browser.exitCode(), 0) << output.toStdString() << browser.readAllStandardError().toStdString();
+    ASSERT_EQ(browser.exitCode(), 0)
+        << output.toStdString() << browser.readAllStandardError().toStdString();
     const QJsonObject result = QJsonDocument::fromJson(output).object();
     const QJsonArray menu = result.value(QStringLiteral("menu")).toArray();
     ASSERT_EQ(menu.size(), 2) << output.toStdString();
     EXPECT_EQ(menu[0].toArray()[0].toString(), shown->GetDisplayName(1));
     EXPECT_EQ(menu[1].toArray()[0].toString(), QStringLiteral("Long description"));
-    EXPECT_TRUE(menu[1].toArray()[1].toString().endsWith(PageBaseName(shown) + QStringLiteral("_LD.htm")));
+    EXPECT_TRUE(
+        menu[1].toArray()[1].toString().endsWith(PageBaseName(shown) + QStringLiteral("_LD.htm")));
     EXPECT_EQ(result.value(QStringLiteral("landed")).toString(), menu[0].toArray()[1].toString());
     EXPECT_EQ(result.value(QStringLiteral("title")).toString(), shown->GetDisplayName(3));
 }

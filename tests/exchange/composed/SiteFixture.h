@@ -38,7 +38,8 @@ protected:
 
     // Writes a page below the site's root; with a time, the file's
     // modification time is set to it.
-    void write(const QString &relative, const QString &text, const QDateTime &time = QDateTime()) const
+    void write(const QString &relative, const QString &text,
+               const QDateTime &time = QDateTime()) const
     {
         const QString path = QDir(m_root).filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
@@ -57,8 +58,7 @@ protected:
 
     // Extra > HTML Documents... with the check boxes set (control id, on) and
     // more done to the dialog before OK.
-    bool analyze(std::map<int, bool> checks = {},
-                 std::function<void(CDlgAnalyzeHtml &)> more = {})
+    bool analyze(std::map<int, bool> checks = {}, std::function<void(CDlgAnalyzeHtml &)> more = {})
     {
         m_app.prompt().dialogAnswers = {[checks, more](QDialog &dialog) {
             auto *analyzeHtml = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);

@@ -45,16 +45,18 @@ TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
     const QString siteFolder = QDir(folder()).filePath(QStringLiteral("site"));
     set(demo, site, 1106, Variant::fromString(siteFolder));
     const QString pageFolder = siteFolder + QStringLiteral("/pages/orders");
-    const QString tag = QStringLiteral("<zun:atr atrtype=\"dg_image\" objtype=\"%1\" extid_num=\"%2\"></zun:atr>")
-                            .arg(diagram->type()->m_codeShort)
-                            .arg(diagram->m_number);
-    std::unique_ptr<HtmlDocument> page =
-        HtmlDocument::fromBytes((QStringLiteral("<html><body><p>") + tag + QStringLiteral("</p></body></html>")).toUtf8());
+    const QString tag =
+        QStringLiteral("<zun:atr atrtype=\"dg_image\" objtype=\"%1\" extid_num=\"%2\"></zun:atr>")
+            .arg(diagram->type()->m_codeShort)
+            .arg(diagram->m_number);
+    std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
+        (QStringLiteral("<html><body><p>") + tag + QStringLiteral("</p></body></html>")).toUtf8());
     ASSERT_NE(page, nullptr);
     QString error;
     ASSERT_TRUE(UpdateDocumentTags(demo, *page, pageFolder, site, &error)) << qPrintable(error);
 
-    const QString pictureName = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
+    const QString pictureName =
+        QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
     HtmlElement img;
     for (const HtmlElement &candidate : page->tags(QStringLiteral("IMG"))) {
         if (candidate.attribute(QStringLiteral("name")) == pictureName)
@@ -63,7 +65,8 @@ TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
     ASSERT_FALSE(img.isNull()) << page->toBytes().constData();
     const QString src = img.attribute(QStringLiteral("src"));
     EXPECT_TRUE(src.startsWith(QStringLiteral("../../img_gen/"))) << qPrintable(src);
-    EXPECT_TRUE(QFileInfo::exists(QDir::cleanPath(QDir(pageFolder).filePath(src)))) << qPrintable(src);
+    EXPECT_TRUE(QFileInfo::exists(QDir::cleanPath(QDir(pageFolder).filePath(src))))
+        << qPrintable(src);
     EXPECT_EQ(page->tags(QStringLiteral("atr")).size(), 1); // still bound to the diagram
 
     // The picture is not older than the diagram: a second update leaves the page as it is.
@@ -83,26 +86,28 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
     set(demo, site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("site"))));
     const QString name = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
     std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
-        (QStringLiteral("<html><body><p><img name=\"%1\" src=\"old.gif\"><img src=\"plain.gif\"></p></body></html>")
+        (QStringLiteral("<html><body><p><img name=\"%1\" src=\"old.gif\"><img "
+                        "src=\"plain.gif\"></p></body></html>")
              .arg(name))
             .toUtf8());
     ASSERT_NE(page, nullptr);
     const QString pageFolder = GetSiteGenFolder(site, 1);
     QString error;
-    EXPECT_FALSE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(1), pageFolder,
-                                      site, &error));
+    EXPECT_FALSE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(1),
+                                      pageFolder, site, &error));
     EXPECT_EQ(error, QStringLiteral("Requested Object has no name!"));
     EXPECT_EQ(page->undoUnitCount(), 0);
 
-    ASSERT_TRUE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(0), pageFolder,
-                                     site, &error))
+    ASSERT_TRUE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(0),
+                                     pageFolder, site, &error))
         << qPrintable(error);
     const QList<HtmlElement> own = page->tags(QStringLiteral("atr"));
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own[0].attribute(QStringLiteral("atrtype")), QStringLiteral("dg_image"));
     const QList<HtmlElement> pictures = page->tags(QStringLiteral("img"));
     ASSERT_EQ(pictures.size(), 2);
-    EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")), QStringLiteral("../img_gen/") + name.mid(4) + QStringLiteral(".gif"));
+    EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")),
+              QStringLiteral("../img_gen/") + name.mid(4) + QStringLiteral(".gif"));
     EXPECT_FALSE(page->tags(QStringLiteral("map")).isEmpty()); // the map came with it
     EXPECT_EQ(page->undoUnitCount(), 1);
 }

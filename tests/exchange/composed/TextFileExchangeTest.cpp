@@ -28,10 +28,7 @@ namespace {
 class TextFileExchangeTest : public ExchangeTestBase
 {
 protected:
-    static QString text(const CObj *obj, int32_t atrId)
-    {
-        return obj->GetAtrValueText(atrId);
-    }
+    static QString text(const CObj *obj, int32_t atrId) { return obj->GetAtrValueText(atrId); }
     static double number(const CObj *obj, int32_t atrId)
     {
         Variant value;
@@ -62,7 +59,8 @@ TEST_F(TextFileExchangeTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
     }
     const QString path = filePath(QStringLiteral("persons.txt"));
     ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
-                       textFileRunner(QStringLiteral("persons.txt"), QStringLiteral("Persons (fixed columns)"))),
+                       textFileRunner(QStringLiteral("persons.txt"),
+                                      QStringLiteral("Persons (fixed columns)"))),
               QDialog::Accepted);
     const QStringList lines = fileLines(path);
     ASSERT_EQ(lines.size(), 30);
@@ -70,18 +68,21 @@ TEST_F(TextFileExchangeTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
     EXPECT_EQ(lines.first().left(48), PadToWidth(QStringLiteral("1"), 8, 1)
                                           + PadToWidth(QStringLiteral("Person 1"), 40, 2));
     const QString name = QStringLiteral("Export of ") + path;
-    EXPECT_EQ(paneFrom(name + QStringLiteral(" is started!")),
-              (QStringList{name + QStringLiteral(" is started!"),
-                           QStringLiteral("Note: all project-objects of type 'Person' will be exported"),
-                           QStringLiteral("Current number of exported records: 25"),
-                           QStringLiteral("30 records of type Person were exported."),
-                           name + QStringLiteral(" is finished!")}));
+    EXPECT_EQ(
+        paneFrom(name + QStringLiteral(" is started!")),
+        (QStringList{name + QStringLiteral(" is started!"),
+                     QStringLiteral("Note: all project-objects of type 'Person' will be exported"),
+                     QStringLiteral("Current number of exported records: 25"),
+                     QStringLiteral("30 records of type Person were exported."),
+                     name + QStringLiteral(" is finished!")}));
 
     // The selected object alone.
     ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, fifth,
-                       textFileRunner(QStringLiteral("persons.txt"), QStringLiteral("Persons (fixed columns)"),
+                       textFileRunner(QStringLiteral("persons.txt"),
+                                      QStringLiteral("Persons (fixed columns)"),
                                       [](CDlgExp &dialog) {
-                                          qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeSelected))
+                                          qobject_cast<QRadioButton *>(
+                                              GetDlgItem(&dialog, CDlgExp::IdScopeSelected))
                                               ->setChecked(true);
                                           return true;
                                       })),
@@ -139,22 +140,25 @@ TEST_F(TextFileExchangeTest, TheListScopeExportsTheListsRowsInTheirOrder)
         numbersInFile.append(line.left(8).trimmed());
     EXPECT_EQ(numbersInFile, numbersInRows);
     const QString name = QStringLiteral("Export of ") + path;
-    EXPECT_TRUE(pane().contains(name + QStringLiteral(" is started!\n"
-                                                      "Note: all ListView-objects of type 'Person' will be exported\n"
-                                                      "Current number of exported records: 25\n"
-                                                      "30 records of type Person were exported.\n")
-                                + name + QStringLiteral(" is finished!")))
+    EXPECT_TRUE(pane().contains(
+        name
+        + QStringLiteral(" is started!\n"
+                         "Note: all ListView-objects of type 'Person' will be exported\n"
+                         "Current number of exported records: 25\n"
+                         "30 records of type Person were exported.\n")
+        + name + QStringLiteral(" is finished!")))
         << qPrintable(pane());
 
     // An open list that shows nothing keeps the scope and exports nothing;
     // the scope stays chosen for the next run.
     ASSERT_NE(ListObjects(m_app, doc, QStringLiteral("nobody like this")), nullptr);
-    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
-                            textFileRunner(QStringLiteral("listed.txt"),
-                                           QStringLiteral("Persons (fixed columns)"), [](CDlgExp &dialog) {
-                                               EXPECT_EQ(dialog.m_nScope, 1);
-                                               return true;
-                                           })));
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport,
+                    textFileRunner(QStringLiteral("listed.txt"),
+                                   QStringLiteral("Persons (fixed columns)"), [](CDlgExp &dialog) {
+                                       EXPECT_EQ(dialog.m_nScope, 1);
+                                       return true;
+                                   })));
     EXPECT_TRUE(fileLines(path).isEmpty());
     EXPECT_TRUE(pane().contains(QStringLiteral("0 records of type Person were exported.")));
 }
@@ -170,13 +174,14 @@ TEST_F(TextFileExchangeTest, AnExportIsRefusedBeforeItsTargetIsTouched)
     // An empty target file: message 107 names the field, which takes the focus.
     QWidget *focused = nullptr;
     QWidget *fileEdit = nullptr;
-    exchange(doc, CDlgExp::CmdExport, nullptr,
-             textFileRunner(QString(), QStringLiteral("Persons (fixed columns)"), [&](CDlgExp &dialog) {
-                 dialog.OnOK();
-                 focused = dialog.focusWidget();
-                 fileEdit = GetDlgItem(&dialog, CDlgExp::IdP2Edit);
-                 return false;
-             }));
+    exchange(
+        doc, CDlgExp::CmdExport, nullptr,
+        textFileRunner(QString(), QStringLiteral("Persons (fixed columns)"), [&](CDlgExp &dialog) {
+            dialog.OnOK();
+            focused = dialog.focusWidget();
+            fileEdit = GetDlgItem(&dialog, CDlgExp::IdP2Edit);
+            return false;
+        }));
     ASSERT_FALSE(m_prompt.boxes.isEmpty());
     EXPECT_TRUE(m_prompt.boxes.last().text.endsWith(
         QStringLiteral("Please fill in the required field 'Target File'!")))
@@ -185,7 +190,8 @@ TEST_F(TextFileExchangeTest, AnExportIsRefusedBeforeItsTargetIsTouched)
 
     // No specification chosen, or another busy function: the file stays as it was.
     ExchangeState::setCurrentFileSpec(nullptr);
-    EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, textFileRunner(QStringLiteral("kept.txt"), QString())),
+    EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("kept.txt"), QString())),
               QDialog::Rejected);
     EXPECT_TRUE(m_prompt.boxes.last().text.endsWith(
         QStringLiteral("Please fill in the required field 'Filespecification'!")))
@@ -193,7 +199,8 @@ TEST_F(TextFileExchangeTest, AnExportIsRefusedBeforeItsTargetIsTouched)
     COutputBar *other = BeginBusyFunction(QStringLiteral("Another function"));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
-                       textFileRunner(QStringLiteral("kept.txt"), QStringLiteral("Persons (fixed columns)"))),
+                       textFileRunner(QStringLiteral("kept.txt"),
+                                      QStringLiteral("Persons (fixed columns)"))),
               QDialog::Rejected);
     other->EndBusy();
     EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("old contents")});
@@ -218,12 +225,13 @@ TEST_F(TextFileExchangeTest, AReadOnlyProjectExportsButImportsNothing)
     EXPECT_EQ(dialogs, 0);
     writeFile(path, "NUMBER;NAME;SHORT_DESC\n7;Imported;\n");
     EXPECT_FALSE(AutoImport(doc, 0, path, QStringLiteral("Activities (semicolon separated)"),
-                                 QStringLiteral("ACT")));
+                            QStringLiteral("ACT")));
     EXPECT_EQ(doc->GetObjList().size(), objects);
 
     // Export from the menu works.
-    EXPECT_TRUE(menuCommand(CDlgExp::CmdExport, textFileRunner(QStringLiteral("activities.txt"),
-                                                               QStringLiteral("Activities (semicolon separated)"))));
+    EXPECT_TRUE(menuCommand(CDlgExp::CmdExport,
+                            textFileRunner(QStringLiteral("activities.txt"),
+                                           QStringLiteral("Activities (semicolon separated)"))));
     EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("\"1\";\"Plan\";\"\"")});
 }
 
@@ -238,8 +246,9 @@ TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
         int32_t kind, order;
     };
     const Unit units[] = {
-        {1, QStringLiteral("Sales; \"North\""), QStringLiteral("UPPER CASE"), QStringLiteral("lower case"),
-         QStringLiteral("Initial capital"), QStringLiteral("line one\nline two; with \"quotes\""), 2, 3},
+        {1, QStringLiteral("Sales; \"North\""), QStringLiteral("UPPER CASE"),
+         QStringLiteral("lower case"), QStringLiteral("Initial capital"),
+         QStringLiteral("line one\nline two; with \"quotes\""), 2, 3},
         {2, QStringLiteral("Plain"), QStringLiteral("X"), QStringLiteral("y"), QStringLiteral("Z"),
          QStringLiteral("'single'\r\nand ;;"), 1, 0},
     };
@@ -255,9 +264,17 @@ TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
     CIEFileSpec *spec = addSpec(QStringLiteral("Units round trip"), 3);
     spec->m_fourDigitYear = 1;
     spec->m_timeInDate = 1;
-    for (auto [atr, conversion, form] : {std::tuple{62, 0, 0}, {1001, 0, 0}, {61, 1, 0}, {108, 2, 0},
-                                         {119, 3, 0}, {120, 0, 0}, {1081, 0, 0}, {1081, 0, 1},
-                                         {1081, 0, 2}, {1101, 0, 0}, {56, 0, 0}})
+    for (auto [atr, conversion, form] : {std::tuple{62, 0, 0},
+                                         {1001, 0, 0},
+                                         {61, 1, 0},
+                                         {108, 2, 0},
+                                         {119, 3, 0},
+                                         {120, 0, 0},
+                                         {1081, 0, 0},
+                                         {1081, 0, 1},
+                                         {1081, 0, 2},
+                                         {1101, 0, 0},
+                                         {56, 0, 0}})
         addColumn(spec, atr, conversion, form);
 
     const QString path = filePath(QStringLiteral("units.txt"));
@@ -267,12 +284,14 @@ TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
 
     // Python's csv module reads the same fields.
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f, delimiter=';', quotechar='\"'))))\n"),
-                  path});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             "import csv, json, sys\n"
+             "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
+             "    print(json.dumps(list(csv.reader(f, delimiter=';', quotechar='\"'))))\n"),
+         path});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -282,14 +301,22 @@ TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
         const Unit &u = units[r];
         const QJsonArray row = rows.at(r).toArray();
         ASSERT_EQ(row.size(), 11);
-        const QStringList expected{QString::number(u.number), u.name, u.upper, u.lower, u.initial,
-                                   u.notes, kinds[u.kind][0], kinds[u.kind][1], kinds[u.kind][2],
+        const QStringList expected{QString::number(u.number),
+                                   u.name,
+                                   u.upper,
+                                   u.lower,
+                                   u.initial,
+                                   u.notes,
+                                   kinds[u.kind][0],
+                                   kinds[u.kind][1],
+                                   kinds[u.kind][2],
                                    QString::number(u.order)};
         for (int c = 0; c < expected.size(); ++c)
             EXPECT_EQ(row.at(c).toString(), expected.at(c)) << r << "," << c;
         // The creation date in the specification's form: DD-MM-YYYY HH:MI:SS.
-        EXPECT_EQ(row.at(10).toString(), byNumber(source, 3, u.number)->GetCreatedDate().format(
-                                             QStringLiteral("%d-%m-%Y %H:%M:%S")));
+        EXPECT_EQ(row.at(10).toString(), byNumber(source, 3, u.number)
+                                             ->GetCreatedDate()
+                                             .format(QStringLiteral("%d-%m-%Y %H:%M:%S")));
     }
 
     // Read back into another project: the same values.
@@ -335,7 +362,8 @@ TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
     EXPECT_EQ(number(byNumber(target, 4, 2), 1122), 2.25);
     EXPECT_EQ(number(byNumber(target, 4, 3), 1122), 0.5);
     EXPECT_EQ(byNumber(target, 4, 4), nullptr);
-    EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 3, Field 1 (FTE): value 'lots' is not a numeric value!")));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Error: Record 3, Field 1 (FTE): value 'lots' is not a numeric value!")));
 }
 
 TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)
@@ -361,8 +389,10 @@ TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     const QString title = QStringLiteral("Import of ") + filePath(QStringLiteral("units.txt"));
     const QStringList expected{
         title + QStringLiteral(" is started!"),
-        QStringLiteral("Error: Record 2, Field 2 (Created): value '31-02-2024' is not a date value!"),
-        QStringLiteral("3 records of type Organisation unit were read; the first 0 were skipped; 1 were rejected."),
+        QStringLiteral(
+            "Error: Record 2, Field 2 (Created): value '31-02-2024' is not a date value!"),
+        QStringLiteral("3 records of type Organisation unit were read; the first 0 were skipped; 1 "
+                       "were rejected."),
         title + QStringLiteral(" is finished!"),
         QString(),
         QStringLiteral("NEXT: import more data or use the data."),
@@ -395,15 +425,16 @@ TEST_F(TextFileExchangeTest, UnresolvedReferencesRejectTheRecordWithTheRelations
     }
     ASSERT_EQ(spec->m_columns.size(), 6u); // UHI and MGT, number and key each
     writeFile(filePath(QStringLiteral("refs.txt")),
-              "10;Unit X;1;;99;\n"     // the parent resolves, the manager does not
-              "11;Unit Y;1;OTHER;;\n"  // the parent's number with another key
-              "12;Unit Z;1;K1;7;\n");  // both resolve
+              "10;Unit X;1;;99;\n"    // the parent resolves, the manager does not
+              "11;Unit Y;1;OTHER;;\n" // the parent's number with another key
+              "12;Unit Z;1;K1;7;\n"); // both resolve
     ASSERT_TRUE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
-                                QStringLiteral("ORG_UNIT")));
-    EXPECT_TRUE(pane().contains(QStringLiteral(
-        "Error: Record 1 has REF-num-id(99) and/or string-id(), but no matching Position was found!")));
-    EXPECT_TRUE(pane().contains(QStringLiteral(
-        "Error: Record 2 has existing REF-num-id(1), but is does not match the string-id(OTHER)!")));
+                           QStringLiteral("ORG_UNIT")));
+    EXPECT_TRUE(
+        pane().contains(QStringLiteral("Error: Record 1 has REF-num-id(99) and/or string-id(), but "
+                                       "no matching Position was found!")));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 2 has existing REF-num-id(1), but is "
+                                               "does not match the string-id(OTHER)!")));
     EXPECT_EQ(byNumber(doc, 3, 10), nullptr);
     EXPECT_EQ(byNumber(doc, 3, 11), nullptr);
     CDictObj *imported = byNumber(doc, 3, 12);

@@ -37,7 +37,8 @@ public:
         m_doc = xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET);
         if (m_doc) {
             m_context = xmlXPathNewContext(m_doc);
-            xmlXPathRegisterNs(m_context, BAD_CAST "x", BAD_CAST "http://www.wfmc.org/2002/XPDL1.0");
+            xmlXPathRegisterNs(m_context, BAD_CAST "x",
+                               BAD_CAST "http://www.wfmc.org/2002/XPDL1.0");
         }
     }
     ~Package()
@@ -103,8 +104,8 @@ protected:
     static QString schemaErrors(const QString &path)
     {
         QProcess lint;
-        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                               SchemaPath, path});
+        lint.start(QStringLiteral("xmllint"),
+                   {QStringLiteral("--noout"), QStringLiteral("--schema"), SchemaPath, path});
         if (!lint.waitForFinished(30000))
             return QStringLiteral("xmllint did not finish");
         if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
@@ -117,15 +118,28 @@ protected:
     // its own process; and no id repeats among its kind.
     static void expectReferencesResolve(const Package &package)
     {
-        EXPECT_EQ(package.number("count(//x:Tool[not(@Id = /x:Package/x:Applications/x:Application/@Id)])"), 0);
-        EXPECT_EQ(package.number("count(//x:Performer[not(. = /x:Package/x:Participants/x:Participant/@Id)])"), 0);
-        EXPECT_EQ(package.number("count(//x:Transition[not(@From = ancestor::x:WorkflowProcess/x:Activities/x:Activity/@Id)"
-                                 " or not(@To = ancestor::x:WorkflowProcess/x:Activities/x:Activity/@Id)])"),
+        EXPECT_EQ(package.number(
+                      "count(//x:Tool[not(@Id = /x:Package/x:Applications/x:Application/@Id)])"),
                   0);
-        EXPECT_EQ(package.number("count(//x:Activity[@Id = preceding-sibling::x:Activity/@Id])"), 0);
-        EXPECT_EQ(package.number("count(//x:Application[@Id = preceding-sibling::x:Application/@Id])"), 0);
-        EXPECT_EQ(package.number("count(//x:Participant[@Id = preceding-sibling::x:Participant/@Id])"), 0);
-        EXPECT_EQ(package.number("count(//x:WorkflowProcess[@Id = preceding-sibling::x:WorkflowProcess/@Id])"), 0);
+        EXPECT_EQ(package.number(
+                      "count(//x:Performer[not(. = /x:Package/x:Participants/x:Participant/@Id)])"),
+                  0);
+        EXPECT_EQ(package.number(
+                      "count(//x:Transition[not(@From = "
+                      "ancestor::x:WorkflowProcess/x:Activities/x:Activity/@Id)"
+                      " or not(@To = ancestor::x:WorkflowProcess/x:Activities/x:Activity/@Id)])"),
+                  0);
+        EXPECT_EQ(package.number("count(//x:Activity[@Id = preceding-sibling::x:Activity/@Id])"),
+                  0);
+        EXPECT_EQ(
+            package.number("count(//x:Application[@Id = preceding-sibling::x:Application/@Id])"),
+            0);
+        EXPECT_EQ(
+            package.number("count(//x:Participant[@Id = preceding-sibling::x:Participant/@Id])"),
+            0);
+        EXPECT_EQ(package.number(
+                      "count(//x:WorkflowProcess[@Id = preceding-sibling::x:WorkflowProcess/@Id])"),
+                  0);
     }
 
     static QString contents(const QString &path)
@@ -187,7 +201,8 @@ line lFine flow S77 fFine sFine sCheck
     {
         for (const auto &obj : doc->GetObjList()) {
             auto *rel = dynamic_cast<CDictRel *>(obj.get());
-            if (rel && rel->typeId() == typeId && rel->m_source && rel->m_source->m_name == sourceName)
+            if (rel && rel->typeId() == typeId && rel->m_source
+                && rel->m_source->m_name == sourceName)
                 return rel;
         }
         return nullptr;
@@ -227,8 +242,13 @@ TEST_F(XpdlExportTest, ThePackageHoldsToolsPerformersRoutesAndTheTextsAsTheyStan
 {
     CProjDoc *doc = buildWorkflow();
     ASSERT_NE(doc, nullptr);
-    setRole(doc, relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("R&D <lead>")), 3);
-    setRole(doc, relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("Clerk")), 1);
+    setRole(
+        doc,
+        relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("R&D <lead>")),
+        3);
+    setRole(doc,
+            relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("Clerk")),
+            1);
     ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("work.xml"))),
               QDialog::Accepted)
         << qPrintable(m_prompt.boxTexts());
@@ -241,9 +261,11 @@ TEST_F(XpdlExportTest, ThePackageHoldsToolsPerformersRoutesAndTheTextsAsTheyStan
     // An application used by two activities is listed once, with its program
     // in the wrapper of extended attributes.
     EXPECT_EQ(package.number("count(//x:Application)"), 2);
-    EXPECT_EQ(package.text("//x:Application[@Name='Editor']/x:ExtendedAttributes/x:ExtendedAttribute[@Name='PROG_MODULE']/@Value"),
+    EXPECT_EQ(package.text("//x:Application[@Name='Editor']/x:ExtendedAttributes/"
+                           "x:ExtendedAttribute[@Name='PROG_MODULE']/@Value"),
               QStringLiteral("edit <x>.exe"));
-    EXPECT_EQ(package.text("//x:Application[@Name='Editor']/x:ExtendedAttributes/x:ExtendedAttribute[@Name='PROG_PARAMETERS']/@Value"),
+    EXPECT_EQ(package.text("//x:Application[@Name='Editor']/x:ExtendedAttributes/"
+                           "x:ExtendedAttribute[@Name='PROG_PARAMETERS']/@Value"),
               QStringLiteral("-n \"%1\""));
     // Of two tool relations the first names the tool.
     EXPECT_EQ(package.number("count(//x:Activity[@Name='Plan']//x:Tool)"), 1);
@@ -258,9 +280,11 @@ TEST_F(XpdlExportTest, ThePackageHoldsToolsPerformersRoutesAndTheTextsAsTheyStan
     EXPECT_EQ(package.number("count(//x:Activity[@Name='Fine?']/x:Route)"), 1);
     EXPECT_EQ(package.number("count(//x:Transition)"), 2);
     // Texts come back as they were written.
-    EXPECT_EQ(package.text("//x:Participant[1]/x:Description"), QStringLiteral("Leads \"R&D\" & more"));
+    EXPECT_EQ(package.text("//x:Participant[1]/x:Description"),
+              QStringLiteral("Leads \"R&D\" & more"));
     EXPECT_EQ(package.text("//x:WorkflowProcess/@Name"), QStringLiteral("Work & more"));
-    EXPECT_TRUE(contents(path).startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package ")));
+    EXPECT_TRUE(contents(path).startsWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Package ")));
     EXPECT_TRUE(contents(path).contains(QStringLiteral("\n\t\t\t\t<Activity Id=\"")));
     EXPECT_TRUE(paneLines().contains(QStringLiteral("1 workflowprocesses were exported.")));
 }
@@ -269,7 +293,9 @@ TEST_F(XpdlExportTest, StringIdsBecomeNameTokensThatAreNeverEmptyAndNeverRepeat)
 {
     CProjDoc *doc = buildWorkflow();
     ASSERT_NE(doc, nullptr);
-    setRole(doc, relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("Clerk")), 3);
+    setRole(doc,
+            relationOfType(doc, XpdlPackage::TypeParticipationRelation, QStringLiteral("Clerk")),
+            3);
     // Every type identifies its objects by their string ids.
     std::vector<std::pair<CObjType *, uint32_t>> kept;
     for (const auto &type : TypeDictionary::current().ObjTypeList) {
@@ -277,7 +303,8 @@ TEST_F(XpdlExportTest, StringIdsBecomeNameTokensThatAreNeverEmptyAndNeverRepeat)
         type->setFlag(CObjType::FlagKeyNumber, false);
         type->setFlag(CObjType::FlagKeyText, true);
     }
-    const int answer = exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("keys.xml")));
+    const int answer =
+        exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("keys.xml")));
     for (const auto &[type, bits] : kept)
         type->m_bin = bits;
     ASSERT_EQ(answer, QDialog::Accepted) << qPrintable(m_prompt.boxTexts());
@@ -289,7 +316,8 @@ TEST_F(XpdlExportTest, StringIdsBecomeNameTokensThatAreNeverEmptyAndNeverRepeat)
     expectReferencesResolve(package);
     EXPECT_EQ(package.text("//x:Participant[@Name='R&D <lead>']/@Id"), QStringLiteral("the_boss"));
     EXPECT_EQ(package.text("//x:Participant[@Name='Clerk']/@Id"), QStringLiteral("the_boss_2"));
-    EXPECT_EQ(package.text("//x:Activity[@Name='Check']/x:Performer"), QStringLiteral("the_boss_2"));
+    EXPECT_EQ(package.text("//x:Activity[@Name='Check']/x:Performer"),
+              QStringLiteral("the_boss_2"));
     EXPECT_EQ(package.text("//x:Activity[@Name='Plan']/@Id"), QStringLiteral("plan"));
     EXPECT_TRUE(package.text("//x:Activity[@Name='Check']/@Id").startsWith(QStringLiteral("ACT_")));
     EXPECT_EQ(package.number("count(//*[@Id=''])"), 0);
@@ -310,10 +338,12 @@ TEST_F(XpdlExportTest, WithoutActivityDiagramsThePackageHasNoProcessAndSaysSo)
     const QStringList lines = paneLines();
     const qsizetype start = lines.lastIndexOf(name + QStringLiteral(" is started!"));
     ASSERT_GE(start, 0);
-    EXPECT_EQ(lines.mid(start), (QStringList{name + QStringLiteral(" is started!"),
-                                             QStringLiteral("Note: all ActivityDiagrams in the project will be exported"),
-                                             QStringLiteral("0 workflowprocesses were exported."),
-                                             name + QStringLiteral(" is finished!")}));
+    EXPECT_EQ(
+        lines.mid(start),
+        (QStringList{name + QStringLiteral(" is started!"),
+                     QStringLiteral("Note: all ActivityDiagrams in the project will be exported"),
+                     QStringLiteral("0 workflowprocesses were exported."),
+                     name + QStringLiteral(" is finished!")}));
 }
 
 TEST_F(XpdlExportTest, TheCreatedDateIsTheClocksWithoutLeadingZeros)
@@ -327,7 +357,8 @@ TEST_F(XpdlExportTest, TheCreatedDateIsTheClocksWithoutLeadingZeros)
     QString error;
     ASSERT_EQ(ExportXpdl(request, &error), 1) << qPrintable(error);
     const Package package(request.path);
-    EXPECT_EQ(package.text("/x:Package/x:PackageHeader/x:Created"), QStringLiteral("3/5/2026 9:7:3"));
+    EXPECT_EQ(package.text("/x:Package/x:PackageHeader/x:Created"),
+              QStringLiteral("3/5/2026 9:7:3"));
     EXPECT_EQ(XpdlPackage::CreatedText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))),
               QStringLiteral("12/31/2025 23:59:59"));
 }
@@ -341,13 +372,15 @@ TEST_F(XpdlExportTest, ATransitionThatLeavesItsProcessIsLeftOutWithALine)
     // The decision's symbol goes; both flows now end outside the process.
     CObj *decision = nullptr;
     for (CObj *symbol : diagram->m_elements) {
-        if (symbol->GetShownElement() && symbol->GetShownElement()->GetName() == QStringLiteral("Fine?"))
+        if (symbol->GetShownElement()
+            && symbol->GetShownElement()->GetName() == QStringLiteral("Fine?"))
             decision = symbol;
     }
     ASSERT_NE(decision, nullptr);
     const int at = diagram->IndexOfElement(decision);
     diagram->RemoveElement(decision);
-    const int answer = exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("cut.xml")));
+    const int answer =
+        exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("cut.xml")));
     diagram->InsertElement(decision, at);
     ASSERT_EQ(answer, QDialog::Accepted);
 
@@ -356,7 +389,9 @@ TEST_F(XpdlExportTest, ATransitionThatLeavesItsProcessIsLeftOutWithALine)
     const Package package(path);
     expectReferencesResolve(package);
     EXPECT_EQ(package.number("count(//x:Transition)"), 0);
-    EXPECT_EQ(pane().count(QStringLiteral("of Work & more is left out: it does not join two activities of the process.")), 2);
+    EXPECT_EQ(pane().count(QStringLiteral(
+                  "of Work & more is left out: it does not join two activities of the process.")),
+              2);
 }
 
 TEST_F(XpdlExportTest, NothingIsWrittenWhenTheDictionaryLacksATypeOrTheDiskFails)
@@ -371,10 +406,12 @@ TEST_F(XpdlExportTest, NothingIsWrittenWhenTheDictionaryLacksATypeOrTheDiskFails
     CObjType *applications = FindObjTypeById(XpdlPackage::TypeApplication);
     ASSERT_NE(applications, nullptr);
     applications->m_id = -XpdlPackage::TypeApplication;
-    const int answer = exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("kept.xml")));
+    const int answer =
+        exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("kept.xml")));
     applications->m_id = XpdlPackage::TypeApplication;
     EXPECT_EQ(answer, QDialog::Rejected);
-    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("The dictionary lacks type 33, which the XPDL export needs!")))
+    EXPECT_TRUE(m_prompt.boxTexts().contains(
+        QStringLiteral("The dictionary lacks type 33, which the XPDL export needs!")))
         << qPrintable(m_prompt.boxTexts());
     EXPECT_EQ(contents(path), QStringLiteral("old contents\n"));
     EXPECT_FALSE(pane().contains(QStringLiteral("Export of ") + path));
@@ -383,10 +420,12 @@ TEST_F(XpdlExportTest, NothingIsWrittenWhenTheDictionaryLacksATypeOrTheDiskFails
     m_prompt.boxes.clear();
     {
         FailingDisk disk(QStringLiteral("No space left on device"));
-        EXPECT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("kept.xml"))),
-                  QDialog::Rejected);
+        EXPECT_EQ(
+            exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("kept.xml"))),
+            QDialog::Rejected);
     }
-    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("No space left on device (") + path + QLatin1Char(')')))
+    EXPECT_TRUE(m_prompt.boxTexts().contains(QStringLiteral("No space left on device (") + path
+                                             + QLatin1Char(')')))
         << qPrintable(m_prompt.boxTexts());
     EXPECT_EQ(contents(path), QStringLiteral("old contents\n"));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), before);
@@ -397,10 +436,12 @@ TEST_F(XpdlExportTest, TheSelectedObjectGivesAProcessOnlyWhenItIsAnActivityDiagr
     CProjDoc *doc = buildWorkflow();
     ASSERT_NE(doc, nullptr);
     auto selectedScope = [](CDlgExp &dialog) {
-        qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeSelected))->setChecked(true);
+        qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeSelected))
+            ->setChecked(true);
         return true;
     };
-    CObj *plan = relationOfType(doc, XpdlPackage::TypeToolRelation, QStringLiteral("Plan"))->m_source;
+    CObj *plan =
+        relationOfType(doc, XpdlPackage::TypeToolRelation, QStringLiteral("Plan"))->m_source;
     const struct
     {
         CObj *selected;
@@ -417,7 +458,8 @@ TEST_F(XpdlExportTest, TheSelectedObjectGivesAProcessOnlyWhenItIsAnActivityDiagr
         EXPECT_EQ(package.number("count(//x:Participant)"), 2);
         EXPECT_EQ(package.number("count(//x:Application)"), 2);
     }
-    EXPECT_TRUE(pane().contains(QStringLiteral("Note: the selected object will be exported if it is an ActivityDiagram")));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Note: the selected object will be exported if it is an ActivityDiagram")));
 }
 
 // The object list never shows flow diagrams (their type code keeps them out
@@ -430,20 +472,20 @@ TEST_F(XpdlExportTest, TheListScopeWalksTheListedObjects)
     CListVw *list = ListObjects(m_app, doc, QStringLiteral("Plan"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 1);
-    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport,
-                            xpdlRunner(QStringLiteral("listed.xml"), [](CDlgExp &dialog) {
-                                auto *radio = qobject_cast<QRadioButton *>(
-                                    GetDlgItem(&dialog, CDlgExp::IdScopeList));
-                                EXPECT_TRUE(radio->isEnabled());
-                                radio->setChecked(true);
-                                return true;
-                            })));
+    ASSERT_TRUE(menuCommand(
+        CDlgExp::CmdExport, xpdlRunner(QStringLiteral("listed.xml"), [](CDlgExp &dialog) {
+            auto *radio = qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgExp::IdScopeList));
+            EXPECT_TRUE(radio->isEnabled());
+            radio->setChecked(true);
+            return true;
+        })));
     const QString path = filePath(QStringLiteral("listed.xml"));
     EXPECT_EQ(schemaErrors(path), QString());
     const Package package(path);
     EXPECT_EQ(package.number("count(//x:WorkflowProcess)"), 0);
     EXPECT_EQ(package.number("count(//x:Participant)"), 2);
-    EXPECT_TRUE(pane().contains(QStringLiteral("Note: all ActivityDiagrams in the Listview will be exported")));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("Note: all ActivityDiagrams in the Listview will be exported")));
 }
 
 TEST_F(XpdlExportTest, AStopByTheUserClosesThePackageWithTheProcessesSoFar)
@@ -459,7 +501,8 @@ TEST_F(XpdlExportTest, AStopByTheUserClosesThePackageWithTheProcessesSoFar)
             bar->OnStopExecution();
     });
     stopper.start();
-    const int answer = exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("stopped.xml")));
+    const int answer =
+        exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("stopped.xml")));
     stopper.stop();
     ASSERT_EQ(answer, QDialog::Accepted);
     const QString path = filePath(QStringLiteral("stopped.xml"));
@@ -467,6 +510,7 @@ TEST_F(XpdlExportTest, AStopByTheUserClosesThePackageWithTheProcessesSoFar)
     EXPECT_EQ(Package(path).number("count(//x:WorkflowProcess)"), 0);
     const QStringList lines = paneLines();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), QStringLiteral("The processing is cancelled by a request of the user!"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("The processing is cancelled by a request of the user!"));
     EXPECT_FALSE(lines.contains(QStringLiteral("0 workflowprocesses were exported.")));
 }

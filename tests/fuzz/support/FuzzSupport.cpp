@@ -47,11 +47,13 @@ void keepCrashingInput()
         const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0)
             continue;
-        const bool written = ::write(fd, s_input.constData(), size_t(s_input.size())) == s_input.size();
+        const bool written =
+            ::write(fd, s_input.constData(), size_t(s_input.size())) == s_input.size();
         ::close(fd);
         char line[512];
-        const int length = std::snprintf(line, sizeof line, "fuzz: the input of %s is kept as %s%s\n",
-                                         s_inputName.constData(), name, written ? "" : " (cut)");
+        const int length =
+            std::snprintf(line, sizeof line, "fuzz: the input of %s is kept as %s%s\n",
+                          s_inputName.constData(), name, written ? "" : " (cut)");
         if (length > 0)
             (void)!::write(2, line, size_t(std::min<int>(length, sizeof line - 1)));
         return;
@@ -126,9 +128,11 @@ void restoreDictionary()
     DictFile::Contents contents;
     QString error;
     const QString path = DictFile::shippedPath(shippedDir());
-    if (DictFile::readFile(path, [](uint32_t) { return true; }, &contents, &error)
+    if (DictFile::readFile(
+            path, [](uint32_t) { return true; }, &contents, &error)
         != DictFile::Status::Ok) {
-        std::fprintf(stderr, "fuzz: the shipped dictionary cannot be read: %s\n", qPrintable(error));
+        std::fprintf(stderr, "fuzz: the shipped dictionary cannot be read: %s\n",
+                     qPrintable(error));
         std::exit(2);
     }
     TypeDictionary::setCurrent(std::move(contents.dictionary));
@@ -146,7 +150,8 @@ QString shippedDir()
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
 }
 
 QString scratchDir()

@@ -97,7 +97,8 @@ QByteArray mutate(const QByteArray &input, const std::vector<Seed> &seeds, Rando
             if (!size)
                 break;
             const size_t at = random.below(size);
-            data.remove(qsizetype(at), qsizetype(1 + random.below(std::min<size_t>(64, size - at))));
+            data.remove(qsizetype(at),
+                        qsizetype(1 + random.below(std::min<size_t>(64, size - at))));
             break;
         }
         case 5: { // repeat a piece
@@ -105,7 +106,8 @@ QByteArray mutate(const QByteArray &input, const std::vector<Seed> &seeds, Rando
                 break;
             const size_t at = random.below(size);
             const size_t length = 1 + random.below(std::min<size_t>(64, size - at));
-            data.insert(qsizetype(random.below(size + 1)), data.mid(qsizetype(at), qsizetype(length)));
+            data.insert(qsizetype(random.below(size + 1)),
+                        data.mid(qsizetype(at), qsizetype(length)));
             break;
         }
         case 6: { // a piece of another input in place of ours
@@ -113,7 +115,8 @@ QByteArray mutate(const QByteArray &input, const std::vector<Seed> &seeds, Rando
             if (other.bytes.isEmpty() || !size)
                 break;
             const size_t from = random.below(size_t(other.bytes.size()));
-            const size_t length = 1 + random.below(std::min<size_t>(256, size_t(other.bytes.size()) - from));
+            const size_t length =
+                1 + random.below(std::min<size_t>(256, size_t(other.bytes.size()) - from));
             const size_t at = random.below(size);
             data.replace(qsizetype(at), qsizetype(std::min(length, size - at)),
                          other.bytes.mid(qsizetype(from), qsizetype(length)));
@@ -170,7 +173,8 @@ void addPath(const QString &path, std::vector<Seed> &seeds)
 
 void run(const QByteArray &bytes)
 {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                           size_t(bytes.size()));
 }
 
 } // namespace

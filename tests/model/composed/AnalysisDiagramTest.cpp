@@ -18,7 +18,8 @@ constexpr int Decision = 20;
 CDiagObj *diagramOfType(CProjDoc *doc, int typeId)
 {
     for (const auto &obj : doc->GetObjList())
-        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()); diagram && diagram->typeId() == typeId)
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
+            diagram && diagram->typeId() == typeId)
             return diagram;
     return nullptr;
 }
@@ -73,9 +74,9 @@ TEST_F(AnalysisFixture, ASymbolUnderAnIdenticalOneIsReportedAsCoveredOnce)
     upper->m_rect = lower->m_rect;
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
     ASSERT_EQ(findings(doc, 90), 1) << qPrintable(lines().join('\n'));
-    const QString expected = QStringLiteral("symbol '%1' covers symbol '%2'")
-                                 .arg(upper->m_pDict->GetDisplayName(1),
-                                      lower->m_pDict->GetDisplayName(1));
+    const QString expected =
+        QStringLiteral("symbol '%1' covers symbol '%2'")
+            .arg(upper->m_pDict->GetDisplayName(1), lower->m_pDict->GetDisplayName(1));
     EXPECT_EQ(countLines(expected), 1) << qPrintable(lines().join('\n'));
 }
 

@@ -93,7 +93,8 @@ TEST_F(AnalysisFixture, TheMetadataScopeChecksTypesTemplatesAndTechniques)
     EXPECT_EQ(countLines(QStringLiteral(" records of metadata checked.")), 1);
     EXPECT_EQ(countLines(QStringLiteral(" records of LayoutTemplates checked.")), 1);
     EXPECT_EQ(countLines(QStringLiteral(" records of DrawTech checked.")), 1);
-    EXPECT_TRUE(all.last().startsWith(QStringLiteral("Finished Check of Metadata - 0 Model-error(s)")))
+    EXPECT_TRUE(
+        all.last().startsWith(QStringLiteral("Finished Check of Metadata - 0 Model-error(s)")))
         << qPrintable(all.join('\n'));
     // The objects were not touched.
     for (const auto &obj : doc->GetObjList())

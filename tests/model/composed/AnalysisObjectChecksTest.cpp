@@ -110,9 +110,8 @@ TEST_F(ObjectChecks, APositionsCapacityIsTheSumOfItsStaffsShares)
         float own, first, second;
         bool reported;
     };
-    const Case cases[] = {{0.75f, 0.5f, 0.25f, false},
-                          {0.75f, 0.5f, 0.5f, true},
-                          {1.0f, 0.5f, 0.5f, false}};
+    const Case cases[] = {
+        {0.75f, 0.5f, 0.25f, false}, {0.75f, 0.5f, 0.5f, true}, {1.0f, 0.5f, 0.5f, false}};
     for (const Case &c : cases) {
         setNumber(clerk, 1056, c.own);
         setNumber(ann, 1122, c.first);
@@ -123,8 +122,9 @@ TEST_F(ObjectChecks, APositionsCapacityIsTheSumOfItsStaffsShares)
     EXPECT_EQ(countLines(QStringLiteral("(91)")), 0);
     setNumber(clerk, 1056, 0.75f);
     ASSERT_TRUE(analyzeAll());
-    EXPECT_EQ(countLines(QStringLiteral("'Clerk': value 0.75 differs from the sum of its sources (1)")),
-              1)
+    EXPECT_EQ(
+        countLines(QStringLiteral("'Clerk': value 0.75 differs from the sum of its sources (1)")),
+        1)
         << qPrintable(lines().join('\n'));
 
     // A capacity of 0 is a simulation error, and then nothing is added up.

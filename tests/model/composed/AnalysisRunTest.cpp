@@ -18,9 +18,9 @@ namespace {
 constexpr int OrgUnit = 3;
 constexpr int Position = 1;
 
-const QString CleanSummary = QStringLiteral(
-    "Finished Analysis of all projectdata - 0 Model-error(s), 0 Model-warning(s), "
-    "0 Simulation-error(s), 0 Simulation-warning(s)");
+const QString CleanSummary =
+    QStringLiteral("Finished Analysis of all projectdata - 0 Model-error(s), 0 Model-warning(s), "
+                   "0 Simulation-error(s), 0 Simulation-warning(s)");
 
 CDictObj *newObject(CProjDoc *doc, int typeId, const QString &name)
 {
@@ -178,8 +178,8 @@ TEST_F(AnalysisFixture, IncrementalRunsSkipWhatPassedAndReadOnlyProjectsKeepThei
 
     doc->setReadOnly(true);
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdSimulation, false}}));
-    EXPECT_TRUE(lines().contains(
-        QStringLiteral("%1 objects/relations analyzed.").arg(total - passed)))
+    EXPECT_TRUE(
+        lines().contains(QStringLiteral("%1 objects/relations analyzed.").arg(total - passed)))
         << qPrintable(lines().join('\n'));
     EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
     for (size_t i = 0; i < total; ++i)
@@ -245,10 +245,10 @@ TEST_F(AnalysisFixture, InternalDataCountsTypesAndFindsABrokenRelationList)
     for (const auto &obj : doc->GetObjList())
         units += obj->typeId() == OrgUnit ? 1 : 0;
     const CObjType *unitType = FindObjTypeById(OrgUnit);
-    EXPECT_TRUE(lines().contains(QStringLiteral("OT %1 (id=3) has %2 occurences.")
-                                     .arg(unitType->m_name)
-                                     .arg(units)));
-    EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Check of Internaldata - 1 Model-error(s)")))
+    EXPECT_TRUE(lines().contains(
+        QStringLiteral("OT %1 (id=3) has %2 occurences.").arg(unitType->m_name).arg(units)));
+    EXPECT_TRUE(
+        lastLine().startsWith(QStringLiteral("Finished Check of Internaldata - 1 Model-error(s)")))
         << qPrintable(lines().join('\n'));
 }
 

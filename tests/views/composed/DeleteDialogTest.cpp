@@ -78,7 +78,8 @@ protected:
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
         m_doc = m_app.openDemo();
         ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
-        m_chart = dynamic_cast<CDiagObj *>(byName(m_doc, QStringLiteral("Organisation of DemoComp")));
+        m_chart =
+            dynamic_cast<CDiagObj *>(byName(m_doc, QStringLiteral("Organisation of DemoComp")));
         ASSERT_NE(m_chart, nullptr);
     }
 
@@ -129,7 +130,8 @@ TEST_F(DeleteDialogTest, TheQuestionNamesWhatGoes)
 
     // One relation whose source roots a diagram, and of a hierarchy type.
     CDictRel *hierarchy = nullptr;
-    for (CDictRel *rel : static_cast<CDictObj *>(byName(m_doc, QStringLiteral("Sales")))->m_incoming)
+    for (CDictRel *rel :
+         static_cast<CDictObj *>(byName(m_doc, QStringLiteral("Sales")))->m_incoming)
         hierarchy = rel->typeId() == 5 ? rel : hierarchy;
     ASSERT_NE(hierarchy, nullptr);
     CTreeVw *tree = m_app.tree(m_doc);
@@ -230,7 +232,8 @@ TEST_F(DeleteDialogTest, TheDeleteLogNamesEveryObjectTheDeleteTook)
     CObj *mechanic = byName(m_doc, QStringLiteral("Mechanic"));
     ASSERT_TRUE(m_app.treeItem(m_doc, mechanic).isValid());
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgDelete::IdShowLog))->setChecked(true);
+        qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgDelete::IdShowLog))
+            ->setChecked(true);
         return int(QDialog::Accepted);
     }};
     ASSERT_TRUE(m_app.command(CommandId::EditClear));

@@ -15,7 +15,6 @@
 
 #include <CommandId.h>
 
-
 #include <algorithm>
 #include <memory>
 #include <set>

@@ -20,7 +20,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum : int32_t { Activity = 2, InfoSystem = 32, UsageMatrix = 151 };
+enum : int32_t {
+    Activity = 2,
+    InfoSystem = 32,
+    UsageMatrix = 151
+};
 constexpr uint32_t Version = 30000000;
 constexpr uint32_t FlagWord = 1;
 

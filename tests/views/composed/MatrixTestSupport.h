@@ -50,8 +50,8 @@ protected:
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
         m_demo = m_app.openDemo();
         ASSERT_NE(m_demo, nullptr) << qPrintable(m_app.prompt().boxTexts());
-        m_matrix = dynamic_cast<CMatObj *>(
-            findByName(m_demo, QStringLiteral("System usage in selling")));
+        m_matrix =
+            dynamic_cast<CMatObj *>(findByName(m_demo, QStringLiteral("System usage in selling")));
         ASSERT_NE(m_matrix, nullptr);
     }
 

@@ -53,7 +53,8 @@ TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
 {
     CMatVw *view = openFromTree();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->GetParentFrame()->windowTitle().startsWith(QStringLiteral("Matrix editor - ")))
+    EXPECT_TRUE(
+        view->GetParentFrame()->windowTitle().startsWith(QStringLiteral("Matrix editor - ")))
         << qPrintable(view->GetParentFrame()->windowTitle());
     ASSERT_EQ(m_matrix->columns().size(), 1u);
     ASSERT_GE(m_matrix->rows().size(), 3u);
@@ -65,7 +66,8 @@ TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
     ASSERT_GE(used, 0) << [this] {
         QStringList names;
         for (const CDiagRelCol *r : m_matrix->rows())
-            names << (r->GetShownElement() ? r->GetShownElement()->GetDisplayName(3) : QStringLiteral("-"));
+            names << (r->GetShownElement() ? r->GetShownElement()->GetDisplayName(3)
+                                           : QStringLiteral("-"));
         return names.join(QLatin1Char('|')).toStdString();
     }();
     ASSERT_GE(unused, 0);
@@ -93,7 +95,8 @@ TEST_F(MatrixViewTest, TheDemosMatrixOpensFromTheTreeAndShowsItsCells)
     CDictRel *first = view->currentRelation();
     const int32_t trx = m_demo->BeginUndoTrx();
     for (int i = 0; i < 2; ++i)
-        new CDictRel(m_demo, static_cast<CDictRelType *>(first->type()), nullptr, adviseObj, system);
+        new CDictRel(m_demo, static_cast<CDictRelType *>(first->type()), nullptr, adviseObj,
+                     system);
     m_demo->EndUndoTrx(trx);
     std::vector<CDictRel *> order;
     QStringList lines;
@@ -134,7 +137,8 @@ TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
         expected << (symbol->m_isColumn ? QStringLiteral("poly") : QStringLiteral("rect"));
     }
     QStringList shapes, coords;
-    static const QRegularExpression area(QStringLiteral("<AREA shape=\"(\\w+)\" coords=\"([^\"]*)\""));
+    static const QRegularExpression area(
+        QStringLiteral("<AREA shape=\"(\\w+)\" coords=\"([^\"]*)\""));
     for (auto it = area.globalMatch(result.map); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         shapes << m.captured(1);
@@ -146,12 +150,11 @@ TEST_F(MatrixViewTest, TheMatrixPictureOfTheSiteExportDecodesWithGiflib)
     const auto px = [&](int x) { return int(std::trunc((x - model.left) * scale + 0.5)) + 1; };
     const auto py = [&](int y) { return int(std::trunc(0.5 - (y - model.top) * scale)) + 1; };
     const Rect row0 = m_matrix->RowHeaderRect(0, m_matrix->extent().left);
-    EXPECT_EQ(coords[expected.indexOf(QStringLiteral("rect"))],
-              QStringLiteral("%1,%2,%3,%4")
-                  .arg(px(row0.left))
-                  .arg(py(row0.top))
-                  .arg(px(row0.right))
-                  .arg(py(row0.bottom)));
+    EXPECT_EQ(coords[expected.indexOf(QStringLiteral("rect"))], QStringLiteral("%1,%2,%3,%4")
+                                                                    .arg(px(row0.left))
+                                                                    .arg(py(row0.top))
+                                                                    .arg(px(row0.right))
+                                                                    .arg(py(row0.bottom)));
 
     const QString path = m_app.workFolder() + QLatin1Char('/') + result.src;
     int err = 0;
@@ -178,7 +181,11 @@ TEST_F(MatrixViewTest, TheGridRefusesALengthOutOfRangeWithItsMessage)
     CListCtrlEx *grid = props->attributesPage()->grid();
     const int32_t before = m_matrix->m_heightFirstRow;
 
-    struct Case { const char *typed; const char *message; };
+    struct Case
+    {
+        const char *typed;
+        const char *message;
+    };
     const Case cases[] = {
         {"8", "Value exceeds maximum (7.06 cm or 2.78 inch)"},
         {"0", "Value is equal or below minimum (0.00 cm or 0.00 inch)"},

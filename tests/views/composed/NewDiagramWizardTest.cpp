@@ -80,8 +80,7 @@ int finish(QWizard &wizard)
 // Answers the wizard for a flow-kind diagram: the type (0: as offered) and
 // root on the first page, then the flow page's content and activity1 (none:
 // the page's own choice), and Finish.
-ScriptedPrompt::DialogAnswer flowAnswer(int typeId, CDictObj *root, int content,
-                                        CDictObj *activity)
+ScriptedPrompt::DialogAnswer flowAnswer(int typeId, CDictObj *root, int content, CDictObj *activity)
 {
     return [=](QDialog &dialog) {
         auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
@@ -169,7 +168,8 @@ TEST_F(NewDiagramWizardTest, AMatrixFromTheInsertMenuIsMadeInOneStepAndOpened)
     }};
     const size_t matrices = viewsOfType(SystemUsageMatrix).size();
     const int32_t steps = m_demo->undoTrxCount();
-    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram))
+        << qPrintable(m_app.prompt().boxTexts());
 
     EXPECT_EQ(typedName, QStringLiteral("My own name"));
     EXPECT_TRUE(proposed.startsWith(QStringLiteral("Matrixdiagram")))
@@ -308,7 +308,8 @@ TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
     m_app.prompt().dialogs = [](QDialog &) { return int(QDialog::Rejected); };
     ASSERT_TRUE(m_demo->AutoGenDiaOrg(0, QString(), QStringLiteral("DemoComp"), 1))
         << qPrintable(m_app.prompt().boxTexts());
-    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty()) << qPrintable(m_app.prompt().dialogsRun.join(','));
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty())
+        << qPrintable(m_app.prompt().dialogsRun.join(','));
     ASSERT_EQ(viewsOfType(OrgChart).size(), charts + 1);
     auto *chart = dynamic_cast<CDiagObj *>(viewsOfType(OrgChart).back());
     ASSERT_NE(chart, nullptr);
@@ -320,7 +321,8 @@ TEST_F(NewDiagramWizardTest, IncludeOneLevelBelowAndTheAutomationsChartOfAUnit)
     CDiagRel *root = chart->symbols().front();
     view->Select(root, CDiagVw::SelClearFirst);
     ASSERT_TRUE(m_app.isEnabled(CDiagVw::CmdIncludeLevelBelow));
-    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(m_app.command(CDiagVw::CmdIncludeLevelBelow))
+        << qPrintable(m_app.prompt().boxTexts());
     int units = 0;
     for (CDiagRel *s : chart->symbols())
         units += s->GetShownElement() && s->GetShownElement()->typeId() == 3 ? 1 : 0;
@@ -379,7 +381,9 @@ TEST_F(NewDiagramWizardTest, AFlowDiagramOfTheChildActivitiesWithTheirFlows)
             ++lines;
         else
             ++rects;
-        dummy = dummy || (s->GetShownElement() && s->GetShownElement()->GetName() == QStringLiteral("Dummy"));
+        dummy =
+            dummy
+            || (s->GetShownElement() && s->GetShownElement()->GetName() == QStringLiteral("Dummy"));
     }
     // The five child activities, the decision, the start and the end, with
     // the eight flows between them; no placeholder is left.
@@ -411,9 +415,9 @@ TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)
             listedActivities.push_back(obj);
     }
     ASSERT_FALSE(listedActivities.empty());
-    const size_t activities = std::count_if(
-        m_demo->GetObjList().begin(), m_demo->GetObjList().end(),
-        [](const auto &obj) { return obj->typeId() == Activity; });
+    const size_t activities =
+        std::count_if(m_demo->GetObjList().begin(), m_demo->GetObjList().end(),
+                      [](const auto &obj) { return obj->typeId() == Activity; });
     ASSERT_LT(listedActivities.size(), activities);
 
     bool listOffered = false;
@@ -440,7 +444,8 @@ TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)
         Q_EMIT page->relTypeCombo()->activated(0);
         return finish(*wizard);
     }};
-    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram))
+        << qPrintable(m_app.prompt().boxTexts());
     ASSERT_TRUE(listOffered);
     // Only the types the list shows are offered for the rows.
     for (int32_t type : offeredTypes)

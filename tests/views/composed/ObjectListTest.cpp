@@ -73,10 +73,12 @@ ScriptedPrompt::DialogAnswer answerCriteria(const Criteria &c)
             ->setChecked(c.negative);
         if (!c.onlyType.isEmpty()) {
             if (!criteria->criteria().m_advanced)
-                qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdAdvanced))->click();
+                qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdAdvanced))
+                    ->click();
             qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdDeselectAll))
                 ->click();
-            auto *types = qobject_cast<QListWidget *>(GetDlgItem(&dialog, CDlgSelCriteria::IdTypes));
+            auto *types =
+                qobject_cast<QListWidget *>(GetDlgItem(&dialog, CDlgSelCriteria::IdTypes));
             for (int row = 0; row < types->count(); ++row) {
                 if (types->item(row)->text() == c.onlyType)
                     types->item(row)->setCheckState(Qt::Checked);
@@ -161,8 +163,8 @@ protected:
 
     QStringList barLines() const
     {
-        return m_app.frame()->outputBarDock()->pane()->toPlainText().split(
-            QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return m_app.frame()->outputBarDock()->pane()->toPlainText().split(QLatin1Char('\n'),
+                                                                           Qt::SkipEmptyParts);
     }
 
     ComposedApp m_app;
@@ -182,13 +184,10 @@ TEST_F(ObjectListTest, SearchTextsMatchAsTheTableSays)
         bool listed;
     };
     const Case cases[] = {
-        {"AB*", false, "ABAB", true},
-        {"*BA*", false, "ABAB", true},
+        {"AB*", false, "ABAB", true}, {"*BA*", false, "ABAB", true},
         {"*AB", false, "ABAB", true}, // a real suffix, not the first occurrence
-        {"*AB", false, "ABC", false},
-        {"abc", false, "ABC", true},
-        {"abc", true, "ABC", false},
-        {"ABA", false, "ABAB", false},
+        {"*AB", false, "ABC", false}, {"abc", false, "ABC", true},
+        {"abc", true, "ABC", false},  {"ABA", false, "ABAB", false},
         {"*", false, "ABAB", true},
     };
     for (const Case &c : cases) {
@@ -210,8 +209,8 @@ TEST_F(ObjectListTest, AdvancedModeListsOnlyChosenTypesAndANumericBoundOfZeroIsN
         EXPECT_EQ(list->GetItemData(row)->typeId(), PositionType);
     const int positions = list->GetItemCount();
     // An empty bound lists the same.
-    list = find({QStringLiteral("nothing like this"), false, true, QStringLiteral("Positions"),
-                 QString()});
+    list = find(
+        {QStringLiteral("nothing like this"), false, true, QStringLiteral("Positions"), QString()});
     EXPECT_EQ(list->GetItemCount(), positions);
     EXPECT_EQ(names(list).size(), positions);
 }
@@ -222,7 +221,8 @@ TEST_F(ObjectListTest, ColumnsAndTheSortAllListsShare)
     ASSERT_NE(list, nullptr);
     QStringList headers;
     for (int i = 0; i < list->rowsModel()->columnCount(); ++i)
-        headers.append(list->rowsModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
+        headers.append(
+            list->rowsModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
     EXPECT_EQ(headers, (QStringList{"Name", "Type", "Ext IdNum", "Ext IdStr", "Group",
                                     "Last modification", "Creation"}));
     EXPECT_TRUE(list->parentWidget() && list->window());
@@ -334,8 +334,8 @@ TEST_F(ObjectListTest, DeleteCopyAndPasteWorkOnTheSelectedRows)
 
 TEST_F(ObjectListTest, StoppingTheGroupActionUndoesWhatItDidAndSaysSo)
 {
-    const std::vector<CDictObj *> objects =
-        addPositions({QStringLiteral("Stop 1"), QStringLiteral("Stop 2"), QStringLiteral("Stop 3")});
+    const std::vector<CDictObj *> objects = addPositions(
+        {QStringLiteral("Stop 1"), QStringLiteral("Stop 2"), QStringLiteral("Stop 3")});
     CListVw *list = find({QStringLiteral("Stop*")});
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 3);
@@ -364,7 +364,8 @@ TEST_F(ObjectListTest, StoppingTheGroupActionUndoesWhatItDidAndSaysSo)
         EXPECT_EQ(obj->m_dictFlags & 1u, 0u);
     EXPECT_EQ(m_doc->undoTrxCount(), undoBefore);
     const QStringList lines = barLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("The processing is cancelled by a request of the user!")))
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("The processing is cancelled by a request of the user!")))
         << qPrintable(lines.join('\n'));
     EXPECT_TRUE(lines.filter(QStringLiteral("Total:")).isEmpty());
 }
@@ -398,15 +399,15 @@ TEST_F(ObjectListTest, NewDiagramProposesTheOneSelectedUnitOrActivityAsRoot)
     const Case cases[] = {
         {{unit}, unit},
         {{activity}, activity},
-        {{position[0]}, nullptr},          // not a type a diagram is rooted at here
-        {{unit, activity}, nullptr},       // more than one row
+        {{position[0]}, nullptr},    // not a type a diagram is rooted at here
+        {{unit, activity}, nullptr}, // more than one row
     };
     for (const Case &c : cases) {
         list->listWidget()->clearSelection();
         for (CObj *obj : c.rows) {
             const QModelIndex index = list->rowsModel()->index(list->rowsModel()->rowOf(obj), 0);
-            list->listWidget()->selectionModel()->select(
-                index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list->listWidget()->selectionModel()->select(index, QItemSelectionModel::Select
+                                                                    | QItemSelectionModel::Rows);
         }
         proposed = position[0];
         const int before = wizards;
@@ -473,6 +474,7 @@ TEST_F(ObjectListTest, OpenSiteViewOpensTheOneSelectedSitesBrowser)
     EXPECT_EQ(CommandRouter::commandIdOf(menu->actions().first()), int(CListVw::CmdOpenSite))
         << qPrintable(menu->actions().first()->text());
     ASSERT_EQ(siteViews(), 0);
-    ASSERT_TRUE(contextCommand(list, CListVw::CmdOpenSite)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(contextCommand(list, CListVw::CmdOpenSite))
+        << qPrintable(m_app.prompt().boxTexts());
     EXPECT_EQ(siteViews(), 1);
 }

@@ -109,8 +109,8 @@ TEST(LineWidthTable, PointsAreStoredInTenthsRoundedHalfUpAndNeverBelowMinusOne)
     {
         double points;
         int32_t stored;
-    } cases[] = {{1.25, 13}, {1.24, 12}, {0, 0}, {-0.05, 0}, {-0.1, -1}, {-0.14, -1}, {-3, -1},
-                 {0.5, 5}};
+    } cases[] = {{1.25, 13}, {1.24, 12},  {0, 0},   {-0.05, 0},
+                 {-0.1, -1}, {-0.14, -1}, {-3, -1}, {0.5, 5}};
     for (const auto &c : cases)
         EXPECT_EQ(CPropPageGra::LineWidthToStored(c.points), c.stored) << c.points;
 }
@@ -119,8 +119,9 @@ TEST_F(PropertyGraphicPagesTest, TheSymbolPageStoresWidthsAndShowsTheTemplatesSh
 {
     CPropPageGra *page = symbolPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->field(CPropPageGra::IdShape)->text().endsWith(
-        QStringLiteral(" (Default from LayoutTemplate!)")))
+    EXPECT_TRUE(page->field(CPropPageGra::IdShape)
+                    ->text()
+                    .endsWith(QStringLiteral(" (Default from LayoutTemplate!)")))
         << qPrintable(page->field(CPropPageGra::IdShape)->text());
     EXPECT_EQ(page->field(CPropPageGra::IdDiagramName)->text(), m_diagram->GetName());
 

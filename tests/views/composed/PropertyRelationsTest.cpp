@@ -389,7 +389,8 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds
     ComposedApp::processEvents();
     ASSERT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
         << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
-    EXPECT_EQ(QFileInfo(made).canonicalFilePath(), QFileInfo(page->documentPath(0)).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(made).canonicalFilePath(),
+              QFileInfo(page->documentPath(0)).canonicalFilePath());
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
 }
 

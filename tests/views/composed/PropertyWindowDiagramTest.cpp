@@ -15,8 +15,7 @@
 
 namespace {
 class PropertyWindowDiagramTest : public DiagramEditorFixture
-{
-};
+{};
 } // namespace
 
 TEST_F(PropertyWindowDiagramTest, AClickOnASymbolShowsItsObject)

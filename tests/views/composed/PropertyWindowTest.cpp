@@ -116,7 +116,10 @@ protected:
         ComposedApp::processEvents();
     }
 
-    static CScrEdit *lineEditor(CListCtrlEx *grid) { return qobject_cast<CScrEdit *>(grid->editor()); }
+    static CScrEdit *lineEditor(CListCtrlEx *grid)
+    {
+        return qobject_cast<CScrEdit *>(grid->editor());
+    }
 
     // The "..." button a click on the attribute's value puts over its cell;
     // null when the row gets another editor.
@@ -127,10 +130,7 @@ protected:
         return button && button->text() == QLatin1String("...") ? button : nullptr;
     }
 
-    static QString valueOf(const CObj *obj, int32_t atrId)
-    {
-        return obj->GetAtrValueText(atrId);
-    }
+    static QString valueOf(const CObj *obj, int32_t atrId) { return obj->GetAtrValueText(atrId); }
 
     ComposedApp m_app;
     CProjDoc *m_demo = nullptr;
@@ -227,7 +227,8 @@ TEST_F(PropertyWindowTest, GridRowsTabStoresAndMovesOnAndReadOnlyMakesNoEditor)
     ASSERT_EQ(grid->topLevelItemCount(), int(expected.size()));
     ASSERT_FALSE(expected.empty());
     for (int i = 0; i < grid->topLevelItemCount(); ++i)
-        EXPECT_EQ(grid->topLevelItem(i)->text(CListCtrlEx::ColProperty), expected[size_t(i)]->m_rowHead);
+        EXPECT_EQ(grid->topLevelItem(i)->text(CListCtrlEx::ColProperty),
+                  expected[size_t(i)]->m_rowHead);
 
     // Typed into the remark, Tab stores it and opens the next row's editor.
     const int32_t trxBefore = m_demo->undoTrxCount();
@@ -894,7 +895,8 @@ TEST_F(PropertyWindowTest, TheWindowsOwnKeysReachItFromAnyFieldAndOthersStayWith
     m_app.prompt().dialogsRun.clear();
     QTest::keyClick(grid, Qt::Key_Delete);
     ComposedApp::processEvents();
-    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty()) << qPrintable(m_app.prompt().dialogsRun.join(' '));
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty())
+        << qPrintable(m_app.prompt().dialogsRun.join(' '));
     EXPECT_NE(findNamed(name), nullptr);
 
     // Ctrl+F6 in a page goes on to the next window; Ctrl+F4 closes the property window.

@@ -80,9 +80,9 @@ TEST_F(TreeCommandsTest, AddOnATypeGroupMakesTheNamedObjectSelectedAndUndoTakesI
 
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(findByName(m_demo, QStringLiteral("Marketing")), nullptr);
-    EXPECT_FALSE(m_app.treeChild(m_demo, m_app.treeGroup(m_demo, OrgUnit),
-                                 QStringLiteral("Marketing"))
-                     .isValid());
+    EXPECT_FALSE(
+        m_app.treeChild(m_demo, m_app.treeGroup(m_demo, OrgUnit), QStringLiteral("Marketing"))
+            .isValid());
 }
 
 TEST_F(TreeCommandsTest, RootOnADiagramItemRemovesAndAddsTheRoot)
@@ -120,7 +120,8 @@ TEST_F(TreeCommandsTest, AParticipationShowsTheRoleOfItsIntermediateObject)
     // (the text of the default role, "Involved", from the string table).
     QModelIndex group = m_app.treeChild(m_demo, item, QStringLiteral("takes part in"));
     ASSERT_TRUE(group.isValid());
-    const QModelIndex advise = m_app.treeChild(m_demo, group, QStringLiteral("Advise the customer"));
+    const QModelIndex advise =
+        m_app.treeChild(m_demo, group, QStringLiteral("Advise the customer"));
     ASSERT_TRUE(advise.isValid());
     EXPECT_TRUE(m_app.treeText(m_demo, advise).endsWith(QLatin1String("Involved")))
         << qPrintable(m_app.treeText(m_demo, advise));

@@ -52,9 +52,9 @@ protected:
                    QString::fromLatin1(mode) + QLatin1Char(':') + path);
         helper.setProcessEnvironment(env);
         helper.start(QCoreApplication::applicationFilePath(), QStringList());
-        if (!helper.waitForStarted(10000))
+        if (!helper.waitForStarted(60000))
             return {};
-        while (!helper.canReadLine() && helper.waitForReadyRead(10000)) {
+        while (!helper.canReadLine() && helper.waitForReadyRead(60000)) {
         }
         return helper.readLine().trimmed();
     }

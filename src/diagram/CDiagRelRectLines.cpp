@@ -8,6 +8,7 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 
@@ -53,14 +54,14 @@ int CDiagRelRect::AttachLine(int mode, CProjDoc *doc, CDiagRelLine *line, int ro
     }
     if (doc->IsReadOnly())
         return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     // The line's attribute moves it between the rectangles' lists and records
     // the old end, so that undo gives it back.
     line->SetAtrValue(SetUndo, doc, atr, Variant::fromLong(id()));
     StampModified(doc, nullptr, SetUndo);
-    doc->EndUndoTrx(trx);
+    trx.end();
     const CDiagRelRect *now = role == 1   ? line->source()
                               : role == 2 ? line->target()
                                           : line->third();

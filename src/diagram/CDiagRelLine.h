@@ -290,6 +290,8 @@ public:
     // The kind a line-style command gives (0 for none).
     static int LineKindFromCommand(int command);
     static bool IsForkOrWingKind(int kind) { return kind >= KindFork && kind <= KindBothWings; }
+    // Kinds that carry the lines hanging on them: stems, forks and wings.
+    static bool IsCarryingKind(int kind) { return kind == KindStem || IsForkOrWingKind(kind); }
     // Kinds searched like plain connections.
     static bool IsPlainKind(int kind) { return kind == KindNormal || kind == KindTree; }
 

@@ -528,8 +528,7 @@ CDiagRelLine *CDiagRelLine::FindJoinedLine() const
     // Only stems, forks and wings carry lines: a line laid without a kind
     // is a plain connection however another line starts on it.
     for (CDiagRelLine *other : m_source->m_outgoing) {
-        const int k = other->kind();
-        if (other != this && (IsForkOrWingKind(k) || k == KindStem) && other->HangsOn(this))
+        if (other != this && IsCarryingKind(other->kind()) && other->HangsOn(this))
             return other;
     }
     return nullptr;
@@ -557,7 +556,7 @@ bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
 int CDiagRelLine::FitToSiblingLines(CProjDoc *doc)
 {
     const int k = kind();
-    if (k != KindStem && !IsForkOrWingKind(k))
+    if (!IsCarryingKind(k))
         return 1;
     Point left, right;
     if (!GetForkSpan(&left, &right))

@@ -95,9 +95,10 @@ CDiagRelLine *CDiagRelRect::FindAlignedOutgoingLine() const
     }
     const Rect r = NormalizeLogRect(m_rect);
     for (CDiagRelLine *line : m_outgoing) {
-        const int k = line->kind();
         const auto &pts = line->polyline().points();
-        if (k == CDiagRelLine::KindStem || CDiagRelLine::IsPlainKind(k) || pts.empty())
+        // Only a fork or wing hangs below: a line without a kind of its own
+        // (as the project files hold them) or a free polyline is none.
+        if (!CDiagRelLine::IsForkOrWingKind(line->kind()) || pts.empty())
             continue;
         const Point &first = pts.front();
         if (stem ? first == stem->polyline().point(1)

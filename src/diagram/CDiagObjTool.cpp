@@ -12,6 +12,7 @@
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 #include "ViewHint.h"
 
 #include "NumberedMessages.h"
@@ -49,8 +50,8 @@ int CDiagObjTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers, const Poin
     auto *symbolType = dynamic_cast<CDiagRelType *>(view->currentType());
     if (!doc || doc->IsReadOnly() || !diagram || !symbolType)
         return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     ResetMsg();
     // The constructor puts the symbol on top of the diagram's symbols, once.
@@ -62,7 +63,7 @@ int CDiagObjTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers, const Poin
         symbol->m_rect = snapped;
     }
     if (!placeNewRect(view, symbol, point)) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         view->RefreshTrackers();
         return 0;
@@ -75,7 +76,7 @@ int CDiagObjTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers, const Poin
         CDiagRelLine::RelateObjectToFlowLine(doc, symbol, nullptr);
     doc->UpdateAllViews(nullptr, HintObjectAdded, symbol);
     Cancel(view, true);
-    doc->EndUndoTrx(trx);
+    trx.end();
     view->Select(symbol, CDiagVw::SelClearFirst | CDiagVw::SelShowInStatus);
     return 1;
 }

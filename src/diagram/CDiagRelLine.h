@@ -290,6 +290,8 @@ public:
     // The kind a line-style command gives (0 for none).
     static int LineKindFromCommand(int command);
     static bool IsForkOrWingKind(int kind) { return kind >= KindFork && kind <= KindBothWings; }
+    // Kinds that carry the lines hanging on them: stems, forks and wings.
+    static bool IsCarryingKind(int kind) { return kind == KindStem || IsForkOrWingKind(kind); }
     // Kinds searched like plain connections.
     static bool IsPlainKind(int kind) { return kind == KindNormal || kind == KindTree; }
 
@@ -355,6 +357,10 @@ private:
     void detachFromEnds();
     void serializeLabels(Archive &ar);
     bool insideDiagram(const std::vector<Point> &points) const;
+    // A drag of the line's points is blocked when they would leave the
+    // diagram or cross a rectangle symbol; lines and the symbols in `skip`
+    // never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
+    bool dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const;
     // The attribute type of an id (the line's type, else the dictionary's).
     const CAtrType *lineAtr(int32_t id) const;
     void placeNewLabel(Rect &label, const Rect &measured) const;

@@ -366,12 +366,11 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
 
     // Both lines change in one step: a refusal of either leaves neither
     // changed (a caller's transaction is the caller's to undo).
-    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     const auto refuse = [&] {
-        if (doc && trx >= CProjDoc::FirstTrxId)
-            doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return 0;
     };
     if (view)
@@ -396,8 +395,6 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
     }
     if (!joined->FitToSiblingLines(doc))
         return refuse();
-    if (doc)
-        doc->EndUndoTrx(trx);
     return 1;
 }
 
@@ -531,8 +528,7 @@ CDiagRelLine *CDiagRelLine::FindJoinedLine() const
     // Only stems, forks and wings carry lines: a line laid without a kind
     // is a plain connection however another line starts on it.
     for (CDiagRelLine *other : m_source->m_outgoing) {
-        const int k = other->kind();
-        if (other != this && (IsForkOrWingKind(k) || k == KindStem) && other->HangsOn(this))
+        if (other != this && IsCarryingKind(other->kind()) && other->HangsOn(this))
             return other;
     }
     return nullptr;
@@ -560,7 +556,7 @@ bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
 int CDiagRelLine::FitToSiblingLines(CProjDoc *doc)
 {
     const int k = kind();
-    if (k != KindStem && !IsForkOrWingKind(k))
+    if (!IsCarryingKind(k))
         return 1;
     Point left, right;
     if (!GetForkSpan(&left, &right))
@@ -592,16 +588,15 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
     const int d = (left.x + right.x) / 2 - m_polyline->point(1).x;
     if (d >= -2 && d <= 2)
         return 1;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     if (view)
         view->invalidateSymbol(this);
     // The parent's plain lines and what hangs below them move; the fork stays.
     std::vector<CDiagRel *> moved;
     if (!m_source->OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, nullptr)) {
-        if (trx >= CProjDoc::FirstTrxId)
-            doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(63);
         return 0;
     }
@@ -609,7 +604,7 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
     list.points()[2] = Point(left.x - d, list.points()[1].y);
     list.points()[3] = Point(right.x - d, list.points()[1].y);
     SetPoints(doc, list);
-    doc->EndUndoTrx(trx);
+    trx.end();
     if (view)
         view->redrawSymbol(this);
     return 1;

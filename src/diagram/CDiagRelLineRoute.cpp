@@ -16,6 +16,7 @@
 #include "CLayTempl.h"
 #include "CProjDoc.h"
 #include "CSymRect.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -218,16 +219,14 @@ int CDiagRelLine::RespreadLineEndsOfSelection(CProjDoc *doc, const std::vector<C
     for (CDiagRel *symbol : symbols) {
         if (!symbol->isKindOf(CDiagRelRect::staticClass()))
             continue;
-        const int32_t trx = doc->BeginUndoTrx();
-        if (trx == CProjDoc::TrxBusy)
+        UndoTransaction trx(doc);
+        if (trx.refused())
             return 0;
         if (!SpreadAllSides(doc, static_cast<CDiagRelRect *>(symbol), view)) {
-            if (trx >= CProjDoc::FirstTrxId)
-                doc->UndoTrx(trx, false);
+            trx.undoOwn();
             ShowPendingMsg();
             return 0;
         }
-        doc->EndUndoTrx(trx);
     }
     return 1;
 }
@@ -361,8 +360,8 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
                 flowLines.push_back(line);
         }
     }
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     const Rect now = rect->GetRect();
     // The ties of the object, as a copy: deleting one changes the lists.
@@ -411,6 +410,5 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
             break;
         }
     }
-    doc->EndUndoTrx(trx);
     return 1;
 }

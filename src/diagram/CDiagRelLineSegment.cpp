@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -152,20 +153,12 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
             }
         }
     }
-    // Lines may cross one another and the annotations on this line move with
-    // it; the rectangles at its ends are met where it starts and ends.
-    if (const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram)) {
-        std::vector<CDiagRel *> skip = {m_source, m_target, m_third};
-        for (CDiagRel *symbol : diagram->symbols()) {
-            if (symbol->IsLineSymbol())
-                skip.push_back(symbol);
-        }
-        CollectCrossedElements(skip);
-        if (diagram->IsPathBlocked(pts.data(), int(pts.size()), this, nullptr, &skip)) {
-            ShowMsg(MsgLeavesOrCrosses, 0, true, true);
-            return 0;
-        }
-    }
+    // The annotations on this line move with it; the rectangles at its ends
+    // are met where it starts and ends.
+    std::vector<CDiagRel *> skip = {m_source, m_target, m_third};
+    CollectCrossedElements(skip);
+    if (dragBlocked(pts, std::move(skip)))
+        return 0;
     UndoTransaction trx(doc);
     if (trx.refused())
         return 0;
@@ -177,6 +170,22 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
     }
     trx.end();
     return 1;
+}
+
+bool CDiagRelLine::dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const
+{
+    const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram);
+    if (!diagram)
+        return false;
+    // Lines may cross one another.
+    for (CDiagRel *symbol : diagram->symbols()) {
+        if (symbol->IsLineSymbol())
+            skip.push_back(symbol);
+    }
+    if (!diagram->IsPathBlocked(points.data(), int(points.size()), this, nullptr, &skip))
+        return false;
+    ShowMsg(MsgLeavesOrCrosses, 0, true, true);
+    return true;
 }
 
 std::vector<Point> CDiagRelLine::PointsWithBarMoved(int dy) const
@@ -205,6 +214,7 @@ int CDiagRelLine::MoveForkBar(CProjDoc *doc, int dy)
         return 0;
     }
     std::vector<std::pair<CDiagRelLine *, CLijnstuk>> drops;
+    // The children meet the lines hanging on the bar at their tops.
     std::vector<CDiagRel *> skip = {m_source};
     for (CDiagRelLine *line : HangingLines()) {
         CLijnstuk list(line->polyline());
@@ -217,16 +227,8 @@ int CDiagRelLine::MoveForkBar(CProjDoc *doc, int dy)
         drops.emplace_back(line, std::move(list));
         skip.push_back(line->target());
     }
-    if (const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram)) {
-        for (CDiagRel *symbol : diagram->symbols()) {
-            if (symbol->IsLineSymbol())
-                skip.push_back(symbol);
-        }
-        if (diagram->IsPathBlocked(pts.data(), int(pts.size()), this, nullptr, &skip)) {
-            ShowMsg(MsgLeavesOrCrosses, 0, true, true);
-            return 0;
-        }
-    }
+    if (dragBlocked(pts, std::move(skip)))
+        return 0;
     UndoTransaction trx(doc);
     if (trx.refused())
         return 0;

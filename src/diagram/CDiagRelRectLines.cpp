@@ -8,6 +8,7 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 
@@ -53,14 +54,14 @@ int CDiagRelRect::AttachLine(int mode, CProjDoc *doc, CDiagRelLine *line, int ro
     }
     if (doc->IsReadOnly())
         return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     // The line's attribute moves it between the rectangles' lists and records
     // the old end, so that undo gives it back.
     line->SetAtrValue(SetUndo, doc, atr, Variant::fromLong(id()));
     StampModified(doc, nullptr, SetUndo);
-    doc->EndUndoTrx(trx);
+    trx.end();
     const CDiagRelRect *now = role == 1   ? line->source()
                               : role == 2 ? line->target()
                                           : line->third();
@@ -94,9 +95,10 @@ CDiagRelLine *CDiagRelRect::FindAlignedOutgoingLine() const
     }
     const Rect r = NormalizeLogRect(m_rect);
     for (CDiagRelLine *line : m_outgoing) {
-        const int k = line->kind();
         const auto &pts = line->polyline().points();
-        if (k == CDiagRelLine::KindStem || CDiagRelLine::IsPlainKind(k) || pts.empty())
+        // Only a fork or wing hangs below: a line without a kind of its own
+        // (as the project files hold them) or a free polyline is none.
+        if (!CDiagRelLine::IsForkOrWingKind(line->kind()) || pts.empty())
             continue;
         const Point &first = pts.front();
         if (stem ? first == stem->polyline().point(1)

@@ -12,6 +12,7 @@
 #include "CAtrType.h"
 #include "CDictVwObj.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "VarConv.h"
 
@@ -58,8 +59,8 @@ int changeSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols, Symbo
 {
     if (!doc || doc->IsReadOnly())
         return 0;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     bool changed = false;
     CDictVwObj *diagram = nullptr;
@@ -75,11 +76,9 @@ int changeSelection(CProjDoc *doc, const std::vector<CDiagRel *> &symbols, Symbo
     if (changed) {
         if (diagram)
             diagram->StampModified(doc, nullptr, CObj::SetUndo);
-        doc->EndUndoTrx(trx);
         return 1;
     }
-    if (trx >= CProjDoc::FirstTrxId)
-        doc->UndoTrx(trx, false);
+    trx.undoOwn();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "CAtrType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -56,10 +57,9 @@ CProjDoc *documentOf(const CDiagRel *symbol)
 
 // Undoes what an operation did inside the transaction it opened itself; a
 // caller's transaction is left to the caller.
-int refuse(CProjDoc *doc, int32_t trx)
+int refuse(UndoTransaction &trx)
 {
-    if (doc && trx >= CProjDoc::FirstTrxId)
-        doc->UndoTrx(trx, false);
+    trx.undoOwn();
     return 0;
 }
 
@@ -163,8 +163,8 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
 {
     if (doc && doc->IsReadOnly())
         return 0;
-    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     try {
         if (move)
@@ -176,18 +176,16 @@ int CDiagRel::OffsetSubtree(const Size &offset, int mode, std::vector<CDiagRel *
                 moved.insert(moved.end(), extra->begin(), extra->end());
             for (CDiagRel *symbol : list) {
                 if (!symbol->OffsetBy(doc, offset, 0, ignore, &moved))
-                    return refuse(doc, trx);
+                    return refuse(trx);
             }
         }
     } catch (const std::bad_alloc &) {
-        if (!doc || trx < CProjDoc::FirstTrxId)
+        if (!trx.ownsTrx())
             throw;
-        refuse(doc, trx);
+        refuse(trx);
         ShowMsg(41);
         return 0;
     }
-    if (doc)
-        doc->EndUndoTrx(trx);
     return 1;
 }
 
@@ -249,8 +247,8 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
     const Rect old = m_rect;
     if (rect == old)
         return 1;
-    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     if (view)
         view->invalidateSymbol(this);
@@ -267,7 +265,7 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         const std::vector<CDiagRel *> following = linesOnRects(moved, this);
         if (!OffsetSubtree(offset, 1, moved, true, doc, this, &following)) {
             ShowMsg(63, 0, true, true); // shown by the caller after its undo
-            return refuse(doc, trx);
+            return refuse(trx);
         }
         CDiagRelLine *incoming = parentLine(this);
         if (m_pDiagram && m_pDiagram->isKindOf(CDiagObj::staticClass())) {
@@ -281,7 +279,7 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (static_cast<CDiagObj *>(m_pDiagram)
                     ->FindSymbolInRect(NormalizeLogRect(rect), this, &skip, &found)) {
                 ShowMsg(63, 0, true, true);
-                return refuse(doc, trx);
+                return refuse(trx);
             }
         }
         if (incoming && incoming->polyline().count() >= 2) {
@@ -297,27 +295,26 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
                                       false, true, true, true);
             }
             if (!moved)
-                return refuse(doc, trx);
+                return refuse(trx);
         }
         if (!setRect(this, doc, rect))
-            return refuse(doc, trx);
+            return refuse(trx);
         if (!followOutsideLines(this, old, rect, offset, moved, incoming, view))
-            return refuse(doc, trx);
+            return refuse(trx);
     } else {
         if (!setRect(this, doc, rect))
-            return refuse(doc, trx);
+            return refuse(trx);
         const bool movedOnly = rect.right - rect.left == old.right - old.left
                                && rect.top - rect.bottom == old.top - old.bottom;
         if (CDiagRelRect *self = asRect(this)) {
             if (!self->FollowMove(old, movedOnly, {}, view))
-                return refuse(doc, trx);
+                return refuse(trx);
             // An annotation changes the flow line it is tied to.
             if (!CDiagRelLine::RelateObjectToFlowLine(doc, self, &old))
-                return refuse(doc, trx);
+                return refuse(trx);
         }
     }
-    if (doc)
-        doc->EndUndoTrx(trx);
+    trx.end();
     if (view)
         view->redrawSymbol(this);
     return 1;
@@ -328,19 +325,16 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
     CDiagRelLine *line = asLine(symbol);
     if (!line || (doc && doc->IsReadOnly()))
         return 0;
-    const int32_t trx = doc ? doc->BeginUndoTrx() : 0;
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return 0;
     if (view)
         view->invalidateSymbol(line);
     const int k = line->kind();
     CDiagRelRect *parent = line->source();
     const std::vector<Point> pts = line->polyline().points();
-    if (CDiagRelLine::IsPlainKind(k) || !parent || pts.size() < 2) {
-        if (doc)
-            doc->EndUndoTrx(trx);
+    if (CDiagRelLine::IsPlainKind(k) || !parent || pts.size() < 2)
         return 1;
-    }
     if (k == CDiagRelLine::KindStem) {
         const int treeLines = int(std::count_if(
             parent->m_outgoing.begin(), parent->m_outgoing.end(),
@@ -358,7 +352,7 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
             if (!parent->OffsetSubtree(pts[0] - pts[1], 2, moved, true, doc, parent, nullptr)) {
                 // Back to the marker: only the fork reaches up to the parent.
                 if (doc)
-                    doc->UndoTrx(trx, true);
+                    doc->UndoTrx(trx.id(), true);
                 if (fork) {
                     CLijnstuk list(fork->polyline());
                     list.points().front() = pts[0];
@@ -396,7 +390,5 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
                 DeleteTreeLine(doc, mode, view, feeding);
         }
     }
-    if (doc)
-        doc->EndUndoTrx(trx);
     return 1;
 }

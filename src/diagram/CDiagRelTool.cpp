@@ -12,6 +12,7 @@
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 #include "ViewHint.h"
 
 #include "NumberedMessages.h"
@@ -74,8 +75,8 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
     CDiagObj *diagram = view->diagram();
     if (!doc || !diagram)
         return false;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     ResetMsg();
     const Point a = view->DPtoLP(start);
@@ -84,7 +85,7 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
     CDiagRelRect *to = nullptr;
     CDiagRelLineType *lineType = nullptr;
     const auto refuse = [&] {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         view->RefreshTrackers();
         return false;
@@ -109,7 +110,7 @@ bool CDiagRelTool::makeLine(CDiagVw *view, const Point &start, const Point &end)
         return refuse();
     diagram->StampModified(doc, nullptr, CObj::SetUndo);
     doc->UpdateAllViews(nullptr, HintObjectAdded, line);
-    doc->EndUndoTrx(trx);
+    trx.end();
     view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelShowInStatus);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "CLijnstuk.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -93,12 +94,12 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
             return reparentTreeLine(line, rect);
     }
 
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     ResetMsg();
     const auto undo = [&] {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         return false;
     };
@@ -119,7 +120,7 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         || !line->Reroute(doc, view, atStart ? p : points.front(), atStart ? points.back() : p,
                           false, false))
         return undo();
-    doc->EndUndoTrx(trx);
+    trx.end();
     view->OnUpdate(nullptr, 2, nullptr);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "CDiagVw.h"
 
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -30,17 +31,17 @@ bool CDiagSelectTool::commitSegment(const Point &point)
     auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
     if (!doc || !line)
         return false;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     ResetMsg();
     view->invalidateSymbol(line);
     if (!line->DragSegment(doc, m_segment, view->DPtoLP(point) - view->DPtoLP(m_start))) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         return false;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     view->OnUpdate(nullptr, 2, nullptr);
     return true;
 }

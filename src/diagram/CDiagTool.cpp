@@ -9,6 +9,7 @@
 #include "CLayTemplObj.h"
 #include "CProjDoc.h"
 #include "SymbolTexts.h"
+#include "UndoTransaction.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -387,16 +388,15 @@ bool CDiagSelectTool::commitTrack(const Point &point)
         moves.emplace_back(m_clicked, sized);
     }
 
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     for (const auto &[symbol, rect] : moves) {
         if (!symbol->ResizeWithSubtree(view, rect)) {
-            doc->UndoTrx(trx, false);
+            trx.undoOwn();
             ShowPendingMsg();
             return false;
         }
     }
-    doc->EndUndoTrx(trx);
     return true;
 }

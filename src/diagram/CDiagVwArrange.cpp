@@ -6,6 +6,7 @@
 #include "CDiagRel.h"
 
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -53,15 +54,15 @@ bool CDiagVw::placeSymbols(const std::vector<std::pair<CDiagRel *, Rect>> &place
     CProjDoc *doc = projDoc();
     if (!doc || doc->IsReadOnly())
         return false;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     for (const auto &[symbol, rect] : places) {
         if (symbol->m_rect == rect)
             continue;
         if (!symbol->ResizeWithSubtree(this, rect)) {
             QApplication::beep();
-            if (trx >= CProjDoc::FirstTrxId && doc->UndoTrx(trx, false))
+            if (trx.undoOwn())
                 ShowPendingMsg();
             RefreshTrackers();
             viewport()->update();
@@ -69,7 +70,7 @@ bool CDiagVw::placeSymbols(const std::vector<std::pair<CDiagRel *, Rect>> &place
         }
     }
     OnUpdate(nullptr, 2, nullptr);
-    doc->EndUndoTrx(trx);
+    trx.end();
     RefreshTrackers();
     viewport()->update();
     return true;

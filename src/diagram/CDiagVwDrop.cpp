@@ -19,6 +19,7 @@
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -125,27 +126,26 @@ bool CDiagVw::OnDrop(const std::vector<CDictObj *> &objects, const Point &device
     CProjDoc *doc = projDoc();
     if (!doc || doc->IsReadOnly())
         return false;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     Point at = device;
     for (CDictObj *obj : objects) {
         CDiagRelType *type = symbolTypeFor(obj);
         const int32_t command = FindToolCommand(type);
         if (!command) {
-            doc->UndoTrx(trx, false);
+            trx.undoOwn();
             return false;
         }
         ResetMsg();
         if (!AddElement(type, obj, at, std::nullopt, command)) {
-            doc->UndoTrx(trx, false);
+            trx.undoOwn();
             ShowPendingMsg();
             return false;
         }
         if (!isTreeDiagram())
             at.offset(CascadeStep, -CascadeStep);
     }
-    doc->EndUndoTrx(trx);
     return true;
 }
 

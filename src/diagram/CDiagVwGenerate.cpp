@@ -14,6 +14,7 @@
 #include "CProjDoc.h"
 #include "NewDiagramService.h"
 #include "OpenViewObj.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -124,8 +125,8 @@ void CDiagVw::OnIncludeLevelBelow()
     CProjDoc *doc = projDoc();
     CDiagObj *diag = diagram();
     CDiagRel *symbol = m_selection.front()->symbol;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     ResetMsg();
     int ok = 0;
@@ -135,7 +136,7 @@ void CDiagVw::OnIncludeLevelBelow()
     }
     if (!ok)
         showGenerationFailure();
-    doc->EndUndoTrx(trx);
+    trx.end();
     OnUpdate(nullptr, 0, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "CProjDoc.h"
 #include "ViewHint.h"
 #include "ObjLookups.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -82,8 +83,8 @@ void CDiagVw::changeLineStyle(int command)
     if (!line || !doc)
         return;
     const int target = CDiagRelLine::LineKindFromCommand(command);
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     ResetMsg();
     // The line that shows the style afterwards stays selected.
@@ -96,12 +97,12 @@ void CDiagVw::changeLineStyle(int command)
     else if (line->ChangeTreeKind(doc, this, target))
         styled = line;
     if (!styled) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         RefreshTrackers();
         return;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     if (branching)
         doc->UpdateAllViews(nullptr, HintObjectAdded, styled);
     Select(styled, SelClearFirst | SelShowInStatus);

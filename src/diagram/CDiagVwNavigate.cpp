@@ -11,6 +11,7 @@
 #include "CProjDoc.h"
 #include "OpenViewObj.h"
 #include "ProjectServices.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -123,8 +124,8 @@ void CDiagVw::OnRenewLine()
     CProjDoc *doc = projDoc();
     if (!doc)
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     for (CDiagRel *symbol : GetSelectedSymbols()) {
         auto *line = dynamic_cast<CDiagRelLine *>(symbol);
@@ -133,13 +134,13 @@ void CDiagVw::OnRenewLine()
         InvalidateElement(line);
         const std::vector<Point> &pts = line->polyline().points();
         if (!line->Reroute(doc, this, pts.front(), pts.back(), false, false)) {
-            if (trx >= CProjDoc::FirstTrxId && doc->UndoTrx(trx, false))
+            if (trx.undoOwn())
                 ShowPendingMsg();
             viewport()->update();
             return;
         }
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     OnUpdate(nullptr, 2, nullptr);
     viewport()->update();
 }
@@ -151,17 +152,16 @@ void CDiagVw::OnBalanceFork()
                                          : nullptr;
     if (!doc || !line)
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     if (!line->BalanceFork(doc, this)) {
-        if (trx >= CProjDoc::FirstTrxId)
-            doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(63);
         viewport()->update();
         return;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     RefreshTrackers();
     viewport()->update();
 }

@@ -10,6 +10,7 @@
 #include "CLayTemplObj.h"
 #include "CProjDoc.h"
 #include "ProjectServices.h"
+#include "UndoTransaction.h"
 
 #include <QFont>
 
@@ -40,11 +41,10 @@ void CDiagVw::beginTextEdit(CDiagRel *symbol, CLayTemplObj *line, const Rect &de
         if (!project)
             return;
         // The edit is one step of its own.
-        const int32_t trx = project->BeginUndoTrx(obj, a);
-        if (trx == CProjDoc::TrxBusy)
+        UndoTransaction trx(project, obj, a);
+        if (trx.refused())
             return;
         symbol->CommitTextEdit(project, obj, a, value, this);
-        project->EndUndoTrx(trx);
     };
     callbacks.ended = [this](QWidget *) {
         m_editObject = nullptr;

@@ -14,6 +14,7 @@
 #include "CDictVwObj.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
+#include "UndoTransaction.h"
 
 #include "COutputBar.h"
 #include "NumberedMessages.h"
@@ -114,8 +115,8 @@ bool CDlgDelete::ExecuteDelete()
         ProgramClipboard::copy(m_doc, m_elements, m_format);
     if (copy)
         return true;
-    const int32_t trx = m_doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(m_doc);
+    if (trx.refused())
         return false;
     bool done = true;
     try {
@@ -125,17 +126,17 @@ bool CDlgDelete::ExecuteDelete()
             done = deleteElements();
         }
     } catch (...) {
-        m_doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(41);
         return false;
     }
     if (!done) {
-        m_doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return false;
     }
-    m_doc->EndUndoTrx(trx);
+    trx.end();
     if (remove && m_ask && m_showLog)
-        writeLog(trx);
+        writeLog(trx.id());
     return true;
 }
 

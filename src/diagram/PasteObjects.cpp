@@ -12,6 +12,7 @@
 #include "CProjDoc.h"
 #include "CUndoInfo.h"
 #include "DictRelValidation.h"
+#include "UndoTransaction.h"
 #include "ViewHint.h"
 
 #include <Prompt.h>
@@ -110,8 +111,8 @@ bool CanPasteHeldObjects(const CProjDoc *doc)
 
 bool PasteHeldObjects(CProjDoc *doc, CDiagObj *diagram, SymbolView *view)
 {
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     PasteRequest request;
     request.held = ProgramClipboard::heldElements(&request.missing);
@@ -119,9 +120,8 @@ bool PasteHeldObjects(CProjDoc *doc, CDiagObj *diagram, SymbolView *view)
     request.diagram = diagram;
     request.view = view;
     if (!PasteObjects(ProgramClipboard::heldDocument(), request)) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return false;
     }
-    doc->EndUndoTrx(trx);
     return true;
 }

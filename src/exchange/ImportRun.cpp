@@ -40,10 +40,11 @@ bool ImportRun::begin(const QString &title)
     m_bar = BeginBusyFunction(title, options);
     if (!m_bar)
         return false;
-    m_trx = m_doc->BeginUndoTrx();
-    if (m_trx < CProjDoc::FirstTrxId) {
-        if (m_trx == CProjDoc::TrxAlreadyOpen)
-            m_doc->EndUndoTrx(m_trx);
+    // The import must be a step of its own: inside another transaction it
+    // could neither undo itself nor be undone alone.
+    m_trx.emplace(m_doc);
+    if (!m_trx->ownsTrx()) {
+        m_trx.reset();
         m_bar->EndBusy();
         m_bar = nullptr;
         return false;
@@ -100,7 +101,8 @@ void ImportRun::acceptRecord(CObj *target)
 
 void ImportRun::rejectRecord()
 {
-    m_doc->UndoTrx(m_trx, true);
+    if (m_trx)
+        m_doc->UndoTrx(m_trx->id(), true);
 }
 
 void ImportRun::addLine(const QString &line)
@@ -136,7 +138,7 @@ void ImportRun::finish()
         addLine(QStringLiteral("NEXT: import more data or use the data."));
     }
     m_bar->EndBusy();
-    m_doc->EndUndoTrx(m_trx);
+    m_trx->end();
 }
 
 void ImportRun::fail()
@@ -146,6 +148,6 @@ void ImportRun::fail()
     m_finished = true;
     addLine(m_title + QStringLiteral(" is finished with an error!"));
     m_bar->EndBusy();
-    m_doc->EndUndoTrx(m_trx);
-    m_doc->UndoTrx(m_trx, false);
+    m_trx->end();
+    m_doc->UndoTrx(m_trx->id(), false);
 }

@@ -3,9 +3,11 @@
 #include "ExchangeLog.h"
 #include "ImportCheck.h"
 
+#include <UndoTransaction.h>
+
 #include <QString>
 
-#include <cstdint>
+#include <optional>
 
 class CObj;
 class CObjType;
@@ -72,7 +74,7 @@ private:
     ImportKeyIndex m_keys;
     COutputBar *m_bar = nullptr;
     QString m_title;
-    int32_t m_trx = 0;
+    std::optional<UndoTransaction> m_trx; // open from begin() to finish() or fail()
     bool m_stopped = false;
     bool m_finished = false;
 };

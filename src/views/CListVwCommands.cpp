@@ -17,6 +17,7 @@
 #include "NewDiagramService.h"
 #include "OpenViewObj.h"
 #include "SiteService.h"
+#include "UndoTransaction.h"
 #include "ViewHint.h"
 
 #include <AppHelp.h>
@@ -176,8 +177,8 @@ void CListVw::RunGroupAction(int scope, bool set)
     COutputBar *bar = BeginBusyFunction(title, options);
     if (!bar)
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy) {
+    UndoTransaction trx(doc);
+    if (trx.refused()) {
         bar->EndBusy();
         return;
     }
@@ -230,7 +231,7 @@ void CListVw::RunGroupAction(int scope, bool set)
     doc->SetSyncProps(true);
     if (failed || stopped) {
         // Nothing half done stays: the whole action is rolled back.
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         if (failed)
             ShowMsg(41);
         if (stopped)
@@ -239,7 +240,7 @@ void CListVw::RunGroupAction(int scope, bool set)
             bar->AddLine(QStringLiteral("The group-action failed!"), 3);
         bar->AddLine(QStringLiteral("No objects have been updated: the action is undone."), 2);
     } else {
-        doc->EndUndoTrx(trx);
+        trx.end();
         const QString skippedText =
             skipped ? QStringLiteral(", %1 skipped (relation-objects, like flows)").arg(skipped)
                     : QString();

@@ -21,6 +21,7 @@
 #include "ObjLookups.h"
 #include "SelObjRequest.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -138,8 +139,8 @@ void CMatVw::OnAddHeader(bool column)
     CObjType *type = column ? mat->colType() : mat->rowType();
     if (!type)
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     ResetMsg();
     SelObjRequest request;
@@ -149,13 +150,13 @@ void CMatVw::OnAddHeader(bool column)
     int status = type->m_typeCode == 3 ? SelObjRequest::ExistingOnly : SelObjRequest::NewOrExisting;
     CDictObj *obj = PromptNewDictObj(doc, true, &status, type, &request);
     if (!obj) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         return;
     }
     auto *symbol = new CDiagRelCol(doc, FindObjTypeById(CellSymbolType), column, mat, obj);
     placeBeside(symbol, column ? m_curColSym : m_curRowSym, m_insertBefore);
-    doc->EndUndoTrx(trx);
+    trx.end();
     recomputeIndices();
     OnUpdate(this, HintAll, nullptr);
 }
@@ -181,12 +182,12 @@ void CMatVw::OnAddRelation()
     }
     CDictObj *source = forward ? m_curRowObj : m_curColObj;
     CDictObj *target = forward ? m_curColObj : m_curRowObj;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     ResetMsg();
     if (!ValidateNewRel(doc, source, 1, target, relType, nullptr, false)) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowPendingMsg();
         return;
     }
@@ -197,7 +198,7 @@ void CMatVw::OnAddRelation()
         CDict *holder = rel->m_intermediate ? static_cast<CDict *>(rel->m_intermediate) : rel;
         holder->SetAtrValue(CObj::SetUndo, doc, sel, mat->m_selValue);
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     m_curRel = rel;
     doc->SyncProps(rel);
     ShowMsg1(MsgRelationAdded, Variant::fromString(rel->GetDisplayName(3)));
@@ -220,8 +221,8 @@ void CMatVw::OnSort(bool columns)
     if (descending)
         std::reverse(sorted.begin(), sorted.end());
     descending = !descending;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     // Each symbol in turn goes to the front of its kind: the order of the
     // other kind stays as it is.
@@ -236,7 +237,7 @@ void CMatVw::OnSort(bool columns)
             (*it)->SetAtrValue(CObj::SetUndo, doc, atr, Variant::fromLong(index));
         ++index;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     OnUpdate(this, HintAll, nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include "ChildFrame.h"
 
@@ -124,8 +125,8 @@ bool CMatVw::OnDrop(const std::vector<CDictObj *> &objects, bool columns)
     CMatObj *mat = matrix();
     if (!doc || doc->IsReadOnly() || !mat || objects.empty())
         return false;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return false;
     const CDiagRelCol *anchor = columns ? m_curColSym : m_curRowSym;
     bool before = m_insertBefore;
@@ -142,7 +143,7 @@ bool CMatVw::OnDrop(const std::vector<CDictObj *> &objects, bool columns)
         if (!first)
             first = symbol;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     invalidateCurrent();
     clearCurrent();
     if (columns) {

@@ -15,6 +15,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 #include "ViewHint.h"
 
 #include "DlgItem.h"
@@ -267,12 +268,12 @@ void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)>
     CProjDoc *doc = m_view->projDoc();
     if (m_loading || !m_pMatrix || !doc || doc->IsReadOnly())
         return;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     // A field that refuses its text takes the whole change back.
     if (!UpdateData(true)) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         UpdateData(false);
         return;
     }
@@ -280,7 +281,7 @@ void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)>
     try {
         changed = store(doc, m_pMatrix);
     } catch (...) {
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         ShowMsg(MsgUnexpected);
         UpdateData(false);
         return;
@@ -288,7 +289,6 @@ void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)>
     UpdateData(false);
     if (changed)
         doc->UpdateViews(m_view, HintAll, m_pMatrix);
-    doc->EndUndoTrx(trx);
 }
 
 void CPropPageGrm::storeEdit(const Field &field)

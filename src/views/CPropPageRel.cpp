@@ -14,6 +14,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "UndoTransaction.h"
 
 #include "DlgItem.h"
 #include "ListUtil.h"
@@ -541,8 +542,8 @@ void CPropPageRel::OnAdd()
     const bool outgoing = dialog.m_bOutgoing != 0;
     CObjType *otherType = outgoing ? static_cast<CObjType *>(relType->m_isRef)
                                    : static_cast<CObjType *>(relType->m_ref);
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     CDictRel *made = nullptr;
     if (CDictObj *other = PromptNewDictObj(doc, true, nullptr, otherType)) {
@@ -553,10 +554,10 @@ void CPropPageRel::OnAdd()
     }
     if (!made) {
         // Cancelled or refused: an object made for the relation goes again.
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     fill();
     const auto it = std::find(m_rows.begin(), m_rows.end(), made);
     if (it != m_rows.end())

@@ -26,6 +26,7 @@
 #include "DictRelValidation.h"
 #include "NumberedMessages.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include <QIcon>
 #include <QMimeData>
@@ -944,18 +945,17 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
         // Onto a flow, here and as one step even with the dialog bound: the
         // object becomes the relation's missing end; its lines stay where they are.
         CDictRel *rel = target.owner->m_carried.front();
-        const int32_t trx = m_doc->BeginUndoTrx();
-        if (trx == CProjDoc::TrxBusy)
+        UndoTransaction trx(m_doc);
+        if (trx.refused())
             return false;
         done = rel->SetAtrValue(CObj::SetUndo, m_doc, missingEnd(rel),
                                 Variant::fromLong(objects.front()->m_id))
                != 0;
-        m_doc->EndUndoTrx(trx);
     } else {
         // The relations are made here, as one step (the action-log dialog
         // comes with the data exchange).
-        const int32_t trx = m_doc->BeginUndoTrx();
-        if (trx == CProjDoc::TrxBusy)
+        UndoTransaction trx(m_doc);
+        if (trx.refused())
             return false;
         for (CObj *obj : objects) {
             auto *other = static_cast<CDictObj *>(obj);
@@ -963,7 +963,6 @@ bool CTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
             CDictObj *to = target.direction == 1 ? other : target.owner;
             new CDictRel(m_doc, target.relType, nullptr, from, to);
         }
-        m_doc->EndUndoTrx(trx);
         done = true;
     }
     if (done && targetItem.isValid())

@@ -30,6 +30,7 @@
 #include "ViewHint.h"
 #include "DictRelValidation.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include "AppHelp.h"
 #include "ChildFrame.h"
@@ -629,8 +630,8 @@ void CTreeVw::onAdd()
         return;
     }
     CObj *owner = n->parent ? TreeItemText::object(doc, *n->parent) : nullptr;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return;
     QModelIndex parentItem;
     int32_t newId = 0;
@@ -663,10 +664,10 @@ void CTreeVw::onAdd()
     if (!newId) {
         // Cancelled or refused: no step is left for Undo, and an object made
         // for a refused relation goes again.
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return;
     }
-    doc->EndUndoTrx(trx);
+    trx.end();
     if (parentItem.isValid()) {
         m_tree->expand(parentItem);
         selectItem(m_model->findObjectChild(parentItem, newId, viaId));

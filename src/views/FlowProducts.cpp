@@ -7,6 +7,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "UndoTransaction.h"
 
 namespace FlowProducts {
 
@@ -47,8 +48,8 @@ CDictRel *AddProduct(CProjDoc *doc, CDictObj *flow)
     CDictRelType *relType = flowType ? flowType->FindRelType(1, productType, 0) : nullptr;
     if (!relType)
         return nullptr;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return nullptr;
     CDictRel *rel = nullptr;
     if (CDictObj *product = PromptNewDictObj(doc, true, nullptr, productType)) {
@@ -57,10 +58,9 @@ CDictRel *AddProduct(CProjDoc *doc, CDictObj *flow)
     }
     if (!rel) {
         // A product made for a refused relation goes again.
-        doc->UndoTrx(trx, false);
+        trx.undoOwn();
         return nullptr;
     }
-    doc->EndUndoTrx(trx);
     return rel;
 }
 

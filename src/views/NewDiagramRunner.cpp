@@ -16,6 +16,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
 
@@ -71,9 +72,10 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
     CObjType *type = first->type();
     if (!type)
         return nullptr;
-    const int32_t trx = doc->BeginUndoTrx();
-    if (trx == CProjDoc::TrxBusy)
+    UndoTransaction trx(doc);
+    if (trx.refused())
         return nullptr;
+    bool closed = false;
     try {
         CDictObj *root = nullptr;
         if (first->rootChoice() == CNewDiagWiz1::ExistingRoot) {
@@ -97,7 +99,8 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
             if (CDiagVw *view = CDiagVw::OpenViewObj(doc, diagram))
                 view->GenerateInitialContent(root, sheet.generationParams());
         }
-        doc->EndUndoTrx(trx);
+        trx.end();
+        closed = true;
         doc->UpdateAllViews(nullptr, 0, nullptr);
         if (CDictVw *view = CDictVw::viewOf(made)) {
             if (ChildFrame *frame = view->GetParentFrame())
@@ -105,7 +108,12 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
         }
         return made;
     } catch (const std::exception &) {
-        doc->UndoTrx(trx, false);
+        // The new diagram goes again, also when showing it failed after its
+        // step had closed (that step is then the newest).
+        if (!closed)
+            trx.undoOwn();
+        else if (trx.ownsTrx())
+            doc->UndoTrx(trx.id(), false);
         ShowMsg(MsgFailed);
         return nullptr;
     }

@@ -145,6 +145,29 @@ TEST(CDiagRelRectLinesTest, TreeSearchesFindTheLineFromTheParentAndTheForkBelow)
     EXPECT_EQ(leaf->m_incoming, (Lines{wing, tree}));
 }
 
+// Lines read from a project file have no kind of their own (0): one starting
+// on the parent's bottom edge or at its stem's foot is no fork, nor is a free
+// polyline.
+TEST(CDiagRelRectLinesTest, LinesWithoutAForkOrWingKindAreNoForkBelow)
+{
+    using K = CDiagRelLine;
+    for (const int kind : {0, int(K::KindFreePolyline)}) {
+        RectLines f(1);
+        CDiagRelRect *parent = f.rect(Rect(1000, 2000, 2000, 1500));
+        CDiagRelRect *child = f.rect(Rect(1000, 500, 2000, 0));
+        f.line(parent, child, {{1200, 1500}, {1200, 500}}, kind);
+        EXPECT_EQ(parent->FindAlignedOutgoingLine(), nullptr) << "on the edge, kind " << kind;
+
+        f.line(parent, nullptr, {{1500, 1500}, {1500, 1200}}, K::KindStem);
+        f.line(parent, child, {{1500, 1200}, {1500, 500}}, kind);
+        EXPECT_EQ(parent->FindAlignedOutgoingLine(), nullptr)
+            << "at the stem's foot, kind " << kind;
+        CDiagRelLine *fork = f.line(
+            parent, nullptr, {{1500, 1200}, {1500, 1000}, {1000, 1000}, {2000, 1000}}, K::KindFork);
+        EXPECT_EQ(parent->FindAlignedOutgoingLine(), fork) << "kind " << kind;
+    }
+}
+
 TEST(CDiagRelRectLinesTest, FlowLinesOfARectangleAndTheTiesOfTheirObjects)
 {
     RectLines f(3);

@@ -151,10 +151,9 @@ bool DiffExecutor::begin()
     if (m_params.copyDates)
         target->setStampsDates(false);
     m_state.running = true;
-    m_trx = target->BeginUndoTrx();
-    if (m_trx < CProjDoc::FirstTrxId) {
-        if (m_trx == CProjDoc::TrxAlreadyOpen)
-            target->EndUndoTrx(m_trx);
+    m_trx.emplace(target);
+    if (!m_trx->ownsTrx()) {
+        m_trx.reset();
         m_bar->EndBusy();
         m_bar = nullptr;
         m_params.source->setBusy(false);
@@ -216,9 +215,9 @@ DiffExecutor::Outcome DiffExecutor::run(const std::vector<DiffEntry *> &entries,
         failed = true;
     }
     if (failed && !m_display) {
-        m_params.target->EndUndoTrx(m_trx);
-        m_params.target->UndoTrx(m_trx, false);
-        m_trx = 0;
+        m_trx->end();
+        m_params.target->UndoTrx(m_trx->id(), false);
+        m_trx.reset();
         ++m_state.errors; // the differences no longer tell what the target holds
         ShowMsg(FaultMessage);
     }
@@ -288,8 +287,8 @@ bool DiffExecutor::runPass(const Pass &pass, const std::vector<DiffEntry *> &ent
 void DiffExecutor::end(bool stopped)
 {
     CProjDoc *target = m_params.target;
-    if (!m_display && m_trx >= CProjDoc::FirstTrxId)
-        target->EndUndoTrx(m_trx);
+    const int32_t trx = m_trx ? m_trx->id() : 0;
+    m_trx.reset(); // closes the run's step
     if (!stopped) {
         addLine(QStringLiteral("%1: Add: %2; Delete: %3; Select: %4; Modified Objects: %5 "
                                "(Attributes), %6 (Relalations), %7 (Layout).")
@@ -317,8 +316,8 @@ void DiffExecutor::end(bool stopped)
         }
     } else {
         addLine(UserCancelLine());
-        if (!m_display && m_trx >= CProjDoc::FirstTrxId) {
-            target->UndoTrx(m_trx, false);
+        if (trx) {
+            target->UndoTrx(trx, false);
             addLine(QStringLiteral("The undo-function has discarded the changes!"));
         }
     }

@@ -4,8 +4,11 @@
 #include "DiffEntry.h"
 #include "DiffRunState.h"
 
+#include <UndoTransaction.h>
+
 #include <QString>
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -92,7 +95,7 @@ private:
     int m_command = DiffRunState::CmdAll;
     QString m_title;
     COutputBar *m_bar = nullptr;
-    int32_t m_trx = 0;
+    std::optional<UndoTransaction> m_trx; // the run's one step on the target (not in display mode)
     bool m_stopped = false;
     bool m_firstPass = true;
     Counts m_counts;

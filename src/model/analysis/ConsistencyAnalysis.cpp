@@ -14,6 +14,7 @@
 #include "CProjDoc.h"
 #include "EditService.h"
 #include "TypeDictionary.h"
+#include "UndoTransaction.h"
 
 #include "COutputBar.h"
 #include "NumberedMessages.h"
@@ -188,10 +189,9 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         checkDocument(ctx);
     CProjDoc *doc = ctx.doc;
     const bool writable = !doc->IsReadOnly();
-    const int32_t trx = writable ? doc->BeginUndoTrx() : 0;
+    UndoTransaction trx(writable ? doc : nullptr);
     int counted = 0;
     bool stopped = false;
-    bool failed = false;
     int position = -1;
     for (CObj *obj : objectsInScope(ctx)) {
         ++position;
@@ -212,18 +212,15 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         } catch (...) {
             // A check that throws while the caller holds the transaction is
             // the caller's to handle.
-            if (writable && trx < CProjDoc::FirstTrxId)
+            if (writable && !trx.ownsTrx())
                 throw;
-            if (writable)
-                doc->UndoTrx(trx, false);
+            trx.undoOwn();
             ShowMsg(41);
-            failed = true;
             break;
         }
     }
     ctx.position = -1;
-    if (writable && !failed)
-        doc->EndUndoTrx(trx);
+    trx.end();
     if (stopped)
         addCancelled(ctx);
     else

@@ -53,12 +53,12 @@ void UndoTransaction::rollBack()
     }
 }
 
-void UndoTransaction::undoOwn()
+bool UndoTransaction::undoOwn()
 {
     if (!m_open)
-        return;
+        return false;
     m_open = false;
-    m_doc->UndoTrx(m_id, false);
+    return m_doc->UndoTrx(m_id, false) != 0;
 }
 
 int SetWithUndo(CProjDoc *doc, CObj *obj, int mode, const CAtrType *atr, const Variant &oldValue,

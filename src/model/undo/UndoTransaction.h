@@ -43,8 +43,9 @@ public:
     // newest marker are rolled back.
     void rollBack();
     // Undoes the transaction when this scope opened it; a caller's is the
-    // caller's to undo.
-    void undoOwn();
+    // caller's to undo. True when it was undone (an undo that fails has shown
+    // message 41).
+    bool undoOwn();
 
 private:
     CProjDoc *m_doc = nullptr;

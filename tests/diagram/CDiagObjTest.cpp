@@ -29,6 +29,7 @@
 #include <QMenu>
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,6 @@ public:
     }
 };
 
-CAtrType *addAtr(int32_t id)
-{
-    auto atr = std::make_unique<CAtrType>();
-    atr->m_id = id;
-    TypeDictionary::current().AtrTypeList.push_back(std::move(atr));
-    return TypeDictionary::current().AtrTypeList.back().get();
-}
-
 class CDiagObjTest : public ::testing::Test
 {
 protected:
@@ -105,9 +98,8 @@ protected:
         TestClasses::registerAll();
         ModelState::reset();
         for (int32_t id : {35, 37, 38, 51, 52, 86, 109, 110, 111})
-            m_atr[id] = addAtr(id);
-        auto type = std::make_unique<CDiagObjType>();
-        type->m_id = 11;
+            m_atr[id] = TypeDictTest::addBareAtr(m_scope.dictionary(), id);
+        CDiagObjType *type = TypeDictTest::addBareType<CDiagObjType>(m_scope.dictionary(), 11);
         for (int32_t id : {35, 37, 51, 52, 109, 110, 111})
             type->appendAtrType(m_atr[id]);
         const auto def = [&](int32_t id, const Variant &v) {
@@ -121,8 +113,7 @@ protected:
         def(109, Variant::fromLong(0xFFFFFF));
         def(110, Variant::fromLong(0x0000FF));
         def(111, Variant::fromLong(0x00FF00));
-        m_type = type.get();
-        TypeDictionary::current().ObjTypeList.push_back(std::move(type));
+        m_type = type;
         m_diagram = new CDiagObj(&m_doc, m_type, QStringLiteral("D"));
     }
 
@@ -141,10 +132,7 @@ protected:
     // A type owned by the dictionary, which outlives the document.
     static CObjType *type(int32_t id)
     {
-        TypeDictionary::current().ObjTypeList.push_back(std::make_unique<CObjType>());
-        CObjType *t = TypeDictionary::current().ObjTypeList.back().get();
-        t->m_id = id;
-        return t;
+        return TypeDictTest::addBareType(TypeDictionary::current(), id);
     }
     Variant inches(double v) const { return Variant::fromFloat(float(v)); }
 
@@ -518,17 +506,12 @@ protected:
     void SetUp() override
     {
         CDiagObjTest::SetUp();
-        auto act = std::make_unique<CDictObjType>();
-        act->m_id = 2;
-        auto rel = std::make_unique<CDictRelType>();
-        rel->m_id = 7;
-        rel->m_ref = act.get();
-        rel->m_isRef = act.get();
-        act->m_refRelTypes.push_back(rel.get());
-        act->m_isRefRelTypes.push_back(rel.get());
-        m_act = act.get();
-        TypeDictionary::current().ObjTypeList.push_back(std::move(act));
-        TypeDictionary::current().ObjTypeList.push_back(std::move(rel));
+        m_act = TypeDictTest::addBareType<CDictObjType>(m_scope.dictionary(), 2);
+        auto *rel = TypeDictTest::addBareType<CDictRelType>(m_scope.dictionary(), 7);
+        rel->m_ref = m_act;
+        rel->m_isRef = m_act;
+        m_act->m_refRelTypes.push_back(rel);
+        m_act->m_isRefRelTypes.push_back(rel);
         m_root = object();
         m_a = object();
         m_b = object();
@@ -610,13 +593,10 @@ TEST_F(CDiagObjRootTest, ClearingTheRootOfATreeDiagramRemovesTheRootsSymbols)
 TEST_F(CDiagObjRootTest, ATreeRootMissingFromTheDiagramIsPlacedOnIt)
 {
     m_type->m_genKind = 1;
-    auto symbolType = std::make_unique<CDiagRelType>();
-    symbolType->m_id = 24;
-    symbolType->m_diagType = m_type;
-    symbolType->m_dictType = m_act;
-    m_type->m_diagSymbolTypes.push_back(symbolType.get());
-    CDiagRelType *placedType = symbolType.get();
-    TypeDictionary::current().ObjTypeList.push_back(std::move(symbolType));
+    auto *placedType = TypeDictTest::addBareType<CDiagRelType>(m_scope.dictionary(), 24);
+    placedType->m_diagType = m_type;
+    placedType->m_dictType = m_act;
+    m_type->m_diagSymbolTypes.push_back(placedType);
 
     ASSERT_EQ(setRoot(m_root), 1);
     ASSERT_EQ(m_diagram->symbols().size(), 3u);

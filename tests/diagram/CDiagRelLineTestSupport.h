@@ -16,6 +16,7 @@
 #include "NumberedMessages.h"
 
 #include "ScriptedPrompt.h"
+#include "TypeDictTestSupport.h"
 
 #include <memory>
 #include <vector>
@@ -34,18 +35,11 @@ struct LineDiagram
         SetMsgBoxesEnabled(false);
         ResetMsg();
         TypeDictionary &dict = scope.dictionary();
-        for (int32_t id : {87, 88, 92, 93, 94, 95, 98}) {
-            auto atr = std::make_unique<CAtrType>();
-            atr->m_id = id;
-            atr->m_code = QStringLiteral("A%1").arg(id);
-            atr->m_dataType = CAtrType::DtNumber;
-            dict.AtrTypeList.push_back(std::move(atr));
-        }
-        auto type = std::make_unique<CDiagObjType>();
-        type->m_id = 11;
-        type->m_genKind = genKind;
-        CDiagObjType *diagType = type.get();
-        dict.ObjTypeList.push_back(std::move(type));
+        for (int32_t id : {87, 88, 92, 93, 94, 95, 98})
+            TypeDictTest::addBareAtr(dict, id, QStringLiteral("A%1").arg(id))->m_dataType =
+                CAtrType::DtNumber;
+        auto *diagType = TypeDictTest::addBareType<CDiagObjType>(dict, 11);
+        diagType->m_genKind = genKind;
 
         diagram = new CDiagObj;
         diagram->setId(nextId++);

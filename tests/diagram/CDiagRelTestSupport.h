@@ -29,6 +29,7 @@
 #include <QList>
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,11 @@ namespace SymbolTest {
 inline CAtrType *addAtr(TypeDictionary &dict, int32_t id, const QString &rowHead,
                         int32_t dataType = CAtrType::DtNumber)
 {
-    auto atr = std::make_unique<CAtrType>();
-    atr->m_id = id;
-    atr->m_code = QStringLiteral("A%1").arg(id);
+    CAtrType *atr = TypeDictTest::addBareAtr(dict, id, QStringLiteral("A%1").arg(id));
     atr->m_rowHead = rowHead;
     atr->m_dataType = dataType;
     atr->m_length = 40;
-    dict.AtrTypeList.push_back(std::move(atr));
-    return dict.AtrTypeList.back().get();
+    return atr;
 }
 
 inline Variant rectValue(const Rect &r)

@@ -11,6 +11,7 @@
 #include "ShippedDictionary.h"
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@ protected:
     ToolTablesTest() : m_scope(std::make_unique<TypeDictionary>()) { InitDiagramToolTables(); }
     ~ToolTablesTest() override { FreeDiagramToolTables(); }
 
-    CObjType *addType(int32_t id)
-    {
-        auto type = std::make_unique<CObjType>();
-        type->m_id = id;
-        CObjType *raw = type.get();
-        m_scope.dictionary().ObjTypeList.push_back(std::move(type));
-        return raw;
-    }
+    CObjType *addType(int32_t id) { return TypeDictTest::addBareType(m_scope.dictionary(), id); }
 
     TypeDictionaryScope m_scope;
 };

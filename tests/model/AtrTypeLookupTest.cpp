@@ -5,6 +5,8 @@
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
+#include "TypeDictTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,10 +17,7 @@ TEST(AtrTypeLookupTest, ByIdCodeAndKindInTypeOrGlobalList)
     TypeDictionaryScope scope(std::make_unique<TypeDictionary>());
     TypeDictionary &dict = TypeDictionary::current();
     auto add = [&](int32_t id, const char *code, int32_t metaType) {
-        dict.AtrTypeList.push_back(std::make_unique<CAtrType>());
-        CAtrType *atr = dict.AtrTypeList.back().get();
-        atr->m_id = id;
-        atr->m_code = QString::fromLatin1(code);
+        CAtrType *atr = TypeDictTest::addBareAtr(dict, id, QString::fromLatin1(code));
         atr->m_metaType = metaType;
         return atr;
     };

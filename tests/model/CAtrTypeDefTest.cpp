@@ -6,7 +6,8 @@
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
-#include "TestClasses.h"
+#include "DictRecordFixture.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,14 @@ using namespace AttrArchiveUtil;
 
 namespace {
 
-class CAtrTypeDefTest : public ::testing::Test
+class CAtrTypeDefTest : public DictRecordFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestClasses::registerAll();
-        ModelState::reset();
-        // Records are read as from a dictionary file of this program.
-        ModelState::setDictFileVersion(ModelState::ProgramVersion);
-    }
-
     CAtrType *addAtr(int32_t id, int32_t seqNr)
     {
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = id;
+        CAtrType *atr = TypeDictTest::addBareAtr(dict(), id);
         atr->m_seqNr = seqNr;
-        dict().AtrTypeList.push_back(std::move(atr));
-        return dict().AtrTypeList.back().get();
+        return atr;
     }
     static void addDef(AtrTypeDefList &list, CAtrType *atr, int32_t type, const Variant &value)
     {
@@ -41,9 +32,6 @@ protected:
         def->m_default = value;
         list.push_back(std::move(def));
     }
-    static TypeDictionary &dict() { return TypeDictionary::current(); }
-
-    TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
 };
 
 TEST_F(CAtrTypeDefTest, DefaultLookupByDefinitionType)

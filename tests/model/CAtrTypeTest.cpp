@@ -16,7 +16,8 @@
 
 #include "StringTable.h"
 
-#include "TestClasses.h"
+#include "DictRecordFixture.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,14 @@ using namespace AttrArchiveUtil;
 
 namespace {
 
-class CAtrTypeTest : public ::testing::Test
+class CAtrTypeTest : public DictRecordFixture
 {
 protected:
     void SetUp() override
     {
-        TestClasses::registerAll();
-        ModelState::reset();
-        // Records are read as from a dictionary file of this program.
-        ModelState::setDictFileVersion(ModelState::ProgramVersion);
+        DictRecordFixture::SetUp();
         ResetMsg();
     }
-    void TearDown() override { ModelState::reset(); }
 
     CAtrTypeVal *addGlobalValue(int32_t num, uint32_t textId = 0, uint32_t descId = 0)
     {
@@ -49,17 +46,12 @@ protected:
     }
     CAtrType *addAtr(int32_t id, int32_t lovType)
     {
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = id;
-        atr->m_code = QStringLiteral("ATR_%1").arg(id);
+        CAtrType *atr = TypeDictTest::addBareAtr(dict(), id, QStringLiteral("ATR_%1").arg(id));
         atr->m_lovType = lovType;
         atr->m_dataType = CAtrType::DtString;
         atr->m_length = 10;
-        dict().AtrTypeList.push_back(std::move(atr));
-        return dict().AtrTypeList.back().get();
+        return atr;
     }
-    static TypeDictionary &dict() { return TypeDictionary::current(); }
-
     // Writes the dictionary's value and attribute lists as the dictionary file
     // does, and reads them back into a fresh dictionary that becomes current.
     static QByteArray storeLists()
@@ -86,7 +78,6 @@ protected:
         }));
     }
 
-    TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
     ScriptedPrompt m_prompt;
 };
 
@@ -257,10 +248,8 @@ TEST_F(CAtrTypeTest, TruncatedOrOversizedValueListRaisesArchiveError)
 
 TEST_F(CAtrTypeTest, OldFileAttributeJoinsTheTypeAtItsPosition)
 {
-    for (int i = 0; i < 3; ++i) {
-        dict().ObjTypeList.push_back(std::make_unique<CObjType>());
-        dict().ObjTypeList.back()->m_id = 10 + i;
-    }
+    for (int i = 0; i < 3; ++i)
+        TypeDictTest::addBareType(dict(), 10 + i);
     CAtrType *atr = addAtr(5, CAtrType::LovNone);
     atr->m_idDom = 1;
     CAtrType *lost = addAtr(6, CAtrType::LovNone);

@@ -10,7 +10,8 @@
 
 #include <QHash>
 
-#include "TestClasses.h"
+#include "DictRecordFixture.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,12 @@ public:
     QHash<const DescribedObject *, QList<const DescribedObject *>> m_parents;
 };
 
-class CDescriptorTest : public ::testing::Test
+class CDescriptorTest : public DictRecordFixture
 {
 protected:
     void SetUp() override
     {
-        TestClasses::registerAll();
-        ModelState::reset();
-        // Records are read as from a dictionary file of this program.
-        ModelState::setDictFileVersion(ModelState::ProgramVersion);
+        DictRecordFixture::SetUp();
         m_name = addAtr(1, "NAME");
         m_codeAtr = addAtr(2, "CODE");
         m_number = addAtr(62, "NUMBER");
@@ -66,18 +64,9 @@ protected:
 
     CAtrType *addAtr(int32_t id, const char *code)
     {
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = id;
-        atr->m_code = QString::fromLatin1(code);
-        dict().AtrTypeList.push_back(std::move(atr));
-        return dict().AtrTypeList.back().get();
+        return TypeDictTest::addBareAtr(dict(), id, QString::fromLatin1(code));
     }
-    CObjType *addType(int32_t id)
-    {
-        dict().ObjTypeList.push_back(std::make_unique<CObjType>());
-        dict().ObjTypeList.back()->m_id = id;
-        return dict().ObjTypeList.back().get();
-    }
+    CObjType *addType(int32_t id) { return TypeDictTest::addBareType(dict(), id); }
     CDescriptor *addDescriptor(int32_t id, CObjType *type)
     {
         auto d = std::make_unique<CDescriptor>();
@@ -97,9 +86,6 @@ protected:
         unit->m_bin = bin;
         return d->appendUnit(std::move(unit));
     }
-    static TypeDictionary &dict() { return TypeDictionary::current(); }
-
-    TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
     CAtrType *m_name = nullptr;
     CAtrType *m_codeAtr = nullptr;
     CAtrType *m_number = nullptr;
@@ -204,10 +190,7 @@ TEST_F(CDescriptorTest, RoundTripResolvesInTheTypeAndIsByteExact)
 {
     CObjType *type = addType(20);
     // The type's own attribute 2 differs from the global one.
-    auto ownCode = std::make_unique<CAtrType>();
-    ownCode->m_id = 2;
-    CAtrType *typeCode = ownCode.get();
-    dict().AtrTypeList.push_back(std::move(ownCode));
+    CAtrType *typeCode = TypeDictTest::addBareAtr(dict(), 2);
     type->appendAtrType(m_name);
     type->appendAtrType(typeCode);
 

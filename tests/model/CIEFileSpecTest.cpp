@@ -93,29 +93,22 @@ TEST(CIEFileSpecTest, RecordRoundTripsAndResolvesColumns)
 {
     DictFixture fx;
     TypeDictionary &d = fx.dict();
-    auto makeAtr = [&](int32_t id) {
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = id;
-        return fx.add(std::move(atr), d.AtrTypeList);
-    };
+    auto makeAtr = [&](int32_t id) { return TypeDictTest::addBareAtr(d, id); };
     CAtrType *name = makeAtr(500);
     CAtrType *code = makeAtr(501);
     CAtrType *size = makeAtr(502);
     auto makeType = [&](int32_t id, std::vector<CAtrType *> atrs) {
-        auto type = std::make_unique<CDictObjType>();
-        type->m_id = id;
+        auto *type = TypeDictTest::addBareType<CDictObjType>(d, id);
         for (CAtrType *atr : atrs)
             type->appendAtrType(atr);
-        return fx.add(std::move(type), d.ObjTypeList);
+        return type;
     };
     CDictObjType *person = makeType(1, {name});
     CDictObjType *unit = makeType(2, {code});
     CDictObjType *other = makeType(3, {size});
-    auto rel = std::make_unique<CDictRelType>();
-    rel->m_id = 50;
+    auto *rel = TypeDictTest::addBareType<CDictRelType>(d, 50);
     rel->m_ref = person;
     rel->m_isRef = unit;
-    fx.add(std::move(rel), d.ObjTypeList);
 
     CIEFileSpec spec;
     spec.m_name = QStringLiteral("Staff list");

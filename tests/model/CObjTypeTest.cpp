@@ -1,5 +1,5 @@
 #include "CObjType.h"
-#include "TestClasses.h"
+#include "DictRecordFixture.h"
 
 #include "TypeDictTestSupport.h"
 
@@ -18,17 +18,9 @@ using namespace TypeDictTest;
 
 namespace {
 
-class CObjTypeTest : public ::testing::Test
+class CObjTypeTest : public DictRecordFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestClasses::registerAll();
-        ModelState::reset();
-        ModelState::setDictFileVersion(ModelState::ProgramVersion);
-    }
-    TypeDictionary &dict() { return TypeDictionary::current(); }
-
     // The sample written and read back, as the program would load it.
     Sample loadedSample()
     {
@@ -55,8 +47,6 @@ protected:
         s.symbol = dynamic_cast<CDiagRelType *>(find(17));
         return s;
     }
-
-    TypeDictionaryScope m_scope{std::make_unique<TypeDictionary>()};
 };
 
 TEST_F(CObjTypeTest, EveryTypeClassRoundTripsByteForByte)

@@ -7,6 +7,7 @@
 #include "TestClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
+#include "TypeDictTestSupport.h"
 
 #include "Archive.h"
 #include "ArchiveTestUtil.h"

@@ -47,22 +47,6 @@ struct Dict
     CDictRelType *derived = nullptr;  // 63: person -> activity
 };
 
-inline CAtrType *slotAtr(TypeDictionary &dict, int32_t id, const char *code, int32_t dataType,
-                         int slot, uint32_t flags = 0)
-{
-    CAtrType *atr = addAtr(dict, id, QString::fromLatin1(code), dataType, flags);
-    atr->m_slotIndex = slot;
-    return atr;
-}
-
-inline CAtrType *builtInAtr(TypeDictionary &dict, int32_t id, const char *code, int32_t dataType,
-                            int32_t metaType = 0)
-{
-    CAtrType *atr = addAtr(dict, id, QString::fromLatin1(code), dataType);
-    atr->m_metaType = metaType;
-    return atr;
-}
-
 inline Dict buildDict(TypeDictionary &d)
 {
     Dict s;

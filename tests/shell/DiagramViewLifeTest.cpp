@@ -36,6 +36,7 @@
 #include <utility>
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,10 @@ protected:
     {
         TestClasses::registerAll();
         ModelState::reset();
-        auto rootType = std::make_unique<CDictObjType>();
-        rootType->m_id = 2;
-        m_rootType = rootType.get();
-        auto chart = std::make_unique<CDiagObjType>();
-        chart->m_id = 12;
-        chart->m_typeCode = 2;
-        chart->m_refType = m_rootType;
-        m_chart = chart.get();
-        m_types.dictionary().ObjTypeList.push_back(std::move(rootType));
-        m_types.dictionary().ObjTypeList.push_back(std::move(chart));
+        m_rootType = TypeDictTest::addBareType<CDictObjType>(m_types.dictionary(), 2);
+        m_chart = TypeDictTest::addBareType<CDiagObjType>(m_types.dictionary(), 12);
+        m_chart->m_typeCode = 2;
+        m_chart->m_refType = m_rootType;
 
         m_manager.setMdiArea(&m_area);
         for (auto &t : CreateZunDocTemplates([] { return std::make_unique<CProjDoc>(); }))

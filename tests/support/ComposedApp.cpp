@@ -35,8 +35,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMenuBar>
+#include <QProcess>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <gtest/gtest.h>
 
 namespace {
 void clearSettings()
@@ -144,6 +147,27 @@ CProjDoc *ComposedApp::newProject(const QString &name)
         m_prompt.dialogAnswers.removeFirst();
     processEvents();
     return doc;
+}
+
+CProjDoc *ComposedApp::buildProject(const QString &name, const QString &source)
+{
+    const QString folder = QDir(workFolder()).filePath(name);
+    const QString sourcePath = folder + QStringLiteral(".txt");
+    QFile file(sourcePath);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly))
+        return nullptr;
+    file.write(source.toUtf8());
+    file.close();
+    const QString project = folder + QLatin1Char('/') + name + QStringLiteral(".prj");
+    QProcess tool;
+    tool.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
+               {QStringLiteral("build"), QStringLiteral("--dict"),
+                TestPaths::binDir() + QStringLiteral("/Obj.zun"), sourcePath, project});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+        ADD_FAILURE() << "zundemo: " << tool.readAllStandardError().constData();
+        return nullptr;
+    }
+    return open(project);
 }
 
 bool ComposedApp::command(int id)

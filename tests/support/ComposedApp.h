@@ -69,6 +69,11 @@ public:
     CProjDoc *open(const QString &projectFile);
     // A new, empty project "name" in the work folder, as File New makes it.
     CProjDoc *newProject(const QString &name);
+    // A project built by the demo builder (tools/zundemo, statements as in
+    // tools/zundemo/DemoBuilder.h) from the source text, as
+    // "name/name.prj" in the work folder, opened; null on failure, which the
+    // builder's message marks in the running test.
+    CProjDoc *buildProject(const QString &name, const QString &source);
 
     // ---- Commands --------------------------------------------------------------
     // Routes the command as an accelerator does: through the active view,

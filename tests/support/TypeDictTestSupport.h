@@ -76,34 +76,77 @@ inline QByteArray withVersion(QByteArray bytes, uint32_t version)
     return bytes;
 }
 
-template <class T>
-T *addType(TypeDictionary &dict, int32_t id, const QString &codeShort)
+// A record of class T with nothing set but its id, owned by the dictionary:
+// for the tests that set just the fields they are about.
+template <class T = CObjType>
+T *addBareType(TypeDictionary &dict, int32_t id)
 {
     auto type = std::make_unique<T>();
     type->m_id = id;
-    type->m_codeShort = codeShort;
-    type->m_code = QStringLiteral("CODE_") + codeShort;
-    type->m_name = QStringLiteral("Name ") + codeShort;
-    type->m_namePl = type->m_name + QLatin1Char('s');
     T *raw = type.get();
     dict.ObjTypeList.push_back(std::move(type));
     return raw;
 }
 
-inline CAtrType *addAtr(TypeDictionary &dict, int32_t id, const QString &code, int32_t dataType,
-                        uint32_t extraFlags = 0)
+inline CAtrType *addBareAtr(TypeDictionary &dict, int32_t id, const QString &code = QString())
 {
     auto atr = std::make_unique<CAtrType>();
     atr->m_id = id;
     atr->m_code = code;
+    dict.AtrTypeList.push_back(std::move(atr));
+    return dict.AtrTypeList.back().get();
+}
+
+template <class T>
+T *addType(TypeDictionary &dict, int32_t id, const QString &codeShort)
+{
+    T *type = addBareType<T>(dict, id);
+    type->m_codeShort = codeShort;
+    type->m_code = QStringLiteral("CODE_") + codeShort;
+    type->m_name = QStringLiteral("Name ") + codeShort;
+    type->m_namePl = type->m_name + QLatin1Char('s');
+    return type;
+}
+
+// A type named as the user reads it, its short code the first three letters.
+template <class T>
+T *addNamedType(TypeDictionary &dict, int32_t id, const QString &name)
+{
+    T *type = addBareType<T>(dict, id);
+    type->m_name = name;
+    type->m_codeShort = name.left(3).toUpper();
+    return type;
+}
+
+inline CAtrType *addAtr(TypeDictionary &dict, int32_t id, const QString &code, int32_t dataType,
+                        uint32_t extraFlags = 0)
+{
+    CAtrType *atr = addBareAtr(dict, id, code);
     atr->m_rowHead = QStringLiteral("Name of ") + code;
     atr->m_dataType = dataType;
     atr->m_length = 40;
     atr->m_lovType = CAtrType::LovNone;
     atr->m_metaType = CAtrType::MetaSlot;
     atr->m_bin |= extraFlags;
-    dict.AtrTypeList.push_back(std::move(atr));
-    return dict.AtrTypeList.back().get();
+    return atr;
+}
+
+// An attribute kept in a slot of the objects' value array.
+inline CAtrType *slotAtr(TypeDictionary &dict, int32_t id, const char *code, int32_t dataType,
+                         int slot, uint32_t flags = 0)
+{
+    CAtrType *atr = addAtr(dict, id, QString::fromLatin1(code), dataType, flags);
+    atr->m_slotIndex = slot;
+    return atr;
+}
+
+// An attribute the objects keep in a field of their own (no slot).
+inline CAtrType *builtInAtr(TypeDictionary &dict, int32_t id, const char *code, int32_t dataType,
+                            int32_t metaType = 0)
+{
+    CAtrType *atr = addAtr(dict, id, QString::fromLatin1(code), dataType);
+    atr->m_metaType = metaType;
+    return atr;
 }
 
 inline void setDefault(CObjType *type, CAtrType *atr, const Variant &value, int32_t defType)

@@ -12,6 +12,7 @@
 #include "TypeDictionary.h"
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,9 @@ protected:
         TestClasses::registerAll();
         ModelState::reset();
         auto dict = std::make_unique<TypeDictionary>();
-        auto atr = std::make_unique<CAtrType>();
-        atr->m_id = CDiagRel::AtrZOrder;
-        atr->m_code = QStringLiteral("ZORDER");
-        atr->m_dataType = CAtrType::DtNumber;
-        dict->AtrTypeList.push_back(std::move(atr));
+        CAtrType *zOrder =
+            TypeDictTest::addBareAtr(*dict, CDiagRel::AtrZOrder, QStringLiteral("ZORDER"));
+        zOrder->m_dataType = CAtrType::DtNumber;
         m_scope = std::make_unique<TypeDictionaryScope>(std::move(dict));
 
         obj = new CDictObj;

@@ -31,6 +31,7 @@
 #include <QTreeView>
 
 #include "TestClasses.h"
+#include "TypeDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,29 +90,22 @@ inline QStringList itemTexts(CTreeModel *model, const QModelIndex &parent)
     return list;
 }
 
+// A type as the tree shows it: named, with an image of its own.
 template <class T>
 T *addType(TypeDictionary &dict, int32_t id, const char *name)
 {
-    auto type = std::make_unique<T>();
-    type->m_id = id;
-    type->m_name = QString::fromLatin1(name);
-    type->m_codeShort = type->m_name.left(3).toUpper();
+    T *type = TypeDictTest::addNamedType<T>(dict, id, QString::fromLatin1(name));
     type->m_image = id % 7;
-    T *raw = type.get();
-    dict.ObjTypeList.push_back(std::move(type));
-    return raw;
+    return type;
 }
 
 inline CAtrType *addAtr(TypeDictionary &dict, int32_t id, const char *code, int32_t metaType)
 {
-    auto atr = std::make_unique<CAtrType>();
-    atr->m_id = id;
-    atr->m_code = QString::fromLatin1(code);
+    CAtrType *atr = TypeDictTest::addBareAtr(dict, id, QString::fromLatin1(code));
     atr->m_dataType = CAtrType::DtString;
     atr->m_length = 200;
     atr->m_metaType = metaType;
-    dict.AtrTypeList.push_back(std::move(atr));
-    return dict.AtrTypeList.back().get();
+    return atr;
 }
 
 inline Dict buildDict(TypeDictionary &d)

@@ -24,7 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -45,23 +44,7 @@ protected:
     // (tools/zundemo) in the work folder, opened; null on failure.
     CProjDoc *buildProject(const QString &name, const QString &source)
     {
-        const QString folder = m_app.workFolder() + QLatin1Char('/') + name;
-        const QString sourcePath = folder + QStringLiteral(".txt");
-        QFile file(sourcePath);
-        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.write(source.toUtf8());
-        file.close();
-        const QString project = folder + QLatin1Char('/') + name + QStringLiteral(".prj");
-        QProcess tool;
-        tool.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
-                   {QStringLiteral("build"), QStringLiteral("--dict"),
-                    TestPaths::binDir() + QStringLiteral("/Obj.zun"), sourcePath, project});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
-            ADD_FAILURE() << "zundemo: " << tool.readAllStandardError().constData();
-            return nullptr;
-        }
-        return m_app.open(project);
+        return m_app.buildProject(name, source);
     }
 
     // The demo's diagrams of a generation kind (0: any), in list order.

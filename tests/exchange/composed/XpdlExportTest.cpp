@@ -148,30 +148,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // A project built by zundemo from the source (its statements, see
-    // tools/zundemo/DemoBuilder.h) in the work folder, opened.
-    CProjDoc *buildProject(const QString &name, const QString &source)
-    {
-        const QString sourcePath = filePath(name + QStringLiteral(".txt"));
-        writeFile(sourcePath, source.toUtf8());
-        const QString project = filePath(name + QLatin1Char('/') + name + QStringLiteral(".prj"));
-        QProcess tool;
-        tool.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
-                   {QStringLiteral("build"), QStringLiteral("--dict"),
-                    TestPaths::binDir() + QStringLiteral("/Obj.zun"), sourcePath, project});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
-            ADD_FAILURE() << "zundemo: " << tool.readAllStandardError().constData();
-            return nullptr;
-        }
-        return m_app.open(project);
-    }
-
     // The workflow fixture: two positions, two applications (the editor used
     // by two activities, one of which also uses the mailer), a decision, and
     // a flow diagram of them with two flows.
     CProjDoc *buildWorkflow()
     {
-        return buildProject(QStringLiteral("Workflow"), QStringLiteral(R"(project "Workflow"
+        return m_app.buildProject(QStringLiteral("Workflow"), QStringLiteral(R"(project "Workflow"
 object boss   POS "R&D <lead>" SHORT_DESC "Leads \"R&D\" & more" KEY "the boss"
 object clerk  POS "Clerk" KEY "the boss"
 object editor APP "Editor" PROG_MODULE "edit <x>.exe" PROG_PARAMETERS "-n \"%1\""

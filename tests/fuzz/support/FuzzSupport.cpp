@@ -3,12 +3,10 @@
 #include "QuietPrompt.h"
 
 #include "DictFile.h"
-#include "ModelClasses.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
 
-#include "DiagramClasses.h"
-#include "ViewsClasses.h"
+#include "TestClasses.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,9 +104,7 @@ void initApp(int *argc, char ***argv)
 void initClasses(int *argc, char ***argv)
 {
     initApp(argc, argv);
-    registerModelClasses();
-    registerDiagramClasses();
-    registerViewsClasses();
+    TestClasses::registerAll();
     ModelState::reset();
 }
 

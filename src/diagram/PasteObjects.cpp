@@ -3,6 +3,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "PasteDiagram.h"
+#include "PasteNumbering.h"
 #include "ProgramClipboard.h"
 #include "SymbolView.h"
 
@@ -66,6 +67,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
     if (request.view && request.diagram)
         at = request.view->DPtoLP(Point(0, 0));
     at.offset(PasteInset, -PasteInset);
+    PasteNumbering numbering(target);
     for (CObj *element : request.held) {
         auto *symbol = dynamic_cast<CDiagRel *>(element);
         if (symbol && !symbol->IsLineSymbol()) {
@@ -74,7 +76,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
             continue;
         }
         if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {
-            PasteDiagram(source, target, diagram);
+            PasteDiagram(source, numbering, diagram);
             continue;
         }
         if (!isPlainDictObj(element))
@@ -90,7 +92,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
                          request.direction ? obj : end);
             continue;
         }
-        obj->CopyTo(target, nullptr);
+        numbering.copy(obj);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ComposedApp.h"
 #include "ScriptedPrompt.h"
 
+#include <CDlgGroupAction.h>
 #include <CDlgSelCriteria.h>
 #include <CListVw.h>
 
@@ -74,7 +75,9 @@ inline CListVw *ListObjects(ComposedApp &app, CProjDoc *doc, const ListCriteria 
 // null when the command did not run.
 inline CListVw *ListObjects(ComposedApp &app, CProjDoc *doc, const QString &search)
 {
-    return ListObjects(app, doc, ListCriteria{search});
+    ListCriteria criteria;
+    criteria.text = search;
+    return ListObjects(app, doc, criteria);
 }
 
 // The objects of the list's rows, in row order.
@@ -84,4 +87,18 @@ inline std::vector<CObj *> ListRows(const CListVw *list)
     for (int row = 0; row < list->GetItemCount(); ++row)
         rows.push_back(list->GetItemData(row));
     return rows;
+}
+
+// The group action's dialog answered with "Objects in ListView" and
+// "Set 'Selected'".
+inline ScriptedPrompt::DialogAnswer AnswerSetSelectedInList()
+{
+    return [](QDialog &dialog) {
+        auto *group = qobject_cast<CDlgGroupAction *>(&dialog);
+        if (!group)
+            return int(QDialog::Rejected);
+        group->setScope(CDlgGroupAction::ScopeList);
+        group->setSetAction(true);
+        return int(QDialog::Accepted);
+    };
 }

@@ -4,7 +4,6 @@
 #include "ComposedApp.h"
 #include "ObjectListSupport.h"
 
-#include <CDlgGroupAction.h>
 #include <CListVw.h>
 
 #include <AtrId.h>
@@ -30,14 +29,7 @@ TEST(ObjectDatesTest, AnObjectWithoutAnUpdateDateHasNoneAgainWhenAChangeIsUndone
     EXPECT_EQ(mechanic->GetAtrValueText(AtrId::Updated), QString());
 
     // Setting 'Selected' stamps the date; Undo takes both away.
-    app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        auto *group = qobject_cast<CDlgGroupAction *>(&dialog);
-        if (!group)
-            return int(QDialog::Rejected);
-        group->setScope(CDlgGroupAction::ScopeList);
-        group->setSetAction(true);
-        return int(QDialog::Accepted);
-    }};
+    app.prompt().dialogAnswers = {AnswerSetSelectedInList()};
     ASSERT_TRUE(app.command(CListVw::CmdGroupAction));
     ASSERT_TRUE(mechanic->GetModifiedDate().isValid());
     ASSERT_TRUE(app.menuCommand(CommandId::EditUndo));

@@ -230,14 +230,7 @@ TEST_F(ObjectListTest, GroupActionSetsThirtyObjectsInOneUndoStep)
     CListVw *list = find({QStringLiteral("Grp*")});
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 30);
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        auto *group = qobject_cast<CDlgGroupAction *>(&dialog);
-        if (!group)
-            return int(QDialog::Rejected);
-        group->setScope(CDlgGroupAction::ScopeList);
-        group->setSetAction(true);
-        return int(QDialog::Accepted);
-    }};
+    m_app.prompt().dialogAnswers = {AnswerSetSelectedInList()};
     const size_t undoBefore = m_doc->undoTrxCount();
     ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
     for (CDictObj *obj : objects)

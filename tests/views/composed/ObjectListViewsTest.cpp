@@ -1,7 +1,7 @@
 // Diagrams and matrices in the object list of the running program: the
 // search lists them beside the objects, advanced mode offers their types,
-// and a diagram's row has the diagram menu, whose commands open, show and
-// copy it.
+// a diagram's row has the diagram menu, whose commands open and show it, and
+// the group action passes them by.
 #include "ComposedApp.h"
 #include "ObjectListSupport.h"
 
@@ -11,6 +11,7 @@
 #include <CPropVw2.h>
 
 #include <CMainFrame.h>
+#include <COutputBarDock.h>
 
 #include <CDictVwObj.h>
 #include <CObjType.h>
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <memory>
@@ -142,4 +144,19 @@ TEST_F(ObjectListViewsTest, ADiagramsRowHasTheDiagramMenuWhoseCommandsReachTheDi
     auto *properties = qobject_cast<CPropVw2 *>(m_demo->propertyView());
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->shownElement(), static_cast<SerialObject *>(flow));
+}
+
+TEST_F(ObjectListViewsTest, TheGroupActionPassesDiagramsByForTheyHaveNoSelectedFlag)
+{
+    CObj *flow = viewNamed(QStringLiteral("Selling a bicycle"));
+    ASSERT_NE(flow, nullptr);
+    CListVw *list = ListObjects(m_app, m_demo, flow->GetName());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ListRows(list), std::vector<CObj *>{flow});
+    m_app.prompt().dialogAnswers = {AnswerSetSelectedInList()};
+    ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
+    const QStringList lines =
+        m_app.frame()->outputBarDock()->pane()->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total: 0 objects updated!")))
+        << qPrintable(lines.join('\n'));
 }

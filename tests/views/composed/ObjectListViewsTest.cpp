@@ -52,6 +52,14 @@ protected:
         return it == m_views.end() ? nullptr : *it;
     }
 
+    // The list of the view's name, which shows the view alone; null when
+    // it does not.
+    CListVw *listAlone(CObj *view)
+    {
+        CListVw *list = view ? ListObjects(m_app, m_demo, view->GetName()) : nullptr;
+        return list && ListRows(list) == std::vector<CObj *>{view} ? list : nullptr;
+    }
+
     // The diagram views open on the diagram.
     int viewsOn(const CObj *diagram) const
     {
@@ -113,10 +121,8 @@ TEST_F(ObjectListViewsTest, AdvancedModeOffersTheTypesOfDiagramsAndMatrices)
 TEST_F(ObjectListViewsTest, ADiagramsRowHasTheDiagramMenuWhoseCommandsReachTheDiagram)
 {
     CObj *flow = viewNamed(QStringLiteral("Selling a bicycle"));
-    ASSERT_NE(flow, nullptr);
-    CListVw *list = ListObjects(m_app, m_demo, flow->GetName());
+    CListVw *list = listAlone(flow);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(ListRows(list), std::vector<CObj *>{flow});
     list->SelectObject(flow);
     EXPECT_EQ(list->contextMenuId(), int(CListVw::MenuViews));
     std::unique_ptr<QMenu> menu(
@@ -149,10 +155,8 @@ TEST_F(ObjectListViewsTest, ADiagramsRowHasTheDiagramMenuWhoseCommandsReachTheDi
 TEST_F(ObjectListViewsTest, TheGroupActionPassesDiagramsByForTheyHaveNoSelectedFlag)
 {
     CObj *flow = viewNamed(QStringLiteral("Selling a bicycle"));
-    ASSERT_NE(flow, nullptr);
-    CListVw *list = ListObjects(m_app, m_demo, flow->GetName());
+    CListVw *list = listAlone(flow);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(ListRows(list), std::vector<CObj *>{flow});
     m_app.prompt().dialogAnswers = {AnswerSetSelectedInList()};
     ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
     const QStringList lines =

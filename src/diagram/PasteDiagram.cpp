@@ -1,4 +1,5 @@
 #include "PasteDiagram.h"
+#include "PasteNumbering.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -75,12 +76,13 @@ private:
 class DiagramCopier
 {
 public:
-    DiagramCopier(CProjDoc *source, CProjDoc *target, CDiagObj *held)
+    DiagramCopier(CProjDoc *source, PasteNumbering &numbering, CDiagObj *held)
         : m_source(source),
-          m_target(target),
+          m_target(numbering.target()),
+          m_numbering(numbering),
           m_held(held),
           // A cut within one project is a move: what is still there stays.
-          m_move(source == target && !isLive(source, held))
+          m_move(source == m_target && !isLive(source, held))
     {}
 
     CDiagObj *run()
@@ -88,7 +90,8 @@ public:
         const std::vector<CDiagRel *> symbols = symbolsOf(m_source, m_held);
         collect(symbols);
         copyElements();
-        auto *diagram = dynamic_cast<CDiagObj *>(m_held->CopyTo(m_target, nullptr));
+        auto *diagram = dynamic_cast<CDiagObj *>(
+            m_numbering.copy(m_held, new CDiagObj(m_target, m_held->type(), QString())));
         if (!diagram)
             return nullptr;
         diagram->setRoot(dynamic_cast<CDictObj *>(mapped(m_held->root())));
@@ -182,7 +185,7 @@ private:
         for (CObj *element : m_collected.elements()) {
             if (element->isKindOf(CDictRel::staticClass()) || carried.count(element))
                 continue;
-            m_copies[element] = keeps(element) ? element : element->CopyTo(m_target, nullptr);
+            m_copies[element] = keeps(element) ? element : m_numbering.copy(element);
         }
         for (CObj *element : m_collected.elements()) {
             auto *rel = dynamic_cast<CDictRel *>(element);
@@ -201,7 +204,7 @@ private:
             auto *copy = new CDictRel(m_target, rel->relType(), nullptr, source, target);
             rel->CObj::CopyTo(m_target, copy);
             if (rel->m_intermediate && copy->m_intermediate) {
-                rel->m_intermediate->CopyTo(m_target, copy->m_intermediate);
+                m_numbering.copy(rel->m_intermediate, copy->m_intermediate);
                 m_copies[rel->m_intermediate] = copy->m_intermediate;
             }
             m_copies[rel] = copy;
@@ -240,6 +243,7 @@ private:
 
     CProjDoc *m_source;
     CProjDoc *m_target;
+    PasteNumbering &m_numbering;
     CDiagObj *m_held;
     bool m_move;
     Collected m_collected;
@@ -248,9 +252,9 @@ private:
 
 } // namespace
 
-CDiagObj *PasteDiagram(CProjDoc *source, CProjDoc *target, CDiagObj *held)
+CDiagObj *PasteDiagram(CProjDoc *source, PasteNumbering &numbering, CDiagObj *held)
 {
-    if (!source || !target || !held)
+    if (!source || !numbering.target() || !held)
         return nullptr;
-    return DiagramCopier(source, target, held).run();
+    return DiagramCopier(source, numbering, held).run();
 }

@@ -2,6 +2,7 @@
 
 class CDiagObj;
 class CProjDoc;
+class PasteNumbering;
 
 // Pastes a held diagram into a project, inside the caller's undo
 // transaction: the objects and relations behind its symbols (with the root,
@@ -13,5 +14,6 @@ class CProjDoc;
 //
 // A diagram that was cut from its own project (alive only in the undo list)
 // moves: the elements still in that project are shown as they are, not
-// copied. The new diagram, or null when it could not be made.
-CDiagObj *PasteDiagram(CProjDoc *source, CProjDoc *target, CDiagObj *held);
+// copied. The copies are numbered by the paste's numbering (PasteNumbering).
+// The new diagram, or null when it could not be made.
+CDiagObj *PasteDiagram(CProjDoc *source, PasteNumbering &numbering, CDiagObj *held);

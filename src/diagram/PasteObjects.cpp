@@ -3,6 +3,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "PasteDiagram.h"
+#include "PasteNumbering.h"
 #include "ProgramClipboard.h"
 #include "SymbolView.h"
 
@@ -67,6 +68,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
     if (request.view && request.diagram)
         at = request.view->DPtoLP(Point(0, 0));
     at.offset(PasteInset, -PasteInset);
+    PasteNumbering numbering(target);
     for (CObj *element : request.held) {
         auto *symbol = dynamic_cast<CDiagRel *>(element);
         if (symbol && !symbol->IsLineSymbol()) {
@@ -75,7 +77,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
             continue;
         }
         if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {
-            PasteDiagram(source, target, diagram);
+            PasteDiagram(source, numbering, diagram);
             continue;
         }
         if (!isPlainDictObj(element))
@@ -91,7 +93,7 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
                          request.direction ? obj : end);
             continue;
         }
-        obj->CopyTo(target, nullptr);
+        numbering.copy(obj);
     }
     return true;
 }

@@ -198,6 +198,10 @@ void CListVw::RunGroupAction(int scope, bool set)
     } else {
         objects = CollectSelection();
     }
+    // Diagrams and matrices carry no 'Selected' flag: the action passes them
+    // by, as it passes by what is no dictionary object.
+    std::erase_if(objects,
+                  [](const CObj *obj) { return obj->isKindOf(CDictVwObj::staticClass()); });
     doc->SetSyncProps(false);
     int processed = 0;
     int skipped = 0;

@@ -55,13 +55,22 @@ int SelCriteria::TypeKind(const CObjType *type)
     return 0;
 }
 
+bool SelCriteria::Listable(const CObjType *type)
+{
+    const int kind = TypeKind(type);
+    // Diagram and matrix types carry type code 2, and the list is where the
+    // user finds and opens diagrams and matrices: the code keeps out only
+    // object types, whose objects it marks as shown nowhere.
+    if (kind == 2 || kind == 11)
+        return true;
+    return kind == 5 && type->m_typeCode != 2;
+}
+
 std::vector<CObjType *> SelCriteria::EligibleTypes()
 {
     std::vector<CObjType *> types;
     for (const auto &type : TypeDictionary::current().ObjTypeList) {
-        const int kind = TypeKind(type.get());
-        if ((kind == 2 || kind == 11 || kind == 5) && type->m_typeCode != 2 && type->m_typeCode != 3
-            && type->m_typeCode != 4)
+        if (Listable(type.get()) && type->m_typeCode != 3 && type->m_typeCode != 4)
             types.push_back(type.get());
     }
     return types;
@@ -170,8 +179,7 @@ bool SelCriteria::Matches(const CObj *obj, bool skipText, const CProjDoc *) cons
                 return fail;
         }
     } else {
-        const int kind = TypeKind(type);
-        if ((kind != 2 && kind != 11 && kind != 5) || type->m_typeCode == 2)
+        if (!Listable(type))
             return false;
     }
     if (!m_searchText.isEmpty() && !skipText && !textTest(obj))

@@ -26,9 +26,12 @@ public:
         Contains = 3
     };
 
-    // The types the list can show: kind 2, 11 or 5 (diagram, matrix or
-    // object type), of type code other than 2, 3 or 4, in the dictionary's
-    // order. The criteria start with all of them chosen.
+    // Whether objects of the type may be listed at all: diagrams and
+    // matrices, and objects of an object type whose type code is not 2.
+    static bool Listable(const CObjType *type);
+    // The types advanced mode offers: the listable ones, of type code other
+    // than 3 or 4, in the dictionary's order. The criteria start with all of
+    // them chosen.
     static std::vector<CObjType *> EligibleTypes();
     // The list kind of a type: 2 diagram, 11 matrix, 5 object, 6 relation
     // type, 0 anything else.

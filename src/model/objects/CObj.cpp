@@ -45,6 +45,19 @@ bool isSlotAtr(const CAtrType *atr)
 {
     return atr && atr->m_metaType == CAtrType::MetaSlot;
 }
+
+// A date the object does not have (null) goes out as VT_NULL, which pages,
+// exports and searches read as no date, and comes back null when it is set
+// again (an undo of a change that stamped the date).
+Variant dateToVar(const OleDate &date)
+{
+    return date.status() == OleDate::Null ? Variant::null() : Variant::fromDate(date);
+}
+
+OleDate varToDate(const Variant &value)
+{
+    return value.type() == VT_NULL ? OleDate::null() : VarToDateTime(value);
+}
 } // namespace
 
 CObj::CObj() = default;
@@ -281,10 +294,10 @@ bool CObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromLong(int32_t(m_flags));
         return true;
     case AtrId::Created:
-        value = Variant::fromDate(m_created);
+        value = dateToVar(m_created);
         return true;
     case AtrId::Updated:
-        value = Variant::fromDate(m_updated);
+        value = dateToVar(m_updated);
         return true;
     case AtrId::ObjType:
         // References travel as ids.
@@ -341,10 +354,10 @@ void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
         break;
     }
     case AtrId::Created:
-        m_created = VarToDateTime(value);
+        m_created = varToDate(value);
         break;
     case AtrId::Updated:
-        m_updated = VarToDateTime(value);
+        m_updated = varToDate(value);
         break;
     case AtrId::ObjType: {
         int32_t id = 0;

@@ -2,6 +2,7 @@
 // "Find" and "List" commands with the criteria dialog answered, the
 // columns and their shared sort, and the group action with its undo.
 #include "ComposedApp.h"
+#include "ObjectListSupport.h"
 
 #include <CDlgGroupAction.h>
 #include <CDlgSelCriteria.h>
@@ -50,46 +51,6 @@ namespace {
 
 constexpr int PositionType = 1;
 
-struct Criteria
-{
-    QString text;
-    bool matchCase = false;
-    bool negative = false;
-    // Advanced mode: only this type's row checked (none: stay easy).
-    QString onlyType;
-    QString numFrom;
-};
-
-ScriptedPrompt::DialogAnswer answerCriteria(const Criteria &c)
-{
-    return [c](QDialog &dialog) {
-        auto *criteria = qobject_cast<CDlgSelCriteria *>(&dialog);
-        if (!criteria)
-            return int(QDialog::Rejected);
-        qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgSelCriteria::IdSearch))->setText(c.text);
-        qobject_cast<QCheckBox *>(GetDlgItem(&dialog, CDlgSelCriteria::IdMatchCase))
-            ->setChecked(c.matchCase);
-        qobject_cast<QCheckBox *>(GetDlgItem(&dialog, CDlgSelCriteria::IdNegative))
-            ->setChecked(c.negative);
-        if (!c.onlyType.isEmpty()) {
-            if (!criteria->criteria().m_advanced)
-                qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdAdvanced))
-                    ->click();
-            qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgSelCriteria::IdDeselectAll))
-                ->click();
-            auto *types =
-                qobject_cast<QListWidget *>(GetDlgItem(&dialog, CDlgSelCriteria::IdTypes));
-            for (int row = 0; row < types->count(); ++row) {
-                if (types->item(row)->text() == c.onlyType)
-                    types->item(row)->setCheckState(Qt::Checked);
-            }
-            qobject_cast<QLineEdit *>(GetDlgItem(&dialog, CDlgSelCriteria::IdCreatedFrom + 4))
-                ->setText(c.numFrom);
-        }
-        return int(QDialog::Accepted);
-    };
-}
-
 class ObjectListTest : public ::testing::Test
 {
 protected:
@@ -113,14 +74,9 @@ protected:
     }
 
     // "Find" with the criteria; the project's list view.
-    CListVw *find(const Criteria &criteria, CProjDoc *doc = nullptr)
+    CListVw *find(const ListCriteria &criteria, CProjDoc *doc = nullptr)
     {
-        doc = doc ? doc : m_doc;
-        m_app.tree(doc);
-        m_app.prompt().dialogAnswers = {answerCriteria(criteria)};
-        if (!m_app.command(CommandId::EditFind))
-            return nullptr;
-        return CListVw::listViewOf(doc);
+        return ListObjects(m_app, doc ? doc : m_doc, criteria);
     }
 
     static QStringList names(CListVw *list)
@@ -274,14 +230,7 @@ TEST_F(ObjectListTest, GroupActionSetsThirtyObjectsInOneUndoStep)
     CListVw *list = find({QStringLiteral("Grp*")});
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 30);
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        auto *group = qobject_cast<CDlgGroupAction *>(&dialog);
-        if (!group)
-            return int(QDialog::Rejected);
-        group->setScope(CDlgGroupAction::ScopeList);
-        group->setSetAction(true);
-        return int(QDialog::Accepted);
-    }};
+    m_app.prompt().dialogAnswers = {AnswerSetSelectedInList()};
     const size_t undoBefore = m_doc->undoTrxCount();
     ASSERT_TRUE(m_app.command(CListVw::CmdGroupAction));
     for (CDictObj *obj : objects)

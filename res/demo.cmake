@@ -6,13 +6,22 @@
 # and the templates into the template folder, as the extraction commands do.
 set(kalv_demo_source ${CMAKE_CURRENT_SOURCE_DIR}/demo/DemoComp.txt)
 set(kalv_demo_stage ${CMAKE_CURRENT_BINARY_DIR}/demo)
+# The site's folders travel in the cabinet (a cabinet holds files only, so
+# each holds a note of what the export writes there): a demo unpacked by
+# "Demo Project..." is published without making them first.
+set(kalv_demo_site_files site/html_gen/README.txt site/xml_gen/README.txt site/img_gen/README.txt)
+list(TRANSFORM kalv_demo_site_files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/demo/
+     OUTPUT_VARIABLE kalv_demo_site_paths)
 add_custom_command(
   OUTPUT ${KALV_BIN_DIR}/DemoComp.Cab
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kalv_demo_stage}
   COMMAND zundemo build --dict ${KALV_BIN_DIR}/Obj.zun --folder ${KALV_HOME_DIR}/DemoComp
           ${kalv_demo_source} ${kalv_demo_stage}/DemoComp.prj
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/demo/site
+          ${kalv_demo_stage}/site
   COMMAND zundemo pack ${KALV_BIN_DIR}/DemoComp.Cab ${kalv_demo_stage} DemoComp.prj
-  DEPENDS zundemo ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source}
+          ${kalv_demo_site_files}
+  DEPENDS zundemo ${KALV_BIN_DIR}/Obj.zun ${kalv_demo_source} ${kalv_demo_site_paths}
   COMMENT "Building the demonstration project into DemoComp.Cab"
   VERBATIM)
 

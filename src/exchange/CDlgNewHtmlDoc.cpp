@@ -220,8 +220,8 @@ bool CDlgNewHtmlDoc::createPage(const QString &basis)
     }
     // The page says which program made it, in this version.
     if (std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(bytes)) {
-        UpdateGenerator(*page, SiteRootOf(FindSiteOfPath(m_doc, target)), QFileInfo(target).path(),
-                        FindSiteOfPath(m_doc, target) != nullptr);
+        UpdateGenerator(*page, SiteRootOf(m_doc, FindSiteOfPath(m_doc, target)),
+                        QFileInfo(target).path(), FindSiteOfPath(m_doc, target) != nullptr);
         bytes = page->toBytes();
     }
     QFile out(target);

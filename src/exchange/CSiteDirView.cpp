@@ -225,7 +225,7 @@ CSiteDirView *CSiteDirView::OpenFor(CProjDoc *doc, CDictObj *site)
         open->GetParentFrame()->ActivateFrame();
         return open;
     }
-    const QString root = SiteRootOf(site);
+    const QString root = SiteRootOf(doc, site);
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
         Prompt::current().messageBox(
             QStringLiteral("The root-folder '") + root

@@ -401,14 +401,14 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
     bar->AddLine(caption + QStringLiteral(" is started!"), 0);
     bar->SetRunning();
 
-    Run run{doc, options, bar, GetSiteGenFolder(options.site, 3), {}, {}, {}, {}, {}, 0, 0,
+    Run run{doc, options, bar, GetSiteGenFolder(doc, options.site, 3), {}, {}, {}, {}, {}, 0, 0,
             {},  {},      {}};
     // A site without a root has nothing to walk (an empty path would be the
     // program's own working folder).
     if (options.oneDocument)
         run.files.push_back(options.documentPath);
-    else if (!SiteRootOf(options.site).isEmpty())
-        run.folders.push_back(SiteRootOf(options.site));
+    else if (!SiteRootOf(doc, options.site).isEmpty())
+        run.folders.push_back(SiteRootOf(doc, options.site));
     bool stopped = false;
     if (options.brokenLinks || options.orphans || options.nonUnique || options.relation) {
         SitePageLoader loader(doc);

@@ -79,7 +79,7 @@ QStringList SiteFindingParams(const CProjDoc *doc, const CDictObj *site, const S
     case 123: {
         const QString picture =
             name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive) ? name.mid(4) : name;
-        return {JoinPath(GetSiteGenFolder(site, 3), picture + QStringLiteral(".gif")),
+        return {JoinPath(GetSiteGenFolder(doc, site, 3), picture + QStringLiteral(".gif")),
                 finding.page};
     }
     case 124:

@@ -11,14 +11,13 @@
 
 namespace {
 constexpr int32_t SiteTypeId = 142;
-constexpr int32_t SiteFolderAtr = 1106;
 } // namespace
 
-QString SiteRootOf(const CObj *site)
+QString SiteRootOf(const CProjDoc *doc, const CObj *site)
 {
     if (!site)
         return QString();
-    QString root = site->GetAtrValueText(SiteFolderAtr);
+    QString root = GetSiteFolder(doc, site);
     root.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return root;
 }
@@ -66,7 +65,7 @@ CDictObj *FindSiteOfPath(const CProjDoc *doc, const QString &path)
         if (obj->typeId() != SiteTypeId)
             continue;
         auto *site = dynamic_cast<CDictObj *>(obj.get());
-        const QString root = CanonicalSitePath(SiteRootOf(site));
+        const QString root = CanonicalSitePath(SiteRootOf(doc, site));
         if (site && !root.isEmpty() && PathIsWithin(path, root) && root.size() > foundLength) {
             found = site;
             foundLength = root.size();

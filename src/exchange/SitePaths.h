@@ -11,8 +11,9 @@ class CProjDoc;
 // path exists. A folder contains a path only by whole components, so the site
 // at /a/site holds /a/site/x.htm and never /a/site2/x.htm.
 
-// The site's root folder (attribute 1106), with "/" separators; empty for no site.
-QString SiteRootOf(const CObj *site);
+// The site's root folder (attribute 1106), with "/" separators; a relative
+// folder lies beside the project file. Empty for no site.
+QString SiteRootOf(const CProjDoc *doc, const CObj *site);
 // The path in the form the site functions compare (see above).
 QString CanonicalSitePath(const QString &path);
 // Whether the path is the folder itself or lies below it.

@@ -60,7 +60,7 @@ bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
         return false;
     const QString path = dialog.documentPath();
     CDictObj *site = dialog.site();
-    QString base = site ? SiteRootOf(site) : ProgramFolders::folder(ProgramFolders::Templates);
+    QString base = site ? SiteRootOf(doc, site) : ProgramFolders::folder(ProgramFolders::Templates);
     QString relativePath = path;
     MakeRelativePath(&relativePath, base);
     QString folder;
@@ -95,6 +95,6 @@ bool SiteServices::CanRemoveSite(CProjDoc *doc, CDictObj *site)
 {
     if (CSiteDirView::FindFor(doc, site))
         return false;
-    const QString root = SiteRootOf(site);
+    const QString root = SiteRootOf(doc, site);
     return root.isEmpty() || IsPathFreeOfOpenDocuments(root);
 }

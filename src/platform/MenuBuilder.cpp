@@ -125,7 +125,10 @@ QToolBar *MenuBuilder::buildToolBar(int toolBarId, const QString &title, QWidget
             bar->addSeparator();
             continue;
         }
+        // A prompt without a tool tip of its own is named by its status text.
         QString text = m_tables->toolTip(button.id);
+        if (text.isEmpty())
+            text = m_tables->statusTip(button.id);
         if (text.isEmpty())
             text = QString::number(button.id);
         QAction *action = createCommandAction(button.id, text, bar);

@@ -217,6 +217,8 @@ public:
     // "Data from other open Project...": the import parameters, then the
     // difference view of the two projects.
     void OnImportFromProject();
+    // The projects open in tree windows, in the order they were opened.
+    QList<CProjDoc *> openProjects() const;
     ProjectExchange &exchange() { return m_exchange; }
     // File New: the new-project dialog, then the project in a folder of its
     // own (folder/name/name.prj). Null when cancelled or when creation failed.

@@ -114,20 +114,28 @@ void CZunApp::registerCommands()
     });
     registerNewProjectCommands();
     onCommand(CmdImportFromProject, [this] { OnImportFromProject(); });
-    onUpdate(CmdImportFromProject, [this](CmdUI &ui) {
-        ui.enable(m_treeTemplate && !m_treeTemplate->documents().isEmpty());
-    });
+    // Data come from one open project into another: with a single project
+    // open the dialog could only refuse.
+    onUpdate(CmdImportFromProject, [this](CmdUI &ui) { ui.enable(openProjects().size() >= 2); });
 }
 
-void CZunApp::OnImportFromProject()
+QList<CProjDoc *> CZunApp::openProjects() const
 {
-    if (!m_treeTemplate)
-        return;
     QList<CProjDoc *> projects;
+    if (!m_treeTemplate)
+        return projects;
     for (Document *doc : m_treeTemplate->documents()) {
         if (auto *project = dynamic_cast<CProjDoc *>(doc))
             projects.append(project);
     }
+    return projects;
+}
+
+void CZunApp::OnImportFromProject()
+{
+    const QList<CProjDoc *> projects = openProjects();
+    if (projects.size() < 2)
+        return;
     m_exchange.diffImport().Run(projects, docTemplate(IdDiffTemplate));
 }
 
@@ -231,13 +239,8 @@ void CZunApp::OnRegistrySettings()
 void CZunApp::OnAttributes()
 {
     // The objects of every open project follow the dictionary's changes.
-    std::vector<CProjDoc *> openDocs;
-    if (m_treeTemplate) {
-        for (Document *doc : m_treeTemplate->documents()) {
-            if (auto *project = dynamic_cast<CProjDoc *>(doc))
-                openDocs.push_back(project);
-        }
-    }
+    const QList<CProjDoc *> projects = openProjects();
+    std::vector<CProjDoc *> openDocs(projects.begin(), projects.end());
     CDlgObjAtr dialog(
         std::move(openDocs), [this] { return saveSettings(); }, m_mainFrame);
     dialog.DoModal();

@@ -160,14 +160,16 @@ TEST_F(ImportFromProjectTest, ParametersRefuseWhatCannotBeImported)
                             baseNamed(QStringLiteral("Src"))
                                 + QStringLiteral("object dup OUN \"Dup\" NUMBER \"2\"\n"));
     ASSERT_NE(src, nullptr);
-    // One project: the target has no selection.
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        EXPECT_EQ(dynamic_cast<CDlgImpParam &>(dialog).targetCombo()->currentIndex(), -1);
-        dialog.accept();
-        return dialog.result();
-    }};
-    EXPECT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
-    EXPECT_EQ(m_app.prompt().boxes.size(), 1);
+    // One project: there is nothing to take data from, so the command is
+    // disabled and, run by its number, does nothing.
+    m_app.prompt().dialogsRun.clear();
+    m_app.prompt().boxes.clear();
+    EXPECT_FALSE(m_app.isEnabled(CZunApp::CmdImportFromProject));
+    EXPECT_FALSE(m_app.menuCommand(CZunApp::CmdImportFromProject));
+    m_app.app().OnImportFromProject();
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty())
+        << qPrintable(m_app.prompt().dialogsRun.join(','));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
     EXPECT_EQ(view(), nullptr);
 
     CProjDoc *tgt = project(QStringLiteral("Tgt"), baseNamed(QStringLiteral("Tgt")));

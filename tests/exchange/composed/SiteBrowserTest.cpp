@@ -291,4 +291,30 @@ TEST_F(SiteBrowserTest, AFolderDroppedOnAnotherMovesThereAndShowsUpBelowIt)
     EXPECT_EQ(tree->currentItem(), pages);
     EXPECT_EQ(childTexts(pages), QStringList{QStringLiteral("in")});
 }
+TEST_F(SiteBrowserTest, ARelativeRootLiesBesideTheProjectFile)
+{
+    // As the demo ships its site: a folder named relative to the project file,
+    // which is found wherever the project was copied and whatever the working
+    // folder is.
+    makeProject();
+    const QString relative =
+        QDir(QFileInfo(m_doc->GetPathName()).absolutePath()).relativeFilePath(m_root);
+    ASSERT_TRUE(QDir::isRelativePath(relative));
+    set(m_doc, m_site, 1106, Variant::fromString(relative));
+    write(QStringLiteral("html_gen/ZZZ00001.htm"), QStringLiteral("<html><body></body></html>"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::rootPath());
+
+    CSiteDirView *view = openBrowser();
+    const bool ran = analyze();
+    QDir::setCurrent(before);
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(
+        lines().contains(QStringLiteral("HTML-documents analyzed: 1 (contents); 0 (existence)")))
+        << qPrintable(lines().join(QLatin1Char('\n')));
+    // The page names no object of the project.
+    EXPECT_EQ(findings(),
+              (std::vector<Finding>{{137, QStringLiteral("html_gen/ZZZ00001.htm"), QString()}}));
+}
 } // namespace

@@ -5,6 +5,7 @@
 #include "ExchangeTestSupport.h"
 #include "ObjectListSupport.h"
 
+#include <Cabinet.h>
 #include <ObjectXml.h>
 #include <ProjectExchange.h>
 #include <SiteExport.h>
@@ -557,4 +558,19 @@ TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
     EXPECT_EQ(result.value(QStringLiteral("title")).toString(), shown->GetDisplayName(3));
 }
 
+TEST_F(SiteExportTest, TheDemoAsUnpackedFromItsCabinetIsPublishedAtOnce)
+{
+    // "Demo Project..." unpacks the cabinet; the site's folders come with it.
+    const QString folder = filePath(QStringLiteral("Unpacked"));
+    ASSERT_TRUE(Cabinet::extract(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), folder));
+    CProjDoc *doc = m_app.open(QDir(folder).filePath(QStringLiteral("DemoComp.prj")));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(folder).filePath(QStringLiteral("site/html_gen/FDI00001.htm"))))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(folder).filePath(QStringLiteral("site/img_gen/FDI00001.gif"))));
+}
 } // namespace

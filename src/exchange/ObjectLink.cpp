@@ -134,11 +134,6 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
     return link;
 }
 
-QString MakeHtmlFilePath(const CDictObj *obj, const CDictObj *site, const QString &suffix)
-{
-    return MakeHtmlFilePath(nullptr, obj, site, suffix);
-}
-
 QString MakeHtmlFilePath(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
                          const QString &suffix)
 {

@@ -20,11 +20,9 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
 
 // The path of an object's generated page: its base name, "_" + suffix when
 // one is given, ".htm"; with a site inside the site's "html_gen" folder, else
-// the file name alone. The name never leads out of that folder.
-QString MakeHtmlFilePath(const CDictObj *obj, const CDictObj *site,
-                         const QString &suffix = QString());
-// The same with the site's folder read as the project has it (a relative
-// folder below the project file's folder).
+// the file name alone. The name never leads out of that folder. The site's
+// folder is read as the project has it (a relative folder below the project
+// file's folder).
 QString MakeHtmlFilePath(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
                          const QString &suffix = QString());
 

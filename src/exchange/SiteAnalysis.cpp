@@ -348,7 +348,7 @@ void listMissingPages(Run &run)
         if (!obj || !listedType(obj->type(), o.listType))
             continue;
         ++run.existence;
-        const QString page = MakeHtmlFilePath(obj, o.site, o.suffix);
+        const QString page = MakeHtmlFilePath(run.doc, obj, o.site, o.suffix);
         if (!QFileInfo::exists(page))
             run.report({138, obj->id(), page, QString()});
     }

@@ -58,7 +58,7 @@ public:
 
     // DescriptionServices (ProgramServicesDescriptions.cpp)
     QStringList descriptionNames() override;
-    QString descriptionPath(const CDictObj *element, const CDictObj *site,
+    QString descriptionPath(const CProjDoc *doc, const CDictObj *element, const CDictObj *site,
                             const QString &suffix) override;
 
 private:

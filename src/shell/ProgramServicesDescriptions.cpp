@@ -9,8 +9,8 @@ QStringList ProgramServices::descriptionNames()
     return LoadDescriptionNames();
 }
 
-QString ProgramServices::descriptionPath(const CDictObj *element, const CDictObj *site,
-                                         const QString &suffix)
+QString ProgramServices::descriptionPath(const CProjDoc *doc, const CDictObj *element,
+                                         const CDictObj *site, const QString &suffix)
 {
-    return MakeHtmlFilePath(element, site, suffix);
+    return MakeHtmlFilePath(doc, element, site, suffix);
 }

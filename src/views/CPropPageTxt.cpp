@@ -113,7 +113,7 @@ QString CPropPageTxt::documentPath(int row) const
     CDictObj *site = chosenSite();
     if (!services || !site || !m_pObj)
         return QString();
-    return services->descriptionPath(m_pObj, site, suffixOf(row));
+    return services->descriptionPath(m_view->projDoc(), m_pObj, site, suffixOf(row));
 }
 
 bool CPropPageTxt::UpdateData(bool save)
@@ -150,7 +150,7 @@ void CPropPageTxt::OpenDescription(int row)
     const QString path = documentPath(row);
     if (!doc || !site || !sites || path.isEmpty())
         return;
-    const QFileInfo generated(GetSiteGenFolder(site, 1));
+    const QFileInfo generated(GetSiteGenFolder(doc, site, 1));
     const QString root = generated.path();
     const QString relative = generated.fileName();
     const QString name = QFileInfo(path).fileName();

@@ -152,12 +152,12 @@ TEST_F(ObjectXmlTest, PageNamesAndLinksStayInsideTheSite)
     CDictObj *site = object(142, QStringLiteral("Site"), 1);
     set(site, 1106, QStringLiteral("/srv/site"));
 
-    const QString path = MakeHtmlFilePath(evil, site, QStringLiteral("LD"));
+    const QString path = MakeHtmlFilePath(nullptr, evil, site, QStringLiteral("LD"));
     EXPECT_EQ(QFileInfo(path).path(), QStringLiteral("/srv/site/html_gen"));
     EXPECT_FALSE(QFileInfo(path).fileName().contains(QLatin1Char('/')));
     EXPECT_TRUE(path.endsWith(QStringLiteral("_LD.htm")));
     keyByText(actType, false);
-    EXPECT_EQ(MakeHtmlFilePath(evil, nullptr), QStringLiteral("ACT00005.htm"));
+    EXPECT_EQ(MakeHtmlFilePath(nullptr, evil, nullptr), QStringLiteral("ACT00005.htm"));
     keyByText(actType, true);
 
     // The link names the page by an URL that holds no quote, blank or "#".

@@ -118,8 +118,8 @@ TEST_F(CProjDocServicesTest, SiteOutputFoldersLieBelowTheSitesFolder)
         {-1, ""},
     };
     for (const auto &[kind, expected] : cases)
-        EXPECT_EQ(GetSiteGenFolder(site, kind), QString::fromLatin1(expected)) << kind;
-    EXPECT_EQ(GetSiteGenFolder(nullptr, 1), QString());
+        EXPECT_EQ(GetSiteGenFolder(&doc, site, kind), QString::fromLatin1(expected)) << kind;
+    EXPECT_EQ(GetSiteGenFolder(&doc, nullptr, 1), QString());
 }
 
 TEST_F(CProjDocServicesTest, ARelativeSiteFolderLiesBelowTheProjectFile)

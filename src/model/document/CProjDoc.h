@@ -666,8 +666,6 @@ QString GetSiteFolder(const CProjDoc *doc, const CObj *site);
 // A site's folder for generated output: kind 1 "html_gen", 2 "xml_gen",
 // 3 "img_gen" below its folder; empty for no site or another kind.
 QString GetSiteGenFolder(const CProjDoc *doc, const CObj *site, int kind);
-// The same without the project: a relative site folder stays relative.
-QString GetSiteGenFolder(const CObj *site, int kind);
 
 // Asks the user for a new object of a type and makes it (inside the caller's
 // transaction); null while the document is busy or when the user cancelled

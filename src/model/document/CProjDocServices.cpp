@@ -334,7 +334,3 @@ QString GetSiteGenFolder(const CProjDoc *doc, const CObj *site, int kind)
     return JoinPath(GetSiteFolder(doc, site), QLatin1String(names[kind - 1]));
 }
 
-QString GetSiteGenFolder(const CObj *site, int kind)
-{
-    return GetSiteGenFolder(nullptr, site, kind);
-}

@@ -148,7 +148,7 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
     ASSERT_NE(doc, nullptr);
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
-    const QString pages = GetSiteGenFolder(site, 1);
+    const QString pages = GetSiteGenFolder(doc, site, 1);
 
     const std::vector<CDictObj *> objects = dictObjects(doc);
     QStringList expected;
@@ -213,7 +213,7 @@ TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
     ASSERT_NE(doc, nullptr);
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
-    const QString pages = GetSiteGenFolder(site, 1);
+    const QString pages = GetSiteGenFolder(doc, site, 1);
     // linkchecker run as root reads as user nobody (keeping group root): the
     // site must be readable by the group and by others.
     const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -278,7 +278,7 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
 
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Data"), true)));
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
-    const QStringList files = filesIn(GetSiteGenFolder(site, 2), QStringLiteral("*.xml"));
+    const QStringList files = filesIn(GetSiteGenFolder(doc, site, 2), QStringLiteral("*.xml"));
     std::set<QString> types;
     for (const CDictObj *obj : dictObjects(doc))
         types.insert(obj->type()->m_codeShort + QStringLiteral(".xml"));
@@ -286,12 +286,12 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     for (const QString &file : files)
         EXPECT_TRUE(types.count(QFileInfo(file).fileName())) << file.toStdString();
     EXPECT_EQ(lint(files, false), QString());
-    const QString activities = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("ACT.xml")));
+    const QString activities = read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("ACT.xml")));
     EXPECT_TRUE(activities.startsWith(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<activity>\n")));
     EXPECT_TRUE(activities.contains(QStringLiteral("<descname>R&amp;D &lt;b&gt;")));
     // Each picture's size is the one its dg_file gives.
-    const QString diagrams = read(JoinPath(GetSiteGenFolder(site, 2), QStringLiteral("FDI.xml")));
+    const QString diagrams = read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("FDI.xml")));
     QRegularExpressionMatchIterator it =
         QRegularExpression(
             QStringLiteral(
@@ -301,7 +301,7 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         ++pictures;
-        EXPECT_EQ(gifSize(QDir(GetSiteGenFolder(site, 2)).filePath(m.captured(1))),
+        EXPECT_EQ(gifSize(QDir(GetSiteGenFolder(doc, site, 2)).filePath(m.captured(1))),
                   QSize(m.captured(2).toInt(), m.captured(3).toInt()));
     }
     EXPECT_GE(pictures, 1);
@@ -333,7 +333,7 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
                                            .arg(JoinPath(lang, QStringLiteral("d_och.htm")),
                                                 JoinPath(lang, QStringLiteral("d_dia.htm"))));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
-    EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).isEmpty());
+    EXPECT_FALSE(filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).isEmpty());
 }
 
 TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
@@ -342,7 +342,7 @@ TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
     ASSERT_NE(doc, nullptr);
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     // A file where the picture folder should be.
-    const QString pictures = GetSiteGenFolder(site, 3);
+    const QString pictures = GetSiteGenFolder(doc, site, 3);
     ASSERT_TRUE(QDir(pictures).removeRecursively());
     writeFile(pictures, "not a folder");
     int result = -1;
@@ -386,7 +386,7 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
               QStringLiteral("The processing is cancelled by a request of the user!"));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
     EXPECT_FALSE(lines.contains(QStringLiteral("61 objects of userdata exported.")));
-    const qsizetype written = filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size();
+    const qsizetype written = filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size();
     EXPECT_GE(written, 25);
     EXPECT_LT(written, 60);
 }
@@ -402,7 +402,7 @@ TEST_F(SiteExportTest, TheListScopePublishesTheListedObjectsAlone)
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     ASSERT_NE(ListObjects(m_app, doc, QStringLiteral("alpha*")), nullptr);
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false, 1)));
-    EXPECT_EQ(filesIn(GetSiteGenFolder(site, 1), QStringLiteral("*.htm")).size(), 5);
+    EXPECT_EQ(filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size(), 5);
     EXPECT_TRUE(pane().contains(QStringLiteral("HTML-Export of objects in ListView")));
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
 }
@@ -459,7 +459,7 @@ TEST_F(SiteExportTest, NamedSiteExportLogsToTheExportLog)
     EXPECT_FALSE(service->ExportSite(doc, QStringLiteral("Nowhere"), false));
     EXPECT_EQ(PendingMsgText(), QStringLiteral("Site 'Nowhere' not found!"));
     ASSERT_TRUE(service->ExportSite(doc, QStringLiteral("Web"), true));
-    EXPECT_FALSE(filesIn(GetSiteGenFolder(site, 2), QStringLiteral("*.xml")).isEmpty());
+    EXPECT_FALSE(filesIn(GetSiteGenFolder(doc, site, 2), QStringLiteral("*.xml")).isEmpty());
     const QString log =
         read(JoinPath(ProgramFolders::folder(ProgramFolders::Temp), QStringLiteral("export.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("XML-Export of all projectdata is started!")))
@@ -511,7 +511,7 @@ TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     site->m_dictFlags |= 256;
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
-    const QString pages = GetSiteGenFolder(site, 1);
+    const QString pages = GetSiteGenFolder(doc, site, 1);
     const CDiagObj *diagram = nullptr;
     for (const CDictObj *obj : dictObjects(doc)) {
         const auto *candidate = dynamic_cast<const CDiagObj *>(obj);

@@ -91,7 +91,7 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
              .arg(name))
             .toUtf8());
     ASSERT_NE(page, nullptr);
-    const QString pageFolder = GetSiteGenFolder(site, 1);
+    const QString pageFolder = GetSiteGenFolder(demo, site, 1);
     QString error;
     EXPECT_FALSE(UpdateDiagramPicture(demo, *page, page->tags(QStringLiteral("img")).value(1),
                                       pageFolder, site, &error));

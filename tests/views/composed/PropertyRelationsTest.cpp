@@ -446,3 +446,38 @@ TEST(CListBoxNotTest, OnlyEntriesWiderThanTheListGetATipLaidOverThem)
     EXPECT_FALSE(list.tip()->isVisible());
 }
 } // namespace
+
+TEST_F(PropertyRelationsTest, ADescriptionInASiteNamedBesideTheProjectOpensFromThere)
+{
+    // The demo's site folder is relative: it lies beside the project file.
+    m_doc = m_app.openDemo();
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CObj *advise = nullptr;
+    for (const auto &obj : m_doc->GetObjList())
+        if (obj->isKindOf(CDictObj::staticClass())
+            && obj->GetName() == QStringLiteral("Advise the customer"))
+            advise = obj.get();
+    ASSERT_NE(advise, nullptr);
+    CPropVw2 *view = openProperties(advise);
+    ASSERT_NE(view, nullptr);
+    CPropPageTxt *page = view->descriptionsPage();
+    view->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+
+    const QString remarks = page->documentPath(2);
+    ASSERT_TRUE(QFileInfo(remarks).isAbsolute()) << qPrintable(remarks);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(remarks).absolutePath()));
+    QFile file(remarks);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+    file.close();
+    Q_EMIT page->siteCombo()->activated(page->siteCombo()->currentIndex());
+    ASSERT_EQ(page->stateText(2)->text(), QStringLiteral("Exists"));
+
+    m_app.prompt().urlsOpened.clear();
+    page->button(2)->click();
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().urlsOpened.size(), 1);
+    EXPECT_EQ(QFileInfo(m_app.prompt().urlsOpened.first().toLocalFile()).canonicalFilePath(),
+              QFileInfo(remarks).canonicalFilePath());
+}

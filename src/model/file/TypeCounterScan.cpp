@@ -17,7 +17,13 @@ void TypeCounterScan::add(CObj *obj)
     const CObjType *t = obj->type();
     if (!t || (m_only && t != m_only))
         return;
-    if (obj->isKindOf(CDictObj::staticClass())) {
+    // Classes follow each other as types do: the last one's answer serves.
+    const RuntimeClass *cls = obj->runtimeClass();
+    if (cls != m_lastClass) {
+        m_lastClass = cls;
+        m_lastClassCounts = cls->isDerivedFrom(CDictObj::staticClass());
+    }
+    if (m_lastClassCounts) {
         if (t != m_lastType) {
             m_lastType = t;
             m_lastHighest = &m_highest[t->m_id];

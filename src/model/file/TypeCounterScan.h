@@ -6,6 +6,7 @@
 class CObj;
 class CObjType;
 class CProjDoc;
+struct RuntimeClass;
 
 // The highest number each object type has handed out, and the first site
 // object, gathered one object at a time: a walk that has each object at hand
@@ -29,5 +30,7 @@ private:
     // is at hand without a lookup.
     const CObjType *m_lastType = nullptr;
     int32_t *m_lastHighest = nullptr;
+    const RuntimeClass *m_lastClass = nullptr;
+    bool m_lastClassCounts = false; // a dictionary object's class
     CObj *m_firstSite = nullptr;
 };

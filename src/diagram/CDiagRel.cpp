@@ -14,6 +14,9 @@
 
 #include "Archive.h"
 
+#include <algorithm>
+#include <vector>
+
 KALV_IMPLEMENT_SERIAL(CDiagRel, CObj, 0)
 
 CDiagRel::CDiagRel() = default;
@@ -202,20 +205,59 @@ void CDiagRel::SerializeBody(Archive &ar)
     resolveShape();
 }
 
+namespace {
+
+bool isSymbol(const CObj *obj)
+{
+    return obj->isKindOf(CDiagRel::staticClass());
+}
+
+int32_t zOf(const CObj *symbol)
+{
+    return static_cast<const CDiagRel *>(symbol)->m_nZOrder;
+}
+
+// Where a symbol just read goes in its diagram's list: above the topmost
+// symbol that lies lower (below those of its own z-order and higher), so that
+// the list ends up in ascending z-order. -1 when it stands there already.
+int loadedSymbolPlace(const std::vector<CObj *> &elements, const CDiagRel *symbol)
+{
+    const int32_t z = symbol->m_nZOrder;
+    // The load fills the list in order, so a binary search finds the place,
+    // and the symbol could only stand among those of its own z-order. (A
+    // diagram's lines, at the bottom, follow its boxes in the file: a walk
+    // from the top would pass every box for each line.)
+    const auto first = std::partition_point(elements.begin(), elements.end(), [z](const CObj *obj) {
+        return isSymbol(obj) && zOf(obj) < z;
+    });
+    auto last = first;
+    for (; last != elements.end() && isSymbol(*last) && zOf(*last) == z; ++last) {
+        if (*last == symbol)
+            return -1;
+    }
+    const bool inOrderHere =
+        (first == elements.begin() || (isSymbol(first[-1]) && zOf(first[-1]) < z))
+        && (last == elements.end() || (isSymbol(*last) && zOf(*last) > z));
+    if (inOrderHere)
+        return int(first - elements.begin());
+    // A list in another order: look for the symbol, then walk from the top.
+    if (std::find(elements.begin(), elements.end(), symbol) != elements.end())
+        return -1;
+    int index = int(elements.size()) - 1;
+    while (index >= 0 && !(isSymbol(elements[size_t(index)]) && zOf(elements[size_t(index)]) < z))
+        --index;
+    return index + 1;
+}
+
+} // namespace
+
 void CDiagRel::LinkAfterLoad(CProjDoc *doc)
 {
     CObj::LinkAfterLoad(doc);
-    if (m_pDiagram && m_pDiagram->IndexOfElement(this) < 0) {
-        // Walk from the top: the symbol goes above the first one that lies
-        // lower, so the list ends up in ascending z-order.
-        int index = int(m_pDiagram->m_elements.size()) - 1;
-        for (; index >= 0; --index) {
-            const CObj *other = m_pDiagram->m_elements[size_t(index)];
-            if (other->isKindOf(CDiagRel::staticClass())
-                && static_cast<const CDiagRel *>(other)->m_nZOrder < m_nZOrder)
-                break;
-        }
-        m_pDiagram->InsertElement(this, index + 1);
+    if (m_pDiagram) {
+        const int index = loadedSymbolPlace(m_pDiagram->m_elements, this);
+        if (index >= 0)
+            m_pDiagram->InsertElement(this, index);
     }
     if (!m_pDict && m_dictId != 0) {
         CObj *element = SymbolLinks::FindObject(doc, m_dictId);

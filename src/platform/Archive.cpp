@@ -633,10 +633,12 @@ SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew)
                 return nullptr;
             if (tag >= m_loaded.size() || m_loaded[tag].kind != Entry::Object)
                 raise(ArchiveException::BadIndex);
-            SerialObject *object = m_loaded[tag].object;
-            if (expected && !object->isKindOf(expected))
+            // The class it was created as answers for it: the object itself,
+            // read long ago in a large archive, stays out of the cache.
+            const LoadEntry &entry = m_loaded[tag];
+            if (expected && !entry.cls->isDerivedFrom(expected))
                 raise(ArchiveException::BadClass);
-            return object;
+            return entry.object;
         }
         if (tag == 0 || tag >= m_loaded.size() || m_loaded[tag].kind != Entry::Class)
             raise(ArchiveException::BadIndex);

@@ -189,10 +189,15 @@ QByteArray CompoundStorage::classId() const
 bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString *errorMessage,
                                  qint64 maxSize) const
 {
-    if (data)
-        data->clear();
+    // The stream goes straight into the caller's array, whose memory serves
+    // when it is large enough (kept from an earlier read of a large stream):
+    // fresh memory costs a page fault every few kilobytes written.
+    QByteArray scratch;
+    QByteArray &bytes = data ? *data : scratch;
+    bytes.resize(0); // keeps the memory
     QString reason;
     auto fail = [&](const QString &text) {
+        bytes.resize(0);
         if (errorMessage)
             *errorMessage = text;
         return false;
@@ -214,7 +219,10 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
         return fail(damaged(d->filePath,
                             QStringLiteral("the stream \"%1\" has an impossible size").arg(name)));
     }
-    QByteArray bytes(size, Qt::Uninitialized);
+    if (bytes.capacity() < size)
+        bytes = QByteArray(size, Qt::Uninitialized);
+    else
+        bytes.resize(size);
     constexpr qint64 kChunk = 1 << 20;
     bool ok = gsf_input_seek(child, 0, G_SEEK_SET) == FALSE;
     for (qint64 done = 0; ok && done < size; done += kChunk) {
@@ -226,8 +234,6 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
     if (!ok)
         return fail(
             damaged(d->filePath, QStringLiteral("the stream \"%1\" cannot be read").arg(name)));
-    if (data)
-        *data = bytes;
     return true;
 }
 

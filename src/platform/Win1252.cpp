@@ -1,5 +1,9 @@
 #include "Win1252.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F; the undefined bytes map to themselves.
@@ -8,6 +12,14 @@ constexpr char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Every byte's UTF-16 unit: Latin-1's, but for 0x80..0x9F.
+constexpr std::array<char16_t, 256> kUnits = [] {
+    std::array<char16_t, 256> units{};
+    for (int b = 0; b < 256; ++b)
+        units[size_t(b)] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    return units;
+}();
 
 // The byte for a UTF-16 unit, or -1 when the code page has none.
 int byteFor(char16_t c)
@@ -65,12 +77,24 @@ bool encodeInto(QStringView text, char *out)
 
 QString decode(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype i = 0;
+    // Most text is plain ASCII: eight bytes at a time while it is, each
+    // widened as it stands (the compiler does the eight at once).
+    constexpr uint64_t HighBits = 0x8080808080808080u;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, src + i, sizeof word);
+        if (word & HighBits)
+            break;
+        for (int k = 0; k < 8; ++k)
+            dst[i + k] = src[i + k];
     }
+    for (; i < n; ++i)
+        dst[i] = kUnits[src[i]];
     return out;
 }
 

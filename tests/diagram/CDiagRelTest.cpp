@@ -170,6 +170,48 @@ TEST_F(DiagramRecords, SymbolsRoundTripAndRelinkAfterLoad)
     EXPECT_EQ(storeObjects(read), bytes);
 }
 
+TEST_F(DiagramRecords, LinkingPutsSymbolsInZOrderWhateverOrderTheFileHasThem)
+{
+    // Each case: the z-order of each symbol in the order the file holds
+    // them, and the order the diagram's list must end in (by position in
+    // the file). Symbols of one z-order, as older files have them, end in
+    // the reverse of the file's order.
+    struct Case
+    {
+        std::vector<int32_t> zInFile;
+        std::vector<size_t> expected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, {0, 1, 2, 3}},
+        {{3, 2, 1, 0}, {3, 2, 1, 0}},
+        {{4, 5, 6, 0, 1, 2}, {3, 4, 5, 0, 1, 2}}, // lines at the bottom, after the boxes
+        {{5, 1, 4, 0, 3, 2}, {3, 1, 5, 4, 2, 0}},
+        {{0, 0, -1, 0, -1}, {4, 2, 3, 1, 0}},
+        {{2, 7, 2, 7, 1}, {4, 2, 0, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        CProjDoc doc;
+        auto *diagram = make<CDiagObj>(doc, 1);
+        std::vector<CObj *> symbols;
+        for (size_t i = 0; i < c.zInFile.size(); ++i) {
+            CDiagRel *s = i % 2 ? static_cast<CDiagRel *>(new CDiagRelLine) : new CDiagRelRect;
+            s->setId(int32_t(10 + i));
+            s->m_pDiagram = diagram;
+            s->m_nZOrder = c.zInFile[i];
+            doc.AddObj(s);
+            symbols.push_back(s);
+        }
+        for (CObj *s : symbols)
+            s->LinkAfterLoad(&doc);
+        // A second link of one finds it in place.
+        symbols[c.zInFile.size() / 2]->LinkAfterLoad(&doc);
+        std::vector<CObj *> expected;
+        for (size_t at : c.expected)
+            expected.push_back(symbols[at]);
+        EXPECT_EQ(diagram->m_elements, expected) << ::testing::PrintToString(c.zInFile);
+    }
+}
+
 TEST_F(DiagramRecords, CompactRecordsRelinkOnRestore)
 {
     Fixture f;

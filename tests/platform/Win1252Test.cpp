@@ -32,6 +32,30 @@ TEST(Win1252Test, SpecialRangeAndUndefinedBytes)
     }
 }
 
+TEST(Win1252Test, TextsOfAnyLengthDecodeWhereverTheirSpecialBytesStand)
+{
+    // ASCII runs go eight bytes at a time: a byte of 0x80 and above must
+    // decode as itself whether it opens, closes or follows such a run.
+    const char16_t units[] = {0x20AC, 0x0081, 0x0178, 0x00A0, 0x00FF};
+    const unsigned char special[] = {0x80, 0x81, 0x9F, 0xA0, 0xFF};
+    for (int length = 1; length <= 25; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (size_t s = 0; s < std::size(special); ++s) {
+                QByteArray bytes(length, 'a');
+                QString expected(length, QLatin1Char('a'));
+                for (int i = 0; i < length; ++i) {
+                    bytes[i] = char('a' + i % 26);
+                    expected[i] = QLatin1Char(char('a' + i % 26));
+                }
+                bytes[at] = char(special[s]);
+                expected[at] = QChar(units[s]);
+                ASSERT_EQ(Win1252::decode(bytes), expected) << length << " " << at;
+            }
+        }
+    }
+    EXPECT_TRUE(Win1252::decode(QByteArrayView()).isEmpty());
+}
+
 TEST(Win1252Test, UnmappableCharactersAreReported)
 {
     // U+0080 is a C1 control the code page has no byte for (0x80 is the euro sign).

@@ -15,6 +15,7 @@
 #include "ModelState.h"
 #include "ProjFileIO.h"
 #include "ProjectLoadContext.h"
+#include "TypeCounterScan.h"
 
 #include "CProjLogFile.h"
 
@@ -198,8 +199,26 @@ void CProjDoc::loadObjects(Archive &ar)
                                   .arg(count));
         // Each entry takes two bytes at least: a damaged count reserves no
         // more than the stream could hold.
-        if (ar.remaining() >= 0)
-            m_objects.reserve(size_t(std::min<qint64>(count, ar.remaining() / 2)));
+        const size_t expected =
+            ar.remaining() >= 0 ? size_t(std::min<qint64>(count, ar.remaining() / 2)) : 0;
+        m_objects.reserve(expected);
+        // Each object is indexed by its id as it enters the list, while its
+        // record is still at hand: the links that follow look up ids all the
+        // time, and indexing afterwards would walk every object once more.
+        m_idIndex.clear();
+        m_unnumbered.clear();
+        m_idIndex.reserve(expected, int32_t(std::min<size_t>(expected, INT32_MAX)));
+        m_idIndexValid = true;
+        int32_t highest = ProjectLoadContext::highestObjId();
+        const auto enter = [&](CObj *obj) {
+            m_objects.emplace_back(obj);
+            const int32_t id = obj->id();
+            if (id == 0)
+                m_unnumbered.push_back(obj);
+            else
+                m_idIndex.insertFirst(id, obj);
+            highest = std::max(highest, id);
+        };
         for (uint32_t i = 0; i < count; ++i) {
             bool isNew = false;
             CObj *obj = ar.readObjectAs<CObj>(&isNew);
@@ -210,13 +229,14 @@ void CProjDoc::loadObjects(Archive &ar)
                                       .arg(count));
             if (!isNew && !ProjectLoadContext::takeNestedObject(obj))
                 throw ArchiveException(ArchiveException::BadIndex, ar.fileName());
-            m_objects.emplace_back(obj);
+            enter(obj);
         }
         // Objects only ever met inside other records still belong here.
         for (CObj *obj : ProjectLoadContext::nestedObjects()) {
             ProjectLoadContext::takeNestedObject(obj);
-            m_objects.emplace_back(obj);
+            enter(obj);
         }
+        m_highestObjId = std::max(highest, ProjectLoadContext::highestObjId());
     } catch (...) {
         for (CObj *obj : ProjectLoadContext::nestedObjects()) {
             ProjectLoadContext::takeNestedObject(obj);
@@ -227,29 +247,33 @@ void CProjDoc::loadObjects(Archive &ar)
             m_loadError = ProjectLoadContext::errorText();
         throw;
     }
-    m_idIndexValid = false;
-    int32_t highest = ProjectLoadContext::highestObjId();
-    for (const auto &obj : m_objects)
-        highest = std::max(highest, obj->id());
-    m_highestObjId = highest;
 }
 
 void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
 {
+    // The type counters are taken on the linking walk, each object at hand.
+    TypeCounterScan counters;
     if (fileVersion != 0) {
         ProjectLoadScope scope(this);
         try {
             // A link may add objects (never remove them): walk by position.
-            for (size_t i = 0; i < m_objects.size(); ++i)
-                m_objects[i]->LinkAfterLoad(this);
+            for (size_t i = 0; i < m_objects.size(); ++i) {
+                CObj *obj = m_objects[i].get();
+                obj->LinkAfterLoad(this);
+                counters.add(obj);
+            }
         } catch (...) {
             if (m_loadError.isEmpty())
                 m_loadError = ProjectLoadContext::errorText();
             throw;
         }
+    } else {
+        for (const auto &obj : m_objects)
+            counters.add(obj.get());
     }
+    // Counted before this, which changes attribute values only.
     convertAtr1056(fileVersion);
-    RecountTypeCounters();
+    counters.apply(*this);
     if (fileVersion < ModelState::ProgramVersion) {
         QString error;
         if (!UpgradeProject(fileVersion, &error)) {

@@ -9,7 +9,6 @@
 #include "AtrTypeLookup.h"
 #include "AttrMatching.h"
 #include "CAtrType.h"
-#include "CDictObj.h"
 #include "CLayTempl.h"
 #include "CObj.h"
 #include "CObjType.h"
@@ -18,6 +17,7 @@
 #include "CSymLine.h"
 #include "CSymRect.h"
 #include "ModelState.h"
+#include "TypeCounterScan.h"
 #include "TypeDictionary.h"
 
 #include "Archive.h"
@@ -26,7 +26,6 @@
 #include "Variant.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 constexpr int32_t PassedOverTypeId = 119;
@@ -311,37 +310,8 @@ void CProjDoc::serializeUserSymbols(Archive &ar)
 
 void CProjDoc::RecountTypeCounters(const CObjType *type)
 {
-    // Objects of one type tend to follow each other: the last type's count
-    // is at hand without a lookup (the map keeps its elements in place).
-    std::unordered_map<int32_t, int32_t> highest;
-    const CObjType *lastType = nullptr;
-    int32_t *lastHighest = nullptr;
-    CObj *site = GetSite();
-    for (const auto &obj : m_objects) {
-        const CObjType *t = obj->type();
-        if (!t || (type && t != type))
-            continue;
-        if (obj->isKindOf(CDictObj::staticClass())) {
-            if (t != lastType) {
-                lastType = t;
-                lastHighest = &highest[t->m_id];
-            }
-            *lastHighest =
-                std::max(*lastHighest, static_cast<const CDictObj *>(obj.get())->m_number);
-        }
-        if (!site && t->m_id == 142)
-            site = obj.get();
-    }
-    const auto highestOf = [&highest](int32_t typeId) {
-        const auto found = highest.find(typeId);
-        return found == highest.end() ? 0 : found->second;
-    };
-    if (type) {
-        RaiseTypeCounter(type, highestOf(type->m_id), true);
-    } else {
-        for (const auto &t : TypeDictionary::current().ObjTypeList)
-            RaiseTypeCounter(t.get(), highestOf(t->m_id), true);
-    }
-    if (!GetSite() && site)
-        SetSite(site);
+    TypeCounterScan scan(type);
+    for (const auto &obj : m_objects)
+        scan.add(obj.get());
+    scan.apply(*this);
 }

@@ -39,6 +39,32 @@ CompoundStorage ProjFileIO::openedRoot() const
     return m_file ? m_file->root() : CompoundStorage();
 }
 
+namespace {
+
+// The largest stream buffer an open or a save gave up, emptied, for the next
+// one: a large project's stream lies beyond the sizes the allocator recycles,
+// and fresh memory costs a page fault every few kilobytes written.
+QByteArray &spareContents()
+{
+    static QByteArray spare;
+    return spare;
+}
+
+// Hands a buffer back as spare however the open or save ends.
+struct ContentsBufferReturn
+{
+    QByteArray &contents;
+    ~ContentsBufferReturn()
+    {
+        if (contents.capacity() > spareContents().capacity()) {
+            contents.resize(0); // keeps the memory
+            spareContents() = std::move(contents);
+        }
+    }
+};
+
+} // namespace
+
 bool ProjFileIO::Open(const QString &path, QString *errorMessage)
 {
     m_refusalShown = false;
@@ -82,7 +108,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
         return false;
     }
     m_doc.setReadOnly(readOnly);
-    QByteArray contents;
+    QByteArray contents = std::exchange(spareContents(), QByteArray());
+    const ContentsBufferReturn giveBack{contents};
     if (!file->root().readStream(contentsStreamName(), &contents, &error)) {
         if (errorMessage)
             *errorMessage = withFileName(error, path);
@@ -119,32 +146,6 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     }
     return true;
 }
-
-namespace {
-
-// The largest stream buffer a save gave up, emptied, for the next save: a
-// large project's stream lies beyond the sizes the allocator recycles, and
-// fresh memory costs a page fault every few kilobytes written.
-QByteArray &spareContents()
-{
-    static QByteArray spare;
-    return spare;
-}
-
-// Hands a save's buffer back as spare however the save ends.
-struct ContentsBufferReturn
-{
-    QByteArray &contents;
-    ~ContentsBufferReturn()
-    {
-        if (contents.capacity() > spareContents().capacity()) {
-            contents.resize(0); // keeps the memory
-            spareContents() = std::move(contents);
-        }
-    }
-};
-
-} // namespace
 
 qsizetype ProjFileIO::expectedContentsSize() const
 {

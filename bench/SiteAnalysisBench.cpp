@@ -83,7 +83,7 @@ struct ExportedSite
         SiteExportRequest request;
         request.doc = doc.get();
         request.site = site;
-        request.outputFolder = GetSiteGenFolder(site, 1);
+        request.outputFolder = GetSiteGenFolder(doc.get(), site, 1);
         if (!ExportHtmlXml(request)) {
             error = QStringLiteral("the export failed");
             doc.reset();

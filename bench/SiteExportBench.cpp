@@ -144,7 +144,7 @@ void BM_SiteExportHtml(benchmark::State &state)
     SiteExportRequest request;
     request.doc = s.doc.get();
     request.site = s.site;
-    request.outputFolder = GetSiteGenFolder(s.site, 1);
+    request.outputFolder = GetSiteGenFolder(s.doc.get(), s.site, 1);
     for (auto _ : state) {
         if (!ExportHtmlXml(request))
             state.SkipWithError("the export failed");

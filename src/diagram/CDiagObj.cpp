@@ -577,7 +577,7 @@ void CDiagObj::CollectSymbolsForCheck(std::vector<CDiagRel *> &list) const
         if (typeId == 24 && symbol->isKindOf(CDiagRelRect::staticClass())) {
             if (static_cast<CDiagRelRect *>(symbol)->m_incoming.empty())
                 list.push_back(symbol);
-        } else if (typeId == 93 && symbol->isKindOf(CDiagRelLine::staticClass())) {
+        } else if (CDiagRelLine::IsFlowLine(symbol)) {
             const CDiagRelRect *start = static_cast<CDiagRelLine *>(symbol)->source();
             if (!start || symbolTypeId(start) == 71)
                 list.push_back(symbol);

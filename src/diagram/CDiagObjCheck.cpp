@@ -46,7 +46,7 @@ bool isLine(const CDiagRel *symbol)
 
 bool isFlowLine(const CDiagRel *symbol)
 {
-    return isLine(symbol) && symbolTypeId(symbol) == CDiagRelLine::FlowLineSymbolType;
+    return CDiagRelLine::IsFlowLine(symbol);
 }
 
 // Whether outer holds inner entirely, edges included (either y direction).
@@ -104,7 +104,7 @@ const CDiagRelLine *CDiagRelLine::HasCounterpart(
     bool entering, const std::vector<const CDiagRelLine *> &candidates) const
 {
     (void)entering;
-    if (symbolTypeId(this) != FlowLineSymbolType)
+    if (!IsFlowLine(this))
         return nullptr;
     const std::vector<const CObj *> own = CarriedProducts();
     std::vector<const CDiagRelLine *> alike;

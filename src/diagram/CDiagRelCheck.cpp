@@ -123,8 +123,7 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
         return;
     const Rect rect = GetRect();
     for (const CObj *obj : m_pDiagram->m_elements) {
-        if (!obj->isKindOf(CDiagRelLine::staticClass())
-            || obj->typeId() != CDiagRelLine::FlowLineSymbolType)
+        if (!CDiagRelLine::IsFlowLine(obj))
             continue;
         const auto *line = static_cast<const CDiagRelLine *>(obj);
         if (line->third())
@@ -151,8 +150,7 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
     bool in = false;
     bool out = false;
     for (const CObj *obj : m_pDiagram->m_elements) {
-        if (!obj->isKindOf(CDiagRelLine::staticClass())
-            || obj->typeId() != CDiagRelLine::FlowLineSymbolType)
+        if (!CDiagRelLine::IsFlowLine(obj))
             continue;
         const auto *line = static_cast<const CDiagRelLine *>(obj);
         in = in || line->target() == this;

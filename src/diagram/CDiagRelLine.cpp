@@ -6,7 +6,9 @@
 #include "SymbolLinks.h"
 
 #include "CAtrType.h"
+#include "CDiagRelType.h"
 #include "CDictRel.h"
+#include "CDictType.h"
 #include "CDictVwObjType.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
@@ -394,4 +396,19 @@ void CDiagRelLine::ResetValues()
     m_polyline = std::make_unique<CLijnstuk>();
     m_label1.reset();
     m_label2.reset();
+}
+
+bool CDiagRelLine::IsFlowLineType(const CObjType *symbolType)
+{
+    if (!symbolType)
+        return false;
+    if (symbolType->m_id == FlowLineSymbolType)
+        return true;
+    const auto *lineType = dynamic_cast<const CDiagRelType *>(symbolType);
+    return lineType && lineType->m_dictType && lineType->m_dictType->m_id == FlowRelType;
+}
+
+bool CDiagRelLine::IsFlowLine(const CObj *symbol)
+{
+    return symbol && symbol->isKindOf(staticClass()) && IsFlowLineType(symbol->type());
 }

@@ -51,14 +51,21 @@ public:
         KindBothWings = 18,
         KindFreePolyline = 22,
     };
-    // Flow lines are lines of symbol type 93; the object a flow line stands
-    // for (its relation's intermediate object) is tied by relations of type
-    // 39 to the annotations of symbol type 37 placed on the line.
+    // Flow lines draw the flow relation (type 56): symbol type 93 joins two
+    // activities, and the dictionary may give the flow lines from a start, to
+    // an end, to or from a decision symbol types of their own. The object a
+    // flow line stands for (its relation's intermediate object) is tied by
+    // relations of type 39 to the annotations of symbol type 37 on the line.
     enum : int32_t {
         AnnotationSymbolType = 37,
         AnnotationRelType = 39,
+        FlowRelType = 56,
         FlowLineSymbolType = 93,
     };
+    // Whether a symbol of this type is a flow line (see above).
+    static bool IsFlowLineType(const CObjType *symbolType);
+    // Whether the symbol is a line of a flow line type.
+    static bool IsFlowLine(const CObj *symbol);
     // A change may go through undo (mode 1) or be made directly (mode 2).
     enum : int {
         SetPointsDirect = 2

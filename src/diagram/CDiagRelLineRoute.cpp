@@ -354,7 +354,7 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
     auto *object = static_cast<CDictObj *>(rect->m_pDict);
     std::vector<CDiagRelLine *> flowLines;
     for (CObj *obj : rect->m_pDiagram->m_elements) {
-        if (obj->isKindOf(CDiagRelLine::staticClass()) && obj->typeId() == FlowLineSymbolType) {
+        if (IsFlowLine(obj)) {
             auto *line = static_cast<CDiagRelLine *>(obj);
             if (!line->third() && line->CarriedObject())
                 flowLines.push_back(line);

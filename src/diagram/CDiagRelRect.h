@@ -86,7 +86,7 @@ public:
     // the one starting at the stem's foot, else the one starting on the
     // bottom edge. Null when none.
     CDiagRelLine *FindAlignedOutgoingLine() const;
-    // The flow lines (symbol type 93) of the outgoing (direction 0) or
+    // The flow lines (any line drawing the flow relation) of the outgoing (direction 0) or
     // incoming list, once each, and the annotation ties (relations of type
     // 39) of the objects they stand for, once each.
     void CollectLinesOfType93(int direction, std::vector<CDiagRelLine *> &lines,

@@ -112,7 +112,7 @@ void CDiagRelRect::CollectLinesOfType93(int direction, std::vector<CDiagRelLine 
                                         std::vector<CDictRel *> &relations) const
 {
     for (CDiagRelLine *line : direction == 0 ? m_outgoing : m_incoming) {
-        if (line->typeId() != CDiagRelLine::FlowLineSymbolType)
+        if (!CDiagRelLine::IsFlowLine(line))
             continue;
         appendOnce(lines, line);
         const CDictObj *carried = line->CarriedObject();

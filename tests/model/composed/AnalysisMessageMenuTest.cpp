@@ -5,12 +5,16 @@
 #include <CDiagObj.h>
 #include <CDiagRel.h>
 #include <CDiagVw.h>
+#include <CDictObj.h>
+#include <CProjDoc.h>
+#include <TypeDictionary.h>
 #include <CDictVw.h>
 #include <CTreeVw.h>
 
 #include <CommandRouter.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
@@ -39,10 +43,48 @@ TEST_F(AnalysisFixture, AFindingsMenuNamesItsElementsAndOpenSelectsTheSymbol)
 {
     CProjDoc *doc = m_app.openDemo();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    // The demo's flows are whole: an activity dropped on its flow diagram
+    // without lines is the one the flow check finds.
+    CDiagObj *flows = nullptr;
+    CDictObj *loose = nullptr;
+    for (const auto &obj : doc->GetObjList())
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()); diagram && diagram->typeId() == 12)
+            flows = flows ? flows : diagram;
+    ASSERT_NE(flows, nullptr);
+    const auto shownOn = [](const CObj *element, const CDiagObj *diagram) {
+        for (const CObj *symbol : static_cast<const CDict *>(element)->symbols())
+            if (static_cast<const CDiagRel *>(symbol)->m_pDiagram == diagram)
+                return true;
+        return false;
+    };
+    const QModelIndex item = m_app.treeItem(doc, flows);
+    ASSERT_TRUE(item.isValid() && m_app.contextCommand(doc, item, CTreeVw::CmdOpenDiagram));
+    auto *flowView = qobject_cast<CDiagVw *>(CDictVw::viewOf(flows));
+    ASSERT_NE(flowView, nullptr);
+    // A new activity, named as the user would name it.
+    const auto answers = m_app.prompt().dialogs;
+    m_app.prompt().dialogs = [](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue(QStringLiteral("Archive the order"));
+        return int(QDialog::Accepted);
+    };
+    loose = PromptNewDictObj(doc, false, nullptr, FindObjTypeById(2));
+    m_app.prompt().dialogs = answers;
+    ASSERT_NE(loose, nullptr);
+    ASSERT_FALSE(shownOn(loose, flows));
+    ASSERT_TRUE(flowView->OnDrop({loose}, Point(5, 5))) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_NE(m_app.tree(doc), nullptr); // back to the tree window
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll)) << qPrintable(m_app.prompt().boxTexts());
 
+    // Every flow line counts, whichever ends its type joins: the demo's own
+    // activities, decisions and connections are not reported.
+    EXPECT_EQ(countLines(QStringLiteral("Warning(130)")), 1);
+    EXPECT_EQ(countLines(QStringLiteral("Warning(131)")), 0);
+    EXPECT_EQ(countLines(QStringLiteral("Warning(132)")), 0);
     // A flow check names the diagram, the activity and its symbol.
-    const int line = lineOf(dock()->pane(), QStringLiteral("Warning(131)"));
+    const int line = lineOf(dock()->pane(), QStringLiteral("Warning(130)"));
     ASSERT_GT(line, 0) << qPrintable(lines().join('\n'));
     const CProjDoc::CCheckMsg *msg = nullptr;
     for (const auto &m : doc->checkMessages())

@@ -333,4 +333,3 @@ QString GetSiteGenFolder(const CProjDoc *doc, const CObj *site, int kind)
         return QString();
     return JoinPath(GetSiteFolder(doc, site), QLatin1String(names[kind - 1]));
 }
-

@@ -286,12 +286,14 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     for (const QString &file : files)
         EXPECT_TRUE(types.count(QFileInfo(file).fileName())) << file.toStdString();
     EXPECT_EQ(lint(files, false), QString());
-    const QString activities = read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("ACT.xml")));
+    const QString activities =
+        read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("ACT.xml")));
     EXPECT_TRUE(activities.startsWith(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<activity>\n")));
     EXPECT_TRUE(activities.contains(QStringLiteral("<descname>R&amp;D &lt;b&gt;")));
     // Each picture's size is the one its dg_file gives.
-    const QString diagrams = read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("FDI.xml")));
+    const QString diagrams =
+        read(JoinPath(GetSiteGenFolder(doc, site, 2), QStringLiteral("FDI.xml")));
     QRegularExpressionMatchIterator it =
         QRegularExpression(
             QStringLiteral(
@@ -386,7 +388,8 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
               QStringLiteral("The processing is cancelled by a request of the user!"));
     EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
     EXPECT_FALSE(lines.contains(QStringLiteral("61 objects of userdata exported.")));
-    const qsizetype written = filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size();
+    const qsizetype written =
+        filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size();
     EXPECT_GE(written, 25);
     EXPECT_LT(written, 60);
 }

@@ -66,7 +66,12 @@ TEST_F(DemoProjectTest, TheCabinetsHoldTheDemoAndTheTemplates)
     ASSERT_TRUE(
         Cabinet::list(TestPaths::binDir() + QStringLiteral("/DemoComp.Cab"), &files, &error))
         << error.toStdString();
-    EXPECT_EQ(files, QStringList{QStringLiteral("DemoComp.prj")});
+    // The project and its site's folders (a cabinet holds files: each folder
+    // carries a short README).
+    EXPECT_EQ(files, (QStringList{QStringLiteral("DemoComp.prj"),
+                                  QStringLiteral("site/html_gen/README.txt"),
+                                  QStringLiteral("site/xml_gen/README.txt"),
+                                  QStringLiteral("site/img_gen/README.txt")}));
 
     const QString templates = QStringLiteral(KALV_SOURCE_DIR) + QStringLiteral("/res/templates");
     QStringList expected;

@@ -87,9 +87,14 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     if (!opened && !readOnly
         && (file->failure() == CompoundFile::Failure::Locked
             || file->failure() == CompoundFile::Failure::AccessDenied)) {
+        // A project the user may not write (a file or folder of another
+        // user, an installed demo) is read-only, not locked by anyone.
+        const QString why =
+            file->failure() == CompoundFile::Failure::Locked
+                ? QStringLiteral("The project you want to open is locked by another user. ")
+                : QStringLiteral("The project you want to open is read-only.\n%1\n").arg(error);
         const int answer = Prompt::current().messageBox(
-            QStringLiteral("The project you want to open is locked by another user. Do you want "
-                           "to open the project in ReadOnly-mode?"),
+            why + QStringLiteral("Do you want to open the project in ReadOnly-mode?"),
             MsgBox::YesNo | MsgBox::IconQuestion, 0);
         if (answer != MsgBox::IdYes) {
             if (errorMessage)
@@ -117,6 +122,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     }
     m_refusalShown = false;
     m_doc.SetPathName(path, false);
+    // The project's data files and sites lie beside it.
+    m_doc.SetDataFolders();
     const bool keepReadOnly = m_doc.IsReadOnly();
     if (!m_doc.LoadContents(contents, path, errorMessage)) {
         m_doc.setReadOnly(keepReadOnly);
@@ -238,6 +245,8 @@ bool ProjFileIO::Save(const QString &path, QString *errorMessage)
         }
     }
     m_doc.SetPathName(path, false);
+    if (!samePath)
+        m_doc.SetDataFolders(); // the data files and sites follow the project
     if (hadJournal || (m_file && !m_doc.IsReadOnly() && !samePath)) {
         if (hadJournal && !samePath)
             m_doc.CloseJournal(); // the old project's journal goes with its path

@@ -69,8 +69,16 @@ QString ProgramFolders::folder(int kind, int language)
         return JoinPath(f.home, QStringLiteral("htmlhelp"));
     case Templates:
         return f.templates;
-    case DataFile:
-        return JoinPath(f.home, QStringLiteral("datafile"));
+    case DataFile: {
+        if (isHomeWritable(f.home))
+            return JoinPath(f.home, QStringLiteral("datafile"));
+        // Made on first use, like the cache: a new user has none yet.
+        const QString own =
+            JoinPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                     QStringLiteral("datafile"));
+        QDir().mkpath(own);
+        return own;
+    }
     case Temp: {
         // The installed home is read-only and shared by every user and every
         // running copy: logs and scratch files go to the user's own cache.
@@ -88,6 +96,30 @@ QString ProgramFolders::folder(int kind, int language)
     default:
         return QString();
     }
+}
+
+bool ProgramFolders::isHomeWritable(const QString &home)
+{
+    const QFileInfo info(home);
+    return info.isDir() && info.isWritable();
+}
+
+QString ProgramFolders::defaultProjects(const QString &home)
+{
+    if (isHomeWritable(home))
+        return home;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    const QString own = JoinPath(documents, QStringLiteral("Kalvenorium"));
+    QDir().mkpath(own);
+    return own;
+}
+
+QString ProgramFolders::demo()
+{
+    const Folders &f = folders();
+    return JoinPath(isHomeWritable(f.home) ? f.home : f.projects, QStringLiteral("DemoComp"));
 }
 
 QString ProgramFolders::homeFromModule(const QString &modulePath)

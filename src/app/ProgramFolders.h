@@ -14,7 +14,7 @@ public:
         Bin = 1,           // home + "/bin"
         HtmlHelp = 2,      // home + "/htmlhelp"
         Templates = 3,     // the application template folder
-        DataFile = 4,      // home + "/datafile"
+        DataFile = 4,      // home + "/datafile"; the user's own when home is not writable
         Temp = 6,          // the user's cache folder + "/temp", made when asked for
         TemplatesLang = 8, // template folder + "/" + language folder
         Dictionary = 9,    // the dictionary definition folder
@@ -32,6 +32,18 @@ public:
     // The folder of a kind; language 1 is English ("en", also the default),
     // 2 Dutch ("nl") for kind 8. Any other kind gives an empty text.
     static QString folder(int kind, int language = 0);
+
+    // Whether the user may write into the home folder. An installed program's
+    // home belongs to the system: what the user makes by default (projects,
+    // data files, the unpacked demo) then goes to the user's own folders.
+    static bool isHomeWritable(const QString &home);
+    // The default projects folder of a program at home: home itself when the
+    // user may write there, else "Kalvenorium" in the user's documents folder,
+    // made when missing.
+    static QString defaultProjects(const QString &home);
+    // Where the demonstration project is unpacked: home + "/DemoComp" when the
+    // user may write there, else "DemoComp" in the projects folder.
+    static QString demo();
 
     // The home folder of a program at modulePath: its folder, less one last
     // folder named "bin", "debug" or "release" (in any case).

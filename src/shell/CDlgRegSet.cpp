@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 const QString SettingsSection = QStringLiteral("Settings");
 const QString EntryDict = QStringLiteral("DirDictDef");
@@ -122,26 +124,30 @@ bool CDlgRegSet::CheckFolders(QString &warning)
     if (!m_modulePath.isEmpty())
         m_homeFolder = ProgramFolders::homeFromModule(m_modulePath);
 
+    const QString home = m_homeFolder;
     struct Item
     {
         QString *field;
         const QString &entry;
-        QString defaultValue;
+        std::function<QString()> defaultValue;
         const char *message;
     };
     const Item items[] = {
-        {&m_dictFolder, EntryDict, JoinPath(m_homeFolder, QStringLiteral("bin")),
+        {&m_dictFolder, EntryDict, [&] { return JoinPath(home, QStringLiteral("bin")); },
          "Dictionary Definition folder does not exist!"},
-        {&m_templFolder, EntryTempl, JoinPath(m_homeFolder, QStringLiteral("Template")),
+        {&m_templFolder, EntryTempl, [&] { return JoinPath(home, QStringLiteral("Template")); },
          "Application Template folder does not exist!"},
-        {&m_projFolder, EntryProj, m_homeFolder, "Project Home folder does not exist!"},
+        // An installed program's home is not the user's to write in: the
+        // projects then go to the user's own folder, made on first use.
+        {&m_projFolder, EntryProj, [&] { return ProgramFolders::defaultProjects(home); },
+         "Project Home folder does not exist!"},
     };
     bool failed = false;
     for (const Item &item : items) {
         if (item.field->isEmpty())
             *item.field = Settings::GetProfileString(SettingsSection, item.entry);
         if (item.field->isEmpty())
-            *item.field = item.defaultValue;
+            *item.field = item.defaultValue();
         if (!isFolder(*item.field)) {
             if (!warning.isEmpty())
                 warning += QStringLiteral("; ");

@@ -21,6 +21,7 @@
 #include <CommandId.h>
 #include <Variant.h>
 
+#include <QDir>
 #include <QGuiApplication>
 
 void CZunApp::registerNewProjectCommands()
@@ -47,8 +48,11 @@ bool CZunApp::ExtractShipped(bool demo)
     const QString description =
         demo ? QStringLiteral("DemoComp files") : QStringLiteral("Template files");
     CDlgExtract dialog(m_mainFrame);
-    dialog.m_destination =
-        demo ? JoinPath(homeFolder(), QStringLiteral("DemoComp")) : templateFolder();
+    dialog.m_destination = demo ? ProgramFolders::demo() : templateFolder();
+    // The user's own demo folder of an installed program is made the first
+    // time: the dialog wants a folder that exists.
+    if (demo && !ProgramFolders::isHomeWritable(homeFolder()))
+        QDir().mkpath(dialog.m_destination);
     dialog.m_source =
         JoinPath(GetFolder(ProgramFolders::Bin),
                  demo ? QStringLiteral("DemoComp.Cab") : QStringLiteral("Template.Cab"));

@@ -1,8 +1,10 @@
 // Settings set-up when a new product version starts for the first time.
 #include "CZunApp.h"
 
+#include <CabinetExtract.h>
 #include <FileUtil.h>
 #include <PathUtil.h>
+#include <ProgramFolders.h>
 
 #include <Settings.h>
 
@@ -17,6 +19,8 @@ const QString ProductVersion = QStringLiteral("ProductVersion");
 const QString RecentFiles = QStringLiteral("Recent File List");
 const QString AssumedPrevious = QStringLiteral("3.01.00.0000");
 const QString DemoProject = QStringLiteral("DemoComp/DemoComp.prj");
+const QString DemoFile = QStringLiteral("DemoComp.prj");
+const QString DemoCabinet = QStringLiteral("DemoComp.Cab");
 } // namespace
 
 void CZunApp::UpgradeRegistry()
@@ -34,6 +38,16 @@ void CZunApp::UpgradeRegistry()
     // 4. A first-time user finds the demonstration project among the recent files.
     if (Settings::GetProfileString(RecentFiles, QStringLiteral("File1")).isEmpty()) {
         QString demo = JoinPath(homeFolder(), DemoProject);
+        if (!ProgramFolders::isHomeWritable(homeFolder())) {
+            // The installed demo is the system's: the user gets a copy of
+            // their own to work in, unpacked from the shipped cabinet.
+            const QString own = JoinPath(ProgramFolders::demo(), DemoFile);
+            QString error;
+            if (QFileInfo::exists(own)
+                || ExtractCabinet(ProgramFolders::demo(),
+                                  JoinPath(GetFolder(ProgramFolders::Bin), DemoCabinet), error))
+                demo = own;
+        }
         if (!QFileInfo::exists(demo))
             demo = JoinPath(projectsFolder(), DemoProject);
         if (QFileInfo::exists(demo))

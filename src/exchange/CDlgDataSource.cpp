@@ -8,6 +8,7 @@
 #include <OdbcDatabase.h>
 #include <Prompt.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,6 +30,16 @@ CDlgDataSource::CDlgDataSource(QWidget *parent) : QDialog(parent)
     m_file->setMinimumWidth(360);
     auto *browse = new QPushButton(QStringLiteral("&Browse..."), this);
     browse->setAutoDefault(false);
+    m_dsn = new QRadioButton(QStringLiteral("ODBC &data source set up on this machine"), this);
+    m_dsn->setObjectName(QStringLiteral("dsn"));
+    m_sources = new QComboBox(this);
+    m_sources->setObjectName(QStringLiteral("sources"));
+    for (const OdbcDatabase::DataSource &source : OdbcDatabase::dataSources()) {
+        m_sources->addItem(QStringLiteral("%1 (%2)").arg(source.name, source.driver), source.name);
+    }
+    // Nothing to choose from: the choice stays, greyed, to say where they come from.
+    m_dsn->setEnabled(m_sources->count() > 0);
+    m_sources->setEnabled(m_sources->count() > 0);
     m_odbc = new QRadioButton(QStringLiteral("ODBC &connection string"), this);
     m_odbc->setObjectName(QStringLiteral("odbc"));
     m_connect = new QLineEdit(this);
@@ -41,14 +52,17 @@ CDlgDataSource::CDlgDataSource(QWidget *parent) : QDialog(parent)
     grid->addWidget(m_sqlite, 0, 0, 1, 2);
     grid->addWidget(m_file, 1, 0);
     grid->addWidget(browse, 1, 1);
-    grid->addWidget(m_odbc, 2, 0, 1, 2);
-    grid->addWidget(m_connect, 3, 0, 1, 2);
+    grid->addWidget(m_dsn, 2, 0, 1, 2);
+    grid->addWidget(m_sources, 3, 0, 1, 2);
+    grid->addWidget(m_odbc, 4, 0, 1, 2);
+    grid->addWidget(m_connect, 5, 0, 1, 2);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgDataSource::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, &CDlgDataSource::browse);
     connect(m_file, &QLineEdit::textEdited, this, [this] { m_sqlite->setChecked(true); });
     connect(m_connect, &QLineEdit::textEdited, this, [this] { m_odbc->setChecked(true); });
+    connect(m_sources, &QComboBox::activated, this, [this] { m_dsn->setChecked(true); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -74,6 +88,10 @@ QString CDlgDataSource::connectString() const
 {
     if (m_odbc->isChecked())
         return m_connect->text().trimmed();
+    if (m_dsn->isChecked()) {
+        const QString name = m_sources->currentData().toString();
+        return name.isEmpty() ? QString() : OdbcDatabase::dataSourceConnectString(name);
+    }
     const QString file = sqliteFile();
     return OdbcDatabase::isUsableSqlitePath(file) ? OdbcDatabase::sqliteConnectString(file)
                                                   : QString();

@@ -71,14 +71,45 @@ QString connectValue(const QString &connect, const QStringList &keys)
     return QString();
 }
 
+// The Debian package of a driver the driver manager could not load; empty
+// when the failure is another or the driver is not one the program knows.
+QString missingDriverPackage(const DbException &error, const QString &connect)
+{
+    // IM002: not registered; IM003 and the manager's "Can't open lib": the
+    // registered or named library is not there.
+    const bool notLoaded = error.sqlState() == QLatin1String("IM002")
+                           || error.sqlState() == QLatin1String("IM003")
+                           || error.errorText().contains(QLatin1String("Can't open lib"));
+    const QString driver = connectValue(connect, {QStringLiteral("Driver")});
+    if (!notLoaded || driver.isEmpty())
+        return QString();
+    static const struct
+    {
+        const char *driverStart;
+        const char *package;
+    } Packages[] = {{"SQLite", "libsqliteodbc"},
+                    {"PostgreSQL", "odbc-postgresql"},
+                    {"psqlodbc", "odbc-postgresql"},
+                    {"libsqlite", "libsqliteodbc"}};
+    const QString name = driver.section(QLatin1Char('/'), -1);
+    for (const auto &known : Packages) {
+        if (name.startsWith(QLatin1String(known.driverStart), Qt::CaseInsensitive))
+            return QString::fromLatin1(known.package);
+    }
+    return QString();
+}
+
 QString getInfoText(SQLHDBC dbc, SQLUSMALLINT info)
 {
     SQLWCHAR buffer[512] = {};
     SQLSMALLINT length = 0;
     if (!succeeded(SQLGetInfoW(dbc, info, buffer, sizeof(buffer), &length)))
         return QString();
-    return fromWide(buffer, std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)),
-                                                qsizetype(std::size(buffer)) - 1));
+    // The length a driver without wide calls reports through the driver
+    // manager counts its UTF-8 bytes: the text ends at its terminator.
+    const qsizetype units =
+        std::min<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(buffer)) - 1);
+    return fromWide(buffer, std::find(buffer, buffer + units, SQLWCHAR(0)) - buffer);
 }
 } // namespace
 
@@ -109,6 +140,38 @@ bool OdbcDatabase::isUsableSqlitePath(const QString &file)
     return !file.isEmpty() && !file.contains(QLatin1Char(';'));
 }
 
+std::vector<OdbcDatabase::DataSource> OdbcDatabase::dataSources()
+{
+    std::vector<DataSource> sources;
+    SQLHENV env = SQL_NULL_HENV;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return sources;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        // Names and descriptions come from the ini files as UTF-8.
+        SQLCHAR name[SQL_MAX_DSN_LENGTH + 1] = {};
+        SQLCHAR driver[512] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT driverLength = 0;
+        if (!succeeded(SQLDataSources(env, direction, name, SQLSMALLINT(std::size(name)),
+                                      &nameLength, driver, SQLSMALLINT(std::size(driver)),
+                                      &driverLength)))
+            break;
+        sources.push_back({QString::fromUtf8(reinterpret_cast<const char *>(name)),
+                           QString::fromUtf8(reinterpret_cast<const char *>(driver))});
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return sources;
+}
+
+QString OdbcDatabase::dataSourceConnectString(const QString &name)
+{
+    // Drivers look the name up as it stands (SQLite's knows no braces).
+    return QStringLiteral("DSN=%1;").arg(name);
+}
+
 void OdbcDatabase::open(const QString &connectString)
 {
     close();
@@ -121,14 +184,29 @@ void OdbcDatabase::open(const QString &connectString)
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DbException(QStringLiteral("The ODBC driver manager could not make a connection."));
     }
-    SQLWCHAR out[1024] = {};
+    // The connection string goes as UTF-8 through the narrow call: the driver
+    // manager hands a wide string to a driver without wide calls (SQLite's)
+    // cut to one byte a character, before it knows the driver's encoding, so
+    // a file named "dä €.db" would be made as "d\xE4 \xAC.db". A driver with
+    // wide calls gets the UTF-8 widened.
+    const QByteArray narrow = connectString.toUtf8();
+    SQLCHAR out[1024] = {};
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc =
-        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(wide(connectString)), SQL_NTS, out,
-                          SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnect(
+        dbc, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(narrow.constData())), SQL_NTS,
+        out, SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) {
-        const DbException error =
+        DbException error =
             diagnostics(SQL_HANDLE_DBC, dbc, QStringLiteral("The database could not be opened."));
+        const QString package = missingDriverPackage(error, connectString);
+        if (!package.isEmpty()) {
+            error = DbException(
+                QStringLiteral("%1\nThe ODBC driver \"%2\" is not installed: install the package "
+                               "\"%3\".")
+                    .arg(error.errorText(), connectValue(connectString, {QStringLiteral("Driver")}),
+                         package),
+                error.sqlState());
+        }
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw error;

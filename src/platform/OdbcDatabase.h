@@ -45,6 +45,17 @@ public:
     // Whether the driver can name the file: it cuts a value at ";".
     static bool isUsableSqlitePath(const QString &file);
 
+    // The data sources set up on this machine (the user's and the system's),
+    // each with the description of its driver, in the driver manager's order.
+    struct DataSource
+    {
+        QString name;
+        QString driver;
+    };
+    static std::vector<DataSource> dataSources();
+    // The connection string of a data source by its name.
+    static QString dataSourceConnectString(const QString &name);
+
     // Throws DbException when the driver refuses.
     void open(const QString &connectString);
     void close();

@@ -21,7 +21,9 @@
 #include <OdbcDatabase.h>
 #include <OleDate.h>
 
+#include <QComboBox>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <utility>
@@ -73,10 +75,11 @@ protected:
 
     QString dbFile() const { return filePath(QStringLiteral("exchange.sqlite")); }
 
-    QString sqlite3(const QString &sql) const
+    QString sqlite3(const QString &sql) const { return sqlite3On(dbFile(), sql); }
+    static QString sqlite3On(const QString &file, const QString &sql)
     {
         QProcess process;
-        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), dbFile(), sql});
+        process.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file, sql});
         process.waitForFinished();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
@@ -463,6 +466,94 @@ TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOn
     EXPECT_EQ(byNumber(doc, Position, 3), nullptr);
 }
 
+TEST_F(DatabaseExchangeTest, ADatabaseFileWithANonAsciiNameIsMadeUnderThatName)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Named"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    const QString file = filePath(QStringLiteral("dä tabase € 日本.sqlite"));
+    QString shown;
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       databaseRunner(file,
+                                      [&](CDlgExp &dialog) {
+                                          shown = edit(dialog, CDlgExp::IdP1Edit)->text();
+                                          return true;
+                                      })),
+              int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(QDir(folder()).entryList().join(u' '));
+    EXPECT_EQ(sqlite3On(file, QStringLiteral("SELECT count(*) FROM \"POSITION\"")),
+              QStringLiteral("25"));
+    EXPECT_EQ(shown, file) << qPrintable(shown); // the dialog names the connection by its file
+}
+
+// The driver manager finds no drivers where ODBCSYSINI points (as on a
+// machine without the driver's package); each test runs in a process of its
+// own, so no connection was made before.
+TEST_F(DatabaseExchangeTest, AMissingDriverIsNamedWithItsPackage)
+{
+    QTemporaryDir noDrivers;
+    ASSERT_TRUE(noDrivers.isValid());
+    qputenv("ODBCSYSINI", QFile::encodeName(noDrivers.path()));
+    CProjDoc *doc = newProject(QStringLiteral("NoDriver"));
+    ASSERT_NE(doc, nullptr);
+    const struct
+    {
+        QString connect; // empty: the SQLite file
+        const char *package;
+    } cases[] = {
+        {QString(), "libsqliteodbc"},
+        {QStringLiteral("Driver=PostgreSQL Unicode;Server=127.0.0.1;Database=x;"),
+         "odbc-postgresql"},
+    };
+    for (const auto &c : cases) {
+        m_connect = c.connect;
+        m_prompt.boxes.clear();
+        exchange(doc, CDlgExp::CmdExport, nullptr,
+                 databaseRunner(dbFile(), [](CDlgExp &) { return false; }));
+        EXPECT_TRUE(m_prompt.boxTexts().contains(
+            QStringLiteral("install the package \"%1\"").arg(QLatin1String(c.package))))
+            << qPrintable(m_prompt.boxTexts());
+    }
+    qunsetenv("ODBCSYSINI");
+}
+
+// A data source set up in the user's odbc.ini (ODBCINI points to it before
+// the process's first connection) is offered by its name and used.
+TEST_F(DatabaseExchangeTest, DataSourcesSetUpOnTheMachineAreOffered)
+{
+    const QString ini = filePath(QStringLiteral("odbc.ini"));
+    writeFile(ini,
+              "[Kalv Exchange]\nDriver=SQLite3\nDatabase=" + QFile::encodeName(dbFile()) + "\n");
+    qputenv("ODBCINI", QFile::encodeName(ini));
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+    }
+    CProjDoc *doc = newProject(QStringLiteral("Sourced"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    QStringList offered;
+    const auto runner = [&](QDialog &dialog) -> int {
+        if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
+            auto *sources = source->findChild<QComboBox *>(QStringLiteral("sources"));
+            for (int i = 0; i < sources->count(); ++i)
+                offered << sources->itemText(i);
+            sources->setCurrentIndex(sources->findData(QStringLiteral("Kalv Exchange")));
+            source->findChild<QRadioButton *>(QStringLiteral("dsn"))->setChecked(true);
+            return int(QDialog::Accepted);
+        }
+        return databaseRunner(QStringLiteral("-"))(dialog);
+    };
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, runner), int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    qunsetenv("ODBCINI");
+    EXPECT_TRUE(offered.contains(QStringLiteral("Kalv Exchange (SQLite3)")))
+        << qPrintable(offered.join(u'|'));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
+}
+
 // The same dialogs against a PostgreSQL server (tools/test starts one and
 // names it in KALV_TEST_PG). Each test works in a database of its own.
 class PostgresExchangeTest : public DatabaseExchangeTest
@@ -585,5 +676,28 @@ TEST_F(PostgresExchangeTest, DatesGoAsTimestampsAndAnEmptyDateAsNull)
         CreateExchangeTables(db);
     }
     exportAndImportDates([this](const QString &sql) { return psql(sql); }, QStringLiteral("-"));
+}
+TEST_F(PostgresExchangeTest, ADatabaseWithANonAsciiNameIsReached)
+{
+    const QString name = m_database + QStringLiteral(" dä € 日本");
+    bool created = false;
+    m_server.psql(QStringLiteral("postgres"),
+                  {QStringLiteral("-c"), QStringLiteral("CREATE DATABASE \"%1\"").arg(name)},
+                  &created);
+    ASSERT_TRUE(created) << qPrintable(m_server.lastError());
+    m_database = name;
+    m_connect = m_server.connectString(name);
+    {
+        OdbcDatabase db;
+        db.open(m_connect);
+        CreateExchangeTables(db);
+    }
+    CProjDoc *doc = newProject(QStringLiteral("Server"));
+    ASSERT_NE(doc, nullptr);
+    fillOrganisation(doc);
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(QStringLiteral("-"))),
+              int(QDialog::Accepted))
+        << qPrintable(m_prompt.boxTexts()) << qPrintable(pane());
+    EXPECT_EQ(psql(QStringLiteral("SELECT count(*) FROM \"POSITION\"")), QStringLiteral("25"));
 }
 } // namespace

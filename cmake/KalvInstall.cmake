@@ -8,3 +8,5 @@ include(GNUInstallDirs)
 set(KALV_INSTALL_HOME lib/kalvenorium CACHE STRING
     "The program's home folder, relative to the install prefix")
 set(KALV_INSTALL_BIN ${KALV_INSTALL_HOME}/bin)
+# Who answers for the package: its maintainer, and the author of its change log.
+set(KALV_PACKAGE_CONTACT "Quillbrae <kalvenorium@quillbrae.example>")

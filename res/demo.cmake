@@ -58,4 +58,6 @@ add_dependencies(kalv_data kalv_demo)
 # unpacked where the program looks for them, as in the build tree.
 install(FILES ${KALV_BIN_DIR}/DemoComp.Cab ${KALV_BIN_DIR}/Template.Cab DESTINATION ${KALV_INSTALL_BIN})
 install(FILES ${KALV_HOME_DIR}/DemoComp/DemoComp.prj DESTINATION ${KALV_INSTALL_HOME}/DemoComp)
+# The demo's site folders with their notes, so that it is published in place.
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/demo/site DESTINATION ${KALV_INSTALL_HOME}/DemoComp)
 install(DIRECTORY ${kalv_templates_dir}/ DESTINATION ${KALV_INSTALL_HOME}/Template)

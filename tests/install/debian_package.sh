@@ -14,6 +14,14 @@ for dependency in libqt6core6 libqt6widgets6 libqt6gui6 libqt6printsupport6 libg
                   libgcab-1.0-0 libqt6svg6 shared-mime-info desktop-file-utils; do
     expect_contains "$depends" "(^|, )$dependency( |,|$)" "dependency $dependency"
 done
+# The exchange's default database needs the SQLite ODBC driver; PostgreSQL's
+# is recommended for a server.
+expect_contains "$depends" "(^|, )libsqliteodbc( |,|$)" "dependency libsqliteodbc"
+expect_contains "$(dpkg-deb -f "$package" Recommends)" "(^|, )odbc-postgresql( |,|$)" \
+    "recommendation odbc-postgresql"
+# Debian shows the description in lines of at most 80 characters.
+long_lines=$(dpkg-deb -f "$package" Description | awk 'length > 80')
+[ -z "$long_lines" ] || fail "description lines over 80 characters: $long_lines"
 expect_contains "$info" "postinst" "maintainer script postinst"
 expect_contains "$info" "postrm" "maintainer script postrm"
 mkdir "$work/control"
@@ -32,11 +40,21 @@ for file in ./usr/bin/kalvenorium ./usr/"$KALV_INSTALL_HOME"/bin/kalvenorium \
             ./usr/"$KALV_INSTALL_HOME"/bin/Obj.zun ./usr/"$KALV_INSTALL_HOME"/bin/DictMsg.en \
             ./usr/"$KALV_INSTALL_HOME"/htmlhelp/html/help.htm \
             ./usr/"$KALV_INSTALL_HOME"/DemoComp/DemoComp.prj \
+            ./usr/"$KALV_INSTALL_HOME"/DemoComp/site/html_gen/README.txt \
             ./usr/share/applications/kalvenorium.desktop \
             ./usr/share/mime/packages/kalvenorium.xml \
             ./usr/share/icons/hicolor/48x48/apps/kalvenorium.png \
             ./usr/share/icons/hicolor/scalable/apps/kalvenorium.svg \
-            ./usr/share/icons/hicolor/32x32/mimetypes/application-x-kalvenorium.png; do
+            ./usr/share/icons/hicolor/32x32/mimetypes/application-x-kalvenorium.png \
+            ./usr/share/doc/kalvenorium/copyright ./usr/share/doc/kalvenorium/changelog.gz \
+            ./usr/share/man/man1/kalvenorium.1.gz; do
     grep -qxF -- "$file" <<<"$files" || fail "the package lacks $file"
 done
+# The manual page reads, and Debian's own checker finds no error.
+dpkg-deb -x "$package" "$work/root"
+man -l "$work/root/usr/share/man/man1/kalvenorium.1.gz" 2>&1 >/dev/null | grep . &&
+    fail "the manual page has faults"
+command -v lintian >/dev/null || fail "lintian is not installed (tools/install-deps installs it)"
+lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -E '^E: ' "$work/lintian.log" || cat "$work/lintian.log")"
 echo "debian package: ok"

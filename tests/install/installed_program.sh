@@ -10,6 +10,7 @@ cmake --install "$KALV_BUILD_DIR" --prefix "$prefix" >"$work/install.log" ||
 
 for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,Obj.zun,DictMsg.en,help.zun,strings.txt,welcome.bmp,DemoComp.Cab,Template.Cab,ui/main.txt} \
             "$KALV_INSTALL_HOME"/{htmlhelp/html/help.htm,Template/empty.htm,DemoComp/DemoComp.prj} \
+            "$KALV_INSTALL_HOME"/DemoComp/site/{html_gen,xml_gen,img_gen}/README.txt \
             share/applications/kalvenorium.desktop share/mime/packages/kalvenorium.xml \
             share/icons/hicolor/{scalable,48x48,256x256}/apps/kalvenorium.{svg,png} \
             share/icons/hicolor/{scalable,16x16}/mimetypes/application-x-kalvenorium.{svg,png}; do
@@ -18,6 +19,40 @@ for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,Obj.zun,DictMs
     esac
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
+
+# A user who may not write the installed program's folders (root's, as a
+# package installs them) finds a demo of their own among their documents on
+# the first start, unpacked from the shipped cabinet, and works in it: its
+# journal appears beside it while the program runs.
+user="$work/user-home"
+own_demo="$user/Documents/Kalvenorium/DemoComp"
+mkdir -p "$user/config" "$user/data" "$user/runtime"
+chmod 700 "$user/runtime"
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    chown -R 65534:65534 "$user"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    chmod -R a-w "$prefix"
+    as_user=()
+fi
+env HOME="$user" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" \
+    XDG_RUNTIME_DIR="$user/runtime" QT_QPA_PLATFORM=offscreen \
+    "${as_user[@]}" "$prefix/bin/kalvenorium" "$own_demo/DemoComp.prj" >"$work/user.log" 2>&1 &
+program=$!
+for _ in $(seq 1 200); do
+    [ -e "$own_demo/DemoComp.log" ] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+[ "$(id -u)" -eq 0 ] || chmod -R u+w "$prefix"
+[ -e "$own_demo/DemoComp.log" ] ||
+    fail "a user's first start did not open a demo of their own: $(ls -R "$user" | head -n 30) $(cat "$work/user.log")"
+[ -e "$own_demo/site/html_gen/README.txt" ] || fail "the user's demo has no site folder"
+expect_contains "$(cat "$user/config/Quillbrae/Kalvenorium.conf")" "File1=$own_demo/DemoComp.prj" \
+    "the user's demo is not among the recent files"
 
 # The installed program, started through the link on the path with settings of
 # its own, opens the installed demo: the project's journal appears beside it

@@ -82,7 +82,10 @@ std::unique_ptr<HtmlDocument> HtmlDocument::fromBytes(const QByteArray &bytes, Q
             *error = QStringLiteral("The document could not be read as HTML.");
         return nullptr;
     }
-    return std::unique_ptr<HtmlDocument>(new HtmlDocument(doc));
+    std::unique_ptr<HtmlDocument> page(new HtmlDocument(doc));
+    if (const char *undeclared = UndeclaredEncodingOf(bytes))
+        page->m_readEncoding = undeclared;
+    return page;
 }
 
 QString HtmlDocument::declaredEncoding() const
@@ -90,9 +93,15 @@ QString HtmlDocument::declaredEncoding() const
     return QString::fromUtf8(reinterpret_cast<const char *>(htmlGetMetaEncoding(m_doc)));
 }
 
+QString HtmlDocument::writtenEncoding() const
+{
+    const QString declared = declaredEncoding();
+    return declared.isEmpty() ? QString::fromLatin1(m_readEncoding) : declared;
+}
+
 QByteArray HtmlDocument::toBytes() const
 {
-    return SerializeHtmlDocument(m_doc, declaredEncoding().toLatin1().constData());
+    return SerializeHtmlDocument(m_doc, writtenEncoding().toLatin1().constData());
 }
 
 HtmlElement HtmlDocument::documentElement() const

@@ -28,8 +28,11 @@ public:
     // when nothing could be read at all.
     static std::unique_ptr<HtmlDocument> fromBytes(const QByteArray &bytes,
                                                    QString *error = nullptr);
-    // The page in its declared encoding (UTF-8 when it declares none).
+    // The page in its declared encoding; one that declares none in the
+    // encoding it was read in, so a Windows-1252 page keeps its bytes' meaning.
     QByteArray toBytes() const;
+    // The encoding toBytes writes.
+    QString writtenEncoding() const;
     // The encoding the page declares, empty when none.
     QString declaredEncoding() const;
 
@@ -89,6 +92,7 @@ private:
     };
 
     _xmlDoc *m_doc; // Owned.
+    QByteArray m_readEncoding = "UTF-8"; // of a page that declares none
     QList<UndoUnit> m_undo;
     quint64 m_nextUnitId = 1;
     int m_groupDepth = 0;

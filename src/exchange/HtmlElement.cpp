@@ -24,27 +24,6 @@ xmlAttrPtr findAttr(xmlNodePtr node, const QString &name)
     return nullptr;
 }
 
-// The nodes parsed from an HTML fragment, copied into `doc`; empty when
-// nothing could be read. The fragment is read as the content of a BODY, so
-// that loose text stays loose text.
-QList<xmlNodePtr> parseFragment(const QString &html, xmlDocPtr doc)
-{
-    QList<xmlNodePtr> nodes;
-    xmlDocPtr parsed = ParseHtmlBytes("<html><body>" + html.toUtf8() + "</body></html>", "UTF-8");
-    if (!parsed)
-        return nodes;
-    xmlNodePtr body = xmlDocGetRootElement(parsed);
-    body = body ? body->children : nullptr;
-    while (body && !(body->type == XML_ELEMENT_NODE && xmlStrEqual(body->name, BAD_CAST "body")))
-        body = body->next;
-    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
-        if (xmlNodePtr copy = xmlDocCopyNode(node, doc, 1))
-            nodes.append(copy);
-    }
-    xmlFreeDoc(parsed);
-    return nodes;
-}
-
 // Each change is one unit of the document's undo stack.
 void aboutToChange(xmlNodePtr node)
 {
@@ -56,7 +35,7 @@ void aboutToChange(xmlNodePtr node)
 // false when a fragment that is not empty gave nothing.
 bool fragmentFor(xmlNodePtr node, const QString &html, QList<xmlNodePtr> &nodes)
 {
-    nodes = parseFragment(html, node->doc);
+    nodes = ParseHtmlFragment(html.toUtf8(), node->doc);
     if (nodes.isEmpty() && !html.trimmed().isEmpty())
         return false;
     aboutToChange(node);

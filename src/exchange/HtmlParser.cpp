@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
@@ -55,14 +56,60 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding)
     if (!ctxt)
         return nullptr;
     ctxt->sax->startElement = startElement;
-    if (!encoding && !declaresCharset(bytes))
-        encoding = isUtf8(bytes) ? "UTF-8" : "windows-1252";
+    if (!encoding)
+        encoding = UndeclaredEncodingOf(bytes);
     const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
                         | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED;
     xmlDocPtr doc =
         htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, encoding, options);
     htmlFreeParserCtxt(ctxt);
     return doc;
+}
+
+const char *UndeclaredEncodingOf(const QByteArray &bytes)
+{
+    if (declaresCharset(bytes))
+        return nullptr;
+    return isUtf8(bytes) ? "UTF-8" : "windows-1252";
+}
+
+QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc, const QString &contextTag)
+{
+    // The elements that hold the fragment's nodes, outermost first: tables'
+    // parts only parse inside a table.
+    QStringList wrappers;
+    const QString tag = contextTag.toLower();
+    if (tag == QLatin1String("table"))
+        wrappers = {QStringLiteral("table")};
+    else if (tag == QLatin1String("tbody") || tag == QLatin1String("thead")
+             || tag == QLatin1String("tfoot"))
+        wrappers = {QStringLiteral("table"), tag};
+    else if (tag == QLatin1String("tr"))
+        wrappers = {QStringLiteral("table"), QStringLiteral("tbody"), tag};
+    QByteArray text = "<html><body>";
+    for (const QString &wrapper : wrappers)
+        text += '<' + wrapper.toLatin1() + '>';
+    text += utf8;
+    QList<xmlNodePtr> nodes;
+    xmlDocPtr parsed = ParseHtmlBytes(text + "</body></html>", "UTF-8");
+    if (!parsed)
+        return nodes;
+    wrappers.prepend(QStringLiteral("body"));
+    xmlNodePtr holder = xmlDocGetRootElement(parsed);
+    for (const QString &wrapper : wrappers) {
+        xmlNodePtr child = holder ? holder->children : nullptr;
+        while (child
+               && !(child->type == XML_ELEMENT_NODE
+                    && xmlStrcasecmp(child->name, BAD_CAST wrapper.toLatin1().constData()) == 0))
+            child = child->next;
+        holder = child;
+    }
+    for (xmlNodePtr node = holder ? holder->children : nullptr; node; node = node->next) {
+        if (xmlNodePtr copy = xmlDocCopyNode(node, doc, 1))
+            nodes.append(copy);
+    }
+    xmlFreeDoc(parsed);
+    return nodes;
 }
 
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -12,6 +14,15 @@ struct _xmlNode;
 // `encoding` null: the page's meta charset, else UTF-8 for valid UTF-8 bytes,
 // else Windows-1252.
 _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding = nullptr);
+// The encoding a page that declares no charset is read in: "UTF-8" when its
+// bytes are valid UTF-8, else "windows-1252"; null when it declares one.
+const char *UndeclaredEncodingOf(const QByteArray &bytes);
+// The nodes of an HTML fragment read as the content of an element of
+// `contextTag` (BODY when empty: loose text stays loose text; a row's cells
+// stay cells), copied into `doc`; the caller adds or frees them. Empty when
+// nothing could be read.
+QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc,
+                                    const QString &contextTag = QString());
 // One node with its descendants, as UTF-8.
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node);
 // The whole document in `encoding` (UTF-8 when null or unknown).

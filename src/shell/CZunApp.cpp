@@ -141,8 +141,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     if (!checkQtVersion())
         return false;
 
-    // 3. The HTML editor's browser component: none is part of the program yet.
-    m_browserUsable = false;
+    // 3. The HTML editor's surface. Its web engine starts with the first
+    //    editor view, not here; should it fail then, pages open in the
+    //    desktop's application.
+    m_browserUsable = true;
+    m_htmlEditor.setUsable(true);
 
     // 4. The program's icon on its windows. (The window class of the
     //    single-instance search: the socket stands in.) The desktop entry of
@@ -159,6 +162,7 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     ExchangeService::install(&m_exchange);
     // The analysis and repairs of the sites' pages, and their documents.
     SiteService::install(&m_sites);
+    HtmlEditorPages::install(&m_htmlEditor);
 
     // 7. (OLE and automation set-up: none on Linux.)
     RegisterPersistentClasses();
@@ -465,6 +469,8 @@ int CZunApp::ExitInstance()
     }
     m_docManager.CloseAllDocuments();
     ExchangeService::install(nullptr);
+    if (HtmlEditorPages::installed() == &m_htmlEditor)
+        HtmlEditorPages::install(nullptr);
     if (SiteService::installed() == &m_sites)
         SiteService::install(nullptr);
     m_currentProject = nullptr;

@@ -8,6 +8,8 @@
 #include <ProjectExchange.h>
 #include <SiteServices.h>
 
+#include <HtmlEditViews.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -119,6 +121,13 @@ public:
     AtrMatchChooser &atrMatchChooser() { return m_atrMatchChooser; }
 
     bool browserUsable() const { return m_browserUsable; }
+    // Whether site pages open in the HTML editor (else in the desktop's
+    // application).
+    void setBrowserUsable(bool usable)
+    {
+        m_browserUsable = usable;
+        m_htmlEditor.setUsable(usable);
+    }
     const QString &dbConnect() const { return m_dbConnect; }
     bool dbFlag() const { return m_dbFlag; }
     int dbMode() const { return m_dbMode; }
@@ -264,6 +273,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;        // after Print Setup
     ProjectExchange m_exchange;
     SiteServices m_sites;
+    HtmlEditViews m_htmlEditor;
     AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr; // not owned
 

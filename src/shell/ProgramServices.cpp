@@ -23,6 +23,7 @@
 #include <CProjDoc.h>
 #include <DictFile.h>
 #include <ExchangeService.h>
+#include <HtmlEditorPages.h>
 #include <SiteService.h>
 
 #include <ProjViewClient.h>
@@ -108,6 +109,8 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("ExchangeService"));
     if (!SiteService::installed())
         missing.append(QStringLiteral("SiteService"));
+    if (!HtmlEditorPages::installed())
+        missing.append(QStringLiteral("HtmlEditorPages"));
     if (!DescriptionServices::installed())
         missing.append(QStringLiteral("DescriptionServices"));
     return missing;

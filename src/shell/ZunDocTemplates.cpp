@@ -7,6 +7,10 @@
 #include <CDiagObj.h>
 #include <CDiagVw.h>
 
+#include <CHtmlEditDocZun.h>
+#include <CHtmlEditFrm.h>
+#include <CHtmlEditViewZun2.h>
+
 #include <CDiffFrm.h>
 #include <CDiffVw.h>
 #include <CListFrm.h>
@@ -61,7 +65,8 @@ std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates(
         CSiteDirView::TemplateId, QString(), projectDocument, [] { return new CSiteFrm; },
         [] { return new CSiteDirView; }));
     // HTML editor: its own document class.
-    templates.push_back(DocTemplate::create<Document, ChildFrame, View>(210));
+    templates.push_back(DocTemplate::create<CHtmlEditDocZun, CHtmlEditFrm, CHtmlEditViewZun2>(
+        CHtmlEditViewZun2::TemplateId));
     // Import differences (data exchange): frames without a document.
     templates.push_back(std::make_unique<DocTemplate>(
         CDiffVw::TemplateId, QString(), projectDocument, [] { return new CDiffFrm; },

@@ -89,6 +89,18 @@ TEST(HtmlDocumentTest, NonAsciiTextKeepsItsEncoding)
     EXPECT_TRUE(plain->declaredEncoding().isEmpty());
     EXPECT_TRUE(plain->body().innerText().contains(QStringLiteral("na\u00efve caf\u00e9")));
     EXPECT_TRUE(plain->toBytes().contains("na\xc3\xafve caf\xc3\xa9"));
+
+    // One that declares nothing and is no valid UTF-8 is Windows-1252, read
+    // and written back so, even after a change.
+    std::unique_ptr<HtmlDocument> legacy =
+        HtmlDocument::fromBytes("<html><body><p>caf\xe9 \x80</p></body></html>");
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(legacy->body().innerText(), QStringLiteral("caf\u00e9 \u20ac"));
+    legacy->body().setAttribute(QStringLiteral("bgcolor"), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(legacy->writtenEncoding(), QStringLiteral("windows-1252"));
+    const QByteArray legacyBytes = legacy->toBytes();
+    EXPECT_TRUE(legacyBytes.contains("caf\xe9 \x80")) << legacyBytes.toStdString();
+    EXPECT_FALSE(legacyBytes.contains("\xc3")) << legacyBytes.toStdString();
 }
 
 TEST(HtmlDocumentTest, ElementsAreReadAndChanged)

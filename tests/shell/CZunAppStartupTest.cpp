@@ -9,6 +9,8 @@
 #include "TestPaths.h"
 
 #include <ExchangeService.h>
+#include <HtmlEditEngine.h>
+#include <HtmlEditorPages.h>
 #include <HelpFile.h>
 #include <NumberedMessages.h>
 #include <TypeDictionary.h>
@@ -72,7 +74,11 @@ TEST_F(CZunAppStartupTest, StartsFromTheBuildTreeWithEmptySettingsAndNoDialog)
     EXPECT_TRUE(IsMsgFileOpen());
     EXPECT_TRUE(IsHelpFileOpen());
     EXPECT_FALSE(TypeDictionary::current().ObjTypeList.empty());
-    EXPECT_FALSE(app.browserUsable());
+    // The HTML editor is there for the site functions, its web engine not
+    // yet started.
+    EXPECT_TRUE(app.browserUsable());
+    EXPECT_NE(HtmlEditorPages::installed(), nullptr);
+    EXPECT_FALSE(HtmlEditEngine::started());
     EXPECT_EQ(app.dbMode(), 1);
 
     // The eight templates in their order, the tree template first.

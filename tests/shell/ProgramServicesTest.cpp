@@ -44,7 +44,8 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
             (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
                          QStringLiteral("AnalysisServices"), QStringLiteral("EditService"),
                          QStringLiteral("NewDiagramService"), QStringLiteral("ExchangeService"),
-                         QStringLiteral("SiteService"), QStringLiteral("DescriptionServices")}));
+                         QStringLiteral("SiteService"), QStringLiteral("HtmlEditorPages"),
+                         QStringLiteral("DescriptionServices")}));
     }
 }
 

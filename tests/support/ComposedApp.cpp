@@ -86,10 +86,18 @@ ComposedApp::ComposedApp(const QStringList &arguments)
     clearSettings();
     m_app = std::make_unique<CZunApp>();
     m_started = m_app->InitInstance(QStringList{QStringLiteral("kalvenorium")} + arguments);
+    // Site pages open in the desktop's application unless a test of the HTML
+    // editor asks for it: no other test starts the editor's web engine.
+    m_app->setBrowserUsable(false);
     if (m_started && frame()) {
         frame()->activateWindow();
         processEvents();
     }
+}
+
+void ComposedApp::useHtmlEditor()
+{
+    m_app->setBrowserUsable(true);
 }
 
 ComposedApp::~ComposedApp()

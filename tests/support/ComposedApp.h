@@ -41,6 +41,9 @@ class QWidget;
 //   EXPECT_TRUE(app.contextCommand(demo, group, CTreeVw::CmdAdd));
 //   EXPECT_TRUE(app.menuCommand(CommandId::EditUndo));
 //
+// The HTML editor is off (site pages go to the desktop) until a test calls
+// useHtmlEditor.
+//
 // One at a time per process; the scripted prompt is installed while it lives.
 class ComposedApp
 {
@@ -53,6 +56,9 @@ public:
     ComposedApp &operator=(const ComposedApp &) = delete;
 
     bool started() const { return m_started; }
+    // Lets site pages open in the HTML editor, whose web engine starts with
+    // its first view (off in every other test).
+    void useHtmlEditor();
     CZunApp &app() { return *m_app; }
     CMainFrame *frame() const;
     ScriptedPrompt &prompt() { return m_prompt; }

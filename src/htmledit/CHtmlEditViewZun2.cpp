@@ -1,0 +1,557 @@
+#include "CHtmlEditViewZun2.h"
+
+#include "HtmlEditBridge.h"
+#include "HtmlEditDocs.h"
+
+#include <SaveHtmlFile.h>
+#include <SitePaths.h>
+
+#include <CDictObj.h>
+#include <CProjDoc.h>
+#include <SiteService.h>
+
+#include <ProgramFolders.h>
+
+#include <ChildFrame.h>
+#include <CommandId.h>
+#include <CommandRouter.h>
+#include <DocTemplate.h>
+#include <MdiMainWindow.h>
+#include <Prompt.h>
+
+#include <QAction>
+#include <QChildEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+bool isPage(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("htm") || suffix == QLatin1String("html");
+}
+
+QString samePath(const QString &path)
+{
+    QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    return clean;
+}
+
+QString jsonText(const QJsonValue &value)
+{
+    QJsonArray wrapper{value};
+    const QByteArray text = QJsonDocument(wrapper).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
+
+} // namespace
+
+CHtmlEditViewZun2::CHtmlEditViewZun2()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    registerCommands();
+    s_views.append(this);
+}
+
+CHtmlEditViewZun2::~CHtmlEditViewZun2()
+{
+    s_views.removeOne(this);
+    if (!m_host.isEmpty())
+        HtmlEditEngine::unregisterSource(m_host);
+}
+
+void CHtmlEditViewZun2::registerCommands()
+{
+    const auto usable = [this] { return !m_bLoadFailed && m_ready; };
+    onGuardedCommand(
+        CommandId::EditUndo, [this, usable] { return usable() && m_undo.canUndo(); },
+        [this] { undoOrRedo(true); });
+    onGuardedCommand(
+        CommandId::EditRedo, [this, usable] { return usable() && m_undo.canRedo(); },
+        [this] { undoOrRedo(false); });
+    onGuardedCommand(CmdSaveHtml, usable, [this] { SaveAllDocuments(); });
+    // The site analysis of this page (of the whole template folder without
+    // a site).
+    onGuardedCommand(
+        CmdAnalyzeHtml, [this] { return !m_bLoadFailed; },
+        [this] {
+            if (SiteService *sites = SiteService::installed())
+                sites->AnalyzeSiteDocuments(projDoc(), site(), m_bNoSite ? QString() : topPath());
+        });
+    onGuardedCommand(CmdHtmlSource, usable, [this] {
+        Prompt::current().messageBox(
+            isModified() ? QStringLiteral("Changed!") : QStringLiteral("Clean!"), MsgBox::Ok, 0);
+    });
+}
+
+// ---- Opening and finding ---------------------------------------------------------
+
+CHtmlEditViewZun2 *CHtmlEditViewZun2::Open(CProjDoc *doc, CDictObj *site, const QString &path)
+{
+    if (!doc)
+        return nullptr;
+    if (CHtmlEditViewZun2 *open = FindHtmlEditView(doc, site, path)) {
+        open->GetParentFrame()->ActivateFrame();
+        return open;
+    }
+    const QString file = samePath(path);
+    QString root = site ? samePath(SiteRootOf(doc, site))
+                        : samePath(ProgramFolders::folder(ProgramFolders::Templates));
+    if (root.isEmpty() || !PathIsWithin(file, root))
+        root = QFileInfo(file).path(); // the page's own folder is all it may reach
+    DocTemplate *tmpl = nullptr;
+    auto *view = DocTemplate::CreateViewOf<CHtmlEditViewZun2>(doc, TemplateId, &tmpl);
+    if (!view)
+        return nullptr;
+    view->m_siteId = site ? site->id() : 0;
+    view->m_bNoSite = !site;
+    view->m_strRootDir = root;
+    const QString relative = QDir(root).relativeFilePath(file);
+    view->m_strRelDir =
+        QFileInfo(relative).path() == QLatin1String(".") ? QString() : QFileInfo(relative).path();
+    view->m_strFileName = QFileInfo(file).fileName();
+    tmpl->InitialUpdateFrame(view->GetParentFrame(), doc, true);
+    return view;
+}
+
+CHtmlEditViewZun2 *CHtmlEditViewZun2::FindHtmlEditView(CProjDoc *doc, CDictObj *site,
+                                                       const QString &path)
+{
+    if (!doc)
+        return nullptr;
+    for (View *view : doc->views()) {
+        auto *edit = qobject_cast<CHtmlEditViewZun2 *>(view);
+        if (!edit || (site && edit->site() != site))
+            continue;
+        if (edit->subDoc(path)
+            || QString::compare(edit->topPath(), samePath(path), Qt::CaseInsensitive) == 0)
+            return edit;
+    }
+    return nullptr;
+}
+
+CProjDoc *CHtmlEditViewZun2::projDoc() const
+{
+    return dynamic_cast<CProjDoc *>(GetDocument());
+}
+
+CDictObj *CHtmlEditViewZun2::site() const
+{
+    CProjDoc *doc = projDoc();
+    return doc && m_siteId ? dynamic_cast<CDictObj *>(doc->FindObjInListById(m_siteId)) : nullptr;
+}
+
+QString CHtmlEditViewZun2::topPath() const
+{
+    return samePath(QDir(QDir(m_strRootDir).filePath(m_strRelDir)).filePath(m_strFileName));
+}
+
+QStringList CHtmlEditViewZun2::documentPaths() const
+{
+    QStringList paths;
+    for (const auto &sub : m_SubDocList)
+        paths.append(sub->path);
+    return paths;
+}
+
+HtmlSubDoc *CHtmlEditViewZun2::subDoc(const QString &path) const
+{
+    const QString wanted = samePath(path);
+    for (const auto &sub : m_SubDocList) {
+        if (sub->path.compare(wanted, Qt::CaseInsensitive) == 0)
+            return sub.get();
+    }
+    return nullptr;
+}
+
+HtmlDocument *CHtmlEditViewZun2::document(const QString &path) const
+{
+    HtmlSubDoc *sub = subDoc(path);
+    return sub ? sub->tree.get() : nullptr;
+}
+
+HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    std::unique_ptr<HtmlDocument> tree = HtmlDocument::fromBytes(file.readAll(), error);
+    if (!tree)
+        return nullptr;
+    auto sub = std::make_unique<HtmlSubDoc>();
+    sub->path = samePath(path);
+    sub->tree = std::move(tree);
+    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+    m_SubDocList.push_back(std::move(sub));
+    return m_SubDocList.back().get();
+}
+
+// ---- Loading -----------------------------------------------------------------------
+
+void CHtmlEditViewZun2::OnInitialUpdate()
+{
+    QString error;
+    if (!readSubDoc(topPath(), &error)) {
+        m_bLoadFailed = true;
+        m_strFailedUrl = topPath();
+        showLoadFailure();
+        UpdateFrameTitle();
+        QMetaObject::invokeMethod(
+            this, [this] { HandleMissingDocument(); }, Qt::QueuedConnection);
+        return;
+    }
+    showSurface();
+    UpdateFrameTitle();
+}
+
+void CHtmlEditViewZun2::showLoadFailure()
+{
+    auto *label = new QLabel(QStringLiteral("The document '%1' could not be loaded.")
+                                 .arg(QDir::toNativeSeparators(m_strFailedUrl)),
+                             this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout()->addWidget(label);
+}
+
+void CHtmlEditViewZun2::HandleMissingDocument()
+{
+    if (!m_bLoadFailed)
+        return;
+    const int answer = Prompt::current().messageBox(
+        QDir::toNativeSeparators(m_strFailedUrl)
+            + QStringLiteral(" is not found!\n\nDo you want to create this document?"),
+        MsgBox::YesNo | MsgBox::IconQuestion, 0);
+    if (answer != MsgBox::IdYes)
+        return;
+    QDir().mkpath(QFileInfo(m_strFailedUrl).path());
+    QFile file(m_strFailedUrl);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Prompt::current().messageBox(file.errorString() + QStringLiteral(" (") + m_strFailedUrl
+                                         + QLatin1Char(')'),
+                                     MsgBox::Ok | MsgBox::IconError, 0);
+        return;
+    }
+    file.write("<html>\n<head>\n<title>" + QFileInfo(m_strFailedUrl).baseName().toUtf8()
+               + "</title>\n</head>\n<body>\n<p></p>\n</body>\n</html>\n");
+    file.close();
+    QString error;
+    if (!readSubDoc(topPath(), &error))
+        return;
+    m_bLoadFailed = false;
+    m_strFailedUrl.clear();
+    if (auto *label = findChild<QLabel *>())
+        delete label;
+    showSurface();
+    UpdateFrameTitle();
+}
+
+void CHtmlEditViewZun2::showSurface()
+{
+    m_ready = false;
+    if (!m_web) {
+        QWebEngineProfile *profile = HtmlEditEngine::profile();
+        m_host = HtmlEditEngine::registerSource(this);
+        m_web = new QWebEngineView(this);
+        layout()->addWidget(m_web);
+        auto *page = new QWebEnginePage(profile, m_web);
+        // The page's own scripts never run; the bridge runs in a world of
+        // its own.
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        QWebEngineScript bridgeScript;
+        bridgeScript.setName(QStringLiteral("kalv-editor-bridge"));
+        bridgeScript.setSourceCode(HtmlEditBridge::script());
+        bridgeScript.setWorldId(QWebEngineScript::ApplicationWorld);
+        bridgeScript.setInjectionPoint(QWebEngineScript::DocumentReady);
+        bridgeScript.setRunsOnSubFrames(false);
+        page->scripts().insert(bridgeScript);
+        m_bridge = new HtmlEditBridge(page);
+        auto *channel = new QWebChannel(page);
+        channel->registerObject(QStringLiteral("bridge"), m_bridge);
+        page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+        connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
+        connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
+        m_web->setPage(page);
+        m_web->installEventFilter(this);
+        filterKeysOf(m_web);
+    }
+    const QString relative = QDir(m_strRootDir).relativeFilePath(topPath());
+    m_web->setUrl(QUrl(HtmlEditEngine::surfaceUrl(m_host, relative)));
+}
+
+bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QByteArray *mimeType)
+{
+    if (isPage(path)) {
+        HtmlSubDoc *sub = subDoc(path);
+        QString error;
+        if (!sub)
+            sub = readSubDoc(path, &error);
+        if (!sub)
+            return false;
+        HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+        *bytes = HtmlSurfaceIds::surfaceBytes(*sub->tree);
+        *mimeType = "text/html;charset=utf-8";
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    *mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+    return true;
+}
+
+void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
+{
+    (void)documents;
+    m_ready = true;
+    filterKeysOf(m_web);
+    UpdateFrameTitle();
+    Q_EMIT ready();
+}
+
+// ---- Editing --------------------------------------------------------------------------
+
+void CHtmlEditViewZun2::onChanged(const QString &document, const QString &element,
+                                  const QVariantList &attributes, const QString &content)
+{
+    HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
+    const uint64_t id = element.toULongLong();
+    _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, id) : nullptr;
+    if (!node)
+        return;
+    HtmlSurfaceIds::ElementState after;
+    for (const QVariant &pair : attributes) {
+        const QVariantList nameValue = pair.toList();
+        if (nameValue.size() == 2)
+            after.attributes.append({nameValue[0].toString(), nameValue[1].toString()});
+    }
+    after.content = content;
+    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, node);
+    if (!HtmlSurfaceIds::applyState(*sub->tree, node, after, &sub->nextId))
+        return;
+    const HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub->tree, node);
+    if (now == before)
+        return;
+    m_undo.recordBurst({sub->path, id, before, now});
+    changed();
+}
+
+void CHtmlEditViewZun2::undoOrRedo(bool undo)
+{
+    if (undo ? !m_undo.canUndo() : !m_undo.canRedo())
+        return;
+    m_undo.closeBurst();
+    const HtmlEditUndo::Transaction &transaction = undo ? m_undo.undoTop() : m_undo.redoTop();
+    QList<HtmlEditUndo::Unit> units = transaction.units;
+    if (undo)
+        std::reverse(units.begin(), units.end());
+    for (const HtmlEditUndo::Unit &unit : units) {
+        HtmlSubDoc *sub = subDoc(unit.document);
+        _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, unit.element) : nullptr;
+        const HtmlSurfaceIds::ElementState &state = undo ? unit.before : unit.after;
+        if (node && HtmlSurfaceIds::applyState(*sub->tree, node, state, &sub->nextId))
+            patchSurface(unit.document, unit.element, state);
+    }
+    if (undo)
+        m_undo.undone();
+    else
+        m_undo.redone();
+    changed();
+}
+
+void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
+                                     const HtmlSurfaceIds::ElementState &state)
+{
+    if (!m_web)
+        return;
+    QJsonArray attributes;
+    for (const auto &[name, value] : state.attributes)
+        attributes.append(QJsonArray{name, value});
+    const QString relative = QDir(m_strRootDir).relativeFilePath(path);
+    const QString call = QStringLiteral("kalvEditor.apply(%1, %2, %3, %4)")
+                             .arg(jsonText(relative), jsonText(QString::number(element)),
+                                  jsonText(attributes), jsonText(state.content));
+    m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
+}
+
+void CHtmlEditViewZun2::changed()
+{
+    ++m_changes;
+    UpdateFrameTitle();
+}
+
+void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
+{
+    HtmlSubDoc *sub = subDoc(path);
+    if (!sub)
+        return;
+    // The site's repairs went through the tree's own operations: the undo
+    // history of the surface's units no longer fits the tree.
+    m_undo.clear();
+    m_changedOutside = true;
+    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+    changed();
+    if (m_web)
+        showSurface();
+}
+
+bool CHtmlEditViewZun2::isModified() const
+{
+    return m_changedOutside || !m_undo.isClean();
+}
+
+// ---- Saving and closing ---------------------------------------------------------
+
+bool CHtmlEditViewZun2::SaveAllDocuments()
+{
+    if (m_bLoadFailed)
+        return true;
+    m_undo.closeBurst();
+    for (const auto &sub : m_SubDocList) {
+        QString error;
+        if (!SaveHtmlFile(sub->path, sub->tree->toBytes(), &error)) {
+            Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
+            UpdateFrameTitle();
+            return false;
+        }
+    }
+    ClearUndo();
+    m_undo.markSaved();
+    m_changedOutside = false;
+    UpdateFrameTitle();
+    return true;
+}
+
+void CHtmlEditViewZun2::ClearUndo()
+{
+    m_undo.clear();
+}
+
+bool CHtmlEditViewZun2::CanCloseDocument()
+{
+    if (m_bLoadFailed || !isModified() || m_closeAnsweredAt == m_changes)
+        return true;
+    QString name = m_strFileName;
+    if (m_SubDocList.size() > 1)
+        name += QStringLiteral(" + subdocument (%1)").arg(m_SubDocList.size() - 1);
+    const int answer =
+        Prompt::current().messageBox(QStringLiteral("Save changes to %1?").arg(name),
+                                     MsgBox::YesNoCancel | MsgBox::IconWarning, 61699);
+    if (answer == MsgBox::IdNo) {
+        m_closeAnsweredAt = m_changes;
+        return true;
+    }
+    if (answer != MsgBox::IdYes)
+        return false;
+    if (!SaveAllDocuments())
+        return false;
+    m_closeAnsweredAt = m_changes;
+    return true;
+}
+
+QString CHtmlEditViewZun2::frameTitle() const
+{
+    HtmlEditCaption caption;
+    if (CProjDoc *doc = projDoc())
+        caption.projectTitle = doc->GetTitle();
+    if (CDictObj *owner = site()) {
+        caption.hasSite = true;
+        caption.siteName = owner->GetName();
+    }
+    caption.relativeDir = QDir::toNativeSeparators(m_strRelDir);
+    caption.fileName = m_strFileName;
+    caption.documentCount = int(m_SubDocList.size());
+    caption.undoable = isModified();
+    return HtmlEditCaptionText(caption);
+}
+
+void CHtmlEditViewZun2::UpdateFrameTitle()
+{
+    ChildFrame *frame = GetParentFrame();
+    const QString title = frameTitle();
+    if (frame && frame->windowTitle() != title)
+        frame->setWindowTitle(title);
+}
+
+// ---- Keys -----------------------------------------------------------------------------
+
+void CHtmlEditViewZun2::filterKeysOf(QObject *object)
+{
+    object->installEventFilter(this);
+    for (QObject *child : object->children()) {
+        if (child->isWidgetType())
+            filterKeysOf(child);
+    }
+}
+
+int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
+{
+    auto *main = qobject_cast<MdiMainWindow *>(window());
+    if (!main)
+        return 0;
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction *action : main->actions()) {
+        if (!action->isEnabled() || action->shortcut() != pressed)
+            continue;
+        const int id = CommandRouter::commandIdOf(action);
+        // Keys of commands the view has no part in yet stay the surface's.
+        if (hasCommandHandler(id))
+            return id;
+    }
+    return 0;
+}
+
+bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // A navigation may give the surface a new focus widget.
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            filterKeysOf(child);
+        break;
+    case QEvent::ShortcutOverride: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (acceleratorCommand(key)) {
+            key->accept(); // the key press comes here, not to the surface
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (const int id = acceleratorCommand(key)) {
+            if (auto *main = qobject_cast<MdiMainWindow *>(window()))
+                main->commandRouter().executeIfEnabled(id);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return View::eventFilter(watched, event);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "HtmlEditEngine.h"
+#include "HtmlEditUndo.h"
+#include "HtmlSubDoc.h"
+
+#include <ProjViewClient.h>
+
+#include <View.h>
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+class CDictObj;
+class CProjDoc;
+class HtmlDocument;
+class HtmlEditBridge;
+class QWebEngineView;
+
+// The HTML editor's view: one page of a site (or of the template folder)
+// and, for a frameset, its frames' pages, each read into a document tree
+// that is what gets saved. The surface shows the trees in a web view in
+// design mode; what the user types there comes back through the bridge and
+// goes into the trees as undo units.
+class CHtmlEditViewZun2 : public View, public ProjViewClient, public HtmlSurfaceSource
+{
+    Q_OBJECT
+
+public:
+    enum : int {
+        TemplateId = 210,
+        CmdSaveHtml = 33264,
+        CmdNewHtml = 33333,
+        CmdHtmlSource = 33295,
+        CmdAnalyzeHtml = 33315,
+    };
+
+    CHtmlEditViewZun2();
+    ~CHtmlEditViewZun2() override;
+
+    // Opens the page in a new view of the project, or brings the view that
+    // holds it to the front; null when none could be made.
+    static CHtmlEditViewZun2 *Open(CProjDoc *doc, CDictObj *site, const QString &path);
+    // The view of the project that holds the page (its top document or a
+    // frame's), of that site when one is given; null when none.
+    static CHtmlEditViewZun2 *FindHtmlEditView(CProjDoc *doc, CDictObj *site, const QString &path);
+
+    // Every editor view of the program, oldest first.
+    static QList<CHtmlEditViewZun2 *> allViews() { return s_views; }
+
+    CProjDoc *projDoc() const;
+    CDictObj *site() const;
+    const QString &rootDir() const { return m_strRootDir; }
+    // The absolute path of the top document, and of every document held.
+    QString topPath() const;
+    QStringList documentPaths() const;
+    // The tree of a document held (path either way of writing), or null.
+    HtmlDocument *document(const QString &path) const;
+
+    bool loadFailed() const { return m_bLoadFailed; }
+    // The surface shows every document, each editable.
+    bool isReady() const { return m_ready; }
+    bool isModified() const;
+    QWebEngineView *surface() const { return m_web; }
+    const HtmlEditUndo &undoHistory() const { return m_undo; }
+
+    // The close question: false when the user keeps the view.
+    bool CanCloseDocument();
+    // Writes every document; false, with the reason shown, on the first
+    // that cannot be written (the view stays modified).
+    bool SaveAllDocuments();
+    void ClearUndo();
+    void UpdateFrameTitle();
+    QString frameTitle() const;
+    // The site functions changed a document's tree: the surface shows it
+    // anew and the view counts as modified.
+    void documentChangedOutside(const QString &path);
+
+    // View
+    void OnInitialUpdate() override;
+    // ProjViewClient
+    int projViewKind() const override { return KindHtmlEditor; }
+    bool UpdateIfDirty(View *, int, SerialObject *) override { return false; }
+
+    // HtmlSurfaceSource
+    QString surfaceRoot() const override { return m_strRootDir; }
+    bool serveSurface(const QString &path, QByteArray *bytes, QByteArray *mimeType) override;
+
+Q_SIGNALS:
+    // The surface is ready for the user: after the first load and after
+    // every reload.
+    void ready();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void registerCommands();
+    HtmlSubDoc *subDoc(const QString &path) const;
+    HtmlSubDoc *readSubDoc(const QString &path, QString *error);
+    void showSurface();
+    void showLoadFailure();
+    void HandleMissingDocument();
+    void filterKeysOf(QObject *object);
+    int acceleratorCommand(const QKeyEvent *event) const;
+
+    void onLoaded(const QStringList &documents);
+    void onChanged(const QString &document, const QString &element, const QVariantList &attributes,
+                   const QString &content);
+    void undoOrRedo(bool undo);
+    void patchSurface(const QString &path, uint64_t element,
+                      const HtmlSurfaceIds::ElementState &state);
+    void changed();
+
+    static inline QList<CHtmlEditViewZun2 *> s_views;
+
+    int m_siteId = 0;
+    bool m_bNoSite = false;
+    QString m_strRootDir;
+    QString m_strRelDir;
+    QString m_strFileName;
+    std::vector<std::unique_ptr<HtmlSubDoc>> m_SubDocList; // the top document first
+    bool m_bLoadFailed = false;
+    QString m_strFailedUrl;
+    HtmlEditUndo m_undo;
+    bool m_changedOutside = false;
+    // Every change counts; the close question answered at one count is not
+    // asked again until the documents change.
+    quint64 m_changes = 0;
+    quint64 m_closeAnsweredAt = ~quint64(0);
+
+    QString m_host;                  // of the surface's addresses
+    QWebEngineView *m_web = nullptr; // owned through the widget tree
+    HtmlEditBridge *m_bridge = nullptr;
+    bool m_ready = false;
+};

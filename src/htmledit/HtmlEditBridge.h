@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The editor's end of the surface's bridge: the script of ours that runs in
+// its own world of the top document reports here, through the web channel,
+// what the user did; the view listens to the signals.
+class HtmlEditBridge : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The script, with the web channel's client before it.
+    static QString script();
+
+    // ---- Called by the script -------------------------------------------------
+    // The top document and every frame's document are editable: their
+    // addresses' paths below the view's root.
+    Q_INVOKABLE void loaded(const QStringList &documents);
+    // A burst of input changed an element (named by its id) of a document:
+    // its attributes as name/value pairs and its content as HTML, elements
+    // with their ids.
+    Q_INVOKABLE void changed(const QString &document, const QString &element,
+                             const QVariantList &attributes, const QString &content);
+    // The selection: its type ("None", "Text", "Control") and its two ends,
+    // each an element id and an offset in it.
+    Q_INVOKABLE void selected(const QString &document, const QString &type, const QString &anchor,
+                              int anchorOffset, const QString &focus, int focusOffset);
+
+Q_SIGNALS:
+    void documentsLoaded(const QStringList &documents);
+    void elementChanged(const QString &document, const QString &element,
+                        const QVariantList &attributes, const QString &content);
+    void selectionChanged(const QString &document, const QString &type, const QString &anchor,
+                          int anchorOffset, const QString &focus, int focusOffset);
+};

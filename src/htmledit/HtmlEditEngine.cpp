@@ -1,0 +1,145 @@
+#include "HtmlEditEngine.h"
+
+#include <SitePaths.h>
+
+#include <COutputBar.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <unistd.h>
+
+namespace HtmlEditEngine {
+
+namespace {
+
+QHash<QString, HtmlSurfaceSource *> &sources()
+{
+    static QHash<QString, HtmlSurfaceSource *> all;
+    return all;
+}
+
+bool s_started = false;
+
+// The scheme must be known before the application object exists: it is
+// registered when the program loads. That starts nothing.
+struct SchemeRegistration
+{
+    SchemeRegistration()
+    {
+        QWebEngineUrlScheme scheme(Scheme);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+                        | QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+};
+const SchemeRegistration s_registration;
+
+class SchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        HtmlSurfaceSource *source = sources().value(url.host());
+        const QString path = source ? pathOfUrl(*source, url.path()) : QString();
+        QByteArray bytes;
+        QByteArray mimeType;
+        if (path.isEmpty() || !source->serveSurface(path, &bytes, &mimeType)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *buffer = new QBuffer(job);
+        buffer->setData(bytes);
+        job->reply(mimeType, buffer);
+    }
+};
+
+// Every request that would leave the program's own pages is refused.
+class NoNetwork : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String(Scheme) && scheme != QLatin1String("data")
+            && scheme != QLatin1String("about") && scheme != QLatin1String("qrc"))
+            info.block(true);
+    }
+};
+
+} // namespace
+
+QWebEngineProfile *profile()
+{
+    static QWebEngineProfile *made = nullptr;
+    if (made)
+        return made;
+    // The renderer's sandbox refuses to run for the super-user.
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (COutputBar *bar = COutputBar::current())
+            bar->AddLine(QStringLiteral("The HTML editor runs without the renderer's sandbox: "
+                                        "the program runs as the super-user."),
+                         0);
+    }
+    s_started = true;
+    made = new QWebEngineProfile(QCoreApplication::instance());
+    made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    made->installUrlSchemeHandler(Scheme, new SchemeHandler(made));
+    made->setUrlRequestInterceptor(new NoNetwork(made));
+    return made;
+}
+
+bool started()
+{
+    return s_started;
+}
+
+QString registerSource(HtmlSurfaceSource *source)
+{
+    static int count = 0;
+    const QString host = QStringLiteral("v%1").arg(++count);
+    sources().insert(host, source);
+    return host;
+}
+
+void unregisterSource(const QString &host)
+{
+    sources().remove(host);
+}
+
+QString surfaceUrl(const QString &host, const QString &relativePath)
+{
+    QUrl url;
+    url.setScheme(QLatin1String(Scheme));
+    url.setHost(host);
+    QString path = relativePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    url.setPath(QLatin1Char('/') + path);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString pathOfUrl(const HtmlSurfaceSource &source, const QString &urlPath)
+{
+    const QString root = QDir::cleanPath(source.surfaceRoot());
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + urlPath);
+    return PathIsWithin(path, root) ? path : QString();
+}
+
+} // namespace HtmlEditEngine

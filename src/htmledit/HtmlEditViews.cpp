@@ -1,0 +1,32 @@
+#include "HtmlEditViews.h"
+
+#include "CHtmlEditViewZun2.h"
+
+#include <CProjDoc.h>
+
+#include <DocTemplate.h>
+
+HtmlDocument *HtmlEditViews::openPage(CProjDoc *doc, const QString &path)
+{
+    CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(doc, nullptr, path);
+    return view ? view->document(path) : nullptr;
+}
+
+void HtmlEditViews::pageRepaired(CProjDoc *doc, const QString &path)
+{
+    if (CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(doc, nullptr, path))
+        view->documentChangedOutside(path);
+}
+
+bool HtmlEditViews::showPage(CProjDoc *doc, CDictObj *site, const QString &path)
+{
+    return m_usable && CHtmlEditViewZun2::Open(doc, site, path);
+}
+
+QStringList HtmlEditViews::openPaths() const
+{
+    QStringList paths;
+    for (CHtmlEditViewZun2 *view : CHtmlEditViewZun2::allViews())
+        paths += view->documentPaths();
+    return paths;
+}

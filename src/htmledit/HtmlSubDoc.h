@@ -1,0 +1,17 @@
+#pragma once
+
+#include <HtmlDocument.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// One document an editor view holds: the top document or a frame's. The
+// tree is the document; the surface only shows it.
+struct HtmlSubDoc
+{
+    QString path; // absolute
+    std::unique_ptr<HtmlDocument> tree;
+    uint64_t nextId = 1; // the next element id of the tree
+};

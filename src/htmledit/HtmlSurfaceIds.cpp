@@ -1,0 +1,149 @@
+#include "HtmlSurfaceIds.h"
+
+#include <HtmlDocument.h>
+#include <HtmlParser.h>
+
+#include <libxml/HTMLtree.h>
+#include <libxml/tree.h>
+
+namespace HtmlSurfaceIds {
+
+namespace {
+
+QString text(const xmlChar *value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+void setId(xmlNodePtr node, uint64_t id)
+{
+    node->_private = reinterpret_cast<void *>(uintptr_t(id));
+}
+
+template <class F>
+void forEachElement(xmlNodePtr first, const F &f)
+{
+    for (xmlNodePtr node = first; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        f(node);
+        forEachElement(node->children, f);
+    }
+}
+
+// Writes the numbers of the tree's elements onto the copy's, node for node.
+void markCopy(xmlNodePtr original, xmlNodePtr copy)
+{
+    for (; original && copy; original = original->next, copy = copy->next) {
+        if (original->type != XML_ELEMENT_NODE)
+            continue;
+        if (const uint64_t id = idOf(original))
+            xmlSetProp(copy, BAD_CAST Attribute, BAD_CAST QByteArray::number(id).constData());
+        markCopy(original->children, copy->children);
+    }
+}
+
+// Moves the "data-kid" attributes of fresh nodes into their numbers.
+void takeIds(xmlNodePtr first, uint64_t *next)
+{
+    forEachElement(first, [next](xmlNodePtr node) {
+        uint64_t id = 0;
+        if (xmlChar *value = xmlGetProp(node, BAD_CAST Attribute)) {
+            id = QByteArray(reinterpret_cast<const char *>(value)).toULongLong();
+            xmlFree(value);
+            xmlUnsetProp(node, BAD_CAST Attribute);
+        }
+        if (!id)
+            id = (*next)++;
+        else if (id >= *next && id < SurfaceRangeStart)
+            *next = id + 1;
+        setId(node, id);
+    });
+}
+
+} // namespace
+
+uint64_t idOf(const _xmlNode *node)
+{
+    return node ? uint64_t(reinterpret_cast<uintptr_t>(node->_private)) : 0;
+}
+
+void assign(HtmlDocument &doc, uint64_t *next)
+{
+    forEachElement(doc.xmlDocument()->children, [next](xmlNodePtr node) {
+        if (!idOf(node))
+            setId(node, (*next)++);
+    });
+}
+
+_xmlNode *find(const HtmlDocument &doc, uint64_t id)
+{
+    xmlNodePtr found = nullptr;
+    if (!id)
+        return found;
+    forEachElement(doc.xmlDocument()->children, [&found, id](xmlNodePtr node) {
+        if (!found && idOf(node) == id)
+            found = node;
+    });
+    return found;
+}
+
+QByteArray surfaceBytes(const HtmlDocument &doc)
+{
+    xmlDocPtr copy = xmlCopyDoc(doc.xmlDocument(), 1);
+    if (!copy)
+        return QByteArray();
+    markCopy(doc.xmlDocument()->children, copy->children);
+    const QByteArray bytes = SerializeHtmlDocument(copy, "UTF-8");
+    xmlFreeDoc(copy);
+    return bytes;
+}
+
+ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)
+{
+    ElementState state;
+    if (!element)
+        return state;
+    for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
+        xmlChar *value = xmlNodeListGetString(element->doc, attr->children, 1);
+        state.attributes.append({text(attr->name), text(value)});
+        xmlFree(value);
+    }
+    QByteArray content;
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        xmlNodePtr copy = xmlDocCopyNode(child, doc.xmlDocument(), 1);
+        if (!copy)
+            continue;
+        markCopy(child, copy);
+        content += SerializeHtmlNode(doc.xmlDocument(), copy);
+        xmlFreeNode(copy);
+    }
+    state.content = QString::fromUtf8(content);
+    return state;
+}
+
+bool applyState(HtmlDocument &doc, _xmlNode *element, const ElementState &state, uint64_t *next)
+{
+    if (!element)
+        return false;
+    const QList<xmlNodePtr> nodes =
+        ParseHtmlFragment(state.content.toUtf8(), doc.xmlDocument(), text(element->name));
+    if (nodes.isEmpty() && !state.content.trimmed().isEmpty())
+        return false;
+    while (element->properties)
+        xmlRemoveProp(element->properties);
+    for (const auto &[name, value] : state.attributes)
+        xmlSetProp(element, BAD_CAST name.toUtf8().constData(),
+                   BAD_CAST value.toUtf8().constData());
+    while (xmlNodePtr child = element->children) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    for (xmlNodePtr node : nodes) {
+        takeIds(node, next);
+        xmlAddChild(element, node);
+    }
+    return true;
+}
+
+} // namespace HtmlSurfaceIds

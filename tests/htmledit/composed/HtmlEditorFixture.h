@@ -1,0 +1,117 @@
+#pragma once
+
+// A site on disk and its pages opened in the HTML editor as the user opens
+// them: from the site browser's file list. The editor's web engine starts
+// with the first view of the process; every wait is on the view's signals
+// or the surface's answers, never a fixed time.
+#include "../../exchange/composed/SiteFixture.h"
+
+#include <CHtmlEditViewZun2.h>
+
+#include <CSiteDirView.h>
+#include <CSiteFileView.h>
+
+#include <CTreeVw.h>
+
+#include <ChildFrame.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+class HtmlEditorFixture : public SiteFixture
+{
+protected:
+    void SetUp() override
+    {
+        SiteFixture::SetUp();
+        m_app.useHtmlEditor();
+    }
+
+    // Opens the page (relative to the site's root) from the site browser's
+    // file list; the view, once its surface is ready.
+    CHtmlEditViewZun2 *open(const QString &relative)
+    {
+        const QModelIndex item = m_app.treeItem(m_doc, m_site);
+        if (!CSiteDirView::FindFor(m_doc, m_site)
+            && !m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenSite))
+            return nullptr;
+        CSiteDirView *browser = CSiteDirView::FindFor(m_doc, m_site);
+        const QString path = QDir(m_root).filePath(relative);
+        if (!browser || !browser->GotoDocument(path, false))
+            return nullptr;
+        browser->GetParentFrame()->ActivateFrame();
+        CSiteFileView *list = browser->fileView();
+        list->setFocus();
+        list->ApplySelection({QFileInfo(path).fileName()});
+        if (!m_app.command(CSiteDirView::CmdOpenDocument))
+            return nullptr;
+        CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, path);
+        if (view && !view->loadFailed() && !waitReady(view))
+            return nullptr;
+        return view;
+    }
+
+    static bool waitReady(CHtmlEditViewZun2 *view)
+    {
+        if (view->isReady())
+            return true;
+        QSignalSpy ready(view, &CHtmlEditViewZun2::ready);
+        return ready.wait(60000) || view->isReady();
+    }
+
+    // Runs a script in the bridge's world of the top document; its result.
+    static QVariant js(CHtmlEditViewZun2 *view, const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                               [&](const QVariant &value) {
+                                                   result = value;
+                                                   done = true;
+                                               });
+        ComposedApp::waitFor([&] { return done; }, 20000);
+        return result;
+    }
+    static bool waitJs(CHtmlEditViewZun2 *view, const QString &script, const QVariant &expected)
+    {
+        return ComposedApp::waitFor([&] { return js(view, script) == expected; }, 20000);
+    }
+
+    // Puts the caret at the end of the element with that id (in the frame
+    // document `frame`, or the top one) and gives the surface the focus.
+    static void caretAtEnd(CHtmlEditViewZun2 *view, const QString &id,
+                           const QString &frame = QString())
+    {
+        const QString doc = frame.isEmpty() ? QStringLiteral("document")
+                                            : QStringLiteral("document.getElementsByName('%1')[0]"
+                                                             ".contentDocument")
+                                                  .arg(frame);
+        view->surface()->setFocus();
+        js(view, QStringLiteral("(function () { var d = %1; var w = d.defaultView; w.focus();"
+                                " var p = d.getElementById('%2'); var r = d.createRange();"
+                                " r.selectNodeContents(p); r.collapse(false);"
+                                " var s = w.getSelection(); s.removeAllRanges(); s.addRange(r);"
+                                " return true; })()")
+                     .arg(doc, id));
+    }
+    static QWidget *keys(CHtmlEditViewZun2 *view)
+    {
+        QWidget *proxy = view->surface()->focusProxy();
+        return proxy ? proxy : view->surface();
+    }
+    static QString textOf(HtmlDocument *doc, const QString &id)
+    {
+        for (const HtmlElement &element : doc->all())
+            if (element.attribute(QStringLiteral("id")) == id)
+                return element.innerText();
+        return QStringLiteral("<none>");
+    }
+    QByteArray bytes(const QString &relative) const
+    {
+        QFile file(QDir(m_root).filePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};

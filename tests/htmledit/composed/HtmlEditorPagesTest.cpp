@@ -1,0 +1,144 @@
+// The HTML editor's window with more than one page: a missing page offered
+// for creation, a frameset whose frames are edited and saved each in its own
+// file, and the site's repair working on the page that is open.
+#include "HtmlEditorFixture.h"
+
+#include <HtmlDocument.h>
+#include <HtmlEditEngine.h>
+#include <SiteService.h>
+
+#include <OleDate.h>
+
+#include <QMenu>
+
+namespace {
+
+class HtmlEditorPagesTest : public HtmlEditorFixture
+{
+protected:
+    // A finding's repair from its line's menu, as a click does.
+    bool repairFrom(const QString &findingLine, const QString &entry)
+    {
+        const int line = lineOf(findingLine);
+        std::unique_ptr<QMenu> menu(line > 0 ? dock()->lineMenu(line) : nullptr);
+        for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+            if (action->text().startsWith(entry) && action->isEnabled()) {
+                action->trigger();
+                ComposedApp::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Opens a page as the site functions do (the findings, the tree's site
+    // documents).
+    void openSitePage(const QString &relative)
+    {
+        SiteService::installed()->OpenSiteDocument(
+            m_doc, m_site, m_root, QFileInfo(relative).path(), QFileInfo(relative).fileName());
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAndRepairsGoLive)
+{
+    makeProject();
+
+    // A missing page: the view stays, load-failed, its commands disabled,
+    // and the creation is offered.
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    openSitePage(QStringLiteral("pages/gone.htm"));
+    ComposedApp::processEvents();
+    const QString gone = QDir(m_root).filePath(QStringLiteral("pages/gone.htm"));
+    CHtmlEditViewZun2 *failed = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, gone);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->loadFailed());
+    EXPECT_FALSE(m_app.isEnabled(CHtmlEditViewZun2::CmdSaveHtml));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.endsWith(
+        QStringLiteral(" is not found!\n\nDo you want to create this document?")));
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_FALSE(HtmlEditEngine::started()) << "a failed load starts no web engine";
+    failed->GetParentFrame()->close();
+    ComposedApp::processEvents();
+
+    // Answered Yes, the page is made and shown.
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    openSitePage(QStringLiteral("pages/new.htm"));
+    CHtmlEditViewZun2 *made = CHtmlEditViewZun2::FindHtmlEditView(
+        m_doc, m_site, QDir(m_root).filePath(QStringLiteral("pages/new.htm")));
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !made->loadFailed(); }));
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/new.htm"))));
+    ASSERT_TRUE(waitReady(made));
+    made->GetParentFrame()->close();
+    ComposedApp::processEvents();
+
+    // A frameset: one record per document; typing in the right frame changes
+    // only its tree; a change only there still asks on close; Save writes it.
+    write(QStringLiteral("fs/index.htm"),
+          QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
+    write(QStringLiteral("fs/left.htm"),
+          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
+    write(QStringLiteral("fs/right.htm"),
+          QStringLiteral("<!DOCTYPE html>\n<html><body><p id=\"r\">Right</p></body></html>"));
+    CHtmlEditViewZun2 *frames = open(QStringLiteral("fs/index.htm"));
+    ASSERT_NE(frames, nullptr);
+    const QString right = QDir(m_root).filePath(QStringLiteral("fs/right.htm"));
+    const QString left = QDir(m_root).filePath(QStringLiteral("fs/left.htm"));
+    EXPECT_EQ(frames->documentPaths().size(), 3);
+    EXPECT_TRUE(frames->GetParentFrame()->windowTitle().contains(QStringLiteral("TopDocument")));
+    const QByteArray leftBefore = frames->document(left)->toBytes();
+    caretAtEnd(frames, QStringLiteral("r"), QStringLiteral("right"));
+    QTest::keyClicks(keys(frames), QStringLiteral("xy"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return textOf(frames->document(right), QStringLiteral("r"))
+                   == QStringLiteral("Rightxy");
+        },
+        20000))
+        << qPrintable(textOf(frames->document(right), QStringLiteral("r")));
+    EXPECT_EQ(frames->document(left)->toBytes(), leftBefore);
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdCancel};
+    frames->GetParentFrame()->close();
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_EQ(m_app.prompt().boxes[0].text,
+              QStringLiteral("Save changes to index.htm + subdocument (2)?"));
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    QPointer<ChildFrame> closing(frames->GetParentFrame());
+    closing->close();
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/right.htm")).startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/right.htm")).contains("Rightxy"));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/left.htm")).contains("Left"));
+
+    // With a page open, the repair of a page older than its object changes
+    // the open tree, not the file, and the editor shows it modified.
+    CDictObj *obj = addObject(m_doc, 2, 1, QStringLiteral("Take order"));
+    set(m_doc, obj, 57, Variant::fromDate(OleDate::now()));
+    write(QStringLiteral("b.htm"),
+          QStringLiteral("<html><body><p><zun:atr atrtype=\"NAME\" objtype=\"%1\" extid_num=\"1\">"
+                         "old name</zun:atr></p></body></html>")
+              .arg(FindObjTypeById(2)->m_codeShort),
+          QDateTime(QDate(2001, 1, 1), QTime(12, 0)));
+    CHtmlEditViewZun2 *live = open(QStringLiteral("b.htm"));
+    ASSERT_NE(live, nullptr);
+    const QByteArray onDisk = bytes(QStringLiteral("b.htm"));
+    ASSERT_TRUE(analyze({{CDlgAnalyzeHtml::IdBrokenLinks, false}}));
+    ASSERT_TRUE(repairFrom(QStringLiteral("Warning(116)"), QStringLiteral("Make 1 doc")))
+        << qPrintable(lines().join(QLatin1Char('\n')));
+    HtmlDocument *tree = live->document(QDir(m_root).filePath(QStringLiteral("b.htm")));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->tags(QStringLiteral("atr")).value(0).innerText(), QStringLiteral("Take order"));
+    EXPECT_EQ(bytes(QStringLiteral("b.htm")), onDisk);
+    EXPECT_TRUE(live->isModified());
+    EXPECT_TRUE(live->GetParentFrame()->windowTitle().endsWith(QStringLiteral(" *")));
+    ASSERT_TRUE(waitReady(live));
+    EXPECT_TRUE(waitJs(live,
+                       QStringLiteral("document.getElementsByTagName('zun:atr')[0].textContent"),
+                       QStringLiteral("Take order")));
+}

@@ -1,0 +1,125 @@
+// The HTML editor's window as the user meets it: a page of a site opened
+// from the site browser, typed in, undone and redone with the keys, saved in
+// place and closed with the save question. One process per scenario: each
+// pays the web engine's start.
+#include "HtmlEditorFixture.h"
+
+#include <CHtmlEditFrm.h>
+
+#include <HtmlDocument.h>
+
+namespace {
+
+const char *const Page =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<!-- generated page -->\n"
+    "<html xmlns:zun=\"http://www.kalvenorium.example/zun\">\n<head><title>Staff</title></head>\n"
+    "<body>\n<h1>Staff</h1>\n"
+    "<p id=\"name\"><zun:atr atrtype=\"1\" objtype=\"POS\" extid_num=\"7\">Anna</zun:atr></p>\n"
+    "<p id=\"note\">Hello</p>\n"
+    "<p><zun:atr atrtype=\"2\" objtype=\"POS\" extid_num=\"7\">Head</zun:atr></p>\n"
+    "</body>\n</html>\n";
+
+} // namespace
+
+class HtmlEditorWindowTest : public HtmlEditorFixture
+{};
+
+TEST_F(HtmlEditorWindowTest, APageIsTypedInUndoneRedoneSavedAndClosedWithTheQuestion)
+{
+    makeProject();
+    write(QStringLiteral("pages/staff.htm"), QString::fromLatin1(Page));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/staff.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(view->isReady());
+    HtmlDocument *tree = view->document(QDir(m_root).filePath(QStringLiteral("pages/staff.htm")));
+    ASSERT_NE(tree, nullptr);
+    ChildFrame *frame = view->GetParentFrame();
+    ASSERT_NE(qobject_cast<CHtmlEditFrm *>(frame), nullptr);
+
+    // The caption names project, site and document; the surface holds the
+    // tree's own elements.
+    EXPECT_EQ(frame->windowTitle().toStdString(),
+              QStringLiteral("HTML Edit View - %1; Site 'Intranet'; Document '%2'")
+                  .arg(m_doc->GetTitle(), QStringLiteral("pages/staff.htm"))
+                  .toStdString());
+    EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2);
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementsByTagName('zun:atr').length")).toInt(),
+              2);
+    EXPECT_EQ(js(view, QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+
+    // Keys typed at a caret reach the tree as one burst.
+    caretAtEnd(view, QStringLiteral("note"));
+    QTest::keyClicks(keys(view), QStringLiteral("abc"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(tree, QStringLiteral("note")) == QStringLiteral("Helloabc"); }, 20000))
+        << qPrintable(textOf(tree, QStringLiteral("note")));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" *")))
+        << qPrintable(frame->windowTitle());
+    EXPECT_EQ(view->undoHistory().size(), 1);
+
+    // Ctrl+Z takes the burst back in tree and surface; Ctrl+Y makes it again.
+    const QString noteText = QStringLiteral("document.getElementById('note').textContent");
+    QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(tree, QStringLiteral("note")), QStringLiteral("Hello"));
+    EXPECT_TRUE(waitJs(view, noteText, QStringLiteral("Hello")));
+    EXPECT_FALSE(frame->windowTitle().endsWith(QStringLiteral(" *")));
+    QTest::keyClick(keys(view), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(textOf(tree, QStringLiteral("note")), QStringLiteral("Helloabc"));
+    EXPECT_TRUE(waitJs(view, noteText, QStringLiteral("Helloabc")));
+
+    // Ctrl+S writes exactly the tree, DOCTYPE and comment kept.
+    QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = bytes(QStringLiteral("pages/staff.htm"));
+    EXPECT_EQ(saved, tree->toBytes());
+    EXPECT_TRUE(saved.startsWith("<!DOCTYPE HTML PUBLIC")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<!-- generated page -->"));
+    EXPECT_TRUE(saved.contains("Helloabc"));
+    EXPECT_FALSE(saved.contains("data-kid")) << "the surface's ids stay in the surface";
+    EXPECT_FALSE(view->isModified());
+    EXPECT_FALSE(frame->windowTitle().endsWith(QStringLiteral(" *")));
+
+    // A write that fails is reported and the page stays modified.
+    caretAtEnd(view, QStringLiteral("note"));
+    QTest::keyClicks(keys(view), QStringLiteral("d"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return view->isModified(); }, 20000));
+    const QString file = QDir(m_root).filePath(QStringLiteral("pages/staff.htm"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file)); // the disk refuses: a folder stands in the way
+    m_app.prompt().boxes.clear();
+    QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(file))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(view->isModified());
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" *")));
+    ASSERT_TRUE(QDir().rmdir(file));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+
+    // The close question: No lets go, and is not asked again until a new
+    // change; Cancel keeps the window.
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    EXPECT_TRUE(view->CanCloseDocument());
+    EXPECT_TRUE(view->CanCloseDocument());
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_EQ(m_app.prompt().boxes[0].text, QStringLiteral("Save changes to staff.htm?"));
+    caretAtEnd(view, QStringLiteral("note"));
+    QTest::keyClicks(keys(view), QStringLiteral("e"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(tree, QStringLiteral("note")).endsWith(QStringLiteral("de")); },
+        20000));
+    m_app.prompt().boxAnswers = {MsgBox::IdCancel};
+    frame->close();
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().boxes.size(), 2) << "a new change asks again";
+    ASSERT_EQ(CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, file), view);
+    EXPECT_TRUE(frame->isVisible());
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    QPointer<ChildFrame> closing(frame);
+    frame->close();
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(m_app.prompt().boxes.size(), 3);
+    EXPECT_EQ(CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, file), nullptr);
+    EXPECT_TRUE(bytes(QStringLiteral("pages/staff.htm")).isEmpty()) << "No saves nothing";
+}

@@ -494,6 +494,7 @@ TEST_F(TextFileExchangeTest, AQuoteThatNeverClosesEndsItsRecordWithItsLine)
     EXPECT_EQ(count(doc, 3), before + 40);
     ASSERT_NE(byNumber(doc, 3, 2), nullptr);
     EXPECT_EQ(byNumber(doc, 3, 2)->m_name, QStringLiteral("Unit 2"));
+    ASSERT_NE(byNumber(doc, 3, 40), nullptr);
     EXPECT_EQ(byNumber(doc, 3, 40)->m_name, QStringLiteral("Unit 40"));
     EXPECT_TRUE(pane().contains(QStringLiteral("Warning: Record 2: a quoted value is not closed "
                                                "before the end of the file; the record ends with "

@@ -1,4 +1,52 @@
 // Text export and import of 50 000 objects, in rows per second, beside
+// The same file with one quote that never closes, in its second record: the
+// import stays linear in the file's length, every line a record of its own.
+void BM_TextImportUnclosedQuote(benchmark::State &state)
+{
+    Rows &r = rows();
+    TextExportRequest request;
+    request.doc = &r.doc;
+    request.spec = &r.spec;
+    request.path = r.path("unclosed.txt");
+    QString error;
+    if (!ExportTextFile(request, &error)) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    {
+        QFile file(request.path);
+        if (!file.open(QIODevice::ReadWrite)) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        QByteArray bytes = file.readAll();
+        // A last field of the second line opens a quote.
+        const qsizetype secondEnd = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
+        bytes.insert(secondEnd, ";\"open");
+        file.seek(0);
+        file.write(bytes);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<CProjDoc>();
+        target->setAutoDelete(false);
+        state.ResumeTiming();
+        ImportRequest import;
+        import.doc = target.get();
+        import.folder = r.dir.path();
+        import.fileName = QStringLiteral("unclosed.txt");
+        import.spec = &r.spec;
+        if (!ImportExternalData(import) || target->GetObjList().size() < size_t(RowCount) - 1)
+            state.SkipWithError("import incomplete");
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(RowCount) * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextImportUnclosedQuote)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Python's csv module writing and reading the same rows in the same run.
 #include "BenchMain.h"
 
@@ -15,6 +63,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 

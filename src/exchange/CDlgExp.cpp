@@ -3,6 +3,7 @@
 #include "CDlgDataSource.h"
 #include "CDlgFileSpecList.h"
 #include "DbExchange.h"
+#include "ExchangeColumn.h"
 #include "ExchangeState.h"
 #include "ImportExternalData.h"
 #include "TextExport.h"
@@ -14,7 +15,6 @@
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <EditService.h>
-#include <ExchangeLookups.h>
 
 #include <CCheckListBoxNot.h>
 #include <CFolderPicker.h>
@@ -286,8 +286,7 @@ void CDlgExp::FillObjectTypes(int command)
     m_lstTypePtrs.clear();
     if (command != CmdImport)
         return;
-    for (CObjType *type = FindNextExchangeType(nullptr, command, true, false); type;
-         type = FindNextExchangeType(type, command, true, false)) {
+    for (CObjType *type : ExchangeTypes(command)) {
         m_lstTypes->addCheckItem(type->GetTypeName(1));
         m_lstTypePtrs.push_back(type);
     }

@@ -1,11 +1,12 @@
 #include "CDlgTextFormat.h"
 
 #include "CDlgExp.h"
+#include "ExchangeColumn.h"
+#include "TextFileCodec.h"
 
 #include <CAtrType.h>
 #include <CIEFileSpec.h>
 #include <CObjType.h>
-#include <ExchangeLookups.h>
 
 #include <DlgItem.h>
 
@@ -99,8 +100,7 @@ void CDlgTextFormat::buildControls()
     m_textSep =
         choiceBox(this, {QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("none")}, true);
     general->addRow(QStringLiteral("Textseparator:"), m_textSep);
-    m_fileType = choiceBox(
-        this, {QStringLiteral("Windows (ANSI)"), QStringLiteral("DOS of OS/2 (PC-8)")}, false);
+    m_fileType = choiceBox(this, TextFileCodec::fileTypeNames(), false);
     general->addRow(QStringLiteral("Filetype"), m_fileType);
     m_skip = new QLineEdit(this);
     m_skip->setValidator(new QIntValidator(0, 99999, m_skip));
@@ -214,8 +214,7 @@ void CDlgTextFormat::InitControls()
     m_typeList.clear();
     const int command = commandOfDirection();
     int selected = -1;
-    for (CObjType *type = FindNextExchangeType(nullptr, command, true, false); type;
-         type = FindNextExchangeType(type, command, true, false)) {
+    for (CObjType *type : ExchangeTypes(command)) {
         if (type == m_spec->m_objType.get())
             selected = m_types->count();
         m_types->addItem(type->GetTypeName(1));
@@ -237,7 +236,7 @@ void CDlgTextFormat::loadGeneral()
     m_variable->setChecked(m_spec->m_columnWidth == CIEFileSpec::VariableWidth);
     m_fieldSep->setCurrentText(m_spec->m_fieldSep);
     m_textSep->setCurrentText(m_spec->m_textSep);
-    m_fileType->setCurrentIndex(qBound(0, m_spec->m_fileType, 1));
+    m_fileType->setCurrentIndex(qBound(0, m_spec->m_fileType, m_fileType->count() - 1));
     m_skip->setText(QString::number(m_spec->m_skipLines));
     m_dateOrder->setCurrentText(m_spec->m_dateSequence);
     m_dateSep->setText(m_spec->m_dateSep);

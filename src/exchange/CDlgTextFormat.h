@@ -58,6 +58,7 @@ public:
     QLineEdit *lengthEdit() const { return m_length; }
     QLineEdit *nameEdit() const { return m_name; }
     QComboBox *typeBox() const { return m_types; }
+    QComboBox *fileTypeBox() const { return m_fileType; }
     QComboBox *attributeBox() const { return m_attribute; }
     QTableWidget *sample() const { return m_sample; }
     void setVariableLayout(bool variable);

@@ -7,6 +7,7 @@
 #include <CIEFileCol.h>
 #include <CObjType.h>
 #include <DictRelValidation.h>
+#include <ExchangeLookups.h>
 
 namespace {
 constexpr uint32_t FlagExported = 0x4;
@@ -180,4 +181,15 @@ std::vector<ExchangeColumn> ExchangeColumns(const CObjType *type)
         addOneEndRefs(columns, objType);
     }
     return columns;
+}
+
+std::vector<CObjType *> ExchangeTypes(int command)
+{
+    std::vector<CObjType *> types;
+    for (CObjType *type = FindNextExchangeType(nullptr, command, true, false); type;
+         type = FindNextExchangeType(type, command, true, false)) {
+        if (!ExchangeColumns(type).empty())
+            types.push_back(type);
+    }
+    return types;
 }

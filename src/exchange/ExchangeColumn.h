@@ -48,6 +48,12 @@ struct ExchangeColumn
 // A list, not a program-wide cursor, so that enumerations may nest.
 std::vector<ExchangeColumn> ExchangeColumns(const CObjType *type);
 
+// The types the exchange offers for a direction (the import or the export
+// command), in the dictionary's order: the exchangeable types that have
+// columns. A type without any (the project, the system) has nothing to
+// read or write.
+std::vector<CObjType *> ExchangeTypes(int command);
+
 // Makes a file specification's column take the exchange column: its
 // attribute, kind, related type and name (the other fields stay).
 void AssignColumn(CIEFileCol &col, const ExchangeColumn &column);

@@ -7,15 +7,26 @@
 
 namespace {
 
-void collect(xmlNodePtr node, const QString &tag, QList<HtmlElement> &out)
+// The elements under `first` and its siblings in document order, walked
+// without recursion: a page may be nested thousands of levels deep.
+void collect(xmlNodePtr first, const QString &tag, QList<HtmlElement> &out)
 {
-    for (xmlNodePtr child = node; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
+    xmlNodePtr node = first;
+    const xmlNodePtr top = first ? first->parent : nullptr;
+    while (node) {
+        const bool element = node->type == XML_ELEMENT_NODE;
+        if (element) {
+            HtmlElement found(node);
+            if (tag.isEmpty() || found.tagName().compare(tag, Qt::CaseInsensitive) == 0)
+                out.append(found);
+        }
+        if (element && node->children) {
+            node = node->children;
             continue;
-        HtmlElement element(child);
-        if (tag.isEmpty() || element.tagName().compare(tag, Qt::CaseInsensitive) == 0)
-            out.append(element);
-        collect(child->children, tag, out);
+        }
+        while (node && !node->next && node->parent != top)
+            node = node->parent;
+        node = node ? node->next : nullptr;
     }
 }
 
@@ -76,12 +87,9 @@ HtmlDocument::~HtmlDocument()
 
 std::unique_ptr<HtmlDocument> HtmlDocument::fromBytes(const QByteArray &bytes, QString *error)
 {
-    xmlDocPtr doc = ParseHtmlBytes(bytes);
-    if (!doc) {
-        if (error)
-            *error = QStringLiteral("The document could not be read as HTML.");
+    xmlDocPtr doc = ParseHtmlBytes(bytes, nullptr, error);
+    if (!doc)
         return nullptr;
-    }
     std::unique_ptr<HtmlDocument> page(new HtmlDocument(doc));
     if (const char *undeclared = UndeclaredEncodingOf(bytes))
         page->m_readEncoding = undeclared;

@@ -24,8 +24,9 @@ public:
     HtmlDocument &operator=(const HtmlDocument &) = delete;
 
     // Parses a page. Bytes without a declared charset are read as UTF-8 when
-    // they are valid UTF-8, else as Windows-1252. Null, with the reason, only
-    // when nothing could be read at all.
+    // they are valid UTF-8, else as Windows-1252. Null, with the reason, when
+    // the page cannot be read whole (nested deeper than the parser's bound):
+    // a page is never held, and so never written back, in part.
     static std::unique_ptr<HtmlDocument> fromBytes(const QByteArray &bytes,
                                                    QString *error = nullptr);
     // The page in its declared encoding; one that declares none in the

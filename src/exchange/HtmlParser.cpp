@@ -11,11 +11,21 @@
 
 namespace {
 
+// The deepest nesting of elements a page may have. libxml2's own default
+// (256 levels) cuts real pages without a word; deeper than this bound of
+// ours, the tree and the code that walks it could not be trusted, and the
+// page is not read at all rather than read in part.
+constexpr int MaxElementDepth = 4096;
+
 // The HTML parser splits "zun:atr" into a prefix it cannot resolve and the
 // local name, and drops the prefix; the element keeps its whole name here.
 void startElement(void *context, const xmlChar *name, const xmlChar **attributes)
 {
     auto *ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (ctxt->nodeNr >= MaxElementDepth) {
+        xmlStopParser(ctxt);
+        return;
+    }
     xmlSAX2StartElement(context, name, attributes);
     if (ctxt->node && xmlStrchr(name, ':') && !xmlStrEqual(ctxt->node->name, name))
         xmlNodeSetName(ctxt->node, name);
@@ -49,20 +59,42 @@ xmlOutputBufferPtr byteOutput(QByteArray *bytes, xmlCharEncodingHandlerPtr handl
 
 } // namespace
 
-_xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding)
+_xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *error)
 {
     xmlInitParser();
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
-    if (!ctxt)
+    if (!ctxt) {
+        if (error)
+            *error = QStringLiteral("The document could not be read as HTML.");
         return nullptr;
+    }
     ctxt->sax->startElement = startElement;
     if (!encoding)
         encoding = UndeclaredEncodingOf(bytes);
+    // XML_PARSE_HUGE lifts the parser's own depth limit; ours stands instead.
     const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-                        | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED;
+                        | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED | XML_PARSE_HUGE;
     xmlDocPtr doc =
         htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, encoding, options);
+    // A parser that halted (our bound, or memory) left the rest of the page
+    // out: such a tree is never handed on.
+    const bool halted = ctxt->disableSAX != 0;
+    const bool tooDeep = ctxt->errNo == XML_ERR_USER_STOP;
     htmlFreeParserCtxt(ctxt);
+    if (doc && halted) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    if (!doc && error) {
+        if (tooDeep)
+            *error = QStringLiteral("The document's elements are nested deeper than %1 levels; "
+                                    "it cannot be read whole.")
+                         .arg(MaxElementDepth);
+        else if (halted)
+            *error = QStringLiteral("The document could not be read whole as HTML.");
+        else
+            *error = QStringLiteral("The document could not be read as HTML.");
+    }
     return doc;
 }
 

@@ -10,10 +10,12 @@ struct _xmlNode;
 // libxml2's HTML parser and serialiser as the HTML document uses them.
 
 // Parses HTML bytes into a new tree (the caller frees it with xmlFreeDoc);
-// null when nothing could be read. Own elements keep their prefixed name.
-// `encoding` null: the page's meta charset, else UTF-8 for valid UTF-8 bytes,
-// else Windows-1252.
-_xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding = nullptr);
+// null, with the reason in *error, when the page could not be read whole (a
+// tree that lacks part of the page must never be written back). Own elements
+// keep their prefixed name. `encoding` null: the page's meta charset, else
+// UTF-8 for valid UTF-8 bytes, else Windows-1252.
+_xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding = nullptr,
+                        QString *error = nullptr);
 // The encoding a page that declares no charset is read in: "UTF-8" when its
 // bytes are valid UTF-8, else "windows-1252"; null when it declares one.
 const char *UndeclaredEncodingOf(const QByteArray &bytes);

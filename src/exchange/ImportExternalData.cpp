@@ -5,6 +5,7 @@
 #include "ImportRun.h"
 #include "TextFileCodec.h"
 #include "TextRecord.h"
+#include "TextRecordLines.h"
 
 #include <CDictObjType.h>
 #include <CDictRelType.h>
@@ -62,19 +63,23 @@ int importTextFile(const ImportRequest &request, const QString &path, const QByt
     const int skip = spec.m_skipLines;
     int read = 0;
     int rejected = 0;
+    const TextRecordLines records(spec, lines);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (run.stopRequested())
             break;
         ++read;
         if (read <= skip)
             continue;
-        const int recordNr = read;
-        QString record = lines.at(i);
-        // A qualified value may hold line breaks: the record goes on.
-        while (TextRecord::EndsInsideValue(spec, record) && i + 1 < lines.size())
-            record += QLatin1Char('\n') + lines.at(++i);
-        if (record.endsWith(QLatin1Char('\r')))
-            record.chop(1);
+        // The log names a record by the line it begins on.
+        const int recordNr = int(i + 1);
+        bool unclosed = false;
+        const qsizetype last = records.lastLine(i, &unclosed);
+        const QString record = records.record(i, last);
+        i = last;
+        if (unclosed)
+            log(QStringLiteral("Warning: Record %1: a quoted value is not closed before the end "
+                               "of the file; the record ends with its line.")
+                    .arg(recordNr));
         CObj *target = run.beginRecord(type);
         if (!target
             || !TextRecord::ParseTextRecord(request.doc, spec, record, recordNr, target, mask, log,

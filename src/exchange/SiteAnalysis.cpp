@@ -319,7 +319,8 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
     }
     if (o.orphans)
         run.sitePages.append(CanonicalSitePath(path));
-    if (const HtmlDocument *page = loader.load(path, nullptr)) {
+    QString error;
+    if (const HtmlDocument *page = loader.load(path, &error)) {
         const SourceIndex index(*page);
         if (o.brokenLinks || o.orphans || o.nonUnique)
             checkElements(run, *page, index, path, QStringLiteral("A"));
@@ -327,6 +328,8 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
         checkElements(run, *page, index, path, QStringLiteral("IMG"));
         if (o.relation)
             checkOwnElements(run, *page, index, path, pageTime);
+    } else {
+        run.report({139, 0, path, error});
     }
     run.bar->AddLine(QStringLiteral("Analyzing doc ") + path, 0);
     ++run.contents;

@@ -87,6 +87,8 @@ QStringList SiteFindingParams(const CProjDoc *doc, const CDictObj *site, const S
                 finding.variant == 1 ? QStringLiteral("MAP") : QStringLiteral("IMG"), finding.page};
     case 138:
         return {displayName(doc, finding.objId), finding.page};
+    case 139: // the page and why it cannot be read
+        return {finding.page, finding.element};
     default:
         return {finding.page};
     }

@@ -13,7 +13,8 @@ struct CheckTally;
 
 // One finding of a site's analysis as its check message keeps it: the
 // message number, the object concerned, the page (text 1), the element as
-// its tag, a blank and its NAME or link (text 2) and the element's index in
+// its tag, a blank and its NAME or link (text 2; for finding 139, why the
+// page cannot be read) and the element's index in
 // the page with that of the element it repeats (value 2 and 3). The site is
 // the message's second element; code 1 tells the map from the picture of
 // finding 124.

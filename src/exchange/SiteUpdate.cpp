@@ -112,13 +112,18 @@ public:
                 finishPage();
                 m_path = msg->text1;
                 QString error;
-                if (m_loader.load(m_path, &error) && m_loader.fromEditor())
+                if (!m_loader.load(m_path, &error)) {
+                    // Not read whole, the page is not touched.
+                    fail(QStringLiteral("Error Updating doc ") + m_path + QStringLiteral(" - ")
+                             + error,
+                         m_path + QStringLiteral(": ") + error);
+                } else if (m_loader.fromEditor()) {
                     m_group.emplace(*m_loader.page());
+                }
             }
             HtmlDocument *page = m_loader.page();
             if (!page) {
                 allProcessed = false;
-                line(QStringLiteral("Updating doc ") + m_path);
                 continue;
             }
             QString error;

@@ -24,6 +24,11 @@ QString scopeNote(int scope, const QString &typeName)
             .arg(typeName);
     }
 }
+QString fileTypeName(const CIEFileSpec &spec)
+{
+    return TextFileCodec::fileTypeNames().value(spec.m_fileType,
+                                                TextFileCodec::fileTypeNames().first());
+}
 } // namespace
 
 int ExportTextFile(const TextExportRequest &request, QString *errorMessage)
@@ -37,6 +42,16 @@ int ExportTextFile(const TextExportRequest &request, QString *errorMessage)
     ExportRun run(request.doc, request.path);
     if (!run.Begin(scopeNote(request.scope, type ? type->m_name : QString()), errorMessage))
         return 0;
+    // The lines an import of this specification skips: the column names,
+    // then empty lines, so that reading the file back loses no record.
+    if (spec.m_skipLines > 0) {
+        QStringList names;
+        for (const CIEFileCol &col : spec.m_columns)
+            names.append(col.m_name);
+        const QString header =
+            TextRecord::JoinFields(spec, names) + QString(spec.m_skipLines, QLatin1Char('\n'));
+        run.Write(TextFileCodec::encode(header, spec.m_fileType));
+    }
     const QString mask = TextRecord::formatMask(spec);
     run.Walk(ObjectsInScope(request.doc, request.scope, request.listRows, request.selected),
              [&](CObj *obj) {
@@ -44,7 +59,13 @@ int ExportTextFile(const TextExportRequest &request, QString *errorMessage)
                      return false;
                  const QString line =
                      TextRecord::FormatTextRecord(spec, obj, mask) + QLatin1Char('\n');
-                 run.Write(TextFileCodec::encode(line, spec.m_fileType));
+                 bool lossless = true;
+                 run.Write(TextFileCodec::encode(line, spec.m_fileType, &lossless));
+                 if (!lossless)
+                     run.AddLine(QStringLiteral("Warning: Record %1 (%2): characters that %3 "
+                                                "cannot hold were written as '?'!")
+                                     .arg(run.exported() + 1)
+                                     .arg(obj->GetDisplayName(1), fileTypeName(spec)));
                  return true;
              });
     const QString countLine = QStringLiteral("%1 records of type %2 were exported.")

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 namespace {
-constexpr int OemFileType = 1;
-
-// Converts with the C library's converter; unconvertible input becomes '?'.
-QByteArray convert(const char *to, const char *from, QByteArrayView input)
+// Converts with the C library's converter; unconvertible input becomes '?'
+// and clears *lossless.
+QByteArray convert(const char *to, const char *from, QByteArrayView input, bool *lossless)
 {
+    *lossless = true;
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
         return QByteArray(input.data(), input.size());
@@ -37,6 +37,7 @@ QByteArray convert(const char *to, const char *from, QByteArrayView input)
         inLeft -= skip;
         *outPtr++ = '?';
         --outLeft;
+        *lossless = false;
     }
     iconv_close(cd);
     out.resize(out.size() - qsizetype(outLeft));
@@ -44,16 +45,44 @@ QByteArray convert(const char *to, const char *from, QByteArrayView input)
 }
 } // namespace
 
-QByteArray TextFileCodec::encode(const QString &text, int fileType)
+QStringList TextFileCodec::fileTypeNames()
 {
-    if (fileType == OemFileType)
-        return convert("CP850", "UTF-8", text.toUtf8());
-    return Win1252::encode(text);
+    return {QStringLiteral("Windows (ANSI)"), QStringLiteral("DOS of OS/2 (PC-8)"),
+            QStringLiteral("UTF-8")};
+}
+
+QByteArray TextFileCodec::encode(const QString &text, int fileType, bool *lossless)
+{
+    bool kept = true;
+    QByteArray bytes;
+    switch (fileType) {
+    case Oem:
+        bytes = convert("CP850", "UTF-8", text.toUtf8(), &kept);
+        break;
+    case Utf8:
+        bytes = text.toUtf8();
+        break;
+    default:
+        bytes = Win1252::encode(text, &kept);
+        break;
+    }
+    if (lossless)
+        *lossless = kept;
+    return bytes;
 }
 
 QString TextFileCodec::decode(QByteArrayView bytes, int fileType)
 {
-    if (fileType == OemFileType)
-        return QString::fromUtf8(convert("UTF-8", "CP850", bytes));
-    return Win1252::decode(bytes);
+    switch (fileType) {
+    case Oem: {
+        bool kept = true;
+        return QString::fromUtf8(convert("UTF-8", "CP850", bytes, &kept));
+    }
+    case Utf8:
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        return QString::fromUtf8(bytes);
+    default:
+        return Win1252::decode(bytes);
+    }
 }

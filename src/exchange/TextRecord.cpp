@@ -24,6 +24,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString DefaultQualifier = QStringLiteral("\"");
@@ -158,17 +159,15 @@ QString qualify(const QString &value, const QString &qualifier, const QString &s
     return q + doubled + q;
 }
 
-// Cuts the fields of a variable-layout record. *open tells whether the
-// record ended inside a qualified value.
+// Cuts the fields of a variable-layout record.
 QStringList splitVariable(const QString &record, const QString &separator, const QString &qualifier,
-                          qsizetype count, bool *open)
+                          qsizetype count)
 {
     QStringList fields;
     const QString q = qualifier.isEmpty() ? DefaultQualifier : qualifier;
     const qsizetype length = record.size();
     qsizetype pos = 0;
     bool ended = false;
-    *open = false;
     while (!ended && (count < 0 || fields.size() < count)) {
         QString value;
         if (pos > length) {
@@ -177,7 +176,6 @@ QStringList splitVariable(const QString &record, const QString &separator, const
         }
         if (QStringView(record).mid(pos).startsWith(q)) {
             pos += q.size();
-            bool closed = false;
             while (true) {
                 const qsizetype at = record.indexOf(q, pos);
                 if (at < 0) {
@@ -192,11 +190,8 @@ QStringList splitVariable(const QString &record, const QString &separator, const
                     pos += q.size();
                     continue;
                 }
-                closed = true;
                 break;
             }
-            if (!closed)
-                *open = true;
         }
         const qsizetype at = separator.isEmpty() ? -1 : record.indexOf(separator, pos);
         if (at < 0) {
@@ -212,6 +207,14 @@ QStringList splitVariable(const QString &record, const QString &separator, const
             ended = true;
     }
     return fields;
+}
+
+// Whether a number is whole and within the range of a number attribute
+// without decimals (stored as a 32-bit integer).
+bool fitsWholeNumber(double number)
+{
+    return number == std::trunc(number) && number >= std::numeric_limits<int32_t>::min()
+           && number <= std::numeric_limits<int32_t>::max();
 }
 
 // What one field of a record becomes.
@@ -294,8 +297,19 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
         } else if (atr->m_prec > 0) {
             result.value = Variant::fromDouble(number);
             result.display = formatNumber(atr, result.value, spec);
+        } else if (!fitsWholeNumber(number)) {
+            // Rounded or wrapped, the value would be stored altered.
+            result.outcome = Parsed::Rejected;
+            result.display = QStringLiteral("Error (%1)").arg(field);
+            result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' does not "
+                                         "fit the attribute (a whole number from %5 to %6)!")
+                              .arg(recordNr)
+                              .arg(fieldNr)
+                              .arg(heading, field)
+                              .arg(std::numeric_limits<int32_t>::min())
+                              .arg(std::numeric_limits<int32_t>::max());
         } else {
-            result.value = Variant::fromLong(int32_t(std::llround(number)));
+            result.value = Variant::fromLong(int32_t(number));
             result.display = formatNumber(atr, result.value, spec);
         }
     } else if (atr->m_dataType == CAtrType::DtDateTime) {
@@ -391,8 +405,7 @@ QStringList TextRecord::SplitFields(const CIEFileSpec &spec, const QString &reco
 {
     const qsizetype count = qsizetype(spec.m_columns.size());
     if (spec.m_columnWidth == CIEFileSpec::VariableWidth) {
-        bool open = false;
-        return splitVariable(record, fieldSeparator(spec), textQualifier(spec), count, &open);
+        return splitVariable(record, fieldSeparator(spec), textQualifier(spec), count);
     }
     QStringList fields;
     for (const CIEFileCol &col : spec.m_columns)
@@ -400,13 +413,43 @@ QStringList TextRecord::SplitFields(const CIEFileSpec &spec, const QString &reco
     return fields;
 }
 
-bool TextRecord::EndsInsideValue(const CIEFileSpec &spec, const QString &record)
+bool TextRecord::EndsInsideValue(const CIEFileSpec &spec, QStringView text, bool startsInside)
 {
     if (spec.m_columnWidth != CIEFileSpec::VariableWidth)
         return false;
-    bool open = false;
-    splitVariable(record, fieldSeparator(spec), textQualifier(spec), -1, &open);
-    return open;
+    // The fields as splitVariable cuts them, in one pass: only where each
+    // qualified value ends matters here.
+    const QString separator = fieldSeparator(spec);
+    const QString qualifier = textQualifier(spec);
+    const QString q = qualifier.isEmpty() ? DefaultQualifier : qualifier;
+    qsizetype pos = 0;
+    bool inside = startsInside;
+    bool fieldStart = !startsInside;
+    for (;;) {
+        if (fieldStart) {
+            fieldStart = false;
+            if (text.sliced(pos).startsWith(q)) {
+                pos += q.size();
+                inside = true;
+            }
+        }
+        if (inside) {
+            const qsizetype at = text.indexOf(q, pos);
+            if (at < 0)
+                return true;
+            pos = at + q.size();
+            if (text.sliced(pos).startsWith(q)) {
+                pos += q.size(); // a doubled qualifier stands for itself
+                continue;
+            }
+            inside = false;
+        }
+        const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator, pos);
+        if (at < 0)
+            return false;
+        pos = at + separator.size();
+        fieldStart = true;
+    }
 }
 
 QStringList TextRecord::PreviewTextRecord(const CIEFileSpec &spec, const QString &record,

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class CIEFileSpec;
 class ImportKeyIndex;
@@ -39,8 +40,10 @@ QString FormatTextRecord(const CIEFileSpec &spec, CObj *obj, const QString &form
 // The raw value of each column of a record (one per column).
 QStringList SplitFields(const CIEFileSpec &spec, const QString &record);
 // Whether a record ends inside a qualified value: its line break belongs to
-// the value, and the next line continues the record.
-bool EndsInsideValue(const CIEFileSpec &spec, const QString &record);
+// the value, and the next line continues the record. With startsInside the
+// text continues a value that the lines before it left open. Linear in the
+// text's length.
+bool EndsInsideValue(const CIEFileSpec &spec, QStringView text, bool startsInside = false);
 
 // The texts a preview row shows for a record: each value as it would be
 // taken, "Default (%s)" for a list value that matches nothing, "Error (%s)"

@@ -48,7 +48,7 @@ void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &
         {116, 33322, "Make 1 doc (%1) Up-to-date", 33323, "Make All docs Up-to-date"},
         {118, 33327, "Delete 1 Dup. Object (%1)", 33328, "Delete All Dup. Objects"},
     };
-    static const int pageFindings[] = {112, 113, 114, 115, 116, 117, 118, 123, 124, 137, 138};
+    static const int pageFindings[] = {112, 113, 114, 115, 116, 117, 118, 123, 124, 137, 138, 139};
     if (!msg.text1.isEmpty()
         && std::find(std::begin(pageFindings), std::end(pageFindings), msg.msgNr)
                != std::end(pageFindings))

@@ -272,6 +272,44 @@ TEST_F(DatabaseExchangeTest, ExportFillsANewDatabaseFileAndImportReadsItBack)
     EXPECT_EQ(count(copy, Unit), 0);
 }
 
+TEST_F(DatabaseExchangeTest, SelectAllFromAFileTheProgramWroteFindsEveryTable)
+{
+    CProjDoc *source = newProject(QStringLiteral("Written"));
+    ASSERT_NE(source, nullptr);
+    addObject(source, Position, 1, QStringLiteral("Position 1"));
+    ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+
+    // "Select All" ticks only types with columns: the project and the
+    // system have none, and no table.
+    CProjDoc *copy = newProject(QStringLiteral("ReadBack"));
+    ASSERT_NE(copy, nullptr);
+    QStringList offered;
+    ASSERT_EQ(
+        exchange(
+            copy, CDlgExp::CmdImport, nullptr,
+            databaseRunner(
+                QString(),
+                [&offered](CDlgExp &dialog) {
+                    auto *list =
+                        qobject_cast<CCheckListBoxNot *>(GetDlgItem(&dialog, CDlgExp::IdTypes));
+                    qobject_cast<QPushButton *>(GetDlgItem(&dialog, CDlgExp::IdSelectAll))->click();
+                    for (int row = 0; row < list->count(); ++row)
+                        if (list->GetCheck(row))
+                            offered.append(list->item(row)->text());
+                    return true;
+                })),
+        int(QDialog::Accepted))
+        << qPrintable(pane());
+    EXPECT_TRUE(offered.contains(typeName(Position)));
+    EXPECT_FALSE(offered.contains(typeName(9)));
+    EXPECT_FALSE(offered.contains(typeName(10)));
+    EXPECT_FALSE(pane().contains(QStringLiteral("Error opening table"))) << qPrintable(pane());
+    EXPECT_FALSE(pane().contains(QStringLiteral("no such table"))) << qPrintable(pane());
+    EXPECT_EQ(count(copy, Position), 1);
+}
+
 TEST_F(DatabaseExchangeTest, TheListScopeExportsTheListedObjectsAlone)
 {
     CProjDoc *doc = newProject(QStringLiteral("Listed"));

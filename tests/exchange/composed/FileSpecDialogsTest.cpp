@@ -166,6 +166,70 @@ TEST_F(FileSpecDialogsTest, TheImportSampleShowsDefaultsAndErrors)
     EXPECT_EQ(second, (QStringList{"Odd", "Default (BOGUS)", "Error (31-02-24)"}));
 }
 
+TEST_F(FileSpecDialogsTest, AnExportSaysWhichRecordsLostCharactersAndUtf8KeepsThem)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Offices"));
+    ASSERT_NE(doc, nullptr);
+    const QString tokyo = QString::fromUtf8("日本支社");
+    const QString aero = QString::fromUtf8("Ærøskøbing");
+    CDictObj *japan = addObject(doc, 3, 1, tokyo);
+    addObject(doc, 3, 2, aero); // Windows-1252 holds it
+    CIEFileSpec *spec = addSpec(QStringLiteral("Offices"), 3);
+    addColumn(spec, 62);
+    addColumn(spec, 1001);
+    for (CIEFileCol &col : spec->m_columns)
+        col.m_maxLength = col.m_attr.get()->m_length; // as the formats dialog wants them
+    const QString path = filePath(QStringLiteral("offices.txt"));
+    const auto readAll = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // Windows (ANSI): the record that lost characters is named.
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("offices.txt"), spec->m_name)),
+              QDialog::Accepted);
+    EXPECT_TRUE(readAll().startsWith("\"1\";\"????\"\n"));
+    const QString lost = QStringLiteral("Warning: Record 1 (%1): characters that Windows (ANSI) "
+                                        "cannot hold were written as '?'!")
+                             .arg(japan->GetDisplayName(1));
+    EXPECT_TRUE(pane().contains(lost)) << qPrintable(pane());
+    EXPECT_FALSE(pane().contains(QStringLiteral("Warning: Record 2")));
+
+    // UTF-8, chosen in the formats dialog, keeps every character and reads back.
+    QStringList fileTypes;
+    workLists(
+        doc, CDlgExp::CmdExport, QStringLiteral("offices.txt"),
+        [](CDlgFileSpecList &list) {
+            select(list, QStringLiteral("Offices"));
+            list.OnModify();
+        },
+        [&](CDlgTextFormat &format) {
+            for (int i = 0; i < format.fileTypeBox()->count(); ++i)
+                fileTypes.append(format.fileTypeBox()->itemText(i));
+            format.fileTypeBox()->setCurrentText(QStringLiteral("UTF-8"));
+            format.accept();
+        });
+    EXPECT_EQ(fileTypes, (QStringList{"Windows (ANSI)", "DOS of OS/2 (PC-8)", "UTF-8"}));
+    spec = specNamed(QStringLiteral("Offices")); // the changed copy took its place
+    ASSERT_NE(spec, nullptr);
+    ASSERT_EQ(spec->m_fileType, 2);
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr,
+                       textFileRunner(QStringLiteral("offices.txt"), spec->m_name)),
+              QDialog::Accepted);
+    EXPECT_EQ(QString::fromUtf8(readAll()),
+              QStringLiteral("\"1\";\"%1\"\n\"2\";\"%2\"\n").arg(tokyo, aero));
+    EXPECT_FALSE(pane().contains(QStringLiteral("Warning: Record"))) << qPrintable(pane());
+    CProjDoc *copy = newProject(QStringLiteral("Offices2"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("offices.txt"), spec->m_name)),
+              QDialog::Accepted);
+    ASSERT_NE(byNumber(copy, 3, 1), nullptr);
+    EXPECT_EQ(byNumber(copy, 3, 1)->m_name, tokyo);
+    EXPECT_EQ(byNumber(copy, 3, 2)->m_name, aero);
+}
+
 TEST_F(FileSpecDialogsTest, DeletingAsksFirstAndLeavesNoCurrentSpecification)
 {
     CProjDoc *doc = newProject(QStringLiteral("Deleting"));

@@ -186,6 +186,71 @@ TEST_F(SiteUpdateTest, AStopKeepsTheRepairsOfThePageAtHand)
     EXPECT_EQ(bar.state(), COutputBar::Idle);
 }
 
+// A page with two maps of one name and, after them, `depth` nested DIVs
+// around a paragraph that ends the page.
+QString nestedPage(int depth)
+{
+    return QStringLiteral("<html><body><map name=\"M\"></map><map name=\"M\"></map>")
+           + QStringLiteral("<div>").repeated(depth) + QStringLiteral("<p>the end</p>")
+           + QStringLiteral("</div>").repeated(depth) + QStringLiteral("</body></html>");
+}
+
+TEST_F(SiteUpdateTest, ADeepPageIsRepairedWhole)
+{
+    makeProject();
+    write(QStringLiteral("deep.htm"), nestedPage(300)); // deeper than libxml2's default
+    ASSERT_TRUE(
+        analyze({{CDlgAnalyzeHtml::IdRelation, false}, {CDlgAnalyzeHtml::IdBrokenLinks, false}}));
+    ASSERT_EQ(count(118), 1);
+    ASSERT_TRUE(
+        repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));
+    const QString after = read(QStringLiteral("deep.htm"));
+    EXPECT_EQ(after.count(QStringLiteral("<map")), 1);
+    EXPECT_EQ(after.count(QStringLiteral("<div>")), 300);
+    EXPECT_EQ(after.count(QStringLiteral("</div>")), 300);
+    EXPECT_TRUE(after.contains(QStringLiteral("<p>the end</p>")));
+    EXPECT_EQ(lines().last(), QStringLiteral("Finished Remove of all duplicate objects (maps, "
+                                             "anchors, diagrams) - 0 error(s), 0 warning(s)"));
+}
+
+TEST_F(SiteUpdateTest, APageThatCannotBeReadWholeIsAFindingAndIsNeverWritten)
+{
+    makeProject();
+    const QString tooDeep = nestedPage(5000);
+    write(QStringLiteral("deeper.htm"), tooDeep);
+    write(QStringLiteral("plain.htm"), nestedPage(1));
+    ASSERT_TRUE(
+        analyze({{CDlgAnalyzeHtml::IdRelation, false}, {CDlgAnalyzeHtml::IdBrokenLinks, false}}));
+    // The deep page is reported, not checked in part.
+    ASSERT_EQ(count(139), 1);
+    EXPECT_EQ(findings(), (std::vector<Finding>{
+                              {118, QStringLiteral("plain.htm"), QStringLiteral("MAP M")},
+                              {139, QStringLiteral("deeper.htm"),
+                               QStringLiteral("The document's elements are nested deeper than "
+                                              "4096 levels; it cannot be read whole.")}}));
+    EXPECT_EQ(lineOf(QStringLiteral("Error(139)")),
+              lineOf(QDir(m_root).filePath(QStringLiteral("deeper.htm"))
+                     + QStringLiteral(" cannot be read whole and is left as it is: The "
+                                      "document's elements are nested deeper than 4096 levels")));
+
+    // A page that became too deep after the analysis is not repaired, and
+    // stays as it is.
+    write(QStringLiteral("plain.htm"), tooDeep);
+    ASSERT_TRUE(
+        repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));
+    EXPECT_EQ(read(QStringLiteral("plain.htm")), tooDeep);
+    EXPECT_EQ(read(QStringLiteral("deeper.htm")), tooDeep);
+    const QStringList all = lines();
+    EXPECT_EQ(all.filter(QStringLiteral("Error Updating doc ")
+                         + QDir(m_root).filePath(QStringLiteral("plain.htm"))
+                         + QStringLiteral(" - The document's elements are nested deeper"))
+                  .size(),
+              1)
+        << qPrintable(all.join(QLatin1Char('\n')));
+    EXPECT_TRUE(all.contains(QStringLiteral("Not all documents could be processed!")));
+    EXPECT_EQ(count(118), 1) << "the finding that was not repaired stays";
+}
+
 TEST_F(SiteUpdateTest, AReadOnlyProjectNeitherAnalysesNorRepairs)
 {
     makeProject();

@@ -64,9 +64,9 @@ TEST_F(TextFileExchangeTest, ExportWritesTheScopeWithItsProgressAndClosingLines)
               QDialog::Accepted);
     const QStringList lines = fileLines(path);
     ASSERT_EQ(lines.size(), 30);
-    // Number right-aligned in 8, the name with an initial capital in 40.
+    // Number right-aligned in 8, the name as it is in 40.
     EXPECT_EQ(lines.first().left(48), PadToWidth(QStringLiteral("1"), 8, 1)
-                                          + PadToWidth(QStringLiteral("Person 1"), 40, 2));
+                                          + PadToWidth(QStringLiteral("person 1"), 40, 2));
     const QString name = QStringLiteral("Export of ") + path;
     EXPECT_EQ(
         paneFrom(name + QStringLiteral(" is started!")),
@@ -232,7 +232,8 @@ TEST_F(TextFileExchangeTest, AReadOnlyProjectExportsButImportsNothing)
     EXPECT_TRUE(menuCommand(CDlgExp::CmdExport,
                             textFileRunner(QStringLiteral("activities.txt"),
                                            QStringLiteral("Activities (semicolon separated)"))));
-    EXPECT_EQ(fileLines(path), QStringList{QStringLiteral("\"1\";\"Plan\";\"\"")});
+    EXPECT_EQ(fileLines(path), (QStringList{QStringLiteral("\"NUMBER\";\"NAME\";\"SHORT_DESC\""),
+                                            QStringLiteral("\"1\";\"Plan\";\"\"")}));
 }
 
 TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
@@ -337,6 +338,60 @@ TEST_F(TextFileExchangeTest, VariableLayoutRoundTripKeepsEveryValue)
     }
 }
 
+TEST_F(TextFileExchangeTest, EveryShippedSpecificationReadsBackWhatItWrote)
+{
+    std::vector<const CIEFileSpec *> shipped;
+    for (const auto &spec : TypeDictionary::current().FileSpecList)
+        shipped.push_back(spec.get());
+    ASSERT_GE(shipped.size(), 3u);
+    const QStringList texts{QStringLiteral("Anna de Vries"),
+                            QStringLiteral("McDonald-O'Brien; \"Jr.\""),
+                            QStringLiteral("Anna.deVries@Example.org")};
+    for (const CIEFileSpec *spec : shipped) {
+        SCOPED_TRACE(spec->m_name.toStdString());
+        const int32_t typeId = spec->m_objType.get()->m_id;
+        CProjDoc *source = newProject(QStringLiteral("Shipped %1").arg(typeId));
+        ASSERT_NE(source, nullptr);
+        for (int i = 1; i <= 3; ++i) {
+            CDictObj *obj = addObject(source, typeId, i, QString());
+            for (const CIEFileCol &col : spec->m_columns) {
+                const CAtrType *atr = col.m_attr.get();
+                if (!atr || atr->m_id == 62)
+                    continue;
+                Variant value;
+                if (!atr->values().empty())
+                    value = Variant::fromLong(
+                        atr->values()[size_t(i) % atr->values().size()]->m_numValInt);
+                else if (atr->m_dataType == CAtrType::DtNumber)
+                    value = Variant::fromLong(i * 7);
+                else
+                    value = Variant::fromString(texts.at(i - 1).left(col.m_maxLength));
+                set(source, obj, atr->m_id, value);
+            }
+        }
+        ASSERT_EQ(exchange(source, CDlgExp::CmdExport, nullptr,
+                           textFileRunner(QStringLiteral("shipped.txt"), spec->m_name)),
+                  QDialog::Accepted);
+        CProjDoc *copy = newProject(QStringLiteral("Shipped copy %1").arg(typeId));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
+                           textFileRunner(QStringLiteral("shipped.txt"), spec->m_name)),
+                  QDialog::Accepted);
+        EXPECT_EQ(count(copy, typeId), 3) << qPrintable(pane());
+        for (int i = 1; i <= 3; ++i) {
+            const CDictObj *original = byNumber(source, typeId, i);
+            const CDictObj *back = byNumber(copy, typeId, i);
+            ASSERT_NE(back, nullptr) << "record " << i;
+            for (const CIEFileCol &col : spec->m_columns) {
+                if (const CAtrType *atr = col.m_attr.get()) {
+                    EXPECT_EQ(text(back, atr->m_id), text(original, atr->m_id))
+                        << "record " << i << ", " << col.m_name.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
 {
     CProjDoc *source = newProject(QStringLiteral("Capacity"));
@@ -364,6 +419,128 @@ TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
     EXPECT_EQ(byNumber(target, 4, 4), nullptr);
     EXPECT_TRUE(pane().contains(
         QStringLiteral("Error: Record 3, Field 1 (FTE): value 'lots' is not a numeric value!")));
+}
+
+TEST_F(TextFileExchangeTest, ANumberThatDoesNotFitItsAttributeRejectsTheRecord)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Orders"));
+    ASSERT_NE(doc, nullptr);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Unit orders"), 3);
+    for (int32_t atr : {62, 1001, 1101})
+        addColumn(spec, atr);
+    const QString heading = FindAtrTypeById(1101, spec->m_objType.get())->m_colHead;
+    struct Case
+    {
+        const char *value;
+        bool taken;
+    };
+    const Case cases[] = {{"2147483647", true},  {"-2147483648", true}, {"42.0", true},
+                          {"4294967396", false}, {"2147483648", false}, {"-2147483649", false},
+                          {"1.5", false},        {"1e12", false}};
+    QByteArray file;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        file += QByteArray::number(i + 1) + ";Unit;" + cases[i].value + "\n";
+    writeFile(filePath(QStringLiteral("orders.txt")), file);
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("orders.txt"), spec->m_name)),
+              QDialog::Accepted);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const CDictObj *unit = byNumber(doc, 3, i + 1);
+        const QString value = QString::fromLatin1(cases[i].value);
+        if (cases[i].taken) {
+            ASSERT_NE(unit, nullptr) << cases[i].value;
+            EXPECT_EQ(number(unit, 1101), value.toDouble()) << cases[i].value;
+        } else {
+            EXPECT_EQ(unit, nullptr) << cases[i].value;
+            EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record %1, Field 2 (%2): value "
+                                                       "'%3' does not fit the attribute")
+                                            .arg(i + 1)
+                                            .arg(heading, value)))
+                << cases[i].value;
+        }
+    }
+    EXPECT_TRUE(pane().contains(QStringLiteral("were rejected.")));
+    EXPECT_TRUE(fileLines(ImportRun::logPath())
+                    .contains(QStringLiteral("Error: Record 4, Field 2 (%1): value '4294967396' "
+                                             "does not fit the attribute (a whole number from "
+                                             "-2147483648 to 2147483647)!")
+                                  .arg(heading)));
+}
+
+// Units 1 to `count` with the name of unit 2 opened by a quote that never
+// closes.
+QByteArray unitsWithAnUnclosedQuote(int count)
+{
+    QByteArray file;
+    for (int i = 1; i <= count; ++i)
+        file +=
+            QByteArray::number(i) + (i == 2 ? ";\"Unit " : ";Unit ") + QByteArray::number(i) + "\n";
+    return file;
+}
+
+TEST_F(TextFileExchangeTest, AQuoteThatNeverClosesEndsItsRecordWithItsLine)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Quotes"));
+    ASSERT_NE(doc, nullptr);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Unit names"), 3);
+    for (int32_t atr : {62, 1001})
+        addColumn(spec, atr);
+    writeFile(filePath(QStringLiteral("quotes.txt")), unitsWithAnUnclosedQuote(40));
+    const int before = count(doc, 3);
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("quotes.txt"), spec->m_name)),
+              QDialog::Accepted);
+    // Every line is a record of its own; none is swallowed into unit 2's name.
+    EXPECT_EQ(count(doc, 3), before + 40);
+    ASSERT_NE(byNumber(doc, 3, 2), nullptr);
+    EXPECT_EQ(byNumber(doc, 3, 2)->m_name, QStringLiteral("Unit 2"));
+    ASSERT_NE(byNumber(doc, 3, 40), nullptr);
+    EXPECT_EQ(byNumber(doc, 3, 40)->m_name, QStringLiteral("Unit 40"));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Warning: Record 2: a quoted value is not closed "
+                                               "before the end of the file; the record ends with "
+                                               "its line.")));
+    // A quoted value that closes on a later line still spans its lines.
+    writeFile(filePath(QStringLiteral("quotes.txt")), "41;\"two\nlines\"\n42;after\n");
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("quotes.txt"), spec->m_name)),
+              QDialog::Accepted);
+    ASSERT_NE(byNumber(doc, 3, 41), nullptr);
+    EXPECT_EQ(byNumber(doc, 3, 41)->m_name, QStringLiteral("two\nlines"));
+    ASSERT_NE(byNumber(doc, 3, 42), nullptr);
+}
+
+TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesItAway)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Stopped"));
+    ASSERT_NE(doc, nullptr);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Unit names"), 3);
+    for (int32_t atr : {62, 1001})
+        addColumn(spec, atr);
+    writeFile(filePath(QStringLiteral("many.txt")), unitsWithAnUnclosedQuote(200));
+    const int before = count(doc, 3);
+    // The user presses Stop when the progress line of 25 records shows.
+    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    COutputBar &bar = m_app.frame()->outputBarDock()->bar();
+    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+        if (bar.canStop()
+            && paneEdit->toPlainText().contains(
+                QStringLiteral("Current number of imported records: 25")))
+            bar.OnStopExecution();
+    });
+    const int result = exchange(doc, CDlgExp::CmdImport, nullptr,
+                                textFileRunner(QStringLiteral("many.txt"), spec->m_name));
+    QObject::disconnect(connection);
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    const QStringList lines =
+        paneFrom(QStringLiteral("Import of ") + filePath(QStringLiteral("many.txt"))
+                 + QStringLiteral(" is started!"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2],
+              QStringLiteral("The processing is cancelled by a request of the user!"));
+    EXPECT_GE(count(doc, 3), before + 25);
+    EXPECT_LT(count(doc, 3), before + 200);
+    EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(count(doc, 3), before);
 }
 
 TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)

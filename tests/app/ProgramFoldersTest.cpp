@@ -36,7 +36,6 @@ TEST(ProgramFoldersTest, FolderKindsJoinWithSlash)
     EXPECT_EQ(ProgramFolders::folder(1), QStringLiteral("/opt/k/bin"));
     EXPECT_EQ(ProgramFolders::folder(2), QStringLiteral("/opt/k/htmlhelp"));
     EXPECT_EQ(ProgramFolders::folder(3), QStringLiteral("/t"));
-    EXPECT_EQ(ProgramFolders::folder(4), QStringLiteral("/opt/k/datafile"));
     // Scratch files and logs belong to the user, never to the shared home.
     EXPECT_EQ(ProgramFolders::folder(6),
               QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
@@ -47,6 +46,11 @@ TEST(ProgramFoldersTest, FolderKindsJoinWithSlash)
     EXPECT_EQ(ProgramFolders::folder(9), QStringLiteral("/d"));
     EXPECT_EQ(ProgramFolders::folder(5), QString());
     EXPECT_EQ(ProgramFolders::folder(7), QString());
+    // The data files lie in a home the user may write (the build tree's).
+    QTemporaryDir writable;
+    ASSERT_TRUE(writable.isValid());
+    ProgramFolders::setHome(writable.path() + QLatin1Char('/'));
+    EXPECT_EQ(ProgramFolders::folder(4), writable.path() + QStringLiteral("/datafile"));
     ProgramFolders::reset();
 }
 

@@ -1,52 +1,4 @@
 // Text export and import of 50 000 objects, in rows per second, beside
-// The same file with one quote that never closes, in its second record: the
-// import stays linear in the file's length, every line a record of its own.
-void BM_TextImportUnclosedQuote(benchmark::State &state)
-{
-    Rows &r = rows();
-    TextExportRequest request;
-    request.doc = &r.doc;
-    request.spec = &r.spec;
-    request.path = r.path("unclosed.txt");
-    QString error;
-    if (!ExportTextFile(request, &error)) {
-        state.SkipWithError(error.toUtf8().constData());
-        return;
-    }
-    {
-        QFile file(request.path);
-        if (!file.open(QIODevice::ReadWrite)) {
-            state.SkipWithError("cannot open the file");
-            return;
-        }
-        QByteArray bytes = file.readAll();
-        // A last field of the second line opens a quote.
-        const qsizetype secondEnd = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
-        bytes.insert(secondEnd, ";\"open");
-        file.seek(0);
-        file.write(bytes);
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto target = std::make_unique<CProjDoc>();
-        target->setAutoDelete(false);
-        state.ResumeTiming();
-        ImportRequest import;
-        import.doc = target.get();
-        import.folder = r.dir.path();
-        import.fileName = QStringLiteral("unclosed.txt");
-        import.spec = &r.spec;
-        if (!ImportExternalData(import) || target->GetObjList().size() < size_t(RowCount) - 1)
-            state.SkipWithError("import incomplete");
-        state.PauseTiming();
-        target.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows/s"] = benchmark::Counter(double(RowCount) * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_TextImportUnclosedQuote)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // Python's csv module writing and reading the same rows in the same run.
 #include "BenchMain.h"
 
@@ -125,18 +77,11 @@ void BM_TextExport(benchmark::State &state)
 }
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_TextImport(benchmark::State &state)
+// Imports the file of that name into a new project on each iteration; at
+// least `expected` objects must arrive.
+void importRuns(benchmark::State &state, const QString &fileName, size_t expected)
 {
     Rows &r = rows();
-    TextExportRequest request;
-    request.doc = &r.doc;
-    request.spec = &r.spec;
-    request.path = r.path("import.txt");
-    QString error;
-    if (!ExportTextFile(request, &error)) {
-        state.SkipWithError(error.toUtf8().constData());
-        return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         auto target = std::make_unique<CProjDoc>();
@@ -145,9 +90,9 @@ void BM_TextImport(benchmark::State &state)
         ImportRequest import;
         import.doc = target.get();
         import.folder = r.dir.path();
-        import.fileName = QStringLiteral("import.txt");
+        import.fileName = fileName;
         import.spec = &r.spec;
-        if (!ImportExternalData(import) || target->GetObjList().size() != size_t(RowCount))
+        if (!ImportExternalData(import) || target->GetObjList().size() < expected)
             state.SkipWithError("import incomplete");
         state.PauseTiming();
         target.reset();
@@ -156,7 +101,51 @@ void BM_TextImport(benchmark::State &state)
     state.counters["rows/s"] = benchmark::Counter(double(RowCount) * double(state.iterations()),
                                                   benchmark::Counter::kIsRate);
 }
+
+// Exports the rows into the file of that name; false (the run skipped) when
+// that fails.
+bool exportRows(benchmark::State &state, const char *fileName)
+{
+    Rows &r = rows();
+    TextExportRequest request;
+    request.doc = &r.doc;
+    request.spec = &r.spec;
+    request.path = r.path(fileName);
+    QString error;
+    if (ExportTextFile(request, &error))
+        return true;
+    state.SkipWithError(error.toUtf8().constData());
+    return false;
+}
+
+void BM_TextImport(benchmark::State &state)
+{
+    if (exportRows(state, "import.txt"))
+        importRuns(state, QStringLiteral("import.txt"), size_t(RowCount));
+}
 BENCHMARK(BM_TextImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same file with a quote opened at the end of its second record: the
+// import stays linear in the file's length. The next line's first quote
+// closes the value, so two records become one.
+void BM_TextImportUnclosedQuote(benchmark::State &state)
+{
+    if (!exportRows(state, "unclosed.txt"))
+        return;
+    QFile file(rows().path("unclosed.txt"));
+    if (!file.open(QIODevice::ReadWrite)) {
+        state.SkipWithError("cannot open the file");
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    const qsizetype secondEnd = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
+    bytes.insert(secondEnd, ";\"open");
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    importRuns(state, QStringLiteral("unclosed.txt"), size_t(RowCount) - 1);
+}
+BENCHMARK(BM_TextImportUnclosedQuote)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Python's csv module writing and reading the same rows: its own timing of
 // each, reported as rows per second.

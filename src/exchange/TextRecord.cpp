@@ -244,6 +244,15 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
         return result; // the preview shows it; an import skips it
     }
     const QString heading = atr->m_colHead;
+    // A value that rejects its record: the preview shows the error, the log why.
+    const auto reject = [&](const QString &why) {
+        result.outcome = Parsed::Rejected;
+        result.display = QStringLiteral("Error (%1)").arg(field);
+        result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' %5")
+                          .arg(recordNr)
+                          .arg(fieldNr)
+                          .arg(heading, field, why);
+    };
     result.outcome = Parsed::Value;
     if (isListAtr(atr)) {
         if (const CAtrTypeVal *value = findListValue(atr, field, col.m_codeConv)) {
@@ -287,27 +296,15 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
         bool ok = false;
         const double number = QLocale::c().toDouble(text, &ok);
         if (!ok || !std::isfinite(number)) {
-            result.outcome = Parsed::Rejected;
-            result.display = QStringLiteral("Error (%1)").arg(field);
-            result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' is not a "
-                                         "numeric value!")
-                              .arg(recordNr)
-                              .arg(fieldNr)
-                              .arg(heading, field);
+            reject(QStringLiteral("is not a numeric value!"));
         } else if (atr->m_prec > 0) {
             result.value = Variant::fromDouble(number);
             result.display = formatNumber(atr, result.value, spec);
         } else if (!fitsWholeNumber(number)) {
             // Rounded or wrapped, the value would be stored altered.
-            result.outcome = Parsed::Rejected;
-            result.display = QStringLiteral("Error (%1)").arg(field);
-            result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' does not "
-                                         "fit the attribute (a whole number from %5 to %6)!")
-                              .arg(recordNr)
-                              .arg(fieldNr)
-                              .arg(heading, field)
-                              .arg(std::numeric_limits<int32_t>::min())
-                              .arg(std::numeric_limits<int32_t>::max());
+            reject(QStringLiteral("does not fit the attribute (a whole number from %1 to %2)!")
+                       .arg(std::numeric_limits<int32_t>::min())
+                       .arg(std::numeric_limits<int32_t>::max()));
         } else {
             result.value = Variant::fromLong(int32_t(number));
             result.display = formatNumber(atr, result.value, spec);
@@ -318,13 +315,7 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
             result.value = Variant::fromDate(date);
             result.display = date.format(mask);
         } else {
-            result.outcome = Parsed::Rejected;
-            result.display = QStringLiteral("Error (%1)").arg(field);
-            result.line = QStringLiteral("Error: Record %1, Field %2 (%3): value '%4' is not a "
-                                         "date value!")
-                              .arg(recordNr)
-                              .arg(fieldNr)
-                              .arg(heading, field);
+            reject(QStringLiteral("is not a date value!"));
         }
     } else {
         result.value = Variant::fromString(field);

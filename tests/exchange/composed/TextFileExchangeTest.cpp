@@ -37,6 +37,20 @@ protected:
         VarToDouble(value, result);
         return result;
     }
+    // The specification "Unit names" (number and name) and a file of units 1
+    // to `count` in which the name of unit 2 opens a quote that never closes.
+    CIEFileSpec *unitNamesWithAnUnclosedQuote(const QString &file, int count)
+    {
+        CIEFileSpec *spec = addSpec(QStringLiteral("Unit names"), 3);
+        for (int32_t atr : {62, 1001})
+            addColumn(spec, atr);
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i)
+            bytes += QByteArray::number(i) + (i == 2 ? ";\"Unit " : ";Unit ")
+                     + QByteArray::number(i) + "\n";
+        writeFile(filePath(file), bytes);
+        return spec;
+    }
     QStringList paneFrom(const QString &firstLine)
     {
         QStringList lines = pane().split(QLatin1Char('\n'));
@@ -467,25 +481,11 @@ TEST_F(TextFileExchangeTest, ANumberThatDoesNotFitItsAttributeRejectsTheRecord)
                                   .arg(heading)));
 }
 
-// Units 1 to `count` with the name of unit 2 opened by a quote that never
-// closes.
-QByteArray unitsWithAnUnclosedQuote(int count)
-{
-    QByteArray file;
-    for (int i = 1; i <= count; ++i)
-        file +=
-            QByteArray::number(i) + (i == 2 ? ";\"Unit " : ";Unit ") + QByteArray::number(i) + "\n";
-    return file;
-}
-
 TEST_F(TextFileExchangeTest, AQuoteThatNeverClosesEndsItsRecordWithItsLine)
 {
     CProjDoc *doc = newProject(QStringLiteral("Quotes"));
     ASSERT_NE(doc, nullptr);
-    CIEFileSpec *spec = addSpec(QStringLiteral("Unit names"), 3);
-    for (int32_t atr : {62, 1001})
-        addColumn(spec, atr);
-    writeFile(filePath(QStringLiteral("quotes.txt")), unitsWithAnUnclosedQuote(40));
+    const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("quotes.txt"), 40);
     const int before = count(doc, 3);
     ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
                        textFileRunner(QStringLiteral("quotes.txt"), spec->m_name)),
@@ -513,10 +513,7 @@ TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesI
 {
     CProjDoc *doc = newProject(QStringLiteral("Stopped"));
     ASSERT_NE(doc, nullptr);
-    CIEFileSpec *spec = addSpec(QStringLiteral("Unit names"), 3);
-    for (int32_t atr : {62, 1001})
-        addColumn(spec, atr);
-    writeFile(filePath(QStringLiteral("many.txt")), unitsWithAnUnclosedQuote(200));
+    const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("many.txt"), 200);
     const int before = count(doc, 3);
     // The user presses Stop when the progress line of 25 records shows.
     QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();

@@ -97,3 +97,46 @@ TEST_F(FlowLineRoutingTest, ANewLineGoesRoundTheSymbolsBetweenAndItsSegmentsMove
     EXPECT_GT(movedSegments, 0);
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 }
+
+TEST_F(FlowLineRoutingTest, AfterAlignLeftEveryLineStillEndsOnTheOutlineOfItsTarget)
+{
+    // Each pair of symbols that Align Left can stack without overlap.
+    const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
+    int aligned = 0;
+    for (CDiagRelRect *a : rects) {
+        for (CDiagRelRect *b : rects) {
+            const Rect ra = NormalizeLogRect(a->GetRect());
+            const Rect rb = NormalizeLogRect(b->GetRect());
+            if (a == b || ra.left >= rb.left || (ra.top >= rb.bottom && rb.top >= ra.bottom))
+                continue;
+            m_view->Select(a, CDiagVw::SelClearFirst);
+            m_view->Select(b, CDiagVw::SelMakeCurrent);
+            if (!m_app.command(CDiagVw::CmdAlignLeft))
+                continue;
+            if (NormalizeLogRect(b->GetRect()).left != ra.left)
+                continue; // refused: it would cover another symbol
+            ++aligned;
+            for (CDiagRel *symbol : m_diagram->symbols()) {
+                auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+                if (!line || !line->target() || line->polyline().count() < 2)
+                    continue;
+                const std::vector<Point> &p = line->polyline().points();
+                const Rect t = NormalizeLogRect(line->target()->GetRect());
+                // The tip on the outline, and the segment to it from outside,
+                // so that the arrowhead shows.
+                const bool onOutline = PtInLogRect(t, p.back())
+                                       && (p.back().x == t.left || p.back().x == t.right
+                                           || p.back().y == t.top || p.back().y == t.bottom);
+                const Point &before = p[p.size() - 2];
+                const bool fromOutside = !(before.x > t.left && before.x < t.right
+                                           && before.y > t.bottom && before.y < t.top);
+                EXPECT_TRUE(onOutline && fromOutside && before != p.back())
+                    << qPrintable(b->GetShownElement()->GetName()) << " to "
+                    << qPrintable(a->GetShownElement()->GetName()) << ": "
+                    << qPrintable(line->GetDisplayName(0));
+            }
+            ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        }
+    }
+    EXPECT_GT(aligned, 0);
+}

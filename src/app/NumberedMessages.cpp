@@ -22,6 +22,11 @@ struct PendingState
     QString prefix;
     QString text;
     bool boxes = true;
+    // Whether the pending message was shown already, and what the user
+    // answered: a refusal passed up through several callers, each of which
+    // shows what is pending, still reaches the user once.
+    bool shown = false;
+    int answer = 0;
 };
 
 PendingState &state()
@@ -102,6 +107,7 @@ int ShowNumberedMessage(uint32_t number, const Variant &p1, const Variant &p2, c
         return 0;
     PendingState &s = state();
     s.number = number;
+    s.shown = false;
 
     const uint32_t count = s.catalog ? s.catalog->count() : 0;
     if (number > count) {
@@ -157,16 +163,21 @@ int ShowMsg2(uint32_t number, const Variant &p1, const Variant &p2, unsigned sty
 
 int ShowPendingMsgEx(unsigned style, bool repaint)
 {
-    const PendingState &s = state();
+    PendingState &s = state();
     if (s.number == 0)
         return 0;
+    if (s.shown)
+        return s.answer;
+    s.shown = true;
     if (s.type >= MsgCatalog::Warning && s.boxes) {
         const unsigned icon =
             s.type == MsgCatalog::Warning ? MsgBox::IconWarning : MsgBox::IconError;
-        return Prompt::current().messageBox(s.prefix + QLatin1Char('\n') + s.text,
-                                            style | MsgBox::Help | icon, 2);
+        s.answer = Prompt::current().messageBox(s.prefix + QLatin1Char('\n') + s.text,
+                                                style | MsgBox::Help | icon, 2);
+        return s.answer;
     }
     showInStatusBar(s.prefix + s.text, repaint);
+    s.answer = 1;
     return 1;
 }
 
@@ -182,6 +193,7 @@ void ResetMsg()
     s.type = MsgCatalog::Success;
     s.prefix.clear();
     s.text.clear();
+    s.shown = false;
 }
 
 void SetPendingMsg(uint32_t number, const QString &prefix, const QString &text)
@@ -190,6 +202,7 @@ void SetPendingMsg(uint32_t number, const QString &prefix, const QString &text)
     s.number = number;
     s.prefix = prefix;
     s.text = text;
+    s.shown = false;
 }
 
 uint32_t PendingMsgNumber()

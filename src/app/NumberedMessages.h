@@ -42,7 +42,9 @@ int ShowMsg2(uint32_t number, const Variant &p1, const Variant &p2, unsigned sty
 // Shows the pending message: warnings and errors (types 2 and above) in a box
 // with a Help button (help id 2) while boxes are on, answering the box's result;
 // everything else as the status bar's transient text, answering 1. Nothing
-// pending: 0.
+// pending: 0. A pending message is shown once: when it was shown already
+// (each caller up the chain of a refusal shows what is pending), nothing is
+// shown again and the first answer is given.
 int ShowPendingMsgEx(unsigned style, bool repaint);
 int ShowPendingMsg();
 

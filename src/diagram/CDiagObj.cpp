@@ -290,6 +290,30 @@ QString sizeMessage(const char *format, int units)
 
 } // namespace
 
+bool CDiagObj::GrowToHold(CProjDoc *doc, const Rect &rect)
+{
+    if (ContainsRect(rect))
+        return true;
+    // The extent runs from -cx/4 to 3cx/4 and from cy/4 down to -3cy/4.
+    const auto needed = [](int64_t current, int64_t before, int64_t after) {
+        const int64_t forBefore = before > 0 ? 4 * before + 1 : 0;
+        const int64_t forAfter = after > 0 ? (after * 4 + 2) / 3 + 1 : 0;
+        return std::max({current, forBefore, forAfter});
+    };
+    const int64_t cx = needed(m_size.cx, -int64_t(rect.left), rect.right);
+    const int64_t cy = needed(m_size.cy, rect.top, -int64_t(rect.bottom));
+    if (cx > MaxDiagramSize || cy > MaxDiagramSize)
+        return false;
+    const std::pair<int32_t, int> sizes[] = {{AtrId::Width, int(cx)}, {AtrId::Height, int(cy)}};
+    for (const auto &[atrId, units] : sizes) {
+        if (atrId == AtrId::Width ? units <= m_size.cx : units <= m_size.cy)
+            continue;
+        if (const CAtrType *atr = ObjAtr(this, atrId))
+            SetAtrValue(SetUndo, doc, atr, Variant::fromDouble(UnitsToLength(units, m_unit)));
+    }
+    return ContainsRect(rect);
+}
+
 int CDiagObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value)
 {
     int32_t *field = nullptr;

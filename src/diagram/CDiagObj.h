@@ -107,9 +107,9 @@ public:
     // with the flows shown on `reference`), or its input/output diagram
     // (mode 3). 1 on success, 0 on failure.
     int GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CDictVwObj *reference);
-    // Grows the diagram (with undo) so that its extent reaches the model
-    // point (right, bottom); never shrinks it.
-    void growToHold(CProjDoc *doc, int right, int bottom);
+    // Grows the diagram (with undo) so that its extent holds the normalised
+    // rectangle; never shrinks it. False when the largest diagram cannot.
+    bool GrowToHold(CProjDoc *doc, const Rect &rect);
 
     // ---- Symbols -------------------------------------------------------------
 

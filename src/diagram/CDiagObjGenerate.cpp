@@ -249,22 +249,40 @@ void spreadEnds(CProjDoc *doc, const Rect &activity, const std::vector<CDiagRelL
         line->SetPoints(doc, copy);
     }
 }
-} // namespace
 
-void CDiagObj::growToHold(CProjDoc *doc, int right, int bottom)
+// The objects in the order a user reads a flow: from its starts along the
+// flows, each object after the one it comes from, the ends last; objects no
+// flow reaches keep their place in between.
+std::vector<CDictObj *> inFlowOrder(const std::vector<CDictObj *> &objects,
+                                    const std::vector<CDictRel *> &flows)
 {
-    // The extent runs from -cx/4 to 3cx/4 and from cy/4 down to -3cy/4.
-    const int cx = std::max(m_size.cx, (right * 4 + 2) / 3 + 1);
-    const int cy = std::max(m_size.cy, (-bottom * 4 + 2) / 3 + 1);
-    const std::pair<int32_t, int> sizes[] = {{51, std::min(cx, MaxDiagramSize)},
-                                             {52, std::min(cy, MaxDiagramSize)}};
-    for (const auto &[atrId, units] : sizes) {
-        if (atrId == 51 ? units <= m_size.cx : units <= m_size.cy)
-            continue;
-        if (const CAtrType *atr = ObjAtr(this, atrId))
-            SetAtrValue(SetUndo, doc, atr, Variant::fromDouble(UnitsToLength(units, m_unit)));
+    const auto listed = [](const std::vector<CDictObj *> &list, const CDictObj *obj) {
+        return std::find(list.begin(), list.end(), obj) != list.end();
+    };
+    std::vector<CDictObj *> ends;
+    std::vector<CDictObj *> ordered;
+    for (CDictObj *obj : objects) {
+        if (obj->typeId() == EndType)
+            ends.push_back(obj);
+        else if (obj->typeId() == StartType)
+            ordered.push_back(obj);
     }
+    for (size_t k = 0; k < ordered.size(); ++k) {
+        for (const CDictRel *flow : flows) {
+            CDictObj *next = flow->m_source == ordered[k] ? flow->m_target : nullptr;
+            if (next && listed(objects, next) && !listed(ordered, next) && !listed(ends, next))
+                ordered.push_back(next);
+        }
+    }
+    for (CDictObj *obj : objects) {
+        if (!listed(ordered, obj) && !listed(ends, obj))
+            ordered.push_back(obj);
+    }
+    ordered.insert(ordered.end(), ends.begin(), ends.end());
+    return ordered;
 }
+
+} // namespace
 
 int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CDictVwObj *reference)
 {
@@ -418,6 +436,8 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         }
     }
 
+    objects = inFlowOrder(objects, recorded);
+
     // The layout's fixed places need room: the diagram grows to hold them.
     {
         int placeable = 0;
@@ -431,7 +451,7 @@ int CDiagObj::GenerateFlow(CDiagVw *view, int mode, CDictObj *activity, const CD
         const int rows = placeable / 3 + 1;
         const int right = 5 * w24 + 1080 + w24;
         const int bottom = (-540 - rows * h24) * 2 - 4 * h24 - 720;
-        growToHold(doc, right, bottom);
+        GrowToHold(doc, Rect(0, 0, right, bottom));
     }
 
     // The placeholder activity is made here, named, rather than asked for:

@@ -9,20 +9,48 @@
 #include "CDiagVw.h"
 
 #include "CDiagRelLineType.h"
+#include "CDictVwObjType.h"
 #include "CDictObj.h"
+#include "CDictRel.h"
 #include "CDrawTech.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
 #include "TreePlacement.h"
+#include "GeomUtil.h"
 #include "ViewHint.h"
 
 #include "NumberedMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int CmdStaffUnit = 33026;
+constexpr uint32_t MsgEndDoesNotFit = 47;
 constexpr uint32_t MsgOutsideDiagram = 96;
+// A new position below a unit is a member of it.
+constexpr int32_t MembershipLineType = 18;
+
+bool related(const CDictObj *source, const CDictObj *target, const CDiagRelType *lineType)
+{
+    return std::any_of(
+        source->m_outgoing.begin(), source->m_outgoing.end(), [&](const CDictRel *rel) {
+            return rel && rel->m_target == target && rel->type() == lineType->m_dictType;
+        });
+}
+
+const CDiagRelType *lineTypeOf(const CDiagObj *diagram, int32_t id)
+{
+    const auto *diagType = dynamic_cast<const CDictVwObjType *>(diagram->type());
+    if (!diagType)
+        return nullptr;
+    for (const CDiagRelType *type : diagType->m_diagSymbolTypes) {
+        if (type && type->m_id == id)
+            return type;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRelRect *parent,
@@ -37,43 +65,56 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     if (!childObj)
         return 0;
 
+    // The line that hangs it: down from the parent, by the line type of the
+    // relation choice where it fits; or, for a symbol that is no node of the
+    // tree (a position below its unit), up from it to the parent, as its
+    // relation runs.
+    CDiagRelRect *from = parent;
+    CDiagRelRect *to = symbol;
+    CDiagRelLineType *lineType =
+        CDiagRelLine::ChooseLineType(diagram, parent, symbol, view->relationChoiceLineType());
+    if (!lineType && !CDiagRelLine::IsTreeNodeType(diagram, symbol->type())) {
+        std::swap(from, to);
+        // The relation the two have already, else membership.
+        lineType = CDiagRelLine::ChooseLineType(diagram, symbol, parent, nullptr);
+        if (lineType && !related(childObj, parentObj, lineType))
+            lineType = CDiagRelLine::ChooseLineType(diagram, symbol, parent,
+                                                    lineTypeOf(diagram, MembershipLineType));
+    }
+    if (!lineType) {
+        ShowMsg(MsgEndDoesNotFit, 0, true, true); // shown after the tool's undo
+        return 0;
+    }
+
     // The place: right of the children of the same kind, or under (beside)
     // the parent for the first; moved on to the right while it meets
-    // another symbol.
+    // another symbol. A place past the diagram's edge grows the diagram.
     const Rect p = parent->m_rect;
     const bool staff = command == CmdStaffUnit;
     const Rect own = symbol->m_rect;
     Rect place = own;
     place.offset(TreePlacement::OffsetUnderParent(diagram, parent, own, {own}, {symbol}, staff));
-    if (!diagram->ContainsRect(place)) {
-        ShowMsg(MsgOutsideDiagram, 0, true, true); // shown after the tool's undo
+    if (!diagram->GrowToHold(doc, NormalizeLogRect(place))) {
+        ShowMsg(MsgOutsideDiagram, 0, true, true);
         return 0;
     }
     symbol->m_rect = place;
 
-    // The tree line and its relation: down to a line unit, across to a
-    // staff unit.
-    Point from, to;
-    TreePlacement::LineEnds(p, place, staff, &from, &to);
-    const Point fromInside = staff ? Point(from.x - 1, from.y) : Point(from.x, from.y + 1);
-    const Point toInside = staff ? Point(to.x + 1, to.y) : Point(to.x, to.y - 1);
-    CDiagRelRect *start = nullptr;
-    CDiagRelRect *end = nullptr;
-    CDiagRelLineType *lineType = nullptr;
-    // A line unit hangs by the line type of the relation choice.
-    if (CDiagRelLine::ValidateNewRelationLine(
-            diagram, fromInside, toInside, view->relationChoiceLineType(), &start, &end, &lineType)
-        || start != parent || end != symbol)
-        return 0;
+    Point down, up;
+    TreePlacement::LineEnds(p, place, staff, &down, &up);
+    const bool upward = from == symbol;
+    const Point first = upward ? up : down;
+    const Point last = upward ? down : up;
     auto *line = new CDiagRelLine(doc, diagram, lineType);
     if (SerialObject *templ =
             lineType->FindAttrSource(CDiagRel::AtrLayTempl, view->templateSourceFor(lineType)))
         line->setLayTempl(dynamic_cast<CLayTempl *>(templ));
-    if (!parent->AttachLine(CObj::SetUndo, doc, line, 1)
-        || !symbol->AttachLine(CObj::SetUndo, doc, line, 2)
-        || !line->Reroute(doc, view, from, to, false, false))
+    if (!from->AttachLine(CObj::SetUndo, doc, line, 1)
+        || !to->AttachLine(CObj::SetUndo, doc, line, 2)
+        || !line->Reroute(doc, view, first, last, false, false))
         return 0;
-    if (!view->GetOrCreateRelation(line, parentObj, childObj))
+    if (!view->GetOrCreateRelation(line, upward ? childObj : parentObj,
+                                   upward ? parentObj : childObj))
         return 0;
     doc->UpdateAllViews(nullptr, HintObjectAdded, line);
     view->Select(symbol, CDiagVw::SelClearFirst);

@@ -63,6 +63,21 @@ int CDiagRelLine::generationKind() const
     return generationKindOf(this);
 }
 
+bool CDiagRelLine::IsTreeNodeType(const CDictVwObj *diagram, const CObjType *symbolType)
+{
+    const auto *diag = dynamic_cast<const CDiagObj *>(diagram);
+    const auto *type = dynamic_cast<const CDiagRelType *>(symbolType);
+    return diag && type && type->m_dictType && type->m_dictType == diag->rootType();
+}
+
+bool CDiagRelLine::HangsSourceBelow() const
+{
+    const int genKind = generationKind();
+    return (genKind == 1 || genKind == 2) && m_source && m_target
+           && !IsTreeNodeType(m_pDiagram, m_source->type())
+           && IsTreeNodeType(m_pDiagram, m_target->type());
+}
+
 bool CDiagRelLine::insideDiagram(const std::vector<Point> &points) const
 {
     if (!m_pDiagram)

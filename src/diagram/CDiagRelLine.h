@@ -331,6 +331,12 @@ public:
     static int ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
                                        const CDiagRelType *wanted, CDiagRelRect **from,
                                        CDiagRelRect **to, CDiagRelLineType **lineType);
+    // The line symbol type for a line from one rectangle to another: the
+    // wanted one when it joins their symbol types, else of the diagram
+    // type's line types that do, the first whose relation already joins the
+    // two objects, else the first. Null when none joins them.
+    static CDiagRelLineType *ChooseLineType(const CDiagObj *diagram, const CDiagRelRect *from,
+                                            const CDiagRelRect *to, const CDiagRelType *wanted);
 
     // The line leaves a view: its area is repainted, it leaves the view's
     // selection, and the label areas measured for painting are dropped.
@@ -341,6 +347,15 @@ public:
     void setEnd(int role, CDiagRelRect *rect);
     CDiagRelRect *source() const { return m_source; }
     CDiagRelRect *target() const { return m_target; }
+    // On a tree a line hangs its target below its source, except a line from
+    // a symbol that is no node of the tree to a node (a position to its
+    // unit, as the relation runs): that line hangs its source below.
+    bool HangsSourceBelow() const;
+    // The end that hangs below the other on a tree.
+    CDiagRelRect *TreeChild() const { return HangsSourceBelow() ? m_source : m_target; }
+    // Whether a symbol type is a node of a diagram's tree: its element is of
+    // the type the diagram is rooted at.
+    static bool IsTreeNodeType(const CDictVwObj *diagram, const CObjType *symbolType);
     CDiagRelRect *third() const { return m_third; }
 
     CLijnstuk &polyline() { return *m_polyline; }

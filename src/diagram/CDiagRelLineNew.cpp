@@ -7,10 +7,14 @@
 
 #include "CDiagRelLineType.h"
 #include "CDiagRelRectType.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
 #include "CDictVwObjType.h"
 
 #include "NumberedMessages.h"
 #include "SymbolView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +46,43 @@ bool lineTypeFits(const CDiagRelLineType *type, const CDiagRelRect *from, const 
            && roleFits(type->m_rectTypes[1], to);
 }
 
+// Whether a relation of the type drawn already joins the two ends' objects.
+bool relationJoins(const CDiagRelLineType *type, const CDiagRelRect *from, const CDiagRelRect *to)
+{
+    const auto *source = dynamic_cast<const CDictObj *>(from->GetShownElement());
+    const CDict *target = to->GetShownElement();
+    if (!source || !target)
+        return false;
+    return std::any_of(source->m_outgoing.begin(), source->m_outgoing.end(),
+                       [&](const CDictRel *rel) {
+                           return rel && rel->type() == type->m_dictType && rel->m_target == target;
+                       });
+}
+
 } // namespace
+
+CDiagRelLineType *CDiagRelLine::ChooseLineType(const CDiagObj *diagram, const CDiagRelRect *from,
+                                               const CDiagRelRect *to, const CDiagRelType *wanted)
+{
+    const auto *wantedLine = dynamic_cast<const CDiagRelLineType *>(wanted);
+    if (wantedLine && lineTypeFits(wantedLine, from, to))
+        return const_cast<CDiagRelLineType *>(wantedLine);
+    const auto *diagType =
+        diagram ? dynamic_cast<const CDictVwObjType *>(diagram->type()) : nullptr;
+    if (!diagType)
+        return nullptr;
+    CDiagRelLineType *first = nullptr;
+    for (CDiagRelType *type : diagType->m_diagSymbolTypes) {
+        auto *line = dynamic_cast<CDiagRelLineType *>(type);
+        if (!line || !lineTypeFits(line, from, to))
+            continue;
+        if (relationJoins(line, from, to))
+            return line;
+        if (!first)
+            first = line;
+    }
+    return first;
+}
 
 int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &a, const Point &b,
                                           const CDiagRelType *wanted, CDiagRelRect **from,
@@ -63,18 +103,7 @@ int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &
     else if (!*from || !*to || !(*from)->GetShownElement() || !(*to)->GetShownElement())
         refusal = MsgEndDoesNotFit;
     if (!refusal) {
-        const auto *wantedLine = dynamic_cast<const CDiagRelLineType *>(wanted);
-        if (wantedLine && lineTypeFits(wantedLine, *from, *to)) {
-            *lineType = const_cast<CDiagRelLineType *>(wantedLine);
-        } else if (const auto *diagType = dynamic_cast<const CDictVwObjType *>(diagram->type())) {
-            for (CDiagRelType *type : diagType->m_diagSymbolTypes) {
-                auto *line = dynamic_cast<CDiagRelLineType *>(type);
-                if (line && lineTypeFits(line, *from, *to)) {
-                    *lineType = line;
-                    break;
-                }
-            }
-        }
+        *lineType = ChooseLineType(diagram, *from, *to, wanted);
         if (!*lineType)
             refusal = MsgEndDoesNotFit;
     }

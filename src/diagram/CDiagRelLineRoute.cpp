@@ -5,6 +5,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
+#include "RouteAround.h"
 #include "RoutingGeometry.h"
 #include "SymbolShapes.h"
 #include "SymbolView.h"
@@ -104,9 +105,31 @@ int CDiagRelLine::RouteLine(CProjDoc *doc, const CDiagRel *start, const CDiagRel
     if (end)
         e = NormalizeLogRect(end->GetRect());
     const bool clear = start || end;
-    const std::vector<Point> route = Routing::RoutePoints(
+    std::vector<Point> route = Routing::RoutePoints(
         startPoint, startSide, endPoint, endSide, start ? &s : nullptr, end ? &e : nullptr,
         clear ? RouteClearanceX : 0, clear ? RouteClearanceY : 0);
+    // Off a tree, a line never runs through a symbol it does not join: the
+    // plain route goes round the others when it would.
+    const int genKind = generationKind();
+    if (m_pDiagram && genKind != 1 && genKind != 2) {
+        std::vector<Rect> others;
+        std::vector<Rect> all;
+        for (const CObj *obj : m_pDiagram->m_elements) {
+            if (!obj->isKindOf(CDiagRelRect::staticClass()))
+                continue;
+            const auto *rect = static_cast<const CDiagRelRect *>(obj);
+            const Rect r = NormalizeLogRect(rect->GetRect());
+            all.push_back(r);
+            if (rect != start && rect != end)
+                others.push_back(r);
+        }
+        if (Routing::RouteCrosses(route, others)) {
+            std::vector<Point> around = Routing::RouteAround(startPoint, startSide, endPoint,
+                                                             endSide, all, RouteClearanceX);
+            if (!around.empty() && insideDiagram(around))
+                route = std::move(around);
+        }
+    }
     if (!insideDiagram(route)) {
         ShowMsg(96);
         return 0;

@@ -82,6 +82,10 @@ public:
     // The first incoming line of a plain kind (12 or 3): the line from the
     // parent on a tree. Null when none.
     CDiagRelLine *FindFirstIncomingFlowLine() const;
+    // The lines that hang a child below this rectangle on a tree: the
+    // outgoing ones and the incoming ones from symbols that are no node of
+    // the tree (CDiagRelLine::HangsSourceBelow).
+    std::vector<CDiagRelLine *> TreeChildLines() const;
     // The fork or wing that hangs below the rectangle: with a stem (kind 2)
     // the one starting at the stem's foot, else the one starting on the
     // bottom edge. Null when none.

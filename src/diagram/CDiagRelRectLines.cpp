@@ -75,6 +75,20 @@ int CDiagRelRect::FollowMove(const Rect &oldRect, bool movedOnly,
     return CDiagRelLine::FollowMove(doc, this, oldRect, movedOnly, exclude, view);
 }
 
+std::vector<CDiagRelLine *> CDiagRelRect::TreeChildLines() const
+{
+    std::vector<CDiagRelLine *> lines;
+    for (CDiagRelLine *line : m_outgoing) {
+        if (!line->HangsSourceBelow())
+            lines.push_back(line);
+    }
+    for (CDiagRelLine *line : m_incoming) {
+        if (line->HangsSourceBelow())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 CDiagRelLine *CDiagRelRect::FindFirstIncomingFlowLine() const
 {
     for (CDiagRelLine *line : m_incoming) {

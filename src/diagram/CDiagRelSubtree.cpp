@@ -72,6 +72,14 @@ std::vector<CDiagRelLine *> outgoingOf(CDiagRel *symbol)
     return {};
 }
 
+// The lines that hang a child below a rectangle.
+std::vector<CDiagRelLine *> childLinesOf(CDiagRel *symbol)
+{
+    if (CDiagRelRect *rect = asRect(symbol))
+        return rect->TreeChildLines();
+    return {};
+}
+
 int setRect(CDiagRel *symbol, CProjDoc *doc, const Rect &rect)
 {
     const CAtrType *atr = ObjAtr(symbol, CDiagRel::AtrRect);
@@ -92,7 +100,7 @@ void CDiagRel::CollectSubtree(int depth, std::vector<CDiagRel *> &list)
     if (depth <= 0)
         return;
     if (CDiagRelLine *line = asLine(this)) {
-        if (CDiagRelRect *end = line->target()) {
+        if (CDiagRelRect *end = line->TreeChild()) {
             if (addOnce(list, end))
                 end->CollectSubtree(depth, list);
             return;
@@ -114,10 +122,10 @@ void CDiagRel::CollectSubtree(int depth, std::vector<CDiagRel *> &list)
         }
         return;
     }
-    for (CDiagRelLine *line : outgoingOf(this)) {
+    for (CDiagRelLine *line : childLinesOf(this)) {
         if (!addOnce(list, line))
             continue;
-        CDiagRelRect *end = line->target();
+        CDiagRelRect *end = line->TreeChild();
         if (end && !contains(list, end)) {
             end->CollectSubtree(depth - 1, list);
             addOnce(list, end);
@@ -141,7 +149,7 @@ static void collectForOffset(CDiagRel *symbol, int mode, std::vector<CDiagRel *>
             }
         }
     } else {
-        for (CDiagRelLine *line : outgoingOf(symbol)) {
+        for (CDiagRelLine *line : childLinesOf(symbol)) {
             const int k = line->kind();
             if (mode >= 3 && k != CDiagRelLine::KindNormal)
                 continue;
@@ -152,7 +160,7 @@ static void collectForOffset(CDiagRel *symbol, int mode, std::vector<CDiagRel *>
         }
     }
     for (CDiagRelLine *line : added) {
-        if (CDiagRelRect *end = line->target())
+        if (CDiagRelRect *end = line->TreeChild())
             collectForOffset(end, 0, list);
     }
 }

@@ -50,8 +50,8 @@ Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, cons
     const Rect p = NormalizeLogRect(parent->m_rect);
     const Rect s = NormalizeLogRect(symbol);
     std::vector<Rect> children;
-    for (const CDiagRelLine *line : parent->m_outgoing) {
-        const CDiagRelRect *child = line ? line->target() : nullptr;
+    for (const CDiagRelLine *line : parent->TreeChildLines()) {
+        const CDiagRelRect *child = line ? line->TreeChild() : nullptr;
         if (child && child != parent && std::find(skip.begin(), skip.end(), child) == skip.end())
             children.push_back(NormalizeLogRect(child->m_rect));
     }

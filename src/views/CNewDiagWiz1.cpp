@@ -244,6 +244,26 @@ void CNewDiagWiz1::updateControls()
         Q_EMIT completeChanged();
 }
 
+namespace {
+
+// A type's default name for new objects, followed by the number (none for
+// 0); where the dictionary gives the type none, its own name, so that no
+// proposal is a bare number.
+QString defaultName(const CObjType *type, int32_t number)
+{
+    const QString name = MakeDefaultObjName(type, 0);
+    const QString base = !name.isEmpty() ? name : type ? type->m_name : QString();
+    return number ? QStringLiteral("%1 %2").arg(base.trimmed()).arg(number) : base.trimmed();
+}
+
+} // namespace
+
+QString CNewDiagWiz1::newRootName() const
+{
+    const CObjType *type = rootType();
+    return defaultName(type, m_doc && type ? m_doc->GetTypeCounter(type, false) + 1 : 1);
+}
+
 void CNewDiagWiz1::proposeName()
 {
     if (isMatrixType())
@@ -259,18 +279,19 @@ void CNewDiagWiz1::proposeName()
         return m_doc && type ? m_doc->GetTypeCounter(type, false) + 1 : 1;
     };
     const CObjType *root = rootType();
-    const QString t = MakeDefaultObjName(m_type, 0);
-    const QString r = MakeDefaultObjName(root, 0);
+    const QString t = defaultName(m_type, 0);
     QString proposal;
     if (m_rootChoice == NoRoot) {
-        proposal = isMatrixType()
-                       ? QStringLiteral("Matrixdiagram%1").arg(counter(m_type))
-                       : QStringLiteral("%1 Contextdiagram%2").arg(r).arg(counter(m_type));
+        proposal = isMatrixType() ? QStringLiteral("Matrixdiagram%1").arg(counter(m_type))
+                                  : QStringLiteral("%1 Contextdiagram%2")
+                                        .arg(defaultName(root, 0))
+                                        .arg(counter(m_type))
+                                        .trimmed();
     } else if (m_rootChoice == ExistingRoot) {
         proposal = m_root ? QStringLiteral("%1 %2").arg(t, m_root->GetDisplayName(1))
-                          : QStringLiteral("%1%2").arg(t).arg(counter(m_type));
+                          : defaultName(m_type, counter(m_type));
     } else {
-        proposal = QStringLiteral("%1 %2%3").arg(t, r).arg(counter(root));
+        proposal = QStringLiteral("%1 %2").arg(t, newRootName());
     }
     m_nameEdit->setText(proposal);
     m_lastProposal = proposal;

@@ -51,6 +51,9 @@ public:
     CDictVwObj *presetDiagram() const { return m_presetDiagram; }
     int rootChoice() const { return m_rootChoice; }
     QString name() const;
+    // The name of a new root (root choice "New root"): its type's next
+    // default name.
+    QString newRootName() const;
     int32_t drawTechId() const { return m_drawTech; }
     int genKind() const;
     // Finish alone: a new root of a tree, generated with the defaults.

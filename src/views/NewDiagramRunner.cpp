@@ -82,8 +82,9 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
             root = first->root();
         } else if (first->rootChoice() == CNewDiagWiz1::NewRoot) {
             const auto *diagType = dynamic_cast<const CDiagObjType *>(type);
+            // A new root is named as the wizard proposed it.
             if (diagType && diagType->m_refType)
-                root = new CDictObj(doc, diagType->m_refType, QString());
+                root = new CDictObj(doc, diagType->m_refType, first->newRootName());
         }
         CDictVwObj *made = nullptr;
         if (type->isKindOf(CMatObjType::staticClass())) {

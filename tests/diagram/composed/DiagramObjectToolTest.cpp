@@ -224,25 +224,16 @@ TEST_F(DiagramEditorFixture, OnATreeANewUnitHangsBelowTheClickedParentWithItsLin
     CDiagVw *view = openFromTree(diagram);
     ASSERT_NE(view, nullptr);
     view->UpdateScrollSizes(false);
-    // The demo's chart fills its diagram: a new unit below its top would
-    // leave the area, which the tool says, leaving nothing.
+    // The demo's chart fills its diagram: the unit finds its place right of
+    // its siblings, and the diagram grows to hold it.
     CDiagRelRect *parent = rectsOf(diagram).front();
     const size_t children = parent->m_outgoing.size();
     const size_t symbols = diagram->symbols().size();
-    const size_t objects = m_doc->GetObjList().size();
+    const Size size = diagram->size();
     ASSERT_TRUE(m_app.toolBarCommand(AddLineUnit));
     m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Night shift"))};
     click(view, pixelOf(view, parent->GetCenter()));
-    EXPECT_EQ(PendingMsgNumber(), 96u) << qPrintable(m_app.prompt().boxTexts());
-    EXPECT_EQ(diagram->symbols().size(), symbols);
-    EXPECT_EQ(m_doc->GetObjList().size(), objects);
-
-    // With a wider diagram the unit finds its place right of its siblings.
-    diagram->SetSize(Size(diagram->size().cx * 2, diagram->size().cy));
-    view->UpdateScrollSizes(false);
-    ASSERT_TRUE(m_app.toolBarCommand(AddLineUnit));
-    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Night shift"))};
-    click(view, pixelOf(view, parent->GetCenter()));
+    EXPECT_GT(diagram->size().cx, size.cx);
     ASSERT_EQ(parent->m_outgoing.size(), children + 1) << qPrintable(m_app.prompt().boxTexts());
     CDiagRelLine *line = parent->m_outgoing.back();
     CDiagRelRect *child = line->target();
@@ -262,4 +253,5 @@ TEST_F(DiagramEditorFixture, OnATreeANewUnitHangsBelowTheClickedParentWithItsLin
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(parent->m_outgoing.size(), children);
     EXPECT_EQ(diagram->symbols().size(), symbols);
+    EXPECT_EQ(diagram->size(), size);
 }

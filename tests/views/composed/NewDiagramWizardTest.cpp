@@ -19,6 +19,10 @@
 #include <CDiagObj.h>
 #include <CDiagRel.h>
 #include <CDiagRelCol.h>
+#include <CDiagRelLine.h>
+#include <CDiagRelRect.h>
+#include <RouteAround.h>
+#include <GeomUtil.h>
 #include <CDiagVw.h>
 
 #include <AtrTypeLookup.h>
@@ -393,6 +397,49 @@ TEST_F(NewDiagramWizardTest, AFlowDiagramOfTheChildActivitiesWithTheirFlows)
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 }
 
+TEST_F(NewDiagramWizardTest, AGeneratedFlowDiagramReadsFromItsStartAtTheTopToItsEnd)
+{
+    auto *sell = dynamic_cast<CDictObj *>(findByName(m_demo, QStringLiteral("Sell a bicycle")));
+    ASSERT_NE(sell, nullptr);
+    m_app.prompt().dialogAnswers = {flowAnswer(12, sell, CNewDiagWiz3::Flow, nullptr)};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+    auto *flow = dynamic_cast<CDiagObj *>(viewsOfType(12).back());
+    ASSERT_NE(flow, nullptr);
+    std::vector<Rect> rects;
+    const CDiagRel *start = nullptr;
+    const CDiagRel *end = nullptr;
+    for (CDiagRel *s : flow->symbols()) {
+        if (s->IsLineSymbol())
+            continue;
+        rects.push_back(NormalizeLogRect(s->GetRect()));
+        const CObj *shown = s->GetShownElement();
+        if (shown && shown->GetName() == QStringLiteral("Customer walks in"))
+            start = s;
+        if (shown && shown->GetName() == QStringLiteral("Bicycle delivered"))
+            end = s;
+    }
+    ASSERT_TRUE(start && end) << qPrintable(m_app.prompt().boxTexts());
+    // The start in the top row, the end in the bottom row (a row's symbols
+    // stand centred on it, give or take the rounding of their sizes).
+    for (const Rect &r : rects) {
+        EXPECT_GE(start->GetCenter().y, r.center().y - 20);
+        EXPECT_LE(end->GetCenter().y, r.center().y + 20);
+    }
+    // No line runs through a symbol it does not join.
+    for (CDiagRel *s : flow->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(s);
+        if (!line)
+            continue;
+        std::vector<Rect> others;
+        for (CDiagRel *o : flow->symbols()) {
+            if (!o->IsLineSymbol() && o != line->source() && o != line->target())
+                others.push_back(NormalizeLogRect(o->GetRect()));
+        }
+        EXPECT_FALSE(Routing::RouteCrosses(line->polyline().points(), others))
+            << qPrintable(line->GetDisplayName(0));
+    }
+}
+
 TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)
 {
     // The object list holds what "Find" found for "*bicycle": names ending so.
@@ -484,4 +531,43 @@ TEST_F(NewDiagramWizardTest, EnterInTheTechniqueChoicePressesTheWizardsDefaultBu
         << qPrintable(m_app.prompt().boxTexts());
     EXPECT_TRUE(movedOn);
     EXPECT_EQ(viewsOfType(OrgChart).size(), count + 1);
+}
+
+TEST(NewDiagramWizardNamesTest, ANewChartAndItsNewRootAreNamedAfterTheirTypes)
+{
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    CProjDoc *doc = app.newProject(QStringLiteral("Names"));
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
+    QString proposed;
+    QString proposedWithoutRoot;
+    app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        CNewDiagWiz1 *first = wizard->first();
+        chooseType(first->typeCombo(), OrgChart);
+        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+        proposedWithoutRoot = first->name();
+        first->setRootChoice(CNewDiagWiz1::NewRoot);
+        proposed = first->name();
+        return finish(*wizard);
+    }};
+    ASSERT_TRUE(app.menuCommand(CProjDoc::CmdNewDiagram)) << qPrintable(app.prompt().boxTexts());
+    // No proposal is a bare number: each names the type.
+    EXPECT_EQ(proposedWithoutRoot, QStringLiteral("Organisation chart 1"));
+    EXPECT_EQ(proposed, QStringLiteral("Organisation chart Organisation unit 1"));
+    CDiagObj *chart = nullptr;
+    for (const auto &obj : doc->GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+            chart = diagram;
+    }
+    ASSERT_NE(chart, nullptr) << qPrintable(app.prompt().boxTexts());
+    EXPECT_EQ(chart->GetName(), proposed);
+    // The new root unit has the name the chart's name gave it, and its box
+    // shows it.
+    ASSERT_NE(chart->root(), nullptr);
+    EXPECT_EQ(chart->root()->GetName(), QStringLiteral("Organisation unit 1"));
+    ASSERT_EQ(chart->symbols().size(), 1u);
+    EXPECT_EQ(chart->symbols().front()->GetShownElement(), chart->root());
 }

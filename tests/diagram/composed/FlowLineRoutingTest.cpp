@@ -1,0 +1,142 @@
+// Relation lines drawn on the demo's flow diagram in the running program: the
+// route a new line takes among the symbols, and what editing then does to it.
+#include "DiagramEditorFixture.h"
+
+#include <RouteAround.h>
+
+#include <CDictObj.h>
+
+#include <CommandId.h>
+#include <NumberedMessages.h>
+
+namespace {
+
+class FlowLineRoutingTest : public DiagramEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiagramEditorFixture::SetUp();
+        for (CDiagObj *diagram : diagrams(3)) {
+            if (diagram->GetName() == QStringLiteral("Selling a bicycle"))
+                m_diagram = diagram;
+        }
+        ASSERT_NE(m_diagram, nullptr);
+        m_diagram->m_zoom = 100;
+        m_diagram->m_snapToGrid = 0;
+        m_view = openFromTree(m_diagram);
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    CDiagRelRect *symbolNamed(const QString &name) const
+    {
+        for (CDiagRelRect *rect : rectsOf(m_diagram)) {
+            if (rect->GetShownElement() && rect->GetShownElement()->GetName() == name)
+                return rect;
+        }
+        return nullptr;
+    }
+
+    // The rectangles a line does not join.
+    std::vector<Rect> othersThan(const CDiagRelLine *line) const
+    {
+        std::vector<Rect> others;
+        for (CDiagRelRect *rect : rectsOf(m_diagram)) {
+            if (rect != line->source() && rect != line->target())
+                others.push_back(NormalizeLogRect(rect->GetRect()));
+        }
+        return others;
+    }
+
+    CDiagObj *m_diagram = nullptr;
+    CDiagVw *m_view = nullptr;
+};
+
+} // namespace
+
+TEST_F(FlowLineRoutingTest, ANewLineGoesRoundTheSymbolsBetweenAndItsSegmentsMove)
+{
+    // Two activities of one column with two symbols between them.
+    CDiagRelRect *from = symbolNamed(QStringLiteral("Advise the customer"));
+    CDiagRelRect *to = symbolNamed(QStringLiteral("Send the invoice"));
+    ASSERT_TRUE(from && to);
+    const size_t outgoing = from->m_outgoing.size();
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+    drag(m_view, pixelOf(m_view, from->GetCenter()), m_view->LPtoDP(to->GetCenter()).toQPoint());
+    ASSERT_EQ(from->m_outgoing.size(), outgoing + 1) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *line = from->m_outgoing.back();
+    ASSERT_EQ(line->target(), to);
+    const std::vector<Point> points = line->polyline().points();
+    EXPECT_FALSE(Routing::RouteCrosses(points, othersThan(line)));
+    ASSERT_GE(points.size(), 4u);
+
+    // Each inner segment of it can be dragged a little across itself: the
+    // route is free, so a small move keeps it free.
+    int movedSegments = 0;
+    for (size_t s = 1; s + 2 < points.size(); ++s) {
+        const std::vector<Point> before = line->polyline().points();
+        // A point of the segment where a click takes this line.
+        bool selected = false;
+        QPoint at;
+        for (int k = 1; k < 8 && !selected; ++k) {
+            const Point p(before[s].x + (before[s + 1].x - before[s].x) * k / 8,
+                          before[s].y + (before[s + 1].y - before[s].y) * k / 8);
+            at = pixelOf(m_view, p);
+            click(m_view, at);
+            selected = m_view->GetSelectedSymbols() == std::vector<CDiagRel *>{line};
+        }
+        ASSERT_TRUE(selected) << s;
+        ResetMsg();
+        const QPoint by = before[s].y == before[s + 1].y ? QPoint(0, 6) : QPoint(6, 0);
+        drag(m_view, at, at + by);
+        EXPECT_NE(PendingMsgNumber(), 81u) << s;
+        if (line->polyline().points() != before)
+            ++movedSegments;
+        EXPECT_FALSE(Routing::RouteCrosses(line->polyline().points(), othersThan(line)));
+    }
+    EXPECT_GT(movedSegments, 0);
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+}
+
+TEST_F(FlowLineRoutingTest, AfterAlignLeftEveryLineStillEndsOnTheOutlineOfItsTarget)
+{
+    // Each pair of symbols that Align Left can stack without overlap.
+    const std::vector<CDiagRelRect *> rects = rectsOf(m_diagram);
+    int aligned = 0;
+    for (CDiagRelRect *a : rects) {
+        for (CDiagRelRect *b : rects) {
+            const Rect ra = NormalizeLogRect(a->GetRect());
+            const Rect rb = NormalizeLogRect(b->GetRect());
+            if (a == b || ra.left >= rb.left || (ra.top >= rb.bottom && rb.top >= ra.bottom))
+                continue;
+            m_view->Select(a, CDiagVw::SelClearFirst);
+            m_view->Select(b, CDiagVw::SelMakeCurrent);
+            if (!m_app.command(CDiagVw::CmdAlignLeft))
+                continue;
+            if (NormalizeLogRect(b->GetRect()).left != ra.left)
+                continue; // refused: it would cover another symbol
+            ++aligned;
+            for (CDiagRel *symbol : m_diagram->symbols()) {
+                auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+                if (!line || !line->target() || line->polyline().count() < 2)
+                    continue;
+                const std::vector<Point> &p = line->polyline().points();
+                const Rect t = NormalizeLogRect(line->target()->GetRect());
+                // The tip on the outline, and the segment to it from outside,
+                // so that the arrowhead shows.
+                const bool onOutline = PtInLogRect(t, p.back())
+                                       && (p.back().x == t.left || p.back().x == t.right
+                                           || p.back().y == t.top || p.back().y == t.bottom);
+                const Point &before = p[p.size() - 2];
+                const bool fromOutside = !(before.x > t.left && before.x < t.right
+                                           && before.y > t.bottom && before.y < t.top);
+                EXPECT_TRUE(onOutline && fromOutside && before != p.back())
+                    << qPrintable(b->GetShownElement()->GetName()) << " to "
+                    << qPrintable(a->GetShownElement()->GetName()) << ": "
+                    << qPrintable(line->GetDisplayName(0));
+            }
+            ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        }
+    }
+    EXPECT_GT(aligned, 0);
+}

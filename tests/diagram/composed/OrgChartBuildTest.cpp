@@ -1,0 +1,343 @@
+// An organisation chart built by hand in the running program: a new chart
+// from the wizard, units and positions hung below their units with the tools
+// and by drops from the tree, and the chart moved by its root.
+#include "DiagramEditorFixture.h"
+
+#include <CDlgSelObj.h>
+
+#include <CNewDiagWiz1.h>
+#include <CNewDiagWiz2.h>
+#include <CPropSht3.h>
+
+#include <CDiagRelType.h>
+#include <CDictObj.h>
+#include <CDictRel.h>
+
+#include <CommandId.h>
+#include <NumberedMessages.h>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWizard>
+
+namespace {
+
+constexpr int OrgChart = 11;
+constexpr int AddLineUnit = 33025;
+constexpr int AddPosition = 33027;
+constexpr int UnitLine = 17;
+constexpr int MembershipLine = 18;
+constexpr int ManagementLine = 112;
+
+// Answers the select-or-create dialog with a new name.
+ScriptedPrompt::DialogAnswer typeAndOk(const QString &name)
+{
+    return [name](QDialog &dialog) {
+        auto *sel = qobject_cast<CDlgSelObj *>(&dialog);
+        if (!sel)
+            return int(QDialog::Rejected);
+        sel->nameEdit()->selectAll();
+        QTest::keyClicks(sel->nameEdit(), name);
+        sel->buttons()->button(QDialogButtonBox::Ok)->click();
+        return sel->result();
+    };
+}
+
+class OrgChartBuildTest : public DiagramEditorFixture
+{
+protected:
+    CDictObj *named(const QString &name) const
+    {
+        for (const auto &obj : m_doc->GetObjList()) {
+            auto *dict = dynamic_cast<CDictObj *>(obj.get());
+            if (dict && !dynamic_cast<CDictVwObj *>(dict) && dict->GetName() == name)
+                return dict;
+        }
+        return nullptr;
+    }
+
+    static CDiagRelRect *symbolOf(const CDiagObj *chart, const CObj *obj)
+    {
+        for (CDiagRelRect *rect : rectsOf(chart)) {
+            if (obj && rect->GetShownElement() == obj)
+                return rect;
+        }
+        return nullptr;
+    }
+
+    // The line that joins two rectangles, either way.
+    static CDiagRelLine *lineBetween(const CDiagRelRect *a, const CDiagRelRect *b)
+    {
+        for (CDiagRelLine *line : a->m_outgoing) {
+            if (line->target() == b)
+                return line;
+        }
+        for (CDiagRelLine *line : a->m_incoming) {
+            if (line->source() == b)
+                return line;
+        }
+        return nullptr;
+    }
+
+    // A new organisation chart of the root from the tree's context menu,
+    // with the root alone on it, opened.
+    CDiagObj *newChart(CDictObj *root)
+    {
+        m_app.prompt().dialogAnswers = {[root](QDialog &dialog) {
+            auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            CNewDiagWiz1 *first = wizard->first();
+            first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+            first->setRoot(root);
+            wizard->next();
+            if (auto *levels = qobject_cast<CNewDiagWiz2 *>(wizard->currentPage()))
+                levels->setLevels(1);
+            wizard->button(QWizard::FinishButton)->click();
+            return wizard->result();
+        }};
+        const std::vector<CDiagObj *> before = diagrams(1);
+        if (!m_app.contextCommand(m_doc, m_app.treeGroup(m_doc, OrgChart), CTreeVw::CmdAdd))
+            return nullptr;
+        const std::vector<CDiagObj *> after = diagrams(1);
+        if (after.size() != before.size() + 1)
+            return nullptr;
+        CDiagObj *chart = after.back();
+        m_view = qobject_cast<CDiagVw *>(CDictVw::viewOf(chart));
+        if (!m_view)
+            return nullptr;
+        m_view->setLogPixels(96);
+        m_view->GetParentFrame()->resize(900, 700);
+        ComposedApp::processEvents();
+        return chart;
+    }
+
+    // Drops the object from the tree on the symbol of its parent; the
+    // child's symbol, or null.
+    CDiagRelRect *dropUnder(CDiagObj *chart, CDictObj *child, CDictObj *parent)
+    {
+        CDiagRelRect *at = symbolOf(chart, parent);
+        if (!at)
+            return nullptr;
+        const QPoint pixel = pixelOf(m_view, at->GetCenter());
+        if (ComposedApp::dropObjects(m_view->viewport(), m_doc, {child}, pixel) != Qt::CopyAction)
+            return nullptr;
+        return symbolOf(chart, child);
+    }
+
+    // Hangs a new object below the parent's symbol with a tool.
+    CDiagRelRect *addUnder(CDiagObj *chart, int tool, const QString &name, CDictObj *parent)
+    {
+        CDiagRelRect *at = symbolOf(chart, parent);
+        if (!at || !m_app.toolBarCommand(tool))
+            return nullptr;
+        m_app.prompt().dialogAnswers = {typeAndOk(name)};
+        click(m_view, pixelOf(m_view, at->GetCenter()));
+        return symbolOf(chart, named(name));
+    }
+
+    // The child hangs below the parent by a line of the type that shows a
+    // relation between their objects in the direction the relation runs.
+    void expectHangsBelow(const CDiagRelRect *child, const CDiagRelRect *parent, int lineType)
+    {
+        ASSERT_TRUE(child && parent);
+        const QString name = child->GetShownElement()->GetName();
+        EXPECT_LT(NormalizeLogRect(child->GetRect()).top,
+                  NormalizeLogRect(parent->GetRect()).bottom)
+            << qPrintable(name);
+        CDiagRelLine *line = lineBetween(child, parent);
+        ASSERT_NE(line, nullptr) << qPrintable(name);
+        EXPECT_EQ(line->type()->m_id, lineType) << qPrintable(name);
+        auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
+        ASSERT_NE(rel, nullptr) << qPrintable(name);
+        EXPECT_EQ(rel->m_source, line->source()->GetShownElement()) << qPrintable(name);
+        EXPECT_EQ(rel->m_target, line->target()->GetShownElement()) << qPrintable(name);
+        EXPECT_EQ(rel->type(), static_cast<const CDiagRelType *>(line->type())->m_dictType);
+    }
+
+    CDiagVw *m_view = nullptr;
+};
+
+// How many relations leave or reach the object.
+size_t relationCount(const CDictObj *obj)
+{
+    return obj->m_outgoing.size() + obj->m_incoming.size();
+}
+
+} // namespace
+
+TEST_F(OrgChartBuildTest, TheDemosChartIsBuiltAgainFromAnEmptyChartWithToolsAndDrops)
+{
+    CDictObj *board = named(QStringLiteral("DemoComp"));
+    ASSERT_NE(board, nullptr);
+    CDiagObj *chart = newChart(board);
+    ASSERT_NE(chart, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(rectsOf(chart).size(), 1u);
+
+    // The units and positions of the demo, each dropped from the tree on its
+    // unit: the relations they have already are the lines' relations.
+    struct Drop
+    {
+        const char *child;
+        const char *parent;
+        int lineType;
+    };
+    const Drop drops[] = {{"Sales", "DemoComp", UnitLine},
+                          {"Workshop", "DemoComp", UnitLine},
+                          {"Administration", "DemoComp", UnitLine},
+                          {"Director", "DemoComp", ManagementLine},
+                          {"Sales manager", "Sales", ManagementLine},
+                          {"Salesperson", "Sales", MembershipLine},
+                          {"Mechanic", "Workshop", MembershipLine},
+                          {"Bookkeeper", "Administration", MembershipLine}};
+    for (const Drop &d : drops) {
+        CDictObj *child = named(QString::fromUtf8(d.child));
+        CDictObj *parent = named(QString::fromUtf8(d.parent));
+        ASSERT_TRUE(child && parent) << d.child;
+        const size_t relations = relationCount(child);
+        CDiagRelRect *symbol = dropUnder(chart, child, parent);
+        ASSERT_NE(symbol, nullptr) << d.child << ": " << qPrintable(m_app.prompt().boxTexts());
+        expectHangsBelow(symbol, symbolOf(chart, parent), d.lineType);
+        EXPECT_EQ(relationCount(child), relations) << d.child;
+    }
+
+    // New ones with the tools: a position below a unit is a member of it.
+    CDiagRelRect *night = addUnder(chart, AddLineUnit, QStringLiteral("Night shift"),
+                                   named(QStringLiteral("Workshop")));
+    expectHangsBelow(night, symbolOf(chart, named(QStringLiteral("Workshop"))), UnitLine);
+    CDiagRelRect *apprentice = addUnder(chart, AddPosition, QStringLiteral("Apprentice"),
+                                        named(QStringLiteral("Workshop")));
+    expectHangsBelow(apprentice, symbolOf(chart, named(QStringLiteral("Workshop"))),
+                     MembershipLine);
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+
+    // Every symbol has a place of its own inside the diagram.
+    const std::vector<CDiagRelRect *> rects = rectsOf(chart);
+    EXPECT_EQ(rects.size(), 11u);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect r = NormalizeLogRect(rects[i]->GetRect());
+        EXPECT_TRUE(chart->ContainsRect(r));
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[j]->Intersects(r, false))
+                << qPrintable(rects[i]->GetShownElement()->GetName()) << " / "
+                << qPrintable(rects[j]->GetShownElement()->GetName());
+    }
+    m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
+                                    + QStringLiteral("/OrgChartBuildTest-built.png"));
+
+    // The tool's position goes in one undo step, its new relation with it.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(symbolOf(chart, named(QStringLiteral("Apprentice"))), nullptr);
+    EXPECT_EQ(rectsOf(chart).size(), 10u);
+}
+
+TEST_F(OrgChartBuildTest, APositionBelowAUnitAtThePagesEdgeGrowsTheDiagram)
+{
+    CDiagObj *chart = diagrams(1).front();
+    chart->m_zoom = 100;
+    m_view = openFromTree(chart);
+    ASSERT_NE(m_view, nullptr);
+    // The demo's chart reaches the right edge of its page: a position below
+    // its rightmost unit takes its place beside the one there.
+    CDiagRelRect *admin = symbolOf(chart, named(QStringLiteral("Administration")));
+    ASSERT_NE(admin, nullptr);
+    const Size size = chart->size();
+    CDiagRelRect *clerk = addUnder(chart, AddPosition, QStringLiteral("Clerk"),
+                                   named(QStringLiteral("Administration")));
+    ASSERT_NE(clerk, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    expectHangsBelow(clerk, admin, MembershipLine);
+    EXPECT_GT(chart->size().cx, size.cx);
+    EXPECT_TRUE(chart->ContainsRect(NormalizeLogRect(clerk->GetRect())));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+
+    // Undo gives the diagram its size back with the position.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(symbolOf(chart, named(QStringLiteral("Clerk"))), nullptr);
+    EXPECT_EQ(chart->size(), size);
+}
+
+TEST_F(OrgChartBuildTest, MovingTheRootMovesTheWholeChartWithItsPositions)
+{
+    CDiagObj *chart = diagrams(1).front();
+    chart->m_zoom = 100;
+    chart->m_snapToGrid = 0;
+    m_view = openFromTree(chart);
+    ASSERT_NE(m_view, nullptr);
+    CDiagRelRect *root = symbolOf(chart, chart->root());
+    ASSERT_NE(root, nullptr);
+    const Rect rootBefore = root->GetRect();
+    std::vector<std::pair<CDiagRelRect *, Rect>> before;
+    for (CDiagRelRect *rect : rectsOf(chart))
+        before.emplace_back(rect, rect->GetRect());
+
+    // Dragged an inch to the left, where the page has room.
+    const QPoint from = pixelOf(m_view, root->GetCenter());
+    drag(m_view, from, from - QPoint(96, 0));
+    const int dx = root->GetRect().left - rootBefore.left;
+    ASSERT_LT(dx, 0) << qPrintable(m_app.prompt().boxTexts());
+    for (const auto &[rect, old] : before) {
+        EXPECT_EQ(rect->GetRect(), old.translated(dx, 0))
+            << qPrintable(rect->GetShownElement()->GetName());
+    }
+    // Each line still runs between the outlines of the two it joins.
+    for (CDiagRel *symbol : chart->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+        if (!line || !line->source() || !line->target())
+            continue;
+        const auto &points = line->polyline().points();
+        ASSERT_GE(points.size(), 2u);
+        const Rect s = NormalizeLogRect(line->source()->GetRect());
+        const Rect t = NormalizeLogRect(line->target()->GetRect());
+        EXPECT_TRUE(PtInLogRect(s, points.front()) && PtInLogRect(t, points.back()))
+            << qPrintable(line->GetDisplayName(0));
+    }
+}
+
+TEST_F(OrgChartBuildTest, ARefusedLineOrDropSaysWhyOnce)
+{
+    CDiagObj *chart = diagrams(1).front();
+    chart->m_zoom = 100;
+    m_view = openFromTree(chart);
+    ASSERT_NE(m_view, nullptr);
+    const auto at = [&](const char *name) {
+        CDiagRelRect *rect = symbolOf(chart, named(QString::fromUtf8(name)));
+        return rect ? pixelOf(m_view, rect->GetCenter()) : QPoint();
+    };
+    // A position that is on no chart yet.
+    const int32_t trx = m_doc->BeginUndoTrx();
+    new CDictObj(m_doc, named(QStringLiteral("Director"))->type(), QStringLiteral("Trainee"));
+    m_doc->EndUndoTrx(trx);
+    const size_t symbols = chart->symbols().size();
+    struct Case
+    {
+        const char *from;
+        const char *to;
+        bool drop;
+        const char *message;
+    };
+    const Case cases[] = {
+        // No line type joins two positions.
+        {"Salesperson", "Mechanic", false, "Error(47)"},
+        // A unit above its own parent closes a cycle.
+        {"Sales", "DemoComp", false, "Error(12)"},
+        // Nothing hangs below a position.
+        {"Trainee", "Mechanic", true, "Error(47)"},
+    };
+    for (const Case &c : cases) {
+        m_app.prompt().boxes.clear();
+        if (c.drop) {
+            // The object of the first, dropped from the tree on the second.
+            ComposedApp::dropObjects(m_view->viewport(), m_doc, {named(QString::fromUtf8(c.from))},
+                                     at(c.to));
+        } else {
+            ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdAddRelation));
+            drag(m_view, at(c.from), at(c.to));
+        }
+        ASSERT_EQ(m_app.prompt().boxes.size(), 1)
+            << c.from << " -> " << c.to << ": " << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(m_app.prompt().boxes.front().text.startsWith(QString::fromUtf8(c.message)))
+            << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_EQ(chart->symbols().size(), symbols);
+    }
+}

@@ -101,11 +101,12 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
         rollBack(start);
         throw;
     }
-    // The records must be on disk before the count that covers them.
-    if (!syncToDisk())
-        return fail(start);
-    recordsWritten();
-    if (!writeCount(m_count + 1))
+    // One flush brings the records and the count that covers them to the disk.
+    // Until it has returned, a power cut may keep the count without all of the
+    // records: the reader finds that by the transaction's seal (the model's
+    // records carry it) or by the journal's end, and replays the transactions
+    // before it. A transaction whose flush returned is on disk whole.
+    if (!writeCount(m_count + 1) || !syncToDisk())
         return fail(start);
     ++m_count;
     m_offsets.push_back(start);
@@ -126,7 +127,8 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
     // no count covers, which a reader never reaches.
     const uint32_t dropped = uint32_t(m_offsets.size() - size_t(index));
     const uint32_t count = m_count >= dropped ? m_count - dropped : 0;
-    if (!writeCount(count) || !m_file.resize(m_offsets[size_t(index)]) || !syncToDisk()) {
+    if (!writeCount(count) || !syncToDisk() || !m_file.resize(m_offsets[size_t(index)])
+        || !syncToDisk()) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
                                 .arg(m_file.fileName(), m_file.errorString());
@@ -142,7 +144,7 @@ bool CProjLogFile::KeepWholeTransactions(uint32_t count, qint64 end, QString *er
 {
     // The count first, as when truncating: bytes no count covers are never read.
     if (!m_file.isOpen() || end < HeaderSize || end > m_file.size() || !writeCount(count)
-        || !m_file.resize(end) || !syncToDisk() || !m_file.seek(end)) {
+        || !syncToDisk() || !m_file.resize(end) || !syncToDisk() || !m_file.seek(end)) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
                                 .arg(m_file.fileName(), m_file.errorString());
@@ -218,17 +220,19 @@ bool CProjLogFile::DeleteLogFile(const QString &path)
 
 bool CProjLogFile::writeCount(uint32_t count)
 {
-    return m_file.seek(4) && WriteFileInt(&m_file, count) && syncToDisk();
+    return m_file.seek(4) && WriteFileInt(&m_file, count);
 }
 
 bool CProjLogFile::syncToDisk()
 {
-    return m_file.flush() && ::fsync(m_file.handle()) == 0;
+    // The file's data and its size; its times may wait.
+    return m_file.flush() && ::fdatasync(m_file.handle()) == 0;
 }
 
 void CProjLogFile::rollBack(qint64 size)
 {
     m_file.unsetError();
+    writeCount(m_count);
     m_file.resize(size);
     m_file.seek(size);
     m_file.flush();

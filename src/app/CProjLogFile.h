@@ -17,10 +17,12 @@ class SerialObject;
 //
 // Layout, little-endian: format (DWORD, 1), transaction count (DWORD), then the
 // transactions one after another, each the sequence of its records. There is no
-// end marker: a reader reads as many transactions as the count says. The count
-// is rewritten only after a transaction's records have reached the disk, so a
-// journal cut off in the middle of a transaction reads back its complete
-// transactions only.
+// end marker: a reader reads as many transactions as the count says. A
+// transaction and its count reach the disk with one flush: once AppendRecord
+// has returned, the transaction survives a crash of the program and a power
+// cut. A power cut during that flush may keep the count without the whole
+// transaction; the reader takes the transactions before it (the model seals
+// each transaction so that one cut short is recognised).
 class CProjLogFile
 {
 public:
@@ -52,8 +54,9 @@ public:
     // leaves the journal as it was and the exception passes on.
     using RecordWriter = std::function<void(QIODevice *journal)>;
     // Appends a transaction: remembers where it begins, writes its records,
-    // brings them to the disk, and only then rewrites the count. False with a
-    // message when the file refuses; the journal then holds what it held before.
+    // rewrites the count and brings both to the disk with one flush. False
+    // with a message when the file refuses; the journal then holds what it
+    // held before.
     bool AppendRecord(const RecordWriter &writeRecords, QString *errorMessage = nullptr);
 
     // Drops transaction `index` (counted from 0, in the order appended since the
@@ -94,13 +97,13 @@ public:
     std::vector<SerialObject *> &restoredObjects() { return m_restoredObjects; }
 
 protected:
-    // Called when a transaction's records are on disk and its count is not
-    // yet: the moment a crash leaves the journal in (tests look at it there).
-    virtual void recordsWritten() {}
+    // Brings what was written to the disk (fdatasync); false when that fails.
+    // Tests count the flushes and look at the file at that moment, which is
+    // what a power cut may leave.
+    virtual bool syncToDisk();
 
 private:
     bool writeCount(uint32_t count);
-    bool syncToDisk();
     void rollBack(qint64 size);
 
     QFile m_file;

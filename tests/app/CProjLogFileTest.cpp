@@ -6,11 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -140,61 +142,60 @@ TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
     EXPECT_TRUE(m_prompt.boxes.isEmpty());
 }
 
-// The process killed after a transaction's records reached the disk but before
-// the count was rewritten: the journal reads back the complete transactions only.
-// A journal that runs a test's look at the moment a crash would leave it.
+// A journal that counts its flushes to the disk.
 class InspectedJournal : public CProjLogFile
 {
 public:
-    std::function<void()> atRecordsWritten;
+    int flushes = 0;
 
 protected:
-    void recordsWritten() override
+    bool syncToDisk() override
     {
-        if (atRecordsWritten)
-            atRecordsWritten();
+        ++flushes;
+        return CProjLogFile::syncToDisk();
     }
 };
 
-TEST_F(CProjLogFileTest, CountIsRewrittenOnlyAfterTheRecordsAreOnDisk)
+// A transaction and its count reach the disk with one flush. A power cut
+// before that flush returned may leave the records without the count, or
+// part of them: the journal reads back the transactions before.
+TEST_F(CProjLogFileTest, OneFlushBringsATransactionAndItsCountToTheDisk)
 {
     const QString log = path(QStringLiteral("proj.log"));
-    const QString crashed = path(QStringLiteral("crashed.log"));
     InspectedJournal journal;
     ASSERT_TRUE(journal.CreateLog(log));
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(
             journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
     const qint64 sizeBefore = QFileInfo(log).size();
-
-    bool hookRan = false;
-    journal.atRecordsWritten = [&] {
-        hookRan = true;
-        const QByteArray onDisk = fileBytes(log);
-        EXPECT_GT(onDisk.size(), sizeBefore);                           // the records are there
-        EXPECT_EQ(onDisk.mid(4, 4), QByteArray("\x02\x00\x00\x00", 4)); // the count is not
-        QFile::remove(crashed);
-        ASSERT_TRUE(QFile::copy(log, crashed));
-    };
+    journal.flushes = 0;
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
-    ASSERT_TRUE(hookRan);
-    EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));
+    EXPECT_EQ(journal.flushes, 1);
+    const QByteArray image = fileBytes(log);
+    EXPECT_GT(image.size(), sizeBefore);
+    EXPECT_EQ(image.mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));
 
-    // Also cut the crashed copy in the middle of its third transaction.
-    const QByteArray image = fileBytes(crashed);
+    // What the power cut may leave: the third transaction's records whole or
+    // cut in the middle, its count not yet.
+    QByteArray uncounted = image;
+    uncounted[4] = 2;
+    const QString whole = path(QStringLiteral("whole.log"));
     const QString cut = path(QStringLiteral("cut.log"));
-    QFile cutFile(cut);
-    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
-    cutFile.write(image.left(sizeBefore + (image.size() - sizeBefore) / 2));
-    cutFile.close();
+    for (const auto &[name, bytes] :
+         {std::pair(whole, uncounted),
+          std::pair(cut, uncounted.left(sizeBefore + (image.size() - sizeBefore) / 2))}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
-    for (const QString &left : {crashed, cut}) {
+    for (const QString &left : {whole, cut}) {
         CProjLogFile reader;
         ASSERT_TRUE(reader.OpenExisting(left));
         ASSERT_EQ(reader.transactionCount(), 2u);
         EXPECT_EQ(readTransactions(reader.device(), 2), kBlocks.mid(0, 2));
         EXPECT_EQ(reader.device()->pos(), sizeBefore);
-        // Going on after what was read whole: the cut-off records go, and a
+        // Going on after what was read whole: the uncounted records go, and a
         // new transaction follows the second.
         ASSERT_TRUE(reader.KeepWholeTransactions(2, sizeBefore));
         ASSERT_TRUE(

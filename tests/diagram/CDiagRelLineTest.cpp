@@ -769,8 +769,13 @@ TEST(CDiagRelLineTest, LinesMadeTogetherAreJournalledOneArchiveEach)
     ASSERT_GE(records.size(), 6u);
 
     QByteArray separately;
-    for (const auto &rec : records)
+    qint64 closingStart = 0;
+    for (const auto &rec : records) {
+        closingStart = separately.size();
         separately += ArchiveTestUtil::store([&](Archive &ar) { rec->SerializeRec(ar, &f.doc); });
+    }
+    ASSERT_TRUE(records.back()->isClosingRecord());
+    CUndoInfo::SealTransaction(separately, closingStart);
     QByteArray together;
     QBuffer buffer(&together);
     buffer.open(QIODevice::WriteOnly);

@@ -548,6 +548,41 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
 }
 
+// A power cut during the journal's one flush may leave a transaction's count
+// on disk with only part of its bytes, the rest zero or stale: bytes that may
+// still read as records. The transaction's seal tells it from a whole one.
+TEST_F(CProjDocCrashTest, ATransactionNotOnDiskWholeIsNotReplayed)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    crashChild(path, 1);
+    // The last transaction deletes Q: its record names Q by id after Q's class.
+    QByteArray bytes = fileBytes(log);
+    const uint32_t count = uint8_t(bytes[4]);
+    const qsizetype className = bytes.lastIndexOf(CDictObj::staticClass()->className);
+    ASSERT_GT(className, 0);
+    const qsizetype id = className + qsizetype(qstrlen(CDictObj::staticClass()->className));
+    ASSERT_LT(id + 4, bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[id + i] = 0; // the id as a torn write leaves it: read as no object
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    CProjDoc reopened;
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    QString error;
+    ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_FALSE(reopened.journalDamage().isEmpty());
+    EXPECT_TRUE(
+        m_prompt.boxTexts().contains(QStringLiteral("only %1 of its %2").arg(count - 1).arg(count)))
+        << qPrintable(m_prompt.boxTexts());
+    EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
+    EXPECT_NE(findByName(reopened, QStringLiteral("Q")), nullptr);
+}
+
 TEST_F(CProjDocCrashTest, ARecoveryThatCannotBeSavedStaysInTheJournal)
 {
     const QString path = makeProject();

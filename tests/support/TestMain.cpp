@@ -8,9 +8,26 @@
 
 #include <cstdlib>
 
+namespace {
+// ctest runs the executables as a few shards each (GoogleTest's sharding), not
+// one process per test. Once the shard's tests are chosen, the variables that
+// chose them go: a test that starts this executable again as a child for one
+// test of its own must not hand them on, or the child would run a share of it.
+class ShardChosen : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+    }
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ShardChosen); // owned by GoogleTest
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -12,6 +12,7 @@
 #include "CObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "CUndoInfo.h"
 #include "EditService.h"
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
@@ -161,17 +162,38 @@ std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
     return objects;
 }
 
-// The status is the analysis's own bookkeeping, recorded for undo in the
-// run's transaction; no diagram shows it, so none is asked whether it
-// changed (which would cost a pass over the project for every object).
-void recordStatus(CProjDoc *doc, CObj *obj, uint32_t status)
+// The statuses a run writes are its own bookkeeping: one undo record for the
+// whole run (CUndoInfo::HoldsStatuses) takes them back, however many objects
+// it checked. No diagram shows a status, so none is asked whether it changed
+// (which would cost a pass over the project for every object).
+class RunStatuses
 {
-    const CAtrType *atr = ObjAtr(obj, AtrStatus);
-    Variant old;
-    obj->GetAtrValue(atr, old);
-    obj->SetWithUndo(CObj::SetUndo, doc, atr, old, Variant::fromLong(int32_t(status)),
-                     [obj, status] { obj->m_status = status; });
-}
+public:
+    void set(CObj *obj, uint32_t status)
+    {
+        if (obj->m_status == status)
+            return;
+        if (!m_atr)
+            m_atr = ObjAtr(obj, AtrStatus);
+        m_before << obj->id() << int32_t(obj->m_status);
+        m_after << obj->id() << int32_t(status);
+        obj->m_status = status;
+    }
+    // Adds the record to the run's open transaction, when a status changed.
+    void record(CProjDoc *doc)
+    {
+        if (m_after.isEmpty() || !m_atr)
+            return;
+        doc->AddUndoRec(nullptr, CUndoInfo::KindChanged, m_atr, Variant::fromLongArray(m_before),
+                        Variant::fromLongArray(m_after));
+        m_before.clear();
+        m_after.clear();
+    }
+
+private:
+    const CAtrType *m_atr = nullptr;
+    QList<int32_t> m_before, m_after; // pairs of object id and status
+};
 
 bool skippedByIncremental(const AnalysisContext &ctx, const CObj *obj)
 {
@@ -190,6 +212,9 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
     CProjDoc *doc = ctx.doc;
     const bool writable = !doc->IsReadOnly();
     UndoTransaction trx(writable ? doc : nullptr);
+    // A refused transaction (the document busy) records no status.
+    const bool recording = writable && trx.recording();
+    RunStatuses statuses;
     int counted = 0;
     bool stopped = false;
     int position = -1;
@@ -206,10 +231,12 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         try {
             ctx.position = ctx.scope == AnalysisContext::ScopeAll ? position : -1;
             const CheckTally tally = obj->CheckConsistency(ctx);
-            if (writable)
-                recordStatus(doc, obj, AnalysisStatus(tally, ctx.simulation));
+            if (recording)
+                statuses.set(obj, AnalysisStatus(tally, ctx.simulation));
             total += tally;
         } catch (...) {
+            if (recording)
+                statuses.record(doc);
             // A check that throws while the caller holds the transaction is
             // the caller's to handle.
             if (writable && !trx.ownsTrx())
@@ -220,6 +247,8 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         }
     }
     ctx.position = -1;
+    if (recording)
+        statuses.record(doc);
     trx.end();
     if (stopped)
         addCancelled(ctx);

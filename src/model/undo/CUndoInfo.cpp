@@ -1,10 +1,14 @@
 #include "CUndoInfo.h"
 
+#include "AtrId.h"
 #include "AtrTypeLookup.h"
 #include "CObj.h"
 #include "CProjDoc.h"
 
 #include "Archive.h"
+#include "Crc32.h"
+
+#include <QBuffer>
 
 #include <cstring>
 #include <optional>
@@ -44,6 +48,23 @@ const CAtrType *CUndoInfo::findAttribute(const CObj *obj) const
     if (obj)
         return ObjAtr(obj, m_atrId);
     return FindAtrTypeById(m_atrId, nullptr);
+}
+
+bool CUndoInfo::holdsStatuses() const
+{
+    return m_kind == KindChanged && m_onDocument && m_atrId == AtrId::Status
+           && m_newValue.isArray();
+}
+
+void CUndoInfo::ApplyStatuses(const CProjDoc *doc, const Variant &pairs)
+{
+    if (!pairs.isArray())
+        return;
+    const QList<int32_t> &values = pairs.longArray();
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        if (CObj *obj = doc->FindObjInListById(values[i]))
+            obj->m_status = uint32_t(values[i + 1]);
+    }
 }
 
 std::unique_ptr<CObj> CUndoInfo::takeObject()
@@ -118,17 +139,23 @@ void CUndoInfo::SerializeRec(Archive &ar, const CProjDoc *doc) const
 void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> records,
                               QIODevice *device, const CProjDoc *doc)
 {
+    // The transaction is made in memory and handed to the device in one
+    // piece, sealed by its closing record (below).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     // A reader starts an archive afresh at each record. Only a created
     // object's body writes through the archive's index of what it has
     // written; every other record is plain values and a new class tag, and
-    // such records share one archive, which hands the device large blocks in
-    // place of one small write each (a transaction may stamp every object of
-    // the project).
+    // such records share one archive (a transaction may stamp every object
+    // of the project).
     std::optional<Archive> shared;
+    qint64 closingStart = -1;
     for (const auto &rec : records) {
-        if (rec->m_kind != KindCreated) {
+        const bool closing = &rec == &records.back() && rec->isClosingRecord();
+        if (rec->m_kind != KindCreated && !closing) {
             if (!shared)
-                shared.emplace(device, Archive::Store);
+                shared.emplace(&buffer, Archive::Store);
             rec->SerializeRec(*shared, doc);
             continue;
         }
@@ -136,10 +163,36 @@ void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> record
             shared->flush();
             shared.reset();
         }
-        Archive own(device, Archive::Store);
+        if (closing)
+            closingStart = buffer.pos();
+        Archive own(&buffer, Archive::Store);
         rec->SerializeRec(own, doc);
         own.flush();
     }
     if (shared)
         shared->flush();
+    if (closingStart >= 0)
+        SealTransaction(bytes, closingStart);
+    Archive out(device, Archive::Store); // reports a refusing device as the records did
+    out.writeBytes(bytes.constData(), bytes.size());
+    out.flush();
+}
+
+void CUndoInfo::SealTransaction(QByteArray &bytes, qint64 closingStart)
+{
+    const qint64 at = closingStart + SealedClosingBytes - 4;
+    if (at + 4 > bytes.size())
+        return;
+    const uint32_t crc = Crc32(QByteArrayView(bytes).first(at));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(crc >> (8 * i));
+}
+
+bool CUndoInfo::IsSealedWhole(QByteArrayView bytes, const CUndoInfo &closing)
+{
+    // An older journal's closing records carry no checksum: stamp 0.
+    if (closing.m_newStamp == 0)
+        return true;
+    const qint64 at = bytes.size() - 4;
+    return at >= 0 && Crc32(bytes.first(at)) == uint32_t(closing.m_newStamp);
 }

@@ -5,6 +5,9 @@
 #include "OleDate.h"
 #include "Variant.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -54,6 +57,12 @@ public:
     bool isOnDocument() const { return m_onDocument; }
     // Kind 2 on the document without attribute.
     bool isClosingRecord() const { return m_kind == KindChanged && m_onDocument && m_atrId == 0; }
+    // The analysis statuses (attribute 55) of a whole analysis run: kind 2 on
+    // the document, whose old and new values pair object ids with statuses.
+    bool holdsStatuses() const;
+    // Sets the statuses of such a value's pairs (`m_oldValue` to undo,
+    // `m_newValue` to replay); objects no longer there are passed over.
+    static void ApplyStatuses(const CProjDoc *doc, const Variant &pairs);
 
     // The object's id (settled from the pending object when there is one).
     int32_t objectId() const;
@@ -71,9 +80,25 @@ public:
     // kinds) its id, 0 for the document. One archive per record.
     void SerializeRec(Archive &ar, const CProjDoc *doc) const;
     // Writes the records to the device as SerializeRec does, each readable by
-    // an archive of its own; throws as Archive does when the device refuses.
+    // an archive of its own, in one write; throws as Archive does when the
+    // device refuses. A transaction that ends with its closing record is
+    // sealed (SealTransaction).
     static void SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> records,
                               QIODevice *device, const CProjDoc *doc);
+    // The journal reaches the disk with one flush per transaction, so a power
+    // cut may leave a transaction's count there without all of its bytes. The
+    // closing record's stamp (it names no object, so it has no analysis status
+    // to carry) therefore holds the CRC-32 of the transaction's bytes before
+    // that stamp: `bytes` holds a transaction whose closing record begins at
+    // `closingStart`.
+    static void SealTransaction(QByteArray &bytes, qint64 closingStart);
+    // The closing record's bytes up to the end of its stamp: kind, transaction
+    // id, time and the stamp.
+    static constexpr qint64 SealedClosingBytes = 2 + 4 + 12 + 4;
+    // Whether a transaction read back is whole: `bytes` runs from its first
+    // byte to the end of its closing record's stamp. A closing record without
+    // a seal (stamp 0, an older journal) is taken as it stands.
+    static bool IsSealedWhole(QByteArrayView bytes, const CUndoInfo &closing);
 
     // Deletion records: the object kept for undo. takeObject hands it back
     // (the record forgets it).

@@ -37,6 +37,20 @@ struct JournalTrx
     qint64 begin = 0;
     qint64 end = 0;
 };
+
+// Whether the transaction from `begin` whose closing record (read) starts at
+// `closingStart` is on disk whole, by its seal; the device's position is kept.
+bool isWhole(QIODevice &device, qint64 begin, qint64 closingStart, const CUndoInfo &closing)
+{
+    const qint64 resume = device.pos();
+    const qint64 sealed = closingStart - begin + CUndoInfo::SealedClosingBytes;
+    QByteArray bytes;
+    if (device.seek(begin))
+        bytes = device.read(sealed);
+    const bool whole = bytes.size() == sealed && CUndoInfo::IsSealedWhole(bytes, closing);
+    device.seek(resume);
+    return whole;
+}
 } // namespace
 
 ProjJournal::ProjJournal(CProjDoc &doc) : m_doc(doc) {}
@@ -145,7 +159,9 @@ void ProjJournal::Apply(ProjUndoList::UndoList &records)
         }
         case CUndoInfo::KindChanged:
             if (rec->isOnDocument()) {
-                if (rec->m_atrId != 0) {
+                if (rec->holdsStatuses())
+                    CUndoInfo::ApplyStatuses(&m_doc, rec->m_newValue);
+                else if (rec->m_atrId != 0) {
                     if (const CAtrType *atr = FindAtrTypeById(rec->m_atrId, nullptr))
                         m_doc.SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec->m_newValue);
                 }
@@ -229,11 +245,18 @@ bool ProjJournal::replay(CProjLogFile &left, uint32_t count, QString *errorMessa
     current.begin = CProjLogFile::HeaderSize;
     try {
         while (read.size() < count) {
+            const qint64 recordStart = device->pos();
             Archive ar(device, Archive::Load);
             ar.setFileName(path);
             std::unique_ptr<CUndoInfo> rec = readRecord(ar);
             ar.flush();
             const bool closing = rec->isClosingRecord();
+            if (closing && !isWhole(*device, current.begin, recordStart, *rec)) {
+                // Cut off by a power cut while it was written, or changed since.
+                m_journalDamage =
+                    QStringLiteral("transaction %1 is not whole").arg(read.size() + 1);
+                break;
+            }
             current.records.push_back(std::move(rec));
             if (closing) {
                 current.end = device->pos();

@@ -377,7 +377,9 @@ void ProjUndoList::applyOldValue(CUndoInfo &rec)
 {
     if (rec.isOnDocument()) {
         m_doc.setDocumentDate(rec.m_oldDate);
-        if (rec.m_atrId != 0) {
+        if (rec.holdsStatuses())
+            CUndoInfo::ApplyStatuses(&m_doc, rec.m_oldValue);
+        else if (rec.m_atrId != 0) {
             if (const CAtrType *atr = rec.findAttribute(nullptr))
                 m_doc.SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec.m_oldValue);
         }

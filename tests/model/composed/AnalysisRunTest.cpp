@@ -8,11 +8,18 @@
 #include <CTreeVw.h>
 #include <CZunApp.h>
 
+#include <CProjLogFile.h>
 #include <CommandId.h>
+#include <Prompt.h>
 
 #include <Variant.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
+
+#include <map>
 
 namespace {
 constexpr int OrgUnit = 3;
@@ -199,9 +206,42 @@ TEST_F(AnalysisFixture, IncrementalRunsSkipWhatPassedAndReadOnlyProjectsKeepThei
         }
     }
     EXPECT_EQ(doc->undoTrxCount(), 1);
+    // Findings are no changes: the statuses take one record, besides the
+    // transaction's closing one, however many objects were checked.
+    EXPECT_EQ(doc->undoList().size(), 2u);
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     for (size_t i = 0; i < total; ++i)
         EXPECT_EQ(doc->GetObjList()[i]->m_status, statuses[i]);
+}
+
+// The run's statuses reach the journal with it and come back after a crash.
+TEST_F(AnalysisFixture, TheStatusesOfARunAreReplayedFromTheJournal)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const QString path = doc->GetPathName();
+    // What a crash leaves: the project as saved, and its journal as it grows.
+    const QString left = m_app.workFolder() + QStringLiteral("/crashed");
+    ASSERT_TRUE(QDir().mkpath(left));
+    const QString project = left + QStringLiteral("/") + QFileInfo(path).fileName();
+    ASSERT_TRUE(QFile::copy(path, project));
+
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    std::map<int32_t, uint32_t> analysed;
+    for (const auto &obj : doc->GetObjList())
+        analysed[obj->id()] = obj->m_status;
+    ASSERT_TRUE(
+        QFile::copy(CProjLogFile::PathForProject(path), CProjLogFile::PathForProject(project)));
+
+    CProjDoc reopened;
+    m_app.prompt().boxAnswers = {MsgBox::IdYes}; // replay the journal
+    QString error;
+    ASSERT_TRUE(reopened.OnOpenDocument(project, &error)) << error.toStdString();
+    ASSERT_TRUE(reopened.journalReplayed());
+    std::map<int32_t, uint32_t> replayed;
+    for (const auto &obj : reopened.GetObjList())
+        replayed[obj->id()] = obj->m_status;
+    EXPECT_EQ(replayed, analysed);
 }
 
 TEST_F(AnalysisFixture, InternalDataCountsTypesAndFindsABrokenRelationList)

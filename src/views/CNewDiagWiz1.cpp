@@ -272,6 +272,8 @@ void CNewDiagWiz1::proposeName()
     } else {
         proposal = QStringLiteral("%1 %2%3").arg(t, r).arg(counter(root));
     }
+    // A type without a default name leaves no blank in front of the rest.
+    proposal = proposal.trimmed();
     m_nameEdit->setText(proposal);
     m_lastProposal = proposal;
 }

@@ -37,6 +37,12 @@ public:
     // The help of this dialog: the application's help for the template id.
     void OnHelp();
 
+    // Where nobody can answer (another program called): whether the dialog
+    // can finish on what it proposes, and doing so, as its OK does; true
+    // when it accepted. The base needs a person.
+    virtual bool finishesUnattended() const { return false; }
+    virtual bool FinishUnattended() { return false; }
+
     // Runs any dialog, ours or Qt's own, through the prompt in force, so
     // that no modal loop of the program escapes the tests' control.
     static int runModal(QDialog &dialog);

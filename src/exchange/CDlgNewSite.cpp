@@ -148,6 +148,12 @@ void CDlgNewSite::OnOK()
         accept();
 }
 
+bool CDlgNewSite::FinishUnattended()
+{
+    OnOK();
+    return result() == QDialog::Accepted;
+}
+
 bool CDlgNewSite::finish()
 {
     // Without the create flag the chosen folder is the root itself: the text

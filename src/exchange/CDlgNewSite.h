@@ -69,6 +69,9 @@ public:
     // The checks, then the site folder and, with the create flag, its folders.
     // A folder that cannot be made keeps the dialog open.
     void OnOK();
+    // A site needs no person: what the dialog proposes makes a sound site.
+    bool finishesUnattended() const override { return true; }
+    bool FinishUnattended() override;
 
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QCheckBox *createCheck() const { return m_createCheck; }

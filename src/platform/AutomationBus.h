@@ -6,6 +6,7 @@
 
 class QDBusServiceWatcher;
 class BusObject;
+class Prompt;
 
 // The program's place on the desktop's session bus, through which other
 // programs drive it: one connection of its own, the program's well-known
@@ -43,6 +44,12 @@ public:
     void noteCaller(const QString &caller);
     int callerCount() const { return int(m_callers.size()); }
 
+    // The prompt in force while a method called over the bus runs: nobody
+    // is there to answer a question, and the caller waits for its answer.
+    // Not owned; null leaves the program's own.
+    void setCallerPrompt(Prompt *prompt) { m_callerPrompt = prompt; }
+    Prompt *callerPrompt() const { return m_callerPrompt; }
+
 Q_SIGNALS:
     void lastCallerGone();
 
@@ -54,4 +61,5 @@ private:
     bool m_nameTaken = false;
     QDBusServiceWatcher *m_watcher = nullptr; // owned: child
     QSet<QString> m_callers;
+    Prompt *m_callerPrompt = nullptr; // not owned
 };

@@ -6,8 +6,11 @@
 
 BusObject::BusObject(AutomationBus *bus, QObject *parent) : QObject(parent), m_bus(bus) {}
 
-void BusObject::noteCaller()
+BusObject::Call::Call(BusObject &object)
 {
-    if (m_bus && calledFromDBus())
-        m_bus->noteCaller(message().service());
+    if (!object.m_bus || !object.calledFromDBus())
+        return;
+    object.m_bus->noteCaller(object.message().service());
+    if (Prompt *prompt = object.m_bus->callerPrompt())
+        m_prompt.emplace(prompt);
 }

@@ -61,6 +61,16 @@ bool CompoundFile::open(const QString &path, OpenMode mode, QString *errorMessag
         }
     }
 
+    // What a reader finds wrong, said as a user would say it: the library's
+    // own words name its structures.
+    if (info.size() == 0)
+        return fail(Failure::NotCompoundFile, QStringLiteral("\"%1\" is empty.").arg(shown));
+    if (!hasSignature(path)) {
+        return fail(Failure::NotCompoundFile,
+                    QStringLiteral("\"%1\" is not a project file, or its beginning is damaged.")
+                        .arg(shown));
+    }
+
     GError *error = nullptr;
     GsfInput *input = gsf_input_stdio_new(QFile::encodeName(path).constData(), &error);
     if (!input) {
@@ -74,12 +84,12 @@ bool CompoundFile::open(const QString &path, OpenMode mode, QString *errorMessag
     GsfInfile *infile = gsf_infile_msole_new(input, &error);
     g_object_unref(input); // the compound file keeps its own reference
     if (!infile) {
-        const QString reason =
-            error ? QString::fromUtf8(error->message) : QStringLiteral("unknown format");
         if (error)
             g_error_free(error);
         return fail(Failure::NotCompoundFile,
-                    QStringLiteral("\"%1\" is not a valid compound file (%2).").arg(shown, reason));
+                    QStringLiteral("\"%1\" is damaged: the table of its contents cannot be read "
+                                   "(the file may have been cut short).")
+                        .arg(shown));
     }
     m_root = CompoundStorage(infile, path, size);
     m_path = path;

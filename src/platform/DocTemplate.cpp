@@ -7,6 +7,7 @@
 #include "View.h"
 
 #include <QMdiArea>
+#include <QPointer>
 
 DocTemplate::DocTemplate(int resourceId, const QString &docString, DocumentFactory documentFactory,
                          FrameFactory frameFactory, ViewFactory viewFactory)
@@ -58,6 +59,7 @@ Document *DocTemplate::OpenDocumentFile(const QString &path, bool makeVisible)
         RemoveDocument(doc);
         return nullptr;
     }
+    const QPointer<ChildFrame> guardedFrame = frame;
     bool opened;
     if (path.isEmpty()) {
         SetDefaultTitle(doc);
@@ -65,13 +67,25 @@ Document *DocTemplate::OpenDocumentFile(const QString &path, bool makeVisible)
     } else {
         opened = doc->OnOpenDocument(path);
     }
+    // While the open asked the user something, the program may have closed
+    // every document (it is ending): nothing of this one is left to use.
+    if (!containsDocument(doc)) {
+        if (guardedFrame)
+            guardedFrame->destroyFrame();
+        return nullptr;
+    }
     if (!opened) {
         m_lastOpenDeclined = doc->openDeclined();
         // Losing its only view closes an auto-deleting document; delete the
         // document in any case.
-        frame->destroyFrame();
+        if (guardedFrame)
+            guardedFrame->destroyFrame();
         if (containsDocument(doc))
             RemoveDocument(doc);
+        return nullptr;
+    }
+    if (!guardedFrame) {
+        RemoveDocument(doc);
         return nullptr;
     }
     if (!path.isEmpty())

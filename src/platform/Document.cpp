@@ -33,15 +33,6 @@ Document::~Document()
     m_views.clear();
     for (View *view : views)
         view->m_document = nullptr;
-    if (m_automationObject)
-        m_automationObject->deleteLater();
-}
-
-void Document::setAutomationObject(QObject *object)
-{
-    if (m_automationObject && m_automationObject != object)
-        m_automationObject->deleteLater();
-    m_automationObject = object;
 }
 
 void Document::SetTitle(const QString &title)

@@ -75,10 +75,10 @@ public:
     bool autoDelete() const { return m_autoDelete; }
     void setAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
 
-    // The object through which other programs drive the document (takes
-    // ownership). It goes a moment after the document (deleted later): a
-    // caller may be closing the document through it.
-    void setAutomationObject(QObject *object);
+    // The object through which other programs drive the document (not
+    // owned: it outlives the document, so that a caller who holds it learns
+    // that the project has closed).
+    void setAutomationObject(QObject *object) { m_automationObject = object; }
     QObject *automationObject() const { return m_automationObject; }
 
 protected:
@@ -101,5 +101,5 @@ private:
     bool m_autoDelete = true;
     bool m_closing = false;
     QList<View *> m_views;                // not owned: each frame owns its view
-    QPointer<QObject> m_automationObject; // owned
+    QPointer<QObject> m_automationObject; // not owned
 };

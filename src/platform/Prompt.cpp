@@ -6,7 +6,8 @@
 
 namespace {
 Prompt *g_installed = nullptr;
-}
+int g_openQuestions = 0;
+} // namespace
 
 int MsgBox::defaultAnswer(unsigned style)
 {
@@ -26,6 +27,22 @@ int MsgBox::defaultAnswer(unsigned style)
     }
 }
 
+int MsgBox::refusalAnswer(unsigned style)
+{
+    switch (style & ButtonMask) {
+    case OkCancel:
+    case YesNoCancel:
+    case RetryCancel:
+        return IdCancel;
+    case YesNo:
+        return IdNo;
+    case AbortRetryIgnore:
+        return IdAbort;
+    default:
+        return IdOk;
+    }
+}
+
 Prompt &Prompt::current()
 {
     static HeadlessPrompt headless;
@@ -35,6 +52,31 @@ Prompt &Prompt::current()
 void Prompt::install(Prompt *prompt)
 {
     g_installed = prompt;
+}
+
+int Prompt::openQuestions()
+{
+    return g_openQuestions;
+}
+
+Prompt::Waiting::Waiting()
+{
+    ++g_openQuestions;
+}
+
+Prompt::Waiting::~Waiting()
+{
+    --g_openQuestions;
+}
+
+ScopedPrompt::ScopedPrompt(Prompt *prompt) : m_previous(g_installed)
+{
+    g_installed = prompt;
+}
+
+ScopedPrompt::~ScopedPrompt()
+{
+    g_installed = m_previous;
 }
 
 int HeadlessPrompt::messageBox(const QString &text, unsigned style, unsigned helpId)

@@ -39,6 +39,9 @@ enum Answer : int {
 
 // The answer a box gives when nobody is there to click: its default button.
 int defaultAnswer(unsigned style);
+// The answer that lets nothing happen, for a box closed without a click or
+// asked where nobody can answer: Cancel, else No, else Abort, else OK.
+int refusalAnswer(unsigned style);
 } // namespace MsgBox
 
 // Every question to the user goes through the installed prompt: the shell
@@ -72,6 +75,34 @@ public:
     static Prompt &current();
     // Installs a prompt (not owned); null restores the headless one.
     static void install(Prompt *prompt);
+
+    // How many questions wait for a person's answer right now (each runs
+    // an event loop of its own, below which the program must not come
+    // apart). Prompts that wait for a person count themselves in with
+    // Waiting.
+    static int openQuestions();
+    class Waiting
+    {
+    public:
+        Waiting();
+        ~Waiting();
+        Waiting(const Waiting &) = delete;
+        Waiting &operator=(const Waiting &) = delete;
+    };
+};
+
+// Puts another prompt in force for a scope (not owned); the one before comes
+// back at its end.
+class ScopedPrompt
+{
+public:
+    explicit ScopedPrompt(Prompt *prompt);
+    ~ScopedPrompt();
+    ScopedPrompt(const ScopedPrompt &) = delete;
+    ScopedPrompt &operator=(const ScopedPrompt &) = delete;
+
+private:
+    Prompt *m_previous;
 };
 
 // Answers every question with its default and logs it to stderr; a dialog is

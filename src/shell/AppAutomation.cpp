@@ -10,7 +10,6 @@
 #include <View.h>
 
 #include <QApplication>
-#include <QPointer>
 
 AppAutomation::AppAutomation(ZunAutomation &automation)
     : BusObject(&automation.bus()), m_automation(automation)
@@ -18,45 +17,45 @@ AppAutomation::AppAutomation(ZunAutomation &automation)
 
 bool AppAutomation::Test()
 {
-    noteCaller();
+    const Call call(*this);
     Prompt::current().messageBox(QStringLiteral("Call CZunApp::Test()"), MsgBox::Ok, 0);
     return true;
 }
 
 int AppAutomation::GetMsgNr()
 {
-    noteCaller();
+    const Call call(*this);
     return int(m_automation.app().GetMsgNr());
 }
 
 int AppAutomation::GetActiveWindow()
 {
-    noteCaller();
+    const Call call(*this);
     return m_automation.windows().idOf(QApplication::activeWindow());
 }
 
 QDBusObjectPath AppAutomation::GetActiveDocument()
 {
-    noteCaller();
-    return ZunAutomation::pathOf(m_automation.app().GetActiveDoc());
+    const Call call(*this);
+    return m_automation.pathOf(m_automation.app().GetActiveDoc());
 }
 
 bool AppAutomation::WasFuncAllowed()
 {
-    noteCaller();
+    const Call call(*this);
     return m_automation.app().WasFuncAllowed();
 }
 
 QString AppAutomation::TestGetWindowText(int window)
 {
-    noteCaller();
+    const Call call(*this);
     const QWidget *widget = m_automation.windows().find(window);
     return widget ? widget->windowTitle().left(100) : QString();
 }
 
 int AppAutomation::TestGetView(int kind)
 {
-    noteCaller();
+    const Call call(*this);
     int templateId = 0;
     switch (kind) {
     case 1:
@@ -84,50 +83,43 @@ int AppAutomation::TestGetView(int kind)
 
 void AppAutomation::TestSetAutoTest()
 {
-    noteCaller();
+    const Call call(*this);
     m_automation.app().TestSetAutoTest();
 }
 
 void AppAutomation::Quit()
 {
-    noteCaller();
-    // The caller has its answer before the program goes.
-    QPointer<CZunApp> app = &m_automation.app();
-    QMetaObject::invokeMethod(
-        app,
-        [app] {
-            if (app)
-                app->Quit();
-        },
-        Qt::QueuedConnection);
+    const Call call(*this);
+    // The program goes after the caller has its answer.
+    m_automation.app().Quit();
 }
 
 QDBusObjectPath AppAutomation::NewProject(const QString &folder, const QString &name)
 {
-    noteCaller();
-    return ZunAutomation::pathOf(m_automation.app().NewProject(folder, name));
+    const Call call(*this);
+    return m_automation.pathOf(m_automation.app().NewProject(folder, name));
 }
 
 QDBusObjectPath AppAutomation::OpenProject(const QString &folder, const QString &name)
 {
-    noteCaller();
-    return ZunAutomation::pathOf(m_automation.app().OpenProject(folder, name));
+    const Call call(*this);
+    return m_automation.pathOf(m_automation.app().OpenProject(folder, name));
 }
 
 QString AppAutomation::GetLastError()
 {
-    noteCaller();
+    const Call call(*this);
     return m_automation.app().GetLastError();
 }
 
 void AppAutomation::AppShow()
 {
-    noteCaller();
+    const Call call(*this);
     m_automation.app().AppShow();
 }
 
 bool AppAutomation::StartFunc(int id)
 {
-    noteCaller();
+    const Call call(*this);
     return m_automation.app().StartFunction(id);
 }

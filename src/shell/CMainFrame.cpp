@@ -400,6 +400,9 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         docs->CloseAllDocuments();
     }
     event->accept();
+    // The program ends with its main window, whether it was shown or not;
+    // no other window's closing ends it.
+    QCoreApplication::quit();
 }
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)

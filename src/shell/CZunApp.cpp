@@ -151,6 +151,9 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     //    single-instance search: the socket stands in.) The desktop entry of
     //    that name shows the same icon in the desktop's menus.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app/kalvenorium.svg")));
+    // The main frame ends the program when it closes (hidden or not); a
+    // dialog that closes while the main window is hidden does not.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("kalvenorium"));
     // 5.
     ResetClipboardState();
@@ -369,8 +372,6 @@ void CZunApp::createDocTemplates()
     const auto projectDocument = [this]() -> std::unique_ptr<Document> {
         auto doc = std::make_unique<CProjDoc>();
         doc->setAtrMatchChooser(&m_atrMatchChooser);
-        if (m_automation)
-            m_automation->exportProject(doc.get());
         return doc;
     };
     for (auto &docTemplate : CreateZunDocTemplates(projectDocument)) {
@@ -409,10 +410,11 @@ bool CZunApp::processShellCommand(int command, const QString &fileName)
     case CommandLineInfo::FilePrint:
     case CommandLineInfo::FilePrintTo:
         // Printing from the command line opens the project; printing it comes
-        // with the views that print.
-        // A project the user chose not to open is no failed command.
-        return OpenDocumentFile(fileName) != nullptr
-               || (m_treeTemplate && m_treeTemplate->lastOpenDeclined());
+        // with the views that print. A project that is not opened (the user
+        // said no, or it was refused with its reason) is no failed command:
+        // the program starts without it.
+        OpenDocumentFile(fileName);
+        return true;
     default:
         // Nothing to open; DDE and the registration switches have no meaning here.
         return true;

@@ -193,6 +193,9 @@ public:
     bool WasFuncAllowed() const;
     QString GetLastError() const;
     void AppShow();
+    // Ends the program as Exit does, for a caller: boxes and dialogs that
+    // wait for an answer are closed unanswered, and the program ends once
+    // they have returned (later, not within the call).
     void Quit();
     // Sets the automatic-test flag; the welcome window and the main frame's
     // timers go.
@@ -252,6 +255,7 @@ private:
     void onInstanceRequest(const QString &filePath);
     void startAutomation();
     void onLastCallerGone();
+    void finishQuit();
     void storePageSize(int width, int height);
 
     int32_t m_programVersion = 0;

@@ -10,7 +10,29 @@
 #include <CommandId.h>
 #include <Prompt.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+// How often a quit that waits for open questions to unwind looks again.
+constexpr int QuitRetryMs = 20;
+
+// Closes the boxes and dialogs that wait for an answer, unanswered.
+void closeModalWindows()
+{
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it refuses to go: the retries try again
+    }
+}
+} // namespace
 
 void CZunApp::startAutomation()
 {
@@ -47,10 +69,39 @@ void CZunApp::onLastCallerGone()
         return; // the user's program stays when a script is done with it
     if (m_mainFrame && m_mainFrame->isVisible()) {
         // Shown to the user: the user answers for unsaved projects.
-        m_mainFrame->executeCommand(CommandId::AppExit);
+        Quit();
         return;
     }
     QCoreApplication::quit();
+}
+
+void CZunApp::Quit()
+{
+    closeModalWindows();
+    QTimer::singleShot(0, this, &CZunApp::finishQuit);
+}
+
+void CZunApp::finishQuit()
+{
+    // A question still open has its caller below on the stack (an open, a
+    // close, a command): the program comes apart only once they have
+    // returned.
+    if (Prompt::openQuestions() > 0 || QApplication::activeModalWidget()) {
+        closeModalWindows();
+        QTimer::singleShot(QuitRetryMs, this, &CZunApp::finishQuit);
+        return;
+    }
+    if (!m_mainFrame) {
+        QCoreApplication::quit();
+        return;
+    }
+    // Shown, the program ends as the user's Exit does and the user answers
+    // for unsaved work; hidden, nobody can, and its questions are refused
+    // as a caller's are.
+    std::optional<ScopedPrompt> unattended;
+    if (!m_mainFrame->isVisible() && m_automation && m_automation->bus().callerPrompt())
+        unattended.emplace(m_automation->bus().callerPrompt());
+    m_mainFrame->executeCommand(CommandId::AppExit);
 }
 
 void CZunApp::TestSetAutoTest()

@@ -313,14 +313,27 @@ QString CZunApp::ProjectPathFor(const QString &folder, const QString &name)
     return path;
 }
 
+// A caller learns why its project did not open or was not made from the
+// last message; one that went without a message gets a reason of its own.
 Document *CZunApp::OpenProject(const QString &folder, const QString &name)
 {
-    return OpenDocumentFile(ProjectPathFor(folder, name));
+    ResetMsg();
+    const QString path = ProjectPathFor(folder, name);
+    Document *doc = OpenDocumentFile(path);
+    if (!doc && PendingMsgText().isEmpty())
+        SetPendingMsg(0, QString(), QStringLiteral("The project '%1' was not opened.").arg(path));
+    return doc;
 }
 
 Document *CZunApp::NewProject(const QString &folder, const QString &name)
 {
-    return CreateProjectFile(folder, name);
+    ResetMsg();
+    Document *doc = CreateProjectFile(folder, name);
+    if (!doc && PendingMsgText().isEmpty())
+        SetPendingMsg(0, QString(),
+                      QStringLiteral("The project '%1' was not made.")
+                          .arg(CProjDoc::NewProjectPath(folder, name)));
+    return doc;
 }
 
 uint32_t CZunApp::GetMsgNr() const
@@ -335,7 +348,9 @@ bool CZunApp::WasFuncAllowed() const
 
 QString CZunApp::GetLastError() const
 {
-    return PendingMsgPrefix() + QLatin1Char(' ') + PendingMsgText();
+    // A reason of the program's own has no prefix to set it off.
+    const QString prefix = PendingMsgPrefix();
+    return prefix.isEmpty() ? PendingMsgText() : prefix + QLatin1Char(' ') + PendingMsgText();
 }
 
 void CZunApp::AppShow()
@@ -347,10 +362,4 @@ void CZunApp::AppShow()
     m_mainFrame->show();
     m_mainFrame->raise();
     m_mainFrame->activateWindow();
-}
-
-void CZunApp::Quit()
-{
-    if (m_mainFrame)
-        m_mainFrame->executeCommand(CommandId::AppExit);
 }

@@ -81,34 +81,43 @@ int DialogPrompt::messageBox(const QString &text, unsigned style, unsigned helpI
         QObject::connect(help, &QAbstractButton::clicked, &box,
                          [helpId] { AppHelp::WinHelp(helpId, AppHelp::Context); });
     }
-    box.exec();
+    {
+        const Waiting waiting;
+        box.exec();
+    }
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (const ButtonSpec &spec : buttons) {
         if (spec.button == clicked)
             return spec.answer;
     }
-    return MsgBox::defaultAnswer(style);
+    // Closed by the program (it is ending), not by the user: nothing may
+    // happen that the user did not choose.
+    return MsgBox::refusalAnswer(style);
 }
 
 QString DialogPrompt::openFileName(const QString &caption, const QString &folder,
                                    const QString &filter)
 {
+    const Waiting waiting;
     return QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
 }
 
 QString DialogPrompt::saveFileName(const QString &caption, const QString &path,
                                    const QString &filter)
 {
+    const Waiting waiting;
     return QFileDialog::getSaveFileName(m_parent, caption, path, filter);
 }
 
 QString DialogPrompt::folderName(const QString &caption, const QString &folder)
 {
+    const Waiting waiting;
     return QFileDialog::getExistingDirectory(m_parent, caption, folder);
 }
 
 int DialogPrompt::runDialog(QDialog &dialog)
 {
+    const Waiting waiting;
     return dialog.exec();
 }
 

@@ -15,7 +15,6 @@ ProjAutomation::ProjAutomation(ZunAutomation &automation, const QString &path)
 
 CProjDoc *ProjAutomation::project()
 {
-    noteCaller();
     CProjDoc *doc = m_automation.documentOf(this);
     if (!doc && calledFromDBus())
         sendErrorReply(QStringLiteral("org.quillbrae.Kalvenorium.Error.ProjectClosed"),
@@ -25,12 +24,14 @@ CProjDoc *ProjAutomation::project()
 
 bool ProjAutomation::Test()
 {
+    const Call call(*this);
     CProjDoc *doc = project();
     return doc && doc->AutoTest();
 }
 
 void ProjAutomation::Close(short save)
 {
+    const Call call(*this);
     if (CProjDoc *doc = project())
         doc->AutoClose(save);
 }
@@ -38,18 +39,21 @@ void ProjAutomation::Close(short save)
 bool ProjAutomation::Import(short flag, const QString &file, const QString &fileSpec,
                             const QString &types)
 {
+    const Call call(*this);
     CProjDoc *doc = project();
     return doc && AutoImport(doc, flag, file, fileSpec, types);
 }
 
 bool ProjAutomation::GenDiaOrg(int number, const QString &key, const QString &name, short levels)
 {
+    const Call call(*this);
     CProjDoc *doc = project();
     return doc && doc->AutoGenDiaOrg(number, key, name, levels);
 }
 
 bool ProjAutomation::ExportHTXML(const QString &siteName, int kind)
 {
+    const Call call(*this);
     CProjDoc *doc = project();
     if (!doc)
         return false;
@@ -63,6 +67,7 @@ bool ProjAutomation::ExportHTXML(const QString &siteName, int kind)
 
 QDBusObjectPath ProjAutomation::GetApp()
 {
+    const Call call(*this);
     project();
     return QDBusObjectPath(ZunAutomation::appPath());
 }

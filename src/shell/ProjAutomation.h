@@ -30,7 +30,7 @@ public Q_SLOTS:
     QDBusObjectPath GetApp();
 
 private:
-    // The project, noting the caller; null (and the error sent) once it closed.
+    // The project; null (and the error sent) once it closed.
     CProjDoc *project();
 
     ZunAutomation &m_automation;

@@ -2,6 +2,7 @@
 
 #include "AppAutomation.h"
 #include "CZunApp.h"
+#include "CallerPrompt.h"
 #include "ProjAutomation.h"
 
 #include <CProjDoc.h>
@@ -19,6 +20,8 @@ bool ZunAutomation::start(QString *errorMessage)
 {
     if (!m_bus.open(serviceName(), errorMessage))
         return false;
+    m_callerPrompt = std::make_unique<CallerPrompt>();
+    m_bus.setCallerPrompt(m_callerPrompt.get());
     m_appObject = std::make_unique<AppAutomation>(*this);
     if (!m_bus.exportObject(appPath(), m_appObject.get())) {
         if (errorMessage)
@@ -29,20 +32,19 @@ bool ZunAutomation::start(QString *errorMessage)
     return true;
 }
 
-void ZunAutomation::exportProject(CProjDoc *doc)
-{
-    if (!doc || !m_bus.isOpen())
-        return;
-    const QString path = appPath() + QStringLiteral("/Project%1").arg(++m_lastProject);
-    auto *object = new ProjAutomation(*this, path);
-    doc->setAutomationObject(object);
-    m_bus.exportObject(path, object);
-}
-
 QDBusObjectPath ZunAutomation::pathOf(Document *doc)
 {
-    auto *object = doc ? qobject_cast<ProjAutomation *>(doc->automationObject()) : nullptr;
-    return object ? QDBusObjectPath(object->path()) : noPath();
+    auto *project = dynamic_cast<CProjDoc *>(doc);
+    if (!project || !m_bus.isOpen())
+        return noPath();
+    if (auto *known = qobject_cast<ProjAutomation *>(project->automationObject()))
+        return QDBusObjectPath(known->path());
+    const QString path = appPath() + QStringLiteral("/Project%1").arg(m_projects.size() + 1);
+    m_projects.push_back(std::make_unique<ProjAutomation>(*this, path));
+    ProjAutomation *object = m_projects.back().get();
+    project->setAutomationObject(object);
+    m_bus.exportObject(path, object);
+    return QDBusObjectPath(path);
 }
 
 CProjDoc *ZunAutomation::documentOf(const QObject *automationObject) const

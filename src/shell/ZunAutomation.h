@@ -7,11 +7,14 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class AppAutomation;
+class CallerPrompt;
 class CProjDoc;
 class CZunApp;
 class Document;
+class ProjAutomation;
 
 // The program on the session bus: its well-known name, the application's
 // automation object and one object for every project document, each at a
@@ -37,11 +40,10 @@ public:
     WindowRegistry &windows() { return m_windows; }
     CZunApp &app() { return m_app; }
 
-    // Gives the document its automation object at a new path (nothing while
-    // the program is not on the bus).
-    void exportProject(CProjDoc *doc);
-    // The document's path, noPath() for none.
-    static QDBusObjectPath pathOf(Document *doc);
+    // The project document's path, noPath() for none. A project gets its
+    // automation object at a new path when a caller first asks for it; the
+    // object stays when the project closes and then answers that it has.
+    QDBusObjectPath pathOf(Document *doc);
     // The open project document whose automation object that is, or null
     // once the project has closed.
     CProjDoc *documentOf(const QObject *automationObject) const;
@@ -50,6 +52,7 @@ private:
     CZunApp &m_app;
     AutomationBus m_bus;
     WindowRegistry m_windows;
+    std::unique_ptr<CallerPrompt> m_callerPrompt;
     std::unique_ptr<AppAutomation> m_appObject;
-    int m_lastProject = 0;
+    std::vector<std::unique_ptr<ProjAutomation>> m_projects;
 };

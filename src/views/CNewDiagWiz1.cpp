@@ -293,6 +293,8 @@ void CNewDiagWiz1::proposeName()
     } else {
         proposal = QStringLiteral("%1 %2").arg(t, newRootName());
     }
+    // A type without a default name leaves no blank in front of the rest.
+    proposal = proposal.trimmed();
     m_nameEdit->setText(proposal);
     m_lastProposal = proposal;
 }

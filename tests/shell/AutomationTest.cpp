@@ -23,6 +23,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -148,25 +149,88 @@ TEST_F(AutomationTest, OpenProjectAnswersItsDocumentAndCommandsRunByTheirIds)
     EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("136"));
     EXPECT_FALSE(appCall(QStringLiteral("GetLastError")).trimmed().isEmpty());
 
-    // The closed project's path answers no more.
-    const auto closed = docCall(doc, QStringLiteral("Test"));
-    EXPECT_FALSE(closed.ok);
+    // The closed project's path answers that it has closed.
+    for (const QString &method : {QStringLiteral("Test"), QStringLiteral("GetApp")}) {
+        const auto closed = docCall(doc, method);
+        EXPECT_FALSE(closed.ok);
+        EXPECT_TRUE(closed.output.contains(QLatin1String("Error.ProjectClosed")))
+            << qPrintable(closed.output);
+    }
+}
+
+TEST_F(AutomationTest, MethodsOverTheBusShowNothingAndLeaveTheirReason)
+{
+    ComposedApp &app = start();
+    const QString folder = app.workFolder();
+    const QString made = QDir(folder).filePath(QStringLiteral("Made"));
+    // An earlier message is never the reason of a later failure.
+    EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QStringLiteral("12345")}),
+              QStringLiteral("false"));
+    app.prompt().boxes.clear();
+
+    struct Case
+    {
+        QString method;
+        QStringList arguments;
+        QString answer; // empty: a project's path
+        QString msgNr;  // empty: any
+        QString reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("OpenProject"),
+         {folder, QStringLiteral("Missing")},
+         QStringLiteral("/"),
+         {},
+         QStringLiteral("Missing.prj")},
+        {QStringLiteral("StartFunc"),
+         {QStringLiteral("33158")},
+         QStringLiteral("false"),
+         QStringLiteral("136"),
+         QStringLiteral("Open a project first!")},
+        // The new project's site is made as the New site dialog proposes it.
+        {QStringLiteral("NewProject"), {made, QStringLiteral("Made")}, {}, {}, {}},
+        {QStringLiteral("NewProject"),
+         {made, QStringLiteral("Made")},
+         QStringLiteral("/"),
+         {},
+         QStringLiteral("already exists")},
+        {QStringLiteral("Test"),
+         {},
+         QStringLiteral("true"),
+         {},
+         QStringLiteral("Call CZunApp::Test()")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.method + QLatin1Char(' ') + c.arguments.join(QLatin1Char(' '))));
+        const QString answer = appCall(c.method, c.arguments);
+        if (c.answer.isEmpty())
+            EXPECT_TRUE(answer.startsWith(ZunAutomation::appPath() + QLatin1Char('/')))
+                << qPrintable(answer);
+        else
+            EXPECT_EQ(answer, c.answer);
+        // Nothing waited for a person.
+        EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+        EXPECT_TRUE(app.prompt().dialogsRun.isEmpty())
+            << qPrintable(app.prompt().dialogsRun.join(QLatin1Char(' ')));
+        const QString error = appCall(QStringLiteral("GetLastError"));
+        EXPECT_FALSE(error.contains(QLatin1String("12345"))) << qPrintable(error);
+        if (!c.reason.isEmpty())
+            EXPECT_TRUE(error.contains(c.reason)) << qPrintable(error);
+        if (!c.msgNr.isEmpty())
+            EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), c.msgNr);
+    }
+    EXPECT_TRUE(QFileInfo(made + QStringLiteral("/Made.prj")).isFile());
+    EXPECT_TRUE(QFileInfo(made + QStringLiteral("/sites/Site1/html_gen")).isDir());
 }
 
 TEST_F(AutomationTest, NewProjectWindowsAndTheTestMethods)
 {
     ComposedApp &app = start();
-    ShellTest::ScopedRunner runner(ShellTest::acceptingNewSite());
     const QString folder = QDir(app.workFolder()).filePath(QStringLiteral("Made"));
     const QString doc = appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")});
     EXPECT_NE(doc, QStringLiteral("/"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Made.prj")));
     EXPECT_EQ(appCall(QStringLiteral("GetActiveDocument")), doc);
-    // The name is taken now.
-    EXPECT_EQ(appCall(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")}),
-              QStringLiteral("/"));
-    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("already exists")))
-        << qPrintable(app.prompt().boxTexts());
 
     // Window handles: the active window and the frames of the project's
     // views by kind.
@@ -183,12 +247,12 @@ TEST_F(AutomationTest, NewProjectWindowsAndTheTestMethods)
             << qPrintable(kind);
     EXPECT_EQ(appCall(QStringLiteral("TestGetWindowText"), {QStringLiteral("999")}), QString());
 
-    // The test switches and greetings.
-    app.prompt().boxes.clear();
+    // The test switches and greetings (the last message, not a box).
     EXPECT_EQ(appCall(QStringLiteral("Test")), QStringLiteral("true"));
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QStringLiteral("Call CZunApp::Test()"));
     EXPECT_EQ(value(docCall(doc, QStringLiteral("Test"))), QStringLiteral("true"));
-    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("Call CZunApp::Test()")));
-    EXPECT_TRUE(app.prompt().boxTexts().contains(QLatin1String("Call Doc::Test")));
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QStringLiteral("Call Doc::Test"));
+    EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
     appCall(QStringLiteral("TestSetAutoTest"));
     EXPECT_TRUE(app.app().autoTest());
     EXPECT_EQ(app.app().welcomeDialog(), nullptr);
@@ -245,12 +309,15 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
     // that does not exist.
     auto *writable = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
     ASSERT_NE(writable, nullptr);
-    const auto charts = [writable] {
-        int n = 0;
-        for (const auto &obj : writable->GetObjList())
-            n += obj->typeId() == 11 ? 1 : 0;
-        return n;
+    const auto chartNames = [writable] {
+        QStringList names;
+        for (const auto &obj : writable->GetObjList()) {
+            if (obj->typeId() == 11)
+                names.append(obj->GetName());
+        }
+        return names;
     };
+    const auto charts = [&] { return int(chartNames().size()); };
     const int chartsBefore = charts();
     EXPECT_EQ(value(docCall(
                   doc, QStringLiteral("GenDiaOrg"),
@@ -262,6 +329,12 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                   {QStringLiteral("0"), QString(), QStringLiteral("Nobody"), QStringLiteral("0")})),
               QStringLiteral("false"));
     EXPECT_EQ(charts(), chartsBefore + 1);
+    // By number, the chart is named after its unit, without a blank before.
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
+                            {QStringLiteral("1"), QString(), QString(), QStringLiteral("0")})),
+              QStringLiteral("true"));
+    ASSERT_EQ(charts(), chartsBefore + 2);
+    EXPECT_EQ(chartNames().last(), QStringLiteral("DemoComp"));
     // An import names exactly one type.
     EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
                             {QStringLiteral("0"), QStringLiteral("units.txt"),
@@ -282,11 +355,20 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                    + QSysInfo::machineHostName().toUtf8() + '\n'
                    + QFileInfo(project).canonicalFilePath().toUtf8() + '\n');
     }
+    // A caller is not asked whether to open it read-only: the open fails
+    // and says so.
+    EXPECT_EQ(appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")}),
+              QStringLiteral("/"));
+    const QString refused = appCall(QStringLiteral("GetLastError"));
+    EXPECT_TRUE(refused.contains(QLatin1String("locked by another user"))) << qPrintable(refused);
+    EXPECT_TRUE(refused.contains(QLatin1String("answered No"))) << qPrintable(refused);
+    EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+    // The user opens it read-only (says Yes); the caller drives it.
     app.prompt().boxAnswers = {MsgBox::IdYes};
-    doc = appCall(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")});
-    auto *readOnly = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
+    CProjDoc *readOnly = app.open(project);
     ASSERT_NE(readOnly, nullptr) << qPrintable(app.prompt().boxTexts());
     ASSERT_TRUE(readOnly->IsReadOnly());
+    doc = appCall(QStringLiteral("GetActiveDocument"));
     EXPECT_EQ(value(docCall(
                   doc, QStringLiteral("GenDiaOrg"),
                   {QStringLiteral("1"), QStringLiteral("Unit"), QString(), QStringLiteral("0")})),
@@ -391,13 +473,15 @@ protected:
         }
         return false;
     }
-    QVariant call(const QString &method, const QVariantList &arguments = {})
+    // The method's answer; a call that waits longer than the time given (a
+    // program waiting for a person) fails.
+    QVariant call(const QString &method, const QVariantList &arguments = {}, int ms = -1)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(
             ZunAutomation::serviceName(), ZunAutomation::appPath(),
             QStringLiteral("org.quillbrae.Kalvenorium.Application"), method);
         message.setArguments(arguments);
-        const QDBusMessage reply = m_caller.call(message);
+        const QDBusMessage reply = m_caller.call(message, QDBus::Block, ms);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
         return reply.arguments().value(0);
     }
@@ -452,6 +536,39 @@ TEST_F(AutomationProcessTest, TheUsersProgramOutlivesItsCallersAndQuitEndsIt)
         PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
                                 AppInterface + QStringLiteral("Quit"));
     EXPECT_TRUE(reply.ok) << qPrintable(reply.output);
+    ASSERT_TRUE(ended(30000));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+TEST_F(AutomationProcessTest, QuitWhileAMessageWaitsForTheUserEndsTheProgram)
+{
+    // A damaged project on the command line: its refusal waits for the user
+    // while the program serves its callers already.
+    const QString project = m_home.path() + QStringLiteral("/Damaged.prj");
+    ASSERT_TRUE(QFile::copy(TestPaths::data(QStringLiteral("damaged/count-more.prj")), project));
+    ASSERT_TRUE(startProgram({project}));
+    call(QStringLiteral("Quit"), {}, 10000);
+    ASSERT_TRUE(ended(30000));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+TEST_F(AutomationProcessTest, AHiddenProgramMakesANewProjectUnattendedAndQuitEndsIt)
+{
+    ASSERT_TRUE(startProgram({QStringLiteral("/Automation")}));
+    const QString folder = m_home.path() + QStringLiteral("/Made");
+    const QString doc = call(QStringLiteral("NewProject"), {folder, QStringLiteral("Made")}, 10000)
+                            .value<QDBusObjectPath>()
+                            .path();
+    EXPECT_TRUE(doc.startsWith(ZunAutomation::appPath() + QLatin1Char('/'))) << qPrintable(doc);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Made.prj")).isFile());
+    // Still there, with its new project, and still hidden.
+    EXPECT_FALSE(ended(500));
+    EXPECT_EQ(call(QStringLiteral("GetActiveDocument")).value<QDBusObjectPath>().path(), doc);
+    EXPECT_EQ(call(QStringLiteral("GetActiveWindow")).toInt(), 0);
+
+    call(QStringLiteral("Quit"), {}, 10000);
     ASSERT_TRUE(ended(30000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);

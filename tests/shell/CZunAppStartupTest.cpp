@@ -183,16 +183,22 @@ TEST_F(CZunAppStartupTest, TheCommandLineReachesTheApplication)
     app.ExitInstance();
 }
 
-TEST_F(CZunAppStartupTest, AProjectThatCannotBeOpenedEndsStartUpWithMessage93)
+TEST_F(CZunAppStartupTest, AProjectThatCannotBeOpenedIsRefusedAndTheProgramStartsWithoutIt)
 {
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("p.prj"));
     ASSERT_TRUE(ShellTest::touch(project));
     ScriptedPrompt prompt;
     CZunApp app;
-    EXPECT_FALSE(app.InitInstance({QStringLiteral("kalvenorium"), project}));
-    EXPECT_EQ(PendingMsgNumber(), 93u);
-    ASSERT_FALSE(prompt.boxes.isEmpty());
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("kalvenorium"), project}))
+        << qPrintable(boxTexts(prompt));
+    // One refusal that names the file and what is wrong with it.
+    ASSERT_EQ(prompt.boxes.size(), 1) << qPrintable(boxTexts(prompt));
     EXPECT_TRUE(prompt.boxes.first().text.contains(project)) << qPrintable(boxTexts(prompt));
+    EXPECT_TRUE(prompt.boxes.first().text.contains(QLatin1String("is empty")))
+        << qPrintable(boxTexts(prompt));
+    EXPECT_NE(PendingMsgNumber(), 93u);
+    EXPECT_TRUE(app.mainFrame()->isVisible());
+    EXPECT_TRUE(app.mainTemplate()->documents().isEmpty());
     app.ExitInstance();
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -56,4 +57,32 @@ TEST(DialogPromptTest, ButtonsAnswerTheirFrameworkValuesAndHelpKeepsTheBoxOpen)
     EXPECT_EQ(helps.calls.size(), 2);
     for (const RecordedHelp::Call &call : helps.calls)
         EXPECT_EQ(call.data, 2u);
+}
+
+TEST(DialogPromptTest, ABoxClosedByTheProgramAnswersThatNothingHappens)
+{
+    // Closing the program closes the boxes that wait, unanswered: none may
+    // answer Yes for the user.
+    DialogPrompt prompt;
+    const struct
+    {
+        unsigned style;
+        int answer;
+    } cases[] = {
+        {MsgBox::YesNo, MsgBox::IdNo},
+        {MsgBox::YesNoCancel, MsgBox::IdCancel},
+        {MsgBox::OkCancel, MsgBox::IdCancel},
+        {MsgBox::Ok, MsgBox::IdOk},
+    };
+    for (const auto &c : cases) {
+        int waiting = -1;
+        QTimer::singleShot(0, [&waiting] {
+            waiting = Prompt::openQuestions();
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        EXPECT_EQ(prompt.messageBox(QStringLiteral("Save?"), c.style, 0), c.answer) << c.style;
+        EXPECT_EQ(waiting, 1);
+        EXPECT_EQ(Prompt::openQuestions(), 0);
+    }
 }

@@ -209,6 +209,25 @@ TEST_F(DlgNewProjTest, FileNewCreatesTheProjectInAFolderOfItsOwn)
     EXPECT_EQ(app.OnFileNew(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(typed)));
     EXPECT_EQ(app.mainTemplate()->documents().size(), 1);
+
+    // In a folder that was there before, the folder and what it held stay,
+    // and nothing of the cancelled project is left in it.
+    const QString kept = m_dir.filePath(QStringLiteral("Kept"));
+    ASSERT_TRUE(ShellTest::touch(kept + QStringLiteral("/notes.txt")));
+    ShellTest::ScopedRunner noSiteInKept([&](QDialog &d) {
+        if (qobject_cast<CDlgNewSite *>(&d)) {
+            d.reject();
+            return d.result();
+        }
+        auto &dialog = static_cast<CDlgNewProject &>(d);
+        dialog.folderEdit()->setText(m_dir.path());
+        dialog.nameEdit()->setText(QStringLiteral("Kept"));
+        dialog.OnOK();
+        return dialog.result();
+    });
+    EXPECT_EQ(app.OnFileNew(), nullptr);
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("notes.txt")}));
     app.ExitInstance();
     ShellTest::clearSettings();
 }

@@ -100,10 +100,35 @@ TEST_F(ProjectRefusalTest, DamagedProjectsAreRefusedSayingWhatWasFound)
         EXPECT_EQ(openProjects(app), 0);
         EXPECT_TRUE(app.prompt().boxTexts().contains(c.finding))
             << qPrintable(app.prompt().boxTexts());
+        // A damaged file's refusal names it, in the user's words, not the
+        // reader's (a newer program's project is not damaged).
+        if (!c.finding.contains(QLatin1String("you tried to open")))
+            EXPECT_TRUE(app.prompt().boxTexts().contains(c.file))
+                << qPrintable(app.prompt().boxTexts());
+        for (const char *word : {"OLE2", "version -1", "block allocation", "compound"})
+            EXPECT_FALSE(app.prompt().boxTexts().contains(QLatin1String(word)))
+                << qPrintable(app.prompt().boxTexts());
         // Nothing of the damaged file was written back.
         EXPECT_EQ(QFileInfo(path).size(),
                   QFileInfo(TestPaths::data(QStringLiteral("damaged/") + c.file)).size());
     }
+}
+
+TEST_F(ProjectRefusalTest, ADamagedProjectOnTheCommandLineIsRefusedAndTheProgramStartsEmpty)
+{
+    const QString project = copyOf(QStringLiteral("damaged/count-more.prj"));
+    ComposedApp app({project});
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    ASSERT_NE(app.frame(), nullptr);
+    EXPECT_TRUE(app.frame()->isVisible());
+    EXPECT_EQ(openProjects(app), 0);
+    // Its refusal alone: no second message that the command line failed.
+    ASSERT_EQ(app.prompt().boxes.size(), 1) << qPrintable(app.prompt().boxTexts());
+    EXPECT_TRUE(app.prompt().boxes.first().text.contains(QLatin1String("count-more.prj")))
+        << qPrintable(app.prompt().boxTexts());
+    // The user goes on with another project.
+    EXPECT_NE(app.open(copyOf(QStringLiteral("damaged/good.prj"))), nullptr)
+        << qPrintable(app.prompt().boxTexts());
 }
 
 TEST_F(ProjectRefusalTest, ALockCopiedWithItsFolderIsStaleAndTakenOver)

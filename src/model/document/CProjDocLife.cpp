@@ -79,18 +79,23 @@ bool CProjDoc::CreateNewProject(const QString &folder, const QString &name, QStr
     // A project folder made here holds nothing but what this call puts in
     // it, so a creation that fails takes it away again: no half project is
     // left behind to be opened later.
-    const bool folderIsNew = !QFileInfo::exists(folder);
+    // The same holds for the data and sites folders made in a folder that
+    // was there before.
+    SetDataFolders(folder);
+    QStringList made;
+    for (const QString &path : {folder, m_dataFolder, m_sitesFolder}) {
+        if (!QFileInfo::exists(path))
+            made.append(path);
+    }
     const auto fail = [&] {
-        if (folderIsNew)
-            QDir(folder).removeRecursively();
+        for (const QString &path : made)
+            QDir(path).removeRecursively();
         DeleteContents();
         return false;
     };
-    if (!makeFolder(folder, errorMessage))
-        return fail();
-    SetDataFolders(folder);
     m_lastSiteFolder.clear();
-    if (!makeFolder(m_dataFolder, errorMessage) || !makeFolder(m_sitesFolder, errorMessage))
+    if (!makeFolder(folder, errorMessage) || !makeFolder(m_dataFolder, errorMessage)
+        || !makeFolder(m_sitesFolder, errorMessage))
         return fail();
     // Every project has its site from the start; the user names it and picks
     // its folder (cancelling there cancels the new project).

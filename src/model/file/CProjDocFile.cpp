@@ -77,8 +77,8 @@ void CProjDoc::refuseLoad(Archive &ar, const QString &message)
 // what could be read would lose the rest with the next save.
 void CProjDoc::refuseDamaged(Archive &ar, const QString &finding)
 {
-    refuseLoad(ar,
-               QStringLiteral("The project file is damaged: %1. It is not opened.").arg(finding));
+    refuseLoad(ar, QStringLiteral("The project file \"%1\" is damaged: %2. It is not opened.")
+                       .arg(QDir::toNativeSeparators(ar.fileName()), finding));
 }
 
 // ---- The archive -----------------------------------------------------------
@@ -144,12 +144,14 @@ void CProjDoc::serializeHeader(Archive &ar)
     const int32_t stored = ar.read<int32_t>();
     const uint32_t version = stored < 0 ? 0 : uint32_t(stored);
     m_version = version;
-    if (stored < 0 || version > ModelState::ProgramVersion) {
-        refuseLoad(ar,
-                   QStringLiteral("ERROR: Kalvenorium has version %1, and you tried to open a "
-                                  "project with version %2!")
-                       .arg(DictFile::versionText(ModelState::ProgramVersion),
-                            stored < 0 ? QString::number(stored) : DictFile::versionText(version)));
+    // No program ever wrote a negative version: the file is damaged, not new.
+    if (stored < 0)
+        refuseDamaged(ar, QStringLiteral("it carries no valid version number"));
+    if (version > ModelState::ProgramVersion) {
+        refuseLoad(ar, QStringLiteral("ERROR: Kalvenorium has version %1, and you tried to open a "
+                                      "project with version %2!")
+                           .arg(DictFile::versionText(ModelState::ProgramVersion),
+                                DictFile::versionText(version)));
     }
     if (version < ModelState::ProgramVersion && m_readOnly) {
         refuseLoad(ar, QStringLiteral("ERROR: You cannot open a ReadOnly project that is created "

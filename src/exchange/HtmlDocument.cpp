@@ -7,16 +7,13 @@
 
 namespace {
 
-void collect(xmlNodePtr node, const QString &tag, QList<HtmlElement> &out)
+void collect(xmlNodePtr first, const QString &tag, QList<HtmlElement> &out)
 {
-    for (xmlNodePtr child = node; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        HtmlElement element(child);
+    ForEachHtmlElement(first, [&](xmlNodePtr node) {
+        HtmlElement element(node);
         if (tag.isEmpty() || element.tagName().compare(tag, Qt::CaseInsensitive) == 0)
             out.append(element);
-        collect(child->children, tag, out);
-    }
+    });
 }
 
 } // namespace

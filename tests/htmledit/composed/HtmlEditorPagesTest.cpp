@@ -179,7 +179,7 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         {"deep.htm", "<html><body>" + QByteArray("<div>").repeated(100000) + "x</body></html>",
          true},
         {"random.htm", random, true},
-        {"large.htm", large, false}, // refused: larger than any page of a site
+        {"large.htm", large, false},         // refused: larger than any page of a site
         {"folder.htm", QByteArray(), false}, // no file can be read there
     };
     for (const auto &c : cases) {

@@ -7,27 +7,13 @@
 
 namespace {
 
-// The elements under `first` and its siblings in document order, walked
-// without recursion: a page may be nested thousands of levels deep.
 void collect(xmlNodePtr first, const QString &tag, QList<HtmlElement> &out)
 {
-    xmlNodePtr node = first;
-    const xmlNodePtr top = first ? first->parent : nullptr;
-    while (node) {
-        const bool element = node->type == XML_ELEMENT_NODE;
-        if (element) {
-            HtmlElement found(node);
-            if (tag.isEmpty() || found.tagName().compare(tag, Qt::CaseInsensitive) == 0)
-                out.append(found);
-        }
-        if (element && node->children) {
-            node = node->children;
-            continue;
-        }
-        while (node && !node->next && node->parent != top)
-            node = node->parent;
-        node = node ? node->next : nullptr;
-    }
+    ForEachHtmlElement(first, [&](xmlNodePtr node) {
+        HtmlElement element(node);
+        if (tag.isEmpty() || element.tagName().compare(tag, Qt::CaseInsensitive) == 0)
+            out.append(element);
+    });
 }
 
 } // namespace

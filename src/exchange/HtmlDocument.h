@@ -92,7 +92,7 @@ private:
         QByteArray before; // the whole page as it was, in UTF-8
     };
 
-    _xmlDoc *m_doc; // Owned.
+    _xmlDoc *m_doc;                      // Owned.
     QByteArray m_readEncoding = "UTF-8"; // of a page that declares none
     QList<UndoUnit> m_undo;
     quint64 m_nextUnitId = 1;

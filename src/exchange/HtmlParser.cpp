@@ -144,6 +144,26 @@ QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc, const 
     return nodes;
 }
 
+void ForEachHtmlElement(_xmlNode *first, const std::function<void(_xmlNode *)> &f)
+{
+    const xmlNodePtr stop = first ? first->parent : nullptr;
+    for (xmlNodePtr node = first; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            f(node);
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node && !node->next) {
+            node = node->parent;
+            if (node == stop)
+                return;
+        }
+        node = node ? node->next : nullptr;
+    }
+}
+
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
 {
     QByteArray bytes;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -25,6 +27,10 @@ const char *UndeclaredEncodingOf(const QByteArray &bytes);
 // nothing could be read.
 QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc,
                                     const QString &contextTag = QString());
+// Calls f for every element of `first`, its following siblings and all
+// their descendants, in document order. A loop, not a recursion: a page may
+// nest its elements deeper than the stack goes.
+void ForEachHtmlElement(_xmlNode *first, const std::function<void(_xmlNode *)> &f);
 // One node with its descendants, as UTF-8.
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node);
 // The whole document in `encoding` (UTF-8 when null or unknown).

@@ -196,6 +196,12 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
         *error = file.errorString();
         return nullptr;
     }
+    // The surface takes many seconds over a page much larger than any a
+    // site is made of; such a page is refused rather than left hanging.
+    if (file.size() > MaxPageBytes) {
+        *error = QStringLiteral("it is larger than %1 MB.").arg(MaxPageBytes / (1024 * 1024));
+        return nullptr;
+    }
     std::unique_ptr<HtmlDocument> tree = HtmlDocument::fromBytes(file.readAll(), error);
     if (!tree)
         return nullptr;
@@ -217,6 +223,13 @@ void CHtmlEditViewZun2::OnInitialUpdate()
         m_strFailedUrl = topPath();
         showLoadFailure();
         UpdateFrameTitle();
+        if (QFileInfo::exists(m_strFailedUrl)) {
+            // There, but not a page the editor can take on.
+            Prompt::current().messageBox(QStringLiteral("The document '%1' cannot be edited: %2")
+                                             .arg(QDir::toNativeSeparators(m_strFailedUrl), error),
+                                         MsgBox::Ok | MsgBox::IconWarning, 0);
+            return;
+        }
         QMetaObject::invokeMethod(
             this, [this] { HandleMissingDocument(); }, Qt::QueuedConnection);
         return;

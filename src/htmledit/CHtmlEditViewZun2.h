@@ -38,6 +38,8 @@ public:
         CmdHtmlSource = 33295,
         CmdAnalyzeHtml = 33315,
     };
+    // The largest page the editor takes on.
+    static constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
 
     CHtmlEditViewZun2();
     ~CHtmlEditViewZun2() override;
@@ -69,7 +71,7 @@ public:
     const HtmlEditUndo &undoHistory() const { return m_undo; }
 
     // The close question: false when the user keeps the view.
-    bool CanCloseDocument();
+    bool CanCloseDocument() override;
     // Writes every document; false, with the reason shown, on the first
     // that cannot be written (the view stays modified).
     bool SaveAllDocuments();

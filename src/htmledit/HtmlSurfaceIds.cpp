@@ -20,33 +20,38 @@ void setId(xmlNodePtr node, uint64_t id)
     node->_private = reinterpret_cast<void *>(uintptr_t(id));
 }
 
-template <class F>
-void forEachElement(xmlNodePtr first, const F &f)
-{
-    for (xmlNodePtr node = first; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        f(node);
-        forEachElement(node->children, f);
-    }
-}
-
-// Writes the numbers of the tree's elements onto the copy's, node for node.
+// Writes the numbers of the tree's elements onto the copy's, node for node,
+// walking both alike.
 void markCopy(xmlNodePtr original, xmlNodePtr copy)
 {
-    for (; original && copy; original = original->next, copy = copy->next) {
-        if (original->type != XML_ELEMENT_NODE)
-            continue;
-        if (const uint64_t id = idOf(original))
-            xmlSetProp(copy, BAD_CAST Attribute, BAD_CAST QByteArray::number(id).constData());
-        markCopy(original->children, copy->children);
+    const xmlNodePtr stop = original ? original->parent : nullptr;
+    while (original && copy) {
+        if (original->type == XML_ELEMENT_NODE) {
+            if (const uint64_t id = idOf(original))
+                xmlSetProp(copy, BAD_CAST Attribute, BAD_CAST QByteArray::number(id).constData());
+            if (original->children && copy->children) {
+                original = original->children;
+                copy = copy->children;
+                continue;
+            }
+        }
+        while (original && copy && !(original->next && copy->next)) {
+            original = original->parent;
+            copy = copy->parent;
+            if (original == stop)
+                return;
+        }
+        if (original && copy) {
+            original = original->next;
+            copy = copy->next;
+        }
     }
 }
 
 // Moves the "data-kid" attributes of fresh nodes into their numbers.
 void takeIds(xmlNodePtr first, uint64_t *next)
 {
-    forEachElement(first, [next](xmlNodePtr node) {
+    ForEachHtmlElement(first, [next](xmlNodePtr node) {
         uint64_t id = 0;
         if (xmlChar *value = xmlGetProp(node, BAD_CAST Attribute)) {
             id = QByteArray(reinterpret_cast<const char *>(value)).toULongLong();
@@ -70,7 +75,7 @@ uint64_t idOf(const _xmlNode *node)
 
 void assign(HtmlDocument &doc, uint64_t *next)
 {
-    forEachElement(doc.xmlDocument()->children, [next](xmlNodePtr node) {
+    ForEachHtmlElement(doc.xmlDocument()->children, [next](xmlNodePtr node) {
         if (!idOf(node))
             setId(node, (*next)++);
     });
@@ -81,7 +86,7 @@ _xmlNode *find(const HtmlDocument &doc, uint64_t id)
     xmlNodePtr found = nullptr;
     if (!id)
         return found;
-    forEachElement(doc.xmlDocument()->children, [&found, id](xmlNodePtr node) {
+    ForEachHtmlElement(doc.xmlDocument()->children, [&found, id](xmlNodePtr node) {
         if (!found && idOf(node) == id)
             found = node;
     });

@@ -3,6 +3,7 @@
 
 #include "CProjDoc.h"
 
+#include "ProjViewClient.h"
 #include "ProjectServices.h"
 #include "CUndoInfo.h"
 
@@ -13,6 +14,7 @@
 #include "DocManager.h"
 #include "DocTemplate.h"
 #include "Prompt.h"
+#include "View.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,6 +148,11 @@ bool CProjDoc::SaveModified()
 {
     if (!CommitPropertyInput())
         return false;
+    for (View *view : views()) {
+        auto *client = dynamic_cast<ProjViewClient *>(view);
+        if (client && !client->CanCloseDocument())
+            return false;
+    }
     if (m_readOnly)
         return true;
     if (!IsChangedSinceSave())

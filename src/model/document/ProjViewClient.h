@@ -49,6 +49,9 @@ public:
     // Stores the input the user typed and has not committed yet; false when
     // a field refuses it (saving and closing stop then).
     virtual bool CommitControls() { return true; }
+    // A view that edits files of its own (the HTML editor) asks whether to
+    // save them before the project closes; false keeps the project open.
+    virtual bool CanCloseDocument() { return true; }
     // Drops that input and shows the model again; true when anything was
     // reloaded (an undo then undoes nothing).
     virtual bool RefreshControls() { return false; }

@@ -96,6 +96,13 @@ protected:
                                 " var s = w.getSelection(); s.removeAllRanges(); s.addRange(r);"
                                 " return true; })()")
                      .arg(doc, id));
+        // Keys go where the surface has its focus: wait until it has.
+        ComposedApp::waitFor(
+            [&] {
+                view->surface()->setFocus();
+                return js(view, doc + QStringLiteral(".hasFocus()")).toBool();
+            },
+            20000);
     }
     static QWidget *keys(CHtmlEditViewZun2 *view)
     {

@@ -9,7 +9,10 @@
 
 #include <OleDate.h>
 
+#include <CommandId.h>
+
 #include <QMenu>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -141,4 +144,66 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
     EXPECT_TRUE(waitJs(live,
                        QStringLiteral("document.getElementsByTagName('zun:atr')[0].textContent"),
                        QStringLiteral("Take order")));
+
+    // Closing the project asks about the changed page first; Cancel keeps
+    // the project and the page open.
+    live->GetParentFrame()->ActivateFrame();
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdCancel};
+    EXPECT_TRUE(m_app.command(CommandId::FileClose));
+    ASSERT_FALSE(m_app.prompt().boxes.isEmpty());
+    EXPECT_EQ(m_app.prompt().boxes[0].text, QStringLiteral("Save changes to b.htm?"));
+    EXPECT_EQ(CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site,
+                                                  QDir(m_root).filePath(QStringLiteral("b.htm"))),
+              live);
+    EXPECT_TRUE(live->isModified());
+}
+
+TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks)
+{
+    makeProject();
+    QRandomGenerator noise(40);
+    QByteArray random(64 * 1024, '\0');
+    for (char &c : random)
+        c = char(noise.bounded(256));
+    QByteArray large = "<html><body>\n";
+    while (large.size() < 20 * 1024 * 1024)
+        large += "<p>A paragraph of a large page, with <b>some</b> markup in it.</p>\n";
+    large += "</body></html>\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool opens;
+    } cases[] = {
+        {"deep.htm", "<html><body>" + QByteArray("<div>").repeated(100000) + "x</body></html>",
+         true},
+        {"random.htm", random, true},
+        {"large.htm", large, false},         // refused: larger than any page of a site
+        {"folder.htm", QByteArray(), false}, // no file can be read there
+    };
+    for (const auto &c : cases) {
+        if (!c.bytes.isEmpty())
+            writeFile(QDir(m_root).filePath(QString::fromLatin1(c.name)), c.bytes);
+        else
+            ASSERT_TRUE(QDir(m_root).mkdir(QString::fromLatin1(c.name)));
+        m_app.prompt().boxes.clear();
+        openSitePage(QString::fromLatin1(c.name));
+        CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(
+            m_doc, m_site, QDir(m_root).filePath(QString::fromLatin1(c.name)));
+        ASSERT_NE(view, nullptr) << c.name;
+        if (c.opens) {
+            EXPECT_FALSE(view->loadFailed()) << c.name;
+            EXPECT_TRUE(waitReady(view)) << c.name;
+        } else {
+            EXPECT_TRUE(view->loadFailed()) << c.name;
+            ASSERT_EQ(m_app.prompt().boxes.size(), 1) << c.name;
+            EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QStringLiteral("cannot be edited")))
+                << qPrintable(m_app.prompt().boxTexts());
+        }
+        EXPECT_FALSE(view->isModified()) << c.name;
+        QPointer<ChildFrame> frame(view->GetParentFrame());
+        frame->close();
+        EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); })) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 //
 //   AnalysisBench [<objects>...]     (default 50000)
 #include "BenchMain.h"
+#include "CountingBarHost.h"
 
 #include "AnalysisContext.h"
 #include "ConsistencyAnalysis.h"
@@ -30,22 +31,6 @@
 #include <vector>
 
 namespace {
-
-// A bar that only counts what it is given, as a hidden pane would.
-class CountingHost : public OutputBarHost
-{
-public:
-    int paneLineCount() const override { return m_lines + 1; }
-    void appendToPane(const QString &, int) override { ++m_lines; }
-    void clearPane() override { m_lines = 0; }
-    void showBar() override {}
-    void focusBar() override {}
-    void captionChanged(const QString &) override {}
-    bool pumpMessages() override { return true; }
-
-private:
-    int m_lines = 0;
-};
 
 void measure(int objects, const QString &folder)
 {
@@ -78,7 +63,7 @@ void measure(int objects, const QString &folder)
     };
     const double open = medianMs(3, [&] { openProject(); });
 
-    CountingHost host;
+    CountingBarHost host;
     COutputBar bar(&host);
     COutputBar::install(&bar);
     CheckTally total;

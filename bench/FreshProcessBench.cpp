@@ -1,0 +1,198 @@
+// What a user waits for in a program just started, on a large generated
+// project (tools/projectgen): the first open, the first save and the first
+// analysis in a fresh process, and the resident memory after that open, each
+// the median of several fresh processes; beside them, in this process, the
+// same steps warm (after they ran here before), copying the file and the
+// file's size.
+//
+//   FreshProcessBench [<objects>...]        (default 50000)
+//   FreshProcessBench --fresh <file.prj>    one fresh process's first steps
+#include "BenchMain.h"
+#include "CountingBarHost.h"
+
+#include "AnalysisContext.h"
+#include "ConsistencyAnalysis.h"
+
+#include "DemoBuilder.h"
+#include "ProjectGenerator.h"
+
+#include "LargeProjectSupport.h"
+
+#include "CProjDoc.h"
+
+#include "COutputBar.h"
+#include "NumberedMessages.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Figures = std::map<std::string, double>;
+
+// The process's resident memory in MB (VmRSS).
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+std::unique_ptr<CProjDoc> open(const QString &path)
+{
+    auto doc = std::make_unique<CProjDoc>();
+    doc->setAutoDelete(false);
+    QString error;
+    if (!doc->OnOpenDocument(path, &error))
+        qFatal("open: %s", qPrintable(error));
+    return doc;
+}
+
+void save(CProjDoc &doc, const QString &path)
+{
+    QString error;
+    if (!doc.OnSaveDocument(path, &error))
+        qFatal("save: %s", qPrintable(error));
+}
+
+void analyse(CProjDoc &doc)
+{
+    AnalysisContext ctx;
+    ctx.doc = &doc;
+    ctx.incremental = false;
+    ctx.ApplyScope();
+    RunConsistencyAnalysis(ctx);
+}
+
+// The steps once each, as a program just started does them: open, save,
+// analysis. The figures by name.
+Figures firstSteps(const QString &path)
+{
+    Figures f;
+    std::unique_ptr<CProjDoc> doc;
+    f["open"] = medianMs(1, [&] { doc = open(path); });
+    f["resident MB"] = residentMb();
+    const QString copy = path + QStringLiteral(".saved.prj");
+    f["save"] = medianMs(1, [&] { save(*doc, copy); });
+    f["analysis"] = medianMs(1, [&] { analyse(*doc); });
+    doc.reset();
+    QFile::remove(copy);
+    return f;
+}
+
+// The same steps in a fresh process each time: the medians of `runs`.
+Figures freshSteps(const QString &path, int runs)
+{
+    std::map<std::string, std::vector<double>> all;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh"), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("the fresh process failed");
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                all[line.left(tab).toStdString()].push_back(line.mid(tab + 1).toDouble());
+        }
+    }
+    Figures f;
+    for (auto &[step, values] : all) {
+        std::sort(values.begin(), values.end());
+        f[step] = values[values.size() / 2];
+    }
+    return f;
+}
+
+void measure(int objects, const QString &folder)
+{
+    ProjectShape shape;
+    shape.objects = objects;
+    const QString path = folder + QStringLiteral("/Gen%1.prj").arg(objects);
+    {
+        CProjDoc doc;
+        doc.OnNewDocument();
+        QString error;
+        if (!DemoBuilder(&doc).build(GenerateProjectSource(shape), &error))
+            qFatal("build: %s", qPrintable(error));
+        save(doc, path);
+    }
+    const double fileMb = double(QFile(path).size()) / 1e6;
+    const QString copyPath = folder + QStringLiteral("/Copy.prj");
+    const double copy = medianMs(5, [&] {
+        QFile::remove(copyPath);
+        QFile::copy(path, copyPath);
+    });
+    QFile::remove(copyPath);
+
+    const Figures fresh = freshSteps(path, 5);
+    // Warm: this process has done every step before.
+    firstSteps(path);
+    std::vector<Figures> warmRuns;
+    for (int i = 0; i < 3; ++i)
+        warmRuns.push_back(firstSteps(path));
+    Figures warm;
+    for (const char *step : {"open", "save", "analysis"}) {
+        std::vector<double> values;
+        for (Figures &run : warmRuns)
+            values.push_back(run[step]);
+        std::sort(values.begin(), values.end());
+        warm[step] = values[values.size() / 2];
+    }
+
+    std::printf("\n%d objects (%.1f MB), medians of 5 fresh processes and 3 warm runs\n", objects,
+                fileMb);
+    const auto row = [](const char *step, double ms, const char *against, double base,
+                        const char *limit) {
+        std::printf("  %-16s %10.1f ms   %-12s %9.1f ms   ratio %6.2f   (limit %s)\n", step, ms,
+                    against, base, base > 0 ? ms / base : 0.0, limit);
+    };
+    row("first open", fresh.at("open"), "warm open", warm["open"], "3");
+    row("first save", fresh.at("save"), "copy file", copy, "5");
+    row("first analysis", fresh.at("analysis"), "first open", fresh.at("open"), "1");
+    row("warm analysis", warm["analysis"], "warm open", warm["open"], "1");
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "resident memory",
+                fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto app = BenchMain::startApplication(argc, argv);
+    const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
+    if (!scope)
+        return 2;
+    // The findings' texts and types, as the program reads them; findings go
+    // to the bar alone, as in a run nobody watches.
+    LoadMsgFile(QStringLiteral(KALV_BIN_DIR "/DictMsg.en"), KALV_VERSION_NUMBER, true);
+    SetMsgBoxesEnabled(false);
+    CountingBarHost host;
+    COutputBar bar(&host);
+    COutputBar::install(&bar);
+
+    const QStringList args = app->arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--fresh")) {
+        for (const auto &[step, value] : firstSteps(args[2]))
+            std::printf("%s\t%.3f\n", step.c_str(), value);
+        COutputBar::install(nullptr);
+        return 0;
+    }
+    QTemporaryDir dir;
+    for (int objects : BenchMain::sizes(argc, argv, {50000}))
+        measure(objects, dir.path());
+    COutputBar::install(nullptr);
+    return 0;
+}

@@ -47,6 +47,19 @@ TEST(ReadOnlyHomeTest, AsAnotherUserWritableDefaultsGoToTheUsersFolders)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "runs as root only, to run once more as another user";
+    // A checkout in a folder only root may enter (root's home, say) cannot be
+    // run as another user at all: nothing to check there.
+    const QStringList asNobody = {QStringLiteral("--reuid=%1").arg(QLatin1String(Nobody)),
+                                  QStringLiteral("--regid=%1").arg(QLatin1String(Nobody)),
+                                  QStringLiteral("--clear-groups")};
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"),
+                asNobody
+                    + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                  QCoreApplication::applicationFilePath()});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit
+        || probe.exitCode() != 0)
+        GTEST_SKIP() << "the build tree cannot be reached as another user";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
@@ -54,10 +67,9 @@ TEST(ReadOnlyHomeTest, AsAnotherUserWritableDefaultsGoToTheUsersFolders)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=%1").arg(QLatin1String(Nobody)),
-                 QStringLiteral("--regid=%1").arg(QLatin1String(Nobody)),
-                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=ReadOnlyHomeTest.Child")});
+                asNobody
+                    + QStringList{QCoreApplication::applicationFilePath(),
+                                  QStringLiteral("--gtest_filter=ReadOnlyHomeTest.Child")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);

@@ -15,5 +15,11 @@ enum Command : unsigned {
     Finder = 11
 };
 
+// The bases of the framework's help contexts: a message box asks for its help
+// id above PromptBase, a dialog may ask for its template id above DialogBase,
+// both with the command Context.
+constexpr uint32_t DialogBase = 0x20000;
+constexpr uint32_t PromptBase = 0x30000;
+
 void WinHelp(uint32_t data, unsigned command);
 } // namespace AppHelp

@@ -17,8 +17,9 @@
 CDiagFrm::CDiagFrm(QWidget *parent)
     : CDictFrm(ToolBarId, QStringLiteral("Available diagram functions"), parent)
 {
-    onCommand(CmdRulerTop, [this] { toggleRuler(AtrRulerTop); });
-    onCommand(CmdRulerLeft, [this] { toggleRuler(AtrRulerLeft); });
+    onCommand(CmdRulerTop, [this] { toggleFlag(AtrRulerTop); });
+    onCommand(CmdRulerLeft, [this] { toggleFlag(AtrRulerLeft); });
+    onCommand(CmdGridlines, [this] { toggleFlag(AtrShowGrid); });
     onUpdate(CmdRulerTop, [this](CmdUI &ui) {
         ui.enable(diagView() != nullptr);
         ui.setChecked(m_topRuler && !m_topRuler->isHidden());
@@ -26,6 +27,10 @@ CDiagFrm::CDiagFrm(QWidget *parent)
     onUpdate(CmdRulerLeft, [this](CmdUI &ui) {
         ui.enable(diagView() != nullptr);
         ui.setChecked(m_leftRuler && !m_leftRuler->isHidden());
+    });
+    onUpdate(CmdGridlines, [this](CmdUI &ui) {
+        ui.enable(diagView() != nullptr);
+        ui.setChecked(diagramFlag(AtrShowGrid));
     });
 }
 
@@ -79,21 +84,28 @@ void CDiagFrm::refreshIdle()
         m_leftRuler->CheckUpdate();
 }
 
-bool CDiagFrm::rulerFlag(int atrId) const
+bool CDiagFrm::diagramFlag(int atrId) const
 {
     const CDiagVw *view = diagView();
     const CDiagObj *diag = view ? view->diagram() : nullptr;
     if (!diag)
         return false;
-    return (atrId == AtrRulerTop ? diag->m_rulerTop : diag->m_rulerLeft) != 0;
+    switch (atrId) {
+    case AtrRulerTop:
+        return diag->m_rulerTop != 0;
+    case AtrRulerLeft:
+        return diag->m_rulerLeft != 0;
+    default:
+        return diag->m_showGrid != 0;
+    }
 }
 
 void CDiagFrm::ShowRulers(CDiagVw *view)
 {
     if (!m_topRuler || !m_leftRuler || m_inPreview || view != diagView())
         return;
-    m_topRuler->setVisible(rulerFlag(AtrRulerTop));
-    m_leftRuler->setVisible(rulerFlag(AtrRulerLeft));
+    m_topRuler->setVisible(diagramFlag(AtrRulerTop));
+    m_leftRuler->setVisible(diagramFlag(AtrRulerLeft));
     placeRulers();
 }
 
@@ -102,13 +114,13 @@ void CDiagFrm::placeRulers()
     m_topRuler->setLeadingMargin(m_leftRuler->isHidden() ? 0 : CRulerBar::Thickness);
 }
 
-void CDiagFrm::toggleRuler(int atrId)
+void CDiagFrm::toggleFlag(int atrId)
 {
     CDiagVw *view = diagView();
     CDiagObj *diag = view ? view->diagram() : nullptr;
     if (!diag)
         return;
-    const Variant value = Variant::fromLong(rulerFlag(atrId) ? 0 : 1);
+    const Variant value = Variant::fromLong(diagramFlag(atrId) ? 0 : 1);
     CProjDoc *doc = view->projDoc();
     if (doc && !doc->IsReadOnly()) {
         UndoTransaction trx(doc);
@@ -119,6 +131,7 @@ void CDiagFrm::toggleRuler(int atrId)
         diag->SetAtrValue(CObj::SetNoUndo, nullptr, ObjAtr(diag, atrId), value);
     }
     ShowRulers(view);
+    view->viewport()->update();
 }
 
 void CDiagFrm::OnSetPreviewMode(bool preview)

@@ -23,8 +23,10 @@ public:
         RelationStyleBarId = 146,
         CmdRulerTop = 33117,
         CmdRulerLeft = 33118,
+        CmdGridlines = 33103,
         AtrRulerTop = AtrId::RulerTop,
         AtrRulerLeft = AtrId::RulerLeft,
+        AtrShowGrid = AtrId::ShowGrid,
     };
 
     explicit CDiagFrm(QWidget *parent = nullptr);
@@ -48,9 +50,10 @@ protected:
 private:
     void placeRulers();
     CDiagVw *diagView() const;
-    // Toggles the diagram's flag of a ruler (attribute 34 or 50).
-    void toggleRuler(int atrId);
-    bool rulerFlag(int atrId) const;
+    // Toggles one of the diagram's display flags: a ruler (attribute 34 or
+    // 50) or the grid (36). In a read-only project only the window shows it.
+    void toggleFlag(int atrId);
+    bool diagramFlag(int atrId) const;
 
     QToolBar *m_styleBar = nullptr;   // owned by the client widget
     CRulerBar *m_topRuler = nullptr;  // owned by the client widget

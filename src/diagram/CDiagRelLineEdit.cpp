@@ -356,6 +356,8 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
             return false;
         if (blocking)
             *blocking = found;
+        if (view)
+            view->selectInTheWay(found);
         return true;
     };
     if ((stretched >= 0 && blocked(jp[size_t(stretched)] + stretchStep, stretchTo))

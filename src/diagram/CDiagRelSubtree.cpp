@@ -287,6 +287,8 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (static_cast<CDiagObj *>(m_pDiagram)
                     ->FindSymbolInRect(NormalizeLogRect(rect), this, &skip, &found)) {
                 ShowMsg(63, 0, true, true);
+                if (view)
+                    view->selectInTheWay(found);
                 return refuse(trx);
             }
         }

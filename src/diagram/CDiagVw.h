@@ -47,6 +47,9 @@ public:
     int projViewKind() const override { return KindDiagram; }
     void OnInitialUpdate() override;
     void OnUpdate(View *sender, int hint, SerialObject *hintObject) override;
+    // Leaving the window for another one ends the current tool; any leave
+    // stores the text being edited in place.
+    void OnActivateView(bool activate, View *activated, View *deactivated) override;
 
     void DrawContents(DrawContext &dc, const Rect &clip, bool printStyle) override;
     Rect contentRect() const override;
@@ -109,6 +112,7 @@ public:
         CmdSameSize = 33214,
         CmdChangeShape = 33351,
         CmdOpenDiagram = 33003,
+        CmdNewDiagram = 33157,
         CmdRenewLine = 33172,
         CmdDistributeLines = 33173,
         CmdBalanceFork = 33216,
@@ -139,6 +143,9 @@ public:
     // Deselects the symbol, or with null everything.
     void Deselect(CDiagRel *symbol);
     SelEntry *FindSelEntry(const CDiagRel *symbol) const;
+    // Why the program's held symbols cannot be pasted on this diagram, in the
+    // user's words; empty when they can.
+    QString heldPasteRefusal() const;
     const std::vector<std::unique_ptr<SelEntry>> &selection() const { return m_selection; }
     std::vector<CDiagRel *> GetSelectedSymbols() const;
     // The symbol under a model point: with trackersFirst the selected ones
@@ -157,6 +164,7 @@ public:
     // 1 when one was selected.
     int ForgetObject(CObj *element) override;
     void forgetSymbol(CDiagRel *symbol) override;
+    void selectInTheWay(CDiagRel *symbol) override;
     // The trackers follow the symbols' places (after a change or scroll).
     void RefreshTrackers();
     // The pixel distance within which a click hits a line.

@@ -10,7 +10,11 @@
 #include "ProgramClipboard.h"
 
 #include "CDiagRelType.h"
+#include "CDictObj.h"
+#include "CDictRel.h"
 #include "CProjDoc.h"
+
+#include "StatusSink.h"
 
 #include <CmdUI.h>
 #include <CommandId.h>
@@ -18,6 +22,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,10 +91,42 @@ bool CDiagVw::canPasteHeld() const
     if (isReadOnly() || !diag || !ProgramClipboard::clipboardOffersHeldList()
         || ProgramClipboard::heldDocument() != projDoc())
         return false;
+    return heldPasteRefusal().isEmpty();
+}
+
+namespace {
+constexpr int32_t ProcessDiagramType = 12;
+constexpr int32_t ProcessTreeDiagramType = 13;
+constexpr int32_t UnitRootRelType = 5;
+constexpr int32_t ActivityRootRelType = 7;
+
+// Whether the object is tied to the root by a relation of type 5 or 7 that
+// starts at the root.
+bool tiedToRoot(const CObj *shown, const CDictObj *root)
+{
+    const auto *obj = dynamic_cast<const CDictObj *>(shown);
+    if (!obj)
+        return false;
+    return std::any_of(obj->m_incoming.begin(), obj->m_incoming.end(), [root](const CDictRel *rel) {
+        return rel->m_source == root
+               && (rel->typeId() == UnitRootRelType || rel->typeId() == ActivityRootRelType);
+    });
+}
+
+QString nameOf(const CObj *element)
+{
+    return element ? element->GetDisplayName(0) : QString();
+}
+} // namespace
+
+QString CDiagVw::heldPasteRefusal() const
+{
+    const CDiagObj *diag = diagram();
     const std::vector<int32_t> &ids = ProgramClipboard::heldIds();
     const std::vector<CObj *> held = ProgramClipboard::heldElements();
-    if (held.empty())
-        return !ids.empty(); // gone since: the paste says why
+    if (!diag || held.empty())
+        return ids.empty() ? QStringLiteral("Nothing is held to paste.")
+                           : QString(); // gone since: the paste says why
     for (size_t i = 0; i < held.size(); ++i) {
         const CObj *element = held[i];
         // Embedded and simple symbols go anywhere.
@@ -97,24 +135,33 @@ bool CDiagVw::canPasteHeld() const
             continue;
         const auto *rect = dynamic_cast<const CDiagRelRect *>(element);
         if (!rect)
-            return false;
-        const CObj *holder = rect->GetHoldingView();
-        if (!holder)
-            holder = projDoc()->FindObjInListById(rect->storedDiagramId());
+            return QStringLiteral("Only objects' symbols can be pasted on a diagram.");
+        const CObj *holderObj = rect->GetHoldingView();
+        if (!holderObj)
+            holderObj = projDoc()->FindObjInListById(rect->storedDiagramId());
+        const auto *holder = dynamic_cast<const CDiagObj *>(holderObj);
         if (!holder || holder->type() != diag->type())
-            return false;
+            return QStringLiteral("The copied symbols come from a diagram of another type.");
+        const CObj *shown = rect->GetShownElement();
         const auto *symbolType = dynamic_cast<const CDiagRelType *>(rect->type());
         if (symbolType && symbolType->m_kind < 2) {
             if (diag->IndexOfElement(rect) >= 0)
-                return false;
+                return QStringLiteral("'%1' is on this diagram already: paste it on another "
+                                      "diagram of this type.")
+                    .arg(nameOf(shown));
             if (std::find(held.begin() + long(i) + 1, held.end(), element) != held.end())
-                return false;
+                return QStringLiteral("'%1' is held twice.").arg(nameOf(shown));
         }
-        const CObj *shown = rect->GetShownElement();
         if (!shown || !projDoc()->ContainsObj(shown))
-            return false;
+            return QStringLiteral("A copied object no longer exists.");
+        const CDictObj *root = holder->root();
+        const int32_t holderType = holder->typeId();
+        if (root && (holderType == ProcessDiagramType || holderType == ProcessTreeDiagramType)
+            && !tiedToRoot(shown, root))
+            return QStringLiteral("'%1' has no relation from the root '%2'.")
+                .arg(nameOf(shown), nameOf(root));
     }
-    return true;
+    return QString();
 }
 
 void CDiagVw::OnEditDelete(int command)
@@ -128,8 +175,22 @@ void CDiagVw::OnEditDelete(int command)
     const QString format =
         command == CommandId::EditClear ? QString() : ProgramClipboard::objListFormat();
     doc->DeleteWithDialog(elements, command, format);
-    if (command == CommandId::EditCopy)
+    if (command == CommandId::EditCopy) {
+        // Copied symbols that cannot come back here: the status bar says
+        // why Paste stays greyed.
+        const QString refusal =
+            ProgramClipboard::clipboardOffersHeldList() && ProgramClipboard::heldDocument() == doc
+                ? heldPasteRefusal()
+                : QString();
+        if (!refusal.isEmpty() && !elements.empty() && elements.front() != diagram()) {
+            if (StatusSink *sink = StatusSink::current()) {
+                sink->setStatusText(QStringLiteral("Copied; Paste is not possible here: ")
+                                    + refusal);
+                sink->restoreIdleTextLater();
+            }
+        }
         return;
+    }
     RefreshTrackers();
     viewport()->update();
     const std::vector<CDiagRel *> left = GetSelectedSymbols();

@@ -75,6 +75,19 @@ void CDiagVw::registerCommands()
     });
 }
 
+void CDiagVw::OnActivateView(bool activate, View *activated, View *deactivated)
+{
+    if (!activate && deactivated == this) {
+        if (activated && activated != this) {
+            if (CDiagTool *tool = CDiagTool::current())
+                tool->Cancel(this, false);
+            setCurrentTool(CmdSelectTool, nullptr);
+        }
+        endTextEdit(true);
+    }
+    CDictVw::OnActivateView(activate, activated, deactivated);
+}
+
 const CDiagRelType *CDiagVw::relationChoiceLineType() const
 {
     if (m_currentCommand != CmdFirstTool && m_currentCommand != CmdAddRelation)

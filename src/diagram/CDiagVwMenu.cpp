@@ -3,6 +3,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
+#include "ObjContextMenu.h"
 #include "RelSubmenus.h"
 #include "SymbolTexts.h"
 
@@ -41,13 +42,17 @@ CDictObj *chooseRoot(CProjDoc *doc, CObjType *rootType)
 
 void CDiagVw::registerMenuCommands()
 {
-    onGuardedCommand(
-        CmdProperties,
-        [this] {
-            return !(m_selection.size() == 1
-                     && m_selection.front()->symbol->typeId() == NoPropertiesTypeId);
-        },
-        [this] { OnProperties(); });
+    // A symbol of the type without properties answers the command itself by
+    // doing nothing: handed on, the application would show its properties.
+    const auto hasProperties = [this] {
+        return !(m_selection.size() == 1
+                 && m_selection.front()->symbol->typeId() == NoPropertiesTypeId);
+    };
+    onUpdate(CmdProperties, [hasProperties](CmdUI &ui) { ui.enable(hasProperties()); });
+    onCommand(CmdProperties, [this, hasProperties] {
+        if (hasProperties())
+            OnProperties();
+    });
     onGuardedCommand(
         CmdRootAction, [this] { return !isReadOnly() && diagram(); },
         [this] { diagram()->ToggleRoot(projDoc(), chooseRoot); });
@@ -155,8 +160,10 @@ QMenu *CDiagVw::createContextMenu(const Point &device, const MenuBuilder &builde
     if (isTreeDiagram() && (typeId == 2 || typeId == 3))
         menu->addAction(builder.createCommandAction(
             CmdIncludeLevelBelow, QStringLiteral("&Include 1 Level below"), menu));
-    if (object)
+    if (object) {
+        ObjContextMenu::AppendObjContextMenu(MenuSymbol, menu, builder, object);
         RelSubmenus::AppendRelSubmenus(m_selection.front()->symbol, menu, builder);
+    }
     return menu;
 }
 

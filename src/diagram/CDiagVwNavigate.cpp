@@ -1,6 +1,6 @@
 // The diagram editor's navigation to related diagrams and its line
-// commands: open diagram, drill down, open diagram above, renew line,
-// distribute lines and balance fork.
+// commands: open diagram, drill down, open diagram above, a new diagram,
+// renew line, distribute lines and balance fork.
 #include "CDiagVw.h"
 
 #include "CDiagObj.h"
@@ -9,6 +9,7 @@
 
 #include "CDictObj.h"
 #include "CProjDoc.h"
+#include "NewDiagramService.h"
 #include "OpenViewObj.h"
 #include "ProjectServices.h"
 #include "UndoTransaction.h"
@@ -86,6 +87,16 @@ void CDiagVw::registerNavigateCommands()
     onGuardedCommand(
         CmdOpenDiagramAbove, [this] { return !diagramsAbove().empty(); },
         [this] { openOneOf(diagram() ? diagram()->root() : nullptr, diagramsAbove()); });
+    // A new diagram proposes the selected unit or activity as its root.
+    onGuardedCommand(
+        CmdNewDiagram, [this] { return !isReadOnly() && NewDiagramService::installed(); },
+        [this] {
+            NewDiagramPresets presets;
+            CDictObj *selected = selectedRectObject();
+            presets.root = isActivityOrUnit(selected) ? selected : nullptr;
+            presets.diagram = diagram();
+            projDoc()->NewDiagram(presets);
+        });
 
     onGuardedCommand(
         CmdRenewLine,

@@ -171,6 +171,12 @@ int CDiagVw::ForgetObject(CObj *element)
     return 1;
 }
 
+void CDiagVw::selectInTheWay(CDiagRel *symbol)
+{
+    if (symbol)
+        Select(symbol, SelClearFirst | SelCloseInPlace | SelMakeCurrent);
+}
+
 void CDiagVw::forgetSymbol(CDiagRel *symbol)
 {
     ForgetObject(symbol);

@@ -120,6 +120,13 @@ bool CDlgSelObj::OnInitDialog()
         m_explain1->hide();
         m_explain2->hide();
     }
+    // Typing goes into the name at once; Tab then reaches the list.
+    setTabOrder(m_name, m_replace);
+    setTabOrder(m_replace, m_list);
+    if (m_name->isEnabled())
+        m_name->setFocus();
+    else
+        m_list->setFocus();
     updateOk();
     return true;
 }

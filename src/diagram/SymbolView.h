@@ -35,6 +35,10 @@ public:
     // The symbol leaves the view: nothing of the view refers to it any more.
     virtual void forgetSymbol(CDiagRel *symbol) { (void)symbol; }
 
+    // A move was refused because this symbol is in the way: the view shows
+    // the user which one by making it the selection.
+    virtual void selectInTheWay(CDiagRel *symbol) { (void)symbol; }
+
     // Opens the element in the view's way (its diagram, or its properties).
     virtual void openElement(CDict *element) { (void)element; }
 

@@ -3,6 +3,7 @@
 #include "HtmlDocument.h"
 #include "HtmlGenerator.h"
 #include "SaveHtmlFile.h"
+#include "SiteExport.h"
 #include "SitePaths.h"
 
 #include <CDictObj.h>
@@ -54,7 +55,7 @@ QPushButton *browseButton(int id, QWidget *parent)
 } // namespace
 
 CDlgNewHtmlDoc::CDlgNewHtmlDoc(CProjDoc *doc, const QString &root, const QString &relative,
-                               const QString &proposedName, const CDictObj *obj,
+                               const QString &proposedName, CDictObj *obj,
                                const QString &templatePrefix, QWidget *parent)
     : CDlgGen(IDD, parent),
       m_doc(doc),
@@ -196,9 +197,29 @@ void CDlgNewHtmlDoc::OnOK()
     accept();
 }
 
+bool CDlgNewHtmlDoc::generatePage(const QString &basis, const QString &target)
+{
+    CDictObj *site = FindSiteOfPath(m_doc, QFileInfo(target).path());
+    if (basis.isEmpty() || !m_obj || !site || QFileInfo::exists(target))
+        return false;
+    SiteExportRequest request;
+    request.doc = m_doc;
+    request.site = site;
+    request.scope = 2;
+    request.selected = m_obj;
+    request.outputFolder = QFileInfo(target).path();
+    request.templatePath = basis;
+    request.pagePath = target;
+    return ExportHtmlXml(request) == 1 && QFileInfo::exists(target);
+}
+
 bool CDlgNewHtmlDoc::createPage(const QString &basis)
 {
     const QString target = QDir::cleanPath(m_edit->text().trimmed());
+    // A template for the page's object is filled in for it; the copy below
+    // is what is left when that cannot be done.
+    if (generatePage(basis, target))
+        return true;
     QString source = basis;
     if (source.isEmpty()) {
         const bool found =

@@ -32,7 +32,7 @@ public:
     // proposedName given (a name or a full path): the edit is fixed. obj:
     // the object the page is for (picks the basis), may be null.
     CDlgNewHtmlDoc(CProjDoc *doc, const QString &root, const QString &relative,
-                   const QString &proposedName, const CDictObj *obj,
+                   const QString &proposedName, CDictObj *obj,
                    const QString &templatePrefix = QStringLiteral("d"), QWidget *parent = nullptr);
 
     QString documentPath() const { return m_document; }
@@ -54,11 +54,14 @@ protected:
 
 private:
     bool createPage(const QString &basis);
+    // The page made from the basis for the dialog's object by the site's
+    // export; false when there is no object, no site or the export failed.
+    bool generatePage(const QString &basis, const QString &target);
 
     CProjDoc *m_doc;
     QString m_folder;
     QString m_proposed;
-    const CDictObj *m_obj;
+    CDictObj *m_obj; // not owned
     QString m_prefix;
     QString m_document;
     CDictObj *m_site = nullptr;

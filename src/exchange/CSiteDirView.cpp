@@ -9,6 +9,7 @@
 #include <CProjDoc.h>
 #include <SiteService.h>
 
+#include <AppHelp.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 #include <ProgramFolders.h>
@@ -598,4 +599,7 @@ void CSiteDirView::registerCommands()
         ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty()
                                  : m_tree->currentItem() != nullptr);
     });
+    // Help from either pane is the site browser's page.
+    onCommand(CmdHelp, [] { AppHelp::WinHelp(TemplateId, AppHelp::Index); });
+    onUpdate(CmdHelp, [](CmdUI &ui) { ui.enable(true); });
 }

@@ -31,6 +31,7 @@ public:
         CmdCopy = 57634,
         CmdCut = 57635,
         CmdPaste = 57637,
+        CmdHelp = 57670,
     };
 
     explicit CSiteDirView(QWidget *parent = nullptr);

@@ -232,7 +232,7 @@ void CSiteFileView::OnDelete()
 void CSiteFileView::OnNew()
 {
     if (SiteService *sites = SiteService::installed())
-        sites->NewSiteFolderOrDocument(projDoc(), m_root, m_relative, QString());
+        sites->NewSiteFolderOrDocument(projDoc(), m_root, m_relative, QString(), nullptr);
 }
 
 int CSiteFileView::DropFilesHere(const QStringList &paths, int effect)

@@ -202,9 +202,20 @@ bool changedAfter(const CDictObj *obj, const QDateTime &time)
            && (!time.isValid() || changed.toSecsSinceEpoch() > time.toSecsSinceEpoch());
 }
 
-// Links, names and picture bindings of one kind of element.
+// Whether the NAME is that of a generated page's own picture or its map.
+bool isOwnPicture(const QString &name, const QString &ownPicture)
+{
+    return !ownPicture.isEmpty()
+           && (name.compare(ownPicture, Qt::CaseInsensitive) == 0
+               || name.compare(ownPicture + QStringLiteral("_MAP"), Qt::CaseInsensitive) == 0);
+}
+
+// Links, names and picture bindings of one kind of element. ownPicture: the
+// NAME of the diagram picture and map that the export writes into a
+// generated page for its object (empty for any other page); the export
+// renews them with the page, so they need no attribute element.
 void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
-                   const QString &path, const QString &tag)
+                   const QString &path, const QString &tag, const QString &ownPicture)
 {
     const SiteAnalysisOptions &o = run.options;
     const QString pageFolder = QFileInfo(path).path();
@@ -249,7 +260,7 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
                 run.report({118, 0, path, tag + QLatin1Char(' ') + name, position, same[1]});
         }
         if (o.relation && !anchors && name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive)
-            && !insideOwnElement(element))
+            && !isOwnPicture(name, ownPicture) && !insideOwnElement(element))
             run.report({tag == QLatin1String("IMG") ? 113u : 114u, 0, path,
                         tag + QLatin1Char(' ') + name, position});
     }
@@ -311,10 +322,13 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
 {
     const SiteAnalysisOptions &o = run.options;
     const QDateTime pageTime = fileTime(path);
+    QString ownPicture;
     if (o.relation && path.toLower().contains(QLatin1String("html_gen"))) {
         if (!run.pages)
             run.pages = std::make_unique<PageObjects>(run.doc);
-        if (!run.pages->find(QFileInfo(path).completeBaseName()))
+        if (run.pages->find(QFileInfo(path).completeBaseName()))
+            ownPicture = QStringLiteral("ZUN_") + QFileInfo(path).completeBaseName();
+        else
             run.report({137, 0, path, QString()});
     }
     if (o.orphans)
@@ -323,9 +337,9 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
     if (const HtmlDocument *page = loader.load(path, &error)) {
         const SourceIndex index(*page);
         if (o.brokenLinks || o.orphans || o.nonUnique)
-            checkElements(run, *page, index, path, QStringLiteral("A"));
-        checkElements(run, *page, index, path, QStringLiteral("MAP"));
-        checkElements(run, *page, index, path, QStringLiteral("IMG"));
+            checkElements(run, *page, index, path, QStringLiteral("A"), ownPicture);
+        checkElements(run, *page, index, path, QStringLiteral("MAP"), ownPicture);
+        checkElements(run, *page, index, path, QStringLiteral("IMG"), ownPicture);
         if (o.relation)
             checkOwnElements(run, *page, index, path, pageTime);
     } else {

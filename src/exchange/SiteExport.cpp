@@ -223,7 +223,9 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     FillAtrTags(obj, page, m_fields, false, r.site, true);
     ClearAttrListValues(m_fields);
 
-    const QString path = JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
+    const QString path = !r.pagePath.isEmpty()
+                             ? r.pagePath
+                             : JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
     if (m_pages.contains(path))
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);

@@ -24,6 +24,7 @@ struct SiteExportRequest
     bool xml = false;
     QString outputFolder; // the site's HTML or XML output folder
     QString templatePath; // empty, or the one HTML template for every object
+    QString pagePath;     // scope 2 in HTML: the page's own path, else named by its object
     // The named-site export: lines go to "export.log" alone and the bar stays
     // out of view.
     bool namedSite = false;

@@ -53,9 +53,10 @@ bool SiteServices::OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString
 }
 
 bool SiteServices::NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
-                                           const QString &relative, const QString &proposedName)
+                                           const QString &relative, const QString &proposedName,
+                                           CDictObj *obj)
 {
-    CDlgNewHtmlDoc dialog(doc, root, relative, proposedName, nullptr);
+    CDlgNewHtmlDoc dialog(doc, root, relative, proposedName, obj);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     const QString path = dialog.documentPath();

@@ -15,5 +15,5 @@ public:
     bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) override;
     bool CanRemoveSite(CProjDoc *doc, CDictObj *site) override;
     bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root, const QString &relative,
-                                 const QString &proposedName) override;
+                                 const QString &proposedName, CDictObj *obj) override;
 };

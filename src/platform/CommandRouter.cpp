@@ -39,11 +39,20 @@ bool CommandRouter::hasHandler(int id) const
 bool CommandRouter::execute(int id)
 {
     CommandState::setHandled(false);
-    const QList<CommandTarget *> targets = chain();
-    for (CommandTarget *target : targets) {
-        // The handler may close documents and frames: touch no target after it.
-        if (target->dispatchCommand(id))
-            return CommandState::handled();
+    QList<CommandTarget *> targets = chain();
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        CommandTarget *target = targets[i];
+        if (!target->dispatchCommand(id))
+            continue;
+        if (CommandState::handled())
+            return true;
+        // Declined: the command goes on to the next target. A handler may
+        // close documents and frames, so the chain is asked again and the
+        // walk goes on after the target only while it is still in it.
+        targets = chain();
+        i = targets.indexOf(target);
+        if (i < 0)
+            return false;
     }
     return false;
 }

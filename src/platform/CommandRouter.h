@@ -11,7 +11,8 @@ class QAction;
 // Routes commands and their updates along a chain of command targets: the
 // active view, its document, its frame, the main window, the application (the
 // chain provider decides; the main window gives that order). The first target
-// with a handler takes the command.
+// with a handler takes the command; a handler that declines it (clears the
+// handled flag, having changed nothing) passes it on to the next one.
 class CommandRouter
 {
 public:
@@ -23,8 +24,8 @@ public:
     QList<CommandTarget *> chain() const;
     bool hasHandler(int id) const;
 
-    // Runs the command's handler; true when one ran and left the handled flag
-    // set. The handled flag is cleared first.
+    // Runs the command's handlers along the chain until one leaves the handled
+    // flag set: true then, false when every handler declined or none exists.
     bool execute(int id);
     // Asks the update handlers; true when one answered. When none answered, a
     // command below the system range is enabled exactly when some target has a

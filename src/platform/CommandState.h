@@ -1,7 +1,8 @@
 #pragma once
 
 // The process-wide command flags. A command handler finds "handled" set when
-// it starts and clears it when it refuses; an update handler leaves its verdict
+// it starts and clears it when it refuses, having changed nothing: the command
+// then goes on to the next target of the chain. An update handler leaves its verdict
 // in "enabled". Together they let a caller start a command by its id and learn
 // whether it was allowed and whether it ran.
 class CommandState

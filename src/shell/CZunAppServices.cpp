@@ -194,10 +194,10 @@ QString CZunApp::HelpPagePath(uint32_t data, unsigned command) const
         key = 1;
     } else if (command == AppHelp::Index) {
         key = data;
-    } else if (command == AppHelp::Context && data == 0x30002) {
+    } else if (command == AppHelp::Context && data == AppHelp::PromptBase + 2) {
         key = 2;
         anchor = PendingMsgNumber();
-    } else if (command == AppHelp::Context && (data & 0x20000)) {
+    } else if (command == AppHelp::Context && (data & AppHelp::DialogBase)) {
         key = data & 0xFFFF;
     }
     QString page;

@@ -78,8 +78,9 @@ int DialogPrompt::messageBox(const QString &text, unsigned style, unsigned helpI
         // The Help button answers nothing: it opens help and the box stays.
         QAbstractButton *help = box.addButton(QMessageBox::Help);
         help->disconnect();
-        QObject::connect(help, &QAbstractButton::clicked, &box,
-                         [helpId] { AppHelp::WinHelp(helpId, AppHelp::Context); });
+        QObject::connect(help, &QAbstractButton::clicked, &box, [helpId] {
+            AppHelp::WinHelp(AppHelp::PromptBase + helpId, AppHelp::Context);
+        });
     }
     {
         const Waiting waiting;

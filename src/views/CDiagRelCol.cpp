@@ -3,6 +3,7 @@
 #include "CMatObj.h"
 
 #include "CAtrType.h"
+#include "CObjType.h"
 #include "CProjDoc.h"
 #include "SymbolLinks.h"
 #include "UndoTransaction.h"
@@ -51,6 +52,31 @@ void CDiagRelCol::recountMatrix()
 {
     if (CMatObj *mat = matrix())
         mat->RecalcCounts();
+}
+
+QString CDiagRelCol::GetDisplayName(int style) const
+{
+    const QString matrixName =
+        m_pDiagram ? m_pDiagram->GetDisplayName(0) : QStringLiteral("<no matrix>");
+    const QString object = m_pDict ? m_pDict->GetDisplayName(0) : QStringLiteral("<no Object>");
+    const QString text = (m_isColumn ? QStringLiteral("Column") : QStringLiteral("Row"))
+                         + QStringLiteral(" on matrix '") + matrixName
+                         + QStringLiteral("' of Object '") + object + QLatin1Char('\'');
+    if (style == 2 && m_type)
+        return m_type->GetTypeName(1) + QStringLiteral(" '") + text + QLatin1Char('\'');
+    return text;
+}
+
+CDiagRel *CDiagRelCol::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram)
+{
+    if (!target) {
+        auto *copy = new CDiagRelCol;
+        copy->m_type = m_type;
+        target = copy;
+    }
+    if (auto *col = dynamic_cast<CDiagRelCol *>(target))
+        col->m_isColumn = m_isColumn;
+    return CDiagRel::CopySymbol(doc, target, diagram);
 }
 
 void CDiagRelCol::Serialize(Archive &ar)

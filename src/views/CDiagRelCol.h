@@ -28,6 +28,11 @@ public:
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
     void AddToDoc(CProjDoc *doc) override;
     void ResetValues() override;
+    // "Column on matrix '<matrix>' of Object '<object>'" (a row: "Row on
+    // ..."); style 2 puts the symbol type's name before it.
+    QString GetDisplayName(int style) const override;
+    // The copy is a row or column as this one is.
+    CDiagRel *CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diagram) override;
     // Attribute 107 is an index here, not a step: the symbol moves before the
     // element at that index of the matrix's list (the tail past its end). Any
     // change stamps the matrix as modified.

@@ -60,7 +60,7 @@ void CMatVw::registerCommands()
     onUpdate(CmdProperties, always);
     onCommand(CmdSyncSelection, [this] { OnSyncSelection(); });
     onUpdate(CmdSyncSelection, always);
-    onCommand(CmdHelp, [] { AppHelp::WinHelp(HelpContext, AppHelp::Context); });
+    onCommand(CmdHelp, [] { AppHelp::WinHelp(HelpContext, AppHelp::Index); });
     onUpdate(CmdHelp, always);
 
     onGuardedCommand(

@@ -52,7 +52,7 @@ CPropDlg::CPropDlg(const CObjType *current, QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { AppHelp::WinHelp(TemplateId, AppHelp::Context); });
+            [] { AppHelp::WinHelp(TemplateId, AppHelp::Index); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_sheet, 1);
     layout->addWidget(buttons);

@@ -157,6 +157,6 @@ void CPropPageTxt::OpenDescription(int row)
     if (QFileInfo::exists(path))
         sites->OpenSiteDocument(doc, site, root, relative, name);
     else if (!doc->IsReadOnly())
-        sites->NewSiteFolderOrDocument(doc, root, relative, name);
+        sites->NewSiteFolderOrDocument(doc, root, relative, name, m_pObj);
     UpdateData(false);
 }

@@ -10,6 +10,8 @@
 
 #include "AppHelp.h"
 
+#include <QKeyEvent>
+
 CPropSht3::CPropSht3(CProjDoc *doc, const NewDiagramPresets &presets,
                      std::vector<CObj *> listObjects, QWidget *parent)
     : QWizard(parent),
@@ -23,8 +25,7 @@ CPropSht3::CPropSht3(CProjDoc *doc, const NewDiagramPresets &presets,
 {
     setWindowTitle(QStringLiteral("New Diagram Wizard"));
     setOption(QWizard::HaveHelpButton, true);
-    connect(this, &QWizard::helpRequested, this,
-            [] { AppHelp::WinHelp(CNewDiagWiz1::HelpContext, AppHelp::Context); });
+    connect(this, &QWizard::helpRequested, this, &CPropSht3::showHelp);
     m_page1->preset(presets.type, presets.root, presets.diagram, presets.typeFixed, presets.name);
     if (presets.levels > 0) {
         m_page2->setLevels(presets.levels);
@@ -40,6 +41,21 @@ CPropSht3::CPropSht3(CProjDoc *doc, const NewDiagramPresets &presets,
 }
 
 CPropSht3::~CPropSht3() = default;
+
+void CPropSht3::showHelp()
+{
+    const int page = currentPage() ? currentPage()->property("dialogId").toInt() : 0;
+    AppHelp::WinHelp(uint32_t(page > 0 ? page : CNewDiagWiz1::HelpContext), AppHelp::Index);
+}
+
+void CPropSht3::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::HelpContents)) {
+        showHelp();
+        return;
+    }
+    QWizard::keyPressEvent(event);
+}
 
 bool CPropSht3::finishNow()
 {

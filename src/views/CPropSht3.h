@@ -55,6 +55,12 @@ public:
     // page refused.
     bool finishNow();
 
+    // Help, from the Help button or F1: the page of the wizard page shown.
+    void showHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     CNewDiagWiz1 *m_page1;
     CNewDiagWiz2 *m_page2;

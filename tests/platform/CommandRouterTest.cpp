@@ -43,21 +43,53 @@ TEST(CommandRouterTest, FirstTargetOfTheChainWithAHandlerTakesTheCommand)
     EXPECT_EQ(ran, QStringList({"main"}));
 }
 
-TEST(CommandRouterTest, LaterRegistrationOverridesAndRefusalClearsTheHandledFlag)
+TEST(CommandRouterTest, LaterRegistrationOverridesAndADeclinedCommandGoesOnAlongTheChain)
 {
     Chain chain;
-    QString ran;
-    chain.document.onCommand(100, [&] { ran = "base"; });
+    QStringList ran;
+    chain.document.onCommand(100, [&] { ran << "base"; });
     chain.document.onCommand(100, [&] {
-        ran = "derived";
-        CommandState::setHandled(false); // refuses: read-only, say
+        ran << "derived";
+        CommandState::setHandled(false); // declines, having changed nothing
     });
-    chain.app.onCommand(100, [&] { ran = "app"; });
+    chain.app.onCommand(100, [&] { ran << "app"; });
     CommandRouter router([&] { return chain.list(); });
 
+    EXPECT_TRUE(router.execute(100));
+    EXPECT_EQ(ran, QStringList({"derived", "app"}));
+    EXPECT_TRUE(CommandState::handled());
+
+    // When every handler declines, nobody took it.
+    chain.app.onCommand(100, [&] {
+        ran << "app declines";
+        CommandState::setHandled(false);
+    });
+    ran.clear();
     EXPECT_FALSE(router.execute(100));
-    EXPECT_EQ(ran, "derived"); // a refusal does not hand the command on
+    EXPECT_EQ(ran, QStringList({"derived", "app declines"}));
     EXPECT_FALSE(CommandState::handled());
+}
+
+TEST(CommandRouterTest, ADeclinedCommandStopsWhenItsTargetLeftTheChain)
+{
+    // A declining handler that closed its own window: the targets after it
+    // are those of the chain as it is now, and it is no longer among them.
+    Chain chain;
+    bool inChain = true;
+    int appRuns = 0;
+    chain.view.onCommand(100, [&] {
+        inChain = false;
+        CommandState::setHandled(false);
+    });
+    chain.app.onCommand(100, [&] { ++appRuns; });
+    CommandRouter router([&] {
+        QList<CommandTarget *> list = chain.list();
+        if (!inChain)
+            list.removeAll(&chain.view);
+        return list;
+    });
+    EXPECT_FALSE(router.execute(100));
+    EXPECT_EQ(appRuns, 0);
 }
 
 TEST(CommandRouterTest, UpdateHandlersSetEnabledCheckedAndTextOfTheAction)

@@ -56,7 +56,7 @@ TEST(DialogPromptTest, ButtonsAnswerTheirFrameworkValuesAndHelpKeepsTheBoxOpen)
     }
     EXPECT_EQ(helps.calls.size(), 2);
     for (const RecordedHelp::Call &call : helps.calls)
-        EXPECT_EQ(call.data, 2u);
+        EXPECT_EQ(call.data, AppHelp::PromptBase + 2);
 }
 
 TEST(DialogPromptTest, ABoxClosedByTheProgramAnswersThatNothingHappens)

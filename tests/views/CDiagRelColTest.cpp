@@ -128,3 +128,30 @@ TEST_F(MatrixSymbols, DeletedColumnComesBackToItsPlaceAndCount)
     EXPECT_EQ(mat->m_colCount, 3);
     EXPECT_EQ(mat->m_elements, order({0, 1, 2, 3}));
 }
+
+TEST_F(MatrixSymbols, ACopyIsARowOrColumnAsTheOriginalAndSaysWhichOnWhatMatrix)
+{
+    for (CDiagRelCol *original : {cols[0], cols[3]}) {
+        SCOPED_TRACE(original->m_isColumn);
+        std::unique_ptr<CObj> copy(original->CopyTo(&doc, nullptr));
+        auto *col = dynamic_cast<CDiagRelCol *>(copy.get());
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->m_isColumn, original->m_isColumn);
+        EXPECT_EQ(col->GetShownElement(), obj);
+        EXPECT_EQ(col->GetHoldingView(), nullptr);
+        // Into a target of the kind the flag is set as well.
+        CDiagRelCol target;
+        target.m_isColumn = original->m_isColumn ? 0 : 1;
+        original->CopyTo(&doc, &target);
+        EXPECT_EQ(target.m_isColumn, original->m_isColumn);
+    }
+    mat->m_name = QStringLiteral("Tasks");
+    obj->m_name = QStringLiteral("Sales");
+    EXPECT_EQ(cols[0]->GetDisplayName(0),
+              QStringLiteral("Column on matrix 'Tasks' of Object 'Sales'"));
+    EXPECT_EQ(cols[3]->GetDisplayName(0),
+              QStringLiteral("Row on matrix 'Tasks' of Object 'Sales'"));
+    CDiagRelCol loose;
+    EXPECT_EQ(loose.GetDisplayName(0),
+              QStringLiteral("Column on matrix '<no matrix>' of Object '<no Object>'"));
+}

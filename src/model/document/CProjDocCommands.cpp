@@ -43,7 +43,7 @@ CObj *exportSelection(const CProjDoc *doc)
 
 // The help request of a message box's Help button: the page of the pending
 // message's number.
-constexpr uint32_t MessageHelpData = 0x30002;
+constexpr uint32_t MessageHelpData = AppHelp::PromptBase + 2;
 } // namespace
 
 void CProjDoc::registerCommands()

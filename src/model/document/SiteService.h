@@ -41,6 +41,9 @@ public:
     virtual bool CanRemoveSite(CProjDoc *doc, CDictObj *site) = 0;
     // The New HTML document dialog over the folder, with the proposed name
     // (empty: the next free one); what it made is opened. False on Cancel.
+    // With an object the page is for, its templates are offered and a page
+    // made from one is generated for it.
     virtual bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root,
-                                         const QString &relative, const QString &proposedName) = 0;
+                                         const QString &relative, const QString &proposedName,
+                                         CDictObj *obj) = 0;
 };

@@ -2,12 +2,15 @@
 // clipboard holds, where pasted symbols go, and when the commands are offered.
 #include "DiagramEditorFixture.h"
 
+#include <CMainFrame.h>
+
 #include <DiagPicture.h>
 #include <ProgramClipboard.h>
 #include <ToolTables.h>
 
 #include <CDiagRelType.h>
 #include <CDictObj.h>
+#include <CDictRel.h>
 
 #include <CommandId.h>
 
@@ -157,4 +160,47 @@ TEST_F(DiagramClipboardTest, AfterACutAndASaveNothingIsLeftToPaste)
               "limited size of the undo-list");
     EXPECT_EQ(m_diagram->symbols().size(), symbols);
     EXPECT_TRUE(symbolsShowing(first).empty());
+}
+
+TEST_F(DiagramClipboardTest, CopiedSymbolsThatCannotComeBackHereSayWhyInTheStatusBar)
+{
+    const std::vector<CDiagRel *> copied = placeTwo();
+    ASSERT_EQ(copied.size(), 2u);
+    ASSERT_TRUE(m_app.command(CommandId::EditCopy));
+    if (m_app.isEnabled(CommandId::EditPaste))
+        GTEST_SKIP() << "this diagram's symbols may stand on it twice";
+    // The objects are on this diagram already.
+    EXPECT_TRUE(m_app.frame()->messageText().contains(QLatin1String("on this diagram already")))
+        << qPrintable(m_app.frame()->messageText());
+    EXPECT_TRUE(
+        m_app.frame()->messageText().contains(copied.front()->GetShownElement()->GetDisplayName(0)))
+        << qPrintable(m_app.frame()->messageText());
+}
+
+TEST_F(DiagramClipboardTest, APasteOnAProcessDiagramNeedsTheRootsRelationToEveryHeldObject)
+{
+    const auto *type = m_diagram->type();
+    if (!m_diagram->root() || !type || (type->m_id != 12 && type->m_id != 13))
+        GTEST_SKIP() << "the demo's flow diagram has no root";
+    const std::vector<CDiagRel *> cut = placeTwo();
+    ASSERT_EQ(cut.size(), 2u);
+    auto *first = dynamic_cast<CDictObj *>(cut[0]->GetShownElement());
+    ASSERT_NE(first, nullptr);
+    m_app.prompt().dialogs = [](QDialog &) { return int(QDialog::Accepted); };
+    ASSERT_TRUE(m_app.command(CommandId::EditCut));
+    ASSERT_TRUE(m_app.isEnabled(CommandId::EditPaste));
+
+    // The first object loses its relation from the root.
+    CDictRel *tie = nullptr;
+    for (CDictRel *rel : first->m_incoming)
+        if (rel->m_source == m_diagram->root() && (rel->typeId() == 5 || rel->typeId() == 7))
+            tie = rel;
+    ASSERT_NE(tie, nullptr);
+    const int32_t trx = m_doc->BeginUndoTrx();
+    tie->Delete(1, m_doc);
+    m_doc->EndUndoTrx(trx);
+    m_doc->DeletePendingObjects();
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditPaste));
+    EXPECT_TRUE(m_view->heldPasteRefusal().contains(QLatin1String("no relation from the root")))
+        << qPrintable(m_view->heldPasteRefusal());
 }

@@ -3,6 +3,10 @@
 #include "DiagramEditorFixture.h"
 
 #include <CMainFrame.h>
+#include <CNewDiagWiz1.h>
+#include <CPropSht3.h>
+
+#include <CDictObj.h>
 
 #include <CommandRouter.h>
 #include <MenuBuilder.h>
@@ -80,4 +84,39 @@ TEST_F(DiagramContextMenuTest, ARightClickOnEmptySpaceClearsTheSelectionAndOffer
     ASSERT_TRUE(properties && properties->isEnabled());
     properties->trigger();
     EXPECT_EQ(CProjDoc::shownPropsObj(), m_diagram);
+}
+
+TEST_F(DiagramContextMenuTest, ASymbolsMenuOffersItsObjectsDiagramsAndANewOneRootedAtIt)
+{
+    // A unit or activity of the diagram: its menu carries "Open Diagram..."
+    // and "New Diagram", and the new one proposes it as the root.
+    CDiagRelRect *symbol = nullptr;
+    for (CDiagRelRect *rect : m_rects) {
+        const CDict *shown = rect->GetShownElement();
+        if (shown && (shown->typeId() == 2 || shown->typeId() == 3)) {
+            symbol = rect;
+            break;
+        }
+    }
+    ASSERT_NE(symbol, nullptr);
+    std::unique_ptr<QMenu> menu = rightClick(pixelOf(m_view, symbol->GetCenter()));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(action(menu.get(), CDiagVw::CmdOpenDiagram), nullptr);
+    QAction *newDiagram = action(menu.get(), CDiagVw::CmdNewDiagram);
+    ASSERT_NE(newDiagram, nullptr);
+    ASSERT_TRUE(newDiagram->isEnabled());
+
+    CDictObj *proposed = nullptr;
+    bool asked = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        if (auto *wizard = qobject_cast<CPropSht3 *>(&dialog)) {
+            asked = true;
+            proposed = wizard->first()->root();
+        }
+        return int(QDialog::Rejected);
+    }};
+    newDiagram->trigger();
+    ComposedApp::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(proposed, symbol->GetShownElement());
 }

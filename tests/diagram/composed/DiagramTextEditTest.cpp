@@ -122,6 +122,38 @@ TEST_F(DiagramTextEditTest, AClickElsewhereWhileEditingStoresTheText)
     EXPECT_EQ(name(), QStringLiteral("Back office"));
 }
 
+TEST_F(DiagramTextEditTest, LeavingTheWindowStoresTheTextAndEndsTheTool)
+{
+    click(m_view, m_at);
+    click(m_view, m_at);
+    CScrEdit *editor = m_view->textEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Reception"));
+    // The tree window comes to the front.
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_view->textEditor(), nullptr);
+    EXPECT_EQ(name(), QStringLiteral("Reception"));
+
+    // An add tool chosen in the diagram window ends when another one comes
+    // to the front: back in the diagram the select tool is current.
+    ChildFrame *frame = m_view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ActivateFrame();
+    ComposedApp::processEvents();
+    int tool = 0;
+    for (int id = CDiagVw::CmdFirstTool; id <= CDiagVw::CmdLastTool && !tool; ++id)
+        tool = m_app.isEnabled(id) ? id : 0;
+    ASSERT_NE(tool, 0);
+    ASSERT_TRUE(m_app.command(tool));
+    ASSERT_EQ(m_view->currentCommand(), tool);
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    ComposedApp::processEvents();
+    EXPECT_EQ(m_view->currentCommand(), CDiagVw::CmdSelectTool);
+    EXPECT_EQ(m_view->currentType(), nullptr);
+}
+
 TEST_F(DiagramTextEditTest, ADoubleClickOpensTheSymbolsObject)
 {
     // As a hand does it: the first click, then the double click.

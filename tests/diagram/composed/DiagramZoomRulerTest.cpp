@@ -5,11 +5,16 @@
 #include <CRulerBar.h>
 #include <CZoomBar.h>
 
+#include <CMainFrame.h>
+
 #include <CommandId.h>
+#include <MenuBuilder.h>
 #include <UndoTransaction.h>
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -190,4 +195,35 @@ TEST_F(DiagramZoomRulerTest, PrintPreviewHidesTheShownRulersAndShowsThemAgain)
     EXPECT_FALSE(leftDuring);
     EXPECT_FALSE(m_frame->topRuler()->isHidden());
     EXPECT_TRUE(m_frame->leftRuler()->isHidden());
+}
+
+TEST_F(DiagramZoomRulerTest, GridlinesTogglesTheDiagramsGridWithItsCheckMarkAndUndo)
+{
+    // View > Gridlines: enabled in a diagram window, checked by the
+    // diagram's grid flag, one undo step.
+    const auto gridItem = [this]() -> QAction * {
+        for (QAction *top : m_app.frame()->menuBar()->actions()) {
+            if (QMenu *menu = top->menu()) {
+                Q_EMIT menu->aboutToShow();
+                if (QAction *item =
+                        MenuBuilder::findCommandAction(menu->actions(), CDiagFrm::CmdGridlines))
+                    return item;
+            }
+        }
+        return nullptr;
+    };
+    const int32_t before = m_diagram->m_showGrid;
+    QAction *item = gridItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->isChecked(), before != 0);
+
+    ASSERT_TRUE(m_app.menuCommand(CDiagFrm::CmdGridlines));
+    EXPECT_EQ(m_diagram->m_showGrid != 0, before == 0);
+    EXPECT_EQ(gridItem()->isChecked(), before == 0);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    EXPECT_EQ(m_diagram->m_showGrid, before);
+    EXPECT_EQ(gridItem()->isChecked(), before != 0);
 }

@@ -4,6 +4,7 @@
 // around folders that hold a page open in the HTML editor.
 #include "SiteFixture.h"
 
+#include <CDlgNewSite.h>
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
 #include <HtmlEditorPages.h>
@@ -11,9 +12,12 @@
 #include <CTreeVw.h>
 
 #include <ChildFrame.h>
+#include <CommandId.h>
 
 #include <QHeaderView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -318,3 +322,59 @@ TEST_F(SiteBrowserTest, ARelativeRootLiesBesideTheProjectFile)
               (std::vector<Finding>{{137, QStringLiteral("html_gen/ZZZ00001.htm"), QString()}}));
 }
 } // namespace
+
+TEST_F(SiteBrowserTest, F1InEitherPaneOpensTheSiteBrowsersHelpPage)
+{
+    makeProject();
+    CSiteDirView *browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    QList<QUrl> &opened = m_app.prompt().urlsOpened;
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list);
+        if (list)
+            browser->fileView()->setFocus();
+        opened.clear();
+        ASSERT_TRUE(m_app.command(CSiteDirView::CmdHelp));
+        ASSERT_EQ(opened.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(opened.first().toLocalFile().endsWith(QLatin1String("/html/view_site.htm")))
+            << qPrintable(opened.first().toString());
+    }
+}
+
+TEST_F(SiteBrowserTest, InsertSiteAsksNameAndRootAndMakesTheFoldersInOneUndoStep)
+{
+    makeProject();
+    const auto sites = [this] {
+        std::vector<CDictObj *> found;
+        for (const auto &obj : m_doc->GetObjList())
+            if (obj->typeId() == 142)
+                found.push_back(dynamic_cast<CDictObj *>(obj.get()));
+        return found;
+    };
+    const size_t before = sites().size();
+    const QString parent = QDir(folder()).filePath(QStringLiteral("webs"));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *ask = qobject_cast<CDlgNewSite *>(&dialog);
+        if (!ask)
+            return int(QDialog::Rejected);
+        ask->nameEdit()->setText(QStringLiteral("Extranet"));
+        ask->createCheck()->setChecked(true);
+        ask->folderEdit()->setText(parent);
+        ask->newFolderEdit()->setText(QStringLiteral("extra"));
+        ask->OnOK();
+        return ask->result();
+    }};
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewSite)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(sites().size(), before + 1) << qPrintable(m_app.prompt().boxTexts());
+    CDictObj *site = sites().back();
+    EXPECT_EQ(site->GetName(), QStringLiteral("Extranet"));
+    const QString root = QDir(parent).filePath(QStringLiteral("extra"));
+    EXPECT_EQ(QDir::cleanPath(site->GetAtrValueText(1106)), QDir::cleanPath(root));
+    for (const char *name : {"html_gen", "xml_gen", "img_gen"})
+        EXPECT_TRUE(QFileInfo(QDir(root).filePath(QLatin1String(name))).isDir()) << name;
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(sites().size(), before);
+}

@@ -5,6 +5,7 @@
 #include "ExchangeTestSupport.h"
 #include "ObjectListSupport.h"
 
+#include <CDlgAnalyzeHtml.h>
 #include <Cabinet.h>
 #include <ObjectXml.h>
 #include <ProjectExchange.h>
@@ -26,6 +27,7 @@
 
 #include <TestPaths.h>
 
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -577,3 +579,49 @@ TEST_F(SiteExportTest, TheDemoAsUnpackedFromItsCabinetIsPublishedAtOnce)
         QFileInfo::exists(QDir(folder).filePath(QStringLiteral("site/img_gen/FDI00001.gif"))));
 }
 } // namespace
+
+TEST_F(SiteExportTest, TheAnalysisOfAFreshlyPublishedDemoFindsNoPictureOutsideItsElement)
+{
+    // The pictures and maps the export writes into a diagram's page are the
+    // page's own: the analysis accepts them; a copy of one in another page
+    // is still reported.
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    const QString folder =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site"));
+    const QStringList pages =
+        filesIn(JoinPath(folder, QStringLiteral("html_gen")), QStringLiteral("*.htm"));
+    QString withPicture;
+    for (const QString &page : pages) {
+        if (read(page).contains(QLatin1String("NAME=\"ZUN_"), Qt::CaseInsensitive)
+            || read(page).contains(QLatin1String("name=\"ZUN_")))
+            withPicture = page;
+    }
+    ASSERT_FALSE(withPicture.isEmpty());
+    QFile copy(JoinPath(folder, QStringLiteral("copied.htm")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(read(withPicture).toUtf8());
+    copy.close();
+
+    ASSERT_TRUE(menuCommand(CProjDoc::CmdHtmlDocuments, [](QDialog &dialog) {
+        auto *analyze = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
+        if (!analyze)
+            return int(QDialog::Rejected);
+        QComboBox *sites = analyze->siteCombo();
+        sites->setCurrentIndex(sites->findText(QStringLiteral("DemoComp on the web")));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    }));
+    QStringList inGenerated;
+    QStringList inCopy;
+    for (const auto &msg : doc->checkMessages()) {
+        if (msg->msgNr != 113 && msg->msgNr != 114)
+            continue;
+        (msg->text1.endsWith(QLatin1String("copied.htm")) ? inCopy : inGenerated)
+            << msg->text1 + QLatin1Char(' ') + msg->text2;
+    }
+    EXPECT_TRUE(inGenerated.isEmpty()) << qPrintable(inGenerated.join('\n'));
+    EXPECT_GE(inCopy.size(), 2) << qPrintable(pane());
+}

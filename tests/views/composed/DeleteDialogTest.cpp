@@ -9,6 +9,7 @@
 #include <CDiagObj.h>
 #include <CDiagRelRect.h>
 #include <CDiagVw.h>
+#include <CDiagRelCol.h>
 #include <CDictVw.h>
 
 #include <CDictObj.h>
@@ -266,4 +267,37 @@ TEST_F(DeleteDialogTest, DeletingADiagramClosesItsWindowAndUndoBringsItBack)
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_TRUE(m_doc->ContainsObj(m_chart));
     EXPECT_EQ(m_chart->symbols().size(), symbols);
+}
+
+TEST_F(DeleteDialogTest, TheDeleteLogNamesTheRowsAndColumnsOfMatricesThatWentWithAnObject)
+{
+    // An object that stands on a matrix as a row or a column.
+    const CDiagRelCol *header = nullptr;
+    for (const auto &obj : m_doc->GetObjList()) {
+        header = dynamic_cast<const CDiagRelCol *>(obj.get());
+        if (header && header->GetShownElement() && header->GetHoldingView())
+            break;
+        header = nullptr;
+    }
+    ASSERT_NE(header, nullptr);
+    CObj *object = header->GetShownElement();
+    const QString expected = (header->m_isColumn ? QStringLiteral("Deleted Column on matrix '")
+                                                 : QStringLiteral("Deleted Row on matrix '"))
+                             + header->GetHoldingView()->GetDisplayName(0)
+                             + QStringLiteral("' of Object '") + object->GetDisplayName(0)
+                             + QLatin1Char('\'');
+    ASSERT_TRUE(m_app.treeItem(m_doc, object).isValid());
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgDelete::IdShowLog))
+            ->setChecked(true);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.command(CommandId::EditClear));
+    ASSERT_FALSE(m_doc->ContainsObj(object));
+    const QStringList lines = m_app.frame()->outputBarDock()->pane()->toPlainText().split(
+        QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(expected)) << qPrintable(expected) << "\n"
+                                          << qPrintable(lines.join('\n'));
+    // No line names nothing.
+    EXPECT_FALSE(lines.contains(QStringLiteral("Deleted "))) << qPrintable(lines.join('\n'));
 }

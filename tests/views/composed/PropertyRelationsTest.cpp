@@ -481,3 +481,50 @@ TEST_F(PropertyRelationsTest, ADescriptionInASiteNamedBesideTheProjectOpensFromT
     EXPECT_EQ(QFileInfo(m_app.prompt().urlsOpened.first().toLocalFile()).canonicalFilePath(),
               QFileInfo(remarks).canonicalFilePath());
 }
+
+TEST_F(PropertyRelationsTest, ADescriptionMadeFromATemplateIsGeneratedForItsObject)
+{
+    m_doc = m_app.openDemo();
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CObj *advise = nullptr;
+    for (const auto &obj : m_doc->GetObjList())
+        if (obj->isKindOf(CDictObj::staticClass())
+            && obj->GetName() == QStringLiteral("Advise the customer"))
+            advise = obj.get();
+    ASSERT_NE(advise, nullptr);
+    CPropVw2 *view = openProperties(advise);
+    ASSERT_NE(view, nullptr);
+    CPropPageTxt *page = view->descriptionsPage();
+    view->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+    const QString path = page->documentPath(0);
+    ASSERT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+
+    // The dialog offers the templates of the object's type and those for any
+    // object, its own type's first.
+    QStringList offered;
+    QString chosen;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < create->basisCombo()->count(); ++i)
+            offered << QFileInfo(create->basisCombo()->itemText(i)).fileName();
+        chosen = QFileInfo(create->basisCombo()->currentText()).fileName();
+        create->OnOK();
+        return create->result();
+    }};
+    ASSERT_TRUE(page->button(0)->isEnabled());
+    page->button(0)->click();
+    ComposedApp::processEvents();
+    EXPECT_TRUE(offered.contains(QStringLiteral("d_obj.htm"))) << qPrintable(offered.join(' '));
+    EXPECT_FALSE(offered.contains(QStringLiteral("d_dia.htm"))) << qPrintable(offered.join(' '));
+    EXPECT_EQ(chosen, QStringLiteral("d_act.htm"));
+
+    // The page is the object's: its name filled in, no placeholder left.
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << qPrintable(m_app.prompt().boxTexts());
+    const QString text = QString::fromUtf8(made.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Advise the customer"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("atrtype=\"descname\""))) << qPrintable(text);
+}

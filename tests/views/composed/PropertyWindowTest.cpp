@@ -946,3 +946,21 @@ TEST_F(PropertyWindowTest, TheShippedSiteFolderIsPickedInTheFolderBrowserInOneSt
     ComposedApp::processEvents();
     EXPECT_EQ(valueOf(site, AtrSiteFolder), before);
 }
+
+TEST_F(PropertyWindowTest, TypePropertiesFromAnObjectItemOfTheTreeOpensOnTheObjectsType)
+{
+    // The tree hands the command on when no type item is selected: the
+    // application's handler opens the dialog on the selected object's type.
+    const std::vector<CObj *> units = objectsOf(OrgUnit);
+    ASSERT_FALSE(units.empty());
+    selectInTree(units.front());
+    QString typeShown;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        if (auto *props = qobject_cast<CPropDlg *>(&dialog))
+            typeShown = props->activePage()->typeCombo()->currentText();
+        return int(QDialog::Rejected);
+    }};
+    EXPECT_TRUE(m_app.menuCommand(CTreeVw::CmdTypeProperties));
+    EXPECT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CPropDlg")));
+    EXPECT_EQ(typeShown, FindObjTypeById(OrgUnit)->m_name);
+}

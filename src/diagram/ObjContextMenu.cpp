@@ -1,7 +1,5 @@
 #include "ObjContextMenu.h"
 
-#include "TreeTypeIds.h"
-
 #include "CDiagObjType.h"
 #include "CDictObj.h"
 #include "CObjType.h"
@@ -13,6 +11,10 @@
 #include <QMenu>
 
 namespace ObjContextMenu {
+
+namespace {
+constexpr int32_t SiteTypeId = 142;
+} // namespace
 
 bool TypeRootsDiagram(const CObjType *type)
 {
@@ -37,7 +39,7 @@ void AppendObjContextMenu(int menuId, QMenu *menu, const MenuBuilder &builder, c
         menu->addAction(
             builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
     }
-    if (menuId == MenuObject && obj->typeId() == TreeTypeIds::Site) {
+    if (menuId == MenuObject && obj->typeId() == SiteTypeId) {
         QAction *site =
             builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"), menu);
         const QList<QAction *> actions = menu->actions();

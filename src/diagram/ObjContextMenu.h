@@ -5,10 +5,10 @@ class CObjType;
 class MenuBuilder;
 class QMenu;
 
-// The entries an object adds to the context menu of the tree or the object
-// list that shows it: "Open Diagram..." and "New Diagram" for an object a
-// diagram type may have as its root, and "Open Site" (at the top of the
-// object menu, 140) for a site.
+// The entries an object adds to the context menu of the window that shows it
+// (the tree, the object list, a diagram's symbol): "Open Diagram..." and "New Diagram" for an
+// object a diagram type may have as its root, and "Open Site" (at the top of the object menu, 140)
+// for a site.
 namespace ObjContextMenu {
 
 enum : int {

@@ -1,0 +1,95 @@
+// The help page that each Help button and F1 open in the running program: a
+// message box's is the page of its message, the new-diagram wizard's that of
+// the page shown.
+#include "ComposedApp.h"
+#include "DialogPrompt.h"
+
+#include <CNewDiagWiz1.h>
+#include <CPropSht3.h>
+
+#include <CProjDoc.h>
+
+#include <NumberedMessages.h>
+
+#include <CommandId.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's own message boxes, with the pages they open kept instead of
+// shown in a browser.
+class BoxesKeepingPages : public DialogPrompt
+{
+public:
+    QList<QUrl> opened;
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+class HelpPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts()); }
+
+    ComposedApp m_app;
+};
+
+} // namespace
+
+TEST_F(HelpPagesTest, TheHelpButtonOfAMessageBoxOpensThePageOfItsMessage)
+{
+    BoxesKeepingPages boxes;
+    Prompt::install(&boxes);
+    // Help, then OK, on the box once it shows.
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        box->button(QMessageBox::Help)->click();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMsg(47);
+    Prompt::install(&m_app.prompt());
+    ASSERT_EQ(boxes.opened.size(), 1);
+    EXPECT_TRUE(boxes.opened.first().toLocalFile().endsWith(QLatin1String("/html/messages.htm")))
+        << qPrintable(boxes.opened.first().toString());
+    EXPECT_EQ(boxes.opened.first().fragment(), QStringLiteral("47"));
+}
+
+TEST_F(HelpPagesTest, TheWizardsHelpButtonAndF1OpenThePageOfItsPage)
+{
+    CProjDoc *demo = m_app.openDemo();
+    ASSERT_NE(demo, nullptr);
+    QList<QUrl> &opened = m_app.prompt().urlsOpened;
+    bool asked = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        asked = true;
+        wizard->show();
+        opened.clear();
+        wizard->button(QWizard::HelpButton)->click();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(wizard, &f1);
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(opened.size(), 2) << qPrintable(m_app.prompt().boxTexts());
+    for (const QUrl &url : opened)
+        EXPECT_TRUE(url.toLocalFile().endsWith(QLatin1String("/html/newdiagwiz1.htm")))
+            << qPrintable(url.toString());
+}

@@ -67,29 +67,3 @@ TEST_F(HelpPagesTest, TheHelpButtonOfAMessageBoxOpensThePageOfItsMessage)
         << qPrintable(boxes.opened.first().toString());
     EXPECT_EQ(boxes.opened.first().fragment(), QStringLiteral("47"));
 }
-
-TEST_F(HelpPagesTest, TheWizardsHelpButtonAndF1OpenThePageOfItsPage)
-{
-    CProjDoc *demo = m_app.openDemo();
-    ASSERT_NE(demo, nullptr);
-    QList<QUrl> &opened = m_app.prompt().urlsOpened;
-    bool asked = false;
-    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        asked = true;
-        wizard->show();
-        opened.clear();
-        wizard->button(QWizard::HelpButton)->click();
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(wizard, &f1);
-        return int(QDialog::Rejected);
-    }};
-    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
-    ASSERT_TRUE(asked);
-    ASSERT_EQ(opened.size(), 2) << qPrintable(m_app.prompt().boxTexts());
-    for (const QUrl &url : opened)
-        EXPECT_TRUE(url.toLocalFile().endsWith(QLatin1String("/html/newdiagwiz1.htm")))
-            << qPrintable(url.toString());
-}

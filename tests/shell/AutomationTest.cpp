@@ -329,12 +329,13 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                   {QStringLiteral("0"), QString(), QStringLiteral("Nobody"), QStringLiteral("0")})),
               QStringLiteral("false"));
     EXPECT_EQ(charts(), chartsBefore + 1);
-    // By number, the chart is named after its unit, without a blank before.
+    // By number, the chart is named after its type and its unit, without a
+    // blank before.
     EXPECT_EQ(value(docCall(doc, QStringLiteral("GenDiaOrg"),
                             {QStringLiteral("1"), QString(), QString(), QStringLiteral("0")})),
               QStringLiteral("true"));
     ASSERT_EQ(charts(), chartsBefore + 2);
-    EXPECT_EQ(chartNames().last(), QStringLiteral("DemoComp"));
+    EXPECT_EQ(chartNames().last(), QStringLiteral("Organisation chart DemoComp"));
     // An import names exactly one type.
     EXPECT_EQ(value(docCall(doc, QStringLiteral("Import"),
                             {QStringLiteral("0"), QStringLiteral("units.txt"),

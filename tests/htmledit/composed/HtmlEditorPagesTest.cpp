@@ -176,8 +176,9 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         QByteArray bytes;
         bool opens;
     } cases[] = {
+        // refused: nested deeper than a page can be read whole
         {"deep.htm", "<html><body>" + QByteArray("<div>").repeated(100000) + "x</body></html>",
-         true},
+         false},
         {"random.htm", random, true},
         {"large.htm", large, false},         // refused: larger than any page of a site
         {"folder.htm", QByteArray(), false}, // no file can be read there

@@ -7,6 +7,8 @@
 #include <QDBusError>
 #include <QDBusServiceWatcher>
 
+#include <algorithm>
+
 namespace {
 int g_connections = 0; // makes each connection's name its own
 }
@@ -18,7 +20,8 @@ AutomationBus::~AutomationBus()
     close();
 }
 
-bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
+bool AutomationBus::open(const QString &serviceName, QString *errorMessage,
+                         const QList<QPair<QString, BusObject *>> &objects)
 {
     close();
     m_nameTaken = false;
@@ -35,6 +38,12 @@ bool AutomationBus::open(const QString &serviceName, QString *errorMessage)
         error = connection.lastError().message();
         if (error.isEmpty())
             error = QStringLiteral("no session bus");
+    } else if (std::any_of(objects.begin(), objects.end(), [&](const auto &entry) {
+                   return !entry.second
+                          || !connection.registerObject(entry.first, entry.second,
+                                                        QDBusConnection::ExportAllSlots);
+               })) {
+        error = QStringLiteral("an object could not be exported on the bus");
     } else if (!connection.registerService(serviceName)) {
         m_nameTaken = true;
         error = connection.lastError().isValid()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -25,9 +27,12 @@ public:
     ~AutomationBus() override; // closes
 
     // Connects to the user's session bus (DBUS_SESSION_BUS_ADDRESS, else where
-    // the desktop keeps it) and takes the name. False, with the reason, when
-    // there is no bus or another program holds the name.
-    bool open(const QString &serviceName, QString *errorMessage = nullptr);
+    // the desktop keeps it), exports `objects` (path and object, as
+    // exportObject does) and only then takes the name, so that a caller who
+    // sees the name finds them. False, with the reason, when there is no bus,
+    // an object cannot be exported or another program holds the name.
+    bool open(const QString &serviceName, QString *errorMessage = nullptr,
+              const QList<QPair<QString, BusObject *>> &objects = {});
     // Gives the name back and leaves the bus.
     void close();
     bool isOpen() const { return m_open; }

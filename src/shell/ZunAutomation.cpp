@@ -18,18 +18,12 @@ ZunAutomation::~ZunAutomation()
 
 bool ZunAutomation::start(QString *errorMessage)
 {
-    if (!m_bus.open(serviceName(), errorMessage))
-        return false;
     m_callerPrompt = std::make_unique<CallerPrompt>();
     m_bus.setCallerPrompt(m_callerPrompt.get());
     m_appObject = std::make_unique<AppAutomation>(*this);
-    if (!m_bus.exportObject(appPath(), m_appObject.get())) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("the application could not be exported");
-        m_bus.close();
-        return false;
-    }
-    return true;
+    // The application is on the bus before its name: a caller who waits for
+    // the name may call at once.
+    return m_bus.open(serviceName(), errorMessage, {{appPath(), m_appObject.get()}});
 }
 
 QDBusObjectPath ZunAutomation::pathOf(Document *doc)

@@ -1,5 +1,6 @@
 // What a user waits for in a program just started, on a large generated
-// project (tools/projectgen): the first open, the first save and the first
+// project (tools/projectgen): the program's start to its window with the
+// project open, the first open, the first save and the first
 // analysis in a fresh process, and the resident memory after that open, each
 // the median of several fresh processes; beside them, in this process, the
 // same steps warm (after they ran here before), copying the file and the
@@ -17,6 +18,7 @@
 #include "ProjectGenerator.h"
 
 #include "LargeProjectSupport.h"
+#include "ProgramStart.h"
 
 #include "CProjDoc.h"
 
@@ -137,6 +139,12 @@ void measure(int objects, const QString &folder)
     });
     QFile::remove(copyPath);
 
+    std::vector<double> starts;
+    for (int i = 0; i < 5; ++i)
+        starts.push_back(startToWindowMs(QStringLiteral(KALV_BIN_DIR "/kalvenorium"), path));
+    std::sort(starts.begin(), starts.end());
+    const double startToWindow = starts[starts.size() / 2];
+
     const Figures fresh = freshSteps(path, 5);
     // Warm: this process has done every step before.
     firstSteps(path);
@@ -159,6 +167,11 @@ void measure(int objects, const QString &folder)
         std::printf("  %-16s %10.1f ms   %-12s %9.1f ms   ratio %6.2f   (limit %s)\n", step, ms,
                     against, base, base > 0 ? ms / base : 0.0, limit);
     };
+    if (startToWindow < 0)
+        std::printf("  %-16s     failed (the program did not answer on its bus)\n",
+                    "start to window");
+    else
+        std::printf("  %-16s %10.1f ms   (limit 500 ms)\n", "start to window", startToWindow);
     row("first open", fresh.at("open"), "warm open", warm["open"], "3");
     row("first save", fresh.at("save"), "copy file", copy, "5");
     row("first analysis", fresh.at("analysis"), "first open", fresh.at("open"), "1");

@@ -1,5 +1,7 @@
 #include "CompoundStorage.h"
 
+#include "HeapGrowthAdvice.h"
+
 #include <QDir>
 #include <QLoggingCategory>
 
@@ -219,9 +221,10 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
         return fail(damaged(d->filePath,
                             QStringLiteral("the stream \"%1\" has an impossible size").arg(name)));
     }
-    if (bytes.capacity() < size)
+    if (bytes.capacity() < size) {
         bytes = QByteArray(size, Qt::Uninitialized);
-    else
+        HeapGrowthAdvice::adviseBlock(bytes.data(), std::size_t(size));
+    } else
         bytes.resize(size);
     constexpr qint64 kChunk = 1 << 20;
     bool ok = gsf_input_seek(child, 0, G_SEEK_SET) == FALSE;

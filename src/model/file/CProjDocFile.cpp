@@ -25,6 +25,7 @@
 #include "CompoundFileWriter.h"
 #include "DocManager.h"
 #include "FileLock.h"
+#include "HeapGrowthAdvice.h"
 #include "FileException.h"
 #include "ObList.h"
 #include "Prompt.h"
@@ -222,6 +223,8 @@ void CProjDoc::loadObjects(Archive &ar)
             highest = std::max(highest, id);
         };
         for (uint32_t i = 0; i < count; ++i) {
+            if ((i & 255) == 0)
+                HeapGrowthAdvice::poll();
             bool isNew = false;
             CObj *obj = ar.readObjectAs<CObj>(&isNew);
             // The program never stores an empty entry: zeros stand there.

@@ -8,7 +8,10 @@
 #include "CompoundFileWriter.h"
 #include "DocManager.h"
 #include "FileLock.h"
+#include "HeapGrowthAdvice.h"
 #include "Prompt.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -113,6 +116,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
         return false;
     }
     m_doc.setReadOnly(readOnly);
+    // The model takes about eight times its file's size in memory.
+    const HeapGrowthAdvice heapAdvice(std::size_t(QFileInfo(path).size()) * 8);
     QByteArray contents = std::exchange(spareContents(), QByteArray());
     const ContentsBufferReturn giveBack{contents};
     if (!file->root().readStream(contentsStreamName(), &contents, &error)) {

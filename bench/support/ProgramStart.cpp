@@ -1,0 +1,86 @@
+#include "ProgramStart.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+const QString Service = QStringLiteral("org.quillbrae.Kalvenorium");
+const QString AppPath = QStringLiteral("/org/quillbrae/Kalvenorium");
+const QString AppInterface = QStringLiteral("org.quillbrae.Kalvenorium.Application");
+
+// A session bus of our own, so that no running copy of the program answers.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    const QString &address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+} // namespace
+
+double startToWindowMs(const QString &program, const QString &project)
+{
+    PrivateBus bus;
+    QTemporaryDir home;
+    if (bus.address().isEmpty() || !home.isValid())
+        return -1;
+    const QString name = QStringLiteral("bench-%1").arg(quintptr(&bus));
+    QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), name);
+    double elapsed = -1;
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        child.start(program, {project});
+        if (!child.waitForStarted())
+            return -1;
+        QDBusInterface app(Service, AppPath, AppInterface, connection);
+        while (child.state() == QProcess::Running && timer.elapsed() < 120000) {
+            const QDBusReply<QDBusObjectPath> active =
+                app.call(QStringLiteral("GetActiveDocument"));
+            if (active.isValid() && active.value().path() != QLatin1String("/")) {
+                elapsed = double(timer.nsecsElapsed()) / 1e6;
+                break;
+            }
+            QThread::msleep(2);
+        }
+        app.call(QStringLiteral("Quit"));
+        if (!child.waitForFinished(30000))
+            child.kill();
+        child.waitForFinished();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return elapsed;
+}

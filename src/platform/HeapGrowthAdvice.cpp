@@ -1,0 +1,89 @@
+#include "HeapGrowthAdvice.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define KALV_HEAP_ADVICE 1
+#endif
+
+namespace {
+
+#ifdef KALV_HEAP_ADVICE
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+// Below these the faults cost too little to matter.
+constexpr std::size_t SmallestAdvised = std::size_t(32) << 20;
+constexpr std::size_t SmallestBlock = std::size_t(8) << 20;
+// The largest step the heap grows by; what is not used is given back when
+// the advice ends.
+constexpr std::size_t LargestStep = std::size_t(128) << 20;
+// glibc's own step.
+constexpr int DefaultTopPad = 128 * 1024;
+
+int g_live = 0;
+std::uintptr_t g_advisedEnd = 0;
+
+std::uintptr_t currentBreak()
+{
+    // Once the heap exists this reads the library's cached break: no call
+    // into the system.
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+#endif
+
+} // namespace
+
+HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
+{
+#ifdef KALV_HEAP_ADVICE
+    if (expectedBytes < SmallestAdvised || g_live++ > 0)
+        return;
+    mallopt(M_TOP_PAD, int(std::min(expectedBytes / 2, LargestStep)));
+    // What the heap holds already has been touched: only what it grows by
+    // from here on is advised.
+    g_advisedEnd = (currentBreak() + HugePage - 1) & ~(HugePage - 1);
+#else
+    (void)expectedBytes;
+#endif
+}
+
+HeapGrowthAdvice::~HeapGrowthAdvice()
+{
+#ifdef KALV_HEAP_ADVICE
+    if (g_live == 0 || --g_live > 0)
+        return;
+    g_advisedEnd = 0;
+    mallopt(M_TOP_PAD, DefaultTopPad);
+#endif
+}
+
+void HeapGrowthAdvice::poll()
+{
+#ifdef KALV_HEAP_ADVICE
+    if (g_advisedEnd == 0)
+        return;
+    const std::uintptr_t end = currentBreak() & ~(HugePage - 1);
+    if (end <= g_advisedEnd)
+        return;
+    madvise(reinterpret_cast<void *>(g_advisedEnd), end - g_advisedEnd, MADV_HUGEPAGE);
+    g_advisedEnd = end;
+#endif
+}
+
+void HeapGrowthAdvice::adviseBlock(void *data, std::size_t size)
+{
+#ifdef KALV_HEAP_ADVICE
+    if (size < SmallestBlock)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+// Reading a large project grows the heap by hundreds of megabytes, each page
+// touched for the first time by the reader; on a virtual machine every such
+// first touch of a small page costs tens of microseconds, more than reading
+// what goes into it. While an advice is alive the heap grows in large steps
+// and each step is marked for huge pages before anything is written to it,
+// which takes hundreds of times fewer faults. Nothing is promised: where the
+// system gives no huge pages, memory behaves as before.
+class HeapGrowthAdvice
+{
+public:
+    // `expectedBytes` is about what the work will allocate; small amounts
+    // take no advice.
+    explicit HeapGrowthAdvice(std::size_t expectedBytes);
+    ~HeapGrowthAdvice();
+    HeapGrowthAdvice(const HeapGrowthAdvice &) = delete;
+    HeapGrowthAdvice &operator=(const HeapGrowthAdvice &) = delete;
+
+    // Marks what the heap grew by since the last call. Cheap enough to call
+    // every few hundred allocations; does nothing without a live advice.
+    static void poll();
+    // Marks a large block just allocated and not yet written (a stream read
+    // whole) for huge pages; small blocks are left alone.
+    static void adviseBlock(void *data, std::size_t size);
+};

@@ -1,0 +1,92 @@
+#include "HeapGrowthAdvice.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Whether the mapping that holds the address is marked for huge pages.
+bool markedForHugePages(const void *address)
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && line.at(0) != 'V') {
+            bool ok1 = false;
+            bool ok2 = false;
+            const std::uintptr_t begin = line.left(dash).toULongLong(&ok1, 16);
+            const std::uintptr_t end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            if (ok1 && ok2)
+                inside = begin <= at && at < end;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.split(' ').contains("hg");
+        }
+    }
+    return false;
+}
+
+bool systemHasHugePages()
+{
+    return QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+}
+
+} // namespace
+
+TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    if (!systemHasHugePages())
+        GTEST_SKIP() << "the system has no huge pages";
+    std::vector<std::unique_ptr<char[]>> blocks;
+    {
+        const HeapGrowthAdvice advice(std::size_t(512) << 20);
+        // Many small records, as a project's objects are.
+        for (int i = 0; i < 200000; ++i) {
+            blocks.emplace_back(new char[320]);
+            if ((i & 255) == 0)
+                HeapGrowthAdvice::poll();
+        }
+        HeapGrowthAdvice::poll();
+    }
+    EXPECT_TRUE(markedForHugePages(blocks.back().get()));
+
+    // Without an advice nothing is marked.
+    HeapGrowthAdvice::poll();
+    std::vector<std::unique_ptr<char[]>> later;
+    for (int i = 0; i < 200000; ++i)
+        later.emplace_back(new char[320]);
+    HeapGrowthAdvice::poll();
+    EXPECT_FALSE(markedForHugePages(later.back().get()));
+#endif
+}
+
+TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    if (!systemHasHugePages())
+        GTEST_SKIP() << "the system has no huge pages";
+    const std::size_t large = std::size_t(24) << 20;
+    std::unique_ptr<char[]> block(new char[large]);
+    HeapGrowthAdvice::adviseBlock(block.get(), large);
+    EXPECT_TRUE(markedForHugePages(block.get() + large / 2));
+
+    const std::size_t small = std::size_t(1) << 20;
+    std::unique_ptr<char[]> other(new char[small]);
+    HeapGrowthAdvice::adviseBlock(other.get(), small);
+    EXPECT_FALSE(markedForHugePages(other.get() + small / 2));
+#endif
+}

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "ArchiveException.h"
+#include "HeapGrowthAdvice.h"
 #include "ClassRegistry.h"
 #include "FileException.h"
 #include "SerialObject.h"
@@ -45,8 +46,10 @@ Archive::Archive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode)
         // The index space grows with every record: a project's records take
         // some fifty bytes each on average, and room for one per 32 bytes
         // spares the table's moves as it grows.
-        if (const qint64 left = remaining(); left > 0)
+        if (const qint64 left = remaining(); left > 0) {
             m_loaded.reserve(size_t(left / 32) + 1);
+            HeapGrowthAdvice::adviseBlock(m_loaded.data(), m_loaded.capacity() * sizeof(LoadEntry));
+        }
         m_loaded.resize(1);
         // A buffer in memory is read where it lies, not copied block by block:
         // the device stands at its end, and flush() hands back what was not read.

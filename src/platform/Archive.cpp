@@ -1,9 +1,9 @@
 #include "Archive.h"
 
 #include "ArchiveException.h"
-#include "HeapGrowthAdvice.h"
 #include "ClassRegistry.h"
 #include "FileException.h"
+#include "HeapGrowthAdvice.h"
 #include "SerialObject.h"
 #include "Win1252.h"
 

@@ -1,5 +1,7 @@
 #include "PointerNumbers.h"
 
+#include "HeapGrowthAdvice.h"
+
 namespace {
 
 constexpr size_t kFirstSize = 1024;
@@ -61,8 +63,12 @@ void PointerNumbers::grow(size_t size)
     std::vector<Slot> old;
     old.swap(m_slots);
     std::vector<Slot> &spare = spareSlots<Slot>();
-    if (spare.capacity() >= size)
+    if (spare.capacity() >= size) {
         m_slots.swap(spare);
+    } else {
+        m_slots.reserve(size);
+        HeapGrowthAdvice::adviseBlock(m_slots.data(), m_slots.capacity() * sizeof(Slot));
+    }
     m_slots.assign(size, Slot{});
     m_shift = 64;
     for (size_t s = size; s > 1; s >>= 1)

@@ -119,6 +119,14 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     // The model takes about eight times its file's size in memory.
     const HeapGrowthAdvice heapAdvice(std::size_t(QFileInfo(path).size()) * 8);
     QByteArray contents = std::exchange(spareContents(), QByteArray());
+    // The buffer serves the saves that follow as well: it is made with room
+    // for the project to grow, so that the first save need not move it.
+    const qsizetype stored = storedContentsSize(file->root());
+    if (contents.capacity() < stored) {
+        contents = QByteArray();
+        contents.reserve(stored + stored / 8);
+        HeapGrowthAdvice::adviseBlock(contents.data(), std::size_t(contents.capacity()));
+    }
     const ContentsBufferReturn giveBack{contents};
     if (!file->root().readStream(contentsStreamName(), &contents, &error)) {
         if (errorMessage)
@@ -159,19 +167,25 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     return true;
 }
 
+qsizetype ProjFileIO::storedContentsSize(const CompoundStorage &root)
+{
+    if (root.isValid()) {
+        for (const CompoundStorage::Entry &entry : root.entries()) {
+            if (entry.type == CompoundStorage::EntryType::Stream
+                && entry.name == contentsStreamName())
+                return qsizetype(entry.size);
+        }
+    }
+    return 0;
+}
+
 qsizetype ProjFileIO::expectedContentsSize() const
 {
     // An object's record takes about a hundred bytes in a large project.
     constexpr qsizetype BytesPerObject = 128;
     qsizetype size = m_lastContentsSize;
-    const CompoundStorage root = openedRoot();
-    if (size == 0 && root.isValid()) {
-        for (const CompoundStorage::Entry &entry : root.entries()) {
-            if (entry.type == CompoundStorage::EntryType::Stream
-                && entry.name == contentsStreamName())
-                size = qsizetype(entry.size);
-        }
-    }
+    if (size == 0)
+        size = storedContentsSize(openedRoot());
     if (size == 0)
         size = qsizetype(m_doc.GetObjList().size()) * BytesPerObject;
     return size + size / 8;

@@ -50,6 +50,8 @@ private:
     // What the "Contents" stream will about take: as large as the last one
     // written or read, else an estimate by the number of objects.
     qsizetype expectedContentsSize() const;
+    // The size of the contents stream in a project file; 0 when none.
+    static qsizetype storedContentsSize(const CompoundStorage &root);
 
     CProjDoc &m_doc;
     std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)

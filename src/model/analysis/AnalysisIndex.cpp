@@ -8,6 +8,8 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 
+#include "HeapGrowthAdvice.h"
+
 #include <algorithm>
 
 AnalysisIndex &AnalysisIndex::of(const AnalysisContext &ctx)
@@ -113,6 +115,8 @@ void AnalysisIndex::indexObjects() const
     m_views.emplace();
     std::vector<std::pair<KeyOf, int>> found;
     for (size_t i = 0; i < list.size(); ++i) {
+        if ((i & 255) == 0)
+            HeapGrowthAdvice::poll();
         const CObj *obj = list[i].get();
         if (obj->isKindOf(CDictVwObj::staticClass()))
             m_views->push_back(static_cast<const CDictVwObj *>(obj));

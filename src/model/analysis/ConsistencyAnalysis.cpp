@@ -21,6 +21,8 @@
 #include "NumberedMessages.h"
 #include "StringTable.h"
 
+#include "HeapGrowthAdvice.h"
+
 #include <Variant.h>
 
 #include <QHash>
@@ -219,7 +221,8 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
     bool stopped = false;
     int position = -1;
     for (CObj *obj : objectsInScope(ctx)) {
-        ++position;
+        if ((++position & 255) == 0)
+            HeapGrowthAdvice::poll();
         if (skippedByIncremental(ctx, obj))
             continue;
         ++counted;
@@ -281,6 +284,9 @@ bool RunConsistencyAnalysis(AnalysisContext &ctx, CheckTally *total)
         [doc](int line, QWidget *parent) { return MessageMenuOfLine(doc, line, parent); });
     doc->ClearCheckMessages();
     ctx.index.reset();
+    // The index and the findings of a large project take fresh memory.
+    constexpr std::size_t BytesPerObject = 256;
+    const HeapGrowthAdvice heapAdvice(doc->GetObjList().size() * BytesPerObject);
     CheckTally sum;
     if (ctx.scope == AnalysisContext::ScopeInternal)
         runInternalData(ctx, sum);

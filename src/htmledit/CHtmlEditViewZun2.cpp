@@ -2,6 +2,9 @@
 
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditFormatting.h"
+#include "HtmlEditLinks.h"
+#include "HtmlEditPrinting.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -69,6 +72,9 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     registerCommands();
+    m_formatting = new HtmlEditFormatting(*this);
+    new HtmlEditPrinting(*this);
+    m_links = new HtmlEditLinks(*this);
     s_views.append(this);
 }
 
@@ -235,6 +241,7 @@ void CHtmlEditViewZun2::OnInitialUpdate()
         return;
     }
     showSurface();
+    m_formatting->addToolBar();
     UpdateFrameTitle();
 }
 
@@ -307,6 +314,10 @@ void CHtmlEditViewZun2::showSurface()
         page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
+        m_formatting->attachBridge(m_bridge);
+        m_web->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_web, &QWidget::customContextMenuRequested, m_links,
+                &HtmlEditLinks::OnShowContextMenu);
         m_web->setPage(page);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
@@ -397,7 +408,7 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
 }
 
 void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
-                                     const HtmlSurfaceIds::ElementState &state)
+                                     const HtmlSurfaceIds::ElementState &state, bool keepSelection)
 {
     if (!m_web)
         return;
@@ -405,8 +416,9 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
     for (const auto &[name, value] : state.attributes)
         attributes.append(QJsonArray{name, value});
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    const QString call = QStringLiteral("kalvEditor.apply(%1, %2, %3, %4)")
-                             .arg(jsonText(relative), jsonText(QString::number(element)),
+    const QString call = QStringLiteral("kalvEditor.%1(%2, %3, %4, %5)")
+                             .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("apply"),
+                                  jsonText(relative), jsonText(QString::number(element)),
                                   jsonText(attributes), jsonText(state.content));
     m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
 }
@@ -430,6 +442,33 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
     changed();
     if (m_web)
         showSurface();
+}
+
+void CHtmlEditViewZun2::navigateTo(const QString &path)
+{
+    const QString file = samePath(path);
+    const QString relative = QDir(m_strRootDir).relativeFilePath(file);
+    m_SubDocList.clear();
+    m_undo.clear();
+    m_undo.markSaved();
+    m_changedOutside = false;
+    m_closeAnsweredAt = ~quint64(0);
+    ++m_changes;
+    m_strRelDir =
+        QFileInfo(relative).path() == QLatin1String(".") ? QString() : QFileInfo(relative).path();
+    m_strFileName = QFileInfo(file).fileName();
+    QString error;
+    if (!readSubDoc(topPath(), &error)) {
+        Prompt::current().messageBox(QStringLiteral("The document '%1' cannot be edited: %2")
+                                         .arg(QDir::toNativeSeparators(topPath()), error),
+                                     MsgBox::Ok | MsgBox::IconWarning, 0);
+        m_bLoadFailed = true;
+        m_strFailedUrl = topPath();
+        UpdateFrameTitle();
+        return;
+    }
+    showSurface();
+    UpdateFrameTitle();
 }
 
 bool CHtmlEditViewZun2::isModified() const

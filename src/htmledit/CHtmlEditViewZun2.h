@@ -19,6 +19,8 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditFormatting;
+class HtmlEditLinks;
 class QWebEngineView;
 
 // The HTML editor's view: one page of a site (or of the template folder)
@@ -29,6 +31,8 @@ class QWebEngineView;
 class CHtmlEditViewZun2 : public View, public ProjViewClient, public HtmlSurfaceSource
 {
     Q_OBJECT
+    friend class HtmlEditFormatting;
+    friend class HtmlEditLinks;
 
 public:
     enum : int {
@@ -69,6 +73,8 @@ public:
     bool isModified() const;
     QWebEngineView *surface() const { return m_web; }
     const HtmlEditUndo &undoHistory() const { return m_undo; }
+    HtmlEditFormatting *formatting() const { return m_formatting; }
+    HtmlEditLinks *links() const { return m_links; }
 
     // The close question: false when the user keeps the view.
     bool CanCloseDocument() override;
@@ -81,6 +87,9 @@ public:
     // The site functions changed a document's tree: the surface shows it
     // anew and the view counts as modified.
     void documentChangedOutside(const QString &path);
+    // Shows another page of the site in this view, as a new start: the
+    // documents, their history and the caption are the new page's.
+    void navigateTo(const QString &path);
 
     // View
     void OnInitialUpdate() override;
@@ -114,8 +123,9 @@ private:
     void onChanged(const QString &document, const QString &element, const QVariantList &attributes,
                    const QString &content);
     void undoOrRedo(bool undo);
+    // keepSelection: the selection stays where it was in the element's text.
     void patchSurface(const QString &path, uint64_t element,
-                      const HtmlSurfaceIds::ElementState &state);
+                      const HtmlSurfaceIds::ElementState &state, bool keepSelection = false);
     void changed();
 
     static inline QList<CHtmlEditViewZun2 *> s_views;
@@ -139,4 +149,6 @@ private:
     QWebEngineView *m_web = nullptr; // owned through the widget tree
     HtmlEditBridge *m_bridge = nullptr;
     bool m_ready = false;
+    HtmlEditFormatting *m_formatting = nullptr; // a child
+    HtmlEditLinks *m_links = nullptr;           // a child
 };

@@ -1,5 +1,6 @@
 #include "HtmlEditBridge.h"
 
+#include "HtmlEditBridgeCommands.h"
 #include "HtmlSurfaceIds.h"
 
 #include <QFile>
@@ -93,6 +94,7 @@ const char *const BridgeScript = R"JS(
     });
     entry.observer.observe(doc, { subtree: true, childList: true, characterData: true, attributes: true });
     documents.push(entry);
+    if (window.kalvEditor && window.kalvEditor.attached) window.kalvEditor.attached(entry);
     doc.addEventListener('beforeinput', function (e) {
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') e.preventDefault();
     }, true);
@@ -145,6 +147,8 @@ const char *const BridgeScript = R"JS(
       return true;
     }
   };
+  window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
+                                  bridge: function () { return bridge; } };
   attach(document);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     bridge = channel.objects.bridge;
@@ -162,7 +166,8 @@ QString HtmlEditBridge::script()
     if (channel.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(channel.readAll());
     return text + QLatin1Char('\n')
-           + QString::fromLatin1(BridgeScript).arg(HtmlSurfaceIds::SurfaceRangeStart);
+           + QString::fromLatin1(BridgeScript).arg(HtmlSurfaceIds::SurfaceRangeStart)
+           + QString::fromLatin1(BridgeCommandScript);
 }
 
 void HtmlEditBridge::loaded(const QStringList &documents)
@@ -180,4 +185,14 @@ void HtmlEditBridge::selected(const QString &document, const QString &type, cons
                               int anchorOffset, const QString &focus, int focusOffset)
 {
     Q_EMIT selectionChanged(document, type, anchor, anchorOffset, focus, focusOffset);
+}
+
+void HtmlEditBridge::states(const QString &document, const QVariantMap &states)
+{
+    Q_EMIT statesReported(document, states);
+}
+
+void HtmlEditBridge::commandDone(const QString &document, const QString &command, bool done)
+{
+    Q_EMIT commandFinished(document, command, done);
 }

@@ -5,7 +5,6 @@
 #include "HtmlGlyphs.h"
 #include "HtmlLayoutCmd.h"
 #include "HtmlSubDoc.h"
-#include "HtmlSurfaceIds.h"
 #include "dialogs/CDlgEditorOptions.h"
 
 #include <CDlgGen.h>
@@ -110,6 +109,37 @@ void HtmlEditFormatting::addToolBar()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_view.layout()))
         layout->insertWidget(0, m_toolBar);
     updateToolBar();
+    // The main frame's boxes serve the active editor view.
+    for (int id : {int(CmdFontName), int(CmdFontSize), int(CmdBlockFormat)}) {
+        if (QComboBox *combo = box(id)) {
+            connect(combo, &QComboBox::activated, this, [this, id, combo](int index) {
+                auto *frame = qobject_cast<MdiMainWindow *>(m_view.window());
+                if (frame && frame->activeView() == &m_view)
+                    OnFormatBox(id, combo->itemText(index));
+            });
+        }
+    }
+}
+
+void HtmlEditFormatting::OnFormatBox(int id, const QString &text)
+{
+    if (id == CmdFontName && !text.isEmpty()) {
+        exec({id, "fontName", false}, text);
+    } else if (id == CmdFontSize) {
+        // The surface's sizes are 1 to 7: the first as large as the points.
+        const int points = text.toInt();
+        int size = 7;
+        while (size > 1 && HtmlFontSizePoints(size - 1) >= points)
+            --size;
+        if (points > 0)
+            exec({id, "fontSize", false}, QString::number(size));
+    } else if (id == CmdBlockFormat) {
+        for (const HtmlBlockFormat &format : HtmlBlockFormats()) {
+            if (text == QLatin1String(format.text))
+                exec({id, "formatBlock", false},
+                     QLatin1Char('<') + QLatin1String(format.tag) + QLatin1Char('>'));
+        }
+    }
 }
 
 void HtmlEditFormatting::updateToolBar()
@@ -169,18 +199,13 @@ void HtmlEditFormatting::onCommandFinished(const QString &document, const QStrin
     const QList<HtmlEditUndo::Unit> units = top.units;
     for (const HtmlEditUndo::Unit &unit : units) {
         HtmlSubDoc *sub = m_view.subDoc(unit.document);
-        _xmlNode *element = sub ? HtmlSurfaceIds::find(*sub->tree, unit.element) : nullptr;
-        _xmlNode *scope = LayoutScope(element);
-        const uint64_t id = HtmlSurfaceIds::idOf(scope);
-        if (!id)
+        const std::optional<HtmlEditUndo::Unit> moved =
+            sub ? KeepOwnElementsWhole(*sub, unit.element, command.toLatin1().constData())
+                : std::nullopt;
+        if (!moved)
             continue;
-        const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, scope);
-        if (!DoLayoutCmd(element, command.toLatin1().constData()))
-            continue;
-        HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
-        const HtmlSurfaceIds::ElementState after = HtmlSurfaceIds::stateOf(*sub->tree, scope);
-        undo.extendTop({sub->path, id, before, after});
-        m_view.patchSurface(sub->path, id, after, true);
+        undo.extendTop(*moved);
+        m_view.patchSurface(moved->document, moved->element, moved->after, true);
     }
     undo.closeBurst();
     m_view.changed();

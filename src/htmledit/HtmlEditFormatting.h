@@ -51,6 +51,8 @@ public:
     void OnEditorOptions();
     // Brings the main frame's format boxes in line with the selection.
     void SetFontState();
+    // A choice in one of those boxes, for the selection of this view.
+    void OnFormatBox(int id, const QString &text);
 
 private:
     bool usable() const;

@@ -1,6 +1,8 @@
 #include "HtmlLayoutCmd.h"
 
 #include "HtmlEditCommandTable.h"
+#include "HtmlSubDoc.h"
+#include "HtmlSurfaceIds.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -192,4 +194,19 @@ _xmlNode *DoLayoutCmd(_xmlNode *changed, const char *surfaceCommand)
             moved = keepOutside(atr, tags) || moved;
     }
     return moved ? changed : nullptr;
+}
+
+std::optional<HtmlEditUndo::Unit> KeepOwnElementsWhole(HtmlSubDoc &sub, uint64_t element,
+                                                       const char *surfaceCommand)
+{
+    _xmlNode *changed = HtmlSurfaceIds::find(*sub.tree, element);
+    _xmlNode *scope = LayoutScope(changed);
+    const uint64_t id = HtmlSurfaceIds::idOf(scope);
+    if (!id)
+        return std::nullopt;
+    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub.tree, scope);
+    if (!DoLayoutCmd(changed, surfaceCommand))
+        return std::nullopt;
+    HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
+    return HtmlEditUndo::Unit{sub.path, id, before, HtmlSurfaceIds::stateOf(*sub.tree, scope)};
 }

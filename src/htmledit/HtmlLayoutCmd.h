@@ -1,5 +1,11 @@
 #pragma once
 
+#include "HtmlEditUndo.h"
+
+#include <optional>
+
+struct HtmlSubDoc;
+
 struct _xmlNode;
 
 // Keeps the formatting of one command outside the program's own attribute
@@ -19,3 +25,9 @@ _xmlNode *DoLayoutCmd(_xmlNode *changed, const char *surfaceCommand);
 // The element whose content DoLayoutCmd may change for that changed
 // element: the parent of the attribute element around it, else itself.
 _xmlNode *LayoutScope(_xmlNode *changed);
+
+// After a command changed the element of a document: keeps the program's
+// own elements whole there (DoLayoutCmd) and answers the undo unit of what
+// that changed, new elements numbered; nothing when nothing moved.
+std::optional<HtmlEditUndo::Unit> KeepOwnElementsWhole(HtmlSubDoc &sub, uint64_t element,
+                                                       const char *surfaceCommand);

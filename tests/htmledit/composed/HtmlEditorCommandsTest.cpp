@@ -207,6 +207,16 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     ASSERT_NE(formats, nullptr);
     EXPECT_EQ(formats->itemText(0), QStringLiteral("Normal"));
     EXPECT_EQ(formats->currentText(), QStringLiteral("Normal"));
+    // A choice in the box formats the paragraph of the selection.
+    select(view, QStringLiteral("plain"), 1, 3);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return formats->currentText() == QStringLiteral("Normal"); }, 20000));
+    Q_EMIT formats->activated(formats->findText(QStringLiteral("Heading 2")));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return tree->tags(QStringLiteral("h2")).size() == 1; }, 20000));
+    EXPECT_EQ(tree->tags(QStringLiteral("h2"))[0].innerText(), QStringLiteral("Hello world"));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return formats->currentText() == QStringLiteral("Heading 2"); }, 20000));
 
     // What is saved is the tree: no surface ids, the own element whole.
     QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);

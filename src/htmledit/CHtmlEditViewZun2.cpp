@@ -4,6 +4,7 @@
 #include "HtmlEditDocs.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
+#include "HtmlEditSync.h"
 #include "HtmlEditPrinting.h"
 
 #include <SaveHtmlFile.h>
@@ -76,6 +77,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     m_formatting = new HtmlEditFormatting(*this);
     new HtmlEditPrinting(*this);
     m_links = new HtmlEditLinks(*this);
+    new HtmlEditSync(*this);
     s_views.append(this);
 }
 

@@ -1,17 +1,15 @@
 #include "HtmlEditLinks.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "HtmlOwnElement.h"
 #include "HtmlSurfaceIds.h"
 
 #include <HtmlDocument.h>
-#include <HtmlText.h>
 #include <ObjectLink.h>
-#include <ObjectLinkTag.h>
 #include <SitePaths.h>
 
 #include <CDictObj.h>
 #include <CProjDoc.h>
-#include <ExchangeLookups.h>
 
 #include <PathUtil.h>
 
@@ -72,7 +70,9 @@ bool HtmlEditLinks::hasSite() const
 
 bool HtmlEditLinks::caretInLink() const
 {
-    return !m_hit.value(QStringLiteral("href")).toString().isEmpty();
+    if (!m_hit.isEmpty())
+        return !m_hit.value(QStringLiteral("href")).toString().isEmpty();
+    return m_view.IsCaretInLink();
 }
 
 void HtmlEditLinks::OnShowContextMenu(const QPoint &surfacePoint)
@@ -141,30 +141,37 @@ void HtmlEditLinks::OnOpenUrl(int id)
 {
     if (m_view.loadFailed() || !hasSite() || !caretInLink())
         return;
-    const QString path = HtmlEditEngine::pathOfUrl(
-        m_view, QLatin1Char('/') + m_hit.value(QStringLiteral("document")).toString());
-    HtmlDocument *tree = m_view.document(path);
-    const uint64_t element = m_hit.value(QStringLiteral("element")).toString().toULongLong();
-    HtmlElement atr(tree ? HtmlSurfaceIds::find(*tree, element) : nullptr);
-    while (!atr.isNull() && atr.tagName() != QLatin1String("ATR"))
-        atr = atr.parent();
+    // The link under the context menu, else the one at the caret.
+    QString path;
+    HtmlElement element;
+    QString href;
+    if (!m_hit.isEmpty()) {
+        path = HtmlEditEngine::pathOfUrl(
+            m_view, QLatin1Char('/') + m_hit.value(QStringLiteral("document")).toString());
+        HtmlDocument *tree = m_view.document(path);
+        const uint64_t id = m_hit.value(QStringLiteral("element")).toString().toULongLong();
+        element = HtmlElement(tree ? HtmlSurfaceIds::find(*tree, id) : nullptr);
+        href = m_hit.value(QStringLiteral("href")).toString();
+    } else {
+        path = m_view.activeDocumentPath();
+        element = m_view.GetSelectedEl();
+        for (HtmlElement up = element; !up.isNull() && href.isEmpty(); up = up.parent()) {
+            if (up.tagName() == QLatin1String("A"))
+                href = up.attribute(QStringLiteral("href"));
+        }
+    }
+    const HtmlElement atr = HtmlOwnElement::around(element);
     if (!atr.isNull())
-        openModelLink(atr.outerHtml(), path);
+        openModelLink(atr, path);
     else
-        openPlainLink(id, path);
+        openPlainLink(id, path, href);
 }
 
-void HtmlEditLinks::openModelLink(QString outerHtml, const QString &documentPath)
+void HtmlEditLinks::openModelLink(const HtmlElement &atr, const QString &documentPath)
 {
-    StripXmlProlog(outerHtml);
-    ObjectLink link;
-    CObjType *type = ParseObjectLinkTag(outerHtml, link);
     CProjDoc *doc = m_view.projDoc();
     CDictObj *site = m_view.site();
-    int status = 0;
-    CDictObj *obj = type && doc
-                        ? FindImportTarget(doc, type, QString(), link.number, link.key, &status)
-                        : nullptr;
+    CDictObj *obj = HtmlOwnElement::objectOf(doc, atr);
     if (!obj) {
         message(QStringLiteral("Destination could not be found!"));
         return;
@@ -190,9 +197,9 @@ void HtmlEditLinks::openModelLink(QString outerHtml, const QString &documentPath
     message(QStringLiteral("Destination could not be found!"));
 }
 
-void HtmlEditLinks::openPlainLink(int id, const QString &documentPath)
+void HtmlEditLinks::openPlainLink(int id, const QString &documentPath, QString href)
 {
-    QString href = m_hit.value(QStringLiteral("href")).toString().trimmed();
+    href = href.trimmed();
     const QString scheme = schemeOf(href);
     if (!scheme.isEmpty() && scheme != QLatin1String("FILE")) {
         message(QStringLiteral("Protocol %1 is not (yet) supported!").arg(scheme));

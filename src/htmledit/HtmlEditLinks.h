@@ -1,5 +1,7 @@
 #pragma once
 
+#include <HtmlElement.h>
+
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
@@ -49,8 +51,8 @@ public:
 private:
     bool caretInLink() const;
     bool hasSite() const;
-    void openModelLink(QString outerHtml, const QString &documentPath);
-    void openPlainLink(int id, const QString &documentPath);
+    void openModelLink(const HtmlElement &atr, const QString &documentPath);
+    void openPlainLink(int id, const QString &documentPath, QString href);
 
     CHtmlEditViewZun2 &m_view;
     Hit m_hit;

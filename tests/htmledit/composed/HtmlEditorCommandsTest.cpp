@@ -8,11 +8,15 @@
 #include <HtmlEditCommandTable.h>
 #include <HtmlEditFormatting.h>
 #include <HtmlEditLinks.h>
+#include <HtmlEditSync.h>
 
 #include <CDlgEditorOptions.h>
 #include <HtmlGlyphs.h>
 
 #include <HtmlDocument.h>
+#include <ObjectLink.h>
+
+#include <CObjType.h>
 
 #include <CommandId.h>
 #include <CommandRouter.h>
@@ -499,4 +503,66 @@ TEST_F(HtmlEditorCommandsTest, APageIsPrintedToAPdfFileAndPreviewed)
     ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrintPreview));
     EXPECT_EQ(m_app.prompt().dialogsRun.last(), QStringLiteral("QPrintPreviewDialog"));
     EXPECT_GE(previewPages, 2);
+}
+
+TEST_F(HtmlEditorCommandsTest, AModelBoundElementLeadsToItsObjectInTheTreeAndToItsPage)
+{
+    makeProject();
+    CDictObj *obj = addObject(m_doc, 2, 7, QStringLiteral("Take order"));
+    ASSERT_NE(obj, nullptr);
+    const QString code = obj->type()->m_codeShort;
+    write(QStringLiteral("pages/steps.htm"),
+          QStringLiteral(
+              "<html xmlns:zun=\"http://www.kalvenorium.example/zun\"><body>\n"
+              "<p id=\"bound\">Step: <zun:atr atrtype=\"1\" objtype=\"%1\" "
+              "extid_num=\"7\"><a id=\"olink\" href=\"gone.htm\">Take order</a></zun:atr></p>\n"
+              "<p id=\"plain\">Plain text</p>\n<p id=\"stale\"><zun:atr atrtype=\"1\" "
+              "objtype=\"%1\" extid_num=\"99\"><a id=\"slink\" href=\"x.htm\">Gone</a>"
+              "</zun:atr></p>\n</body></html>\n")
+              .arg(code));
+    // The object's generated page: its "LD" page.
+    const QString page = MakeHtmlFilePath(m_doc, obj, m_site, QStringLiteral("LD"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><p>Take order</p></body></html>");
+    file.close();
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/steps.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    view->GetParentFrame()->resize(800, 600);
+
+    // Outside a bound element the command is off; inside it, it selects the
+    // object in the tree.
+    select(view, QStringLiteral("plain"), 1, 3);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return view->GetSelectedEl().attribute(QStringLiteral("id")) == QStringLiteral("plain");
+        },
+        20000));
+    EXPECT_FALSE(m_app.isEnabled(HtmlEditSync::CmdSyncSelection));
+    select(view, QStringLiteral("bound"), 7, 9);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return m_app.isEnabled(HtmlEditSync::CmdSyncSelection); }, 20000));
+    ASSERT_TRUE(m_app.toolBarCommand(HtmlEditSync::CmdSyncSelection));
+    CTreeVw *tree = m_app.tree(m_doc);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetActiveItemObject(), obj);
+
+    // Its link opens the object's page, whatever the link says; an element
+    // whose object is gone says so.
+    view->GetParentFrame()->ActivateFrame();
+    QMenu *menu = rightClick(view, QStringLiteral("olink"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, HtmlEditLinks::CmdOpenNewWindow));
+    CHtmlEditViewZun2 *second = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, page);
+    ASSERT_NE(second, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(waitReady(second));
+    second->GetParentFrame()->close();
+    ComposedApp::processEvents();
+    view->GetParentFrame()->ActivateFrame();
+    m_app.prompt().boxes.clear();
+    menu = rightClick(view, QStringLiteral("slink"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(choose(menu, HtmlEditLinks::CmdOpenNewWindow));
+    EXPECT_EQ(m_app.prompt().boxTexts(), QStringLiteral("Destination could not be found!"));
 }

@@ -26,9 +26,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -60,28 +62,22 @@ HtmlElement byId(HtmlDocument *doc, const QString &id)
 class HtmlEditorCommandsTest : public HtmlEditorFixture
 {
 protected:
-    // Selects the characters from..to of the element's text (in the frame
-    // document `frame`, or the top one).
-    static QString select(CHtmlEditViewZun2 *view, const QString &id, int from, int to,
-                          const QString &frame = QString())
+    // Selects the characters from..to of the element's text.
+    static QString select(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
     {
-        const QString doc = frame.isEmpty() ? QStringLiteral("document")
-                                            : QStringLiteral("document.getElementsByName('%1')[0]"
-                                                             ".contentDocument")
-                                                  .arg(frame);
         view->surface()->setFocus();
         return js(view,
                   QStringLiteral(
-                      "(function () { var d = %1; var w = d.defaultView; w.focus();"
-                      " var el = d.getElementById('%2');"
+                      "(function () { var d = document; window.focus();"
+                      " var el = d.getElementById('%1');"
                       " function at(off) { var t = d.createTreeWalker(el, NodeFilter.SHOW_TEXT), n;"
-                      "   while ((n = t.nextNode())) { if (off <= n.nodeValue.length) return [n, "
-                      "off];"
+                      "   while ((n = t.nextNode())) {"
+                      "     if (off <= n.nodeValue.length) return [n, off];"
                       "     off -= n.nodeValue.length; } return null; }"
-                      " var a = at(%3), b = at(%4);"
-                      " w.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
-                      " return w.getSelection().toString(); })()")
-                      .arg(doc, id)
+                      " var a = at(%2), b = at(%3);"
+                      " d.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
+                      " return d.getSelection().toString(); })()")
+                      .arg(id)
                       .arg(from)
                       .arg(to))
             .toString();
@@ -221,6 +217,26 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     EXPECT_EQ(tree->tags(QStringLiteral("h2"))[0].innerText(), QStringLiteral("Hello world"));
     EXPECT_TRUE(ComposedApp::waitFor(
         [&] { return formats->currentText() == QStringLiteral("Heading 2"); }, 20000));
+
+    // Text colour: the colour chosen in the colour dialog.
+    ASSERT_EQ(select(view, QStringLiteral("sizes"), 0, 5), QStringLiteral("small"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CmdTextColor); }, 20000));
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *colors = qobject_cast<QColorDialog *>(&dialog);
+        if (!colors)
+            return int(QDialog::Rejected);
+        colors->setCurrentColor(QColor(0xff, 0, 0));
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.toolBarCommand(CmdTextColor));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return byId(tree, QStringLiteral("sizes"))
+                .innerHtml()
+                .contains(QLatin1String("#ff0000"));
+        },
+        20000))
+        << qPrintable(byId(tree, QStringLiteral("sizes")).innerHtml());
 
     // What is saved is the tree: no surface ids, the own element whole.
     QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
@@ -488,6 +504,34 @@ TEST_F(HtmlEditorCommandsTest, APageIsPrintedToAPdfFileAndPreviewed)
     const QRegularExpressionMatch match = pages.match(output);
     ASSERT_TRUE(match.hasMatch()) << qPrintable(output);
     EXPECT_GE(match.captured(1).toInt(), 2) << qPrintable(output);
+
+    // Print Setup: the paper turned sideways is what the next print uses.
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *setup = qobject_cast<QPageSetupDialog *>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrintSetup));
+    const QString wide = QDir(m_app.workFolder()).filePath(QStringLiteral("wide.pdf"));
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFileName(wide);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrint));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return QFileInfo(wide).size() > 0; }, 30000));
+    QProcess wideInfo;
+    wideInfo.start(QStringLiteral("pdfinfo"), {wide});
+    ASSERT_TRUE(wideInfo.waitForFinished(30000));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+            .match(QString::fromUtf8(wideInfo.readAllStandardOutput()));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
 
     // Print Preview shows the pages and closes.
     int previewPages = 0;

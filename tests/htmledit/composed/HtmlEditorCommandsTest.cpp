@@ -243,6 +243,27 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     const QByteArray saved = bytes(QStringLiteral("pages/staff.htm"));
     EXPECT_TRUE(saved.contains("Hello <b>world</b>")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("data-kid"));
+
+    // A bullet list, checked while the caret is in it; Delete and Select
+    // All from the Edit menu.
+    ASSERT_EQ(select(view, QStringLiteral("sizes"), 0, 5), QStringLiteral("small"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CmdBulletList); }, 20000));
+    ASSERT_TRUE(m_app.toolBarCommand(CmdBulletList));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return tree->tags(QStringLiteral("ul")).size() == 1; }, 20000));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return checked(CmdBulletList); }, 20000));
+    ASSERT_EQ(select(view, QStringLiteral("bound"), 0, 4), QStringLiteral("Name"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CommandId::EditClear); }, 20000));
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditClear));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return byId(tree, QStringLiteral("bound")).innerText().startsWith(QLatin1String(":"));
+        },
+        20000))
+        << qPrintable(byId(tree, QStringLiteral("bound")).innerText());
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditSelectAll));
+    EXPECT_TRUE(waitJs(
+        view, QStringLiteral("document.getSelection().toString().indexOf('Hello') >= 0"), true));
 }
 
 TEST_F(HtmlEditorCommandsTest, GlyphsShowInEveryFrameAsTheOptionsSayAndNeverReachThePage)

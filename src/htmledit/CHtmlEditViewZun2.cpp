@@ -255,7 +255,6 @@ void CHtmlEditViewZun2::OnInitialUpdate()
         return;
     }
     showSurface();
-    m_formatting->addToolBar();
     UpdateFrameTitle();
 }
 
@@ -330,6 +329,7 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
         m_formatting->attachBridge(m_bridge);
+        m_formatting->addToolBar();
         m_web->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_web, &QWidget::customContextMenuRequested, m_links,
                 &HtmlEditLinks::OnShowContextMenu);

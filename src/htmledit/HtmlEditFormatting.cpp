@@ -9,6 +9,7 @@
 
 #include <CDlgGen.h>
 
+#include <ChildFrame.h>
 #include <CmdUI.h>
 #include <CommandRouter.h>
 #include <MdiMainWindow.h>
@@ -18,6 +19,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -109,6 +112,11 @@ void HtmlEditFormatting::addToolBar()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_view.layout()))
         layout->insertWidget(0, m_toolBar);
     updateToolBar();
+    // The format boxes show the state of the view that becomes active.
+    connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (window && window == m_view.GetParentFrame())
+            SetFontState();
+    });
     // The main frame's boxes serve the active editor view.
     for (int id : {int(CmdFontName), int(CmdFontSize), int(CmdBlockFormat)}) {
         if (QComboBox *combo = box(id)) {

@@ -200,6 +200,22 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     EXPECT_TRUE(
         ComposedApp::waitFor([&] { return sizes->currentText() == QStringLiteral("18"); }, 20000))
         << qPrintable(sizes->currentText());
+    // Another editor window shows its own sizes; back in this one, the box
+    // shows this one's again.
+    write(QStringLiteral("pages/small.htm"),
+          QStringLiteral(
+              "<html><body><p id=\"s\"><font size=\"2\">tiny text</font></p></body></html>"));
+    CHtmlEditViewZun2 *other = CHtmlEditViewZun2::Open(
+        m_doc, m_site, QDir(m_root).filePath(QStringLiteral("pages/small.htm")));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(waitReady(other));
+    ASSERT_NE(other, view);
+    select(other, QStringLiteral("s"), 1, 3);
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return sizes->currentText() == QStringLiteral("10"); }, 20000))
+        << qPrintable(sizes->currentText());
+    view->GetParentFrame()->ActivateFrame();
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("18"));
     select(view, QStringLiteral("sizes"), 2, 9);
     EXPECT_TRUE(ComposedApp::waitFor([&] { return sizes->currentIndex() == -1; }, 20000));
     // The block-format box offers the editor's own list.

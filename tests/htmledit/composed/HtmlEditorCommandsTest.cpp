@@ -172,6 +172,22 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     EXPECT_TRUE(ComposedApp::waitFor([&] { return checked(CmdBold); }, 20000));
     EXPECT_EQ(view->undoHistory().size(), steps + 1);
 
+    // Ctrl+I makes the selection italic: the editor's key, not the surface's.
+    ASSERT_EQ(select(view, QStringLiteral("plain"), 0, 5), QStringLiteral("Hello"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !checked(CmdBold); }, 20000));
+    QTest::keyClick(keys(view), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return byId(tree, QStringLiteral("plain")).innerHtml()
+                   == QStringLiteral("<i>Hello</i> <b>world</b>");
+        },
+        20000))
+        << qPrintable(byId(tree, QStringLiteral("plain")).innerHtml());
+    EXPECT_EQ(view->undoHistory().size(), steps + 2);
+    QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(byId(tree, QStringLiteral("plain")).innerHtml(),
+              QStringLiteral("Hello <b>world</b>"));
+
     // Bold over part of an own element: the bold lies around the element in
     // tree and surface, and one Undo takes the whole command back.
     const QString boundBefore = byId(tree, QStringLiteral("bound")).innerHtml();

@@ -63,7 +63,8 @@ HtmlEditFormatting::HtmlEditFormatting(CHtmlEditViewZun2 &view)
     : QObject(&view), m_view(view), m_glyphsShown(HtmlGlyphs::ShowGlyphs())
 {
     for (const HtmlEditCommand &row : HtmlEditCommands()) {
-        if (!*row.surfaceCommand)
+        // The text colour asks for its colour first (below).
+        if (!*row.surfaceCommand || row.id == CmdTextColor)
             continue;
         m_view.onCommand(row.id, [this, row] {
             if (usable())

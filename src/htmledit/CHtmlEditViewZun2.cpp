@@ -2,6 +2,10 @@
 
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditFormatting.h"
+#include "HtmlEditLinks.h"
+#include "HtmlEditSync.h"
+#include "HtmlEditPrinting.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -29,6 +33,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMimeDatabase>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -69,6 +74,10 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     registerCommands();
+    m_formatting = new HtmlEditFormatting(*this);
+    new HtmlEditPrinting(*this);
+    m_links = new HtmlEditLinks(*this);
+    new HtmlEditSync(*this);
     s_views.append(this);
 }
 
@@ -213,6 +222,17 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
     return m_SubDocList.back().get();
 }
 
+QSize CHtmlEditViewZun2::sizeHint() const
+{
+    // Three quarters of the window area it opens in, as a new window gets
+    // on the desktop.
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *area = qobject_cast<QMdiArea *>(above))
+            return area->viewport()->size() * 3 / 4;
+    }
+    return {800, 600};
+}
+
 // ---- Loading -----------------------------------------------------------------------
 
 void CHtmlEditViewZun2::OnInitialUpdate()
@@ -307,6 +327,12 @@ void CHtmlEditViewZun2::showSurface()
         page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
+        connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
+        m_formatting->attachBridge(m_bridge);
+        m_formatting->addToolBar();
+        m_web->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_web, &QWidget::customContextMenuRequested, m_links,
+                &HtmlEditLinks::OnShowContextMenu);
         m_web->setPage(page);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
@@ -373,6 +399,100 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
     changed();
 }
 
+// ---- Selection ---------------------------------------------------------------------
+
+void CHtmlEditViewZun2::onSelected(const QString &document, const QString &type,
+                                   const QString &anchor, int anchorOffset, const QString &focus,
+                                   int focusOffset)
+{
+    HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
+    if (!sub)
+        return;
+    // A document that lost its selection does not take the user's work
+    // away from the one that has it.
+    if (anchor.isEmpty() && focus.isEmpty() && sub->path != m_selection.document)
+        return;
+    m_selection = {sub->path,
+                   HtmlEditSelection::typeOf(type),
+                   anchor.toULongLong(),
+                   anchorOffset,
+                   focus.toULongLong(),
+                   focusOffset};
+    UpdateFrameTitle();
+    Q_EMIT selectionChanged();
+}
+
+QString CHtmlEditViewZun2::activeDocumentPath() const
+{
+    return m_selection.document.isEmpty() ? topPath() : m_selection.document;
+}
+
+HtmlDocument *CHtmlEditViewZun2::activeDocument() const
+{
+    return document(activeDocumentPath());
+}
+
+HtmlElement CHtmlEditViewZun2::GetSelectedEl() const
+{
+    HtmlDocument *doc = m_bLoadFailed ? nullptr : activeDocument();
+    return HtmlElement(doc ? HtmlEditSelect::selectedElement(*doc, m_selection) : nullptr);
+}
+
+bool CHtmlEditViewZun2::IsCaretInLink() const
+{
+    HtmlDocument *doc = m_bLoadFailed ? nullptr : activeDocument();
+    if (!doc)
+        return false;
+    _xmlNode *caret = HtmlSurfaceIds::find(*doc, m_selection.focus);
+    return HtmlEditSelect::enclosing(caret, QStringLiteral("a")) != nullptr;
+}
+
+bool CHtmlEditViewZun2::FocusAtCaret()
+{
+    if (m_bLoadFailed || !m_web || !m_ready)
+        return false;
+    m_web->setFocus();
+    const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.focus(%1)").arg(jsonText(relative)),
+                                 QWebEngineScript::ApplicationWorld);
+    return true;
+}
+
+bool CHtmlEditViewZun2::InsertHTML(const QString &html)
+{
+    HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(activeDocumentPath());
+    if (!sub)
+        return false;
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(*sub->tree, m_selection);
+    if (!span.container)
+        return false;
+    m_undo.closeBurst();
+    const uint64_t id = HtmlSurfaceIds::idOf(span.container);
+    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
+    const HtmlEditSelect::Insertion done =
+        HtmlEditSelect::insertHtml(*sub->tree, span, html, &sub->nextId);
+    if (!done.element)
+        return false;
+    const HtmlSurfaceIds::ElementState after = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
+    if (after != before) {
+        m_undo.record({{sub->path, id, before, after}});
+        patchSurface(sub->path, id, after);
+        changed();
+    }
+    // The caret follows the inserted content, here at once and in the
+    // surface after the patch.
+    m_selection = {sub->path, HtmlEditSelection::None, id, done.caret, id, done.caret};
+    const QString relative = QDir(m_strRootDir).relativeFilePath(sub->path);
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.select(%1, %2, %3)")
+                                     .arg(jsonText(relative), jsonText(QString::number(id)))
+                                     .arg(done.caret),
+                                 QWebEngineScript::ApplicationWorld);
+    Q_EMIT selectionChanged();
+    return true;
+}
+
+// ---- Undo ------------------------------------------------------------------------------
+
 void CHtmlEditViewZun2::undoOrRedo(bool undo)
 {
     if (undo ? !m_undo.canUndo() : !m_undo.canRedo())
@@ -397,7 +517,7 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
 }
 
 void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
-                                     const HtmlSurfaceIds::ElementState &state)
+                                     const HtmlSurfaceIds::ElementState &state, bool keepSelection)
 {
     if (!m_web)
         return;
@@ -405,8 +525,9 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
     for (const auto &[name, value] : state.attributes)
         attributes.append(QJsonArray{name, value});
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    const QString call = QStringLiteral("kalvEditor.apply(%1, %2, %3, %4)")
-                             .arg(jsonText(relative), jsonText(QString::number(element)),
+    const QString call = QStringLiteral("kalvEditor.%1(%2, %3, %4, %5)")
+                             .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("apply"),
+                                  jsonText(relative), jsonText(QString::number(element)),
                                   jsonText(attributes), jsonText(state.content));
     m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
 }
@@ -430,6 +551,33 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
     changed();
     if (m_web)
         showSurface();
+}
+
+void CHtmlEditViewZun2::navigateTo(const QString &path)
+{
+    const QString file = samePath(path);
+    const QString relative = QDir(m_strRootDir).relativeFilePath(file);
+    m_SubDocList.clear();
+    m_undo.clear();
+    m_undo.markSaved();
+    m_changedOutside = false;
+    m_closeAnsweredAt = ~quint64(0);
+    ++m_changes;
+    m_strRelDir =
+        QFileInfo(relative).path() == QLatin1String(".") ? QString() : QFileInfo(relative).path();
+    m_strFileName = QFileInfo(file).fileName();
+    QString error;
+    if (!readSubDoc(topPath(), &error)) {
+        Prompt::current().messageBox(QStringLiteral("The document '%1' cannot be edited: %2")
+                                         .arg(QDir::toNativeSeparators(topPath()), error),
+                                     MsgBox::Ok | MsgBox::IconWarning, 0);
+        m_bLoadFailed = true;
+        m_strFailedUrl = topPath();
+        UpdateFrameTitle();
+        return;
+    }
+    showSurface();
+    UpdateFrameTitle();
 }
 
 bool CHtmlEditViewZun2::isModified() const
@@ -498,6 +646,7 @@ QString CHtmlEditViewZun2::frameTitle() const
     caption.relativeDir = QDir::toNativeSeparators(m_strRelDir);
     caption.fileName = m_strFileName;
     caption.documentCount = int(m_SubDocList.size());
+    caption.activeUrl = m_selection.document; // the frame worked in, once known
     caption.undoable = isModified();
     return HtmlEditCaptionText(caption);
 }

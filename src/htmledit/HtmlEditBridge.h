@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The editor's end of the surface's bridge: the script of ours that runs in
 // its own world of the top document reports here, through the web channel,
@@ -28,9 +29,16 @@ public:
     Q_INVOKABLE void changed(const QString &document, const QString &element,
                              const QVariantList &attributes, const QString &content);
     // The selection: its type ("None", "Text", "Control") and its two ends,
-    // each an element id and an offset in it.
+    // each an element id and a position in it counted as HtmlEditSelection
+    // counts. Reported on every change of the selection and after each
+    // burst of input.
     Q_INVOKABLE void selected(const QString &document, const QString &type, const QString &anchor,
                               int anchorOffset, const QString &focus, int focusOffset);
+    // The state of the editing commands at the selection of a document:
+    // for each surface command its "enabled", "state", "value" and "mixed".
+    Q_INVOKABLE void states(const QString &document, const QVariantMap &states);
+    // A surface command ran in a document (its change came before).
+    Q_INVOKABLE void commandDone(const QString &document, const QString &command, bool done);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -38,4 +46,6 @@ Q_SIGNALS:
                         const QVariantList &attributes, const QString &content);
     void selectionChanged(const QString &document, const QString &type, const QString &anchor,
                           int anchorOffset, const QString &focus, int focusOffset);
+    void statesReported(const QString &document, const QVariantMap &states);
+    void commandFinished(const QString &document, const QString &command, bool done);
 };

@@ -7,6 +7,7 @@ void HtmlEditUndo::recordBurst(const Unit &unit)
         if (top.openBurst && top.units.size() == 1 && top.units[0].document == unit.document
             && top.units[0].element == unit.element) {
             top.units[0].after = unit.after;
+            ++m_serial;
             if (m_savedAt == m_done)
                 m_savedAt = -1;
             return;
@@ -27,8 +28,29 @@ void HtmlEditUndo::closeBurst()
         m_list.last().openBurst = false;
 }
 
+void HtmlEditUndo::extendTop(const Unit &unit)
+{
+    if (!canUndo() || m_done != m_list.size()) {
+        record({unit});
+        return;
+    }
+    Transaction &top = m_list.last();
+    top.openBurst = false;
+    ++m_serial;
+    if (m_savedAt == m_done)
+        m_savedAt = -1;
+    for (Unit &existing : top.units) {
+        if (existing.document == unit.document && existing.element == unit.element) {
+            existing.after = unit.after;
+            return;
+        }
+    }
+    top.units.append(unit);
+}
+
 void HtmlEditUndo::push(Transaction transaction)
 {
+    ++m_serial;
     closeBurst();
     if (m_savedAt > m_done)
         m_savedAt = -1;

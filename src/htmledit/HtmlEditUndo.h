@@ -41,6 +41,12 @@ public:
     void record(const QList<Unit> &units);
     // Ends the open burst: the next input starts a transaction of its own.
     void closeBurst();
+    // Adds a unit to the newest transaction (one already there for the same
+    // element takes the new after-state) and ends its burst.
+    void extendTop(const Unit &unit);
+    // Counts every change recorded, so that a caller can tell whether
+    // something was recorded since it looked.
+    quint64 serial() const { return m_serial; }
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_list.size(); }
@@ -66,4 +72,5 @@ private:
     int m_done = 0; // transactions done, from the front
     int m_limit;
     int m_savedAt = 0; // -1: the saved state cannot be reached again
+    quint64 m_serial = 0;
 };

@@ -24,13 +24,31 @@ QString sectionKey(const QString &section)
 
 bool validName(const QString &section, const QString &entry)
 {
-    return !sectionKey(section).isEmpty() && !entry.isEmpty() && !entry.contains(QLatin1Char('/'))
-           && !entry.contains(QLatin1Char('\\'));
+    return !sectionKey(section).isEmpty() && !entry.isEmpty();
+}
+
+// An entry name may hold the separators (the editor's glyph keys "/P");
+// stored, they are escaped so that they never open a group.
+QString storedEntry(const QString &entry)
+{
+    QString stored = entry;
+    stored.replace(QLatin1Char('%'), QLatin1String("%25"));
+    stored.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    stored.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return stored;
+}
+
+QString entryOfStored(QString stored)
+{
+    stored.replace(QLatin1String("%2F"), QLatin1String("/"));
+    stored.replace(QLatin1String("%5C"), QLatin1String("\\"));
+    stored.replace(QLatin1String("%25"), QLatin1String("%"));
+    return stored;
 }
 
 QString key(const QString &section, const QString &entry)
 {
-    return sectionKey(section) + QLatin1Char('/') + entry;
+    return sectionKey(section) + QLatin1Char('/') + storedEntry(entry);
 }
 
 } // namespace
@@ -133,7 +151,9 @@ QStringList Settings::GetProfileEntries(const QString &section)
         return {};
     QSettings s = store();
     s.beginGroup(k);
-    QStringList entries = s.childKeys();
+    QStringList entries;
+    for (const QString &stored : s.childKeys())
+        entries.append(entryOfStored(stored));
     entries.sort();
     return entries;
 }

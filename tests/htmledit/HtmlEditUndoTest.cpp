@@ -89,3 +89,28 @@ TEST(HtmlSurfaceIdsTest, AnElementsStateComesBackWithItsIdsAndNeverReachesTheFil
     EXPECT_EQ(doc->tags(QStringLiteral("td")).size(), 2);
     EXPECT_EQ(HtmlSurfaceIds::stateOf(*doc, tr.node()), row);
 }
+
+// A command's change comes as input, then the program adds what it moved:
+// both are one step, and the next input is a step of its own.
+TEST(HtmlEditUndoTest, WhatACommandAddsJoinsItsTransaction)
+{
+    HtmlEditUndo undo;
+    undo.recordBurst(unit(5, "a", "ab"));
+    undo.markSaved();
+    undo.closeBurst();
+    const quint64 before = undo.serial();
+    undo.recordBurst(unit(5, "ab", "a<b>b</b>")); // the command's change
+    EXPECT_NE(undo.serial(), before);
+    undo.extendTop(unit(5, "a<b>b</b>", "<b>ab</b>")); // the same element: its after-state
+    undo.extendTop(unit(9, "x", "y"));                 // another element: a unit of its own
+    ASSERT_EQ(undo.size(), 2);
+    ASSERT_EQ(undo.undoTop().units.size(), 2);
+    EXPECT_EQ(undo.undoTop().units[0].before.content, QStringLiteral("ab"));
+    EXPECT_EQ(undo.undoTop().units[0].after.content, QStringLiteral("<b>ab</b>"));
+    EXPECT_FALSE(undo.isClean());
+    undo.recordBurst(unit(5, "<b>ab</b>", "<b>ab</b>c"));
+    EXPECT_EQ(undo.size(), 3);
+    undo.undone();
+    undo.undone();
+    EXPECT_TRUE(undo.isClean());
+}

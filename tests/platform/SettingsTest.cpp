@@ -93,6 +93,17 @@ TEST(SettingsTest, SectionsListAndDelete)
     EXPECT_EQ(Settings::GetProfileString(QStringLiteral("Other"), QStringLiteral("Keep")),
               QStringLiteral("kept"));
     EXPECT_FALSE(Settings::WriteProfileString(QString(), QStringLiteral("Entry"), QString()));
-    EXPECT_FALSE(Settings::WriteProfileString(section, QStringLiteral("a/b"), QString()));
+    // Entry names may hold separators, as the registry's value names could.
+    EXPECT_TRUE(Settings::WriteProfileString(section, QStringLiteral("/P"), QStringLiteral("0")));
+    EXPECT_TRUE(Settings::WriteProfileString(section, QStringLiteral("P"), QStringLiteral("1")));
+    EXPECT_TRUE(
+        Settings::WriteProfileString(section, QStringLiteral("a\\b%2F"), QStringLiteral("2")));
+    EXPECT_EQ(Settings::GetProfileString(section, QStringLiteral("/P")), QStringLiteral("0"));
+    EXPECT_EQ(Settings::GetProfileString(section, QStringLiteral("P")), QStringLiteral("1"));
+    EXPECT_EQ(Settings::GetProfileString(section, QStringLiteral("a\\b%2F")), QStringLiteral("2"));
+    EXPECT_EQ(Settings::GetProfileEntries(section),
+              (QStringList{QStringLiteral("/P"), QStringLiteral("P"), QStringLiteral("a\\b%2F")}));
+    EXPECT_TRUE(Settings::GetProfileSections(section).isEmpty());
+    Settings::DeleteProfileSection(section);
     EXPECT_TRUE(Settings::Flush());
 }

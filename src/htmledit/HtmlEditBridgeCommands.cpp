@@ -1,0 +1,190 @@
+#include "HtmlEditBridgeCommands.h"
+
+const char *const BridgeCommandScript = R"JS(
+(function () {
+  'use strict';
+  var editor = window.kalvEditor;
+  var inner = editor.internals;
+  var active = null;
+  var glyphCss = null;
+  var commands = ['forwardDelete', 'selectAll', 'justifyRight', 'justifyCenter', 'justifyLeft',
+                  'italic', 'foreColor', 'bold', 'underline', 'insertOrderedList',
+                  'insertUnorderedList', 'outdent', 'indent', 'fontName', 'fontSize', 'formatBlock'];
+
+  function entryOf(doc) {
+    for (var i = 0; i < inner.documents.length; ++i)
+      if (inner.documents[i].doc === doc) return inner.documents[i];
+    return null;
+  }
+  function activeEntry() {
+    var entry = active ? entryOf(active) : null;
+    if (entry) return entry;
+    for (var i = inner.documents.length - 1; i >= 0; --i)
+      if (inner.documents[i].doc.hasFocus()) return inner.documents[i];
+    return inner.documents.length ? inner.documents[inner.documents.length - 1] : null;
+  }
+  // The values a style takes over the text of the selection.
+  function valuesOver(doc, value) {
+    var sel = doc.getSelection();
+    var seen = [];
+    if (!sel || !sel.rangeCount) return seen;
+    var range = sel.getRangeAt(0);
+    var root = range.commonAncestorContainer;
+    var walker = doc.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    var nodes = root.nodeType === 3 ? [root] : [];
+    while (walker.nextNode()) nodes.push(walker.currentNode);
+    for (var i = 0; i < nodes.length; ++i) {
+      var n = nodes[i];
+      if (!n.nodeValue.trim() || !range.intersectsNode(n)) continue;
+      if (n === range.endContainer && range.endOffset === 0) continue;
+      if (n === range.startContainer && range.startOffset >= n.nodeValue.length) continue;
+      var v = value(n.parentNode);
+      if (seen.indexOf(v) < 0) seen.push(v);
+    }
+    return seen;
+  }
+  function states(doc) {
+    var result = {};
+    for (var i = 0; i < commands.length; ++i) {
+      var c = commands[i];
+      var enabled = false, state = false, value = '';
+      try { enabled = doc.queryCommandEnabled(c); } catch (e) { }
+      try { state = doc.queryCommandState(c); } catch (e) { }
+      try { value = String(doc.queryCommandValue(c)); } catch (e) { }
+      result[c] = { enabled: enabled, state: state, value: value, mixed: false };
+    }
+    var view = doc.defaultView;
+    result.fontSize.mixed = valuesOver(doc, function (el) {
+      return view.getComputedStyle(el).fontSize; }).length > 1;
+    result.fontName.mixed = valuesOver(doc, function (el) {
+      return view.getComputedStyle(el).fontFamily; }).length > 1;
+    return result;
+  }
+  function reportStates(doc) {
+    var bridge = inner.bridge();
+    if (bridge && entryOf(doc)) bridge.states(inner.pathOf(doc), states(doc));
+  }
+  function applyGlyphs(entry) {
+    if (glyphCss === null) return;
+    var doc = entry.doc;
+    try {
+      if (!entry.glyphSheet) entry.glyphSheet = new doc.defaultView.CSSStyleSheet();
+      entry.glyphSheet.replaceSync(glyphCss);
+      if (doc.adoptedStyleSheets.indexOf(entry.glyphSheet) < 0)
+        doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([entry.glyphSheet]);
+    } catch (e) { }
+  }
+  function watch(entry) {
+    var doc = entry.doc;
+    doc.addEventListener('selectionchange', function () { active = doc; reportStates(doc); });
+    doc.addEventListener('focus', function () { active = doc; }, true);
+    doc.addEventListener('input', function () { reportStates(doc); });
+    applyGlyphs(entry);
+  }
+  // The text offset of a point in an element, and the point of an offset.
+  function offsetIn(el, node, offset) {
+    var range = el.ownerDocument.createRange();
+    range.selectNodeContents(el);
+    try { range.setEnd(node, offset); } catch (e) { return -1; }
+    return range.toString().length;
+  }
+  function pointAt(el, offset) {
+    var walker = el.ownerDocument.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    var last = null;
+    while (walker.nextNode()) {
+      last = walker.currentNode;
+      if (offset <= last.nodeValue.length) return [last, offset];
+      offset -= last.nodeValue.length;
+    }
+    return last ? [last, last.nodeValue.length] : [el, 0];
+  }
+
+  inner.documents.forEach(watch);
+  editor.attached = watch;
+
+  // Runs a surface command; its change reaches the program through the
+  // input it causes, then the program hears that the command is done.
+  editor.exec = function (command, value) {
+    var entry = activeEntry();
+    if (!entry) return false;
+    var done = false;
+    try { done = entry.doc.execCommand(command, false, value === undefined ? null : value); }
+    catch (e) { done = false; }
+    var bridge = inner.bridge();
+    if (bridge) bridge.commandDone(inner.pathOf(entry.doc), command, done);
+    reportStates(entry.doc);
+    return done;
+  };
+  // As apply, keeping the selection where it was in the element's text.
+  editor.patch = function (path, id, attributes, content) {
+    var entry = null;
+    for (var i = 0; i < inner.documents.length; ++i)
+      if (inner.pathOf(inner.documents[i].doc) === path) entry = inner.documents[i];
+    var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
+    var sel = entry ? entry.doc.getSelection() : null;
+    var ends = null;
+    if (el && sel && sel.rangeCount && el.contains(sel.anchorNode) && el.contains(sel.focusNode))
+      ends = [offsetIn(el, sel.anchorNode, sel.anchorOffset), offsetIn(el, sel.focusNode, sel.focusOffset)];
+    if (!editor.apply(path, id, attributes, content)) return false;
+    if (ends && ends[0] >= 0 && ends[1] >= 0) {
+      var a = pointAt(el, ends[0]), f = pointAt(el, ends[1]);
+      sel.setBaseAndExtent(a[0], a[1], f[0], f[1]);
+    }
+    reportStates(entry.doc);
+    return true;
+  };
+  editor.states = function () {
+    var entry = activeEntry();
+    if (entry) reportStates(entry.doc);
+    return true;
+  };
+  editor.setGlyphs = function (css) {
+    glyphCss = css;
+    inner.documents.forEach(applyGlyphs);
+    return inner.documents.length;
+  };
+  // Each document's glyph rules, as the surface holds them.
+  editor.glyphRules = function () {
+    var result = [];
+    inner.documents.forEach(function (entry) {
+      var rules = [];
+      if (entry.glyphSheet && entry.doc.adoptedStyleSheets.indexOf(entry.glyphSheet) >= 0)
+        for (var r = 0; r < entry.glyphSheet.cssRules.length; ++r)
+          rules.push(entry.glyphSheet.cssRules[r].cssText);
+      result.push({ path: inner.pathOf(entry.doc), rules: rules });
+    });
+    return result;
+  };
+  // What lies at a point of the view: the document, the element (with an
+  // id), its tag and name, and whether it lies in a link. A picture there
+  // becomes the selection; elsewhere the caret moves to the point.
+  editor.hit = function (x, y) {
+    var doc = document;
+    var el = doc.elementFromPoint(x, y);
+    while (el && (el.tagName === 'FRAME' || el.tagName === 'IFRAME') && el.contentDocument) {
+      var box = el.getBoundingClientRect();
+      x -= box.left; y -= box.top;
+      doc = el.contentDocument;
+      el = doc.elementFromPoint(x, y);
+    }
+    if (!el || !entryOf(doc)) return null;
+    active = doc;
+    var sel = doc.getSelection();
+    if (el.tagName === 'IMG') {
+      var range = doc.createRange();
+      range.selectNode(el);
+      sel.removeAllRanges();
+      sel.addRange(range);
+    } else {
+      var caret = doc.caretRangeFromPoint(x, y);
+      if (caret) { sel.removeAllRanges(); sel.addRange(caret); }
+    }
+    var link = el.closest('a[href]');
+    var own = inner.withId(el);
+    return { document: inner.pathOf(doc), element: own ? own.getAttribute('data-kid') : '',
+             tag: el.tagName, name: el.getAttribute('name') || '',
+             href: link ? link.getAttribute('href') : '',
+             linkElement: link && inner.withId(link) ? inner.withId(link).getAttribute('data-kid') : '' };
+  };
+})();
+)JS";

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@ class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
 class QWebEngineView;
+struct _xmlNode;
 
 // The HTML editor's view: one page of a site (or of the template folder)
 // and, for a frameset, its frames' pages, each read into a document tree
@@ -70,6 +73,16 @@ public:
     QWebEngineView *surface() const { return m_web; }
     const HtmlEditUndo &undoHistory() const { return m_undo; }
 
+    // The documents held, the top one first; the record of a document.
+    const std::vector<std::unique_ptr<HtmlSubDoc>> &subDocuments() const { return m_SubDocList; }
+    HtmlSubDoc *subDocument(const QString &path) const { return subDoc(path); }
+    // A program operation: `change` edits the document within `scope`
+    // (answering whether it did); what it changed is one undo step, shown on
+    // the surface. False, nothing recorded, when it changed nothing.
+    bool changeTree(HtmlSubDoc &sub, _xmlNode *scope, const std::function<bool()> &change);
+    // The changes of an operation of several steps as one undo step.
+    void recordOperation(const QList<HtmlEditUndo::Unit> &units);
+
     // The close question: false when the user keeps the view.
     bool CanCloseDocument() override;
     // Writes every document; false, with the reason shown, on the first
@@ -102,6 +115,8 @@ protected:
 
 private:
     void registerCommands();
+    void registerTableCommands();
+    void registerDialogCommands();
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();

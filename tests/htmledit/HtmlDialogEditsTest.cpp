@@ -1,11 +1,19 @@
 // The tree edits of the HTML dialogs: the HEAD's META elements, the title
 // and BODY presentation, raw HTML of an element and its removal keeping
 // the content, and the transaction that makes them undo steps.
+#include "CDlgEditMeta.h"
 #include "HtmlDocProps.h"
 #include "HtmlElementEdit.h"
 #include "HtmlHeadMeta.h"
 #include "HtmlSubDoc.h"
 #include "HtmlTreeTransaction.h"
+
+#include "ScriptedPrompt.h"
+
+#include <DlgItem.h>
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <libxml/tree.h>
 
@@ -178,6 +186,41 @@ TEST(HtmlDialogEditsTest, RawHtmlReplacesAnElementOrIsRefusedWithTheTreeUnchange
     ASSERT_TRUE(HtmlElementEdit::Unwrap(byId(*font->tree, QStringLiteral("f"))));
     EXPECT_EQ(HtmlElement(byId(*font->tree, QStringLiteral("p"))).innerHtml(),
               QStringLiteral("a red <i>it</i>!"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlDialogEditsTest, TheMetaTagDialogRefusesEmptyAndProtectedValues)
+{
+    ScriptedPrompt prompt;
+    CDlgEditMeta dialog;
+    dialog.m_nType = CDlgEditMeta::TypeHttpEquiv;
+    dialog.ensureInitialized();
+    auto *value = GetDlgItemAs<QComboBox>(&dialog, CDlgEditMeta::IdValue);
+    auto *content = GetDlgItemAs<QLineEdit>(&dialog, CDlgEditMeta::IdContent);
+    EXPECT_EQ(value->currentText(), QStringLiteral("expires")) << "proposed for HTTP-equivalent";
+    struct Case
+    {
+        QString value, content;
+        bool accepted;
+    };
+    const Case cases[] = {{QString(), QStringLiteral("x"), false},
+                          {QStringLiteral("refresh"), QString(), false},
+                          {QStringLiteral("Content-Type"), QStringLiteral("x"), false},
+                          {QStringLiteral("refresh"), QStringLiteral("5"), true}};
+    for (const Case &c : cases) {
+        value->setEditText(c.value);
+        content->setText(c.content);
+        prompt.boxes.clear();
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.value.toStdString();
+        EXPECT_EQ(prompt.boxes.size(), c.accepted ? 0 : 1);
+    }
+    EXPECT_EQ(prompt.boxes.size(), 0);
+    EXPECT_EQ(dialog.m_strValue, QStringLiteral("refresh"));
+    EXPECT_EQ(dialog.m_nType, CDlgEditMeta::TypeHttpEquiv);
 }
 
 } // namespace

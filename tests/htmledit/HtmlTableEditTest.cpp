@@ -4,8 +4,14 @@
 #include "CDlgInsTable.h"
 #include "HtmlTableEdit.h"
 
+#include "ScriptedPrompt.h"
+
+#include <DlgItem.h>
 #include <HtmlDocument.h>
 #include <StringTable.h>
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <libxml/tree.h>
 
@@ -222,6 +228,45 @@ TEST(HtmlTableEditTest, ACaptionIsAddedOnce)
     EXPECT_EQ(table.children().first().tagName(), QStringLiteral("CAPTION"));
     EXPECT_FALSE(InsertCaption(page.at(QStringLiteral("a"))));
     EXPECT_EQ(page.doc->tags(QStringLiteral("caption")).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlTableEditTest, TheInsertTableDialogStaysOpenOnAValueOutOfRange)
+{
+    StringTable strings;
+    strings.insert(8245, QStringLiteral("Pixels"));
+    strings.insert(8246, QStringLiteral("Percent"));
+    const StringTable::Scope scope(strings);
+    ScriptedPrompt prompt;
+    struct Case
+    {
+        int field;
+        QString text;
+        QString unit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {CDlgInsTable::IdWidth, QStringLiteral("150"), QStringLiteral("Percent"), false},
+        {CDlgInsTable::IdWidth, QStringLiteral("150"), QStringLiteral("Pixels"), true},
+        {CDlgInsTable::IdRows, QStringLiteral("0"), QStringLiteral("Percent"), false},
+        {CDlgInsTable::IdCellSpacing, QStringLiteral("101"), QStringLiteral("Percent"), false},
+        {CDlgInsTable::IdCellPadding, QString(), QStringLiteral("Percent"), true},
+        {CDlgInsTable::IdBorder, QStringLiteral("x"), QStringLiteral("Percent"), false},
+    };
+    for (const Case &c : cases) {
+        CDlgInsTable dialog;
+        dialog.ensureInitialized();
+        GetDlgItemAs<QComboBox>(&dialog, CDlgInsTable::IdWidthUnit)->setCurrentText(c.unit);
+        GetDlgItemAs<QLineEdit>(&dialog, c.field)->setText(c.text);
+        prompt.boxes.clear();
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted)
+            << c.field << " " << c.text.toStdString();
+        EXPECT_EQ(prompt.boxes.isEmpty(), c.accepted);
+    }
 }
 
 } // namespace

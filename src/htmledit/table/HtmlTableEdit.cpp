@@ -255,18 +255,22 @@ bool InsertColumn(const Context &at, bool right)
         return false;
     const int x = right ? current->column + current->colSpan : current->column;
     const QList<xmlNode *> rows = Rows(at.table);
-    for (int r = 0; r < rows.size(); ++r) {
-        bool spanned = false;
-        for (const Placed &placed : grid) {
-            if (placed.row <= r && r < placed.row + placed.rowSpan && placed.column < x
-                && x < placed.column + placed.colSpan) {
-                spanned = true;
-                if (placed.row == r)
-                    setSpan(placed.cell, "colspan", placed.colSpan + 1);
-            }
+    // Rows where a cell spans across the new column's line: that cell widens
+    // (once, in the row where it begins), the row gets no new cell.
+    QList<bool> spanned(rows.size(), false);
+    for (const Placed &placed : grid) {
+        if (placed.column < x && x < placed.column + placed.colSpan) {
+            setSpan(placed.cell, "colspan", placed.colSpan + 1);
+            for (int r = placed.row; r < placed.row + placed.rowSpan; ++r)
+                spanned[r] = true;
         }
-        if (!spanned)
-            putAtColumn(rows[r], newCell(at.table, 1, 1), startingIn(grid, r), x);
+    }
+    QList<QList<Placed>> own(rows.size());
+    for (const Placed &placed : grid)
+        own[placed.row].append(placed);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!spanned[r])
+            putAtColumn(rows[r], newCell(at.table, 1, 1), own[r], x);
     }
     return true;
 }

@@ -102,6 +102,8 @@ void CHtmlEditViewZun2::registerCommands()
         Prompt::current().messageBox(
             isModified() ? QStringLiteral("Changed!") : QStringLiteral("Clean!"), MsgBox::Ok, 0);
     });
+    registerTableCommands();
+    registerDialogCommands();
 }
 
 // ---- Opening and finding ---------------------------------------------------------

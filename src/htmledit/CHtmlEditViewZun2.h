@@ -147,6 +147,8 @@ private:
     void registerCommands();
     void registerTableCommands();
     void registerDialogCommands();
+    // Puts the caret at a position of an element of a document.
+    void placeCaret(const QString &path, uint64_t element, int offset);
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();

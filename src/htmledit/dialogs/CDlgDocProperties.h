@@ -61,7 +61,7 @@ private:
     // The fields from the document, and back.
     void readDocument();
     HtmlDocProps::Values fieldValues() const;
-    // Writes what differs from the values read; false when it failed.
+    // Writes what differs from the values read, as one undo step.
     void writeDocument();
 
     CHtmlEditViewZun2 *m_pView;

@@ -105,8 +105,21 @@ void CHtmlEditViewZun2::registerTableCommands()
         onGuardedCommand(command.id, enabled, [this, context, command] {
             const Context at = context();
             HtmlSubDoc *sub = subDocument(activeDocumentPath());
-            if (sub && has(at, command.needs))
-                changeTree(*sub, at.table, [&] { return command.run(at); });
+            if (!sub || !has(at, command.needs))
+                return;
+            const HtmlEditSelection caret = selection();
+            const uint64_t cell = HtmlSurfaceIds::idOf(at.cell ? at.cell : at.row);
+            const uint64_t table = HtmlSurfaceIds::idOf(at.table);
+            if (!changeTree(*sub, at.table, [&] { return command.run(at); }))
+                return;
+            // The caret stays where it was, else at the start of its cell,
+            // else of the table.
+            if (HtmlSurfaceIds::find(*sub->tree, caret.focus))
+                placeCaret(sub->path, caret.focus, caret.focusOffset);
+            else if (HtmlSurfaceIds::find(*sub->tree, cell))
+                placeCaret(sub->path, cell, 0);
+            else if (HtmlSurfaceIds::find(*sub->tree, table))
+                placeCaret(sub->path, table, 0);
         });
     }
 }

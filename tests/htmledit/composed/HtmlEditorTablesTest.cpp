@@ -149,8 +149,14 @@ TEST_F(HtmlEditorTablesTest, TableCommandsEditTheGridAtTheCaretEachAsOneUndoStep
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('t').rows.length"), 3));
     const int afterRow = steps();
 
-    // Merge on a row's last cell can't be chosen and records nothing.
-    caretIn(view, QStringLiteral("f"));
+    // The caret stays in its cell, in the view and on the surface: merge on
+    // a row's last cell can't be chosen and records nothing.
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("f"));
+    EXPECT_TRUE(waitJs(view,
+                       QStringLiteral("(function () { var n = getSelection().focusNode;"
+                                      " while (n && !n.id) n = n.parentNode;"
+                                      " return n ? n.id : ''; })()"),
+                       QStringLiteral("f")));
     EXPECT_FALSE(m_app.isEnabled(CmdMergeRight));
     EXPECT_FALSE(m_app.menuCommand(CmdMergeRight));
     EXPECT_EQ(steps(), afterRow);

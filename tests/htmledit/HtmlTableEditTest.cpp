@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace HtmlTableEdit;
@@ -132,69 +134,65 @@ TEST(HtmlTableEditTest, TheContextIsTheInnermostTableWithItsRowAndCell)
     EXPECT_EQ(Rows(page.byId(QStringLiteral("inner"))).size(), 1);
 }
 
+// One edit of a table: the table, the id of the cell at the caret, the
+// operation, the table's shape afterwards.
+struct EditCase
+{
+    QString table, at;
+    std::function<bool(const Context &)> edit;
+    const char *shape;
+};
+
+void expectShapes(const QList<EditCase> &cases)
+{
+    for (const EditCase &c : cases) {
+        Page page(c.table);
+        EXPECT_TRUE(c.edit(page.at(c.at)));
+        EXPECT_EQ(page.shape().toStdString(), c.shape) << c.at.toStdString();
+        const QList<int> widths = page.widths();
+        if (!widths.contains(0)) // a column deleted whole empties no row
+            EXPECT_EQ(widths.count(widths.first()), widths.size()) << page.shape().toStdString();
+    }
+}
+
+const auto Above = [](const Context &at) { return InsertRow(at, false); };
+const auto Below = [](const Context &at) { return InsertRow(at, true); };
+const auto Left = [](const Context &at) { return InsertColumn(at, false); };
+const auto Right = [](const Context &at) { return InsertColumn(at, true); };
+
 TEST(HtmlTableEditTest, RowsAreInsertedAndDeletedWithTheirCellsAndSpans)
 {
-    struct Case
-    {
-        QString table, at;
-        int op; // 0 above, 1 below, 2 delete
-        const char *shape;
-    };
-    const Case cases[] = {
-        {Plain, "d", 1, "a b | c d | + +"}, // below the last row: appended
-        {Plain, "a", 1, "a b | + + | c d"},
-        {Plain, "c", 0, "a b | + + | c d"},
-        {Plain, "a", 2, "c d"},
+    expectShapes({
+        {Plain, "d", Below, "a b | c d | + +"}, // below the last row: appended
+        {Plain, "a", Below, "a b | + + | c d"},
+        {Plain, "c", Above, "a b | + + | c d"},
+        {Plain, "a", DeleteRow, "c d"},
         // Spans across the new line grow, the other columns get cells.
-        {Spanned, "a", 1, "a:2 b | +:2 + | c d e/2 | f g"},
-        {Spanned, "f", 0, "a:2 b | c d e/3 | + + | f g"},
-        {Spanned, "c", 1, "a:2 b | c d e/3 | + + | f g"},
+        {Spanned, "a", Below, "a:2 b | +:2 + | c d e/2 | f g"},
+        {Spanned, "f", Above, "a:2 b | c d e/3 | + + | f g"},
+        {Spanned, "c", Below, "a:2 b | c d e/3 | + + | f g"},
         // A cell reaching below keeps its place; one from above shrinks.
-        {Spanned, "d", 2, "a:2 b | f g e"},
-        {Spanned, "f", 2, "a:2 b | c d e"},
-    };
-    for (const Case &c : cases) {
-        Page page(c.table);
-        const Context at = page.at(c.at);
-        const bool done = c.op == 2 ? DeleteRow(at) : InsertRow(at, c.op == 1);
-        EXPECT_TRUE(done);
-        EXPECT_EQ(page.shape().toStdString(), c.shape) << c.at.toStdString() << " op " << c.op;
-    }
+        {Spanned, "d", DeleteRow, "a:2 b | f g e"},
+        {Spanned, "f", DeleteRow, "a:2 b | c d e"},
+    });
 }
 
 TEST(HtmlTableEditTest, ColumnsKeepTheGridOfCellsThatSpan)
 {
-    struct Case
-    {
-        QString table, at;
-        int op; // 0 left, 1 right, 2 delete
-        const char *shape;
-    };
-    const Case cases[] = {
-        {Plain, "b", 1, "a b + | c d +"}, // right of the last cell: every row gets one
-        {Plain, "a", 0, "+ a b | + c d"},
-        {Plain, "a", 2, "b | d"},
+    expectShapes({
+        {Plain, "b", Right, "a b + | c d +"}, // right of the last cell: every row gets one
+        {Plain, "a", Left, "+ a b | + c d"},
+        {Plain, "a", DeleteColumn, "b | d"},
         // Inside a's two columns: a widens, the other rows get a cell.
-        {Spanned, "c", 1, "a:3 b | c + d e/2 | f + g"},
-        {Spanned, "d", 1, "a:2 + b | c d + e/2 | f g +"},
-        {Spanned, "e", 0, "a:2 + b | c d + e/2 | f g +"},
-        {Spanned, "b", 1, "a:2 b + | c d e/2 + | f g +"},
+        {Spanned, "c", Right, "a:3 b | c + d e/2 | f + g"},
+        {Spanned, "d", Right, "a:2 + b | c d + e/2 | f g +"},
+        {Spanned, "e", Left, "a:2 + b | c d + e/2 | f g +"},
+        {Spanned, "b", Right, "a:2 b + | c d e/2 + | f g +"},
         // Deleting under a span narrows it; the spanning cell itself goes.
-        {Spanned, "c", 2, "a b | d e/2 | g"},
-        {Spanned, "a", 2, "b | e/2 | "},
-        {Spanned, "e", 2, "a:2 | c d | f g"},
-    };
-    for (const Case &c : cases) {
-        Page page(c.table);
-        const Context at = page.at(c.at);
-        const bool done = c.op == 2 ? DeleteColumn(at) : InsertColumn(at, c.op == 1);
-        EXPECT_TRUE(done);
-        EXPECT_EQ(page.shape().toStdString(), c.shape) << c.at.toStdString() << " op " << c.op;
-        if (c.op != 2) {
-            const QList<int> widths = page.widths();
-            EXPECT_EQ(widths.count(widths.first()), widths.size()) << page.shape().toStdString();
-        }
-    }
+        {Spanned, "c", DeleteColumn, "a b | d e/2 | g"},
+        {Spanned, "a", DeleteColumn, "b | e/2 | "},
+        {Spanned, "e", DeleteColumn, "a:2 | c d | f g"},
+    });
 }
 
 TEST(HtmlTableEditTest, MergeTakesInTheRightNeighbourAndSplitGivesACellBack)

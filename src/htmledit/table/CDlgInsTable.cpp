@@ -1,8 +1,8 @@
 #include "CDlgInsTable.h"
 
-#include "DlgFieldRange.h"
 #include "HtmlColorUnits.h"
 
+#include <DlgFieldRange.h>
 #include <DlgItem.h>
 #include <StringTable.h>
 

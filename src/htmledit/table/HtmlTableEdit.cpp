@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace HtmlTableEdit {
 
@@ -86,6 +87,13 @@ const Placed *placedOf(const QList<Placed> &grid, const xmlNode *cell)
             return &placed;
     }
     return nullptr;
+}
+
+// Where the context's cell stands; none without a cell in the grid.
+std::optional<Placed> placedCell(const QList<Placed> &grid, const xmlNode *cell)
+{
+    const Placed *placed = cell ? placedOf(grid, cell) : nullptr;
+    return placed ? std::optional<Placed>(*placed) : std::nullopt;
 }
 
 } // namespace
@@ -247,10 +255,8 @@ bool DeleteRow(const Context &at)
 
 bool InsertColumn(const Context &at, bool right)
 {
-    if (!at.table || !at.row || !at.cell)
-        return false;
-    const QList<Placed> grid = Grid(at.table);
-    const Placed *current = placedOf(grid, at.cell);
+    const QList<Placed> grid = at.table && at.row ? Grid(at.table) : QList<Placed>();
+    const std::optional<Placed> current = placedCell(grid, at.cell);
     if (!current)
         return false;
     const int x = right ? current->column + current->colSpan : current->column;
@@ -277,10 +283,8 @@ bool InsertColumn(const Context &at, bool right)
 
 bool DeleteColumn(const Context &at)
 {
-    if (!at.table || !at.row || !at.cell)
-        return false;
-    const QList<Placed> grid = Grid(at.table);
-    const Placed *current = placedOf(grid, at.cell);
+    const QList<Placed> grid = at.table && at.row ? Grid(at.table) : QList<Placed>();
+    const std::optional<Placed> current = placedCell(grid, at.cell);
     if (!current)
         return false;
     const int first = current->column;
@@ -322,10 +326,8 @@ bool MergeRight(const Context &at)
 
 bool SplitCell(const Context &at)
 {
-    if (!at.table || !at.row || !at.cell)
-        return false;
-    const QList<Placed> grid = Grid(at.table);
-    const Placed *current = placedOf(grid, at.cell);
+    const QList<Placed> grid = at.table && at.row ? Grid(at.table) : QList<Placed>();
+    const std::optional<Placed> current = placedCell(grid, at.cell);
     if (!current)
         return false;
     xmlAddNextSibling(at.cell, newCell(at.cell, 1, current->rowSpan));

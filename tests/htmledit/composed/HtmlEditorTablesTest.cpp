@@ -29,6 +29,7 @@ namespace {
 enum : int {
     CmdUndo = 57643,
     CmdInsertTable = 33278,
+    CmdInsertCaption = 33281,
     CmdColumnRight = 33291,
     CmdRowBelow = 33292,
     CmdMergeRight = 33293,
@@ -175,8 +176,14 @@ TEST_F(HtmlEditorTablesTest, TableCommandsEditTheGridAtTheCaretEachAsOneUndoStep
     EXPECT_EQ(HtmlTableEdit::ColSpan(byId(QStringLiteral("a")).node()), 3);
     EXPECT_EQ(steps(), afterRow + 2);
 
-    // Each command was one step: three Undos give the page back.
-    for (int i = 0; i < 3; ++i)
+    // A caption once: then the command can't be chosen.
+    ASSERT_TRUE(m_app.menuCommand(CmdInsertCaption));
+    EXPECT_EQ(HtmlElement(byId(QStringLiteral("t"))).children().first().tagName(),
+              QStringLiteral("CAPTION"));
+    EXPECT_FALSE(m_app.isEnabled(CmdInsertCaption));
+
+    // Each command was one step: four Undos give the page back.
+    for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(m_app.command(CmdUndo));
     EXPECT_EQ(m_tree->toBytes(), original);
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('t').rows.length"), 2));
@@ -303,7 +310,26 @@ TEST_F(HtmlEditorTablesTest, DialogsChangeTheDocumentAsOneUndoStepOrNotAtAll)
                                       " >= 0"),
                        true));
 
-    // Delete tag only on a FONT keeps its text, as one step.
+    // Delete tag only on a FONT keeps its text, as one step; Cancel takes
+    // back what the dialog did. Edit on a line opens that many levels up.
+    caretIn(view, QStringLiteral("red"));
+    const QByteArray withFont = m_tree->toBytes();
+    prompt.dialogAnswers = {[&](QDialog &dialog) {
+        QListWidget *list = static_cast<CDlgTagHierarchy &>(dialog).list();
+        list->setCurrentRow(1);
+        prompt.dialogAnswers.prepend([](QDialog &edit) {
+            EXPECT_EQ(static_cast<CDlgEditHtml &>(edit).tag(), QStringLiteral("P"));
+            return int(QDialog::Rejected);
+        });
+        GetDlgButton(&dialog, CDlgTagHierarchy::IdEdit)->click();
+        list->setCurrentRow(0);
+        GetDlgButton(&dialog, CDlgTagHierarchy::IdDeleteTagOnly)->click();
+        EXPECT_TRUE(m_tree->tags(QStringLiteral("font")).isEmpty());
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CmdTagHierarchy));
+    EXPECT_EQ(m_tree->toBytes(), withFont);
+    EXPECT_EQ(steps(), 2);
     caretIn(view, QStringLiteral("red"));
     prompt.dialogAnswers = {[&](QDialog &dialog) {
         QListWidget *list = static_cast<CDlgTagHierarchy &>(dialog).list();

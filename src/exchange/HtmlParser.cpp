@@ -118,15 +118,18 @@ QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc, const 
         wrappers = {QStringLiteral("table"), tag};
     else if (tag == QLatin1String("tr"))
         wrappers = {QStringLiteral("table"), QStringLiteral("tbody"), tag};
-    QByteArray text = "<html><body>";
+    // A HEAD's content only stays together inside a HEAD.
+    const bool head = tag == QLatin1String("head");
+    QByteArray text = head ? "<html><head>" : "<html><body>";
     for (const QString &wrapper : wrappers)
         text += '<' + wrapper.toLatin1() + '>';
     text += utf8;
     QList<xmlNodePtr> nodes;
-    xmlDocPtr parsed = ParseHtmlBytes(text + "</body></html>", "UTF-8");
+    xmlDocPtr parsed =
+        ParseHtmlBytes(text + (head ? "</head><body></body></html>" : "</body></html>"), "UTF-8");
     if (!parsed)
         return nodes;
-    wrappers.prepend(QStringLiteral("body"));
+    wrappers.prepend(head ? QStringLiteral("head") : QStringLiteral("body"));
     xmlNodePtr holder = xmlDocGetRootElement(parsed);
     for (const QString &wrapper : wrappers) {
         xmlNodePtr child = holder ? holder->children : nullptr;

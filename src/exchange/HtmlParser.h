@@ -23,8 +23,8 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding = nullptr,
 const char *UndeclaredEncodingOf(const QByteArray &bytes);
 // The nodes of an HTML fragment read as the content of an element of
 // `contextTag` (BODY when empty: loose text stays loose text; a row's cells
-// stay cells), copied into `doc`; the caller adds or frees them. Empty when
-// nothing could be read.
+// stay cells; a HEAD's META and TITLE stay in it), copied into `doc`; the
+// caller adds or frees them. Empty when nothing could be read.
 QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc,
                                     const QString &contextTag = QString());
 // Calls f for every element of `first`, its following siblings and all

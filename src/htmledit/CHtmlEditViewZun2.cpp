@@ -110,6 +110,8 @@ void CHtmlEditViewZun2::registerCommands()
         Prompt::current().messageBox(
             isModified() ? QStringLiteral("Changed!") : QStringLiteral("Clean!"), MsgBox::Ok, 0);
     });
+    registerTableCommands();
+    registerDialogCommands();
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -479,16 +481,21 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
         patchSurface(sub->path, id, after);
         changed();
     }
-    // The caret follows the inserted content, here at once and in the
-    // surface after the patch.
-    m_selection = {sub->path, HtmlEditSelection::None, id, done.caret, id, done.caret};
-    const QString relative = QDir(m_strRootDir).relativeFilePath(sub->path);
+    // The caret follows the inserted content.
+    placeCaret(sub->path, id, done.caret);
+    return true;
+}
+
+void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset)
+{
+    // Here at once, and in the surface after any patch before it.
+    m_selection = {path, HtmlEditSelection::None, element, offset, element, offset};
+    const QString relative = QDir(m_strRootDir).relativeFilePath(path);
     m_web->page()->runJavaScript(QStringLiteral("kalvEditor.select(%1, %2, %3)")
-                                     .arg(jsonText(relative), jsonText(QString::number(id)))
-                                     .arg(done.caret),
+                                     .arg(jsonText(relative), jsonText(QString::number(element)))
+                                     .arg(offset),
                                  QWebEngineScript::ApplicationWorld);
     Q_EMIT selectionChanged();
-    return true;
 }
 
 // ---- Undo ------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@ class HtmlEditBridge;
 class HtmlEditFormatting;
 class HtmlEditLinks;
 class QWebEngineView;
+struct _xmlNode;
 
 // The HTML editor's view: one page of a site (or of the template folder)
 // and, for a frameset, its frames' pages, each read into a document tree
@@ -78,6 +81,16 @@ public:
     const HtmlEditUndo &undoHistory() const { return m_undo; }
     HtmlEditFormatting *formatting() const { return m_formatting; }
     HtmlEditLinks *links() const { return m_links; }
+
+    // The documents held, the top one first; the record of a document.
+    const std::vector<std::unique_ptr<HtmlSubDoc>> &subDocuments() const { return m_SubDocList; }
+    HtmlSubDoc *subDocument(const QString &path) const { return subDoc(path); }
+    // A program operation: `change` edits the document within `scope`
+    // (answering whether it did); what it changed is one undo step, shown on
+    // the surface. False, nothing recorded, when it changed nothing.
+    bool changeTree(HtmlSubDoc &sub, _xmlNode *scope, const std::function<bool()> &change);
+    // The changes of an operation of several steps as one undo step.
+    void recordOperation(const QList<HtmlEditUndo::Unit> &units);
 
     // The close question: false when the user keeps the view.
     bool CanCloseDocument() override;
@@ -141,6 +154,10 @@ protected:
 
 private:
     void registerCommands();
+    void registerTableCommands();
+    void registerDialogCommands();
+    // Puts the caret at a position of an element of a document.
+    void placeCaret(const QString &path, uint64_t element, int offset);
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();

@@ -6,11 +6,11 @@
 #include <CAtrType.h>
 #include <CAtrTypeVal.h>
 
+#include <DlgFieldRange.h>
 #include <DlgItem.h>
 #include <NumberedMessages.h>
 #include <StringTable.h>
 
-#include <Prompt.h>
 #include <Variant.h>
 
 #include <QCheckBox>
@@ -66,20 +66,6 @@ QComboBox *choiceCombo(int id, const Choice *first, const Choice *last, int curr
     return combo;
 }
 
-// A whole number within the limits; else the user is told the range.
-bool readRange(QLineEdit *field, int low, int high, int32_t *out)
-{
-    bool ok = false;
-    const int value = field->text().trimmed().toInt(&ok);
-    if (ok && value >= low && value <= high) {
-        *out = value;
-        return true;
-    }
-    Prompt::current().messageBox(
-        QStringLiteral("Please enter an integer between %1 and %2.").arg(low).arg(high),
-        MsgBox::Ok | MsgBox::IconWarning, 0);
-    return false;
-}
 } // namespace
 
 CDlgAtrDetails::CDlgAtrDetails(CAtrType *atr, CDlgObjAtr *owner, QWidget *parent)
@@ -211,7 +197,7 @@ bool CDlgAtrDetails::SaveData()
         if (!CheckAtrCode(code))
             return refuse(codeField);
         int32_t seqNr = 0;
-        if (!readRange(field(IdSeqNr), 2001, 99999, &seqNr))
+        if (!ReadFieldRange(field(IdSeqNr), 2001, 99999, &seqNr))
             return refuse(field(IdSeqNr));
         probe.m_seqNr = seqNr;
         if (m_owner && !m_owner->IsSeqNrFree(&probe)) {
@@ -219,7 +205,7 @@ bool CDlgAtrDetails::SaveData()
             return refuse(field(IdSeqNr));
         }
         int32_t length = 0;
-        if (!readRange(field(IdLength), 1, 65536, &length))
+        if (!ReadFieldRange(field(IdLength), 1, 65536, &length))
             return refuse(field(IdLength));
 
         m_atr->m_rowHead = field(IdName)->text();

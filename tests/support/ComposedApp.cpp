@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,10 +212,18 @@ bool ComposedApp::menuCommand(int id)
 {
     if (!frame())
         return false;
-    // A menu updates its items when it opens.
+    // A menu updates its items when it opens, and so does each submenu on
+    // the way to the item.
+    const std::function<void(QMenu *)> open = [&open](QMenu *menu) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction *item : menu->actions()) {
+            if (item->menu())
+                open(item->menu());
+        }
+    };
     for (QAction *top : frame()->menuBar()->actions()) {
         if (QMenu *menu = top->menu()) {
-            Q_EMIT menu->aboutToShow();
+            open(menu);
             if (QAction *action = MenuBuilder::findCommandAction(menu->actions(), id))
                 return clickIfEnabled(action);
         }

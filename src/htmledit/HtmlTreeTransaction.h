@@ -1,0 +1,34 @@
+#pragma once
+
+#include "HtmlEditUndo.h"
+
+#include <QList>
+
+#include <functional>
+
+struct HtmlSubDoc;
+struct _xmlNode;
+
+// The changes of one program operation to the document trees, gathered as
+// undo units. Each step names the element within which it changes the tree
+// (kept before and after); steps may follow one another on the same or
+// overlapping elements, since Undo takes them back in reverse order. A step
+// that changes nothing leaves no unit, so an operation that changes nothing
+// records nothing.
+class HtmlTreeTransaction
+{
+public:
+    // Runs `change` (answering whether it changed anything) within `scope`
+    // of the document; false when it changed nothing.
+    bool step(HtmlSubDoc &sub, _xmlNode *scope, const std::function<bool()> &change);
+
+    const QList<HtmlEditUndo::Unit> &units() const { return m_units; }
+    bool isEmpty() const { return m_units.isEmpty(); }
+    // Gives the documents back as they were before the first step.
+    void rollback(const std::function<HtmlSubDoc *(const QString &path)> &subOf);
+    // Hands the units over (the transaction is empty afterwards).
+    QList<HtmlEditUndo::Unit> take();
+
+private:
+    QList<HtmlEditUndo::Unit> m_units;
+};

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMimeDatabase>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -213,6 +214,17 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
     return m_SubDocList.back().get();
 }
 
+QSize CHtmlEditViewZun2::sizeHint() const
+{
+    // Three quarters of the window area it opens in, as a new window gets
+    // on the desktop.
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *area = qobject_cast<QMdiArea *>(above))
+            return area->viewport()->size() * 3 / 4;
+    }
+    return {800, 600};
+}
+
 // ---- Loading -----------------------------------------------------------------------
 
 void CHtmlEditViewZun2::OnInitialUpdate()
@@ -307,6 +319,7 @@ void CHtmlEditViewZun2::showSurface()
         page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
+        connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
         m_web->setPage(page);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
@@ -372,6 +385,100 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
     m_undo.recordBurst({sub->path, id, before, now});
     changed();
 }
+
+// ---- Selection ---------------------------------------------------------------------
+
+void CHtmlEditViewZun2::onSelected(const QString &document, const QString &type,
+                                   const QString &anchor, int anchorOffset, const QString &focus,
+                                   int focusOffset)
+{
+    HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
+    if (!sub)
+        return;
+    // A document that lost its selection does not take the user's work
+    // away from the one that has it.
+    if (anchor.isEmpty() && focus.isEmpty() && sub->path != m_selection.document)
+        return;
+    m_selection = {sub->path,
+                   HtmlEditSelection::typeOf(type),
+                   anchor.toULongLong(),
+                   anchorOffset,
+                   focus.toULongLong(),
+                   focusOffset};
+    UpdateFrameTitle();
+    Q_EMIT selectionChanged();
+}
+
+QString CHtmlEditViewZun2::activeDocumentPath() const
+{
+    return m_selection.document.isEmpty() ? topPath() : m_selection.document;
+}
+
+HtmlDocument *CHtmlEditViewZun2::activeDocument() const
+{
+    return document(activeDocumentPath());
+}
+
+HtmlElement CHtmlEditViewZun2::GetSelectedEl() const
+{
+    HtmlDocument *doc = m_bLoadFailed ? nullptr : activeDocument();
+    return HtmlElement(doc ? HtmlEditSelect::selectedElement(*doc, m_selection) : nullptr);
+}
+
+bool CHtmlEditViewZun2::IsCaretInLink() const
+{
+    HtmlDocument *doc = m_bLoadFailed ? nullptr : activeDocument();
+    if (!doc)
+        return false;
+    _xmlNode *caret = HtmlSurfaceIds::find(*doc, m_selection.focus);
+    return HtmlEditSelect::enclosing(caret, QStringLiteral("a")) != nullptr;
+}
+
+bool CHtmlEditViewZun2::FocusAtCaret()
+{
+    if (m_bLoadFailed || !m_web || !m_ready)
+        return false;
+    m_web->setFocus();
+    const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.focus(%1)").arg(jsonText(relative)),
+                                 QWebEngineScript::ApplicationWorld);
+    return true;
+}
+
+bool CHtmlEditViewZun2::InsertHTML(const QString &html)
+{
+    HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(activeDocumentPath());
+    if (!sub)
+        return false;
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(*sub->tree, m_selection);
+    if (!span.container)
+        return false;
+    m_undo.closeBurst();
+    const uint64_t id = HtmlSurfaceIds::idOf(span.container);
+    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
+    const HtmlEditSelect::Insertion done =
+        HtmlEditSelect::insertHtml(*sub->tree, span, html, &sub->nextId);
+    if (!done.element)
+        return false;
+    const HtmlSurfaceIds::ElementState after = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
+    if (after != before) {
+        m_undo.record({{sub->path, id, before, after}});
+        patchSurface(sub->path, id, after);
+        changed();
+    }
+    // The caret follows the inserted content, here at once and in the
+    // surface after the patch.
+    m_selection = {sub->path, HtmlEditSelection::None, id, done.caret, id, done.caret};
+    const QString relative = QDir(m_strRootDir).relativeFilePath(sub->path);
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.select(%1, %2, %3)")
+                                     .arg(jsonText(relative), jsonText(QString::number(id)))
+                                     .arg(done.caret),
+                                 QWebEngineScript::ApplicationWorld);
+    Q_EMIT selectionChanged();
+    return true;
+}
+
+// ---- Undo ------------------------------------------------------------------------------
 
 void CHtmlEditViewZun2::undoOrRedo(bool undo)
 {
@@ -498,6 +605,7 @@ QString CHtmlEditViewZun2::frameTitle() const
     caption.relativeDir = QDir::toNativeSeparators(m_strRelDir);
     caption.fileName = m_strFileName;
     caption.documentCount = int(m_SubDocList.size());
+    caption.activeUrl = m_selection.document; // the frame worked in, once known
     caption.undoable = isModified();
     return HtmlEditCaptionText(caption);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "HtmlEditEngine.h"
+#include "HtmlEditSelection.h"
 #include "HtmlEditUndo.h"
 #include "HtmlSubDoc.h"
 
 #include <ProjViewClient.h>
 
 #include <View.h>
+
+#include <HtmlElement.h>
 
 #include <QPointer>
 #include <QStringList>
@@ -82,6 +85,31 @@ public:
     // anew and the view counts as modified.
     void documentChangedOutside(const QString &path);
 
+    // ---- The selection, as the surface last reported it ----------------------
+    const HtmlEditSelection &selection() const { return m_selection; }
+    // The document the user works in: the one of the selection (a frame's
+    // in a frameset), the top document before the first report.
+    QString activeDocumentPath() const;
+    HtmlDocument *activeDocument() const;
+    // The element the user works on in the active document: the one
+    // selected whole, the empty link right before the caret, else the
+    // innermost element holding the selection. Null when none.
+    HtmlElement GetSelectedEl() const;
+    // Whether the caret (the selection's moving end) lies in a link.
+    bool IsCaretInLink() const;
+    // Gives the active document the keyboard focus with its caret where it
+    // was; false when the surface cannot take it.
+    bool FocusAtCaret();
+    // Replaces the selection of the active document by the HTML, or inserts
+    // it at the caret, as one undo step; the caret follows the inserted
+    // content. The tree changes, the surface is patched. False when nothing
+    // could be inserted (no selection in the tree, HTML that reads as
+    // nothing, or the view not usable).
+    bool InsertHTML(const QString &html);
+
+    // Room to show a page: the surface itself asks for next to none.
+    QSize sizeHint() const override;
+
     // View
     void OnInitialUpdate() override;
     // ProjViewClient
@@ -96,6 +124,8 @@ Q_SIGNALS:
     // The surface is ready for the user: after the first load and after
     // every reload.
     void ready();
+    // A new selection report came, or an operation moved the caret.
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,6 +143,8 @@ private:
     void onLoaded(const QStringList &documents);
     void onChanged(const QString &document, const QString &element, const QVariantList &attributes,
                    const QString &content);
+    void onSelected(const QString &document, const QString &type, const QString &anchor,
+                    int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);
     void patchSurface(const QString &path, uint64_t element,
                       const HtmlSurfaceIds::ElementState &state);
@@ -129,6 +161,7 @@ private:
     bool m_bLoadFailed = false;
     QString m_strFailedUrl;
     HtmlEditUndo m_undo;
+    HtmlEditSelection m_selection; // its document is an absolute path
     bool m_changedOutside = false;
     // Every change counts; the close question answered at one count is not
     // asked again until the documents change.

@@ -75,15 +75,85 @@ const char *const BridgeScript = R"JS(
     }
     bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, block.innerHTML);
   }
+  // Positions are characters of text from the start of an element, each
+  // empty element that stands for content of its own counting as one: the
+  // program counts the same in its tree.
+  var ATOMIC = { AREA: 1, BR: 1, EMBED: 1, HR: 1, IMG: 1, INPUT: 1, WBR: 1 };
+  function isAtomic(node) { return node.nodeType === 1 && ATOMIC[node.localName.toUpperCase()] === 1; }
+  function units(node) {
+    if (node.nodeType === 3 || node.nodeType === 4) return node.data.length;
+    if (node.nodeType !== 1) return 0;
+    if (isAtomic(node)) return 1;
+    var n = 0;
+    for (var c = node.firstChild; c; c = c.nextSibling) n += units(c);
+    return n;
+  }
+  function unitsBefore(element, node, offset) {
+    var n = 0;
+    if (node.nodeType === 3 || node.nodeType === 4) n = offset;
+    else for (var i = 0; i < offset && i < node.childNodes.length; ++i) n += units(node.childNodes[i]);
+    for (var cur = node; cur && cur !== element; cur = cur.parentNode)
+      for (var s = cur.previousSibling; s; s = s.previousSibling) n += units(s);
+    return n;
+  }
+  // The position of an element as a node and an offset in it: the first of
+  // the boundaries that have it.
+  function pointAt(element, offset) {
+    var remaining = offset;
+    var cur = element.firstChild;
+    while (cur) {
+      if (remaining <= 0) return { node: cur.parentNode, offset: indexOf(cur) };
+      if (cur.nodeType === 3 || cur.nodeType === 4) {
+        if (remaining <= cur.data.length) return { node: cur, offset: remaining };
+        remaining -= cur.data.length;
+      } else if (isAtomic(cur)) {
+        remaining -= 1;
+      } else if (cur.nodeType === 1 && cur.firstChild) {
+        cur = cur.firstChild;
+        continue;
+      }
+      while (!cur.nextSibling) {
+        cur = cur.parentNode;
+        if (cur === element) return { node: element, offset: element.childNodes.length };
+      }
+      cur = cur.nextSibling;
+    }
+    return { node: element, offset: element.childNodes.length };
+  }
+  function indexOf(node) {
+    var i = 0;
+    for (var s = node.previousSibling; s; s = s.previousSibling) ++i;
+    return i;
+  }
+  // A picture (or another element without content) selected whole.
+  function selectedControl(sel) {
+    if (!sel || sel.rangeCount !== 1) return null;
+    var range = sel.getRangeAt(0);
+    if (range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
+      return null;
+    var node = range.startContainer.childNodes[range.startOffset];
+    return node && isAtomic(node) && node.hasAttribute('data-kid') ? node : null;
+  }
   function reportSelection(doc) {
     if (!bridge) return;
     var sel = doc.getSelection();
-    var type = !sel || sel.rangeCount === 0 ? 'None' : (sel.isCollapsed ? 'None' : 'Text');
-    var anchor = sel ? withId(sel.anchorNode) : null;
-    var focus = sel ? withId(sel.focusNode) : null;
-    bridge.selected(pathOf(doc), type, anchor ? anchor.getAttribute('data-kid') : '',
-                    sel ? sel.anchorOffset : 0, focus ? focus.getAttribute('data-kid') : '',
-                    sel ? sel.focusOffset : 0);
+    var control = selectedControl(sel);
+    if (control) {
+      var id = control.getAttribute('data-kid');
+      bridge.selected(pathOf(doc), 'Control', id, 0, id, 0);
+      return;
+    }
+    if (!sel || sel.rangeCount === 0) {
+      bridge.selected(pathOf(doc), 'None', '', 0, '', 0);
+      return;
+    }
+    var anchor = withId(sel.anchorNode);
+    var focus = withId(sel.focusNode);
+    bridge.selected(pathOf(doc), sel.isCollapsed ? 'None' : 'Text',
+                    anchor ? anchor.getAttribute('data-kid') : '',
+                    anchor ? unitsBefore(anchor, sel.anchorNode, sel.anchorOffset) : 0,
+                    focus ? focus.getAttribute('data-kid') : '',
+                    focus ? unitsBefore(focus, sel.focusNode, sel.focusOffset) : 0);
   }
   function attach(doc) {
     for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) return;
@@ -96,8 +166,24 @@ const char *const BridgeScript = R"JS(
     doc.addEventListener('beforeinput', function (e) {
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') e.preventDefault();
     }, true);
-    doc.addEventListener('input', function () { report(entry); }, true);
+    // The caret's new place follows each change at once: an operation of
+    // the program right after typing finds it where the typing left it.
+    doc.addEventListener('input', function () { report(entry); reportSelection(doc); }, true);
     doc.addEventListener('selectionchange', function () { reportSelection(doc); });
+    // A press on a picture selects it whole, as a box the user can act on,
+    // rather than putting the caret beside it.
+    doc.addEventListener('mousedown', function (e) {
+      var target = e.target;
+      if (e.button !== 0 || !target || !isAtomic(target) || target.localName.toUpperCase() === 'BR')
+        return;
+      e.preventDefault();
+      doc.defaultView.focus();
+      var range = doc.createRange();
+      range.selectNode(target);
+      var sel = doc.getSelection();
+      sel.removeAllRanges();
+      sel.addRange(range);
+    }, true);
     var frames = doc.querySelectorAll('frame, iframe');
     if (!frames.length) doc.designMode = 'on';
     for (var f = 0; f < frames.length; ++f) {
@@ -143,6 +229,34 @@ const char *const BridgeScript = R"JS(
         entry.records = [];
       } finally { patching = false; }
       return true;
+    },
+    // Puts the caret at a position of an element (see pointAt).
+    select: function (path, id, offset) {
+      var entry = docOfPath(path);
+      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
+      if (!el) return false;
+      var point = pointAt(el, offset);
+      var range = entry.doc.createRange();
+      range.setStart(point.node, point.offset);
+      range.collapse(true);
+      var sel = entry.doc.getSelection();
+      sel.removeAllRanges();
+      sel.addRange(range);
+      return true;
+    },
+    // Gives the keyboard focus to a document, its selection kept.
+    focus: function (path) {
+      var entry = docOfPath(path);
+      if (!entry) return false;
+      var sel = entry.doc.getSelection();
+      var ranges = [];
+      for (var r = 0; sel && r < sel.rangeCount; ++r) ranges.push(sel.getRangeAt(r));
+      entry.doc.defaultView.focus();
+      if (ranges.length) {
+        sel.removeAllRanges();
+        for (var k = 0; k < ranges.length; ++k) sel.addRange(ranges[k]);
+      }
+      return entry.doc.hasFocus();
     }
   };
   attach(document);

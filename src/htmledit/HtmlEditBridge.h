@@ -28,7 +28,9 @@ public:
     Q_INVOKABLE void changed(const QString &document, const QString &element,
                              const QVariantList &attributes, const QString &content);
     // The selection: its type ("None", "Text", "Control") and its two ends,
-    // each an element id and an offset in it.
+    // each an element id and a position in it counted as HtmlEditSelection
+    // counts. Reported on every change of the selection and after each
+    // burst of input.
     Q_INVOKABLE void selected(const QString &document, const QString &type, const QString &anchor,
                               int anchorOffset, const QString &focus, int focusOffset);
 

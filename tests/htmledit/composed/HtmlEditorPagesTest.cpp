@@ -103,6 +103,19 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
         },
         20000))
         << qPrintable(textOf(frames->document(right), QStringLiteral("r")));
+    // The right frame is the document worked in: what is inserted goes there.
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return frames->activeDocumentPath() == right; }));
+    EXPECT_TRUE(frames->GetParentFrame()->windowTitle().contains(
+        QStringLiteral("; Active Document 'right.htm'")))
+        << qPrintable(frames->GetParentFrame()->windowTitle());
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return frames->selection().focusOffset == 7; }));
+    EXPECT_EQ(frames->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("r"));
+    ASSERT_TRUE(frames->InsertHTML(QStringLiteral("<i>z</i>")));
+    EXPECT_EQ(textOf(frames->document(right), QStringLiteral("r")), QStringLiteral("Rightxyz"));
+    EXPECT_TRUE(waitJs(frames,
+                       QStringLiteral("document.getElementsByName('right')[0].contentDocument"
+                                      ".getElementById('r').textContent"),
+                       QStringLiteral("Rightxyz")));
     EXPECT_EQ(frames->document(left)->toBytes(), leftBefore);
     m_app.prompt().boxes.clear();
     m_app.prompt().boxAnswers = {MsgBox::IdCancel};
@@ -116,7 +129,7 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
     closing->close();
     ASSERT_TRUE(ComposedApp::waitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(bytes(QStringLiteral("fs/right.htm")).startsWith("<!DOCTYPE html>"));
-    EXPECT_TRUE(bytes(QStringLiteral("fs/right.htm")).contains("Rightxy"));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/right.htm")).contains("Rightxy<i>z</i>"));
     EXPECT_TRUE(bytes(QStringLiteral("fs/left.htm")).contains("Left"));
 
     // With a page open, the repair of a page older than its object changes

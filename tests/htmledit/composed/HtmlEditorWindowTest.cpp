@@ -7,6 +7,7 @@
 #include <CHtmlEditFrm.h>
 
 #include <HtmlDocument.h>
+#include <HtmlSurfaceIds.h>
 
 namespace {
 
@@ -36,6 +37,9 @@ TEST_F(HtmlEditorWindowTest, APageIsTypedInUndoneRedoneSavedAndClosedWithTheQues
     ASSERT_NE(tree, nullptr);
     ChildFrame *frame = view->GetParentFrame();
     ASSERT_NE(qobject_cast<CHtmlEditFrm *>(frame), nullptr);
+    // The window opens with room for the page, not shrunk to its caption.
+    EXPECT_GT(view->surface()->height(), 200);
+    EXPECT_GT(view->surface()->width(), 300);
 
     // The caption names project, site and document; the surface holds the
     // tree's own elements.
@@ -122,4 +126,124 @@ TEST_F(HtmlEditorWindowTest, APageIsTypedInUndoneRedoneSavedAndClosedWithTheQues
     EXPECT_EQ(m_app.prompt().boxes.size(), 3);
     EXPECT_EQ(CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, file), nullptr);
     EXPECT_TRUE(bytes(QStringLiteral("pages/staff.htm")).isEmpty()) << "No saves nothing";
+}
+
+namespace {
+
+// Selects in the surface's top document from a position of one element to
+// one of another, each a child node's index and an offset in that node.
+QString selectRange(const QString &from, int fromChild, int fromOffset, const QString &to,
+                    int toChild, int toOffset)
+{
+    return QStringLiteral("(function () { var r = document.createRange();"
+                          " r.setStart(document.getElementById('%1').childNodes[%2], %3);"
+                          " r.setEnd(document.getElementById('%4').childNodes[%5], %6);"
+                          " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                          " return true; })()")
+        .arg(from)
+        .arg(fromChild)
+        .arg(fromOffset)
+        .arg(to)
+        .arg(toChild)
+        .arg(toOffset);
+}
+
+} // namespace
+
+TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndoStep)
+{
+    makeProject();
+    write(QStringLiteral("sel.htm"),
+          QStringLiteral("<html><body><p id=\"note\">Hello <a id=\"lnk\" href=\"x.htm\">link</a>"
+                         " world</p><p id=\"pics\">see <img id=\"pic\" src=\"p.png\" width=\"40\""
+                         " height=\"30\"> here</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("sel.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *tree = view->document(QDir(m_root).filePath(QStringLiteral("sel.htm")));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(view->activeDocumentPath(), QDir(m_root).filePath(QStringLiteral("sel.htm")));
+    const auto selectedId = [&] { return view->GetSelectedEl().attribute(QStringLiteral("id")); };
+
+    // A caret in plain text, then in a link: the element and the link are
+    // known at once from the last report.
+    caretAtEnd(view, QStringLiteral("note"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QStringLiteral("note"); }));
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::None);
+    EXPECT_FALSE(view->IsCaretInLink());
+    js(view, selectRange(QStringLiteral("lnk"), 0, 2, QStringLiteral("lnk"), 0, 2));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QStringLiteral("lnk"); }));
+    EXPECT_TRUE(view->IsCaretInLink());
+
+    // A text from "ello " into the link, replaced by inserted HTML: in tree
+    // and surface, one undo step, the caret after what came in.
+    js(view, selectRange(QStringLiteral("note"), 0, 1, QStringLiteral("lnk"), 0, 2));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return view->selection().type == HtmlEditSelection::Text; }));
+    EXPECT_EQ(selectedId(), QStringLiteral("note"));
+    const int steps = view->undoHistory().size();
+    ASSERT_TRUE(view->InsertHTML(QStringLiteral("<b id=\"new\">X</b>")));
+    EXPECT_EQ(selectedId(), QStringLiteral("note"));
+    EXPECT_TRUE(view->selection().isCollapsed());
+    EXPECT_EQ(view->selection().focusOffset, 2);
+    EXPECT_EQ(textOf(tree, QStringLiteral("note")), QStringLiteral("HXnk world"));
+    EXPECT_EQ(view->undoHistory().size(), steps + 1);
+    EXPECT_TRUE(view->GetParentFrame()->windowTitle().endsWith(QStringLiteral(" *")));
+    const QString noteText = QStringLiteral("document.getElementById('note').textContent");
+    EXPECT_TRUE(waitJs(view, noteText, QStringLiteral("HXnk world")));
+    // The surface's new element carries the tree's id: what is typed in it
+    // later reaches the tree.
+    uint64_t newId = 0;
+    for (const HtmlElement &element : tree->tags(QStringLiteral("b")))
+        newId = HtmlSurfaceIds::idOf(element.node());
+    ASSERT_NE(newId, 0u);
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('new').getAttribute('data-kid')"))
+                  .toString(),
+              QString::number(newId));
+
+    // The caret stands after the insertion in the surface too: keys typed
+    // after FocusAtCaret land there.
+    ASSERT_TRUE(view->FocusAtCaret());
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return js(view, QStringLiteral("document.hasFocus()")).toBool(); }));
+    QTest::keyClicks(keys(view), QStringLiteral("Y"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(tree, QStringLiteral("note")) == QStringLiteral("HXYnk world"); },
+        20000))
+        << qPrintable(textOf(tree, QStringLiteral("note")));
+
+    // Undo takes the typing back, then the insertion, in tree and surface.
+    QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(tree, QStringLiteral("note")), QStringLiteral("Hello link world"));
+    EXPECT_TRUE(waitJs(view, noteText, QStringLiteral("Hello link world")));
+    EXPECT_FALSE(view->isModified());
+
+    // A click on the picture selects it whole; inserted HTML takes its
+    // place.
+    const QVariantList box =
+        js(view, QStringLiteral("(function () { var r = document.getElementById('pic')"
+                                ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                " r.top + r.height / 2]; })()"))
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    QTest::mouseClick(keys(view), Qt::LeftButton, {},
+                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        return view->selection().type == HtmlEditSelection::Control;
+    })) << box[0].toDouble()
+        << "," << box[1].toDouble() << " "
+        << js(view,
+              QStringLiteral("(function () { var s = getSelection(); return s.anchorNode"
+                             " ? s.anchorNode.nodeName + ':' + s.anchorOffset : 'none'; })()"))
+               .toString()
+               .toStdString();
+    EXPECT_EQ(selectedId(), QStringLiteral("pic"));
+    ASSERT_TRUE(view->InsertHTML(QStringLiteral("<hr id=\"rule\">")));
+    EXPECT_TRUE(tree->tags(QStringLiteral("img")).isEmpty());
+    EXPECT_EQ(tree->tags(QStringLiteral("hr")).value(0).parent().attribute(QStringLiteral("id")),
+              QStringLiteral("pics"));
+    EXPECT_TRUE(waitJs(view,
+                       QStringLiteral("!!document.querySelector('#pics > hr#rule')"
+                                      " && !document.getElementById('pic')"),
+                       true));
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class HtmlDocument;
+struct _xmlNode;
+
+// The selection of an editor view as the surface last reported it. It
+// holds element ids, never nodes: an undo or a mirrored block may replace
+// the elements it names, and then the ids simply find nothing.
+//
+// Each end is an element and a position in it counted in characters of its
+// text, every empty element that stands for content of its own (a picture,
+// a line break) counting as one; the surface counts alike, so a position
+// means the same in the tree as in the surface.
+struct HtmlEditSelection
+{
+    enum Type {
+        None,
+        Text,
+        Control
+    };
+
+    QString document; // the path of the (frame) document; empty: none yet
+    Type type = None; // Control: one element (a picture) is selected whole
+    uint64_t anchor = 0;
+    int anchorOffset = 0;
+    uint64_t focus = 0;
+    int focusOffset = 0;
+
+    // A caret, or no selection at all.
+    bool isCollapsed() const
+    {
+        return type != Control && anchor == focus && anchorOffset == focusOffset;
+    }
+    static Type typeOf(const QString &name);
+};
+
+// The selection's operations on a document's tree.
+namespace HtmlEditSelect {
+
+// The characters a node stands for in positions.
+int textUnits(const _xmlNode *node);
+
+// The element the user works on: the one selected whole, else the empty
+// link or model element right before a caret, else the innermost element
+// that holds both ends. Null when the selection names no element of the
+// tree.
+_xmlNode *selectedElement(const HtmlDocument &doc, const HtmlEditSelection &selection);
+
+// The element itself or its nearest ancestor of that local name (without
+// regard to case: "atr" finds "zun:atr"); null when none.
+_xmlNode *enclosing(_xmlNode *element, const QString &localName);
+
+// The innermost element that holds the whole selection and the selection's
+// start and end in it; a null element when the selection names no element
+// of the tree. With nothing reported yet, the start of the body.
+struct Span
+{
+    _xmlNode *container = nullptr;
+    int start = 0;
+    int end = 0;
+};
+Span span(const HtmlDocument &doc, const HtmlEditSelection &selection);
+
+// Replaces the span (or inserts at a caret) by the HTML's nodes; new
+// elements get ids. The span's element and the caret's position in it after
+// the inserted nodes; a null element when nothing could be inserted (the
+// tree is as it was).
+struct Insertion
+{
+    _xmlNode *element = nullptr;
+    int caret = 0;
+};
+Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, uint64_t *nextId);
+
+} // namespace HtmlEditSelect

@@ -2,6 +2,7 @@
 
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlModelCommands.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -102,6 +103,7 @@ void CHtmlEditViewZun2::registerCommands()
         Prompt::current().messageBox(
             isModified() ? QStringLiteral("Changed!") : QStringLiteral("Clean!"), MsgBox::Ok, 0);
     });
+    HtmlModelCommands::registerOn(*this);
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -518,6 +520,14 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
     m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
 }
 
+void CHtmlEditViewZun2::recordProgramChange(const QList<HtmlEditUndo::Unit> &units)
+{
+    m_undo.record(units);
+    for (const HtmlEditUndo::Unit &unit : units)
+        patchSurface(unit.document, unit.element, unit.after);
+    changed();
+}
+
 void CHtmlEditViewZun2::changed()
 {
     ++m_changes;
@@ -671,6 +681,12 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (HtmlModelCommands::FilterPictureDrop(*this, event))
+            return true;
+        break;
     default:
         break;
     }

@@ -72,6 +72,11 @@ public:
     bool isModified() const;
     QWebEngineView *surface() const { return m_web; }
     const HtmlEditUndo &undoHistory() const { return m_undo; }
+    // The record of a document held (path either way of writing), or null.
+    HtmlSubDoc *subDocument(const QString &path) const { return subDoc(path); }
+    // A change the program made to the trees (HtmlTreeChange): one undo
+    // transaction; the surface shows the changed elements anew.
+    void recordProgramChange(const QList<HtmlEditUndo::Unit> &units);
 
     // The close question: false when the user keeps the view.
     bool CanCloseDocument() override;

@@ -75,8 +75,8 @@ TEST(DocumentReferencesTest, ReferencesTheAuthorWroteAbsoluteStayAbsolute)
                                 "<a href=\"http://example.com/\">w</a>"));
     ASSERT_NE(page, nullptr);
     const QStringList keep = SchemeReferences({inserted(*page)}, QStringLiteral("/site/html_gen"));
-    EXPECT_EQ(keep, (QStringList{QStringLiteral("http://example.com/"),
-                                 QStringLiteral("file:///site/img_gen/kept.gif")}));
+    EXPECT_EQ(keep, (QStringList{QStringLiteral("file:///site/img_gen/kept.gif"),
+                                 QStringLiteral("http://example.com/")}));
     EXPECT_EQ(RewriteFileReferences({inserted(*page)}, QStringLiteral("/site/html_gen"),
                                     QStringLiteral("page.htm"), keep),
               0);

@@ -85,19 +85,9 @@ bool DiagramPictureGroup(const ObjectDataContext &context, const CDictObj *view,
         return false;
     AttrList fields;
     SetListAttr(fields, PictureKey, QString(), 0, 0, true, false);
-    ObjectXmlArgs args;
-    args.doc = context.doc;
-    args.type = view->type();
-    args.obj = view;
-    args.fields = &fields;
-    args.imageFolder = context.pictureFolder;
-    args.pageFolder = context.documentFolder;
-    args.writePicture = true;
-    args.onlyExisting = true;
-    args.site = context.site;
     QDir().mkpath(context.pictureFolder);
     QString reason;
-    if (!WriteObjectXml(args, &reason)) {
+    if (!WriteObjectXml(FieldArgs(context, view, &fields, true, true), &reason)) {
         if (error)
             *error = reason;
         return false;

@@ -127,8 +127,10 @@ bool splitRow(const QString &body, const QString &path, TemplateParts *parts, QS
 // leaf is the same cell with a dot and no handlers.
 bool takeImageColumn(const QString &path, TemplateParts *parts, QString *message)
 {
+    // The row's text has lost its last cell's end to the row end: the cell
+    // is looked for in both.
     QString cell;
-    if (FindHtmlTag(parts->rowText, QStringLiteral("TD"), cell, true) < 0) {
+    if (FindHtmlTag(parts->rowText + parts->rowEnd, QStringLiteral("TD"), cell, true) < 0) {
         *message = templateMessage(QStringLiteral("Missing tag \"TD\" after tag \"TR\""), path);
         return false;
     }
@@ -186,17 +188,7 @@ public:
     {
         AttrList fields;
         CollectAtrTagTypes(line, fields);
-        ObjectXmlArgs args;
-        args.doc = m_context.doc;
-        args.type = obj->type();
-        args.obj = obj;
-        args.fields = &fields;
-        args.imageFolder = m_context.pictureFolder;
-        args.pageFolder = m_context.documentFolder;
-        args.writePicture = true;
-        args.onlyExisting = true;
-        args.site = m_context.site;
-        WriteObjectXml(args);
+        WriteObjectXml(FieldArgs(m_context, obj, &fields, true, true));
         FillAtrTags(obj, line, fields, true, m_context.site, true);
         return line;
     }
@@ -240,6 +232,22 @@ private:
 
 } // namespace
 
+ObjectXmlArgs FieldArgs(const ObjectDataContext &context, const CDictObj *obj, AttrList *fields,
+                        bool onlyExisting, bool pictures)
+{
+    ObjectXmlArgs args;
+    args.doc = context.doc;
+    args.type = obj ? obj->type() : nullptr;
+    args.obj = obj;
+    args.fields = fields;
+    args.imageFolder = context.pictureFolder;
+    args.pageFolder = context.documentFolder;
+    args.writePicture = pictures;
+    args.onlyExisting = onlyExisting;
+    args.site = context.site;
+    return args;
+}
+
 QStringList ObjectTemplateFiles(const QString &folder, const QString &prefix, bool diagramsOnly,
                                 const QString &typeCode)
 {
@@ -271,16 +279,7 @@ QString AttributeValueHtml(const ObjectDataContext &context, const CDictObj *obj
                         true)
         + (fixed ? QStringLiteral("Fixed text") : QString()) + MakeAtrEndTag();
     AttrList fields;
-    ObjectXmlArgs args;
-    args.doc = context.doc;
-    args.type = obj->type();
-    args.obj = obj;
-    args.fields = &fields;
-    args.imageFolder = context.pictureFolder;
-    args.pageFolder = context.documentFolder;
-    args.writePicture = key == QLatin1String("dg_image");
-    args.site = context.site;
-    WriteObjectXml(args);
+    WriteObjectXml(FieldArgs(context, obj, &fields, false, key == QLatin1String("dg_image")));
     FillAtrTags(obj, html, fields, true, context.site, true);
     return html;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <AttrList.h>
+#include <ObjectXml.h>
+
 class CDictObj;
 class CProjDoc;
 
@@ -21,6 +24,12 @@ struct ObjectDataContext
     QString pictureFolder;  // the site's picture folder
     QString documentFolder; // the folder of the receiving page
 };
+
+// The arguments of the site's object writer that fill `fields` with the
+// object's values for the context's page (only the entries already there
+// with `onlyExisting`); pictures are written when `pictures` is set.
+ObjectXmlArgs FieldArgs(const ObjectDataContext &context, const CDictObj *obj, AttrList *fields,
+                        bool onlyExisting, bool pictures);
 
 // The template files ("d_" for one object's data, "l_" for lists) of the
 // folder offered for objects: those whose three characters after the prefix

@@ -8,6 +8,7 @@
 #include "HtmlEditSelection.h"
 #include "HtmlTreeChange.h"
 #include "ObjectDataHtml.h"
+#include "OwnElementTag.h"
 #include "PictureDrop.h"
 
 #include <HtmlDocument.h>
@@ -127,6 +128,13 @@ bool EditDiagram(CHtmlEditViewZun2 &view)
         return false;
     }
     return true;
+}
+
+QString GetZunTagNodig(const CHtmlEditViewZun2 &view)
+{
+    if (view.selection().type != HtmlEditSelection::Control)
+        return QString();
+    return ::GetZunTagNodig(view.GetSelectedEl());
 }
 
 void InsertModelData(CHtmlEditViewZun2 &view)

@@ -36,6 +36,9 @@ bool UpdateDiagram(CHtmlEditViewZun2 &view);
 CDictVwObj *SelectedDiagram(const CHtmlEditViewZun2 &view);
 // Opens the window of the selected picture's diagram.
 bool EditDiagram(CHtmlEditViewZun2 &view);
+// The opening tag of the own element around the picture selected whole,
+// for Copy and Cut to keep with what they copy; empty when there is none.
+QString GetZunTagNodig(const CHtmlEditViewZun2 &view);
 // Opens the dialog that inserts model data (metadata in a page without a
 // site) at the selection.
 void InsertModelData(CHtmlEditViewZun2 &view);

@@ -62,6 +62,26 @@ TEST_F(ObjectDataHtmlTest, ValuesAreWrittenEscapedInEveryKind)
     EXPECT_FALSE(html.contains(QLatin1String("<x>")));
 }
 
+TEST_F(ObjectDataHtmlTest, AnObjectTemplateGivesItsWholeBodyFilled)
+{
+    CDictObj *anna = object(1, QStringLiteral("Anna"), 7);
+    TemplateFill fill;
+    fill.templatePath = writeTemplate(
+        QStringLiteral("d_obj.htm"),
+        QStringLiteral(
+            "<html><head><title><zun:atr atrtype=\"descname\"></zun:atr></title>"
+            "</head><body><h1><zun:atr atrtype=\"descname\"></zun:atr></h1>"
+            "<p><zun:atr atrtype=\"fixedtext\"><b>note</b></zun:atr></p></body></html>"));
+    fill.objects = {anna};
+    QString html;
+    QString message;
+    ASSERT_TRUE(FillObjectTemplate(context(), fill, &html, &message)) << qPrintable(message);
+    EXPECT_EQ(html, QStringLiteral("<h1><zun:atr atrtype=\"descname\" objtype=\"POS\" "
+                                   "extid_num=\"7\">Anna</zun:atr></h1><p><zun:atr "
+                                   "atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\">note"
+                                   "</zun:atr></p>"));
+}
+
 TEST_F(ObjectDataHtmlTest, MetadataAndAttributeElementsCarryTheirLinkKind)
 {
     EXPECT_EQ(MetadataHtml(QStringLiteral("fixedtext"), 0),

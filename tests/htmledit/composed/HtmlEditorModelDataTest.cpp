@@ -15,12 +15,17 @@
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
 #include <ObjectXml.h>
+#include <SiteExport.h>
 
 #include <DlgItem.h>
+#include <PathUtil.h>
 #include <ProgramFolders.h>
+#include <TestPaths.h>
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
@@ -85,6 +90,12 @@ const char *const Page = "<html><head><title>p</title></head><body>\n"
 TEST_F(HtmlEditorModelDataTest, ADiagramPictureIsInsertedWithItsMapAndUndoneAsOneStep)
 {
     openDemoSite();
+    // The site's pages, which the map's areas lead to.
+    SiteExportRequest exportRequest;
+    exportRequest.doc = m_doc;
+    exportRequest.site = m_site;
+    exportRequest.outputFolder = GetSiteGenFolder(m_doc, m_site, 1);
+    ASSERT_EQ(ExportHtmlXml(exportRequest), 1);
     write(QStringLiteral("html_gen/page.htm"), QString::fromLatin1(Page));
     CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/page.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
@@ -143,6 +154,39 @@ TEST_F(HtmlEditorModelDataTest, ADiagramPictureIsInsertedWithItsMapAndUndoneAsOn
             EXPECT_TRUE(line.contains(QLatin1String("Tag zun:atr invalid"))) << qPrintable(line);
         }
     }
+
+    // A browser shows the picture, and each area's link leads to a page of
+    // the site.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QFile::setPermissions(folder(), open); // linkchecker run as root reads as nobody
+    QFile::setPermissions(m_root, open);
+    const QString savedPage = QDir(m_root).filePath(QStringLiteral("html_gen/page.htm"));
+    QProcess linkchecker;
+    linkchecker.start(QStringLiteral("linkchecker"),
+                      {QStringLiteral("--no-status"), QStringLiteral("--no-warnings"),
+                       QStringLiteral("-r1"), QStringLiteral("-o"), QStringLiteral("text"),
+                       savedPage});
+    ASSERT_TRUE(linkchecker.waitForFinished(120000));
+    const QString report = QString::fromUtf8(linkchecker.readAllStandardOutput());
+    EXPECT_EQ(linkchecker.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral(" 0 errors found"))) << report.toStdString();
+    QProcess browser;
+    browser.start(QStringLiteral("/usr/bin/python3"),
+                  {JoinPath(TestPaths::sourceDir(),
+                            QStringLiteral("tests/exchange/composed/click_map_area.py")),
+                   savedPage, QStringLiteral("0")});
+    ASSERT_TRUE(browser.waitForFinished(120000));
+    const QByteArray shownBytes = browser.readAllStandardOutput();
+    ASSERT_EQ(browser.exitCode(), 0)
+        << shownBytes.toStdString() << browser.readAllStandardError().toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(shownBytes).object();
+    EXPECT_TRUE(shown.value(QStringLiteral("loaded")).toBool()) << shownBytes.toStdString();
+    const QString landed = shown.value(QStringLiteral("landed")).toString();
+    EXPECT_EQ(landed, shown.value(QStringLiteral("href")).toString());
+    EXPECT_TRUE(QFileInfo::exists(QUrl(landed).toLocalFile())) << landed.toStdString();
 
     // Again: the question about the picture of that name; Cancel changes
     // nothing, not even the undo list.
@@ -261,6 +305,10 @@ TEST_F(HtmlEditorModelDataTest, UpdateDiagramWrapsABarePictureAndEditDiagramOpen
                             " return true; })()"));
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] { return view->GetSelectedEl().tagName() == QLatin1String("IMG"); }, 20000));
+    // Copy and Cut keep the binding of the picture they copy.
+    EXPECT_TRUE(HtmlModelCommands::GetZunTagNodig(*view).startsWith(
+        QLatin1String("<zun:atr atrtype=\"dg_image\"")))
+        << qPrintable(HtmlModelCommands::GetZunTagNodig(*view));
     const int before = int(m_doc->views().size());
     ASSERT_TRUE(m_app.command(HtmlModelCommands::CmdEditDiagram))
         << qPrintable(m_app.prompt().boxTexts());

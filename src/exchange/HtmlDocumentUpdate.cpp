@@ -57,6 +57,25 @@ HtmlElement imageNamed(HtmlDocument &page, const QString &name)
     }
     return HtmlElement();
 }
+// Removes every map of that name that stands outside an own element, when
+// one inside an own element has it.
+void removeMapsOutsideOwnElements(HtmlDocument &page, const QString &mapName)
+{
+    QList<HtmlElement> outside;
+    bool wrapped = false;
+    for (const HtmlElement &map : page.tags(QStringLiteral("MAP"))) {
+        if (map.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (GetParentElWithTag(map, QStringLiteral("atr")).isNull())
+            outside.append(map);
+        else
+            wrapped = true;
+    }
+    if (!wrapped)
+        return;
+    for (HtmlElement &map : outside)
+        map.setOuterHtml(QString());
+}
 } // namespace
 
 bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const QString &atrType,
@@ -162,8 +181,14 @@ bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement 
         html = MakeAtrStartTag(diagram, diagram->type(), PictureKey, QString(), true)
                + MakeAtrEndTag();
     }
+    const bool bare = element == img;
     const HtmlDocument::ChangeGroup group(page);
     Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
                documentFolder, site);
+    // A bare picture's old map stood beside it; the wrapped picture brings
+    // its own, so the old one goes and exactly one map keeps the name.
+    if (bare)
+        removeMapsOutsideOwnElements(page, QStringLiteral("ZUN_") + PageBaseName(diagram)
+                                               + QStringLiteral("_MAP"));
     return true;
 }

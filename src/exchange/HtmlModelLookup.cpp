@@ -55,14 +55,14 @@ CObj *GetDcOFromHTMLEl(const CProjDoc *doc, const HtmlElement &element, HtmlElem
         if (!name.startsWith(QLatin1String(PicturePrefix), Qt::CaseInsensitive))
             return fail(
                 errorText,
-                QStringLiteral("Image with name '%1' is not an Kalvenorium-object!").arg(name));
+                QStringLiteral("Image with name '%1' is not a Kalvenorium-object!").arg(name));
         CDictObj *obj = FindObjByHtmlName(doc, name.mid(4));
         if (!obj)
             return fail(errorText, QStringLiteral("Image with name '%1' has no corresponding "
                                                   "Kalvenorium-object!")
                                        .arg(name));
         if (!dynamic_cast<CDictVwObj *>(obj))
-            return fail(errorText, QStringLiteral("Image with name '%1' does not correspond to an "
+            return fail(errorText, QStringLiteral("Image with name '%1' does not correspond to a "
                                                   "Kalvenorium-Diagram or Matrix!")
                                        .arg(name));
         return obj;

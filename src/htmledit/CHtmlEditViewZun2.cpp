@@ -4,8 +4,9 @@
 #include "HtmlEditDocs.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
-#include "HtmlEditSync.h"
 #include "HtmlEditPrinting.h"
+#include "HtmlEditSync.h"
+#include "HtmlModelCommands.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -112,6 +113,7 @@ void CHtmlEditViewZun2::registerCommands()
     });
     registerTableCommands();
     registerDialogCommands();
+    HtmlModelCommands::registerOn(*this);
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -719,6 +721,12 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (HtmlModelCommands::FilterPictureDrop(*this, event))
+            return true;
+        break;
     default:
         break;
     }

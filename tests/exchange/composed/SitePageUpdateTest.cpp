@@ -5,6 +5,7 @@
 
 #include <HtmlDocument.h>
 #include <HtmlDocumentUpdate.h>
+#include <HtmlModelLookup.h>
 
 #include <CDiagObj.h>
 #include <ObjLookups.h>
@@ -87,7 +88,8 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
     const QString name = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
     std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
         (QStringLiteral("<html><body><p><img name=\"%1\" src=\"old.gif\"><img "
-                        "src=\"plain.gif\"></p></body></html>")
+                        "src=\"plain.gif\"><map name=\"%1_MAP\"><area href=\"old.htm\"></map></p>"
+                        "</body></html>")
              .arg(name))
             .toUtf8());
     ASSERT_NE(page, nullptr);
@@ -108,7 +110,12 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")),
               QStringLiteral("../img_gen/") + name.mid(4) + QStringLiteral(".gif"));
-    EXPECT_FALSE(page->tags(QStringLiteral("map")).isEmpty()); // the map came with it
+    // The map came with it, and the bare picture's old map is gone: one map
+    // keeps the name.
+    const QList<HtmlElement> maps = page->tags(QStringLiteral("map"));
+    ASSERT_EQ(maps.size(), 1);
+    EXPECT_EQ(maps[0].attribute(QStringLiteral("name")), name + QStringLiteral("_MAP"));
+    EXPECT_FALSE(GetParentElWithTag(maps[0], QStringLiteral("atr")).isNull());
     EXPECT_EQ(page->undoUnitCount(), 1);
 }
 } // namespace

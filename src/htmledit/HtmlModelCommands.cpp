@@ -1,0 +1,272 @@
+#include "HtmlModelCommands.h"
+
+#include "CDlgInsMetadata.h"
+#include "CDlgInsObjData.h"
+#include "CHtmlEditViewZun2.h"
+#include "DiagramPictureHtml.h"
+#include "DocumentReferences.h"
+#include "HtmlEditSelection.h"
+#include "HtmlTreeChange.h"
+#include "ObjectDataHtml.h"
+#include "OwnElementTag.h"
+#include "PictureDrop.h"
+
+#include <HtmlDocument.h>
+#include <HtmlDocumentUpdate.h>
+#include <HtmlModelLookup.h>
+
+#include <AnalysisServices.h>
+#include <CDictVwObj.h>
+#include <CProjDoc.h>
+#include <ObjLookups.h>
+
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+
+#include <Prompt.h>
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+
+namespace HtmlModelCommands {
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+bool usable(const CHtmlEditViewZun2 &view)
+{
+    return !view.loadFailed() && view.isReady();
+}
+
+HtmlElement selectedPicture(const CHtmlEditViewZun2 &view)
+{
+    const HtmlElement element = view.GetSelectedEl();
+    return element.tagName() == QLatin1String("IMG") ? element : HtmlElement();
+}
+
+} // namespace
+
+void registerOn(CHtmlEditViewZun2 &view)
+{
+    CHtmlEditViewZun2 *v = &view;
+    view.onGuardedCommand(
+        CmdUpdateDocument, [v] { return usable(*v) && v->site(); }, [v] { UpdateDocument(*v); });
+    view.onGuardedCommand(
+        CmdUpdateDiagram, [v] { return usable(*v) && v->site() && !selectedPicture(*v).isNull(); },
+        [v] { UpdateDiagram(*v); });
+    view.onGuardedCommand(
+        CmdEditDiagram, [v] { return usable(*v) && SelectedDiagram(*v); },
+        [v] { EditDiagram(*v); });
+    view.onGuardedCommand(
+        CmdInsertModelData, [v] { return usable(*v); }, [v] { InsertModelData(*v); });
+}
+
+bool UpdateDocument(CHtmlEditViewZun2 &view)
+{
+    CDictObj *site = view.site();
+    if (!usable(view) || !site)
+        return false;
+    HtmlTreeChange change(view);
+    for (const QString &path : view.documentPaths()) {
+        HtmlSubDoc *sub = view.subDocument(path);
+        if (!sub)
+            continue;
+        change.watchParents(*sub, sub->tree->tags(QStringLiteral("atr")));
+        QString error;
+        UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
+    }
+    return change.commit();
+}
+
+bool UpdateDiagram(CHtmlEditViewZun2 &view)
+{
+    CDictObj *site = view.site();
+    const HtmlElement img = selectedPicture(view);
+    HtmlSubDoc *sub = view.subDocument(view.activeDocumentPath());
+    if (!usable(view) || !site || img.isNull() || !sub)
+        return false;
+    HtmlElement own = GetParentElWithTag(img, QStringLiteral("atr"));
+    HtmlTreeChange change(view);
+    change.watch(*sub, (own.isNull() ? img : own).parent());
+    const QString mapName = img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP");
+    for (const HtmlElement &map : sub->tree->tags(QStringLiteral("MAP"))) {
+        if (map.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive) == 0)
+            change.watch(*sub, map.parent());
+    }
+    QString error;
+    if (!UpdateDiagramPicture(view.projDoc(), *sub->tree, img, folderOf(sub->path), site, &error)) {
+        change.rollback();
+        Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconWarning, 0);
+        return false;
+    }
+    change.commit();
+    return true;
+}
+
+CDictVwObj *SelectedDiagram(const CHtmlEditViewZun2 &view)
+{
+    const QString name = selectedPicture(view).attribute(QStringLiteral("name"));
+    if (!name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive))
+        return nullptr;
+    return dynamic_cast<CDictVwObj *>(FindObjByHtmlName(view.projDoc(), name.mid(4)));
+}
+
+bool EditDiagram(CHtmlEditViewZun2 &view)
+{
+    CDictVwObj *diagram = SelectedDiagram(view);
+    if (!usable(view) || !diagram)
+        return false;
+    AnalysisServices *services = AnalysisServices::installed();
+    if (!services || !services->openDiagramAt(view.projDoc(), diagram, nullptr)) {
+        Prompt::current().messageBox(QStringLiteral("Could not open diagram!"),
+                                     MsgBox::Ok | MsgBox::IconWarning, 0);
+        return false;
+    }
+    return true;
+}
+
+QString GetZunTagNodig(const CHtmlEditViewZun2 &view)
+{
+    if (view.selection().type != HtmlEditSelection::Control)
+        return QString();
+    return ::GetZunTagNodig(view.GetSelectedEl());
+}
+
+void InsertModelData(CHtmlEditViewZun2 &view)
+{
+    if (!usable(view))
+        return;
+    if (!GetParentElWithTag(view.GetSelectedEl(), QStringLiteral("atr")).isNull()) {
+        ShowMsg(125, 0, true, false);
+        return;
+    }
+    if (!view.site()) {
+        CDlgInsMetadata dialog(view, &view);
+        dialog.DoModal();
+        return;
+    }
+    CDlgInsObjData dialog(view, &view);
+    dialog.DoModal();
+}
+
+ObjectDataContext DataContext(const CHtmlEditViewZun2 &view)
+{
+    ObjectDataContext context;
+    context.doc = view.projDoc();
+    context.site = view.site();
+    context.pictureFolder = GetSiteGenFolder(context.doc, context.site, 3);
+    context.documentFolder = folderOf(view.activeDocumentPath());
+    return context;
+}
+
+bool InsertAtSelection(CHtmlEditViewZun2 &view, const QString &html,
+                       const QList<HtmlElement> &removals)
+{
+    const QString path = view.activeDocumentPath();
+    HtmlSubDoc *sub = view.subDocument(path);
+    if (!usable(view) || !sub || html.isEmpty())
+        return false;
+    HtmlDocument &tree = *sub->tree;
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
+    if (!span.container)
+        return false;
+    const HtmlElement container(span.container);
+    HtmlTreeChange change(view);
+    change.watch(*sub, container);
+    change.watchParents(*sub, removals);
+    // Removals are found again by their ids: the insertion may renew the
+    // nodes around the caret.
+    QList<uint64_t> removed;
+    for (const HtmlElement &element : removals)
+        removed.append(HtmlSurfaceIds::idOf(element.node()));
+    const HtmlDocument::ChangeGroup group(tree);
+    const QStringList keep = SchemeReferences({container}, folderOf(path));
+    const HtmlEditSelect::Insertion inserted =
+        HtmlEditSelect::insertHtml(tree, span, html, &sub->nextId);
+    if (!inserted.element) {
+        change.rollback();
+        return false;
+    }
+    RewriteFileReferences({HtmlElement(inserted.element)}, folderOf(path),
+                          QFileInfo(path).fileName(), keep);
+    for (const uint64_t id : std::as_const(removed)) {
+        if (_xmlNode *node = HtmlSurfaceIds::find(tree, id))
+            HtmlElement(node).setOuterHtml(QString());
+    }
+    return change.commit();
+}
+
+bool InsertDataAtSelection(CHtmlEditViewZun2 &view, const QString &html)
+{
+    if (InsertAtSelection(view, html))
+        return true;
+    Prompt::current().messageBox(QStringLiteral("The data could not be inserted here."),
+                                 MsgBox::Ok | MsgBox::IconWarning, 0);
+    return false;
+}
+
+bool InsertDiagramPicture(CHtmlEditViewZun2 &view, const CDictObj *diagram)
+{
+    HtmlSubDoc *sub = view.subDocument(view.activeDocumentPath());
+    if (!usable(view) || !view.site() || !sub || !diagram)
+        return false;
+    const QString pictureName = DiagramPictureName(diagram);
+    const int count = DiagramPictureCount(*sub->tree, pictureName);
+    QList<HtmlElement> removals;
+    if (count > 0) {
+        const int answer = Prompt::current().messageBox(
+            QStringLiteral("%1 Image(s) with identical names found! Remove them?").arg(count),
+            MsgBox::OkCancel | MsgBox::IconQuestion, 0);
+        if (answer != MsgBox::IdOk)
+            return false;
+        removals = DiagramPictureRemovals(*sub->tree, pictureName, DiagramMapName(diagram));
+    }
+    QString html;
+    QString error;
+    if (!DiagramPictureGroup(DataContext(view), diagram, &html, &error)) {
+        Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconWarning, 0);
+        return false;
+    }
+    return InsertAtSelection(view, html, removals);
+}
+
+bool FilterPictureDrop(CHtmlEditViewZun2 &view, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasUrls())
+        return false;
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    const int effect =
+        usable(view) ? PictureDropEffect(urls, drop->modifiers() & Qt::ControlModifier) : 0;
+    if (type != QEvent::Drop) {
+        if (effect == 0) {
+            drop->ignore();
+        } else {
+            drop->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
+            drop->accept();
+        }
+        return true;
+    }
+    // The files are checked again on the drop: only pictures go in.
+    QStringList absolute;
+    const QString html = DroppedPicturesHtml(urls, folderOf(view.activeDocumentPath()), &absolute);
+    if (html.isEmpty() || !InsertAtSelection(view, html)) {
+        drop->ignore();
+        return true;
+    }
+    if (!absolute.isEmpty())
+        ShowMsg(111, 0, true, false);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    return true;
+}
+
+} // namespace HtmlModelCommands

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <AttrList.h>
+#include <CDlgGen.h>
+
+#include <QList>
+
+class CDictObj;
+class CHtmlEditViewZun2;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+// "Insert Object-data": puts data of model objects into the page at the
+// selection: a diagram's picture with its image map, all data of an object by
+// an object template ("d_" files), one value of an object, or a list of
+// objects by a list template ("l_" files), flat, with a heading or with the
+// objects' hierarchy. The objects are the object selected in the project or
+// those on the program's clipboard.
+class CDlgInsObjData : public CDlgGen
+{
+    Q_OBJECT
+
+public:
+    enum : int {
+        IDD = 219,
+        IdPicture = 1341,
+        IdAllData = 1342,
+        IdValue = 1343,
+        IdList = 1344,
+        IdListTemplate = 1345,
+        IdObjTemplate = 1346,
+        IdAttribute = 1347,
+        IdLink = 1402,
+        IdHeading = 1001,
+        IdHierarchy = 1002,
+        IdSourceSelected = 1355,
+        IdSourceClipboard = 1356,
+        IdSourceList = 1358,
+    };
+    enum Kind {
+        Picture,
+        AllData,
+        Value,
+        List
+    };
+
+    CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr);
+
+    void UpdateChoices();
+    void OnOK();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    QList<const CDictObj *> sourceObjects() const;
+    bool insertTemplate(Kind kind, const QList<const CDictObj *> &objects);
+
+    CHtmlEditViewZun2 &m_view;
+    const CDictObj *m_selected = nullptr;
+    QList<const CDictObj *> m_clipboard;
+    AttrList m_fields;
+    QButtonGroup *m_kind;
+    QButtonGroup *m_source;
+    QComboBox *m_objTemplate;
+    QComboBox *m_attribute;
+    QComboBox *m_link;
+    QComboBox *m_listTemplate;
+    QCheckBox *m_heading;
+    QCheckBox *m_hierarchy;
+};

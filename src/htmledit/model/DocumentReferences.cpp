@@ -1,0 +1,151 @@
+#include "DocumentReferences.h"
+
+#include <HtmlText.h>
+
+#include <PathUtil.h>
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+// The reference attributes an element of that tag carries.
+QStringList referenceAttributes(const QString &tag)
+{
+    QStringList names{QStringLiteral("background")};
+    if (tag == QLatin1String("A") || tag == QLatin1String("AREA") || tag == QLatin1String("LINK"))
+        names << QStringLiteral("href");
+    if (tag == QLatin1String("IMG") || tag == QLatin1String("INPUT"))
+        names << QStringLiteral("src");
+    return names;
+}
+
+// Calls `visit` for each reference of the element and its descendants, the
+// descendants first; `visit` answers the new text or the old one.
+using Visitor = std::function<QString(const QString &attribute, const QString &reference)>;
+
+void visitTree(HtmlElement element, const Visitor &visit)
+{
+    for (const HtmlElement &child : element.children())
+        visitTree(child, visit);
+    for (const QString &name : referenceAttributes(element.tagName())) {
+        const QString reference = element.attribute(name);
+        if (reference.isEmpty())
+            continue;
+        const QString changed = visit(name, reference);
+        if (changed != reference)
+            element.setAttribute(name, changed);
+    }
+}
+
+QString decoded(QString reference)
+{
+    UrlDecodeSpaces(reference);
+    return reference;
+}
+
+QString encoded(QString reference)
+{
+    UrlEncodeSpaces(reference);
+    return reference;
+}
+
+// The path of a reference: the scheme cut off, "%20" decoded.
+QString pathOf(const QString &reference, QString *scheme)
+{
+    QString path = decoded(reference);
+    *scheme = ReferenceScheme(path);
+    if (!scheme->isEmpty())
+        CutUrlScheme(&path);
+    return path;
+}
+
+QString absoluteFileUrl(QString path, const QString &folder)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        MakeAbsolutePath(&path, folder, false);
+    return QStringLiteral("file://") + path;
+}
+
+} // namespace
+
+QString ReferenceScheme(const QString &reference)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(reference.trimmed());
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &folder,
+                          const QString &fileName, const QStringList &keep)
+{
+    int rewritten = 0;
+    const Visitor visit = [&](const QString &attribute, const QString &reference) {
+        QString scheme;
+        QString path = pathOf(reference, &scheme);
+        if (scheme != QLatin1String("file"))
+            return reference;
+        bool change = !keep.contains(absoluteFileUrl(path, folder), Qt::CaseInsensitive);
+        MakeRelativePath(&path, folder);
+        if (attribute == QLatin1String("href") && path.contains(QLatin1Char('#'))
+            && !fileName.isEmpty() && path.startsWith(fileName, Qt::CaseInsensitive)) {
+            path = path.mid(fileName.size());
+            change = true;
+        }
+        if (!change)
+            return reference;
+        ++rewritten;
+        return encoded(path);
+    };
+    for (const HtmlElement &element : elements)
+        visitTree(element, visit);
+    return rewritten;
+}
+
+QStringList SchemeReferences(const QList<HtmlElement> &elements, const QString &folder)
+{
+    QStringList found;
+    const Visitor visit = [&](const QString &, const QString &reference) {
+        QString scheme;
+        const QString path = pathOf(reference, &scheme);
+        if (!scheme.isEmpty())
+            found << (scheme == QLatin1String("file") ? absoluteFileUrl(path, folder) : reference);
+        return reference;
+    };
+    for (const HtmlElement &element : elements)
+        visitTree(element, visit);
+    return found;
+}
+
+void MakeRelativeObj(const HtmlElement &element, const QString &fromFolder, const QString &toFolder)
+{
+    if (element.isNull())
+        return;
+    const Visitor visit = [&](const QString &, const QString &reference) {
+        QString scheme;
+        QString path = pathOf(reference, &scheme);
+        if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+            return reference;
+        if (scheme.isEmpty() && !path.startsWith(QLatin1Char('/')))
+            MakeAbsolutePath(&path, fromFolder, false);
+        if (!MakeRelativePath(&path, toFolder))
+            return reference;
+        return encoded(path);
+    };
+    if (element.tagName() != QLatin1String("ATR")) {
+        visitTree(element, visit);
+        return;
+    }
+    // An own element: its pictures and maps, where the picture's file and
+    // the map's links are.
+    std::function<void(const HtmlElement &)> inner = [&](const HtmlElement &parent) {
+        for (const HtmlElement &child : parent.children()) {
+            if (child.tagName() == QLatin1String("IMG") || child.tagName() == QLatin1String("MAP"))
+                visitTree(child, visit);
+            else
+                inner(child);
+        }
+    };
+    inner(element);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <HtmlElement.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// File references of content that moves into a page (inserted, pasted,
+// dropped): the BACKGROUND of any element, the HREF of A, AREA and LINK and
+// the SRC of IMG and INPUT, on the elements given and all their descendants.
+// References are written relative to the page's folder with "/" separators
+// and blanks as "%20". A reference with another scheme than "file" (a web
+// address, "mailto:", a script) is never changed.
+
+// The scheme of a reference in lower case ("http", "file", "mailto"), empty
+// for a plain path. A Windows drive ("c:\x") is no scheme.
+QString ReferenceScheme(const QString &reference);
+
+// Rewrites every "file:" reference of the elements relative to `folder`, the
+// receiving page's folder, unless its absolute form is in `keep`. A link into
+// the receiving page itself (`fileName`) keeps only its "#" part. Answers how
+// many references were rewritten.
+int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &folder,
+                          const QString &fileName, const QStringList &keep = QStringList());
+
+// The absolute "file://" form of every reference the elements carry with a
+// scheme, for RewriteFileReferences' keep list.
+QStringList SchemeReferences(const QList<HtmlElement> &elements, const QString &folder);
+
+// Makes the references of the element (for an own element: of its pictures
+// and maps), written relative to `fromFolder` or as "file:" references,
+// relative to `toFolder` instead. References that cannot be made relative
+// stay as they are.
+void MakeRelativeObj(const HtmlElement &element, const QString &fromFolder,
+                     const QString &toFolder);

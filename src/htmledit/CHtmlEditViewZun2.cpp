@@ -2,6 +2,7 @@
 
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditViews.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +32,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMimeDatabase>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -89,7 +93,11 @@ void CHtmlEditViewZun2::registerCommands()
     onGuardedCommand(
         CommandId::EditRedo, [this, usable] { return usable() && m_undo.canRedo(); },
         [this] { undoOrRedo(false); });
-    onGuardedCommand(CmdSaveHtml, usable, [this] { SaveAllDocuments(); });
+    // The trees are the documents: they can be saved when the surface is
+    // gone.
+    onGuardedCommand(
+        CmdSaveHtml, [this, usable] { return usable() || (!m_bLoadFailed && m_surfaceLost); },
+        [this] { SaveAllDocuments(); });
     // The site analysis of this page (of the whole template folder without
     // a site).
     onGuardedCommand(
@@ -252,12 +260,54 @@ void CHtmlEditViewZun2::OnInitialUpdate()
 
 void CHtmlEditViewZun2::showLoadFailure()
 {
-    auto *label = new QLabel(QStringLiteral("The document '%1' could not be loaded.")
-                                 .arg(QDir::toNativeSeparators(m_strFailedUrl)),
-                             this);
+    showMessage(QStringLiteral("The document '%1' could not be loaded.")
+                    .arg(QDir::toNativeSeparators(m_strFailedUrl)));
+}
+
+void CHtmlEditViewZun2::showMessage(const QString &text)
+{
+    auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout()->addWidget(label);
+}
+
+void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
+{
+    (void)status; // whatever the reason, nothing shows the page any more
+    if (m_surfaceLost)
+        return;
+    const bool neverShown = !m_everReady;
+    m_ready = false;
+    m_surfaceLost = true;
+    m_web->hide();
+    if (neverShown) {
+        // The engine cannot show a page here at all: this page and every
+        // other site page open in the desktop's own program from now on, and
+        // no window is left behind that can do nothing.
+        if (auto *views = dynamic_cast<HtmlEditViews *>(HtmlEditorPages::installed()))
+            views->setUsable(false);
+        Prompt::current().messageBox(
+            QStringLiteral("The HTML editor cannot be used: its browser engine could not show "
+                           "the page (exit code %1). Site pages open in the desktop's own "
+                           "program.")
+                .arg(exitCode),
+            MsgBox::Ok | MsgBox::IconWarning, 0);
+        Prompt::current().openUrl(QUrl::fromLocalFile(topPath()));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ChildFrame *frame = GetParentFrame())
+                    frame->close();
+            },
+            Qt::QueuedConnection);
+    } else {
+        showMessage(QStringLiteral("The page can no longer be shown: the browser engine that "
+                                   "showed it ended (exit code %1). Its changes are kept: save "
+                                   "them, close this window and open the page again.")
+                        .arg(exitCode));
+    }
+    UpdateFrameTitle();
 }
 
 void CHtmlEditViewZun2::HandleMissingDocument()
@@ -320,6 +370,10 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    onSurfaceLost(status, exitCode);
+                });
         m_web->setPage(page);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
@@ -354,6 +408,7 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
 {
     (void)documents;
     m_ready = true;
+    m_everReady = true;
     filterKeysOf(m_web);
     UpdateFrameTitle();
     Q_EMIT ready();
@@ -445,6 +500,52 @@ bool CHtmlEditViewZun2::FocusAtCaret()
     return true;
 }
 
+bool CHtmlEditViewZun2::MoveCaretToPoint(const QPoint &point)
+{
+    if (m_bLoadFailed || !m_web || !m_ready)
+        return false;
+    m_web->setFocus();
+    m_web->page()->runJavaScript(
+        QStringLiteral("kalvEditor.caretAt(%1, %2)").arg(point.x()).arg(point.y()),
+        QWebEngineScript::ApplicationWorld);
+    return true;
+}
+
+bool CHtmlEditViewZun2::FocusDocument(const QPoint &point, bool moveCaret, bool click)
+{
+    if (moveCaret ? !MoveCaretToPoint(point) : !FocusAtCaret())
+        return false;
+    if (click) {
+        QWidget *target = m_web->focusProxy() ? m_web->focusProxy() : m_web;
+        const QPointF at(point);
+        const QPointF global(target->mapToGlobal(point));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+    return true;
+}
+
+void CHtmlEditViewZun2::EmptySelection()
+{
+    HtmlDocument *doc = m_bLoadFailed || !m_ready ? nullptr : activeDocument();
+    if (!doc || m_selection.type == HtmlEditSelection::None)
+        return;
+    // Known at once: a caret at the selection's end.
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(*doc, m_selection);
+    if (span.container) {
+        const uint64_t id = HtmlSurfaceIds::idOf(span.container);
+        m_selection = {m_selection.document, HtmlEditSelection::None, id, span.end, id, span.end};
+        Q_EMIT selectionChanged();
+    }
+    const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)),
+                                 QWebEngineScript::ApplicationWorld);
+}
+
 bool CHtmlEditViewZun2::InsertHTML(const QString &html)
 {
     HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(activeDocumentPath());
@@ -520,8 +621,15 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
 
 void CHtmlEditViewZun2::changed()
 {
+    m_outsideBefore.clear(); // a tree the site functions took is stale now
     ++m_changes;
     UpdateFrameTitle();
+}
+
+void CHtmlEditViewZun2::documentAboutToChangeOutside(const QString &path)
+{
+    if (HtmlSubDoc *sub = subDoc(path))
+        m_outsideBefore[sub->path] = std::make_unique<HtmlTreeSnapshot>(*sub->tree);
 }
 
 void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
@@ -529,13 +637,37 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
     HtmlSubDoc *sub = subDoc(path);
     if (!sub)
         return;
-    // The site's repairs went through the tree's own operations: the undo
-    // history of the surface's units no longer fits the tree.
+    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+    std::unique_ptr<HtmlTreeSnapshot> before;
+    if (auto taken = m_outsideBefore.find(sub->path); taken != m_outsideBefore.end()) {
+        before = std::move(taken->second);
+        m_outsideBefore.erase(taken);
+    }
+    QList<HtmlEditUndo::Unit> units;
+    if (before && before->changes(*sub->tree, sub->path, &units)) {
+        if (units.isEmpty())
+            return;
+        // One step of the history, element by element; the tree's own copy
+        // of the page is not needed any more.
+        m_undo.record(units);
+        sub->tree->clearUndo();
+        changed();
+        // A few elements are patched; many are shown with the page anew.
+        if (units.size() > 50) {
+            if (m_web && !m_surfaceLost)
+                showSurface();
+            return;
+        }
+        for (const HtmlEditUndo::Unit &unit : units)
+            patchSurface(unit.document, unit.element, unit.after);
+        return;
+    }
+    // A change the elements' units cannot take back (of the page's root or
+    // head): the history no longer fits the tree.
     m_undo.clear();
     m_changedOutside = true;
-    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
     changed();
-    if (m_web)
+    if (m_web && !m_surfaceLost)
         showSurface();
 }
 

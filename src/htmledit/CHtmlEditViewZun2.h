@@ -4,6 +4,7 @@
 #include "HtmlEditSelection.h"
 #include "HtmlEditUndo.h"
 #include "HtmlSubDoc.h"
+#include "HtmlTreeSnapshot.h"
 
 #include <ProjViewClient.h>
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,9 @@ public:
     HtmlDocument *document(const QString &path) const;
 
     bool loadFailed() const { return m_bLoadFailed; }
+    // The surface's renderer ended: the view says so and shows nothing
+    // more, its documents are kept and can be saved.
+    bool surfaceLost() const { return m_surfaceLost; }
     // The surface shows every document, each editable.
     bool isReady() const { return m_ready; }
     bool isModified() const;
@@ -81,8 +86,11 @@ public:
     void ClearUndo();
     void UpdateFrameTitle();
     QString frameTitle() const;
-    // The site functions changed a document's tree: the surface shows it
-    // anew and the view counts as modified.
+    // The site functions take a document's tree to change it: what it is
+    // now is kept until they hand it back.
+    void documentAboutToChangeOutside(const QString &path);
+    // The site functions changed a document's tree: the elements they
+    // changed become one step of the history and the surface shows them.
     void documentChangedOutside(const QString &path);
 
     // ---- The selection, as the surface last reported it ----------------------
@@ -100,6 +108,15 @@ public:
     // Gives the active document the keyboard focus with its caret where it
     // was; false when the surface cannot take it.
     bool FocusAtCaret();
+    // Puts the caret at a point of the surface (in the frame's document
+    // there), and gives that document the keyboard focus; false when the
+    // surface cannot take it. The selection report follows.
+    bool MoveCaretToPoint(const QPoint &point);
+    // Gives the active document the focus, the caret first moved to the
+    // point when asked, and a click there when asked.
+    bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
+    // A selection collapses to its end (a caret stays as it is).
+    void EmptySelection();
     // Replaces the selection of the active document by the HTML, or inserts
     // it at the caret, as one undo step; the caret follows the inserted
     // content. The tree changes, the surface is patched. False when nothing
@@ -136,6 +153,8 @@ private:
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();
     void showLoadFailure();
+    void showMessage(const QString &text);
+    void onSurfaceLost(int status, int exitCode);
     void HandleMissingDocument();
     void filterKeysOf(QObject *object);
     int acceleratorCommand(const QKeyEvent *event) const;
@@ -162,6 +181,8 @@ private:
     QString m_strFailedUrl;
     HtmlEditUndo m_undo;
     HtmlEditSelection m_selection; // its document is an absolute path
+    // Trees as the site functions took them, by path.
+    std::map<QString, std::unique_ptr<HtmlTreeSnapshot>> m_outsideBefore;
     bool m_changedOutside = false;
     // Every change counts; the close question answered at one count is not
     // asked again until the documents change.
@@ -172,4 +193,6 @@ private:
     QWebEngineView *m_web = nullptr; // owned through the widget tree
     HtmlEditBridge *m_bridge = nullptr;
     bool m_ready = false;
+    bool m_everReady = false;
+    bool m_surfaceLost = false;
 };

@@ -1,5 +1,6 @@
 #include "CHtmlEditViewZun2.h"
 
+#include "HtmlBrowseFile.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
 #include "HtmlEditViews.h"
@@ -12,6 +13,9 @@
 #include <SiteService.h>
 
 #include <ProgramFolders.h>
+
+#include <NumberedMessages.h>
+#include <PathUtil.h>
 
 #include <ChildFrame.h>
 #include <CommandId.h>
@@ -31,6 +35,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMimeDatabase>
@@ -544,6 +549,30 @@ void CHtmlEditViewZun2::EmptySelection()
     const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
     m_web->page()->runJavaScript(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)),
                                  QWebEngineScript::ApplicationWorld);
+}
+
+QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId)
+{
+    const QString documentFolder = QDir::cleanPath(QDir(m_strRootDir).filePath(m_strRelDir));
+    const QString project = projDoc() ? projDoc()->GetPathName() : QString();
+    const QString start =
+        HtmlBrowseFile::StartFolder(field ? field->text() : QString(), documentFolder,
+                                    HtmlBrowseFile::Remembered(project, controlId));
+    const QString chosen = Prompt::current().openFileName(QStringLiteral("Select a file"), start,
+                                                          HtmlBrowseFile::Filter(controlId));
+    if (chosen.isEmpty())
+        return QString();
+    HtmlBrowseFile::Remember(project, controlId, QFileInfo(chosen).path());
+    QString reference = QDir::cleanPath(chosen);
+    if (!MakeRelativePath(&reference, documentFolder)) {
+        ShowMsg(111);
+        reference = QDir::cleanPath(chosen);
+    }
+    if (field) {
+        field->setText(reference);
+        field->setFocus();
+    }
+    return reference;
 }
 
 bool CHtmlEditViewZun2::InsertHTML(const QString &html)

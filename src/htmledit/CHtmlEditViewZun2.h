@@ -24,6 +24,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class QLineEdit;
 class QWebEngineView;
 
 // The HTML editor's view: one page of a site (or of the template folder)
@@ -117,6 +118,10 @@ public:
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
+    // The file choice of a reference field of the editor's dialogs (its
+    // control id says the kind): the chosen file relative to the document's
+    // folder, written into the field; empty when cancelled.
+    QString BrowseFile(QLineEdit *field, int controlId);
     // Replaces the selection of the active document by the HTML, or inserts
     // it at the caret, as one undo step; the caret follows the inserted
     // content. The tree changes, the surface is patched. False when nothing

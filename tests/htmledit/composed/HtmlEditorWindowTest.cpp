@@ -9,11 +9,13 @@
 #include <HtmlDocument.h>
 #include <HtmlSurfaceIds.h>
 
+#include <HtmlBrowseFile.h>
 #include <HtmlEditEngine.h>
 
 #include <CommandId.h>
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include <csignal>
 
@@ -281,6 +283,20 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
                        QStringLiteral("!!document.querySelector('#pics > hr#rule')"
                                       " && !document.getElementById('pic')"),
                        true));
+
+    // A reference field's file choice: relative to the page's folder, and
+    // the folder remembered for the next picture; a cancelled choice leaves
+    // the field alone.
+    QLineEdit field;
+    const QString picture = QDir(m_root).filePath(QStringLiteral("pics/a.gif"));
+    m_app.prompt().fileAnswers = {picture};
+    EXPECT_EQ(view->BrowseFile(&field, HtmlBrowseFile::PictureField), QStringLiteral("pics/a.gif"));
+    EXPECT_EQ(field.text(), QStringLiteral("pics/a.gif"));
+    EXPECT_EQ(HtmlBrowseFile::Remembered(m_doc->GetPathName(), HtmlBrowseFile::PictureField),
+              QFileInfo(picture).path());
+    m_app.prompt().fileAnswers.clear();
+    EXPECT_TRUE(view->BrowseFile(&field, HtmlBrowseFile::LinkField).isEmpty());
+    EXPECT_EQ(field.text(), QStringLiteral("pics/a.gif"));
 
     // The renderer ends: the view says so, keeps its documents and still
     // saves them.

@@ -139,7 +139,8 @@ const char *const BridgeScript = R"JS(
   // page was not yet focused leaves none, and typing would do nothing.
   // The body, editable as the whole document is, takes it then.
   function keepEditingFocus(doc) {
-    if (!doc.body || !doc.hasFocus() || doc.querySelector(':focus')) return;
+    if (!doc.body || doc.body.localName !== 'body' || !doc.hasFocus() || doc.querySelector(':focus'))
+      return;
     var sel = doc.getSelection();
     var ranges = [];
     for (var r = 0; sel && r < sel.rangeCount; ++r) ranges.push(sel.getRangeAt(r));

@@ -1,11 +1,13 @@
 #include "CHtmlEditViewZun2.h"
 
+#include "HtmlBrowseFile.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
 #include "HtmlEditPrinting.h"
 #include "HtmlEditSync.h"
+#include "HtmlEditViews.h"
 #include "HtmlModelCommands.h"
 
 #include <SaveHtmlFile.h>
@@ -17,6 +19,9 @@
 
 #include <ProgramFolders.h>
 
+#include <NumberedMessages.h>
+#include <PathUtil.h>
+
 #include <ChildFrame.h>
 #include <CommandId.h>
 #include <CommandRouter.h>
@@ -26,6 +31,7 @@
 
 #include <QAction>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +40,11 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMimeDatabase>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -98,7 +107,11 @@ void CHtmlEditViewZun2::registerCommands()
     onGuardedCommand(
         CommandId::EditRedo, [this, usable] { return usable() && m_undo.canRedo(); },
         [this] { undoOrRedo(false); });
-    onGuardedCommand(CmdSaveHtml, usable, [this] { SaveAllDocuments(); });
+    // The trees are the documents: they can be saved when the surface is
+    // gone.
+    onGuardedCommand(
+        CmdSaveHtml, [this, usable] { return usable() || (!m_bLoadFailed && m_surfaceLost); },
+        [this] { SaveAllDocuments(); });
     // The site analysis of this page (of the whole template folder without
     // a site).
     onGuardedCommand(
@@ -264,12 +277,54 @@ void CHtmlEditViewZun2::OnInitialUpdate()
 
 void CHtmlEditViewZun2::showLoadFailure()
 {
-    auto *label = new QLabel(QStringLiteral("The document '%1' could not be loaded.")
-                                 .arg(QDir::toNativeSeparators(m_strFailedUrl)),
-                             this);
+    showMessage(QStringLiteral("The document '%1' could not be loaded.")
+                    .arg(QDir::toNativeSeparators(m_strFailedUrl)));
+}
+
+void CHtmlEditViewZun2::showMessage(const QString &text)
+{
+    auto *label = new QLabel(text, this);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout()->addWidget(label);
+}
+
+void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
+{
+    (void)status; // whatever the reason, nothing shows the page any more
+    if (m_surfaceLost)
+        return;
+    const bool neverShown = !m_everReady;
+    m_ready = false;
+    m_surfaceLost = true;
+    m_web->hide();
+    if (neverShown) {
+        // The engine cannot show a page here at all: this page and every
+        // other site page open in the desktop's own program from now on, and
+        // no window is left behind that can do nothing.
+        if (auto *views = dynamic_cast<HtmlEditViews *>(HtmlEditorPages::installed()))
+            views->setUsable(false);
+        Prompt::current().messageBox(
+            QStringLiteral("The HTML editor cannot be used: its browser engine could not show "
+                           "the page (exit code %1). Site pages open in the desktop's own "
+                           "program.")
+                .arg(exitCode),
+            MsgBox::Ok | MsgBox::IconWarning, 0);
+        Prompt::current().openUrl(QUrl::fromLocalFile(topPath()));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ChildFrame *frame = GetParentFrame())
+                    frame->close();
+            },
+            Qt::QueuedConnection);
+    } else {
+        showMessage(QStringLiteral("The page can no longer be shown: the browser engine that "
+                                   "showed it ended (exit code %1). Its changes are kept: save "
+                                   "them, close this window and open the page again.")
+                        .arg(exitCode));
+    }
+    UpdateFrameTitle();
 }
 
 void CHtmlEditViewZun2::HandleMissingDocument()
@@ -337,6 +392,10 @@ void CHtmlEditViewZun2::showSurface()
         m_web->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_web, &QWidget::customContextMenuRequested, m_links,
                 &HtmlEditLinks::OnShowContextMenu);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    onSurfaceLost(status, exitCode);
+                });
         m_web->setPage(page);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
@@ -371,6 +430,7 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
 {
     (void)documents;
     m_ready = true;
+    m_everReady = true;
     filterKeysOf(m_web);
     UpdateFrameTitle();
     Q_EMIT ready();
@@ -462,6 +522,76 @@ bool CHtmlEditViewZun2::FocusAtCaret()
     return true;
 }
 
+bool CHtmlEditViewZun2::MoveCaretToPoint(const QPoint &point)
+{
+    if (m_bLoadFailed || !m_web || !m_ready)
+        return false;
+    m_web->setFocus();
+    m_web->page()->runJavaScript(
+        QStringLiteral("kalvEditor.caretAt(%1, %2)").arg(point.x()).arg(point.y()),
+        QWebEngineScript::ApplicationWorld);
+    return true;
+}
+
+bool CHtmlEditViewZun2::FocusDocument(const QPoint &point, bool moveCaret, bool click)
+{
+    if (moveCaret ? !MoveCaretToPoint(point) : !FocusAtCaret())
+        return false;
+    if (click) {
+        QWidget *target = m_web->focusProxy() ? m_web->focusProxy() : m_web;
+        const QPointF at(point);
+        const QPointF global(target->mapToGlobal(point));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+    }
+    return true;
+}
+
+void CHtmlEditViewZun2::EmptySelection()
+{
+    HtmlDocument *doc = m_bLoadFailed || !m_ready ? nullptr : activeDocument();
+    if (!doc || m_selection.type == HtmlEditSelection::None)
+        return;
+    // Known at once: a caret at the selection's end.
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(*doc, m_selection);
+    if (span.container) {
+        const uint64_t id = HtmlSurfaceIds::idOf(span.container);
+        m_selection = {m_selection.document, HtmlEditSelection::None, id, span.end, id, span.end};
+        Q_EMIT selectionChanged();
+    }
+    const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)),
+                                 QWebEngineScript::ApplicationWorld);
+}
+
+QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId)
+{
+    const QString documentFolder = QDir::cleanPath(QDir(m_strRootDir).filePath(m_strRelDir));
+    const QString project = projDoc() ? projDoc()->GetPathName() : QString();
+    const QString start =
+        HtmlBrowseFile::StartFolder(field ? field->text() : QString(), documentFolder,
+                                    HtmlBrowseFile::Remembered(project, controlId));
+    const QString chosen = Prompt::current().openFileName(QStringLiteral("Select a file"), start,
+                                                          HtmlBrowseFile::Filter(controlId));
+    if (chosen.isEmpty())
+        return QString();
+    HtmlBrowseFile::Remember(project, controlId, QFileInfo(chosen).path());
+    QString reference = QDir::cleanPath(chosen);
+    if (!MakeRelativePath(&reference, documentFolder)) {
+        ShowMsg(111);
+        reference = QDir::cleanPath(chosen);
+    }
+    if (field) {
+        field->setText(reference);
+        field->setFocus();
+    }
+    return reference;
+}
+
 bool CHtmlEditViewZun2::InsertHTML(const QString &html)
 {
     HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(activeDocumentPath());
@@ -543,8 +673,15 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
 
 void CHtmlEditViewZun2::changed()
 {
+    m_outsideBefore.clear(); // a tree the site functions took is stale now
     ++m_changes;
     UpdateFrameTitle();
+}
+
+void CHtmlEditViewZun2::documentAboutToChangeOutside(const QString &path)
+{
+    if (HtmlSubDoc *sub = subDoc(path))
+        m_outsideBefore[sub->path] = std::make_unique<HtmlTreeSnapshot>(*sub->tree);
 }
 
 void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
@@ -552,13 +689,37 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
     HtmlSubDoc *sub = subDoc(path);
     if (!sub)
         return;
-    // The site's repairs went through the tree's own operations: the undo
-    // history of the surface's units no longer fits the tree.
+    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+    std::unique_ptr<HtmlTreeSnapshot> before;
+    if (auto taken = m_outsideBefore.find(sub->path); taken != m_outsideBefore.end()) {
+        before = std::move(taken->second);
+        m_outsideBefore.erase(taken);
+    }
+    QList<HtmlEditUndo::Unit> units;
+    if (before && before->changes(*sub->tree, sub->path, &units)) {
+        if (units.isEmpty())
+            return;
+        // One step of the history, element by element; the tree's own copy
+        // of the page is not needed any more.
+        m_undo.record(units);
+        sub->tree->clearUndo();
+        changed();
+        // A few elements are patched; many are shown with the page anew.
+        if (units.size() > 50) {
+            if (m_web && !m_surfaceLost)
+                showSurface();
+            return;
+        }
+        for (const HtmlEditUndo::Unit &unit : units)
+            patchSurface(unit.document, unit.element, unit.after);
+        return;
+    }
+    // A change the elements' units cannot take back (of the page's root or
+    // head): the history no longer fits the tree.
     m_undo.clear();
     m_changedOutside = true;
-    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
     changed();
-    if (m_web)
+    if (m_web && !m_surfaceLost)
         showSurface();
 }
 

@@ -4,6 +4,7 @@
 #include "HtmlEditSelection.h"
 #include "HtmlEditUndo.h"
 #include "HtmlSubDoc.h"
+#include "HtmlTreeSnapshot.h"
 
 #include <ProjViewClient.h>
 
@@ -16,7 +17,7 @@
 #include <QVariantList>
 
 #include <functional>
-
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ class HtmlDocument;
 class HtmlEditBridge;
 class HtmlEditFormatting;
 class HtmlEditLinks;
+class QLineEdit;
 class QWebEngineView;
 struct _xmlNode;
 
@@ -74,6 +76,9 @@ public:
     HtmlDocument *document(const QString &path) const;
 
     bool loadFailed() const { return m_bLoadFailed; }
+    // The surface's renderer ended: the view says so and shows nothing
+    // more, its documents are kept and can be saved.
+    bool surfaceLost() const { return m_surfaceLost; }
     // The surface shows every document, each editable.
     bool isReady() const { return m_ready; }
     bool isModified() const;
@@ -100,8 +105,11 @@ public:
     void ClearUndo();
     void UpdateFrameTitle();
     QString frameTitle() const;
-    // The site functions changed a document's tree: the surface shows it
-    // anew and the view counts as modified.
+    // The site functions take a document's tree to change it: what it is
+    // now is kept until they hand it back.
+    void documentAboutToChangeOutside(const QString &path);
+    // The site functions changed a document's tree: the elements they
+    // changed become one step of the history and the surface shows them.
     void documentChangedOutside(const QString &path);
     // Shows another page of the site in this view, as a new start: the
     // documents, their history and the caption are the new page's.
@@ -122,6 +130,19 @@ public:
     // Gives the active document the keyboard focus with its caret where it
     // was; false when the surface cannot take it.
     bool FocusAtCaret();
+    // Puts the caret at a point of the surface (in the frame's document
+    // there), and gives that document the keyboard focus; false when the
+    // surface cannot take it. The selection report follows.
+    bool MoveCaretToPoint(const QPoint &point);
+    // Gives the active document the focus, the caret first moved to the
+    // point when asked, and a click there when asked.
+    bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
+    // A selection collapses to its end (a caret stays as it is).
+    void EmptySelection();
+    // The file choice of a reference field of the editor's dialogs (its
+    // control id says the kind): the chosen file relative to the document's
+    // folder, written into the field; empty when cancelled.
+    QString BrowseFile(QLineEdit *field, int controlId);
     // Replaces the selection of the active document by the HTML, or inserts
     // it at the caret, as one undo step; the caret follows the inserted
     // content. The tree changes, the surface is patched. False when nothing
@@ -162,6 +183,8 @@ private:
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();
     void showLoadFailure();
+    void showMessage(const QString &text);
+    void onSurfaceLost(int status, int exitCode);
     void HandleMissingDocument();
     void filterKeysOf(QObject *object);
     int acceleratorCommand(const QKeyEvent *event) const;
@@ -189,6 +212,8 @@ private:
     QString m_strFailedUrl;
     HtmlEditUndo m_undo;
     HtmlEditSelection m_selection; // its document is an absolute path
+    // Trees as the site functions took them, by path.
+    std::map<QString, std::unique_ptr<HtmlTreeSnapshot>> m_outsideBefore;
     bool m_changedOutside = false;
     // Every change counts; the close question answered at one count is not
     // asked again until the documents change.
@@ -201,4 +226,6 @@ private:
     bool m_ready = false;
     HtmlEditFormatting *m_formatting = nullptr; // a child
     HtmlEditLinks *m_links = nullptr;           // a child
+    bool m_everReady = false;
+    bool m_surfaceLost = false;
 };

@@ -135,7 +135,24 @@ const char *const BridgeScript = R"JS(
     var node = range.startContainer.childNodes[range.startOffset];
     return node && isAtomic(node) && node.hasAttribute('data-kid') ? node : null;
   }
+  // Keys typed into a document insert text only while an element of it
+  // holds the focus, not merely the document: a selection made while the
+  // page was not yet focused leaves none, and typing would do nothing.
+  // The body, editable as the whole document is, takes it then.
+  function keepEditingFocus(doc) {
+    if (!doc.body || doc.body.localName !== 'body' || !doc.hasFocus() || doc.querySelector(':focus'))
+      return;
+    var sel = doc.getSelection();
+    var ranges = [];
+    for (var r = 0; sel && r < sel.rangeCount; ++r) ranges.push(sel.getRangeAt(r));
+    doc.body.focus({ preventScroll: true });
+    if (ranges.length) {
+      sel.removeAllRanges();
+      for (var k = 0; k < ranges.length; ++k) sel.addRange(ranges[k]);
+    }
+  }
   function reportSelection(doc) {
+    keepEditingFocus(doc);
     if (!bridge) return;
     var sel = doc.getSelection();
     var control = selectedControl(sel);
@@ -172,6 +189,7 @@ const char *const BridgeScript = R"JS(
     // the program right after typing finds it where the typing left it.
     doc.addEventListener('input', function () { report(entry); reportSelection(doc); }, true);
     doc.addEventListener('selectionchange', function () { reportSelection(doc); });
+    doc.defaultView.addEventListener('focus', function () { keepEditingFocus(doc); });
     // A press on a picture selects it whole, as a box the user can act on,
     // rather than putting the caret beside it.
     doc.addEventListener('mousedown', function (e) {
@@ -246,6 +264,35 @@ const char *const BridgeScript = R"JS(
       sel.addRange(range);
       return true;
     },
+    // Puts the caret at a point of the view, in the frame's document found
+    // there; false when no text is near.
+    caretAt: function (x, y) {
+      var doc = document;
+      var el = doc.elementFromPoint(x, y);
+      while (el && (el.localName === 'frame' || el.localName === 'iframe')) {
+        var box = el.getBoundingClientRect();
+        x -= box.left + el.clientLeft;
+        y -= box.top + el.clientTop;
+        doc = el.contentDocument;
+        if (!doc) return false;
+        el = doc.elementFromPoint(x, y);
+      }
+      var range = doc.caretRangeFromPoint(x, y);
+      if (!range) return false;
+      doc.defaultView.focus();
+      var sel = doc.getSelection();
+      sel.removeAllRanges();
+      sel.addRange(range);
+      return true;
+    },
+    // Collapses the selection of a document to its end.
+    collapse: function (path) {
+      var entry = docOfPath(path);
+      var sel = entry ? entry.doc.getSelection() : null;
+      if (!sel || !sel.rangeCount) return false;
+      sel.collapseToEnd();
+      return true;
+    },
     // Gives the keyboard focus to a document, its selection kept.
     focus: function (path) {
       var entry = docOfPath(path);
@@ -258,6 +305,7 @@ const char *const BridgeScript = R"JS(
         sel.removeAllRanges();
         for (var k = 0; k < ranges.length; ++k) sel.addRange(ranges[k]);
       }
+      keepEditingFocus(entry.doc);
       return entry.doc.hasFocus();
     }
   };

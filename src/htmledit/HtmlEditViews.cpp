@@ -9,7 +9,10 @@
 HtmlDocument *HtmlEditViews::openPage(CProjDoc *doc, const QString &path)
 {
     CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(doc, nullptr, path);
-    return view ? view->document(path) : nullptr;
+    if (!view)
+        return nullptr;
+    view->documentAboutToChangeOutside(path);
+    return view->document(path);
 }
 
 void HtmlEditViews::pageRepaired(CProjDoc *doc, const QString &path)

@@ -106,6 +106,11 @@ QByteArray surfaceBytes(const HtmlDocument &doc)
 
 ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)
 {
+    return stateOf(doc.xmlDocument(), element);
+}
+
+ElementState stateOf(_xmlDoc *doc, const _xmlNode *element)
+{
     ElementState state;
     if (!element)
         return state;
@@ -116,11 +121,11 @@ ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)
     }
     QByteArray content;
     for (xmlNodePtr child = element->children; child; child = child->next) {
-        xmlNodePtr copy = xmlDocCopyNode(child, doc.xmlDocument(), 1);
+        xmlNodePtr copy = xmlDocCopyNode(child, doc, 1);
         if (!copy)
             continue;
         markCopy(child, copy);
-        content += SerializeHtmlNode(doc.xmlDocument(), copy);
+        content += SerializeHtmlNode(doc, copy);
         xmlFreeNode(copy);
     }
     state.content = QString::fromUtf8(content);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class HtmlDocument;
+struct _xmlDoc;
 struct _xmlNode;
 
 // The ids that tie the elements of a document tree to those of the editor's
@@ -43,6 +44,7 @@ struct ElementState
     }
 };
 ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element);
+ElementState stateOf(_xmlDoc *doc, const _xmlNode *element);
 // Gives the element that state; the ids in the content become the new
 // elements' numbers (a surface number also raises `next` above it). False
 // when the content could not be read.

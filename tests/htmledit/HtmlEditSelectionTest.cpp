@@ -147,8 +147,9 @@ TEST(HtmlEditSelectionTest, InsertedHtmlReplacesTheSelectionAndGetsIds)
         // Every element made has an id of its own.
         for (const HtmlElement &element : f.doc->all())
             EXPECT_NE(HtmlSurfaceIds::idOf(element.node()), 0u) << c.what;
-        if (QByteArray(c.html).contains('<'))
+        if (QByteArray(c.html).contains('<')) {
             EXPECT_GT(f.next, nextBefore) << c.what;
+        }
     }
 
     // An element the selection names that is gone changes nothing.

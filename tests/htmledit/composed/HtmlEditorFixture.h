@@ -15,7 +15,10 @@
 
 #include <ChildFrame.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -31,8 +34,9 @@ protected:
     }
 
     // Opens the page (relative to the site's root) from the site browser's
-    // file list; the view, once its surface is ready.
-    CHtmlEditViewZun2 *open(const QString &relative)
+    // file list; the view, once its surface is ready (unless told not to
+    // wait).
+    CHtmlEditViewZun2 *open(const QString &relative, bool wait = true)
     {
         const QModelIndex item = m_app.treeItem(m_doc, m_site);
         if (!CSiteDirView::FindFor(m_doc, m_site)
@@ -49,7 +53,7 @@ protected:
         if (!m_app.command(CSiteDirView::CmdOpenDocument))
             return nullptr;
         CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, path);
-        if (view && !view->loadFailed() && !waitReady(view))
+        if (wait && view && !view->loadFailed() && !waitReady(view))
             return nullptr;
         return view;
     }
@@ -96,6 +100,15 @@ protected:
                                 " var s = w.getSelection(); s.removeAllRanges(); s.addRange(r);"
                                 " return true; })()")
                      .arg(doc, id));
+        // What the page receives of the keys, for the message of a failed
+        // wait on typing.
+        js(view,
+           QStringLiteral("(function () { var d = %1; window.kalvKeys = '';"
+                          " ['keydown', 'keypress', 'beforeinput', 'input'].forEach(function (t) {"
+                          " d.addEventListener(t, function (e) {"
+                          " window.kalvKeys += t + ':' + (e.key || e.inputType) + ' '; }, true);"
+                          " }); return true; })()")
+               .arg(doc));
         // Keys go where the surface has its focus: wait until it has.
         ComposedApp::waitFor(
             [&] {
@@ -103,6 +116,42 @@ protected:
                 return js(view, doc + QStringLiteral(".hasFocus()")).toBool();
             },
             20000);
+    }
+    // Where keys go, for the message of a wait on typing that failed.
+    static std::string focusState(CHtmlEditViewZun2 *view)
+    {
+        QObject *object = QGuiApplication::focusObject();
+        QWidget *widget = QApplication::focusWidget();
+        const QString surface =
+            js(view, QStringLiteral(
+                         "(function () { var a = document.activeElement;"
+                         " var d = a && a.contentDocument ? a.contentDocument : document;"
+                         " var s = d.getSelection(); return 'page focus ' + document.hasFocus()"
+                         " + ', active ' + (a ? a.nodeName : '-') + ', caret '"
+                         " + (s && s.anchorNode ? s.anchorNode.nodeName + ':' + s.anchorOffset"
+                         " : '-') + ' keys ' + window.kalvKeys; })()"))
+                .toString();
+        QString quick;
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (!window->inherits("QQuickWindow"))
+                continue;
+            QObject *item = window->property("activeFocusItem").value<QObject *>();
+            quick += QStringLiteral(" [quick window active %1, focus item %2]")
+                         .arg(window->isActive())
+                         .arg(QString::fromLatin1(item ? item->metaObject()->className() : "none"));
+        }
+        return (quick
+                + QStringLiteral(
+                      " focus object %1, focus widget %2 (the surface's: %3), active window %4, %5")
+                      .arg(QString::fromLatin1(object ? object->metaObject()->className() : "none"),
+                           QString::fromLatin1(widget ? widget->metaObject()->className() : "none"),
+                           widget == keys(view) ? QStringLiteral("yes") : QStringLiteral("no"),
+                           QString::fromLatin1(
+                               QApplication::activeWindow()
+                                   ? QApplication::activeWindow()->metaObject()->className()
+                                   : "none"),
+                           surface))
+            .toStdString();
     }
     static QWidget *keys(CHtmlEditViewZun2 *view)
     {

@@ -102,7 +102,8 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
                    == QStringLiteral("Rightxy");
         },
         20000))
-        << qPrintable(textOf(frames->document(right), QStringLiteral("r")));
+        << qPrintable(textOf(frames->document(right), QStringLiteral("r"))) << "; "
+        << focusState(frames);
     // The right frame is the document worked in: what is inserted goes there.
     ASSERT_TRUE(ComposedApp::waitFor([&] { return frames->activeDocumentPath() == right; }));
     EXPECT_TRUE(frames->GetParentFrame()->windowTitle().contains(
@@ -133,7 +134,9 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
     EXPECT_TRUE(bytes(QStringLiteral("fs/left.htm")).contains("Left"));
 
     // With a page open, the repair of a page older than its object changes
-    // the open tree, not the file, and the editor shows it modified.
+    // the open tree, not the file, and the editor shows it modified. The
+    // repair is one step of the editor's history beside the user's own:
+    // undone, the element it changed comes back and the user's change stays.
     CDictObj *obj = addObject(m_doc, 2, 1, QStringLiteral("Take order"));
     set(m_doc, obj, 57, Variant::fromDate(OleDate::now()));
     write(QStringLiteral("b.htm"),
@@ -144,19 +147,34 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
     CHtmlEditViewZun2 *live = open(QStringLiteral("b.htm"));
     ASSERT_NE(live, nullptr);
     const QByteArray onDisk = bytes(QStringLiteral("b.htm"));
+    HtmlDocument *tree = live->document(QDir(m_root).filePath(QStringLiteral("b.htm")));
+    ASSERT_NE(tree, nullptr);
+    // The user's own change first: a paragraph at the top of the page.
+    ASSERT_TRUE(live->InsertHTML(QStringLiteral("<p id=\"t\">Mine</p>")));
+    ASSERT_EQ(live->undoHistory().size(), 1);
     ASSERT_TRUE(analyze({{CDlgAnalyzeHtml::IdBrokenLinks, false}}));
     ASSERT_TRUE(repairFrom(QStringLiteral("Warning(116)"), QStringLiteral("Make 1 doc")))
         << qPrintable(lines().join(QLatin1Char('\n')));
-    HtmlDocument *tree = live->document(QDir(m_root).filePath(QStringLiteral("b.htm")));
-    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(live->document(QDir(m_root).filePath(QStringLiteral("b.htm"))), tree);
     EXPECT_EQ(tree->tags(QStringLiteral("atr")).value(0).innerText(), QStringLiteral("Take order"));
     EXPECT_EQ(bytes(QStringLiteral("b.htm")), onDisk);
     EXPECT_TRUE(live->isModified());
     EXPECT_TRUE(live->GetParentFrame()->windowTitle().endsWith(QStringLiteral(" *")));
     ASSERT_TRUE(waitReady(live));
-    EXPECT_TRUE(waitJs(live,
-                       QStringLiteral("document.getElementsByTagName('zun:atr')[0].textContent"),
-                       QStringLiteral("Take order")));
+    const QString atrText =
+        QStringLiteral("document.getElementsByTagName('zun:atr')[0].textContent");
+    EXPECT_TRUE(waitJs(live, atrText, QStringLiteral("Take order")));
+    ASSERT_EQ(live->undoHistory().size(), 2);
+    EXPECT_EQ(tree->undoUnitCount(), 0) << "no copy of the page is kept";
+    live->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(m_app.command(CommandId::EditUndo));
+    EXPECT_EQ(tree->tags(QStringLiteral("atr")).value(0).innerText(), QStringLiteral("old name"));
+    EXPECT_EQ(textOf(tree, QStringLiteral("t")), QStringLiteral("Mine"));
+    EXPECT_TRUE(waitJs(live, atrText, QStringLiteral("old name")));
+    EXPECT_TRUE(live->isModified());
+    EXPECT_TRUE(m_app.command(CommandId::EditRedo));
+    EXPECT_EQ(tree->tags(QStringLiteral("atr")).value(0).innerText(), QStringLiteral("Take order"));
+    EXPECT_TRUE(waitJs(live, atrText, QStringLiteral("Take order")));
 
     // Closing the project asks about the changed page first; Cancel keeps
     // the project and the page open.

@@ -9,6 +9,16 @@
 #include <HtmlDocument.h>
 #include <HtmlSurfaceIds.h>
 
+#include <HtmlBrowseFile.h>
+#include <HtmlEditEngine.h>
+
+#include <CommandId.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <csignal>
+
 namespace {
 
 const char *const Page =
@@ -57,7 +67,7 @@ TEST_F(HtmlEditorWindowTest, APageIsTypedInUndoneRedoneSavedAndClosedWithTheQues
     QTest::keyClicks(keys(view), QStringLiteral("abc"));
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] { return textOf(tree, QStringLiteral("note")) == QStringLiteral("Helloabc"); }, 20000))
-        << qPrintable(textOf(tree, QStringLiteral("note")));
+        << qPrintable(textOf(tree, QStringLiteral("note"))) << "; " << focusState(view);
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" *")))
         << qPrintable(frame->windowTitle());
     EXPECT_EQ(view->undoHistory().size(), 1);
@@ -174,6 +184,23 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
     ASSERT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QStringLiteral("lnk"); }));
     EXPECT_TRUE(view->IsCaretInLink());
 
+    // The caret put at a point of the page: before the "o" of "world",
+    // after "Hello ", "link" and " w".
+    const QVariantList letter =
+        js(view, QStringLiteral("(function () { var t = document.getElementById('note').lastChild;"
+                                " var r = document.createRange(); r.setStart(t, 2); r.setEnd(t, 3);"
+                                " var b = r.getBoundingClientRect();"
+                                " return [b.left + 1, b.top + b.height / 2]; })()"))
+            .toList();
+    ASSERT_EQ(letter.size(), 2);
+    ASSERT_TRUE(
+        view->MoveCaretToPoint(QPoint(int(letter[0].toDouble()), int(letter[1].toDouble()))));
+    EXPECT_TRUE(ComposedApp::waitFor([&] {
+        return selectedId() == QStringLiteral("note") && view->selection().focusOffset == 12;
+    })) << view->selection().focusOffset;
+    EXPECT_TRUE(view->selection().isCollapsed());
+    EXPECT_FALSE(view->IsCaretInLink());
+
     // A text from "ello " into the link, replaced by inserted HTML: in tree
     // and surface, one undo step, the caret after what came in.
     js(view, selectRange(QStringLiteral("note"), 0, 1, QStringLiteral("lnk"), 0, 2));
@@ -209,7 +236,7 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] { return textOf(tree, QStringLiteral("note")) == QStringLiteral("HXYnk world"); },
         20000))
-        << qPrintable(textOf(tree, QStringLiteral("note")));
+        << qPrintable(textOf(tree, QStringLiteral("note"))) << "; " << focusState(view);
 
     // Undo takes the typing back, then the insertion, in tree and surface.
     QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
@@ -217,6 +244,16 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
     EXPECT_EQ(textOf(tree, QStringLiteral("note")), QStringLiteral("Hello link world"));
     EXPECT_TRUE(waitJs(view, noteText, QStringLiteral("Hello link world")));
     EXPECT_FALSE(view->isModified());
+
+    // A selection emptied: the caret stands at its end.
+    js(view, selectRange(QStringLiteral("note"), 0, 1, QStringLiteral("note"), 0, 3));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return view->selection().type == HtmlEditSelection::Text; }));
+    view->EmptySelection();
+    EXPECT_TRUE(view->selection().isCollapsed());
+    EXPECT_EQ(view->selection().focusOffset, 3);
+    EXPECT_TRUE(waitJs(
+        view, QStringLiteral("getSelection().isCollapsed && getSelection().anchorOffset"), 3));
 
     // A click on the picture selects it whole; inserted HTML takes its
     // place.
@@ -246,4 +283,72 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
                        QStringLiteral("!!document.querySelector('#pics > hr#rule')"
                                       " && !document.getElementById('pic')"),
                        true));
+
+    // A reference field's file choice: relative to the page's folder, and
+    // the folder remembered for the next picture; a cancelled choice leaves
+    // the field alone.
+    QLineEdit field;
+    const QString picture = QDir(m_root).filePath(QStringLiteral("pics/a.gif"));
+    m_app.prompt().fileAnswers = {picture};
+    EXPECT_EQ(view->BrowseFile(&field, HtmlBrowseFile::PictureField), QStringLiteral("pics/a.gif"));
+    EXPECT_EQ(field.text(), QStringLiteral("pics/a.gif"));
+    EXPECT_EQ(HtmlBrowseFile::Remembered(m_doc->GetPathName(), HtmlBrowseFile::PictureField),
+              QFileInfo(picture).path());
+    m_app.prompt().fileAnswers.clear();
+    EXPECT_TRUE(view->BrowseFile(&field, HtmlBrowseFile::LinkField).isEmpty());
+    EXPECT_EQ(field.text(), QStringLiteral("pics/a.gif"));
+
+    // The renderer ends: the view says so, keeps its documents and still
+    // saves them.
+    const qint64 renderer = view->surface()->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return view->surfaceLost(); }, 20000));
+    EXPECT_FALSE(view->isReady());
+    EXPECT_FALSE(view->surface()->isVisible());
+    auto *message = view->findChild<QLabel *>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("The page can no longer be shown")))
+        << qPrintable(message->text());
+    view->GetParentFrame()->ActivateFrame();
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditUndo));
+    EXPECT_FALSE(view->InsertHTML(QStringLiteral("more")));
+    ASSERT_TRUE(m_app.isEnabled(CHtmlEditViewZun2::CmdSaveHtml));
+    EXPECT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    EXPECT_EQ(bytes(QStringLiteral("sel.htm")), tree->toBytes());
+    EXPECT_TRUE(bytes(QStringLiteral("sel.htm")).contains("<hr id=\"rule\">"));
+    EXPECT_FALSE(view->isModified());
+}
+
+// A renderer that cannot start: the program says so once and opens site
+// pages in the desktop's program from then on, leaving no window that can
+// do nothing. The engine's start-up flags are read once per process.
+TEST_F(HtmlEditorWindowTest, AnEngineThatCannotShowPagesLeavesThemToTheDesktop)
+{
+    if (HtmlEditEngine::started())
+        GTEST_SKIP() << "needs a process of its own: the web engine started already";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --renderer-cmd-prefix=/bin/false");
+    makeProject();
+    write(QStringLiteral("a.htm"), QStringLiteral("<html><body><p>A</p></body></html>"));
+    write(QStringLiteral("b.htm"), QStringLiteral("<html><body><p>B</p></body></html>"));
+    const QString a = QDir(m_root).filePath(QStringLiteral("a.htm"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("a.htm"), false);
+    ASSERT_NE(view, nullptr);
+    QPointer<CHtmlEditViewZun2> watched(view);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return watched.isNull(); }, 30000))
+        << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_TRUE(
+        m_app.prompt().boxes[0].text.startsWith(QStringLiteral("The HTML editor cannot be used")));
+    ASSERT_EQ(m_app.prompt().urlsOpened.size(), 1);
+    EXPECT_EQ(m_app.prompt().urlsOpened[0], QUrl::fromLocalFile(a));
+
+    // The next page goes to the desktop straight away, without a message.
+    EXPECT_EQ(open(QStringLiteral("b.htm"), false), nullptr);
+    ASSERT_EQ(m_app.prompt().urlsOpened.size(), 2);
+    EXPECT_EQ(m_app.prompt().urlsOpened[1],
+              QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("b.htm"))));
+    EXPECT_EQ(m_app.prompt().boxes.size(), 1);
 }

@@ -31,6 +31,16 @@ int lineOf(QPlainTextEdit *pane, const QString &part)
     return 0;
 }
 
+// A second object of the object's type and name: the duplicate the analysis
+// reports for the first.
+CDictObj *secondOfItsName(CProjDoc *doc, const CDictObj *obj)
+{
+    const int32_t trx = doc->BeginUndoTrx();
+    auto *twin = new CDictObj(doc, obj->type(), obj->GetName());
+    doc->EndUndoTrx(trx);
+    return twin;
+}
+
 QStringList texts(const QMenu &menu)
 {
     QStringList result;
@@ -136,9 +146,7 @@ TEST_F(AnalysisFixture, ADuplicateFindingSelectsTheObjectInTheTree)
     ASSERT_NE(doc, nullptr);
     CDictObj *sales = findObj(doc, QStringLiteral("Sales"));
     ASSERT_NE(sales, nullptr);
-    const int32_t trx = doc->BeginUndoTrx();
-    auto *twin = new CDictObj(doc, sales->type(), QStringLiteral("Sales"));
-    doc->EndUndoTrx(trx);
+    secondOfItsName(doc, sales);
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
 
     const int line = lineOf(dock()->pane(), QStringLiteral("Warning(29)"));
@@ -153,7 +161,6 @@ TEST_F(AnalysisFixture, ADuplicateFindingSelectsTheObjectInTheTree)
     CTreeVw *tree = m_app.tree(doc);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetActiveItemObject(), sales);
-    (void)twin;
 }
 
 // A finding keeps its menu and its double click through what a long session
@@ -166,9 +173,7 @@ TEST_F(AnalysisFixture, AFindingAnswersItsClicksAfterSelectionsRunsAndClosedWind
     ASSERT_NE(doc, nullptr);
     CDictObj *sales = findObj(doc, QStringLiteral("Sales"));
     ASSERT_NE(sales, nullptr);
-    const int32_t trx = doc->BeginUndoTrx();
-    auto *twin = new CDictObj(doc, sales->type(), QStringLiteral("Sales"));
-    doc->EndUndoTrx(trx);
+    CDictObj *twin = secondOfItsName(doc, sales);
     CDiagObj *diagram = nullptr;
     for (const auto &obj : doc->GetObjList())
         if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram)

@@ -249,9 +249,33 @@ QString CDiagRelLine::labelText(const CLayTemplObj &line) const
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
+namespace {
+// Whether the rectangle meets a label of another line of the diagram.
+bool meetsOtherLabel(const CDiagRelLine *line, const Rect &candidate)
+{
+    const auto *diagram = dynamic_cast<const CDiagObj *>(line->GetHoldingView());
+    if (!diagram)
+        return false;
+    const Rect probe = NormalizeLogRect(candidate);
+    for (const CDiagRel *symbol : diagram->symbols()) {
+        if (symbol == line || !symbol->IsLineSymbol())
+            continue;
+        Rect other, meet;
+        for (int i = 0; i < 2; ++i)
+            if (symbol->GetTextLineRect(i, &other)
+                && IntersectRectIncl(probe, NormalizeLogRect(other), &meet))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
 // A new label goes beside the line's first point, away from the line's first
-// segment. (Every label is placed so: one left at the diagram's origin would
-// stand apart from its line.)
+// segment; beside a vertical one, on the side the line turns to. (Every label
+// is placed so: one left at the diagram's origin would stand apart from its
+// line.) Where another line's label is there already, as when two outcomes of
+// a decision leave from one point, it takes the other side, or else moves
+// along the segment.
 void CDiagRelLine::placeNewLabel(Rect &label, const Rect &measured) const
 {
     label = measured;
@@ -262,20 +286,53 @@ void CDiagRelLine::placeNewLabel(Rect &label, const Rect &measured) const
     const int height = std::abs(measured.top - measured.bottom);
     const int mx = LabelMarginX;
     const int my = LabelMarginY;
+    const Point &a = pts[0];
+    // Where a line leaving straight up or down turns: the first point off
+    // its first segment's axis.
+    const auto turn = [&pts, &a] {
+        for (const Point &p : pts)
+            if (p.x != a.x)
+                return p.x - a.x;
+        return 0;
+    };
+    // Offsets of the label's top-left corner from the first point: the
+    // preferred side first, then the other, then steps along the segment.
     int dx = mx;
     int dy = height + my;
+    int otherDx = dx;
+    int otherDy = dy;
+    int stepX = 0;
+    int stepY = 0;
     if (pts.size() >= 2) {
-        const Point &a = pts[0];
         const Point &b = pts[1];
-        if (a.x == b.x && b.y < a.y) {
-            dy = -my;
-        } else if (a.x == b.x) {
-            dy = height + my;
-        } else if (b.x < a.x) {
-            dx = -(width + mx);
+        if (a.x == b.x) {
+            dy = b.y < a.y ? -my : height + my;
+            dx = turn() < 0 ? -(width + mx) : mx;
+            otherDx = dx == mx ? -(width + mx) : mx;
+            otherDy = dy;
+            stepY = (b.y < a.y ? -1 : 1) * (height + my);
+        } else {
+            dx = b.x < a.x ? -(width + mx) : mx;
+            otherDx = dx;
+            otherDy = -my;
+            stepX = (b.x < a.x ? -1 : 1) * (width + mx);
         }
     }
-    label = Rect(pts[0].x + dx, pts[0].y + dy, pts[0].x + dx + width, pts[0].y + dy - height);
+    const auto at = [&a, width, height](int x, int y) {
+        return Rect(a.x + x, a.y + y, a.x + x + width, a.y + y - height);
+    };
+    label = at(dx, dy);
+    if (pts.size() < 2)
+        return;
+    for (int step = 0; step < 4; ++step) {
+        for (const Rect &candidate : {at(dx + step * stepX, dy + step * stepY),
+                                      at(otherDx + step * stepX, otherDy + step * stepY)}) {
+            if (!meetsOtherLabel(this, candidate)) {
+                label = candidate;
+                return;
+            }
+        }
+    }
 }
 
 void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)

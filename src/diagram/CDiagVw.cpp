@@ -14,6 +14,7 @@
 #include "DocManager.h"
 #include "DocTemplate.h"
 #include "DrawContext.h"
+#include "GeomUtil.h"
 
 #include <algorithm>
 
@@ -141,6 +142,17 @@ Rect CDiagVw::contentRect() const
     const Rect bound = diag->GetBoundRect();
     // An empty diagram prints its whole drawing area.
     return bound.isNull() ? diag->extent() : bound;
+}
+
+std::vector<Rect> CDiagVw::unbreakableRects() const
+{
+    // The symbols with an outline; a line may cross a page break.
+    std::vector<Rect> rects;
+    if (const CDiagObj *diag = diagram())
+        for (const CDiagRel *symbol : diag->symbols())
+            if (!symbol->IsLineSymbol())
+                rects.push_back(NormalizeLogRect(symbol->GetRect()));
+    return rects;
 }
 
 QString CDiagVw::frameTitle() const

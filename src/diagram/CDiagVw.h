@@ -53,6 +53,7 @@ public:
 
     void DrawContents(DrawContext &dc, const Rect &clip, bool printStyle) override;
     Rect contentRect() const override;
+    std::vector<Rect> unbreakableRects() const override;
     // "Width" and "Height" fit the drawing itself; an empty diagram has none.
     Rect zoomBoundRect() const override;
     void OnZoomChanging() override;

@@ -354,11 +354,88 @@ Rect CDictVw::ComputePageGrid(Rect content, int scale, const Size &pageSize, int
     return Rect(x0, y0, x1, y1);
 }
 
+namespace {
+// Where the first of `pages` pages of length `page` starts before the
+// content's start (0 up to the pages' slack), so that the breaks between them
+// cut as few of the spans (low, high) as they can; the least such shift.
+// `down` counts along a y axis that points up.
+int breakShift(int start, int length, int page, int pages,
+               const std::vector<std::pair<int, int>> &spans, bool down)
+{
+    const int slack = pages * page - length;
+    if (pages < 2 || slack <= 0 || spans.empty())
+        return 0;
+    const auto cuts = [&](int shift) {
+        int n = 0;
+        for (int k = 1; k < pages; ++k) {
+            const int at = down ? start + shift - k * page : start - shift + k * page;
+            for (const auto &[low, high] : spans)
+                n += low < at && at < high ? 1 : 0;
+        }
+        return n;
+    };
+    // Steps of a twentieth of an inch are fine enough to pass between symbols.
+    constexpr int Step = 36;
+    int best = 0;
+    int fewest = cuts(0);
+    for (int shift = Step; shift <= slack && fewest > 0; shift += Step) {
+        if (const int n = cuts(shift); n < fewest) {
+            fewest = n;
+            best = shift;
+        }
+    }
+    return best;
+}
+} // namespace
+
 Rect CDictVw::ComputePageGrid(const Rect &content, int scale, int *across, int *down,
                               bool anchor) const
 {
-    return ComputePageGrid(content, scale, CDiagObj::PrinterPageSize(), across, down,
-                           anchor || isMatrixView());
+    const Size page = CDiagObj::PrinterPageSize();
+    int columns = 0;
+    int rows = 0;
+    const Rect anchored = ComputePageGrid(content, scale, page, &columns, &rows, true);
+    if (across)
+        *across = columns;
+    if (down)
+        *down = rows;
+    if (anchor || isMatrixView())
+        return anchored;
+    // The pages start at the content, less the shift that spares symbols.
+    const Rect grid = anchored.translated(content.left - anchored.left, content.top - anchored.top);
+    std::vector<std::pair<int, int>> spansX, spansY;
+    for (const Rect &r : unbreakableRects()) {
+        spansX.emplace_back(r.left, r.right);
+        spansY.emplace_back(r.bottom, r.top);
+    }
+    const int w = grid.width() / columns;
+    const int h = (grid.top - grid.bottom) / rows;
+    const int dx = breakShift(content.left, content.width(), w, columns, spansX, false);
+    const int dy = breakShift(content.top, content.top - content.bottom, h, rows, spansY, true);
+    return grid.translated(-dx, dy);
+}
+
+void CDictVw::chooseOrientation(QPrinter &printer) const
+{
+    if (chosenPageLayout() || m_bFitHorz || m_bFitVert)
+        return;
+    const Rect content = contentRect();
+    const bool wide = content.width() > content.top - content.bottom;
+    const QPageLayout::Orientation first = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageLayout::Orientation second = wide ? QPageLayout::Portrait : QPageLayout::Landscape;
+    int fewest = 0;
+    QPageLayout::Orientation chosen = first;
+    for (const QPageLayout::Orientation orientation : {first, second}) {
+        printer.setPageOrientation(orientation);
+        int across = 0;
+        int down = 0;
+        ComputePageGrid(content, objectScale(), printableSize(printer), &across, &down, true);
+        if (fewest == 0 || across * down < fewest) {
+            fewest = across * down;
+            chosen = orientation;
+        }
+    }
+    printer.setPageOrientation(chosen);
 }
 
 int CDictVw::printScaleFor(int scale) const
@@ -560,6 +637,7 @@ bool CDictVw::printChosenPages()
 {
     QPrinter printer(QPrinter::HighResolution);
     applyChosenLayout(printer);
+    chooseOrientation(printer);
     PreparePrinting(&printer);
     // The user chooses the printer and the pages in the page-grid dialog.
     CZunPrintDlg dialog(this, &printer, this);
@@ -582,6 +660,7 @@ void CDictVw::OnFilePrintPreview()
     const PrinterPageGuard keepPage;
     QPrinter printer(QPrinter::HighResolution);
     applyChosenLayout(printer);
+    chooseOrientation(printer);
     PreparePrinting(&printer);
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

@@ -133,8 +133,13 @@ public:
     // top-left corner is the grid's. Never fewer than one page each way.
     static Rect ComputePageGrid(Rect content, int scale, const Size &pageSize, int *across,
                                 int *down, bool anchor);
-    // The same with the printer's page and the view's kind.
+    // The grid with the printer's page for the view: anchored at the content
+    // (always for a matrix); else as few pages as hold the content, placed
+    // so that page breaks cut as few symbols as they can.
     Rect ComputePageGrid(const Rect &content, int scale, int *across, int *down, bool anchor) const;
+    // The rectangles a page break should not cut (model units, normalised):
+    // the symbols shown. The base has none.
+    virtual std::vector<Rect> unbreakableRects() const { return {}; }
     // Chooses the print scale at which the content fills `pages` pages across
     // (horizontal) or down. The scale stays within 10..400: 1 when the content
     // cannot fit that few pages even at 10 % (the grid then has more), else 0.
@@ -232,6 +237,10 @@ private:
     friend class CDictVwArea;
     void updateScrollRanges();
     int printScaleFor(int scale) const;
+    // Turns the printer to the orientation that takes the content on fewer
+    // pages (on a tie, the one of the content's shape); a fitted layout and
+    // one chosen in Print Setup are the user's.
+    void chooseOrientation(QPrinter &printer) const;
     bool printChosenPages();
 
     CDictVwArea *m_area; // owned through the widget tree

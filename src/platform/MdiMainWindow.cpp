@@ -15,8 +15,43 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+// Cascades the shown frames from the area's top-left corner, each a title
+// bar lower and to the right of the one below it, all of one size so that
+// the topmost still ends inside the area. (Qt's own cascade gives each frame
+// its preferred size, which can reach past the area's edge.)
+void cascadeInside(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> frames;
+    for (QMdiSubWindow *frame : area->subWindowList(QMdiArea::StackingOrder))
+        if (frame->isVisible() && !frame->isMinimized())
+            frames.append(frame);
+    if (frames.isEmpty())
+        return;
+    const QRect room = area->viewport()->rect();
+    const int n = int(frames.size());
+    int step =
+        frames.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.first())
+        + 4;
+    // Many frames step less, so that each keeps at least half the room.
+    if (n > 1)
+        step = std::min(step, std::min(room.width(), room.height()) / 2 / (n - 1));
+    const QSize size(room.width() - (n - 1) * step, room.height() - (n - 1) * step);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *frame = frames.at(i);
+        if (frame->isMaximized())
+            frame->showNormal();
+        frame->setGeometry(QRect(room.topLeft() + QPoint(i * step, i * step), size));
+        frame->raise();
+    }
+}
+} // namespace
 
 MdiMainWindow::MdiMainWindow(DocManager *docManager, const ResourceTables *tables, QWidget *parent)
     : QMainWindow(parent),
@@ -37,7 +72,7 @@ MdiMainWindow::MdiMainWindow(DocManager *docManager, const ResourceTables *table
     m_builder.setWindowListFiller([this](QMenu *menu) { return windowEntries(menu); });
 
     auto hasFrames = [this](CmdUI &ui) { ui.enable(!m_mdiArea->subWindowList().isEmpty()); };
-    onCommand(CommandId::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    onCommand(CommandId::WindowCascade, [this] { cascadeInside(m_mdiArea); });
     onUpdate(CommandId::WindowCascade, hasFrames);
     onCommand(CommandId::WindowTile, [this] { m_mdiArea->tileSubWindows(); });
     onUpdate(CommandId::WindowTile, hasFrames);

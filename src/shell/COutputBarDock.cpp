@@ -2,6 +2,7 @@
 
 #include "CScrREdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -34,6 +35,7 @@ bool COutputBarDock::Create(QWidget *parent, int controlId)
     m_pane->setFrameShape(QFrame::StyledPanel);
     m_pane->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     pane->setLineCallback([this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
+    pane->setLineActivateCallback([this](int line) { return activateLine(line); });
     setWidget(m_pane);
     return true;
 }
@@ -50,6 +52,16 @@ void COutputBarDock::showLineMenu(int line, const QPoint &globalPos)
         menu.reset(m_pane->createStandardContextMenu());
     if (menu)
         menu->exec(globalPos);
+}
+
+bool COutputBarDock::activateLine(int line)
+{
+    std::unique_ptr<QMenu> menu(lineMenu(line));
+    QAction *action = menu ? menu->defaultAction() : nullptr;
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }
 
 int COutputBarDock::paneLineCount() const

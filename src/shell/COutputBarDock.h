@@ -54,6 +54,9 @@ public:
     // menu when it offers nothing.
     QMenu *lineMenu(int line);
     void showLineMenu(int line, const QPoint &globalPos);
+    // A double click on a line runs its menu's default entry (the way to
+    // what the line names); false when the line offers none.
+    bool activateLine(int line);
 
     // Characters and lines added since the last reset.
     qint64 addedChars() const { return m_addedChars; }

@@ -11,6 +11,7 @@
 #include <AppHelp.h>
 #include <COutputBar.h>
 #include <HelpFile.h>
+#include <NameClash.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 #include <VarConv.h>
@@ -86,6 +87,23 @@ void CZunApp::SetProjectsFolder(const QString &folder, const QString &projectFil
     }
 }
 
+namespace {
+// Two open projects of one file name show their folders in their window
+// titles.
+void tellSameNamedProjectsApart(const QList<CProjDoc *> &projects)
+{
+    QStringList names, files;
+    for (const CProjDoc *doc : projects) {
+        names.append(QFileInfo(doc->GetPathName()).fileName());
+        files.append(doc->GetPathName());
+    }
+    const QStringList labels = LabelsTellingClashesApart(names, files);
+    for (qsizetype i = 0; i < projects.size(); ++i)
+        if (!names.at(i).isEmpty())
+            projects.at(i)->SetTitle(labels.at(i));
+}
+} // namespace
+
 Document *CZunApp::OpenDocumentFile(const QString &path)
 {
     if (!m_treeTemplate || path.isEmpty())
@@ -104,8 +122,10 @@ Document *CZunApp::OpenDocumentFile(const QString &path)
     SetProjectsFolder(QString(), path);
     // A project recovered from its journal has been saved by its own open.
     Document *opened = m_treeTemplate->OpenDocumentFile(path, true);
-    if (opened)
+    if (opened) {
         m_currentProject = opened;
+        tellSameNamedProjectsApart(openProjects());
+    }
     return opened;
 }
 

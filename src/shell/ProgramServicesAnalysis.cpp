@@ -96,5 +96,17 @@ QMenu *ProgramServices::messageMenu(CProjDoc *doc, int message, QWidget *parent)
         }
     }
     frame->commandRouter().updateActions(menu->actions());
+    // A double click on the finding goes where its first way there leads:
+    // its diagram, its element, or its page; never a repair.
+    for (QAction *action : menu->actions()) {
+        const int id = CommandRouter::commandIdOf(action);
+        const bool leadsThere =
+            (id >= CProjDoc::CmdMsgDiagram && id <= CProjDoc::CmdMsgRelatedObject)
+            || id == CProjDoc::CmdMsgSelectDoc;
+        if (leadsThere && action->isEnabled()) {
+            menu->setDefaultAction(action);
+            break;
+        }
+    }
     return menu;
 }

@@ -7,10 +7,15 @@
 #include <MdiMainWindow.h>
 #include <MenuBuilder.h>
 
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CListFrm::CListFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTimer(this))
 {
@@ -51,8 +56,27 @@ void CListFrm::showEvent(QShowEvent *event)
             m_toolBar->setIconSize(QSize(16, 16));
             m_layout->insertWidget(0, m_toolBar);
         }
+        placeFirst(area->viewport()->rect());
     }
     m_updateTimer->start();
+}
+
+void CListFrm::placeFirst(const QRect &room)
+{
+    auto *list = qobject_cast<CListVw *>(GetActiveView());
+    if (!list || room.isEmpty())
+        return;
+    // Wide enough for every column and two thirds of the room high, as far
+    // as the room allows, and inside it.
+    QTreeView *rows = list->listWidget();
+    const int frameWidth = width() - rows->viewport()->width();
+    const int wanted = rows->header()->length() + frameWidth
+                       + rows->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QRect place(pos(), QSize(std::min(std::max(width(), wanted), room.width()),
+                             std::min(std::max(height(), room.height() * 2 / 3), room.height())));
+    place.moveLeft(std::clamp(place.left(), 0, room.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), 0, room.height() - place.height()));
+    setGeometry(place);
 }
 
 void CListFrm::updateToolBar()

@@ -30,6 +30,8 @@ protected:
 
 private:
     void updateToolBar();
+    // The size and place of the frame's first showing in the room given.
+    void placeFirst(const QRect &room);
 
     QVBoxLayout *m_layout = nullptr; // owned by the client widget
     QPointer<QToolBar> m_toolBar;    // owned through the widget tree

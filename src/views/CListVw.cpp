@@ -25,6 +25,7 @@
 #include <MenuBuilder.h>
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QAction>
 #include <QMenu>
@@ -96,9 +97,19 @@ CListVw::CListVw(QWidget *parent) : CListViewEx(parent)
         {QStringLiteral("Last modification"), 100, Qt::AlignRight},
         {QStringLiteral("Creation"), 100, Qt::AlignRight},
     });
+    // The widths given are the least: a column is as wide as its header, and
+    // the dates' columns as a date with its time, in the fonts shown.
     const auto &columns = rowsModel()->columns();
-    for (int i = 0; i < int(columns.size()); ++i)
-        listWidget()->header()->resizeSection(i, columns[size_t(i)].width);
+    QHeaderView *header = listWidget()->header();
+    const int dateWidth = listWidget()->fontMetrics().horizontalAdvance(dateText(OleDate::now()))
+                          + 4 * listWidget()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
+                          + 8;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        int width = std::max(columns[size_t(i)].width, header->sectionSizeHint(i));
+        if (i == ColModified || i == ColCreated)
+            width = std::max(width, dateWidth);
+        header->resizeSection(i, width);
+    }
     connect(listWidget()->header(), &QHeaderView::sectionClicked, this, &CListVw::OnColumnClick);
     connect(listWidget(), &QTreeView::doubleClicked, this, [this] { openRow(); });
     listWidget()->setContextMenuPolicy(Qt::CustomContextMenu);

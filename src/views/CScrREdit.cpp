@@ -33,12 +33,18 @@ bool CScrREdit::handleCommand(int id)
 void CScrREdit::mousePressEvent(QMouseEvent *event)
 {
     m_lineClicked = false;
-    if (event->button() == Qt::RightButton && !textCursor().hasSelection()) {
-        // As a left click would: the caret goes where the user pointed.
-        setTextCursor(cursorForPosition(event->position().toPoint()));
+    if (event->button() == Qt::RightButton) {
+        // A selection left by a double click or a drag must not hide the
+        // line's own menu: only a click inside it keeps it.
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        const QTextCursor current = textCursor();
+        const bool inSelection = current.hasSelection() && at.position() >= current.selectionStart()
+                                 && at.position() <= current.selectionEnd();
+        if (!inSelection)
+            setTextCursor(at); // as a left click would: the caret goes where the user pointed
         if (m_lineCallback) {
             m_lineClicked = true;
-            m_lineCallback(m_context, textCursor().blockNumber() + 1);
+            m_lineCallback(m_context, at.blockNumber() + 1);
             return;
         }
     }
@@ -54,4 +60,16 @@ void CScrREdit::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QPlainTextEdit::contextMenuEvent(event);
+}
+
+void CScrREdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_activateCallback) {
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        if (m_activateCallback(at.blockNumber() + 1)) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(event);
 }

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -66,4 +67,34 @@ TEST_F(HelpPagesTest, TheHelpButtonOfAMessageBoxOpensThePageOfItsMessage)
     EXPECT_TRUE(boxes.opened.first().toLocalFile().endsWith(QLatin1String("/html/messages.htm")))
         << qPrintable(boxes.opened.first().toString());
     EXPECT_EQ(boxes.opened.first().fragment(), QStringLiteral("47"));
+}
+
+TEST_F(HelpPagesTest, TheWizardsHelpButtonAndF1OpenThePageOfItsPage)
+{
+    CProjDoc *demo = m_app.openDemo();
+    ASSERT_NE(demo, nullptr);
+    QList<QUrl> &opened = m_app.prompt().urlsOpened;
+    bool asked = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        asked = true;
+        wizard->show();
+        QApplication::setActiveWindow(wizard);
+        if (!QTest::qWaitForWindowActive(wizard))
+            return int(QDialog::Rejected);
+        opened.clear();
+        wizard->button(QWizard::HelpButton)->click();
+        // F1 where the user's focus is, in a field of the page.
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && wizard->isAncestorOf(focus) ? focus : wizard, Qt::Key_F1);
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(opened.size(), 2) << qPrintable(m_app.prompt().boxTexts());
+    for (const QUrl &url : opened)
+        EXPECT_TRUE(url.toLocalFile().endsWith(QLatin1String("/html/newdiagwiz1.htm")))
+            << qPrintable(url.toString());
 }

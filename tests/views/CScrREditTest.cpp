@@ -24,7 +24,7 @@ void rightClick(CScrREdit &pane, const QPoint &at)
 
 } // namespace
 
-TEST(CScrREditTest, ARightClickWithoutSelectionNamesTheLine)
+TEST(CScrREditTest, ARightClickNamesTheLineAlsoWithASelection)
 {
     CScrREdit pane;
     pane.resize(300, 200);
@@ -39,13 +39,22 @@ TEST(CScrREditTest, ARightClickWithoutSelectionNamesTheLine)
     EXPECT_EQ(clicks, (QList<std::pair<int, int>>{{5, 2}}));
     EXPECT_EQ(pane.textCursor().blockNumber(), 1);
 
-    // With a selection the click is the pane's own.
+    // A selection (a double-clicked word, a drag to copy) does not hide the
+    // line: a click inside it keeps it for Copy, one outside drops it.
     QTextCursor all(pane.document());
     all.select(QTextCursor::Document);
     pane.setTextCursor(all);
     rightClick(pane, second.center());
-    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks, (QList<std::pair<int, int>>{{5, 2}, {5, 2}}));
     EXPECT_TRUE(pane.textCursor().hasSelection());
+
+    QTextCursor first(pane.document());
+    first.select(QTextCursor::LineUnderCursor);
+    pane.setTextCursor(first);
+    const QRect third = pane.cursorRect(QTextCursor(pane.document()->findBlockByNumber(2)));
+    rightClick(pane, third.center() + QPoint(2, 0));
+    EXPECT_EQ(clicks.last(), (std::pair<int, int>{5, 3}));
+    EXPECT_FALSE(pane.textCursor().hasSelection());
 }
 
 TEST(CScrREditTest, ReadOnlyWithCopyAndHelpOfItsOwn)

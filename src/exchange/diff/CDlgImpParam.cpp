@@ -15,6 +15,7 @@
 
 #include <CCheckListBoxNot.h>
 #include <DlgItem.h>
+#include <NameClash.h>
 #include <NumberedMessages.h>
 
 #include <Prompt.h>
@@ -136,10 +137,14 @@ void CDlgImpParam::fillProjects()
 {
     m_source->clear();
     m_target->clear();
-    for (CProjDoc *doc : m_projects) {
-        m_source->addItem(doc->projectName());
-        m_target->addItem(doc->projectName());
+    QStringList names, files;
+    for (const CProjDoc *doc : m_projects) {
+        names.append(doc->projectName());
+        files.append(doc->GetPathName());
     }
+    const QStringList labels = LabelsTellingClashesApart(names, files);
+    m_source->addItems(labels);
+    m_target->addItems(labels);
     // A remembered project that is no longer open is forgotten.
     const int source = int(m_projects.indexOf(m_params.source));
     const int target = int(m_projects.indexOf(m_params.target));

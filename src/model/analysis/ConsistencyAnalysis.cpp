@@ -197,6 +197,12 @@ private:
     QList<int32_t> m_before, m_after; // pairs of object id and status
 };
 
+bool recordsOfTrx(const CProjDoc *doc, int32_t trxId)
+{
+    const CProjDoc::UndoList &records = doc->undoList();
+    return !records.empty() && records.back()->m_trxId == trxId;
+}
+
 bool skippedByIncremental(const AnalysisContext &ctx, const CObj *obj)
 {
     if (!ctx.incremental)
@@ -252,6 +258,11 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
     ctx.position = -1;
     if (recording)
         statuses.record(doc);
+    // A run that changed no status leaves the project as it was: closing its
+    // empty transaction would stamp the document date, which is what marks a
+    // project as changed; undoing it only gives its id back.
+    if (trx.ownsTrx() && !recordsOfTrx(doc, trx.id()))
+        trx.undoOwn();
     trx.end();
     if (stopped)
         addCancelled(ctx);

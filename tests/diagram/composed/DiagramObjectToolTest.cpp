@@ -15,6 +15,7 @@
 #include <NumberedMessages.h>
 #include <Prompt.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,34 @@ TEST_F(DiagramObjectToolTest, ANewNamedActivityIsPlacedCentredOnTheClickInOneSte
     EXPECT_EQ(objectNamed(QStringLiteral("Zebra crossing")), nullptr);
     EXPECT_EQ(m_diagram->symbols().size(), symbolsBefore);
     EXPECT_TRUE(m_view->GetSelectedSymbols().empty());
+}
+
+// The dialog opens with the focus in the name, its proposal selected: what
+// the user types at once replaces it.
+TEST_F(DiagramObjectToolTest, TheNameDialogTakesTypingAtOnce)
+{
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    QString focused;
+    m_app.prompt().dialogAnswers = {[&focused](QDialog &dialog) {
+        auto *sel = qobject_cast<CDlgSelObj *>(&dialog);
+        if (!sel)
+            return int(QDialog::Rejected);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return int(QDialog::Rejected);
+        QWidget *focus = QApplication::focusWidget();
+        focused = focus ? focus->metaObject()->className() : QStringLiteral("none");
+        if (focus != sel->nameEdit())
+            return int(QDialog::Rejected);
+        QTest::keyClicks(focus, QStringLiteral("Typed at once"));
+        sel->buttons()->button(QDialogButtonBox::Ok)->click();
+        return sel->result();
+    }};
+    click(m_view, emptyPixel());
+    EXPECT_EQ(focused, QStringLiteral("QLineEdit"));
+    EXPECT_NE(objectNamed(QStringLiteral("Typed at once")), nullptr)
+        << qPrintable(m_app.prompt().boxTexts());
 }
 
 TEST_F(DiagramObjectToolTest, CancellingTheDialogLeavesNothing)

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -26,6 +28,19 @@ int pdfPages(const QString &pdf)
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                                           .match(QString::fromUtf8(info.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The first page's size in points, as pdfinfo tells it (empty on failure).
+QSizeF pdfPageSize(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(20000))
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 class DiagramPrintTest : public FirstDiagramFixture
@@ -140,4 +155,74 @@ TEST_F(DiagramPrintTest, WithNoPageChosenOkSaysSoAndTabbingToCancelAppliesNothin
     EXPECT_TRUE(stayed);
     EXPECT_EQ(m_app.prompt().boxTexts(), QStringLiteral("There are no pages to print!"));
     EXPECT_FALSE(QFileInfo(m_pdf).exists());
+}
+
+// Printed with the defaults, a diagram takes as few pages as hold it, in the
+// orientation that needs fewer, and the page breaks pass between symbols.
+TEST_F(DiagramPrintTest, TheDefaultsTakeFewestPagesInTheBestOrientationAndCutNoSymbol)
+{
+    CDiagObj *flow = nullptr;
+    for (CDiagObj *diagram : diagrams())
+        if (diagram->GetName() == QStringLiteral("Selling a bicycle"))
+            flow = diagram;
+    ASSERT_NE(flow, nullptr);
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        if (CDictVw *open = CDictVw::viewOf(flow)) {
+            open->GetParentFrame()->close();
+            ComposedApp::processEvents();
+        }
+        flow->m_zoom = zoom;
+        CDiagVw *view = openFromTree(flow);
+        ASSERT_NE(view, nullptr);
+
+        // The fewest pages either way round, for this printer's paper.
+        const Rect content = view->contentRect();
+        QPrinter probe(QPrinter::HighResolution);
+        int fewest = 0;
+        bool landscape = false;
+        for (const auto orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+            probe.setPageOrientation(orientation);
+            const QRect area = probe.pageLayout().paintRectPixels(probe.resolution());
+            const Size page(area.width() * 720 / probe.resolution(),
+                            area.height() * 720 / probe.resolution());
+            int across = 0, down = 0;
+            CDictVw::ComputePageGrid(content, zoom, page, &across, &down, true);
+            if (fewest == 0 || across * down < fewest) {
+                fewest = across * down;
+                landscape = orientation == QPageLayout::Landscape;
+            }
+        }
+
+        int pages = 0;
+        Rect grid;
+        Size page;
+        m_app.prompt().fileAnswers = {m_pdf};
+        m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+            pages = view->pageCount();
+            grid = view->rcBoundPg;
+            page = view->printPageSize();
+            dialog.accept();
+            return dialog.result();
+        }};
+        QFile::remove(m_pdf);
+        ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrint));
+        ASSERT_TRUE(QFileInfo(m_pdf).isFile()) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_EQ(pages, fewest);
+        EXPECT_EQ(pdfPages(m_pdf), fewest);
+        const QSizeF paper = pdfPageSize(m_pdf);
+        EXPECT_EQ(paper.width() > paper.height(), landscape)
+            << paper.width() << "x" << paper.height();
+
+        // No page break through a symbol.
+        for (CDiagRel *symbol : flow->symbols()) {
+            if (symbol->IsLineSymbol())
+                continue;
+            const Rect r = NormalizeLogRect(symbol->GetRect());
+            for (int x = grid.left + page.cx; x < grid.right; x += page.cx)
+                EXPECT_FALSE(r.left < x && x < r.right) << qPrintable(symbol->GetDisplayName(0));
+            for (int y = grid.top - page.cy; y > grid.bottom; y -= page.cy)
+                EXPECT_FALSE(r.bottom < y && y < r.top) << qPrintable(symbol->GetDisplayName(0));
+        }
+    }
 }

@@ -140,3 +140,64 @@ TEST_F(FlowLineRoutingTest, AfterAlignLeftEveryLineStillEndsOnTheOutlineOfItsTar
     }
     EXPECT_GT(aligned, 0);
 }
+
+namespace {
+// A decision whose two outcomes go down to the left and to the right.
+const char *const OutcomesSource = R"(project "Outcomes"
+object whole  ACT "Handle the order"
+object check  ACT "Check the order"
+object ok     DEC "Complete?"
+object ship   ACT "Ship it"
+object ask    ACT "Ask the customer"
+relation hCheck AHI whole check
+relation hShip  AHI whole ship
+relation hAsk   AHI whole ask
+relation fCheck FLO check ok
+relation fYes   FLO ok ship
+relation fNo    FLO ok ask
+diagram flow FDI "Outcomes" root whole
+symbol sCheck flow S24 check 2000  -100 1440 600
+symbol sOk    flow S25 ok    2000 -1000 1440 600
+symbol sShip  flow S24 ship   100 -2200 1440 600
+symbol sAsk   flow S24 ask   3900 -2200 1440 600
+line lCheck flow S74 fCheck sCheck sOk
+line lYes   flow S77 fYes   sOk    sShip
+line lNo    flow S77 fNo    sOk    sAsk
+)";
+} // namespace
+
+// The labels of a decision's outcomes stand apart, each beside its own line,
+// also where both lines leave the decision from one point.
+TEST_F(DiagramEditorFixture, TheOutcomeLabelsOfADecisionDoNotOverlap)
+{
+    m_doc = buildProject(QStringLiteral("Outcomes"), QString::fromUtf8(OutcomesSource));
+    ASSERT_NE(m_doc, nullptr);
+    CDiagObj *diagram = diagrams().front();
+    CDiagVw *view = openFromTree(diagram);
+    ASSERT_NE(view, nullptr);
+    std::vector<CDiagRelLine *> outcomes;
+    for (CDiagRel *symbol : diagram->symbols())
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+            line && line->source() && line->source()->GetShownElement()
+            && line->source()->GetShownElement()->GetName() == QStringLiteral("Complete?"))
+            outcomes.push_back(line);
+    ASSERT_EQ(outcomes.size(), 2u);
+    // Both leave from one point, as the routing of a decision's lines has them.
+    EXPECT_EQ(outcomes[0]->polyline().points().front(), outcomes[1]->polyline().points().front());
+
+    view->viewport()->grab(); // the labels are placed as they are first drawn
+    Rect labels[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(outcomes[size_t(i)]->GetTextLineRect(0, &labels[i]));
+        labels[i] = NormalizeLogRect(labels[i]);
+    }
+    Rect meet;
+    EXPECT_FALSE(IntersectRectIncl(labels[0], labels[1], &meet))
+        << labels[0].left << "," << labels[0].top << " " << labels[1].left << "," << labels[1].top;
+    // Each stands on the side its line goes to.
+    for (int i = 0; i < 2; ++i) {
+        const Point start = outcomes[size_t(i)]->polyline().points().front();
+        const Point end = outcomes[size_t(i)]->polyline().points().back();
+        EXPECT_EQ(labels[i].left < start.x, end.x < start.x) << i;
+    }
+}

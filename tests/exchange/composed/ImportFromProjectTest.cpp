@@ -27,12 +27,14 @@
 #include <ProjectServices.h>
 
 #include <ChildFrame.h>
+#include <DlgItem.h>
 #include <CommandId.h>
 #include <OleDate.h>
 #include <View.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QItemSelectionModel>
 #include <QProcess>
@@ -225,6 +227,51 @@ TEST_F(ImportFromProjectTest, ParametersRefuseWhatCannotBeImported)
         QStringLiteral("The number 2 occurs more than once in type 'Organisation unit'!")));
     EXPECT_TRUE(texts[3].endsWith(QStringLiteral("\n\nUse the Analyze-function to find errors!")));
     EXPECT_EQ(view(), nullptr);
+}
+
+// Two copies of one project in different folders: the windows and the
+// dialog's lists name each one's folder, so the user can tell them apart.
+TEST_F(ImportFromProjectTest, ProjectsOfOneNameAreToldApartByTheirFolders)
+{
+    QStringList files, folders;
+    for (const QString place : {QStringLiteral("north"), QStringLiteral("south")}) {
+        const QString folder = m_app.workFolder() + QLatin1Char('/') + place;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
+                                    {QStringLiteral("-r"),
+                                     TestPaths::homeDir() + QStringLiteral("/DemoComp"), folder}),
+                  0);
+        folders.append(folder + QStringLiteral("/DemoComp"));
+        files.append(folders.last() + QStringLiteral("/DemoComp.prj"));
+    }
+    QList<CProjDoc *> docs{m_app.open(files[0]), m_app.open(files[1])};
+    ASSERT_TRUE(docs[0] && docs[1] && docs[0] != docs[1]) << qPrintable(m_app.prompt().boxTexts());
+
+    QStringList titles;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(docs[i]->views().isEmpty());
+        for (View *view : docs[i]->views()) {
+            const QString title = view->GetParentFrame()->windowTitle();
+            EXPECT_TRUE(title.contains(folders[i])) << qPrintable(title);
+            titles.append(title);
+        }
+    }
+    EXPECT_NE(titles.first(), titles.last());
+
+    QStringList sources, targets;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        for (auto [id, items] : {std::pair{int(CDlgImpParam::IdSource), &sources},
+                                 std::pair{int(CDlgImpParam::IdTarget), &targets}})
+            if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(&dialog, id)))
+                for (int row = 0; row < combo->count(); ++row)
+                    items->append(combo->itemText(row));
+        return int(QDialog::Rejected);
+    }};
+    EXPECT_TRUE(m_app.menuCommand(CZunApp::CmdImportFromProject));
+    const QStringList expected{QStringLiteral("DemoComp (%1)").arg(folders[0]),
+                               QStringLiteral("DemoComp (%1)").arg(folders[1])};
+    EXPECT_EQ(sources, expected);
+    EXPECT_EQ(targets, expected);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <CDictVw.h>
 #include <CTreeVw.h>
 
+#include <ChildFrame.h>
 #include <CommandRouter.h>
 
 #include <QApplication>
@@ -28,6 +29,16 @@ int lineOf(QPlainTextEdit *pane, const QString &part)
         if (b.text().contains(part))
             return b.blockNumber() + 1;
     return 0;
+}
+
+// A second object of the object's type and name: the duplicate the analysis
+// reports for the first.
+CDictObj *secondOfItsName(CProjDoc *doc, const CDictObj *obj)
+{
+    const int32_t trx = doc->BeginUndoTrx();
+    auto *twin = new CDictObj(doc, obj->type(), obj->GetName());
+    doc->EndUndoTrx(trx);
+    return twin;
 }
 
 QStringList texts(const QMenu &menu)
@@ -135,9 +146,7 @@ TEST_F(AnalysisFixture, ADuplicateFindingSelectsTheObjectInTheTree)
     ASSERT_NE(doc, nullptr);
     CDictObj *sales = findObj(doc, QStringLiteral("Sales"));
     ASSERT_NE(sales, nullptr);
-    const int32_t trx = doc->BeginUndoTrx();
-    auto *twin = new CDictObj(doc, sales->type(), QStringLiteral("Sales"));
-    doc->EndUndoTrx(trx);
+    secondOfItsName(doc, sales);
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
 
     const int line = lineOf(dock()->pane(), QStringLiteral("Warning(29)"));
@@ -152,5 +161,82 @@ TEST_F(AnalysisFixture, ADuplicateFindingSelectsTheObjectInTheTree)
     CTreeVw *tree = m_app.tree(doc);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetActiveItemObject(), sales);
-    (void)twin;
+}
+
+// A finding keeps its menu and its double click through what a long session
+// does to the pane and the windows: text selected in the pane (a double click
+// on a word, a drag to copy), runs that rebuild the findings, a diagram opened
+// and closed between them.
+TEST_F(AnalysisFixture, AFindingAnswersItsClicksAfterSelectionsRunsAndClosedWindows)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *sales = findObj(doc, QStringLiteral("Sales"));
+    ASSERT_NE(sales, nullptr);
+    CDictObj *twin = secondOfItsName(doc, sales);
+    CDiagObj *diagram = nullptr;
+    for (const auto &obj : doc->GetObjList())
+        if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram)
+            diagram = d;
+    ASSERT_NE(diagram, nullptr);
+    QPlainTextEdit *pane = dock()->pane();
+    const auto pointOf = [pane](int line) {
+        QTextCursor cursor(pane->document()->findBlockByNumber(line - 1));
+        cursor.movePosition(QTextCursor::NextWord);
+        return pane->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    const auto rightClick = [pane](const QPoint &at) {
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                shown = texts(*popup);
+                popup->close();
+            }
+        });
+        QTest::mouseClick(pane->viewport(), Qt::RightButton, {}, at);
+        ComposedApp::processEvents();
+        return shown;
+    };
+    const QStringList findingMenu{QStringLiteral("&Help"), QStringLiteral("Select Sales")};
+
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_NE(m_app.tree(doc), nullptr); // the user comes back to the tree
+        ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+        const int line = lineOf(pane, QStringLiteral("Warning(29)"));
+        ASSERT_GT(line, 0) << qPrintable(lines().join('\n'));
+        CTreeVw *tree = m_app.tree(doc);
+        ASSERT_NE(tree, nullptr);
+
+        // A word of the started line double-clicked: selected, nothing opened.
+        ASSERT_TRUE(m_app.treeItem(doc, twin).isValid());
+        QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pointOf(1));
+        ComposedApp::processEvents();
+        EXPECT_TRUE(pane->textCursor().hasSelection());
+        EXPECT_EQ(tree->GetActiveItemObject(), twin);
+        // A right click on the finding still offers the finding's commands.
+        EXPECT_EQ(rightClick(pointOf(line)), findingMenu);
+
+        // The finding's whole line selected, as to copy it, and right-clicked.
+        QTextCursor whole(pane->document()->findBlockByNumber(line - 1));
+        whole.select(QTextCursor::LineUnderCursor);
+        pane->setTextCursor(whole);
+        EXPECT_EQ(rightClick(pointOf(line)), findingMenu);
+        EXPECT_TRUE(pane->textCursor().hasSelection()); // kept for Copy
+
+        // A double click on the finding goes to its object.
+        QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pointOf(line));
+        ComposedApp::processEvents();
+        tree = m_app.tree(doc);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->GetActiveItemObject(), sales);
+
+        // A diagram opened and closed before the next run.
+        const QModelIndex item = m_app.treeItem(doc, diagram);
+        ASSERT_TRUE(item.isValid() && m_app.contextCommand(doc, item, CTreeVw::CmdOpenDiagram));
+        CDictVw *view = CDictVw::viewOf(diagram);
+        ASSERT_NE(view, nullptr);
+        view->GetParentFrame()->close();
+        ComposedApp::processEvents();
+    }
 }

@@ -318,3 +318,30 @@ TEST_F(AnalysisFixture, AStopRequestCancelsTheRunAndStillSummarises)
     EXPECT_LT(analysed, int(doc->GetObjList().size()));
     EXPECT_EQ(dock()->bar().state(), COutputBar::Idle);
 }
+
+// A run that finds every status as it was changes nothing: the project is not
+// marked as changed and offers no undo of it. A run that changes a status
+// does mark it, since the status is saved with the object.
+TEST_F(AnalysisFixture, ARunThatChangesNoStatusLeavesTheProjectUnchanged)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    ASSERT_TRUE(m_app.command(CommandId::FileSave)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_FALSE(doc->IsModified());
+    const int steps = doc->undoTrxCount();
+
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+        EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
+        EXPECT_FALSE(doc->IsModified()) << "run " << run;
+        EXPECT_EQ(doc->undoTrxCount(), steps);
+        EXPECT_FALSE(doc->GetTitle().endsWith(QLatin1Char('*'))) << qPrintable(doc->GetTitle());
+    }
+
+    // A status the run really changes is a change of the project.
+    doc->GetObjList().front()->m_status = 0;
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    EXPECT_NE(doc->GetObjList().front()->m_status, 0u);
+    EXPECT_TRUE(doc->IsModified());
+}

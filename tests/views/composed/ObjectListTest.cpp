@@ -20,6 +20,8 @@
 
 #include <DlgItem.h>
 
+#include <ChildFrame.h>
+
 #include <CommandId.h>
 #include <CommandRouter.h>
 #include <MenuBuilder.h>
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -219,6 +222,34 @@ TEST_F(ObjectListTest, ColumnsAndTheSortAllListsShare)
     list->FillList();
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(names(list), expected);
+}
+
+// The list opens wide enough for its columns, and no header or date is cut.
+TEST_F(ObjectListTest, TheListOpensWideAndCutsNoHeaderOrDate)
+{
+    CListVw *list = find({});
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetItemCount(), 0);
+    QTreeView *rows = list->listWidget();
+    QHeaderView *header = rows->header();
+    for (int column = 0; column < list->rowsModel()->columnCount(); ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << qPrintable(
+            list->rowsModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int column : {int(CListVw::ColModified), int(CListVw::ColCreated)}) {
+        const QString date = list->itemText(list->GetItemData(0), column);
+        ASSERT_FALSE(date.isEmpty());
+        EXPECT_GT(header->sectionSize(column), rows->fontMetrics().horizontalAdvance(date) + 6)
+            << qPrintable(date);
+    }
+
+    // The window shows every column, as far as the main window's room allows,
+    // and more than a few rows.
+    ChildFrame *frame = list->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    EXPECT_GE(frame->width(), std::min(header->length(), room.width())) << frame->width();
+    EXPECT_GE(frame->height(), room.height() / 2) << frame->height() << " of " << room.height();
+    EXPECT_TRUE(room.contains(frame->geometry()));
 }
 
 TEST_F(ObjectListTest, GroupActionSetsThirtyObjectsInOneUndoStep)

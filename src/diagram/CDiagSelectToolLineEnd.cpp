@@ -1,4 +1,5 @@
-// The select tool's drag of a line's end onto another rectangle symbol.
+// The select tool's drag of a line's end onto another rectangle symbol, or
+// off its symbol onto empty space.
 #include "CDiagTool.h"
 
 #include "CDiagObj.h"
@@ -15,10 +16,12 @@
 #include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
+#include "Variant.h"
 
 namespace {
 
 enum : uint32_t {
+    MsgOtherEndLoose = 42,
     MsgNotOnRectangle = 43,
     MsgSameEnd = 44,
     MsgOtherEnd = 45,
@@ -58,6 +61,34 @@ bool productJoinedElsewhere(const CDiagObj *diagram, const CDiagRelRect *rect,
     return false;
 }
 
+// Dropped on empty space the end comes off its symbol and goes to the point.
+// A line keeps one end on a symbol (its third symbol stands in): taking the
+// end off while the other is loose already is refused.
+bool detachLineEnd(CDiagVw *view, CDiagRelLine *line, bool atStart, const Point &p)
+{
+    CProjDoc *doc = view->projDoc();
+    CDiagRelRect *current = atStart ? line->source() : line->target();
+    CDiagRelRect *other = atStart ? line->target() : line->source();
+    if (current && current != line->third() && !other)
+        return refuse(MsgOtherEndLoose);
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    const CAtrType *endAtr =
+        ObjAtr(line, atStart ? CDiagRelLine::AtrSource : CDiagRelLine::AtrTarget);
+    if ((current
+         && (!endAtr || !line->SetAtrValue(CObj::SetUndo, doc, endAtr, Variant::fromLong(0))))
+        || !line->MoveEnd(doc, view, atStart ? 0 : 1, p, false, false, false)) {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    }
+    trx.end();
+    view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}
+
 } // namespace
 
 bool CDiagSelectTool::commitLineEnd(const Point &point)
@@ -71,11 +102,14 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
     const Point p = view->DPtoLP(point);
     if (!diagram->ContainsPoints(&p, 1))
         return refuse(MsgOutsideDiagram);
-    // A relation's line joins two symbols: an end is never left loose.
-    auto *rect = dynamic_cast<CDiagRelRect *>(view->HitTestSymbols(p, false, line));
+    const bool atStart = m_lineEnd == 0;
+    CDiagRel *hit = view->HitTestSymbols(p, false, line);
+    // A tree's lines keep the tree together: their ends stay on symbols.
+    if (!hit && !view->isTreeDiagram())
+        return detachLineEnd(view, line, atStart, p);
+    auto *rect = dynamic_cast<CDiagRelRect *>(hit);
     if (!rect)
         return refuse(MsgNotOnRectangle);
-    const bool atStart = m_lineEnd == 0;
     CDiagRelRect *current = atStart ? line->source() : line->target();
     CDiagRelRect *other = atStart ? line->target() : line->source();
     if (rect == current)

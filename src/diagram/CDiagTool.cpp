@@ -13,6 +13,8 @@
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
+#include "VarConv.h"
+#include "Variant.h"
 
 #include <QApplication>
 
@@ -25,7 +27,8 @@ CDiagTool *g_current = nullptr;
 enum : uint32_t {
     MsgNotInPlace = 22,
     MsgSeveralRelated = 82,
-    MsgNoRectangleSelected = 85
+    MsgNoRectangleSelected = 85,
+    MsgOutsideDiagram = 96
 };
 // An attribute whose values may be edited on the diagram itself.
 constexpr uint32_t EditInPlaceFlag = 0x08;
@@ -35,6 +38,19 @@ constexpr int AttributePage = 183;
 bool isLine(const CDiagRel *symbol)
 {
     return symbol && symbol->IsLineSymbol();
+}
+
+constexpr int32_t FlowDiagramType = 12;
+constexpr int32_t ProductType = 35;
+
+// A product's symbol moved alone on a flow diagram: the Ctrl key shows its
+// own cursor while it is dragged.
+bool isProductMovedAlone(const CDiagVw *view, const CDiagRel *clicked, int hit)
+{
+    const CDiagObj *diagram = view->diagram();
+    const CDict *shown = clicked ? clicked->GetShownElement() : nullptr;
+    return hit == CDiagTracker::HitMiddle && view->selection().size() == 1 && diagram
+           && diagram->typeId() == FlowDiagramType && shown && shown->typeId() == ProductType;
 }
 
 } // namespace
@@ -139,6 +155,12 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
                 return 1;
             }
         }
+        m_label = entry->tracker.HitLabel(point);
+        if (m_label >= 0) {
+            m_clicked = hit;
+            m_drag = Drag::Label;
+            return 1;
+        }
         m_lineEnd = entry->tracker.HitLineEnd(point);
         m_segment = m_lineEnd < 0 ? entry->tracker.HitSegment(point) : -1;
         if (m_lineEnd >= 0 || m_segment >= 0) {
@@ -170,7 +192,7 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     return 1;
 }
 
-int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Point &point)
+int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers keys, const Point &point)
 {
     if (view != m_view || m_drag == Drag::None)
         return 1;
@@ -181,6 +203,15 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked))
             entry->tracker.setLineEnd(m_lineEnd, point);
         view->viewport()->update();
+    } else if (m_drag == Drag::Label) {
+        if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
+            entry->tracker.SetupFromElement(*view);
+            if (std::optional<Rect> label = entry->tracker.labelRect(m_label)) {
+                label->offset(point - m_start);
+                entry->tracker.setLabelRect(m_label, *label);
+            }
+        }
+        view->viewport()->update();
     } else if (m_drag == Drag::Segment || m_drag == Drag::Bar || m_drag == Drag::TreeMove) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
             std::vector<Point> shown;
@@ -190,8 +221,12 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers, const Poi
                 entry->tracker.setPoints(std::move(shown));
         }
         view->viewport()->update();
-    } else
+    } else {
         trackTo(point);
+        if (isProductMovedAlone(view, m_clicked, m_hit))
+            view->viewport()->setCursor((keys & Qt::ControlModifier) ? Qt::DragCopyCursor
+                                                                     : Qt::SizeAllCursor);
+    }
     return 1;
 }
 
@@ -219,6 +254,9 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
             QApplication::beep();
     } else if (drag == Drag::TreeMove) {
         if (point != m_start && !commitTreeMove(point))
+            QApplication::beep();
+    } else if (drag == Drag::Label) {
+        if (point != m_start && !commitLabel(point))
             QApplication::beep();
     } else if (point != m_start && !commitTrack(point))
         QApplication::beep();
@@ -278,8 +316,10 @@ void CDiagSelectTool::clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplOb
             doc->ShowProps(symbol->GetShownElement());
         return;
     }
-    if (related.empty())
-        return; // adding or replacing the related object comes with its command
+    if (related.empty()) {
+        view->addOrReplaceRelated(symbol, line);
+        return;
+    }
     const CAtrType *atr = line->m_idAttr.get();
     if (!atr) {
         if (doc)
@@ -300,6 +340,30 @@ void CDiagSelectTool::endGesture()
     m_hit = CDiagTracker::HitNothing;
     m_lineEnd = -1;
     m_segment = -1;
+    m_label = -1;
+}
+
+bool CDiagSelectTool::commitLabel(const Point &point)
+{
+    auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
+    CProjDoc *doc = m_view->projDoc();
+    const CDiagObj *diagram = m_view->diagram();
+    Rect label;
+    if (!line || !doc || !diagram || !line->GetTextLineRect(m_label, &label))
+        return false;
+    label.offset(m_view->DPtoLP(point) - m_view->DPtoLP(m_start));
+    if (!diagram->ContainsRect(label)) {
+        ShowMsg(MsgOutsideDiagram);
+        return false;
+    }
+    Variant value;
+    RectToVar(label, value);
+    const CAtrType *atr =
+        ObjAtr(line, m_label == 0 ? CDiagRelLine::AtrLabel1 : CDiagRelLine::AtrLabel2);
+    if (!atr || !line->SetAtrValue(CObj::SetUndo, doc, atr, value))
+        return false;
+    m_view->invalidateSymbol(line);
+    return true;
 }
 
 Size CDiagSelectTool::clampedMoveOffset(const Point &point) const

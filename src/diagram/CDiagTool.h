@@ -56,7 +56,8 @@ private:
         LineEnd,
         Segment,
         Bar,
-        TreeMove
+        TreeMove,
+        Label
     };
 
     // The tracked rectangles for the mouse at a pixel: the clicked tracker
@@ -94,6 +95,9 @@ private:
     // The points the clicked line shows while its segment, its fork's bar or
     // the whole fork is dragged to the pixel (model units).
     std::vector<Point> linePreview(const Point &point) const;
+    // A line's label dragged by its handle and dropped at the pixel, in one
+    // undo step; false when refused (it would leave the diagram).
+    bool commitLabel(const Point &point);
     // A click on a text line of the only selected symbol: edit the value in
     // place, or show the object it names.
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
@@ -104,6 +108,7 @@ private:
     int m_hit = -1;
     int m_lineEnd = -1; // the dragged end of a line: 0 first, 1 last
     int m_segment = -1; // the dragged segment of a line: its first point
+    int m_label = -1;   // the dragged label of a line: 0 or 1
     Point m_start;
     Point m_last;
 };

@@ -36,10 +36,18 @@ void CDiagTracker::SetupFromElement(const SymbolView &view, const Size &offset)
     auto *line = dynamic_cast<CDiagRelLine *>(m_element);
     m_rectMode = line == nullptr;
     m_points.clear();
+    m_labels = {};
     if (line) {
         m_lineKind = line->editKind();
         for (const Point &p : line->polyline().points())
             m_points.push_back(view.LPtoDP(p) + offset);
+        for (int i = 0; i < 2; ++i) {
+            Rect label;
+            if (line->GetTextLineRect(i, &label)) {
+                m_labels[size_t(i)] = view.LPtoDP(label).normalized();
+                m_labels[size_t(i)]->offset(offset);
+            }
+        }
     }
     Rect r = m_element->GetRect();
     if (line && !m_points.empty()) {
@@ -59,6 +67,30 @@ void CDiagTracker::SetupFromElement(const SymbolView &view, const Size &offset)
 void CDiagTracker::UpdateHandleSize(int zoomPercent)
 {
     m_handleSize = m_element ? std::max(1, AppHandleSize * zoomPercent / 100) : NoElementHandleSize;
+}
+
+Rect CDiagTracker::labelHandleRect(int label) const
+{
+    const std::optional<Rect> &r = m_labels[size_t(label)];
+    if (!r)
+        return Rect();
+    const int size = m_handleSize;
+    Rect handle(r->left - size, r->top - size, r->left, r->top);
+    handle.offset(label == 1 ? -10 : 0, 0);
+    return handle;
+}
+
+int CDiagTracker::HitLabel(const Point &device) const
+{
+    if (m_rectMode)
+        return -1;
+    for (int i = 0; i < 2; ++i) {
+        const Rect handle = labelHandleRect(i);
+        if (m_labels[size_t(i)] && handle.left <= device.x && device.x <= handle.right
+            && handle.top <= device.y && device.y <= handle.bottom)
+            return i;
+    }
+    return -1;
 }
 
 int CDiagTracker::effectiveHandleSize() const
@@ -256,6 +288,10 @@ void CDiagTracker::Draw(QPainter &painter) const
         const int size = m_handleSize;
         for (const Point &p : m_points)
             painter.fillRect(QRect(p.x - size / 2, p.y - size / 2, size, size), Qt::black);
+        for (int i = 0; i < 2; ++i) {
+            if (m_labels[size_t(i)])
+                painter.fillRect(labelHandleRect(i).toQRect(), Qt::black);
+        }
         painter.restore();
         return;
     }

@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+#include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,15 @@ public:
     int HitSegment(const Point &device) const;
     // Shows a tracked line with other points (pixels) while it is reshaped.
     void setPoints(std::vector<Point> points) { m_points = std::move(points); }
+    // A tracked line's two labels (pixels, none when the line has no such
+    // label) each have a handle at the corner before their top-left, the
+    // second's 10 pixels further left; the label is dragged by it.
+    const std::optional<Rect> &labelRect(int label) const { return m_labels[size_t(label)]; }
+    Rect labelHandleRect(int label) const;
+    // Which label's handle holds a pixel: 0, 1, or -1 for none.
+    int HitLabel(const Point &device) const;
+    // Shows a label at another place (pixels) while it is dragged.
+    void setLabelRect(int label, const Rect &device) { m_labels[size_t(label)] = device; }
     // The cursor shape of a hit code.
     static Qt::CursorShape CursorOfHit(int hit);
     // Paints the border and handles.
@@ -115,4 +126,5 @@ private:
     int m_handleSize = NoElementHandleSize;
     int m_lineKind = 0;
     std::vector<Point> m_points;
+    std::array<std::optional<Rect>, 2> m_labels;
 };

@@ -171,6 +171,11 @@ public:
     // The pixel distance within which a click hits a line.
     int lineHitTolerance() const;
 
+    // Adds or replaces the object a relation text line of the symbol shows
+    // (the text line's own command, or a click on it when it shows nothing)
+    // and redraws what changed.
+    void addOrReplaceRelated(CDiagRel *symbol, const CLayTemplObj *line);
+
     // ---- In-place text editing (CDiagVwText.cpp) ---------------------------
 
     // Edits a text line of a symbol in place: the value of the line's

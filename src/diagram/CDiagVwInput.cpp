@@ -310,7 +310,9 @@ void CDiagVw::updateCursor(const Point &point)
         shape = Qt::CrossCursor;
     } else {
         for (const auto &entry : m_selection) {
-            const int hit = entry->tracker.HitTest(point);
+            // A line's label is moved by its handle.
+            const int hit = entry->tracker.HitLabel(point) >= 0 ? int(CDiagTracker::HitMiddle)
+                                                                : entry->tracker.HitTest(point);
             if (hit != CDiagTracker::HitNothing) {
                 shape = CDiagTracker::CursorOfHit(hit);
                 break;

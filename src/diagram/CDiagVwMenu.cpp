@@ -106,6 +106,12 @@ void CDiagVw::OnTextLineCommand(int command)
             doc->ShowProps(related.front());
         return;
     }
+    addOrReplaceRelated(symbol, line);
+}
+
+void CDiagVw::addOrReplaceRelated(CDiagRel *symbol, const CLayTemplObj *line)
+{
+    CProjDoc *doc = projDoc();
     ResetMsg();
     CDictObj *chosen = RelSubmenus::AddOrReplaceRelatedObj(symbol, line);
     ShowPendingMsg();

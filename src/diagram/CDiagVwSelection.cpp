@@ -109,7 +109,8 @@ CDiagRel *CDiagVw::HitTestSymbols(const Point &logical, bool trackersFirst, cons
         for (const auto &entry : m_selection) {
             if (skipped(entry->symbol))
                 continue;
-            if (contains(entry->symbol) || entry->tracker.HitTest(device) >= 0)
+            if (contains(entry->symbol) || entry->tracker.HitTest(device) >= 0
+                || entry->tracker.HitLabel(device) >= 0)
                 return entry->symbol;
         }
     }

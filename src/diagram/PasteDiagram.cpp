@@ -6,10 +6,14 @@
 #include "CDiagRelRect.h"
 
 #include "CDictObj.h"
+#include "AtrId.h"
 #include "CDictRel.h"
+#include "CDictRelType.h"
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "CUndoInfo.h"
+#include "DictRelValidation.h"
+#include "CObjType.h"
 
 #include <Variant.h>
 
@@ -32,11 +36,15 @@ bool isLive(const CProjDoc *doc, const CObj *element)
     return element && doc->FindObjInListById(element->id()) == element;
 }
 
-// The symbols of a diagram; of a cut one, those its deletion took into the
-// same undo transaction's deletion records.
-std::vector<CDiagRel *> symbolsOf(const CProjDoc *source, CDiagObj *held)
+// The symbols of a diagram (a matrix's rows and columns); of a cut one,
+// those its deletion took into the same undo transaction's deletion records.
+std::vector<CDiagRel *> symbolsOf(const CProjDoc *source, CDictVwObj *held)
 {
-    std::vector<CDiagRel *> symbols = held->symbols();
+    std::vector<CDiagRel *> symbols;
+    for (CObj *element : held->m_elements) {
+        if (auto *symbol = dynamic_cast<CDiagRel *>(element))
+            symbols.push_back(symbol);
+    }
     if (isLive(source, held))
         return symbols;
     const auto &undo = source->undoList();
@@ -76,7 +84,7 @@ private:
 class DiagramCopier
 {
 public:
-    DiagramCopier(CProjDoc *source, PasteNumbering &numbering, CDiagObj *held)
+    DiagramCopier(CProjDoc *source, PasteNumbering &numbering, CDictVwObj *held)
         : m_source(source),
           m_target(numbering.target()),
           m_numbering(numbering),
@@ -85,16 +93,16 @@ public:
           m_move(source == m_target && !isLive(source, held))
     {}
 
-    CDiagObj *run()
+    CDictVwObj *run()
     {
         const std::vector<CDiagRel *> symbols = symbolsOf(m_source, m_held);
         collect(symbols);
         copyElements();
-        auto *diagram = dynamic_cast<CDiagObj *>(
-            m_numbering.copy(m_held, new CDiagObj(m_target, m_held->type(), QString())));
+        auto *diagram = dynamic_cast<CDictVwObj *>(m_numbering.copy(m_held));
         if (!diagram)
             return nullptr;
-        diagram->setRoot(dynamic_cast<CDictObj *>(mapped(m_held->root())));
+        if (auto *copied = dynamic_cast<CDiagObj *>(diagram))
+            copied->setRoot(dynamic_cast<CDictObj *>(mapped(rootOf(m_held))));
         std::unordered_map<const CDiagRel *, CDiagRelRect *> rects;
         for (CDiagRel *symbol : symbols) {
             if (symbol->IsLineSymbol())
@@ -125,9 +133,15 @@ public:
     }
 
 private:
+    static CDictObj *rootOf(const CDictVwObj *view)
+    {
+        const auto *diagram = dynamic_cast<const CDiagObj *>(view);
+        return diagram ? diagram->root() : nullptr;
+    }
+
     void collect(const std::vector<CDiagRel *> &symbols)
     {
-        m_collected.add(m_held->root());
+        m_collected.add(rootOf(m_held));
         for (CDiagRel *symbol : symbols) {
             CObj *element = symbol->GetShownElement();
             if (auto *rel = dynamic_cast<CDictRel *>(element)) {
@@ -137,6 +151,10 @@ private:
             m_collected.add(element);
         }
         const std::vector<CObj *> objects = m_collected.elements();
+        if (!m_held->IsDiagram()) {
+            collectCells(objects);
+            return;
+        }
         // The products annotated on the diagram's flows keep their relation
         // to the flow, which comes with the flow's relation.
         std::unordered_set<const CObj *> carried;
@@ -168,6 +186,27 @@ private:
                 const int32_t id = rel->typeId();
                 if ((id == ActivityStructure || id == UnitStructure)
                     && m_collected.contains(rel->m_target))
+                    m_collected.add(rel);
+            }
+        }
+    }
+
+    // A matrix's cells: the relations of its relation type (any, without
+    // one) between its rows' and columns' objects.
+    void collectCells(const std::vector<CObj *> &objects)
+    {
+        Variant value;
+        const CAtrType *atr = ObjAtr(m_held, AtrId::MatRelType);
+        const int32_t relTypeId = atr && m_held->GetAtrValue(atr, value) ? value.longValue() : 0;
+        const auto *relType = dynamic_cast<const CDictRelType *>(FindObjTypeById(relTypeId));
+        for (CObj *obj : objects) {
+            auto *dict = dynamic_cast<CDictObj *>(obj);
+            if (!dict || obj->isKindOf(CDictRel::staticClass()))
+                continue;
+            for (CDictRel *rel : dict->m_outgoing) {
+                if (m_collected.contains(rel->m_target)
+                    && (!relTypeId || rel->typeId() == relTypeId
+                        || (relType && RelCountsAsType(rel, relType))))
                     m_collected.add(rel);
             }
         }
@@ -219,7 +258,7 @@ private:
         return it == m_copies.end() ? nullptr : it->second;
     }
 
-    CDiagRel *copySymbol(CDiagRel *symbol, CDiagObj *diagram)
+    CDiagRel *copySymbol(CDiagRel *symbol, CDictVwObj *diagram)
     {
         CObj *shown = symbol->GetShownElement();
         auto *element = dynamic_cast<CDict *>(mapped(shown));
@@ -244,7 +283,7 @@ private:
     CProjDoc *m_source;
     CProjDoc *m_target;
     PasteNumbering &m_numbering;
-    CDiagObj *m_held;
+    CDictVwObj *m_held;
     bool m_move;
     Collected m_collected;
     std::unordered_map<const CObj *, CObj *> m_copies;
@@ -252,7 +291,7 @@ private:
 
 } // namespace
 
-CDiagObj *PasteDiagram(CProjDoc *source, PasteNumbering &numbering, CDiagObj *held)
+CDictVwObj *PasteDiagram(CProjDoc *source, PasteNumbering &numbering, CDictVwObj *held)
 {
     if (!source || !numbering.target() || !held)
         return nullptr;

@@ -31,5 +31,6 @@ CObj *PasteNumbering::copy(CObj *original, CObj *into)
         copy->m_number = own ? own : m_target->GetTypeCounter(copy->type(), true);
     if (copy->m_number)
         m_taken.insert({copy->type(), copy->m_number});
+    m_copies.emplace_back(dict, copy);
     return result;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
+class CDictObj;
 class CObj;
 class CObjType;
 class CProjDoc;
@@ -25,10 +27,13 @@ public:
     // A copy of the original in the target project (onto `into` when given,
     // which is then the copy), numbered as said above; the copy.
     CObj *copy(CObj *original, CObj *into = nullptr);
+    // The dictionary objects copied so far, each with its copy, in order.
+    const std::vector<std::pair<CDictObj *, CDictObj *>> &copies() const { return m_copies; }
 
 private:
     using Key = std::pair<const CObjType *, int32_t>;
 
     CProjDoc *m_target;
     std::set<Key> m_taken;
+    std::vector<std::pair<CDictObj *, CDictObj *>> m_copies;
 };

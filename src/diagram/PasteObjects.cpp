@@ -4,6 +4,7 @@
 #include "CDiagRelRect.h"
 #include "PasteDiagram.h"
 #include "PasteNumbering.h"
+#include "PasteReferences.h"
 #include "ProgramClipboard.h"
 #include "SymbolView.h"
 
@@ -76,8 +77,8 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
                 at.offset(PasteStep, -PasteStep);
             continue;
         }
-        if (auto *diagram = dynamic_cast<CDiagObj *>(element)) {
-            PasteDiagram(source, numbering, diagram);
+        if (auto *view = dynamic_cast<CDictVwObj *>(element)) {
+            PasteDiagram(source, numbering, view);
             continue;
         }
         if (!isPlainDictObj(element))
@@ -95,20 +96,20 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
         }
         numbering.copy(obj);
     }
+    KeepPastedReferences(numbering);
     return true;
 }
 
 bool CanPasteHeldObjects(const CProjDoc *doc)
 {
+    // The held project may be another open one: a project that closes takes
+    // its held list along (ProgramClipboard::forget).
     if (!doc || doc->IsReadOnly() || !ProgramClipboard::clipboardOffersHeldList()
-        || ProgramClipboard::heldDocument() != doc)
+        || !ProgramClipboard::heldDocument())
         return false;
     const std::vector<CObj *> held = ProgramClipboard::heldElements();
-    // Matrices are not copied: their rows and columns are made by the wizard.
-    return std::all_of(held.begin(), held.end(), [](const CObj *obj) {
-        return obj->isKindOf(CDictObj::staticClass())
-               && (obj->IsDiagram() || !obj->isKindOf(CDictVwObj::staticClass()));
-    });
+    return std::all_of(held.begin(), held.end(),
+                       [](const CObj *obj) { return obj->isKindOf(CDictObj::staticClass()); });
 }
 
 bool PasteHeldObjects(CProjDoc *doc, CDiagObj *diagram, SymbolView *view)

@@ -25,9 +25,10 @@ struct PasteRequest
 
 // Inserts the held elements of the source project into the target, inside
 // the caller's undo transaction: objects are copied into the target project
-// (or related to the element dropped on), diagrams copied with the objects
+// (or related to the element dropped on), diagrams and matrices copied with the objects
 // and relations they show (PasteDiagram), and held rectangle symbols placed on the target diagram
-// from its view's top-left corner (720 units in), each next one 50 units right and down. False (the
+// from its view's top-left corner (720 units in), each next one 50 units right and down; copied
+// applications keep their relations (KeepPastedReferences). False (the
 // caller undoes its transaction) when held elements are gone
 // ("Sorry, the data on the clipboard has been deleted ...") or a relation is
 // refused.
@@ -35,9 +36,8 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request);
 
 // The Paste of the project views (tree and object list), which paste no
 // symbols: whether the clipboard holds this running program's elements of
-// this very project (another project's may close, and are pasted by a drop)
-// and all of them are dictionary objects or diagrams; the document must be
-// writable.
+// an open project (this one or another) and all of them are dictionary
+// objects, diagrams or matrices; the document must be writable.
 bool CanPasteHeldObjects(const CProjDoc *doc);
 // Pastes the held elements into the project (and the diagram of the view,
 // when given) in one undo step; nothing while the document is busy, and the

@@ -808,10 +808,10 @@ bool CTreeModel::checkDrop(const QMimeData *data, const QModelIndex &parentIndex
     }
     *source = dragged.source;
     if (dragged.source != m_doc) {
-        // Objects of another project are copied by the drop dialog;
-        // relations, diagrams and matrices never.
+        // Objects, diagrams and matrices of another project are copied by
+        // the drop dialog; relations never.
         for (const CObj *obj : *objects) {
-            if (!obj->isKindOf(CDictObj::staticClass()) || obj->isKindOf(CDictVwObj::staticClass()))
+            if (!obj->isKindOf(CDictObj::staticClass()))
                 return false;
         }
         *target = DropTarget{nullptr, 0, nullptr};

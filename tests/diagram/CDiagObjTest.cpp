@@ -499,6 +499,28 @@ TEST_F(CDiagObjTest, CollectsStartSymbolCandidates)
     (void)fromActivity;
 }
 
+TEST_F(CDiagObjTest, DeletingADiagramTakesTheSymbolsOfDiagramsItShowsNotThoseDiagrams)
+{
+    // Two diagrams that show each other.
+    auto *other = new CDiagObj(&m_doc, m_type, QStringLiteral("Other"));
+    box(QStringLiteral("other here"), Rect(0, 100, 100, 0), nullptr, other);
+    auto *back = new BoxSymbol;
+    back->setId(m_doc.NewObjId());
+    back->m_pDiagram = other;
+    back->SetShownElement(m_diagram);
+    back->AddToDoc(&m_doc);
+    ASSERT_EQ(m_diagram->symbols().size(), 1u);
+
+    const int32_t trx = m_doc.BeginUndoTrx();
+    m_diagram->Delete(CObj::DeleteUndo, &m_doc);
+    m_doc.EndUndoTrx(trx);
+    EXPECT_FALSE(m_doc.ContainsObj(m_diagram));
+    EXPECT_TRUE(m_doc.ContainsObj(other));
+    ASSERT_TRUE(m_doc.OnEditUndo());
+    EXPECT_TRUE(m_doc.ContainsObj(m_diagram));
+    EXPECT_EQ(m_diagram->symbols().size(), 1u);
+}
+
 // Activities on a diagram and the relation type 7 that ties them to a root.
 class CDiagObjRootTest : public CDiagObjTest
 {

@@ -333,6 +333,12 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     EXPECT_EQ(t.toA->polyline().points(), lineBefore);
     // A line hanging on nothing is not laid anew.
     EXPECT_EQ(t.rootFork->MoveSegment(&t.doc, nullptr, Rect(0, 0, 100, -100), {}), 0);
+    // A project that takes no change: the move says so and neither line changed.
+    t.doc.setReadOnly(true);
+    EXPECT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(-700, 1000, -100, 700), {t.a, t.toA}), 0);
+    EXPECT_EQ(t.rootFork->polyline().points(), before);
+    EXPECT_EQ(t.toA->polyline().points(), lineBefore);
+    t.doc.setReadOnly(false);
 
     // A line drawn with bends becomes the drop alone: no tail is left ending
     // where the child was. Undo brings the bends back.

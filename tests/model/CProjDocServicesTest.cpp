@@ -1,6 +1,9 @@
 #include "ProjDocTestSupport.h"
 #include "ScriptedServices.h"
 
+#include <UndoTransaction.h>
+#include <Variant.h>
+
 using namespace ObjTest;
 using namespace ProjDocTest;
 
@@ -250,6 +253,50 @@ TEST_F(CProjDocServicesTest, PropertyWindowShowsAndFollowsTheSelectionWhenAsked)
     EXPECT_EQ(opened.context, 5);
     EXPECT_EQ(opened.shownFlags & ProjViewClient::ShowForced, ProjViewClient::ShowForced);
     doc.RemoveView(&opened);
+}
+
+namespace {
+// A property window holding input the user has not stored yet: an Undo of
+// the user's reloads its controls in place of undoing.
+class PendingInputView : public FakeView
+{
+public:
+    PendingInputView() : FakeView(ProjViewClient::KindProperty) {}
+    bool RefreshControls() override
+    {
+        ++refreshes;
+        return true;
+    }
+    int refreshes = 0;
+};
+} // namespace
+
+TEST_F(CProjDocServicesTest, PendingPropertyInputStopsTheUsersUndoOnlyNotAFailingOperationsRollback)
+{
+    CDictObj *obj = newObj(d.person, QStringLiteral("Ann"));
+    PendingInputView props;
+    doc.AddView(&props);
+
+    // An operation that fails after a change takes the change back.
+    {
+        UndoTransaction trx(&doc);
+        ASSERT_TRUE(trx.ownsTrx());
+        ASSERT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, d.name,
+                                   Variant::fromString(QStringLiteral("Half done"))),
+                  1);
+        EXPECT_TRUE(trx.undoOwn());
+    }
+    EXPECT_EQ(obj->GetName(), QStringLiteral("Ann"));
+    EXPECT_EQ(props.refreshes, 0);
+
+    // The user's Undo reloads the window's input first.
+    ASSERT_EQ(
+        obj->SetAtrValue(CObj::SetUndo, &doc, d.name, Variant::fromString(QStringLiteral("Bo"))),
+        1);
+    EXPECT_TRUE(doc.OnEditUndo());
+    EXPECT_EQ(props.refreshes, 1);
+    EXPECT_EQ(obj->GetName(), QStringLiteral("Bo"));
+    doc.RemoveView(&props);
 }
 
 TEST_F(CProjDocServicesTest, PropertyViewIsRefreshedForSymbolsOfTheDiagramOnly)

@@ -370,3 +370,56 @@ TEST_F(DiagramDragTest, ASelectedLinesSegmentDragsAcrossItselfInOneUndoStep)
     EXPECT_EQ(PendingMsgNumber(), 81u);
     EXPECT_EQ(pointsOf(moved), before);
 }
+
+TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbolInTheWay)
+{
+    m_doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
+object top   OUN "Top"
+object left  OUN "Left"
+object right OUN "Right"
+relation uLeft  UHI top left
+relation uRight UHI top right
+diagram chart OCH "Units" root top
+symbol sTop   chart S14 top   3100  -100 1400 900
+symbol sLeft  chart S14 left  3100 -1700 1400 900
+symbol sRight chart S14 right 4800 -1700 1400 900
+line lLeft  chart S17 uLeft  sTop sLeft
+line lRight chart S17 uRight sTop sRight
+)"));
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(diagrams().size(), 1u);
+    CDiagObj *diagram = diagrams().front();
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *moved = nullptr;
+    CDiagRelRect *inTheWay = nullptr;
+    for (CDiagRelRect *rect : rectsOf(diagram)) {
+        const QString name = rect->GetShownElement()->GetName();
+        if (name == QLatin1String("Left"))
+            moved = rect;
+        else if (name == QLatin1String("Right"))
+            inTheWay = rect;
+    }
+    ASSERT_TRUE(moved && inTheWay);
+    const Rect before = moved->GetRect();
+    m_app.prompt().boxes.clear();
+    const QPoint from = pixelOf(view, moved->GetCenter());
+    const QPoint to = from
+                      + (view->LPtoDP(inTheWay->GetCenter()).toQPoint()
+                         - view->LPtoDP(moved->GetCenter()).toQPoint());
+    drag(view, from, to);
+    ComposedApp::processEvents();
+
+    EXPECT_EQ(moved->GetRect(), before);
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QLatin1String("(63)")))
+        << qPrintable(m_app.prompt().boxTexts());
+    // What stood in the way (the other unit, or its line) is the one symbol
+    // selected.
+    const std::vector<CDiagRel *> selected = view->GetSelectedSymbols();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_NE(selected.front(), moved);
+    Rect wanted = NormalizeLogRect(before);
+    wanted.offset(inTheWay->GetCenter().x - moved->GetCenter().x,
+                  inTheWay->GetCenter().y - moved->GetCenter().y);
+    EXPECT_TRUE(selected.front()->Intersects(wanted, false));
+}

@@ -203,3 +203,56 @@ TEST_F(DiagramRelSubmenuTest, ChoosingAnObjectAlreadyRelatedRefusesWithMessage64
         << qPrintable(m_app.prompt().boxTexts());
     EXPECT_EQ(relationCount(), relations);
 }
+
+TEST_F(DiagramRelSubmenuTest, AClickOnARelationTextLineThatShowsNothingAddsTheRelatedObject)
+{
+    m_doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
+object top OUN "Top"
+diagram chart OCH "Units"
+symbol sTop chart S14 top 1000 -1000 2000 2400
+)"));
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(diagrams().size(), 1u);
+    m_diagram = diagrams().front();
+    ASSERT_EQ(rectsOf(m_diagram).size(), 1u);
+    m_rect = rectsOf(m_diagram).front();
+    m_object = dynamic_cast<CDictObj *>(m_rect->GetShownElement());
+    m_relType = dynamic_cast<CDictRelType *>(FindObjTypeById(5)); // the unit hierarchy
+    ASSERT_TRUE(m_object && m_relType && m_rect->layTempl());
+    CLayTemplObj *line = addLine(CLayTemplObj::SourceOneStep);
+    line->m_position = 5; // in the middle of the symbol
+    // First of the template's lines, so that it is the one hit where the
+    // lines overlap.
+    auto &lines = m_rect->layTempl()->m_objects;
+    std::rotate(lines.begin(), lines.end() - 1, lines.end());
+    ASSERT_EQ(lines.front().get(), line);
+    const int index = 0;
+    m_diagram->m_zoom = 100;
+    m_view = openFromTree(m_diagram);
+    ASSERT_NE(m_view, nullptr);
+    m_view->UpdateScrollSizes(false);
+    pixelOf(m_view, m_rect->GetCenter());
+    m_view->viewport()->repaint(); // painting measures the text lines
+    Rect area;
+    ASSERT_TRUE(m_rect->GetTextLineRect(index, &area));
+    const QPoint at = m_view->LPtoDP(NormalizeLogRect(area)).normalized().toQRect().center();
+    ASSERT_EQ(m_rect->HitTestPart(m_view->mapping(), Point(at)), line);
+
+    click(m_view, at); // selects
+    ASSERT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{m_rect});
+    m_app.prompt().dialogAnswers = {[](QDialog &d) {
+        auto *dialog = qobject_cast<CDlgSelObj *>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->nameEdit()->setText(QStringLiteral("Below"));
+        dialog->accept();
+        return dialog->result();
+    }};
+    click(m_view, at);
+    EXPECT_EQ(m_app.prompt().dialogsRun.count(QStringLiteral("CDlgSelObj")), 1)
+        << qPrintable(m_app.prompt().dialogsRun.join(","));
+    ASSERT_EQ(m_object->m_outgoing.size(), 1u) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_object->m_outgoing.front()->m_type, m_relType);
+    ASSERT_NE(m_object->m_outgoing.front()->m_target, nullptr);
+    EXPECT_EQ(m_object->m_outgoing.front()->m_target->GetName(), QStringLiteral("Below"));
+}

@@ -18,6 +18,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include <cstdlib>
+
 namespace {
 
 class DiagramRelationToolTest : public DiagramEditorFixture
@@ -217,25 +219,12 @@ TEST_F(DiagramLineEndTest, AnEndDroppedOnAnotherRectangleTakesTheRelationAlongIn
 
 TEST_F(DiagramLineEndTest, RefusedDropsLeaveLineAndRelationAsTheyWere)
 {
-    // Empty space: a point beside B that no symbol covers.
-    const Rect b = NormalizeLogRect(m_b->GetRect());
-    Point empty;
-    for (int dx = 200; dx < 4000 && empty == Point(); dx += 200) {
-        for (const Point &p : {Point(b.right + dx, b.top), Point(b.left - dx, b.bottom)}) {
-            if (m_diagram->ContainsPoints(&p, 1) && !m_view->HitTestSymbols(p, false)) {
-                empty = p;
-                break;
-            }
-        }
-    }
-    ASSERT_NE(empty, Point());
     const struct
     {
         const char *what;
         Point to;
         uint32_t message;
     } cases[] = {
-        {"empty space", empty, 43},
         {"the end's own symbol", m_b->GetCenter() + Size(0, -30), 44},
         {"the symbol at the other end", m_a->GetCenter(), 45},
     };
@@ -249,6 +238,47 @@ TEST_F(DiagramLineEndTest, RefusedDropsLeaveLineAndRelationAsTheyWere)
         EXPECT_EQ(m_rel->m_target, target) << c.what;
         EXPECT_EQ(m_line->polyline().points(), points) << c.what;
     }
+}
+
+TEST_F(DiagramLineEndTest, AnEndDroppedOnEmptySpaceComesOffItsSymbolButNotBothEnds)
+{
+    // Empty space: points beside B that no symbol covers.
+    const Rect b = NormalizeLogRect(m_b->GetRect());
+    std::vector<Point> empty;
+    for (int dx = 200; dx < 4000 && empty.size() < 2; dx += 200) {
+        for (const Point &p : {Point(b.right + dx, b.top), Point(b.left - dx, b.bottom)}) {
+            if (empty.size() < 2 && m_diagram->ContainsPoints(&p, 1)
+                && !m_view->HitTestSymbols(p, false))
+                empty.push_back(p);
+        }
+    }
+    ASSERT_EQ(empty.size(), 2u);
+    CDictObj *target = m_rel->m_target;
+    const std::vector<Point> points = m_line->polyline().points();
+
+    dragEndTo(empty[0]);
+    EXPECT_EQ(m_line->target(), nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(std::find(m_b->m_incoming.begin(), m_b->m_incoming.end(), m_line),
+              m_b->m_incoming.end());
+    const Point end = m_line->polyline().points().back();
+    EXPECT_LE(std::abs(end.x - empty[0].x) + std::abs(end.y - empty[0].y), 100)
+        << end.x << "," << end.y;
+    EXPECT_EQ(m_rel->m_target, target); // the relation keeps its objects
+    EXPECT_EQ(m_line->source(), m_a);
+
+    // With that end loose the other stays on its symbol.
+    ResetMsg();
+    m_view->Select(m_line, CDiagVw::SelClearFirst);
+    const std::vector<Point> loose = m_line->polyline().points();
+    const QPoint to = pixelOf(m_view, empty[1]);
+    drag(m_view, m_view->LPtoDP(loose.front()).toQPoint(), to);
+    EXPECT_EQ(PendingMsgNumber(), 42u);
+    EXPECT_EQ(m_line->source(), m_a);
+    EXPECT_EQ(m_line->polyline().points(), loose);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(m_line->target(), m_b);
+    EXPECT_EQ(m_line->polyline().points(), points);
 }
 
 TEST_F(DiagramEditorFixture, OnAnOrgChartTheManagesAndConsistsOfButtonsChooseTheLineType)

@@ -171,3 +171,31 @@ TEST_F(DiagramSelectTest, TheStatusPanesShowThePositionAndTheSizeOfTheOnlySelect
     m_app.frame()->updateCommandUi();
     EXPECT_TRUE(size->text().isEmpty());
 }
+
+namespace {
+class DiagramOverlapTest : public DiagramEditorFixture
+{};
+} // namespace
+
+TEST_F(DiagramOverlapTest, AClickWhereTwoSymbolsOverlapSelectsTheOneOnTop)
+{
+    m_doc = buildProject(QStringLiteral("Overlap"), QStringLiteral(R"(project "Overlap"
+object lower OUN "Lower"
+object upper OUN "Upper"
+diagram chart OCH "Overlapping"
+symbol sLower chart S14 lower 1000 -1000 2000 1000
+symbol sUpper chart S14 upper 2000 -1500 2000 1000
+)"));
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(diagrams().size(), 1u);
+    CDiagObj *diagram = diagrams().front();
+    CDiagVw *view = openFromTree(diagram);
+    ASSERT_NE(view, nullptr);
+    const std::vector<CDiagRelRect *> rects = rectsOf(diagram);
+    ASSERT_EQ(rects.size(), 2u);
+    // The symbol drawn last lies on top.
+    CDiagRelRect *upper = rects.back();
+    ASSERT_EQ(upper->GetShownElement()->GetName(), QStringLiteral("Upper"));
+    click(view, pixelOf(view, Point(2500, -1750)));
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{upper});
+}

@@ -293,11 +293,11 @@ TEST_F(ObjectListTest, DeleteCopyAndPasteWorkOnTheSelectedRows)
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(names(list), (QStringList{"Row one", "Row one"}));
 
-    // Another project's list does not take what this one holds.
+    // Another open project's list takes what this one holds, as a copy.
     CProjDoc *second = m_app.newProject(QStringLiteral("Other"));
     ASSERT_NE(second, nullptr);
     ASSERT_NE(find({}, second), nullptr);
-    EXPECT_FALSE(m_app.isEnabled(CommandId::EditPaste));
+    EXPECT_TRUE(m_app.isEnabled(CommandId::EditPaste));
 
     // The Delete key on the row asks, deletes, and Undo brings it back.
     list = find({QStringLiteral("Row*")});

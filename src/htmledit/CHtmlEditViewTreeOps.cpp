@@ -7,8 +7,14 @@
 bool CHtmlEditViewZun2::changeTree(HtmlSubDoc &sub, _xmlNode *scope,
                                    const std::function<bool()> &change)
 {
+    return changeTree(sub, QList<_xmlNode *>{scope}, change);
+}
+
+bool CHtmlEditViewZun2::changeTree(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+                                   const std::function<bool()> &change)
+{
     HtmlTreeTransaction transaction;
-    if (!transaction.step(sub, scope, change))
+    if (!transaction.step(sub, scopes, change))
         return false;
     recordOperation(transaction.take());
     return true;

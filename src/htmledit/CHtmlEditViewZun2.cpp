@@ -601,18 +601,14 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     if (!span.container)
         return false;
     m_undo.closeBurst();
-    const uint64_t id = HtmlSurfaceIds::idOf(span.container);
-    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
-    const HtmlEditSelect::Insertion done =
-        HtmlEditSelect::insertHtml(*sub->tree, span, html, &sub->nextId);
+    HtmlEditSelect::Insertion done;
+    changeTree(*sub, span.container, [&] {
+        done = HtmlEditSelect::insertHtml(*sub->tree, span, html, &sub->nextId);
+        return done.element != nullptr;
+    });
     if (!done.element)
         return false;
-    const HtmlSurfaceIds::ElementState after = HtmlSurfaceIds::stateOf(*sub->tree, span.container);
-    if (after != before) {
-        m_undo.record({{sub->path, id, before, after}});
-        patchSurface(sub->path, id, after);
-        changed();
-    }
+    const uint64_t id = HtmlSurfaceIds::idOf(span.container);
     // The caret follows the inserted content.
     placeCaret(sub->path, id, done.caret);
     return true;

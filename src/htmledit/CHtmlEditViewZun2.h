@@ -94,6 +94,10 @@ public:
     // (answering whether it did); what it changed is one undo step, shown on
     // the surface. False, nothing recorded, when it changed nothing.
     bool changeTree(HtmlSubDoc &sub, _xmlNode *scope, const std::function<bool()> &change);
+    // The same within several elements of the document, none of them
+    // replaced or removed by `change` (name their parents).
+    bool changeTree(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+                    const std::function<bool()> &change);
     // The changes of an operation of several steps as one undo step.
     void recordOperation(const QList<HtmlEditUndo::Unit> &units);
 

@@ -6,7 +6,7 @@
 #include "DiagramPictureHtml.h"
 #include "DocumentReferences.h"
 #include "HtmlEditSelection.h"
-#include "HtmlTreeChange.h"
+#include "HtmlTreeTransaction.h"
 #include "ObjectDataHtml.h"
 #include "OwnElementTag.h"
 #include "PictureDrop.h"
@@ -49,6 +49,15 @@ HtmlElement selectedPicture(const CHtmlEditViewZun2 &view)
     return element.tagName() == QLatin1String("IMG") ? element : HtmlElement();
 }
 
+// The elements within which replacing or removing `elements` changes the tree.
+QList<_xmlNode *> parentsOf(const QList<HtmlElement> &elements)
+{
+    QList<_xmlNode *> parents;
+    for (const HtmlElement &element : elements)
+        parents.append(element.parent().node());
+    return parents;
+}
+
 } // namespace
 
 void registerOn(CHtmlEditViewZun2 &view)
@@ -71,16 +80,20 @@ bool UpdateDocument(CHtmlEditViewZun2 &view)
     CDictObj *site = view.site();
     if (!usable(view) || !site)
         return false;
-    HtmlTreeChange change(view);
+    HtmlTreeTransaction transaction;
     for (const QString &path : view.documentPaths()) {
         HtmlSubDoc *sub = view.subDocument(path);
         if (!sub)
             continue;
-        change.watchParents(*sub, sub->tree->tags(QStringLiteral("atr")));
-        QString error;
-        UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
+        transaction.step(*sub, parentsOf(sub->tree->tags(QStringLiteral("atr"))), [&] {
+            QString error;
+            UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
+            return true;
+        });
     }
-    return change.commit();
+    const bool changed = !transaction.isEmpty();
+    view.recordOperation(transaction.take());
+    return changed;
 }
 
 bool UpdateDiagram(CHtmlEditViewZun2 &view)
@@ -91,20 +104,22 @@ bool UpdateDiagram(CHtmlEditViewZun2 &view)
     if (!usable(view) || !site || img.isNull() || !sub)
         return false;
     HtmlElement own = GetParentElWithTag(img, QStringLiteral("atr"));
-    HtmlTreeChange change(view);
-    change.watch(*sub, (own.isNull() ? img : own).parent());
+    QList<HtmlElement> replaced{own.isNull() ? img : own};
     const QString mapName = img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP");
     for (const HtmlElement &map : sub->tree->tags(QStringLiteral("MAP"))) {
         if (map.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive) == 0)
-            change.watch(*sub, map.parent());
+            replaced.append(map);
     }
     QString error;
-    if (!UpdateDiagramPicture(view.projDoc(), *sub->tree, img, folderOf(sub->path), site, &error)) {
-        change.rollback();
+    bool updated = false;
+    view.changeTree(*sub, parentsOf(replaced), [&] {
+        return updated = UpdateDiagramPicture(view.projDoc(), *sub->tree, img, folderOf(sub->path),
+                                              site, &error);
+    });
+    if (!updated) {
         Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconWarning, 0);
         return false;
     }
-    change.commit();
     return true;
 }
 
@@ -175,30 +190,28 @@ bool InsertAtSelection(CHtmlEditViewZun2 &view, const QString &html,
     const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
     if (!span.container)
         return false;
-    const HtmlElement container(span.container);
-    HtmlTreeChange change(view);
-    change.watch(*sub, container);
-    change.watchParents(*sub, removals);
-    // Removals are found again by their ids: the insertion may renew the
-    // nodes around the caret.
-    QList<uint64_t> removed;
-    for (const HtmlElement &element : removals)
-        removed.append(HtmlSurfaceIds::idOf(element.node()));
-    const HtmlDocument::ChangeGroup group(tree);
-    const QStringList keep = SchemeReferences({container}, folderOf(path));
-    const HtmlEditSelect::Insertion inserted =
-        HtmlEditSelect::insertHtml(tree, span, html, &sub->nextId);
-    if (!inserted.element) {
-        change.rollback();
-        return false;
-    }
-    RewriteFileReferences({HtmlElement(inserted.element)}, folderOf(path),
-                          QFileInfo(path).fileName(), keep);
-    for (const uint64_t id : std::as_const(removed)) {
-        if (_xmlNode *node = HtmlSurfaceIds::find(tree, id))
-            HtmlElement(node).setOuterHtml(QString());
-    }
-    return change.commit();
+    QList<_xmlNode *> scopes = parentsOf(removals);
+    scopes.prepend(span.container);
+    return view.changeTree(*sub, scopes, [&] {
+        // Removals are found again by their ids: the insertion may renew the
+        // nodes around the caret.
+        QList<uint64_t> removed;
+        for (const HtmlElement &element : removals)
+            removed.append(HtmlSurfaceIds::idOf(element.node()));
+        const HtmlDocument::ChangeGroup group(tree);
+        const QStringList keep = SchemeReferences({HtmlElement(span.container)}, folderOf(path));
+        const HtmlEditSelect::Insertion inserted =
+            HtmlEditSelect::insertHtml(tree, span, html, &sub->nextId);
+        if (!inserted.element)
+            return false;
+        RewriteFileReferences({HtmlElement(inserted.element)}, folderOf(path),
+                              QFileInfo(path).fileName(), keep);
+        for (const uint64_t id : std::as_const(removed)) {
+            if (_xmlNode *node = HtmlSurfaceIds::find(tree, id))
+                HtmlElement(node).setOuterHtml(QString());
+        }
+        return true;
+    });
 }
 
 bool InsertDataAtSelection(CHtmlEditViewZun2 &view, const QString &html)

@@ -2,29 +2,68 @@
 
 #include "HtmlSubDoc.h"
 
+#include <libxml/tree.h>
+
+#include <QSet>
+
 #include <utility>
 
 bool HtmlTreeTransaction::step(HtmlSubDoc &sub, _xmlNode *scope,
                                const std::function<bool()> &change)
 {
-    if (!scope)
+    return step(sub, QList<_xmlNode *>{scope}, change);
+}
+
+bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+                               const std::function<bool()> &change)
+{
+    if (scopes.count(nullptr) == scopes.size())
         return false;
-    // Elements made by earlier steps get their numbers before the scope is
-    // kept, so that its state names every element.
+    // Elements made by earlier steps get their numbers before the scopes are
+    // kept, so that their states name every element.
     HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
-    const uint64_t id = HtmlSurfaceIds::idOf(scope);
-    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub.tree, scope);
-    if (!change())
+    struct Kept
+    {
+        uint64_t id;
+        HtmlSurfaceIds::ElementState before;
+    };
+    QList<Kept> kept;
+    QSet<uint64_t> ids;
+    for (_xmlNode *scope : scopes) {
+        if (!scope)
+            continue;
+        const uint64_t id = HtmlSurfaceIds::idOf(scope);
+        if (!ids.contains(id)) {
+            ids.insert(id);
+            kept.append({id, HtmlSurfaceIds::stateOf(*sub.tree, scope)});
+        }
+    }
+    if (kept.isEmpty())
         return false;
+    const bool changed = change();
     HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
-    _xmlNode *after = HtmlSurfaceIds::find(*sub.tree, id);
-    if (!after)
+    const auto within = [&ids](const _xmlNode *node) {
+        for (const _xmlNode *up = node->parent; up; up = up->parent) {
+            if (ids.contains(HtmlSurfaceIds::idOf(up)))
+                return true;
+        }
         return false;
-    const HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub.tree, after);
-    if (now == before)
-        return false;
-    m_units.append({sub.path, id, before, now});
-    return true;
+    };
+    QList<HtmlEditUndo::Unit> units;
+    for (const Kept &scope : std::as_const(kept)) {
+        _xmlNode *after = HtmlSurfaceIds::find(*sub.tree, scope.id);
+        if (!after || within(after))
+            continue;
+        HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub.tree, after);
+        if (now == scope.before)
+            continue;
+        if (!changed)
+            HtmlSurfaceIds::applyState(*sub.tree, after, scope.before, &sub.nextId);
+        else
+            units.append({sub.path, scope.id, scope.before, std::move(now)});
+    }
+    m_units.append(units);
+    return !units.isEmpty();
 }
 
 void HtmlTreeTransaction::rollback(const std::function<HtmlSubDoc *(const QString &path)> &subOf)

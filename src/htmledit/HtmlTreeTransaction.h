@@ -10,7 +10,7 @@ struct HtmlSubDoc;
 struct _xmlNode;
 
 // The changes of one program operation to the document trees, gathered as
-// undo units. Each step names the element within which it changes the tree
+// undo units. Each step names the elements within which it changes the tree
 // (kept before and after); steps may follow one another on the same or
 // overlapping elements, since Undo takes them back in reverse order. A step
 // that changes nothing leaves no unit, so an operation that changes nothing
@@ -18,9 +18,15 @@ struct _xmlNode;
 class HtmlTreeTransaction
 {
 public:
-    // Runs `change` (answering whether it changed anything) within `scope`
-    // of the document; false when it changed nothing.
+    // Runs `change` (answering whether it changed anything, false also when
+    // it failed) within `scope` of the document; false when it changed
+    // nothing. A step whose change answers false leaves the scope as it was.
     bool step(HtmlSubDoc &sub, _xmlNode *scope, const std::function<bool()> &change);
+    // The same within several elements: each scope must stay in its tree
+    // (name the parent of what is replaced or removed). A scope within
+    // another scope is in that one's unit.
+    bool step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+              const std::function<bool()> &change);
 
     const QList<HtmlEditUndo::Unit> &units() const { return m_units; }
     bool isEmpty() const { return m_units.isEmpty(); }

@@ -8,6 +8,7 @@
 
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "CDictVwObj.h"
 
 #include "OleDate.h"
 
@@ -181,6 +182,41 @@ TEST(DiffExecutorTest, RefusedRelationAbortsAfterItsPass)
     EXPECT_EQ(state.errors, 1);
     for (bool done : state.done)
         EXPECT_FALSE(done);
+}
+
+TEST(DiffExecutorTest, ReplacingALayoutRemovesSymbolsButKeepsTheDiagramsTheyShow)
+{
+    Projects p;
+    // Both projects hold a second chart; in the target a symbol on the first
+    // chart shows it, which the source's layout lacks.
+    const QString second = QStringLiteral("diagram chart2 OCH \"Second\" root sales\n");
+    ASSERT_TRUE(p.build(base() + second, base() + second));
+    auto *chart =
+        dynamic_cast<CDictVwObj *>(Projects::find(p.target.get(), QStringLiteral("Chart")));
+    CDictObj *shown = Projects::find(p.target.get(), QStringLiteral("Second"));
+    ASSERT_TRUE(chart && shown);
+    const CDiagRelRect *model = nullptr;
+    for (CObj *element : chart->m_elements)
+        model = model ? model : dynamic_cast<const CDiagRelRect *>(element);
+    ASSERT_NE(model, nullptr);
+    auto *link = new CDiagRelRect;
+    link->setId(p.target->NewObjId());
+    link->setType(model->type());
+    link->m_pDiagram = chart;
+    link->SetShownElement(shown);
+    link->m_rect = model->m_rect;
+    link->AddToDoc(p.target.get());
+    sameDates(p);
+
+    DiffEntryList entries = FindDifferences(p.params);
+    DiffRunState state;
+    EXPECT_EQ(DiffExecutor(p.params, state).run(pointers(entries), false, DiffRunState::CmdAll),
+              DiffExecutor::Outcome::Finished)
+        << p.bar.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(p.target->ContainsObj(link));
+    EXPECT_EQ(Projects::find(p.target.get(), QStringLiteral("Second")), shown);
+    sameDates(p);
+    EXPECT_TRUE(FindDifferences(p.params).empty());
 }
 
 TEST(DiffExecutorTest, StopDiscardsEveryChangeOfTheRun)

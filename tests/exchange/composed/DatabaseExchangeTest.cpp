@@ -172,6 +172,7 @@ protected:
                              "VALUES ('Old', 3, '1970-01-01 01:01:01')"));
         CProjDoc *copy = newProject(QStringLiteral("DatesCopy"));
         ASSERT_NE(copy, nullptr);
+        const auto importable = ImportableWhileInScope(Created, Position);
         ASSERT_EQ(exchange(copy, CDlgExp::CmdImport, nullptr,
                            databaseRunner(QString(), importTypes({typeName(Position)}))),
                   int(QDialog::Accepted))
@@ -179,7 +180,8 @@ protected:
         EXPECT_TRUE(pane().contains(QStringLiteral(
             "End of import of table POSITION. 3 records were read; 0 were rejected.")))
             << qPrintable(pane());
-        // The program keeps its own dates: the copies are dated by the import.
+        // The program keeps its own dates, even where the dictionary lets a
+        // table set them: the copies are dated by the import.
         CDictObj *back = byNumber(copy, Position, 1);
         ASSERT_NE(back, nullptr);
         Variant created;

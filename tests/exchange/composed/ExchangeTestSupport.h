@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,20 @@
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// Marks the attribute of the type importable, as a dictionary may, until the
+// returned guard ends.
+inline auto ImportableWhileInScope(int32_t atrId, int32_t typeId)
+{
+    CAtrType *atr = FindAtrTypeById(atrId, FindObjTypeById(typeId));
+    const uint32_t flags = atr ? atr->m_bin : 0;
+    if (atr)
+        atr->m_bin |= CAtrType::FlagImportable;
+    return qScopeGuard([atr, flags] {
+        if (atr)
+            atr->m_bin = flags;
+    });
 }
 
 class ExchangeTestBase : public ::testing::Test

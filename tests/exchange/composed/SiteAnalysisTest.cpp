@@ -198,6 +198,21 @@ TEST_F(SiteAnalysisTest, BrokenLocalLinksAreThoseAnOutsideLinkCheckerFinds)
     EXPECT_EQ(ours, theirs) << qPrintable(report);
 }
 
+TEST_F(SiteAnalysisTest, APageNamedWithHashAndPercentIsReadUnderItsOwnName)
+{
+    makeProject();
+    write(QStringLiteral("index.htm"),
+          QStringLiteral("<html><body><a href=\"50%25%20off%20%231.htm\">sale</a></body></html>"));
+    write(QStringLiteral("50% off #1.htm"),
+          QStringLiteral("<html><body><a href=\"index.htm\">home</a>"
+                         "<a href=\"gone.htm\">x</a></body></html>"));
+    ASSERT_TRUE(analyze({{CDlgAnalyzeHtml::IdOrphans, true}}));
+    // The page is read, its link found broken; the link to it is whole.
+    const std::vector<Finding> expected = {
+        {112, QStringLiteral("50% off #1.htm"), QStringLiteral("A gone.htm")}};
+    EXPECT_EQ(findings(), expected) << qPrintable(lines().join(QLatin1Char('\n')));
+}
+
 TEST_F(SiteAnalysisTest, AStopAfterTheFirstPageClosesTheRun)
 {
     makeSite();

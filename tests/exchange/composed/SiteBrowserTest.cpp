@@ -70,6 +70,26 @@ protected:
     {
         return tree->viewport()->findChild<QLineEdit *>();
     }
+    // Drags the files over the item and drops them there: the action the
+    // tree offered, or Qt::IgnoreAction when it refused the drag or the drop.
+    static Qt::DropAction dropOn(QTreeWidget *tree, QTreeWidgetItem *item, const QList<QUrl> &urls)
+    {
+        const QPoint at = tree->visualItemRect(item).center();
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &drop);
+        return drop.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+    }
     static QStringList column(const QTreeWidget *list, int col)
     {
         QStringList texts;
@@ -276,25 +296,35 @@ TEST_F(SiteBrowserTest, AFolderDroppedOnAnotherMovesThereAndShowsUpBelowIt)
     QTreeWidget *tree = view->tree();
     QTreeWidgetItem *pages = child(tree->topLevelItem(0), QStringLiteral("pages"));
     ASSERT_NE(pages, nullptr);
-    const QPoint at = tree->visualItemRect(pages).center();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("in")))});
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &move);
-    EXPECT_TRUE(move.isAccepted());
-    EXPECT_EQ(move.dropAction(), Qt::MoveAction);
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(
+        dropOn(tree, pages, {QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("in")))}),
+        Qt::MoveAction);
     EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/in/page.htm"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("in"))));
     EXPECT_EQ(tree->currentItem(), pages);
     EXPECT_EQ(childTexts(pages), QStringList{QStringLiteral("in")});
 }
+TEST_F(SiteBrowserTest, AFolderOfALongPathWithNamesBeyondLatin1IsDroppedWhole)
+{
+    makeProject();
+    QString deep = QStringLiteral("in");
+    for (int level = 1; level <= 4; ++level)
+        deep += QStringLiteral("/Документы %1 ").arg(level) + QString(60, QLatin1Char('x'));
+    write(deep + QStringLiteral("/страница.htm"), QStringLiteral("<html></html>"));
+    QDir(m_root).mkpath(QStringLiteral("pages"));
+    const QString dropped = QDir(m_root).filePath(deep);
+    ASSERT_GT(dropped.size(), 260);
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidget *tree = view->tree();
+    QTreeWidgetItem *pages = child(tree->topLevelItem(0), QStringLiteral("pages"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(dropOn(tree, pages, {QUrl::fromLocalFile(dropped)}), Qt::MoveAction);
+    const QString moved = QStringLiteral("pages/") + QFileInfo(dropped).fileName();
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(moved + QStringLiteral("/страница.htm"))));
+    EXPECT_FALSE(QFileInfo::exists(dropped));
+}
+
 TEST_F(SiteBrowserTest, ARelativeRootLiesBesideTheProjectFile)
 {
     // As the demo ships its site: a folder named relative to the project file,

@@ -548,6 +548,9 @@ TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     spec->m_fourDigitYear = 1;
     for (int32_t atr : {62, 1001, 56})
         addColumn(spec, atr);
+    // Even where the dictionary lets a file set it, the creation date stays
+    // the program's own.
+    const auto importable = ImportableWhileInScope(56, 3);
     // Windows line ends: the last field must not carry the carriage return.
     writeFile(filePath(QStringLiteral("units.txt")),
               "1;Unit A;01-02-2024\r\n2;Unit B;31-02-2024\r\n3;Unit C;03-04-2024\r\n");
@@ -560,6 +563,13 @@ TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneS
     EXPECT_NE(byNumber(doc, 3, 1), nullptr);
     EXPECT_EQ(byNumber(doc, 3, 2), nullptr);
     EXPECT_NE(byNumber(doc, 3, 3), nullptr);
+    // The Created column is read and checked, but the imported unit keeps
+    // the date of its import, not the file's.
+    if (const CDictObj *first = byNumber(doc, 3, 1)) {
+        Variant created;
+        first->GetAtrValue(FindAtrTypeById(56, first->type()), created);
+        EXPECT_GT(VarToDateTime(created).year(), 2024);
+    }
     const QString title = QStringLiteral("Import of ") + filePath(QStringLiteral("units.txt"));
     const QStringList expected{
         title + QStringLiteral(" is started!"),

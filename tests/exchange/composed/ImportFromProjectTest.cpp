@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -64,6 +65,17 @@ protected:
         DemoBuilder builder(doc);
         EXPECT_TRUE(builder.build(text, &error)) << qPrintable(error);
         return doc;
+    }
+    // Projects built at their own moments (a second apart under load) get
+    // one date for every object, so that only what a test made differ does.
+    static void sameDates(std::initializer_list<CProjDoc *> docs)
+    {
+        for (CProjDoc *doc : docs) {
+            for (const auto &obj : doc->GetObjList()) {
+                obj->setCreatedDate(OleDate::fromDays(40000));
+                obj->setModifiedDate(OleDate::fromDays(40000));
+            }
+        }
     }
     QString pane() { return m_app.frame()->outputBarDock()->pane()->toPlainText(); }
     CDiffVw *view() { return m_app.app().exchange().diffImport().view(); }
@@ -102,6 +114,7 @@ TEST_F(ImportFromProjectTest, ExecuteAllBringsTheSourceInAndOneUndoTakesItOut)
                             baseNamed(QStringLiteral("Tgt"))
                                 + QStringLiteral("object old POS \"Old\" NUMBER \"7\"\n"));
     ASSERT_TRUE(src && tgt);
+    sameDates({src, tgt});
 
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
         auto &params = dynamic_cast<CDlgImpParam &>(dialog);
@@ -387,14 +400,9 @@ TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates
     CProjDoc *tgt = project(QStringLiteral("Tgt"),
                             baseNamed(QStringLiteral("Tgt")) + QLatin1String(Activities));
     ASSERT_TRUE(src && tgt);
-    // Both were built at their own moment: only the target's Sales and its
-    // chart's description differ besides the flow.
-    for (CProjDoc *doc : {src, tgt}) {
-        for (const auto &obj : doc->GetObjList()) {
-            obj->setCreatedDate(OleDate::fromDays(40000));
-            obj->setModifiedDate(OleDate::fromDays(40000));
-        }
-    }
+    // Only the target's Sales and its chart's description differ besides the
+    // flow.
+    sameDates({src, tgt});
     DiffTest::Projects::find(tgt, QStringLiteral("Sales"))
         ->setModifiedDate(OleDate::fromDays(40000.5));
     DiffTest::Projects::find(tgt, QStringLiteral("Chart"))->m_text61 = QStringLiteral("Changed");

@@ -39,7 +39,10 @@ std::uintptr_t currentBreak()
 HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
 {
 #ifdef KALV_HEAP_ADVICE
-    if (expectedBytes < SmallestAdvised || g_live++ > 0)
+    if (expectedBytes < SmallestAdvised)
+        return;
+    m_counted = true;
+    if (g_live++ > 0)
         return;
     mallopt(M_TOP_PAD, int(std::min(expectedBytes / 2, LargestStep)));
     // What the heap holds already has been touched: only what it grows by
@@ -53,7 +56,8 @@ HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
 HeapGrowthAdvice::~HeapGrowthAdvice()
 {
 #ifdef KALV_HEAP_ADVICE
-    if (g_live == 0 || --g_live > 0)
+    // An advice too small to take part leaves the live ones alone.
+    if (!m_counted || --g_live > 0)
         return;
     g_advisedEnd = 0;
     mallopt(M_TOP_PAD, DefaultTopPad);

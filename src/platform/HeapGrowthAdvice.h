@@ -25,4 +25,7 @@ public:
     // Marks a large block just allocated and not yet written (a stream read
     // whole) for huge pages; small blocks are left alone.
     static void adviseBlock(void *data, std::size_t size);
+
+private:
+    bool m_counted = false; // this advice is one of the live ones
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +55,11 @@ TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
     std::vector<std::unique_ptr<char[]>> blocks;
     {
         const HeapGrowthAdvice advice(std::size_t(512) << 20);
+        // A work too small for an advice, ending within the large one,
+        // leaves it alive.
+        {
+            const HeapGrowthAdvice small(1024);
+        }
         // Many small records, as a project's objects are.
         for (int i = 0; i < 200000; ++i) {
             blocks.emplace_back(new char[320]);
@@ -79,13 +87,20 @@ TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
 #else
     if (!systemHasHugePages())
         GTEST_SKIP() << "the system has no huge pages";
+    // Fresh mappings of their own: the heap may hold memory an earlier
+    // advice marked.
+    const auto fresh = [](std::size_t size) {
+        void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return std::unique_ptr<char, std::function<void(char *)>>(
+            static_cast<char *>(p), [size](char *q) { munmap(q, size); });
+    };
     const std::size_t large = std::size_t(24) << 20;
-    std::unique_ptr<char[]> block(new char[large]);
+    const auto block = fresh(large);
     HeapGrowthAdvice::adviseBlock(block.get(), large);
     EXPECT_TRUE(markedForHugePages(block.get() + large / 2));
 
     const std::size_t small = std::size_t(1) << 20;
-    std::unique_ptr<char[]> other(new char[small]);
+    const auto other = fresh(small);
     HeapGrowthAdvice::adviseBlock(other.get(), small);
     EXPECT_FALSE(markedForHugePages(other.get() + small / 2));
 #endif

@@ -11,9 +11,15 @@ set(KALV_PCH_HEADERS
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash> <QtCore/QVariant>
   <memory> <vector> <string> <cstdint> <functional>)
 
-# kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...])
+# kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...]
+#                [LOADED_MODULE <file name>])
+# LOADED_MODULE: the layer is a shared library of that name beside the
+# program, which the program loads when it first needs it (tests and
+# benchmarks that use its classes link it). It takes the layers below it from
+# the program that loads it, which carries them whole (kalv_load_modules):
+# one copy of their code and their state in the process.
 function(kalv_add_layer name)
-  cmake_parse_arguments(L "" "" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "LOADED_MODULE" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(ex IN LISTS L_EXCLUDE)
@@ -36,13 +42,35 @@ function(kalv_add_layer name)
   endforeach()
   list(REMOVE_DUPLICATES include_dirs)
 
-  add_library(${name} STATIC ${sources})
+  if(L_LOADED_MODULE)
+    add_library(${name} SHARED ${sources})
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${L_LOADED_MODULE} PREFIX ""
+                          LIBRARY_OUTPUT_DIRECTORY ${KALV_BIN_DIR})
+    # The layers below: their headers and definitions, not their code. The
+    # libraries they stand on are linked where the module calls them.
+    set(below_libs)
+    set(pending ${L_DEPENDS})
+    while(pending)
+      list(POP_FRONT pending dep)
+      target_include_directories(${name} PUBLIC
+        $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+      get_property(dep_libs GLOBAL PROPERTY KALV_LIBS_${dep})
+      get_property(dep_depends GLOBAL PROPERTY KALV_DEPENDS_${dep})
+      list(APPEND below_libs ${dep_libs})
+      list(APPEND pending ${dep_depends})
+    endwhile()
+    list(REMOVE_DUPLICATES below_libs)
+    target_link_libraries(${name} PUBLIC ${L_LIBS} ${below_libs})
+    target_link_options(${name} PRIVATE LINKER:--as-needed)
+  else()
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
+  endif()
   target_include_directories(${name} PUBLIC ${include_dirs})
-  target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
   target_precompile_headers(${name} PRIVATE ${KALV_PCH_HEADERS})
   target_compile_definitions(${name} PUBLIC KALV_VERSION_NUMBER=30500000)
 
-  if(KALV_ASAN_TESTS)
+  if(KALV_ASAN_TESTS AND NOT L_LOADED_MODULE)
     set(asan_deps)
     foreach(dep IN LISTS L_DEPENDS)
       list(APPEND asan_deps ${dep}_asan)
@@ -60,4 +88,40 @@ function(kalv_add_layer name)
     target_compile_definitions(${name}_asan PUBLIC KALV_VERSION_NUMBER=30500000)
     set_target_properties(${name}_asan PROPERTIES AUTOMOC ON)
   endif()
+endfunction()
+
+# kalv_load_modules(<target> <layers>...): every program that links the
+# target can load the modules (LOADED_MODULE) above those layers: it carries
+# the layers whole, not only what it calls itself, and lets loaded modules
+# see their symbols.
+function(kalv_load_modules target)
+  set(archives)
+  foreach(layer IN LISTS ARGN)
+    list(APPEND archives $<TARGET_FILE:${layer}>)
+  endforeach()
+  list(JOIN archives " " archives)
+  target_link_options(${target} INTERFACE LINKER:--export-dynamic
+    "SHELL:-Wl,--whole-archive ${archives} -Wl,--no-whole-archive")
+endfunction()
+
+# kalv_link_module_if_included(<target> <module layer> <sources>...): a
+# program whose sources include a header of the module's layer (a test or
+# benchmark of its classes) links the module.
+function(kalv_link_module_if_included target layer)
+  get_property(layer_sources GLOBAL PROPERTY KALV_SOURCES_${layer})
+  set(headers)
+  foreach(file IN LISTS layer_sources)
+    if(file MATCHES "/([^/]+)\\.h$")
+      string(REPLACE "." "\\." header "${CMAKE_MATCH_1}.h")
+      list(APPEND headers ${header})
+    endif()
+  endforeach()
+  list(JOIN headers "|" headers)
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} includes REGEX "^#include [<\"]")
+    if(includes MATCHES "[<\"/](${headers})[>\"]")
+      target_link_libraries(${target} PRIVATE ${layer})
+      return()
+    endif()
+  endforeach()
 endfunction()

@@ -29,8 +29,10 @@ QHash<QString, HtmlSurfaceSource *> &sources()
 
 bool s_started = false;
 
-// The scheme must be known before the application object exists: it is
-// registered when the program loads. That starts nothing.
+// The scheme must be known before the engine starts: it is registered when
+// the editor's module loads. That starts nothing. (The shared OpenGL contexts
+// the engine needs are asked for by the program's start, before the
+// application object exists.)
 struct SchemeRegistration
 {
     SchemeRegistration()
@@ -40,7 +42,6 @@ struct SchemeRegistration
         scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
                         | QWebEngineUrlScheme::LocalAccessAllowed);
         QWebEngineUrlScheme::registerScheme(scheme);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
 };
 const SchemeRegistration s_registration;

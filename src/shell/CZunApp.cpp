@@ -165,7 +165,7 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     ExchangeService::install(&m_exchange);
     // The analysis and repairs of the sites' pages, and their documents.
     SiteService::install(&m_sites);
-    HtmlEditorPages::install(&m_htmlEditor);
+    m_htmlEditor.install();
 
     // 7. (OLE and automation set-up: none on Linux.)
     RegisterPersistentClasses();
@@ -374,7 +374,7 @@ void CZunApp::createDocTemplates()
         doc->setAtrMatchChooser(&m_atrMatchChooser);
         return doc;
     };
-    for (auto &docTemplate : CreateZunDocTemplates(projectDocument)) {
+    for (auto &docTemplate : CreateZunDocTemplates(projectDocument, m_htmlEditor)) {
         DocTemplate *added = m_docManager.AddDocTemplate(std::move(docTemplate));
         if (!m_treeTemplate)
             m_treeTemplate = dynamic_cast<CTreeDocTemplate *>(added);
@@ -471,8 +471,7 @@ int CZunApp::ExitInstance()
     }
     m_docManager.CloseAllDocuments();
     ExchangeService::install(nullptr);
-    if (HtmlEditorPages::installed() == &m_htmlEditor)
-        HtmlEditorPages::install(nullptr);
+    m_htmlEditor.uninstall();
     if (SiteService::installed() == &m_sites)
         SiteService::install(nullptr);
     m_currentProject = nullptr;

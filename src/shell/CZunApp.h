@@ -1,14 +1,13 @@
 #pragma once
 
 #include "AtrMatchDialogChooser.h"
+#include "HtmlEditorLoader.h"
 #include "UserSettingsStore.h"
 
 #include <CommandTarget.h>
 #include <DocManager.h>
 #include <ProjectExchange.h>
 #include <SiteServices.h>
-
-#include <HtmlEditViews.h>
 
 #include <QObject>
 #include <QPointer>
@@ -120,6 +119,8 @@ public:
     // the dictionary's (the project document takes it when it is made).
     AtrMatchChooser &atrMatchChooser() { return m_atrMatchChooser; }
 
+    // The HTML editor's module, loaded with the first editor window.
+    HtmlEditorLoader &htmlEditor() { return m_htmlEditor; }
     bool browserUsable() const { return m_browserUsable; }
     // Whether site pages open in the HTML editor (else in the desktop's
     // application).
@@ -277,7 +278,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;        // after Print Setup
     ProjectExchange m_exchange;
     SiteServices m_sites;
-    HtmlEditViews m_htmlEditor;
+    HtmlEditorLoader m_htmlEditor;
     AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr; // not owned
 

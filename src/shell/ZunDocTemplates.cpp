@@ -2,14 +2,11 @@
 
 #include "CTreeDocTemplate.h"
 #include "CZunApp.h"
+#include "HtmlEditorLoader.h"
 
 #include <CDiagFrm.h>
 #include <CDiagObj.h>
 #include <CDiagVw.h>
-
-#include <CHtmlEditDocZun.h>
-#include <CHtmlEditFrm.h>
-#include <CHtmlEditViewZun2.h>
 
 #include <CDiffFrm.h>
 #include <CDiffVw.h>
@@ -23,6 +20,7 @@
 #include <CPropVw2.h>
 #include <CTreeFrm.h>
 #include <CTreeVw.h>
+#include <HtmlEditorModule.h>
 
 #include <ChildFrame.h>
 #include <Document.h>
@@ -39,7 +37,7 @@ QString projectDocString(const char *windowTitle)
 } // namespace
 
 std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates(
-    const DocTemplate::DocumentFactory &projectDocument)
+    const DocTemplate::DocumentFactory &projectDocument, HtmlEditorLoader &htmlEditor)
 {
     std::vector<std::unique_ptr<DocTemplate>> templates;
     // Tree view of the project (views subsystem). Its panes follow the objects
@@ -64,9 +62,23 @@ std::vector<std::unique_ptr<DocTemplate>> CreateZunDocTemplates(
     templates.push_back(std::make_unique<DocTemplate>(
         CSiteDirView::TemplateId, QString(), projectDocument, [] { return new CSiteFrm; },
         [] { return new CSiteDirView; }));
-    // HTML editor: its own document class.
-    templates.push_back(DocTemplate::create<CHtmlEditDocZun, CHtmlEditFrm, CHtmlEditViewZun2>(
-        CHtmlEditViewZun2::TemplateId));
+    // HTML editor: its own document class, from its module (loaded with the
+    // first window).
+    HtmlEditorLoader *editor = &htmlEditor;
+    templates.push_back(std::make_unique<DocTemplate>(
+        CZunApp::IdHtmlTemplate, QString(),
+        [editor]() -> std::unique_ptr<Document> {
+            HtmlEditorModule *module = editor->module();
+            return module ? module->createDocument() : nullptr;
+        },
+        [editor]() -> ChildFrame * {
+            HtmlEditorModule *module = editor->module();
+            return module ? module->createFrame() : nullptr;
+        },
+        [editor]() -> View * {
+            HtmlEditorModule *module = editor->module();
+            return module ? module->createView() : nullptr;
+        }));
     // Import differences (data exchange): frames without a document.
     templates.push_back(std::make_unique<DocTemplate>(
         CDiffVw::TemplateId, QString(), projectDocument, [] { return new CDiffFrm; },

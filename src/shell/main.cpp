@@ -6,6 +6,10 @@
 
 int main(int argc, char *argv[])
 {
+    // The HTML editor's browser engine, loaded with the first editor window,
+    // draws through OpenGL contexts shared with the windows': that is said
+    // before the application object exists.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillbrae"));
     QApplication::setApplicationName(QStringLiteral("Kalvenorium"));

@@ -10,8 +10,10 @@ package=$(ls "$work"/kalvenorium_*.deb 2>/dev/null | head -n 1)
 info=$(dpkg-deb -I "$package")
 depends=$(dpkg-deb -f "$package" Depends)
 # The libraries the program links, found by dpkg-shlibdeps, and what it loads.
+# The HTML editor's module brings the browser engine's.
 for dependency in libqt6core6 libqt6widgets6 libqt6gui6 libqt6printsupport6 libgsf-1-114 \
-                  libgcab-1.0-0 libqt6svg6 shared-mime-info desktop-file-utils; do
+                  libgcab-1.0-0 libqt6svg6 libqt6webenginewidgets6 shared-mime-info \
+                  desktop-file-utils; do
     expect_contains "$depends" "(^|, )$dependency( |,|$)" "dependency $dependency"
 done
 # The exchange's default database needs the SQLite ODBC driver; PostgreSQL's
@@ -37,6 +39,7 @@ done
 
 files=$(dpkg-deb -c "$package" | awk '{print $6}')
 for file in ./usr/bin/kalvenorium ./usr/"$KALV_INSTALL_HOME"/bin/kalvenorium \
+            ./usr/"$KALV_INSTALL_HOME"/bin/kalvenorium-htmledit.so \
             ./usr/"$KALV_INSTALL_HOME"/bin/Obj.zun ./usr/"$KALV_INSTALL_HOME"/bin/DictMsg.en \
             ./usr/"$KALV_INSTALL_HOME"/htmlhelp/html/help.htm \
             ./usr/"$KALV_INSTALL_HOME"/DemoComp/DemoComp.prj \

@@ -8,7 +8,7 @@ home="$prefix/$KALV_INSTALL_HOME"
 cmake --install "$KALV_BUILD_DIR" --prefix "$prefix" >"$work/install.log" ||
     fail "cmake --install: $(cat "$work/install.log")"
 
-for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,Obj.zun,DictMsg.en,help.zun,strings.txt,welcome.bmp,DemoComp.Cab,Template.Cab,ui/main.txt} \
+for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,kalvenorium-htmledit.so,Obj.zun,DictMsg.en,help.zun,strings.txt,welcome.bmp,DemoComp.Cab,Template.Cab,ui/main.txt} \
             "$KALV_INSTALL_HOME"/{htmlhelp/html/help.htm,Template/empty.htm,DemoComp/DemoComp.prj} \
             "$KALV_INSTALL_HOME"/DemoComp/site/{html_gen,xml_gen,img_gen}/README.txt \
             share/applications/kalvenorium.desktop share/mime/packages/kalvenorium.xml \
@@ -19,6 +19,15 @@ for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,Obj.zun,DictMs
     esac
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
+
+# The HTML editor's browser engine loads with the editor's module, not with
+# the program; whatever the module needs is installed.
+program_libraries=$(ldd "$home/bin/kalvenorium")
+[[ "$program_libraries" != *WebEngine* ]] ||
+    fail "the installed program links the browser engine: $program_libraries"
+module_libraries=$(ldd "$home/bin/kalvenorium-htmledit.so")
+[[ "$module_libraries" == *libQt6WebEngineCore* && "$module_libraries" != *"not found"* ]] ||
+    fail "the editor's module lacks libraries: $module_libraries"
 
 # A user who may not write the installed program's folders (root's, as a
 # package installs them) finds a demo of their own among their documents on

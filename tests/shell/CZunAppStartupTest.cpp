@@ -9,7 +9,6 @@
 #include "TestPaths.h"
 
 #include <ExchangeService.h>
-#include <HtmlEditEngine.h>
 #include <HtmlEditorPages.h>
 #include <HelpFile.h>
 #include <NumberedMessages.h>
@@ -74,11 +73,11 @@ TEST_F(CZunAppStartupTest, StartsFromTheBuildTreeWithEmptySettingsAndNoDialog)
     EXPECT_TRUE(IsMsgFileOpen());
     EXPECT_TRUE(IsHelpFileOpen());
     EXPECT_FALSE(TypeDictionary::current().ObjTypeList.empty());
-    // The HTML editor is there for the site functions, its web engine not
-    // yet started.
+    // The HTML editor is there for the site functions, its module (with its
+    // web engine) not yet loaded.
     EXPECT_TRUE(app.browserUsable());
     EXPECT_NE(HtmlEditorPages::installed(), nullptr);
-    EXPECT_FALSE(HtmlEditEngine::started());
+    EXPECT_FALSE(app.htmlEditor().loaded());
     EXPECT_EQ(app.dbMode(), 1);
 
     // The eight templates in their order, the tree template first.

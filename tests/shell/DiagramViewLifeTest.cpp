@@ -62,7 +62,8 @@ protected:
         m_chart->m_refType = m_rootType;
 
         m_manager.setMdiArea(&m_area);
-        for (auto &t : CreateZunDocTemplates([] { return std::make_unique<CProjDoc>(); }))
+        for (auto &t :
+             CreateZunDocTemplates([] { return std::make_unique<CProjDoc>(); }, m_htmlEditor))
             m_manager.AddDocTemplate(std::move(t));
         m_projects = m_manager.templates().front();
         m_doc = static_cast<CProjDoc *>(m_projects->CreateNewDocument());
@@ -101,6 +102,7 @@ protected:
     CDiagObjType *m_chart = nullptr;
     ScriptedPrompt m_prompt;
     ProgramServices m_services{nullptr}; // the program's, without an application
+    HtmlEditorLoader m_htmlEditor;
     QMdiArea m_area;
     DocManager m_manager;
     DocTemplate *m_projects = nullptr;

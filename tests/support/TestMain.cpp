@@ -44,6 +44,9 @@ int main(int argc, char **argv)
             ("unix:path=" + home.path() + "/no-session-bus").toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
 
+    // As the program's own start says it: the HTML editor's browser engine,
+    // loaded with the first editor window, shares the windows' OpenGL contexts.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillbrae"));
     QApplication::setApplicationName(QStringLiteral("Kalvenorium"));

@@ -111,7 +111,12 @@ int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point 
             && view->HitTestSymbols(view->DPtoLP(device), true, symbol))
             return 0;
         ResetMsg();
-        return view->GetOrCreateDictObj(symbol) ? 1 : 0;
+        if (!view->GetOrCreateDictObj(symbol))
+            return 0;
+        // Its name known, the new symbol takes the room its texts need.
+        if (symbol->GrowToFitTexts() && !diagram->GrowToHold(view->projDoc(), symbol->GetRect()))
+            return 0;
+        return 1;
     }
     ShowMsg(MsgNoParent);
     return 0;

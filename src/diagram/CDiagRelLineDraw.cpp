@@ -358,6 +358,11 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
                     m_labelLayouts, 2 * i);
         measured.bottom -= 1;
         if (!label) {
+            // A line drawn before it has its points (while it is being made)
+            // has nowhere to put a label yet: it is placed at the first
+            // drawing that has them, never left at the diagram's origin.
+            if (m_polyline->points().empty())
+                continue;
             Rect placed;
             placeNewLabel(placed, measured);
             label = placed;

@@ -62,6 +62,12 @@ public:
 
     // The text a text line draws: its value, else its placeholder.
     QString TextOfLine(const CLayTemplObj &line) const;
+    // Whether every text, as drawn, lies inside the symbol's outline.
+    bool TextsFitOutline();
+    // Grows the rectangle about its centre until its texts fit inside its
+    // outline, a long text wrapped to a few lines; never shrinks it. True when
+    // it grew. For a symbol just made, before anything is attached to it.
+    bool GrowToFitTexts();
 
     // ---- The lines attached to the rectangle (CDiagRelRectLines.cpp) -------
 

@@ -88,8 +88,10 @@ bool CDiagVw::canPasteHeld() const
         return clipboard && clipboard->mimeData() && clipboard->mimeData()->hasText();
     }
     const CDiagObj *diag = diagram();
+    // Held symbols of another open project come over with copies of their
+    // objects.
     if (isReadOnly() || !diag || !ProgramClipboard::clipboardOffersHeldList()
-        || ProgramClipboard::heldDocument() != projDoc())
+        || !ProgramClipboard::heldDocument())
         return false;
     return heldPasteRefusal().isEmpty();
 }
@@ -122,9 +124,10 @@ QString nameOf(const CObj *element)
 QString CDiagVw::heldPasteRefusal() const
 {
     const CDiagObj *diag = diagram();
+    const CProjDoc *source = ProgramClipboard::heldDocument();
     const std::vector<int32_t> &ids = ProgramClipboard::heldIds();
     const std::vector<CObj *> held = ProgramClipboard::heldElements();
-    if (!diag || held.empty())
+    if (!diag || !source || held.empty())
         return ids.empty() ? QStringLiteral("Nothing is held to paste.")
                            : QString(); // gone since: the paste says why
     for (size_t i = 0; i < held.size(); ++i) {
@@ -138,7 +141,7 @@ QString CDiagVw::heldPasteRefusal() const
             return QStringLiteral("Only objects' symbols can be pasted on a diagram.");
         const CObj *holderObj = rect->GetHoldingView();
         if (!holderObj)
-            holderObj = projDoc()->FindObjInListById(rect->storedDiagramId());
+            holderObj = source->FindObjInListById(rect->storedDiagramId());
         const auto *holder = dynamic_cast<const CDiagObj *>(holderObj);
         if (!holder || holder->type() != diag->type())
             return QStringLiteral("The copied symbols come from a diagram of another type.");
@@ -152,7 +155,7 @@ QString CDiagVw::heldPasteRefusal() const
             if (std::find(held.begin() + long(i) + 1, held.end(), element) != held.end())
                 return QStringLiteral("'%1' is held twice.").arg(nameOf(shown));
         }
-        if (!shown || !projDoc()->ContainsObj(shown))
+        if (!shown || !source->ContainsObj(shown))
             return QStringLiteral("A copied object no longer exists.");
         const CDictObj *root = holder->root();
         const int32_t holderType = holder->typeId();

@@ -21,6 +21,7 @@
 #include <Variant.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -41,12 +42,28 @@ void enter(CProjDoc *doc, CDiagRel *symbol)
 }
 
 // A copy of a held symbol (rectangle, embedded or simple) on the diagram,
-// its top-left corner at the point.
-CDiagRel *placeSymbol(CProjDoc *doc, CDiagRel *held, CDiagObj *diagram, const Point &at)
+// its top-left corner at the point. In another project it shows a copy of
+// its object, made once however many held symbols show that object.
+CDiagRel *placeSymbol(CProjDoc *source, PasteNumbering &numbering, CDiagRel *held,
+                      CDiagObj *diagram, const Point &at,
+                      std::unordered_map<const CObj *, CDict *> &copied)
 {
+    CProjDoc *doc = numbering.target();
+    CDict *shown = held->GetShownElement();
+    if (shown && doc != source) {
+        auto it = copied.find(shown);
+        if (it == copied.end()) {
+            auto *copy = dynamic_cast<CDict *>(numbering.copy(shown));
+            if (!copy)
+                return nullptr;
+            it = copied.emplace(shown, copy).first;
+        }
+        shown = it->second;
+    }
     CDiagRel *copy = held->CopySymbol(doc, nullptr, diagram);
     if (!copy)
         return nullptr;
+    copy->SetShownElement(shown);
     const Rect r = copy->m_rect;
     copy->m_rect.offset(at.x - std::min(r.left, r.right), at.y - std::max(r.top, r.bottom));
     enter(doc, copy);
@@ -70,10 +87,12 @@ bool PasteObjects(CProjDoc *source, PasteRequest &request)
         at = request.view->DPtoLP(Point(0, 0));
     at.offset(PasteInset, -PasteInset);
     PasteNumbering numbering(target);
+    std::unordered_map<const CObj *, CDict *> shownCopies;
     for (CObj *element : request.held) {
         auto *symbol = dynamic_cast<CDiagRel *>(element);
         if (symbol && !symbol->IsLineSymbol()) {
-            if (request.diagram && placeSymbol(target, symbol, request.diagram, at))
+            if (request.diagram
+                && placeSymbol(source, numbering, symbol, request.diagram, at, shownCopies))
                 at.offset(PasteStep, -PasteStep);
             continue;
         }

@@ -220,17 +220,23 @@ void CMatObj::Draw(DrawContext &dc, const Rect &clear, const ViewState *view) co
         return Point(int(std::lround(from.x + c * along + sn * across)),
                      int(std::lround(from.y - sn * along + c * across)));
     };
+    // A header text starts far enough down its strip that its upper corner,
+    // which stands out across the slant, stays below the band's top edge.
+    const int textHeight = std::abs(metrics.height);
+    const double slantSine = std::max(0.1, std::sin(angle));
+    const int lead = std::max(
+        2 * halfChar, int(std::ceil((std::cos(angle) * textHeight / 2 + halfChar) / slantSine)));
     dc.setTextAlign(DcTextAlign::Left | DcTextAlign::Bottom);
     for (int j = 0; j < n; ++j) {
         const std::array<Point, 4> strip = ColumnHeaderPolygon(j, ax, ay);
         buttonEdges(dc, strip, j == curCol);
         dc.selectFont(fonts[j == curCol ? 3 : 2]);
         QString text = headerText(colList[size_t(j)], m_flags & 1);
-        EllipsizeText(dc, &text, slantLength, 2 * halfChar);
+        EllipsizeText(dc, &text, std::max(1, slantLength - lead + 2 * halfChar), 2 * halfChar);
         // Along the strip's middle line, from its upper end down, with the
         // text centred on that line.
         const Point top(strip[0].x + m_colWidth / 2, strip[0].y);
-        dc.textOut(alongSlant(top, 2 * halfChar, -std::abs(metrics.height) / 2), text);
+        dc.textOut(alongSlant(top, lead, -textHeight / 2), text);
     }
 
     // Corner: the two type names, the column type's beside the first slanted

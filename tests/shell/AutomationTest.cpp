@@ -16,6 +16,7 @@
 
 #include <CObj.h>
 #include <CProjDoc.h>
+#include <CProjLogFile.h>
 
 #include <FileLock.h>
 #include <Prompt.h>
@@ -478,13 +479,26 @@ protected:
     // program waiting for a person) fails.
     QVariant call(const QString &method, const QVariantList &arguments = {}, int ms = -1)
     {
+        return callAt(ZunAutomation::appPath(), QStringLiteral("Application"), method, arguments,
+                      ms);
+    }
+    // The same for a method of the project at the path.
+    QVariant projectCall(const QString &path, const QString &method,
+                         const QVariantList &arguments = {})
+    {
+        return callAt(path, QStringLiteral("Project"), method, arguments, 10000);
+    }
+    QVariant callAt(const QString &path, const QString &interface, const QString &method,
+                    const QVariantList &arguments, int ms)
+    {
         QDBusMessage message = QDBusMessage::createMethodCall(
-            ZunAutomation::serviceName(), ZunAutomation::appPath(),
-            QStringLiteral("org.quillbrae.Kalvenorium.Application"), method);
+            ZunAutomation::serviceName(), path,
+            QStringLiteral("org.quillbrae.Kalvenorium.") + interface, method);
         message.setArguments(arguments);
         const QDBusMessage reply = m_caller.call(message, QDBus::Block, ms);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
-        return reply.arguments().value(0);
+        // An error answer carries its text as its first argument: never an answer.
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
     }
     // The test's caller leaves the bus.
     void leave()
@@ -573,6 +587,57 @@ TEST_F(AutomationProcessTest, AHiddenProgramMakesANewProjectUnattendedAndQuitEnd
     ASSERT_TRUE(ended(30000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+TEST_F(AutomationProcessTest, AChangeOverTheBusIsJournalledAtOnceAndOutlivesAKill)
+{
+    const QString folder = m_home.path() + QStringLiteral("/DemoComp");
+    const QString project = folder + QStringLiteral("/DemoComp.prj");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(
+        QFile::copy(TestPaths::homeDir() + QStringLiteral("/DemoComp/DemoComp.prj"), project));
+    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+    const QString journal = CProjLogFile::PathForProject(project);
+
+    ASSERT_TRUE(startProgram({}));
+    const QString doc =
+        call(QStringLiteral("OpenProject"), {folder, QStringLiteral("DemoComp")}, 30000)
+            .value<QDBusObjectPath>()
+            .path();
+    ASSERT_TRUE(doc.startsWith(ZunAutomation::appPath() + QLatin1Char('/'))) << qPrintable(doc);
+    ASSERT_EQ(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+    // The levels are a 16-bit integer ("n"): Qt has no QVariant constructor
+    // for short, and an int would name another method, which the bus
+    // refuses (callAt fails on that error answer).
+    EXPECT_TRUE(projectCall(doc, QStringLiteral("GenDiaOrg"),
+                            {0, QString(), QStringLiteral("Sales"), QVariant::fromValue<short>(0)})
+                    .toBool());
+    // On disk when the caller has its answer, not at some later turn.
+    EXPECT_GT(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+
+    m_program.kill();
+    ASSERT_TRUE(m_program.waitForFinished(30000));
+    leave();
+    const auto charts = [](const CProjDoc *doc) {
+        int count = 0;
+        for (const auto &obj : doc->GetObjList())
+            count += obj->typeId() == 11 ? 1 : 0;
+        return count;
+    };
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    // The file still holds what was saved; the journal holds the new chart.
+    const QString saved = m_home.path() + QStringLiteral("/Saved.prj");
+    ASSERT_TRUE(QFile::copy(project, saved));
+    CProjDoc *plain = app.open(saved);
+    ASSERT_NE(plain, nullptr) << qPrintable(app.prompt().boxTexts());
+    const int savedCharts = charts(plain);
+    plain->OnCloseDocument();
+    ComposedApp::processEvents();
+    app.prompt().boxAnswers = {MsgBox::IdYes};
+    CProjDoc *reopened = app.open(project);
+    ASSERT_NE(reopened, nullptr) << qPrintable(app.prompt().boxTexts());
+    EXPECT_EQ(charts(reopened), savedCharts + 1) << qPrintable(app.prompt().boxTexts());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UndoTransaction.h"
 
 #include "CAtrType.h"
+#include "CDiagRelType.h"
 #include "CDictObj.h"
 #include "CObjType.h"
 #include "ProjectServices.h"
@@ -42,6 +43,12 @@ int32_t CProjDoc::ObjTypeOfCommand(int command)
 
 namespace {
 
+bool takesTheOnlyOneUnasked(const CObj *symbol)
+{
+    const auto *symbolType = symbol ? dynamic_cast<const CDiagRelType *>(symbol->type()) : nullptr;
+    return !symbolType || symbolType->m_kind == 1;
+}
+
 // An existing object for the request, or a new one with the name it gives.
 CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *type,
                          SelObjRequest &request, CObj *symbol)
@@ -57,7 +64,9 @@ CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *
             ShowMsg(MsgNoneToChoose, 0, true, true);
             return nullptr;
         }
-        if (count == 1) {
+        // The only candidate is taken without asking, unless the new symbol
+        // is of a special kind: then the user sees what it is to show.
+        if (count == 1 && takesTheOnlyOneUnasked(symbol)) {
             request.result = one;
             ShowMsg(MsgTakenTheOnlyOne, 0, true, true);
         }

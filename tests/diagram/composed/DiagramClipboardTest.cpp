@@ -204,3 +204,45 @@ TEST_F(DiagramClipboardTest, APasteOnAProcessDiagramNeedsTheRootsRelationToEvery
     EXPECT_TRUE(m_view->heldPasteRefusal().contains(QLatin1String("no relation from the root")))
         << qPrintable(m_view->heldPasteRefusal());
 }
+
+TEST_F(DiagramClipboardTest, HeldSymbolsPastedInAnotherProjectShowCopiesOfTheirObjects)
+{
+    CProjDoc *target = m_app.newProject(QStringLiteral("Target"));
+    ASSERT_NE(target, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    int32_t trx = target->BeginUndoTrx();
+    auto *there = new CDiagObj(target, const_cast<CObjType *>(m_diagram->type()),
+                               QStringLiteral("Pasted here"));
+    target->EndUndoTrx(trx);
+
+    m_view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    const std::vector<CDiagRel *> copied = placeTwo();
+    ASSERT_EQ(copied.size(), 2u);
+    ASSERT_TRUE(m_app.command(CommandId::EditCopy));
+
+    CDiagVw *thereView = CDiagVw::OpenViewObj(target, there);
+    ASSERT_NE(thereView, nullptr);
+    thereView->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    ASSERT_TRUE(m_app.isEnabled(CommandId::EditPaste)) << qPrintable(thereView->heldPasteRefusal());
+    ASSERT_TRUE(m_app.command(CommandId::EditPaste)) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(there->symbols().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const CObj *shown = there->symbols()[i]->GetShownElement();
+        const CObj *original = copied[i]->GetShownElement();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, original);
+        EXPECT_TRUE(target->ContainsObj(shown));
+        EXPECT_EQ(shown->GetName(), original->GetName());
+        // The source's objects stay where they were, shown once.
+        EXPECT_TRUE(m_doc->ContainsObj(original));
+        EXPECT_EQ(symbolsShowing(original).size(), 1u);
+    }
+
+    // One step of the target takes symbols and copies away again.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(there->symbols().empty());
+    for (const auto &obj : target->GetObjList())
+        EXPECT_FALSE(obj->GetName().startsWith(QLatin1String("Held ")))
+            << qPrintable(obj->GetName());
+}

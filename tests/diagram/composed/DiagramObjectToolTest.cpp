@@ -232,11 +232,62 @@ TEST_F(DiagramObjectToolTest, OnlyExistingWithExactlyOneEligibleTakesItWithMessa
     EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
     EXPECT_EQ(PendingMsgNumber(), 4u);
 
+    // For a symbol of a special kind the user sees the one candidate and may
+    // decline it.
+    CDiagRel *special = m_diagram->symbols().front();
+    auto *specialType =
+        const_cast<CDiagRelType *>(dynamic_cast<const CDiagRelType *>(special->type()));
+    ASSERT_NE(specialType, nullptr);
+    const int32_t kind = specialType->m_kind;
+    specialType->m_kind = 2;
+    request.result = nullptr;
+    status = SelObjRequest::ExistingOnly;
+    m_app.prompt().dialogsRun.clear();
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    EXPECT_EQ(PromptNewDictObj(m_doc, true, &status, type, &request, special), nullptr);
+    specialType->m_kind = kind;
+    EXPECT_EQ(m_app.prompt().dialogsRun.size(), 1)
+        << qPrintable(m_app.prompt().dialogsRun.join(','));
+    EXPECT_EQ(PendingMsgNumber(), 6u);
+    // A plain symbol takes it unasked.
+    request.result = nullptr;
+    status = SelObjRequest::ExistingOnly;
+    m_app.prompt().dialogsRun.clear();
+    EXPECT_EQ(PromptNewDictObj(m_doc, true, &status, type, &request, special), only);
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+
     // With none left: message 5 and nothing.
     request.excludedList.push_back(only);
     status = SelObjRequest::ExistingOnly;
     EXPECT_EQ(PromptNewDictObj(m_doc, true, &status, type, &request), nullptr);
     EXPECT_EQ(PendingMsgNumber(), 5u);
+}
+
+TEST_F(DiagramObjectToolTest, WithOneObjectToChooseTheToolStillLetsTheUserNameANewOne)
+{
+    // Every activity but one is on the diagram already.
+    auto *type = dynamic_cast<CObjType *>(m_toolType->m_dictType);
+    SelObjRequest request;
+    request.allowedTypes.push_back(type);
+    request.excluded = m_diagram;
+    int32_t trx = m_doc->BeginUndoTrx();
+    for (const auto &obj : m_doc->GetObjList()) {
+        if (request.IsEligible(obj.get()))
+            obj->Delete(CObj::DeleteUndo, m_doc, true);
+    }
+    new CDictObj(m_doc, type, QStringLiteral("The only one"));
+    m_doc->EndUndoTrx(trx);
+    CObj *one = nullptr;
+    ASSERT_EQ(request.CountEligibleObjs(m_doc, &one), 1);
+
+    ASSERT_TRUE(m_app.toolBarCommand(AddActivity));
+    QStringList listed;
+    m_app.prompt().dialogAnswers = {typeAndOk(QStringLiteral("Another one"), &listed)};
+    click(m_view, emptyPixel());
+    EXPECT_EQ(listed, QStringList{QStringLiteral("The only one")});
+    EXPECT_NE(objectNamed(QStringLiteral("Another one")), nullptr)
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_NE(PendingMsgNumber(), 4u);
 }
 
 TEST_F(DiagramEditorFixture, OnATreeANewUnitHangsBelowTheClickedParentWithItsLineInOneStep)
@@ -283,4 +334,57 @@ TEST_F(DiagramEditorFixture, OnATreeANewUnitHangsBelowTheClickedParentWithItsLin
     EXPECT_EQ(parent->m_outgoing.size(), children);
     EXPECT_EQ(diagram->symbols().size(), symbols);
     EXPECT_EQ(diagram->size(), size);
+}
+
+TEST_F(DiagramObjectToolTest, NewStartAndEndSymbolsHoldTheirNamesInsideTheirOutline)
+{
+    constexpr int AddStart = 33031;
+    constexpr int AddEnd = 33032;
+    struct Case
+    {
+        int command;
+        QString name;
+    };
+    for (const Case &c : {Case{AddStart, QStringLiteral("Customer walks in")},
+                          Case{AddEnd, QStringLiteral("Bicycle delivered to the customer")},
+                          Case{AddStart, QStringLiteral("Go")}}) {
+        SCOPED_TRACE(qPrintable(c.name));
+        ASSERT_TRUE(m_app.toolBarCommand(c.command));
+        m_app.prompt().dialogAnswers = {typeAndOk(c.name)};
+        click(m_view, emptyPixel());
+        CDictObj *made = objectNamed(c.name);
+        ASSERT_NE(made, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        CDiagRelRect *symbol = nullptr;
+        for (CDiagRelRect *rect : rectsOf(m_diagram)) {
+            if (rect->GetShownElement() == made)
+                symbol = rect;
+        }
+        ASSERT_NE(symbol, nullptr);
+        // Drawn, every text's corners lie inside the ellipse.
+        m_view->viewport()->grab();
+        const Rect r = NormalizeLogRect(symbol->m_rect);
+        const double a = r.width() / 2.0;
+        const double b = (r.top - r.bottom) / 2.0;
+        const Point centre = symbol->GetCenter();
+        int texts = 0;
+        Rect text;
+        for (int i = 0; symbol->GetTextLineRect(i, &text); ++i) {
+            text = NormalizeLogRect(text);
+            if (text.width() == 0)
+                continue;
+            ++texts;
+            for (const Point &p : {Point(text.left, text.top), Point(text.right, text.top),
+                                   Point(text.left, text.bottom), Point(text.right, text.bottom)}) {
+                const double dx = (p.x - centre.x) / a;
+                const double dy = (p.y - centre.y) / b;
+                EXPECT_LE(dx * dx + dy * dy, 1.0)
+                    << p.x << "," << p.y << " outside " << r.left << "," << r.top << "," << r.right
+                    << "," << r.bottom;
+            }
+        }
+        EXPECT_GT(texts, 0);
+        // A short name keeps the template's size.
+        if (c.name == QStringLiteral("Go"))
+            EXPECT_EQ(r.width(), 432);
+    }
 }

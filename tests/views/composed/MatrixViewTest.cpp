@@ -253,3 +253,24 @@ TEST_F(MatrixViewTest, DeletingARowGoesThroughTheDeleteDialogAndUndoesInOneStep)
     EXPECT_EQ(rowOf(m_matrix, sell), row);
     EXPECT_EQ(m_demo->GetObjList().size(), objects);
 }
+
+TEST_F(MatrixViewTest, TheSlantedColumnHeaderIsWholeBelowTheTopEdge)
+{
+    CMatVw *view = openFromTree();
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->resize(900, 700);
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_matrix->columns().size(), 1u);
+    const QImage shot = view->viewport()->grab().toImage();
+    const Rect e = m_matrix->extent();
+    const std::array<Point, 4> strip = m_matrix->ColumnHeaderPolygon(0, e.left, e.top);
+    const QPoint topLeft = view->LPtoDP(strip[0]).toQPoint();
+    const QPoint topRight = view->LPtoDP(strip[1]).toQPoint();
+    const QPoint bottomRight = view->LPtoDP(strip[2]).toQPoint();
+    ASSERT_GE(topLeft.y(), 0);
+    // The header's text ("Shop system") is there, and none of it touches the
+    // band's top edge, where the view would cut it.
+    EXPECT_GT(darkPixels(shot, QRect(topLeft, bottomRight).normalized()), 20);
+    EXPECT_EQ(darkPixels(shot, QRect(topLeft.x(), topLeft.y(), topRight.x() - topLeft.x() + 40, 3)),
+              0);
+}

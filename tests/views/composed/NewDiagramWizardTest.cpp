@@ -438,6 +438,32 @@ TEST_F(NewDiagramWizardTest, AGeneratedFlowDiagramReadsFromItsStartAtTheTopToIts
         EXPECT_FALSE(Routing::RouteCrosses(line->polyline().points(), others))
             << qPrintable(line->GetDisplayName(0));
     }
+    // Shown, every label ("Yes", "No") stands beside its own line.
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(flow));
+    ASSERT_NE(view, nullptr);
+    view->viewport()->grab();
+    int labels = 0;
+    for (CDiagRel *s : flow->symbols()) {
+        auto *line = dynamic_cast<CDiagRelLine *>(s);
+        if (!line)
+            continue;
+        Rect near;
+        for (const Point &p : line->polyline().points())
+            near = near.isNull() ? Rect(p.x, p.y, p.x, p.y)
+                                 : Rect(std::min(near.left, p.x), std::max(near.top, p.y),
+                                        std::max(near.right, p.x), std::min(near.bottom, p.y));
+        near = Rect(near.left - 720, near.top + 720, near.right + 720, near.bottom - 720);
+        Rect label;
+        for (int i = 0; line->GetTextLineRect(i, &label); ++i) {
+            label = NormalizeLogRect(label);
+            ++labels;
+            EXPECT_TRUE(label.left <= near.right && label.right >= near.left
+                        && label.top >= near.bottom && label.bottom <= near.top)
+                << qPrintable(line->GetDisplayName(0)) << " label " << i << " at " << label.left
+                << "," << label.top;
+        }
+    }
+    EXPECT_GT(labels, 0);
 }
 
 TEST_F(NewDiagramWizardTest, AMatrixOfTheObjectListTakesItsRowsFromTheList)

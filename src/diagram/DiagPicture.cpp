@@ -6,6 +6,8 @@
 #include "DcPainterDevice.h"
 #include "DrawContext.h"
 
+#include <HeapGrowthAdvice.h>
+
 #include <QDir>
 #include <QHash>
 #include <QPainter>
@@ -73,6 +75,9 @@ QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
         || int64_t(size.cx) * size.cy > MaxPixels)
         return QImage();
     QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    // A site's picture runs to hundreds of megabytes, each page of it
+    // touched first by the fill below.
+    HeapGrowthAdvice::adviseBlock(image.bits(), std::size_t(image.sizeInBytes()));
     image.fill(Qt::white);
     QPainter painter(&image);
     DcPainterDevice device(&painter, dpi, dpi);
@@ -138,6 +143,7 @@ QImage DiagPicture::ToIndexed(const QImage &source)
         return best;
     };
     QImage out(image.size(), QImage::Format_Indexed8);
+    HeapGrowthAdvice::adviseBlock(out.bits(), std::size_t(out.sizeInBytes()));
     out.setColorTable(table.isEmpty() ? QList<QRgb>{0xFFFFFFFFu} : table);
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));

@@ -26,6 +26,6 @@ void CHtmlEditViewZun2::recordOperation(const QList<HtmlEditUndo::Unit> &units)
         return;
     m_undo.record(units);
     for (const HtmlEditUndo::Unit &unit : units)
-        patchSurface(unit.document, unit.element, unit.after);
+        patchSurface(unit);
     changed();
 }

@@ -387,6 +387,8 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
+        connect(m_bridge, &HtmlEditBridge::framesetResized, this,
+                &CHtmlEditViewZun2::OnResizeFrames);
         m_formatting->attachBridge(m_bridge);
         m_formatting->addToolBar();
         m_web->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -626,6 +628,20 @@ void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int of
     Q_EMIT selectionChanged();
 }
 
+bool CHtmlEditViewZun2::SetSelectedHTMLEl(const QString &path, uint64_t element)
+{
+    HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(path);
+    if (!sub || !HtmlSurfaceIds::find(*sub->tree, element))
+        return false;
+    m_selection = {sub->path, HtmlEditSelection::Control, element, 0, element, 0};
+    const QString relative = QDir(m_strRootDir).relativeFilePath(sub->path);
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.selectWhole(%1, %2)")
+                                     .arg(jsonText(relative), jsonText(QString::number(element))),
+                                 QWebEngineScript::ApplicationWorld);
+    Q_EMIT selectionChanged();
+    return true;
+}
+
 // ---- Undo ------------------------------------------------------------------------------
 
 void CHtmlEditViewZun2::undoOrRedo(bool undo)
@@ -642,7 +658,7 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
         _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, unit.element) : nullptr;
         const HtmlSurfaceIds::ElementState &state = undo ? unit.before : unit.after;
         if (node && HtmlSurfaceIds::applyState(*sub->tree, node, state, &sub->nextId))
-            patchSurface(unit.document, unit.element, state);
+            patchSurface(unit, undo);
     }
     if (undo)
         m_undo.undone();
@@ -651,8 +667,15 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
     changed();
 }
 
+void CHtmlEditViewZun2::patchSurface(const HtmlEditUndo::Unit &unit, bool undone)
+{
+    patchSurface(unit.document, unit.element, undone ? unit.before : unit.after, false,
+                 unit.before.content != unit.after.content);
+}
+
 void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
-                                     const HtmlSurfaceIds::ElementState &state, bool keepSelection)
+                                     const HtmlSurfaceIds::ElementState &state, bool keepSelection,
+                                     bool withContent)
 {
     if (!m_web)
         return;
@@ -660,10 +683,11 @@ void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
     for (const auto &[name, value] : state.attributes)
         attributes.append(QJsonArray{name, value});
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    const QString call = QStringLiteral("kalvEditor.%1(%2, %3, %4, %5)")
-                             .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("apply"),
-                                  jsonText(relative), jsonText(QString::number(element)),
-                                  jsonText(attributes), jsonText(state.content));
+    const QString call =
+        QStringLiteral("kalvEditor.%1(%2, %3, %4, %5)")
+            .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("apply"),
+                 jsonText(relative), jsonText(QString::number(element)), jsonText(attributes),
+                 withContent ? jsonText(state.content) : QStringLiteral("null"));
     m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
 }
 
@@ -707,7 +731,7 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
             return;
         }
         for (const HtmlEditUndo::Unit &unit : units)
-            patchSurface(unit.document, unit.element, unit.after);
+            patchSurface(unit);
         return;
     }
     // A change the elements' units cannot take back (of the page's root or

@@ -143,6 +143,9 @@ public:
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
+    // Selects an element of a document whole (a table, a picture), as a
+    // control selection; false when the document has no such element.
+    bool SetSelectedHTMLEl(const QString &path, uint64_t element);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
     // folder, written into the field; empty when cancelled.
@@ -199,9 +202,19 @@ private:
     void onSelected(const QString &document, const QString &type, const QString &anchor,
                     int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);
-    // keepSelection: the selection stays where it was in the element's text.
+    // keepSelection: the selection stays where it was in the element's text;
+    // without its content only the element's attributes are set.
     void patchSurface(const QString &path, uint64_t element,
-                      const HtmlSurfaceIds::ElementState &state, bool keepSelection = false);
+                      const HtmlSurfaceIds::ElementState &state, bool keepSelection = false,
+                      bool withContent = true);
+    // The element as the unit leaves it (undone: as it was before). When
+    // only its attributes changed its content is left as it is: a
+    // frameset's content set anew would load its frames again.
+    void patchSurface(const HtmlEditUndo::Unit &unit, bool undone = false);
+    // The user dragged borders of a frameset: its COLS and ROWS take the
+    // new sizes as one undo step.
+    void OnResizeFrames(const QString &document, const QString &frameset,
+                        const QVariantList &frames);
     void changed();
 
     static inline QList<CHtmlEditViewZun2 *> s_views;

@@ -1,6 +1,7 @@
 #include "HtmlEditBridge.h"
 
 #include "HtmlEditBridgeCommands.h"
+#include "HtmlEditBridgeFrames.h"
 #include "HtmlSurfaceIds.h"
 
 #include <QFile>
@@ -126,14 +127,27 @@ const char *const BridgeScript = R"JS(
     for (var s = node.previousSibling; s; s = s.previousSibling) ++i;
     return i;
   }
-  // A picture (or another element without content) selected whole.
+  // The element last selected whole by a press or by the program (a table),
+  // reported as a control while the selection still holds just it.
+  var whole = null;
+  // A picture (or another element without content), or the element last
+  // selected whole, selected whole.
   function selectedControl(sel) {
     if (!sel || sel.rangeCount !== 1) return null;
     var range = sel.getRangeAt(0);
     if (range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
       return null;
     var node = range.startContainer.childNodes[range.startOffset];
-    return node && isAtomic(node) && node.hasAttribute('data-kid') ? node : null;
+    return node && (isAtomic(node) || node === whole) && node.hasAttribute('data-kid') ? node : null;
+  }
+  function selectWhole(doc, node) {
+    whole = node;
+    doc.defaultView.focus();
+    var range = doc.createRange();
+    range.selectNode(node);
+    var sel = doc.getSelection();
+    sel.removeAllRanges();
+    sel.addRange(range);
   }
   // Keys typed into a document insert text only while an element of it
   // holds the focus, not merely the document: a selection made while the
@@ -197,12 +211,7 @@ const char *const BridgeScript = R"JS(
       if (e.button !== 0 || !target || !isAtomic(target) || target.localName.toUpperCase() === 'BR')
         return;
       e.preventDefault();
-      doc.defaultView.focus();
-      var range = doc.createRange();
-      range.selectNode(target);
-      var sel = doc.getSelection();
-      sel.removeAllRanges();
-      sel.addRange(range);
+      selectWhole(doc, target);
     }, true);
     var frames = doc.querySelectorAll('frame, iframe');
     if (!frames.length) doc.designMode = 'on';
@@ -244,7 +253,7 @@ const char *const BridgeScript = R"JS(
         for (var a = 0; a < el.attributes.length; ++a) names.push(el.attributes[a].name);
         for (var n = 0; n < names.length; ++n) if (names[n] !== 'data-kid') el.removeAttribute(names[n]);
         for (var k = 0; k < attributes.length; ++k) el.setAttribute(attributes[k][0], attributes[k][1]);
-        el.innerHTML = content;
+        if (content !== null) el.innerHTML = content; // null: the attributes alone
         entry.observer.takeRecords();
         entry.records = [];
       } finally { patching = false; }
@@ -283,6 +292,14 @@ const char *const BridgeScript = R"JS(
       var sel = doc.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);
+      return true;
+    },
+    // Selects an element whole, as a box the user can act on.
+    selectWhole: function (path, id) {
+      var entry = docOfPath(path);
+      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
+      if (!el) return false;
+      selectWhole(entry.doc, el);
       return true;
     },
     // Collapses the selection of a document to its end.
@@ -329,7 +346,7 @@ QString HtmlEditBridge::script()
         text = QString::fromUtf8(channel.readAll());
     return text + QLatin1Char('\n')
            + QString::fromLatin1(BridgeScript).arg(HtmlSurfaceIds::SurfaceRangeStart)
-           + QString::fromLatin1(BridgeCommandScript);
+           + QString::fromLatin1(BridgeCommandScript) + QString::fromLatin1(BridgeFrameScript);
 }
 
 void HtmlEditBridge::loaded(const QStringList &documents)
@@ -352,6 +369,12 @@ void HtmlEditBridge::selected(const QString &document, const QString &type, cons
 void HtmlEditBridge::states(const QString &document, const QVariantMap &states)
 {
     Q_EMIT statesReported(document, states);
+}
+
+void HtmlEditBridge::framesResized(const QString &document, const QString &frameset,
+                                   const QVariantList &frames)
+{
+    Q_EMIT framesetResized(document, frameset, frames);
 }
 
 void HtmlEditBridge::commandDone(const QString &document, const QString &command, bool done)

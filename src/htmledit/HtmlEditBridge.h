@@ -39,6 +39,10 @@ public:
     Q_INVOKABLE void states(const QString &document, const QVariantMap &states);
     // A surface command ran in a document (its change came before).
     Q_INVOKABLE void commandDone(const QString &document, const QString &command, bool done);
+    // The user dragged borders of a frameset (named by its id) of a
+    // document: the width and height each of its frames took, in order.
+    Q_INVOKABLE void framesResized(const QString &document, const QString &frameset,
+                                   const QVariantList &frames);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -48,4 +52,6 @@ Q_SIGNALS:
                           int anchorOffset, const QString &focus, int focusOffset);
     void statesReported(const QString &document, const QVariantMap &states);
     void commandFinished(const QString &document, const QString &command, bool done);
+    void framesetResized(const QString &document, const QString &frameset,
+                         const QVariantList &frames);
 };

@@ -1,5 +1,7 @@
 #include "ProgramEditService.h"
 
+#include <CDlgInsObjData.h>
+
 #include <CDlgDelete.h>
 #include <ProgramClipboard.h>
 
@@ -38,6 +40,7 @@ void ProgramEditService::forgetDocument(CProjDoc *doc)
 {
     ProgramClipboard::forget(doc);
     CListVw::ForgetDocument(doc);
+    CDlgInsObjData::ForgetDocument(doc);
 }
 
 ProgramEditService &ProgramEditService::instance()

@@ -111,7 +111,9 @@ void CDlgEditHtml::accept()
     HtmlDocument &doc = *m_pSubDoc->tree;
     const QString text = html();
     bool replaced = false;
-    const auto replace = [&] { return replaced = HtmlElementEdit::ReplaceOuter(doc, node, text); };
+    const auto replace = [&] {
+        return replaced = HtmlElementEdit::ReplaceOuter(doc, node, text, m_pSubDoc->path);
+    };
     _xmlNode *parent = HtmlElementEdit::ParentElement(node);
     if (HtmlElementEdit::RefusesEdit(m_strTag) || !parent)
         replaced = false;

@@ -6,10 +6,16 @@
 
 #include <ObjectXml.h>
 
+#include <CListVw.h>
+
+#include <CDlgSelObj.h>
+
 #include <CDictObj.h>
 #include <CDictObjType.h>
 #include <CDictVwObj.h>
 #include <CProjDoc.h>
+#include <SelObjRequest.h>
+#include <TypeDictionary.h>
 
 #include <ObjDragData.h>
 
@@ -28,8 +34,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -39,7 +49,7 @@ QString tableText(unsigned id, const char *fallback)
     return text.isEmpty() ? QLatin1String(fallback) : text;
 }
 
-// The choices last made, offered again at the next opening.
+// The choices last made in a project, offered again at the next opening.
 struct LastChoices
 {
     int kind = 0;
@@ -50,10 +60,14 @@ struct LastChoices
     bool heading = false;
     bool hierarchy = false;
 };
-LastChoices &lastChoices()
+std::map<const CProjDoc *, LastChoices> &choicesByProject()
 {
-    static LastChoices choices;
-    return choices;
+    static std::map<const CProjDoc *, LastChoices> kept;
+    return kept;
+}
+LastChoices &lastChoices(const CProjDoc *doc)
+{
+    return choicesByProject()[doc];
 }
 
 QRadioButton *radio(const QString &text, int id, QButtonGroup *group, QWidget *parent)
@@ -114,20 +128,24 @@ CDlgInsObjData::CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent)
 
     auto *source = new QGroupBox(QStringLiteral("Source of the data"), this);
     auto *sourceLayout = new QVBoxLayout(source);
-    sourceLayout->addWidget(
-        radio(QStringLiteral("Selected object (none)"), IdSourceSelected, m_source, source));
+    auto *selected = new QHBoxLayout;
+    selected->addWidget(
+        radio(QStringLiteral("Selected object (none)"), IdSourceSelected, m_source, source), 1);
+    QPushButton *selectObject =
+        MakeDlgButton(QStringLiteral("Select Object"), IdSelectObject, source);
+    selected->addWidget(selectObject);
+    sourceLayout->addLayout(selected);
     sourceLayout->addWidget(radio(QStringLiteral("Clipboard (no data available)"),
                                   IdSourceClipboard, m_source, source));
-    QRadioButton *listView =
-        radio(QStringLiteral("Objects in ListView"), IdSourceList, m_source, source);
-    listView->setEnabled(false);
-    sourceLayout->addWidget(listView);
+    sourceLayout->addWidget(
+        radio(QStringLiteral("Objects in ListView"), IdSourceList, m_source, source));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     addHelpButton(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgInsObjData::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_source, &QButtonGroup::idClicked, this, [this](int) { UpdateChoices(); });
+    connect(selectObject, &QPushButton::clicked, this, &CDlgInsObjData::OnSelectObject);
     // Touching the list's options chooses the list.
     const auto chooseList = [this] {
         if (QAbstractButton *list = m_kind->button(IdList); list && list->isEnabled())
@@ -147,9 +165,9 @@ bool CDlgInsObjData::OnInitDialog()
     CDlgGen::OnInitDialog();
     CProjDoc *doc = m_view.projDoc();
     m_selected = doc ? dynamic_cast<const CDictObj *>(doc->GetSelectedObj(false)) : nullptr;
-    m_source->button(IdSourceSelected)
-        ->setText(QStringLiteral("Selected object (%1)")
-                      .arg(m_selected ? m_selected->GetDisplayName(4) : QStringLiteral("none")));
+    showSelected();
+    const CListVw *list = CListVw::listViewOf(doc);
+    m_source->button(IdSourceList)->setEnabled(list && list->GetItemCount() > 0);
 
     // The program's object clipboard, when it holds objects of this project.
     const ObjDragData::Decoded clip = ObjDragData::decode(QGuiApplication::clipboard()->mimeData(),
@@ -182,7 +200,7 @@ bool CDlgInsObjData::OnInitDialog()
     if (n > 0 && m_selected && m_view.site())
         m_source->button(IdSourceSelected)->setChecked(true); // the command's own choice
 
-    const LastChoices &last = lastChoices();
+    const LastChoices &last = lastChoices(m_view.projDoc());
     if (QAbstractButton *kind = m_kind->button(IdPicture + last.kind))
         kind->setChecked(true);
     m_heading->setChecked(last.heading);
@@ -191,10 +209,56 @@ bool CDlgInsObjData::OnInitDialog()
     return true;
 }
 
+void CDlgInsObjData::showSelected()
+{
+    m_source->button(IdSourceSelected)
+        ->setText(QStringLiteral("Selected object (%1)")
+                      .arg(m_selected ? m_selected->GetDisplayName(4) : QStringLiteral("none")));
+}
+
+void CDlgInsObjData::OnSelectObject()
+{
+    CProjDoc *doc = m_view.projDoc();
+    if (!doc)
+        return;
+    SelObjRequest request;
+    request.mode = SelObjRequest::ExistingOnly;
+    for (const auto &type : TypeDictionary::current().ObjTypeList) {
+        if (dynamic_cast<const CDictObjType *>(type.get()) && type->m_id != 87)
+            request.allowedTypes.push_back(type.get());
+    }
+    if (!CDlgSelObj::Ask(doc, request, this))
+        return;
+    if (auto *obj = dynamic_cast<const CDictObj *>(request.result))
+        m_selected = obj;
+    showSelected();
+    m_source->button(IdSourceSelected)->setChecked(true);
+    UpdateChoices();
+}
+
+void CDlgInsObjData::ForgetDocument(const CProjDoc *doc)
+{
+    choicesByProject().erase(doc);
+}
+
+QList<const CDictObj *> CDlgInsObjData::listViewObjects() const
+{
+    QList<const CDictObj *> objects;
+    if (const CListVw *list = CListVw::listViewOf(m_view.projDoc())) {
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            if (auto *obj = dynamic_cast<const CDictObj *>(list->GetItemData(row)))
+                objects.append(obj);
+        }
+    }
+    return objects;
+}
+
 QList<const CDictObj *> CDlgInsObjData::sourceObjects() const
 {
     if (m_source->checkedId() == IdSourceClipboard)
         return m_clipboard;
+    if (m_source->checkedId() == IdSourceList)
+        return listViewObjects();
     return m_selected ? QList<const CDictObj *>{m_selected} : QList<const CDictObj *>{};
 }
 
@@ -211,7 +275,7 @@ void CDlgInsObjData::UpdateChoices()
     const bool single = objects.size() == 1;
     const bool picture = single && dynamic_cast<const CDictVwObj *>(objects.first());
     const bool list = !objects.isEmpty();
-    const LastChoices &last = lastChoices();
+    const LastChoices &last = lastChoices(m_view.projDoc());
 
     m_kind->button(IdPicture)->setEnabled(picture);
     if (!picture && m_kind->checkedId() == IdPicture)
@@ -281,7 +345,7 @@ void CDlgInsObjData::OnOK()
     const QList<const CDictObj *> objects = sourceObjects();
     const int checked = m_kind->checkedId();
     const Kind kind = checked < IdPicture ? AllData : Kind(checked - IdPicture);
-    LastChoices &last = lastChoices();
+    LastChoices &last = lastChoices(m_view.projDoc());
     last.kind = kind;
     last.heading = m_heading->isChecked();
     last.hierarchy = m_hierarchy->isChecked();
@@ -322,7 +386,8 @@ bool CDlgInsObjData::insertTemplate(Kind kind, const QList<const CDictObj *> &ob
         ShowFieldMsg(this, kind == List ? IdListTemplate : IdObjTemplate, QString());
         return false;
     }
-    (kind == List ? lastChoices().listTemplate : lastChoices().objTemplate) = name;
+    LastChoices &last = lastChoices(m_view.projDoc());
+    (kind == List ? last.listTemplate : last.objTemplate) = name;
     TemplateFill fill;
     fill.templatePath = QDir(ProgramFolders::folder(ProgramFolders::TemplatesLang)).filePath(name);
     fill.list = kind == List;

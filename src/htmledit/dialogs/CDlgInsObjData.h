@@ -7,6 +7,7 @@
 
 class CDictObj;
 class CHtmlEditViewZun2;
+class CProjDoc;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -16,8 +17,10 @@ class QRadioButton;
 // selection: a diagram's picture with its image map, all data of an object by
 // an object template ("d_" files), one value of an object, or a list of
 // objects by a list template ("l_" files), flat, with a heading or with the
-// objects' hierarchy. The objects are the object selected in the project or
-// those on the program's clipboard.
+// objects' hierarchy. The objects are the object selected in the project (or
+// picked with "Select Object"), those on the program's clipboard, or those
+// of the project's object list. The choices made are offered again at the
+// next opening in the same project.
 class CDlgInsObjData : public CDlgGen
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ public:
         IdSourceSelected = 1355,
         IdSourceClipboard = 1356,
         IdSourceList = 1358,
+        IdSelectObject = 1357,
     };
     enum Kind {
         Picture,
@@ -50,12 +54,19 @@ public:
 
     void UpdateChoices();
     void OnOK();
+    // Another object of the project becomes the selected object.
+    void OnSelectObject();
+
+    // The project goes: the choices kept for it go too.
+    static void ForgetDocument(const CProjDoc *doc);
 
 protected:
     bool OnInitDialog() override;
 
 private:
     QList<const CDictObj *> sourceObjects() const;
+    QList<const CDictObj *> listViewObjects() const;
+    void showSelected();
     bool insertTemplate(Kind kind, const QList<const CDictObj *> &objects);
 
     CHtmlEditViewZun2 &m_view;

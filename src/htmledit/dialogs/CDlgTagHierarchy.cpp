@@ -98,7 +98,8 @@ void CDlgTagHierarchy::OnDeleteTagOnly()
         return;
     HtmlDocument &doc = *m_pSubDoc->tree;
     const qsizetype index = doc.all().indexOf(HtmlElement(target));
-    if (!m_transaction.step(*m_pSubDoc, parent, [&] { return HtmlElementEdit::Unwrap(target); }))
+    if (!m_transaction.step(*m_pSubDoc, parent,
+                            [&] { return HtmlElementEdit::Unwrap(target, m_pSubDoc->path); }))
         return;
     // The list goes on from the element before the removed one.
     const QList<HtmlElement> all = doc.all();

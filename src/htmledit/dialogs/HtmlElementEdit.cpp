@@ -1,7 +1,11 @@
 #include "HtmlElementEdit.h"
 
+#include "DocumentReferences.h"
+
 #include <HtmlDocument.h>
 #include <HtmlParser.h>
+
+#include <QFileInfo>
 
 #include <libxml/tree.h>
 
@@ -22,6 +26,37 @@ QString tagOf(xmlNode *element)
 {
     return HtmlElement(element).tagName();
 }
+
+// The references an element holds before an edit, and what the edit left in
+// its place: the nodes put where the element stood.
+class ReferencesOfEdit
+{
+public:
+    ReferencesOfEdit(xmlNode *element, const QString &pagePath)
+        : m_folder(QFileInfo(pagePath).absolutePath()), m_fileName(QFileInfo(pagePath).fileName())
+    {
+        if (!pagePath.isEmpty())
+            m_keep = SchemeReferences({HtmlElement(element)}, m_folder);
+        m_active = !pagePath.isEmpty();
+    }
+    void rewrite(const QList<xmlNode *> &placed) const
+    {
+        if (!m_active)
+            return;
+        QList<HtmlElement> elements;
+        for (xmlNode *node : placed) {
+            if (isElement(node))
+                elements.append(HtmlElement(node));
+        }
+        RewriteFileReferences(elements, m_folder, m_fileName, m_keep);
+    }
+
+private:
+    QString m_folder;
+    QString m_fileName;
+    QStringList m_keep;
+    bool m_active = false;
+};
 
 } // namespace
 
@@ -96,7 +131,7 @@ QString HierarchyLine(xmlNode *element)
     return line;
 }
 
-bool ReplaceOuter(HtmlDocument &doc, xmlNode *element, const QString &html)
+bool ReplaceOuter(HtmlDocument &doc, xmlNode *element, const QString &html, const QString &pagePath)
 {
     xmlNode *parent = ParentElement(element);
     if (!parent || RefusesEdit(tagOf(element)))
@@ -106,23 +141,29 @@ bool ReplaceOuter(HtmlDocument &doc, xmlNode *element, const QString &html)
                           QString::fromUtf8(reinterpret_cast<const char *>(parent->name)));
     if (nodes.isEmpty() && !html.trimmed().isEmpty())
         return false;
+    const ReferencesOfEdit references(element, pagePath);
     for (xmlNode *node : nodes)
         xmlAddPrevSibling(element, node);
     xmlUnlinkNode(element);
     xmlFreeNode(element);
+    references.rewrite(nodes);
     return true;
 }
 
-bool Unwrap(xmlNode *element)
+bool Unwrap(xmlNode *element, const QString &pagePath)
 {
     if (!ParentElement(element) || RefusesUnwrap(tagOf(element)))
         return false;
+    const ReferencesOfEdit references(element, pagePath);
+    QList<xmlNode *> content;
     while (xmlNode *child = element->children) {
         xmlUnlinkNode(child);
         xmlAddPrevSibling(element, child);
+        content.append(child);
     }
     xmlUnlinkNode(element);
     xmlFreeNode(element);
+    references.rewrite(content);
     return true;
 }
 

@@ -28,14 +28,20 @@ QString OuterHtml(_xmlNode *element);
 // the attributes of its opening tag when it has any.
 QString HierarchyLine(_xmlNode *element);
 
+// Both edits below, given the path of the page, write the "file:"
+// references of what they leave in its place relative to the page's folder,
+// except those the element already held in absolute form; a link into the
+// page itself keeps only its "#" part. Without a path they stay as written.
+
 // Replaces the element by what the HTML gives, read as content of the
 // element's parent (what is not HTML there is mended or dropped by the
 // reader); an empty text removes the element. False, the tree unchanged,
 // when the element refuses the edit or a text that is not empty gives
 // nothing.
-bool ReplaceOuter(HtmlDocument &doc, _xmlNode *element, const QString &html);
+bool ReplaceOuter(HtmlDocument &doc, _xmlNode *element, const QString &html,
+                  const QString &pagePath = QString());
 // Removes the element's own tags, its content staying in place. False, the
 // tree unchanged, when the element refuses it.
-bool Unwrap(_xmlNode *element);
+bool Unwrap(_xmlNode *element, const QString &pagePath = QString());
 
 } // namespace HtmlElementEdit

@@ -1,6 +1,6 @@
-// The editor's Table menu: a new table through the Insert Table dialog, and
+// The editor's Table menu: a new table through the Insert Table dialog,
 // rows, columns, cells and the caption of the table at the caret, each one
-// undo step.
+// undo step, and the table selected whole.
 #include "CDlgInsTable.h"
 #include "CHtmlEditViewZun2.h"
 #include "HtmlTableEdit.h"
@@ -16,6 +16,7 @@ enum : int {
     CmdColumnLeft = 33282,
     CmdDeleteRow = 33283,
     CmdDeleteColumn = 33284,
+    CmdSelectTable = 33285,
     CmdColumnRight = 33291,
     CmdRowBelow = 33292,
     CmdMergeRight = 33293,
@@ -74,6 +75,19 @@ void CHtmlEditViewZun2::registerTableCommands()
             return HtmlTableEdit::Context();
         return HtmlTableEdit::ContextOf(GetSelectedEl().node());
     };
+    // The table around a caret or a selection of text, selected whole.
+    const auto tableAround = [this, usable]() -> _xmlNode * {
+        if (!usable() || selection().type == HtmlEditSelection::Control)
+            return nullptr;
+        return HtmlTableEdit::ContextOf(GetSelectedEl().node()).table;
+    };
+    onGuardedCommand(
+        CmdSelectTable, [tableAround] { return tableAround() != nullptr; },
+        [this, tableAround] {
+            if (_xmlNode *table = tableAround())
+                SetSelectedHTMLEl(activeDocumentPath(), HtmlSurfaceIds::idOf(table));
+        });
+
     struct Command
     {
         int id;

@@ -239,3 +239,83 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); })) << c.name;
     }
 }
+
+TEST_F(HtmlEditorPagesTest, AFrameBorderDraggedIsKeptInTheFramesetAsOneUndoStep)
+{
+    makeProject();
+    write(QStringLiteral("fs/index.htm"),
+          QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
+    write(QStringLiteral("fs/left.htm"),
+          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
+    write(QStringLiteral("fs/right.htm"),
+          QStringLiteral("<html><body><p id=\"r\">Right</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("fs/index.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(view->documentPaths().size(), 3);
+    HtmlDocument *top = view->document(view->topPath());
+    const auto cols = [&] {
+        return top->tags(QStringLiteral("frameset")).value(0).attribute(QStringLiteral("cols"));
+    };
+    const QString left = QStringLiteral("document.getElementsByName('left')[0]");
+    const QString right = QStringLiteral("document.getElementsByName('right')[0]");
+    const QString surfaceCols =
+        QStringLiteral("document.getElementsByTagName('frameset')[0].getAttribute('cols')");
+    // A frame that loads again loses what its document was given.
+    const QString marked = left + QStringLiteral(".contentDocument.kalvMark === 1");
+    js(view, left + QStringLiteral(".contentDocument.kalvMark = 1"));
+
+    // The border between the frames dragged 150 pixels to the right: the
+    // left column's percentage of what the frames take together.
+    const QVariantList box =
+        js(view, QStringLiteral("(function () { var l = %1.getBoundingClientRect(),"
+                                " r = %2.getBoundingClientRect();"
+                                " return [Math.round((l.right + r.left) / 2),"
+                                " Math.round(l.top + l.height / 2), %1.offsetWidth,"
+                                " %2.offsetWidth]; })()")
+                     .arg(left, right))
+            .toList();
+    ASSERT_EQ(box.size(), 4);
+    const QPoint from(box[0].toInt(), box[1].toInt());
+    const QPoint to = from + QPoint(150, 0);
+    const int available = box[2].toInt() + box[3].toInt();
+    ASSERT_GT(available, 400);
+    const int percent = ((box[2].toInt() + 150) * 100 + available / 2) / available;
+    QTest::mouseMove(keys(view), from);
+    QTest::mousePress(keys(view), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(keys(view), from + QPoint(50, 0));
+    QTest::mouseMove(keys(view), to);
+    QTest::mouseRelease(keys(view), Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return cols() != QStringLiteral("30%,*"); }, 20000))
+        << "the frames took " << js(view, left + QStringLiteral(".offsetWidth")).toInt();
+    EXPECT_EQ(cols(), QStringLiteral("%1%,*").arg(percent));
+    EXPECT_EQ(view->undoHistory().size(), 1);
+    EXPECT_TRUE(view->isModified());
+    EXPECT_TRUE(waitJs(view, surfaceCols, cols()));
+    EXPECT_TRUE(js(view, marked).toBool()) << "the frames were not loaded again";
+
+    // One Undo takes it back, in the page and on the surface, frames kept.
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    EXPECT_EQ(cols(), QStringLiteral("30%,*"));
+    EXPECT_TRUE(waitJs(view, surfaceCols, QStringLiteral("30%,*")));
+    EXPECT_TRUE(js(view, marked).toBool());
+    EXPECT_FALSE(view->isModified());
+
+    // Made again and saved: the page keeps its new layout.
+    ASSERT_TRUE(m_app.command(CommandId::EditRedo));
+    ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/index.htm"))
+                    .contains(QStringLiteral("cols=\"%1%,*\"").arg(percent).toUtf8()))
+        << bytes(QStringLiteral("fs/index.htm")).constData();
+    EXPECT_FALSE(view->isModified());
+
+    // A window resize changes the frames' sizes but not the page.
+    QWidget *window = view->GetParentFrame();
+    const int steps = view->undoHistory().size();
+    const int width = js(view, left + QStringLiteral(".offsetWidth")).toInt();
+    window->resize(window->width() - 120, window->height());
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return js(view, left + QStringLiteral(".offsetWidth")).toInt() != width; }, 20000));
+    EXPECT_FALSE(view->isModified());
+    EXPECT_EQ(view->undoHistory().size(), steps);
+}

@@ -30,6 +30,7 @@ enum : int {
     CmdUndo = 57643,
     CmdInsertTable = 33278,
     CmdInsertCaption = 33281,
+    CmdSelectTable = 33285,
     CmdColumnRight = 33291,
     CmdRowBelow = 33292,
     CmdMergeRight = 33293,
@@ -56,6 +57,9 @@ const char *const Page = "<html "
                          "extid_num=\"7\"><b id=\"in\">Anna"
                          "</b></zun:atr></p>\n"
                          "<p id=\"colour\">x <font id=\"red\" color=\"red\">red text</font> y</p>\n"
+                         "<p id=\"refs\"><span id=\"wrap\"><a id=\"self\" "
+                         "href=\"file://ROOT/plan.htm#top\">top</a> <img id=\"far\" "
+                         "src=\"file:///elsewhere/x.gif\"></span></p>\n"
                          "</body>\n</html>\n";
 
 const char *const Frameset =
@@ -77,7 +81,8 @@ protected:
     CHtmlEditViewZun2 *openPage()
     {
         makeProject();
-        write(QStringLiteral("plan.htm"), QString::fromLatin1(Page));
+        write(QStringLiteral("plan.htm"),
+              QString::fromLatin1(Page).replace(QStringLiteral("ROOT"), m_root));
         write(QStringLiteral("left.htm"), QStringLiteral("<html><body><p>L</p></body></html>"));
         write(QStringLiteral("right.htm"), QStringLiteral("<html><body><p>R</p></body></html>"));
         write(QStringLiteral("frames.htm"), QString::fromLatin1(Frameset));
@@ -188,6 +193,35 @@ TEST_F(HtmlEditorTablesTest, TableCommandsEditTheGridAtTheCaretEachAsOneUndoStep
     EXPECT_EQ(m_tree->toBytes(), original);
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('t').rows.length"), 2));
     EXPECT_FALSE(view->isModified());
+
+    // Select Table: the table around the caret is selected whole, here and
+    // on the surface, which reports it as a control selection; the commands
+    // of the caret then can't be chosen, and Edit HTML opens on the table.
+    caretIn(view, QStringLiteral("d"));
+    const int beforeSelect = steps();
+    ASSERT_TRUE(m_app.menuCommand(CmdSelectTable));
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("t"));
+    const QString selectedOnSurface =
+        QStringLiteral("(function () { var r = getSelection().getRangeAt(0);"
+                       " var n = r.startContainer.childNodes[r.startOffset];"
+                       " return r.endOffset === r.startOffset + 1 && n ? n.id : ''; })()");
+    EXPECT_TRUE(waitJs(view, selectedOnSurface, QStringLiteral("t")));
+    QSignalSpy reported(view, &CHtmlEditViewZun2::selectionChanged);
+    js(view, QStringLiteral("document.dispatchEvent(new Event('selectionchange')); true"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !reported.isEmpty(); }, 20000));
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("t"));
+    EXPECT_FALSE(m_app.isEnabled(CmdRowBelow));
+    EXPECT_FALSE(m_app.isEnabled(CmdSelectTable));
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        EXPECT_EQ(static_cast<CDlgEditHtml &>(dialog).tag(), QStringLiteral("TABLE"));
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.command(CmdEditHtml));
+    EXPECT_EQ(steps(), beforeSelect) << "a selection is no change";
+    EXPECT_FALSE(view->undoHistory().canUndo());
+    EXPECT_EQ(m_tree->toBytes(), original);
 }
 
 TEST_F(HtmlEditorTablesTest, DialogsChangeTheDocumentAsOneUndoStepOrNotAtAll)
@@ -345,6 +379,45 @@ TEST_F(HtmlEditorTablesTest, DialogsChangeTheDocumentAsOneUndoStepOrNotAtAll)
     EXPECT_TRUE(m_tree->tags(QStringLiteral("font")).isEmpty());
     EXPECT_EQ(byId(QStringLiteral("colour")).innerText(), QStringLiteral("x red text y"));
     EXPECT_EQ(steps(), 3);
+
+    // The "file:" references of edited HTML become relative to the page; a
+    // link into the page keeps its "#" part; a web address stays.
+    const QString fileUrl = QStringLiteral("file://") + m_root;
+    caretIn(view, QStringLiteral("here"));
+    prompt.dialogAnswers = {[&](QDialog &dialog) {
+        GetDlgItemAs<QPlainTextEdit>(&dialog, CDlgEditHtml::IdHtml)
+            ->setPlainText(QStringLiteral("<p id=\"here\"><img id=\"pic\" src=\"%1/img/sky%20"
+                                          "blue.gif\"> <a id=\"web\" href=\"http://example.com/"
+                                          "x.htm\">w</a> <a id=\"back\" href=\"%1/plan.htm#top\">"
+                                          "t</a></p>")
+                               .arg(fileUrl));
+        return pressOk(dialog);
+    }};
+    ASSERT_TRUE(m_app.command(CmdEditHtml));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("img/sky%20blue.gif"));
+    EXPECT_EQ(byId(QStringLiteral("web")).attribute(QStringLiteral("href")),
+              QStringLiteral("http://example.com/x.htm"));
+    EXPECT_EQ(byId(QStringLiteral("back")).attribute(QStringLiteral("href")),
+              QStringLiteral("#top"));
+    EXPECT_EQ(steps(), 4);
+    // Delete tag only: what the page held in absolute form stays so, but a
+    // link into the page itself keeps only its "#" part.
+    caretIn(view, QStringLiteral("wrap"));
+    prompt.dialogAnswers = {[&](QDialog &dialog) {
+        QListWidget *list = static_cast<CDlgTagHierarchy &>(dialog).list();
+        EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("SPAN")));
+        list->setCurrentRow(0);
+        GetDlgButton(&dialog, CDlgTagHierarchy::IdDeleteTagOnly)->click();
+        return pressOk(dialog);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CmdTagHierarchy));
+    EXPECT_TRUE(byId(QStringLiteral("wrap")).isNull());
+    EXPECT_EQ(byId(QStringLiteral("self")).attribute(QStringLiteral("href")),
+              QStringLiteral("#top"));
+    EXPECT_EQ(byId(QStringLiteral("far")).attribute(QStringLiteral("src")),
+              QStringLiteral("file:///elsewhere/x.gif"));
+    EXPECT_EQ(steps(), 5);
 
     // A frameset: the BODY fields are read-only; a META cannot be made
     // without a HEAD, and the dialog stays open.

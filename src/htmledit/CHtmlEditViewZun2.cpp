@@ -1,6 +1,7 @@
 #include "CHtmlEditViewZun2.h"
 
 #include "HtmlBrowseFile.h"
+#include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
 #include "HtmlEditFormatting.h"
@@ -88,6 +89,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     new HtmlEditPrinting(*this);
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
+    new HtmlEditClipboard(*this);
     s_views.append(this);
 }
 
@@ -867,10 +869,13 @@ int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
         return 0;
     const QKeySequence pressed(event->keyCombination());
     for (QAction *action : main->actions()) {
-        if (!action->isEnabled() || action->shortcut() != pressed)
+        if (action->shortcut() != pressed)
             continue;
         const int id = CommandRouter::commandIdOf(action);
-        // Keys of commands the view has no part in yet stay the surface's.
+        // Keys of commands the view has no part in yet stay the surface's;
+        // the others never reach it, also while the command can do nothing
+        // (its state is asked afresh when it runs): the surface's own undo
+        // and clipboard are never used.
         if (hasCommandHandler(id))
             return id;
     }

@@ -156,6 +156,8 @@ public:
     // could be inserted (no selection in the tree, HTML that reads as
     // nothing, or the view not usable).
     bool InsertHTML(const QString &html);
+    // Puts the caret at a position of an element of a document.
+    void placeCaret(const QString &path, uint64_t element, int offset);
 
     // Room to show a page: the surface itself asks for next to none.
     QSize sizeHint() const override;
@@ -184,8 +186,6 @@ private:
     void registerCommands();
     void registerTableCommands();
     void registerDialogCommands();
-    // Puts the caret at a position of an element of a document.
-    void placeCaret(const QString &path, uint64_t element, int offset);
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();

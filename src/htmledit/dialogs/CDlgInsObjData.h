@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HtmlModelCommands.h"
+
 #include <AttrList.h>
 #include <CDlgGen.h>
 
@@ -50,7 +52,10 @@ public:
         List
     };
 
-    CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr);
+    // `command`: the command that opens it (Insert (meta)data, or Paste of the
+    // objects on the program's clipboard).
+    CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr,
+                   int command = HtmlModelCommands::CmdInsertModelData);
 
     void UpdateChoices();
     void OnOK();
@@ -70,6 +75,7 @@ private:
     bool insertTemplate(Kind kind, const QList<const CDictObj *> &objects);
 
     CHtmlEditViewZun2 &m_view;
+    int m_command;
     const CDictObj *m_selected = nullptr;
     QList<const CDictObj *> m_clipboard;
     AttrList m_fields;

@@ -3,6 +3,7 @@
 #include <memory>
 
 class ChildFrame;
+class CProjDoc;
 class Document;
 class HtmlEditorPages;
 class View;
@@ -32,4 +33,7 @@ public:
     virtual std::unique_ptr<Document> createDocument() = 0;
     virtual ChildFrame *createFrame() = 0;
     virtual View *createView() = 0;
+
+    // Drops what the editor keeps for a project that is going away.
+    virtual void forgetDocument(CProjDoc *doc) = 0;
 };

@@ -4,6 +4,7 @@
 #include "CHtmlEditFrm.h"
 #include "CHtmlEditViewZun2.h"
 #include "HtmlEditViews.h"
+#include "dialogs/CDlgInsObjData.h"
 
 #include <HtmlEditorModule.h>
 
@@ -24,6 +25,7 @@ public:
     }
     ChildFrame *createFrame() override { return new CHtmlEditFrm; }
     View *createView() override { return new CHtmlEditViewZun2; }
+    void forgetDocument(CProjDoc *doc) override { CDlgInsObjData::ForgetDocument(doc); }
 
 private:
     HtmlEditViews m_views;

@@ -70,6 +70,12 @@ void HtmlEditorLoader::uninstall()
     m_installed = false;
 }
 
+void HtmlEditorLoader::forgetDocument(CProjDoc *doc)
+{
+    if (m_module)
+        m_module->forgetDocument(doc);
+}
+
 // ---- Standing in for the editor's views until the module is loaded ------------------
 
 HtmlDocument *HtmlEditorLoader::openPage(CProjDoc *doc, const QString &path)

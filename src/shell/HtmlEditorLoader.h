@@ -36,6 +36,10 @@ public:
     void install();
     void uninstall();
 
+    // Drops what the editor keeps for a project that is going away (nothing
+    // while the module is not loaded).
+    void forgetDocument(CProjDoc *doc);
+
     HtmlDocument *openPage(CProjDoc *doc, const QString &path) override;
     void pageRepaired(CProjDoc *doc, const QString &path) override;
     bool showPage(CProjDoc *doc, CDictObj *site, const QString &path) override;

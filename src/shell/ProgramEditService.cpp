@@ -1,6 +1,6 @@
 #include "ProgramEditService.h"
 
-#include <CDlgInsObjData.h>
+#include "CZunApp.h"
 
 #include <CDlgDelete.h>
 #include <ProgramClipboard.h>
@@ -40,7 +40,8 @@ void ProgramEditService::forgetDocument(CProjDoc *doc)
 {
     ProgramClipboard::forget(doc);
     CListVw::ForgetDocument(doc);
-    CDlgInsObjData::ForgetDocument(doc);
+    if (CZunApp *app = CZunApp::instance())
+        app->htmlEditor().forgetDocument(doc);
 }
 
 ProgramEditService &ProgramEditService::instance()

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -410,6 +411,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == qApp && event->type() == QEvent::Quit && m_outputDock
         && m_outputDock->bar().state() != COutputBar::Idle)
         m_quitRequested = true;
+    // A context menu is a window of its own: the prompts of its entries would
+    // end there instead of in the status bar (a menu bar's menus send theirs
+    // to the menu bar).
+    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu *>(watched)
+        && static_cast<QWidget *>(watched)->isWindow())
+        return CMainFrame::event(event);
     return MdiMainWindow::eventFilter(watched, event);
 }
 

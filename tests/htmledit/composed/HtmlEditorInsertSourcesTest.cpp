@@ -5,6 +5,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
+#include <HtmlEditLinks.h>
 #include <HtmlModelCommands.h>
 
 #include <CDlgSelCriteria.h>
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 
@@ -64,7 +66,9 @@ TEST_F(HtmlEditorInsertSourcesTest, ObjectsArePickedOrListedAndTheChoicesStayWit
     addObject(m_doc, 2, 12, QStringLiteral("Item two"));
     CDictObj *picked = addObject(m_doc, 2, 13, QStringLiteral("Picked"));
     write(QStringLiteral("page.htm"),
-          QStringLiteral("<html><body><p id=\"here\">Here</p></body></html>"));
+          QStringLiteral("<html><body><p id=\"here\">Here</p><p><img id=\"chart\" "
+                         "name=\"ZUN_Chart\" src=\"chart.gif\" width=\"60\" "
+                         "height=\"40\"></p></body></html>"));
     CHtmlEditViewZun2 *view = open(QStringLiteral("page.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = view->document(view->topPath());
@@ -164,9 +168,36 @@ TEST_F(HtmlEditorInsertSourcesTest, ObjectsArePickedOrListedAndTheChoicesStayWit
     });
     EXPECT_TRUE(asked);
 
-    // The prompt of Update Document in the status bar.
+    // The prompts of the model-data commands in the status bar: Update
+    // Diagram's from the menu over a diagram picture, right-clicked.
     auto *frame = qobject_cast<CMainFrame *>(m_app.frame());
     ASSERT_NE(frame, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    const QVariantList box =
+        js(view, QStringLiteral("(function () { var r = document.getElementById('chart')"
+                                ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                " r.top + r.height / 2]; })()"))
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint point(int(box[0].toDouble()), int(box[1].toDouble()));
+    QTest::mouseClick(keys(view), Qt::LeftButton, Qt::NoModifier, point);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view->GetSelectedEl().attribute(QStringLiteral("id")) == "chart"; }, 20000));
+    QTest::mousePress(keys(view), Qt::RightButton, Qt::NoModifier, point);
+    QTest::mouseRelease(keys(view), Qt::RightButton, Qt::NoModifier, point, 50);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view->links()->shownMenu() && view->links()->shownMenu()->isVisible(); },
+        20000));
+    QMenu *menu = view->links()->shownMenu();
+    QAction *diagram = MenuBuilder::findCommandAction(menu->actions(), 33330);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_TRUE(diagram->isEnabled());
+    menu->setActiveAction(diagram);
+    EXPECT_EQ(frame->messageText(),
+              QStringLiteral("Create a new Picture and Map from the diagram"));
+    menu->close();
+
+    // Update Document's from the menu bar.
     QAction *extra = nullptr;
     QAction *update = nullptr;
     for (QAction *top : frame->menuBar()->actions()) {

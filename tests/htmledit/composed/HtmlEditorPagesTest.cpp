@@ -33,6 +33,18 @@ protected:
         }
         return false;
     }
+    // fs/index.htm: a frameset of two frames, "left" and "right", each with
+    // a paragraph ("l", "r"); the right page begins with `rightStart`.
+    void writeFrameset(const QString &rightStart = QString())
+    {
+        write(QStringLiteral("fs/index.htm"),
+              QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
+                             "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
+        write(QStringLiteral("fs/left.htm"),
+              QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
+        write(QStringLiteral("fs/right.htm"),
+              rightStart + QStringLiteral("<html><body><p id=\"r\">Right</p></body></html>"));
+    }
     // Opens a page as the site functions do (the findings, the tree's site
     // documents).
     void openSitePage(const QString &relative)
@@ -80,13 +92,7 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
 
     // A frameset: one record per document; typing in the right frame changes
     // only its tree; a change only there still asks on close; Save writes it.
-    write(QStringLiteral("fs/index.htm"),
-          QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
-                         "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
-    write(QStringLiteral("fs/left.htm"),
-          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
-    write(QStringLiteral("fs/right.htm"),
-          QStringLiteral("<!DOCTYPE html>\n<html><body><p id=\"r\">Right</p></body></html>"));
+    writeFrameset(QStringLiteral("<!DOCTYPE html>\n"));
     CHtmlEditViewZun2 *frames = open(QStringLiteral("fs/index.htm"));
     ASSERT_NE(frames, nullptr);
     const QString right = QDir(m_root).filePath(QStringLiteral("fs/right.htm"));
@@ -243,13 +249,7 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
 TEST_F(HtmlEditorPagesTest, AFrameBorderDraggedIsKeptInTheFramesetAsOneUndoStep)
 {
     makeProject();
-    write(QStringLiteral("fs/index.htm"),
-          QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
-                         "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
-    write(QStringLiteral("fs/left.htm"),
-          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
-    write(QStringLiteral("fs/right.htm"),
-          QStringLiteral("<html><body><p id=\"r\">Right</p></body></html>"));
+    writeFrameset();
     CHtmlEditViewZun2 *view = open(QStringLiteral("fs/index.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     ASSERT_EQ(view->documentPaths().size(), 3);

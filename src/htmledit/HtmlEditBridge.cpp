@@ -250,15 +250,20 @@ const char *const BridgeScript = R"JS(
       } finally { patching = false; }
       return true;
     },
-    // Puts the caret at a position of an element (see pointAt).
-    select: function (path, id, offset) {
+    // Puts the caret at a position of an element (see pointAt), or selects
+    // the element whole.
+    select: function (path, id, offset, whole) {
       var entry = docOfPath(path);
       var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
       if (!el) return false;
-      var point = pointAt(el, offset);
       var range = entry.doc.createRange();
-      range.setStart(point.node, point.offset);
-      range.collapse(true);
+      if (whole) {
+        range.selectNode(el);
+      } else {
+        var point = pointAt(el, offset);
+        range.setStart(point.node, point.offset);
+        range.collapse(true);
+      }
       var sel = entry.doc.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);

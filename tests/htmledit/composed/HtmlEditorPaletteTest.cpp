@@ -13,6 +13,9 @@
 
 #include <HtmlDocument.h>
 
+#include <CDictObj.h>
+#include <CObjType.h>
+
 #include <DlgItem.h>
 #include <CommandId.h>
 #include <Settings.h>
@@ -31,6 +34,8 @@ const char *const Page =
     "<body>\n"
     "<p id=\"own\">Head: <zun:atr atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\" "
     "extid_str=\"P7\" aname=\"top\" href=\"1\"><b id=\"in\">Anna</b></zun:atr></p>\n"
+    "<p id=\"bound\">Step: <zun:atr atrtype=\"NAME\" objtype=\"%1\" extid_num=\"8\">"
+    "<span id=\"old\">old name</span></zun:atr></p>\n"
     "<p id=\"plain\">Plain text</p>\n"
     "<p id=\"pics\">Pic <img id=\"pic\" src=\"pic.png\" width=\"100\" height=\"50\" "
     "usemap=\"#M\"><map name=\"M\"><area id=\"ar\" shape=\"rect\" coords=\"10,20,30,40\" "
@@ -46,7 +51,10 @@ protected:
     CHtmlEditViewZun2 *openPage()
     {
         makeProject();
-        write(QStringLiteral("staff.htm"), QString::fromLatin1(Page));
+        // An object of the project that an own element of the page shows.
+        CDictObj *step = addObject(m_doc, 2, 8, QStringLiteral("Take order"));
+        write(QStringLiteral("staff.htm"),
+              QString::fromLatin1(Page).arg(step->type()->m_codeShort));
         write(QStringLiteral("plain.htm"), QStringLiteral("<html><body><p>x</p></body></html>"));
         // The picture's own size is 100 x 50.
         QImage picture(100, 50, QImage::Format_RGB32);
@@ -148,7 +156,7 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     HtmlElement own = m_tree->tags(QStringLiteral("atr")).value(0);
     EXPECT_FALSE(own.hasAttribute(QStringLiteral("href")));
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1) << "the element is replaced once";
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 2);
     // The page shows the element as it is now; the value shown, given
     // again, records nothing.
     EXPECT_EQ(palette()->currentPage(), page);
@@ -167,7 +175,7 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(m_tree->toBytes());
     ASSERT_TRUE(saved);
     const QList<HtmlElement> owns = saved->tags(QStringLiteral("atr"));
-    ASSERT_EQ(owns.size(), 1);
+    ASSERT_EQ(owns.size(), 2);
     EXPECT_EQ(owns[0].attribute(QStringLiteral("extid_str")), hostile);
     EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("onclick")));
     EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("aname")));
@@ -181,14 +189,36 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     EXPECT_EQ(own.attribute(QStringLiteral("extid_str")), QStringLiteral("P7"));
     EXPECT_EQ(own.attribute(QStringLiteral("aname")), QStringLiteral("top"));
 
+    // An element bound to an object the project knows is made anew from
+    // the model with its new attributes: replaced once, one step.
+    caretIn(view, QStringLiteral("old"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Metadata));
+    EXPECT_TRUE(field<QLineEdit>(page, CHtmlPPZun::IdObjName)
+                    ->text()
+                    .contains(QStringLiteral("Take order")));
+    const quint64 bound = view->undoHistory().serial();
+    type(anchor, QStringLiteral("step"));
+    EXPECT_EQ(view->undoHistory().serial(), bound + 1);
+    EXPECT_TRUE(view->undoHistory().canUndo() && !view->undoHistory().canRedo());
+    const QList<HtmlElement> elements = m_tree->tags(QStringLiteral("atr"));
+    ASSERT_EQ(elements.size(), 2);
+    EXPECT_EQ(elements[1].attribute(QStringLiteral("aname")), QStringLiteral("step"));
+    EXPECT_EQ(elements[1].innerText(), QStringLiteral("Take order"));
+    EXPECT_EQ(elements[1].parent().attribute(QStringLiteral("id")), QStringLiteral("bound"));
+    // The page goes on with the new element.
+    EXPECT_EQ(page->element(), elements[1]);
+    EXPECT_EQ(anchor->text(), QStringLiteral("step"));
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('bound').textContent"),
+                       QStringLiteral("Step: Take order")));
+
     // Delete... asks, and No changes nothing.
     m_app.prompt().boxAnswers = {MsgBox::IdNo};
     GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("delete this data")));
-    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1);
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 2);
 
-    // A caret in plain text and a control that no page edits show the
-    // empty page, which names the control's tag.
+    // A control that no page edits shows the empty page, which names the
+    // control's tag.
     clickOn(view, QStringLiteral("rule"));
     ASSERT_TRUE(shows(CHtmlPropMF::Empty));
     EXPECT_EQ(palette()->emptyPage()->info(), QStringLiteral("Current object has HTML-tag HR"));

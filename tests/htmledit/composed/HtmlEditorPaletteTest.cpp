@@ -224,6 +224,11 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     EXPECT_EQ(palette()->emptyPage()->info(), QStringLiteral("Current object has HTML-tag HR"));
     EXPECT_EQ(palette()->windowTitle(),
               QStringLiteral("No properties available (Use Alt-F6 to switch)"));
+    // Its button opens Edit HTML on the selection.
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    GetDlgButton(palette()->emptyPage(), CHtmlPPEmpty::IdEditHtml)->click();
+    ASSERT_FALSE(m_app.prompt().dialogsRun.isEmpty());
+    EXPECT_EQ(m_app.prompt().dialogsRun.last(), QStringLiteral("CDlgEditHtml"));
 }
 
 TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWhatItCannotWrite)
@@ -338,11 +343,28 @@ TEST_F(HtmlEditorPaletteTest,
     EXPECT_TRUE(m_app.command(CommandId::EditRedo));
     EXPECT_FALSE(byId(QStringLiteral("added")).hasAttribute(QStringLiteral("alt")));
 
-    // The command switches the palette off and on again.
+    // It shows with the editor and hides when a view of another kind comes
+    // to the front.
     ASSERT_TRUE(palette()->isVisible());
-    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    EXPECT_FALSE(palette()->isVisible());
+    view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    EXPECT_TRUE(palette()->isVisible());
+
+    // Its close box switches it off; the command switches it on and off.
+    palette()->close();
     EXPECT_FALSE(palette()->isVisible());
     EXPECT_FALSE(CHtmlPropMF::isOn());
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    EXPECT_FALSE(palette()->isVisible()) << "switched off, it stays hidden";
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_TRUE(palette()->isVisible());
+    EXPECT_TRUE(CHtmlPropMF::isOn());
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_FALSE(palette()->isVisible());
     ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
     EXPECT_TRUE(palette()->isVisible());
 

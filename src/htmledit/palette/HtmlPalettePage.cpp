@@ -162,6 +162,12 @@ bool HtmlPalettePage::eventFilter(QObject *watched, QEvent *event)
                 commit(field);
                 return true;
             }
+            // Escape gives up what was typed: the field shows the element
+            // again (and so can be left after a refused value).
+            if (key == Qt::Key_Escape) {
+                UpdateData(false);
+                return true;
+            }
         }
     }
     return CDictPPg::eventFilter(watched, event);

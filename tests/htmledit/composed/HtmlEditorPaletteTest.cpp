@@ -255,6 +255,9 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(CHtmlPPImage::reservedNameMessage()))
         << qPrintable(m_app.prompt().boxTexts());
     EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("name")));
+    EXPECT_EQ(name->text(), QStringLiteral("zun_Chart")) << "the field keeps what was typed";
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(name->text().isEmpty()) << "Escape gives it up";
     m_app.prompt().boxes.clear();
     type(width, QStringLiteral("wide"));
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("whole number")))

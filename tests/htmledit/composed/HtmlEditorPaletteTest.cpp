@@ -16,6 +16,8 @@
 #include <CDictObj.h>
 #include <CObjType.h>
 
+#include <CTreeVw.h>
+
 #include <DlgItem.h>
 #include <CommandId.h>
 #include <Settings.h>
@@ -52,9 +54,9 @@ protected:
     {
         makeProject();
         // An object of the project that an own element of the page shows.
-        CDictObj *step = addObject(m_doc, 2, 8, QStringLiteral("Take order"));
+        m_step = addObject(m_doc, 2, 8, QStringLiteral("Take order"));
         write(QStringLiteral("staff.htm"),
-              QString::fromLatin1(Page).arg(step->type()->m_codeShort));
+              QString::fromLatin1(Page).arg(m_step->type()->m_codeShort));
         write(QStringLiteral("plain.htm"), QStringLiteral("<html><body><p>x</p></body></html>"));
         // The picture's own size is 100 x 50.
         QImage picture(100, 50, QImage::Format_RGB32);
@@ -125,6 +127,7 @@ protected:
     }
 
     HtmlDocument *m_tree = nullptr;
+    CDictObj *m_step = nullptr;
 };
 
 TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUndoStep)
@@ -210,6 +213,13 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     EXPECT_EQ(anchor->text(), QStringLiteral("step"));
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('bound').textContent"),
                        QStringLiteral("Step: Take order")));
+
+    // Synchronize selects the element's object in the project's tree.
+    GetDlgButton(page, CHtmlPPZun::IdSynchronize)->click();
+    CTreeVw *tree = m_app.tree(m_doc);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetActiveItemObject(), m_step);
+    view->GetParentFrame()->ActivateFrame();
 
     // Delete... asks, and No changes nothing.
     m_app.prompt().boxAnswers = {MsgBox::IdNo};
@@ -312,6 +322,18 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
               QStringLiteral("200"));
     EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
               QStringLiteral("20,20,60,40"));
+
+    // A source chosen with Browse is written relative to the page, its
+    // blanks as "%20".
+    const QString chosen = QDir(m_root).filePath(QStringLiteral("pics/other one.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()));
+    ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(chosen));
+    m_app.prompt().fileAnswers = {chosen};
+    GetDlgButton(page, CHtmlPPImage::IdBrowseSource)->click();
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("pics/other%20one.png"));
+    EXPECT_EQ(field<QLineEdit>(page, CHtmlPPImage::IdSource)->text(),
+              QStringLiteral("pics/other one.png"));
 }
 
 TEST_F(HtmlEditorPaletteTest,

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +61,8 @@ CHtmlPropMF::CHtmlPropMF(CProjDoc *project, QWidget *parent)
     addPage(Metadata, new CHtmlPPZun(this));
     showPage(m_pPageEmpty);
     placeOnScreen();
+    connect(new QShortcut(switchKey(), this), &QShortcut::activated, this,
+            &CHtmlPropMF::giveFocusBack);
 }
 
 CHtmlPropMF::~CHtmlPropMF()
@@ -69,6 +72,37 @@ CHtmlPropMF::~CHtmlPropMF()
     auto &all = palettes();
     if (all.value(m_project) == this)
         all.remove(m_project);
+}
+
+QKeySequence CHtmlPropMF::switchKey()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_F6);
+}
+
+void CHtmlPropMF::takeFocus()
+{
+    HtmlPalettePage *page = currentPage();
+    if (!page || !isVisible())
+        return;
+    activateWindow();
+    raise();
+    for (QWidget *next = page->nextInFocusChain(); next && next != page;
+         next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+void CHtmlPropMF::giveFocusBack()
+{
+    CommitPageEdit();
+    if (!m_pView)
+        return;
+    m_pView->window()->activateWindow();
+    m_pView->FocusAtCaret();
 }
 
 void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
@@ -150,6 +184,12 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
     // The view's first showing makes the palette; every report of the
     // selection, and every change of the documents but a page's own writes
     // (the page loads again after those), refills it.
+    auto *toPalette =
+        new QShortcut(switchKey(), v, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(toPalette, &QShortcut::activated, v, [v] {
+        if (CHtmlPropMF *palette = of(v->projDoc()))
+            palette->takeFocus();
+    });
     const auto refill = [v] {
         CHtmlPropMF *palette = of(v->projDoc());
         HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;

@@ -368,6 +368,17 @@ TEST_F(HtmlEditorPaletteTest,
     EXPECT_TRUE(m_app.command(CommandId::EditRedo));
     EXPECT_FALSE(byId(QStringLiteral("added")).hasAttribute(QStringLiteral("alt")));
 
+    // Alt+F6 takes the keyboard from the page to the palette and back.
+    caretIn(view, QStringLiteral("plain"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return keys(view)->hasFocus(); }));
+    QTest::keyClick(keys(view), Qt::Key_F6, Qt::AltModifier);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return palette()->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::AltModifier);
+    EXPECT_TRUE(ComposedApp::waitFor([&] {
+        return QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget());
+    }));
+
     // It shows with the editor and hides when a view of another kind comes
     // to the front.
     ASSERT_TRUE(palette()->isVisible());

@@ -113,13 +113,17 @@ void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
 
 void CHtmlPropMF::placeOnScreen()
 {
-    resize(sizeHint());
+    // The size the pages want, as they will be shown.
+    ensurePolished();
+    m_pages->ensurePolished();
+    layout()->activate();
+    adjustSize();
     // With no place kept: at the top of the screen, near its right edge.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int desktopWidth = screen ? screen->geometry().width() : 1024;
     const QString section = settingsSection();
-    const int left = Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"),
-                                             desktopWidth - frameGeometry().width() - 39);
+    const int left =
+        Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"), desktopWidth - width() - 39);
     const int top = Settings::GetProfileInt(section, QStringLiteral("wndTopPos"), 0);
     move(left, top);
 }

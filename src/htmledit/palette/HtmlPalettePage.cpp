@@ -54,6 +54,9 @@ void HtmlPalettePage::addField(QLineEdit *field)
 void HtmlPalettePage::addField(QComboBox *field)
 {
     m_fields.append(field);
+    // The palette keeps its size whatever a list holds.
+    field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    field->setMinimumContentsLength(12);
     connect(field, &QComboBox::activated, this, [this, field] { commit(field); });
     if (field->isEditable())
         field->lineEdit()->installEventFilter(this);

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -343,6 +344,11 @@ TEST_F(HtmlEditorPaletteTest,
     CHtmlEditViewZun2 *view = openPage();
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     const auto steps = [&] { return view->undoHistory().size(); };
+    // With no place kept it opens at the top of the screen, near its right
+    // edge.
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return palette() != nullptr; }, 20000));
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(palette()->pos(), QPoint(screenWidth - palette()->width() - 39, 0));
 
     // A picture inserted, selected, then taken away by Undo while its page
     // is shown: the page's element is gone, and a value typed into it

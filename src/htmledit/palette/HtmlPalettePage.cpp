@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 HtmlPalettePage::HtmlPalettePage(int templateId, QWidget *parent) : CDictPPg(templateId, parent) {}
 
 void HtmlPalettePage::fill(CHtmlEditViewZun2 *view, const QString &document, uint64_t element)
@@ -95,6 +97,11 @@ void HtmlPalettePage::writeAttribute(HtmlElement element, const QString &name, c
         element.removeAttribute(name);
 }
 
+QString HtmlPalettePage::controlCharacterMessage()
+{
+    return QStringLiteral("The value cannot hold control characters (tabs, line breaks)!");
+}
+
 QString HtmlPalettePage::tableText(unsigned id, const char *fallback)
 {
     const QString text = StringTable::lookup(id);
@@ -119,7 +126,14 @@ bool HtmlPalettePage::commit(QWidget *field)
     QString error;
     {
         const QScopedValueRollback writing(m_committing, true);
-        if (!write(field, value, &error)) {
+        // A control character has no place in a page's attribute or text:
+        // written, it would make the page unreadable to some programs.
+        const bool control = std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (control)
+            error = controlCharacterMessage();
+        if (control || !write(field, value, &error)) {
             if (!error.isEmpty())
                 Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconWarning, 0);
             field->setFocus();

@@ -59,6 +59,9 @@ public:
     bool UpdateData(bool save) override;
     bool OnKillActive() override { return CommitActiveEditor(); }
 
+    // The message of a value refused for a control character in it.
+    static QString controlCharacterMessage();
+
     // A write is under way: the document changes it makes are the page's
     // own, and the page loads again after them.
     bool isWriting() const { return m_committing; }

@@ -176,6 +176,12 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     type(key, hostile);
     type(anchor, QString());
     EXPECT_EQ(steps(), before + 3);
+    // A control character is refused with its message.
+    m_app.prompt().boxes.clear();
+    type(key, QStringLiteral("P\u0001Q"));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(HtmlPalettePage::controlCharacterMessage()));
+    EXPECT_EQ(steps(), before + 3);
+    QTest::keyClick(key, Qt::Key_Escape);
     std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(m_tree->toBytes());
     ASSERT_TRUE(saved);
     const QList<HtmlElement> owns = saved->tags(QStringLiteral("atr"));

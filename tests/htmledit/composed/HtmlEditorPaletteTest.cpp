@@ -233,6 +233,13 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("delete this data")));
     EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 2);
+    // Yes takes the element away with its content, as one step.
+    const quint64 kept = view->undoHistory().serial();
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1);
+    EXPECT_EQ(byId(QStringLiteral("bound")).innerText(), QStringLiteral("Step: "));
+    EXPECT_EQ(view->undoHistory().serial(), kept + 1);
 
     // A control that no page edits shows the empty page, which names the
     // control's tag.

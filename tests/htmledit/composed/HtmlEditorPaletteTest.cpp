@@ -93,15 +93,9 @@ protected:
     // A click on an element without content selects it whole.
     void clickOn(CHtmlEditViewZun2 *view, const QString &id)
     {
-        const QVariantList box =
-            js(view, QStringLiteral("(function () { var r = document.getElementById('%1')"
-                                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                    " r.top + r.height / 2]; })()")
-                         .arg(id))
-                .toList();
-        ASSERT_EQ(box.size(), 2);
-        QTest::mouseClick(keys(view), Qt::LeftButton, {},
-                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+        const QPoint middle = middleOf(view, id);
+        ASSERT_NE(middle, QPoint(-1, -1)) << qPrintable(id);
+        QTest::mouseClick(keys(view), Qt::LeftButton, {}, middle);
         ASSERT_TRUE(ComposedApp::waitFor([&] {
             return view->selection().type == HtmlEditSelection::Control
                    && view->GetSelectedEl().attribute(QStringLiteral("id")) == id;

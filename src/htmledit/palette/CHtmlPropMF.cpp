@@ -216,6 +216,11 @@ void CHtmlPropMF::ShowPalette(bool on)
         hide();
 }
 
+CHtmlEditViewZun2 *CHtmlPropMF::view() const
+{
+    return m_pView;
+}
+
 HtmlPalettePage *CHtmlPropMF::currentPage() const
 {
     return qobject_cast<HtmlPalettePage *>(m_pages->currentWidget());

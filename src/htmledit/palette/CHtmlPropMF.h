@@ -69,7 +69,7 @@ public:
     void takeFocus();
     void giveFocusBack();
 
-    CHtmlEditViewZun2 *view() const { return m_pView; }
+    CHtmlEditViewZun2 *view() const;
     HtmlPalettePage *currentPage() const;
     // The page of a kind; null for one the palette does not have.
     HtmlPalettePage *page(Kind kind) const { return m_page[kind]; }

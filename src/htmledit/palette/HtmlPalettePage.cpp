@@ -27,6 +27,11 @@ void HtmlPalettePage::fill(CHtmlEditViewZun2 *view, const QString &document, uin
     UpdateData(false);
 }
 
+CHtmlEditViewZun2 *HtmlPalettePage::view() const
+{
+    return m_view;
+}
+
 HtmlSubDoc *HtmlPalettePage::subDocument() const
 {
     return m_view && !m_document.isEmpty() ? m_view->subDocument(m_document) : nullptr;

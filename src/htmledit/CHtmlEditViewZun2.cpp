@@ -1,5 +1,6 @@
 #include "CHtmlEditViewZun2.h"
 
+#include "CHtmlPropMF.h"
 #include "HtmlBrowseFile.h"
 #include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
@@ -129,6 +130,7 @@ void CHtmlEditViewZun2::registerCommands()
     registerTableCommands();
     registerDialogCommands();
     HtmlModelCommands::registerOn(*this);
+    CHtmlPropMF::registerOn(*this);
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -252,6 +254,17 @@ QSize CHtmlEditViewZun2::sizeHint() const
     return {800, 600};
 }
 
+void CHtmlEditViewZun2::OnActivateView(bool activate, View *activated, View *deactivated)
+{
+    View::OnActivateView(activate, activated, deactivated);
+    // The properties palette goes with the editor views: shown with the
+    // project's, hidden when a view of another kind comes to the front.
+    if (activate)
+        CHtmlPropMF::ShowHtmlPropertiesWnd(true, projDoc());
+    else if (activated && !qobject_cast<CHtmlEditViewZun2 *>(activated))
+        CHtmlPropMF::ShowHtmlPropertiesWnd(false, nullptr);
+}
+
 // ---- Loading -----------------------------------------------------------------------
 
 void CHtmlEditViewZun2::OnInitialUpdate()
@@ -289,6 +302,7 @@ void CHtmlEditViewZun2::showMessage(const QString &text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout()->addWidget(label);
+    label->show(); // now, not when the layout's queued showing comes
 }
 
 void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
@@ -618,29 +632,29 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     return true;
 }
 
-void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset)
+void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset, bool whole)
 {
     // Here at once, and in the surface after any patch before it.
-    m_selection = {path, HtmlEditSelection::None, element, offset, element, offset};
+    const HtmlEditSelection::Type type =
+        whole ? HtmlEditSelection::Control : HtmlEditSelection::None;
+    m_selection = {path, type, element, offset, element, offset};
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.select(%1, %2, %3)")
-                                     .arg(jsonText(relative), jsonText(QString::number(element)))
-                                     .arg(offset),
-                                 QWebEngineScript::ApplicationWorld);
+    if (m_web)
+        m_web->page()->runJavaScript(
+            QStringLiteral("kalvEditor.select(%1, %2, %3, %4)")
+                .arg(jsonText(relative), jsonText(QString::number(element)))
+                .arg(offset)
+                .arg(whole ? QStringLiteral("true") : QStringLiteral("false")),
+            QWebEngineScript::ApplicationWorld);
     Q_EMIT selectionChanged();
 }
 
-bool CHtmlEditViewZun2::SetSelectedHTMLEl(const QString &path, uint64_t element)
+bool CHtmlEditViewZun2::SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole)
 {
-    HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(path);
+    HtmlSubDoc *sub = m_bLoadFailed ? nullptr : subDoc(path);
     if (!sub || !HtmlSurfaceIds::find(*sub->tree, element))
         return false;
-    m_selection = {sub->path, HtmlEditSelection::Control, element, 0, element, 0};
-    const QString relative = QDir(m_strRootDir).relativeFilePath(sub->path);
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.selectWhole(%1, %2)")
-                                     .arg(jsonText(relative), jsonText(QString::number(element))),
-                                 QWebEngineScript::ApplicationWorld);
-    Q_EMIT selectionChanged();
+    placeCaret(sub->path, element, 0, whole);
     return true;
 }
 
@@ -698,6 +712,7 @@ void CHtmlEditViewZun2::changed()
     m_outsideBefore.clear(); // a tree the site functions took is stale now
     ++m_changes;
     UpdateFrameTitle();
+    Q_EMIT treeChanged();
 }
 
 void CHtmlEditViewZun2::documentAboutToChangeOutside(const QString &path)

@@ -143,9 +143,10 @@ public:
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
-    // Selects an element of a document whole (a table, a picture), as a
-    // control selection; false when the document has no such element.
-    bool SetSelectedHTMLEl(const QString &path, uint64_t element);
+    // Selects an element of a document: whole, as a control selection (a
+    // table, a picture), or with the caret at the start of its content;
+    // false when the document has no such element.
+    bool SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole = true);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
     // folder, written into the field; empty when cancelled.
@@ -156,14 +157,16 @@ public:
     // could be inserted (no selection in the tree, HTML that reads as
     // nothing, or the view not usable).
     bool InsertHTML(const QString &html);
-    // Puts the caret at a position of an element of a document.
-    void placeCaret(const QString &path, uint64_t element, int offset);
+    // Puts the caret at a position of an element of a document, or selects
+    // the element whole.
+    void placeCaret(const QString &path, uint64_t element, int offset, bool whole = false);
 
     // Room to show a page: the surface itself asks for next to none.
     QSize sizeHint() const override;
 
     // View
     void OnInitialUpdate() override;
+    void OnActivateView(bool activate, View *activated, View *deactivated) override;
     // ProjViewClient
     int projViewKind() const override { return KindHtmlEditor; }
     bool UpdateIfDirty(View *, int, SerialObject *) override { return false; }
@@ -178,6 +181,8 @@ Q_SIGNALS:
     void ready();
     // A new selection report came, or an operation moved the caret.
     void selectionChanged();
+    // A document changed: typing, a program operation, an undo or redo.
+    void treeChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -259,13 +259,18 @@ const char *const BridgeScript = R"JS(
       } finally { patching = false; }
       return true;
     },
-    // Puts the caret at a position of an element (see pointAt).
-    select: function (path, id, offset) {
+    // Puts the caret at a position of an element (see pointAt), or selects
+    // the element whole.
+    select: function (path, id, offset, whole) {
       var entry = docOfPath(path);
       var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
       if (!el) return false;
-      var point = pointAt(el, offset);
+      if (whole) {
+        selectWhole(entry.doc, el);
+        return true;
+      }
       var range = entry.doc.createRange();
+      var point = pointAt(el, offset);
       range.setStart(point.node, point.offset);
       range.collapse(true);
       var sel = entry.doc.getSelection();
@@ -292,14 +297,6 @@ const char *const BridgeScript = R"JS(
       var sel = doc.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);
-      return true;
-    },
-    // Selects an element whole, as a box the user can act on.
-    selectWhole: function (path, id) {
-      var entry = docOfPath(path);
-      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
-      if (!el) return false;
-      selectWhole(entry.doc, el);
       return true;
     },
     // Collapses the selection of a document to its end.

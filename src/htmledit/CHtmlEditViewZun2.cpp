@@ -4,6 +4,7 @@
 #include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditFind.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
 #include "HtmlEditPrinting.h"
@@ -90,6 +91,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
     new HtmlEditClipboard(*this);
+    m_find = new HtmlEditFind(*this);
     s_views.append(this);
 }
 

@@ -8,6 +8,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
+#include <HtmlEditCommandTable.h>
 #include <HtmlClipboard.h>
 #include <HtmlEditFind.h>
 
@@ -393,6 +394,36 @@ TEST_F(HtmlEditorClipboardTest, FindSelectsEachMatchInTurnAndSaysWhenThereIsNone
     EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("a"));
     QTest::keyClick(bar->field(), Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(HtmlEditorClipboardTest, InsertPictureAsksForAFileAndPutsItAtTheCaret)
+{
+    makeProject();
+    write(QStringLiteral("pages/p.htm"),
+          QStringLiteral("<html><body><p id=\"a\">Picture: </p></body></html>"));
+    write(QStringLiteral("img/my pic.gif"), QStringLiteral("GIF89a"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+    caretIn(view, QStringLiteral("a"));
+
+    // Cancelled: nothing changes.
+    const QByteArray before = page->toBytes();
+    m_app.prompt().fileAnswers = {QString()};
+    ASSERT_TRUE(m_app.menuCommand(CmdInsertPicture));
+    EXPECT_EQ(page->toBytes(), before);
+
+    // A file chosen: its picture at the caret, the reference relative to the
+    // page; one Undo takes it out.
+    m_app.prompt().fileAnswers = {QDir(m_root).filePath(QStringLiteral("img/my pic.gif"))};
+    ASSERT_TRUE(m_app.menuCommand(CmdInsertPicture));
+    const HtmlElement img = page->tags(QStringLiteral("img")).value(0);
+    ASSERT_FALSE(img.isNull()) << page->toBytes().constData();
+    EXPECT_EQ(img.attribute(QStringLiteral("src")), QStringLiteral("../img/my%20pic.gif"));
+    EXPECT_EQ(img.parent().attribute(QStringLiteral("id")), QStringLiteral("a"));
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelectorAll('#a img').length"), 1));
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(page->toBytes(), before);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "CHtmlEditViewZun2.h"
 
 #include "HtmlBrowseFile.h"
-#include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
+#include "HtmlEditClipboard.h"
 #include "HtmlEditDocs.h"
 #include "HtmlEditFind.h"
 #include "HtmlEditFormatting.h"

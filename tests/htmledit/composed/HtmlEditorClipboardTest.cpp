@@ -41,19 +41,8 @@ protected:
     // view knows it.
     static bool selectText(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
     {
-        select(view, id, from, to);
-        return ComposedApp::waitFor(
-            [&] {
-                if (view->selection().type != HtmlEditSelection::Text
-                    || view->selection().isCollapsed())
-                    return false;
-                for (HtmlElement el = view->GetSelectedEl(); !el.isNull(); el = el.parent()) {
-                    if (el.attribute(QStringLiteral("id")) == id)
-                        return true;
-                }
-                return false;
-            },
-            20000);
+        return !select(view, id, from, to).isEmpty() && !view->selection().isCollapsed()
+               && view->selection().type == HtmlEditSelection::Text;
     }
     // Selects the element the CSS selector finds whole, as a press on a
     // picture does.

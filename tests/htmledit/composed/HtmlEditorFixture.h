@@ -92,25 +92,40 @@ protected:
     }
     HtmlDocument *tree(CHtmlEditViewZun2 *view) { return view->document(view->topPath()); }
 
-    // Selects the characters from..to of the element's text.
+    // Selects the characters from..to of the element's text, and waits
+    // until the view knows the selection (a command works on the one the
+    // surface reported last); the text selected.
     static QString select(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
     {
         view->surface()->setFocus();
-        return js(view,
-                  QStringLiteral(
-                      "(function () { var d = document; window.focus();"
-                      " var el = d.getElementById('%1');"
-                      " function at(off) { var t = d.createTreeWalker(el, NodeFilter.SHOW_TEXT), n;"
-                      "   while ((n = t.nextNode())) {"
-                      "     if (off <= n.nodeValue.length) return [n, off];"
-                      "     off -= n.nodeValue.length; } return null; }"
-                      " var a = at(%2), b = at(%3);"
-                      " d.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
-                      " return d.getSelection().toString(); })()")
-                      .arg(id)
-                      .arg(from)
-                      .arg(to))
-            .toString();
+        const QString selected =
+            js(view,
+               QStringLiteral(
+                   "(function () { var d = document; window.focus();"
+                   " var el = d.getElementById('%1');"
+                   " function at(off) { var t = d.createTreeWalker(el, NodeFilter.SHOW_TEXT), n;"
+                   "   while ((n = t.nextNode())) {"
+                   "     if (off <= n.nodeValue.length) return [n, off];"
+                   "     off -= n.nodeValue.length; } return null; }"
+                   " var a = at(%2), b = at(%3);"
+                   " d.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
+                   " return d.getSelection().toString(); })()")
+                   .arg(id)
+                   .arg(from)
+                   .arg(to))
+                .toString();
+        ComposedApp::waitFor(
+            [&] {
+                if (view->selection().isCollapsed())
+                    return false;
+                for (HtmlElement el = view->GetSelectedEl(); !el.isNull(); el = el.parent()) {
+                    if (el.attribute(QStringLiteral("id")) == id)
+                        return true;
+                }
+                return false;
+            },
+            20000);
+        return selected;
     }
     static bool waitReady(CHtmlEditViewZun2 *view)
     {

@@ -2,9 +2,10 @@
 
 #include "CHtmlPropMF.h"
 #include "HtmlBrowseFile.h"
-#include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
+#include "HtmlEditClipboard.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditFind.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
 #include "HtmlEditPrinting.h"
@@ -91,6 +92,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
     new HtmlEditClipboard(*this);
+    m_find = new HtmlEditFind(*this);
     s_views.append(this);
 }
 

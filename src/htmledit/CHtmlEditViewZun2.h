@@ -25,6 +25,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditFind;
 class HtmlEditFormatting;
 class HtmlEditLinks;
 class QLineEdit;
@@ -86,6 +87,7 @@ public:
     const HtmlEditUndo &undoHistory() const { return m_undo; }
     HtmlEditFormatting *formatting() const { return m_formatting; }
     HtmlEditLinks *links() const { return m_links; }
+    HtmlEditFind *findBar() const { return m_find; }
 
     // The documents held, the top one first; the record of a document.
     const std::vector<std::unique_ptr<HtmlSubDoc>> &subDocuments() const { return m_SubDocList; }
@@ -248,6 +250,7 @@ private:
     bool m_ready = false;
     HtmlEditFormatting *m_formatting = nullptr; // a child
     HtmlEditLinks *m_links = nullptr;           // a child
+    HtmlEditFind *m_find = nullptr;             // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
 };

@@ -2,6 +2,7 @@
 
 #include "CDlgInsObjData.h"
 #include "CHtmlEditViewZun2.h"
+#include "HtmlBrowseFile.h"
 #include "HtmlClipboard.h"
 #include "HtmlEditCommandTable.h"
 #include "HtmlEditFormatting.h"
@@ -11,12 +12,14 @@
 
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
+#include <HtmlText.h>
 #include <ObjectLinkTag.h>
 
 #include <ObjDragData.h>
 
 #include <ExchangeLookups.h>
 
+#include <HtmlEscape.h>
 #include <NumberedMessages.h>
 
 #include <CommandId.h>
@@ -29,8 +32,9 @@
 
 namespace {
 
-const int ClipboardCommands[] = {CommandId::EditCut, CommandId::EditCopy, CommandId::EditClear,
-                                 CommandId::EditPaste, CommandId::EditPasteSpecial};
+const int ClipboardCommands[] = {CommandId::EditCut,          CommandId::EditCopy,
+                                 CommandId::EditClear,        CommandId::EditPaste,
+                                 CommandId::EditPasteSpecial, CmdInsertPicture};
 
 const QMimeData *clipboardData()
 {
@@ -150,9 +154,22 @@ void HtmlEditClipboard::OnControlCommand(int id)
     case CommandId::EditPasteSpecial:
         paste(true);
         break;
+    case CmdInsertPicture:
+        insertPicture();
+        break;
     default:
         break;
     }
+}
+
+bool HtmlEditClipboard::insertPicture()
+{
+    QString reference = m_view.BrowseFile(nullptr, HtmlBrowseFile::PictureField);
+    if (reference.isEmpty())
+        return false; // cancelled: the page stays as it is
+    UrlEncodeSpaces(reference);
+    return m_view.InsertHTML(QStringLiteral("<img src=\"") + HtmlEscape(reference)
+                             + QStringLiteral("\">"));
 }
 
 bool HtmlEditClipboard::copySelection(HtmlFragment *copied)

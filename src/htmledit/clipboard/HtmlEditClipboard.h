@@ -8,8 +8,9 @@ struct HtmlFragment;
 // The editor view's clipboard commands: Cut, Copy, Delete, Paste and Paste
 // Special, carried out on the document trees by one handler, each change one
 // undo step that the surface then shows; the surface's own clipboard commands
-// are never used. Image maps travel with the pictures that use them, a
-// diagram picture keeps its own element, references follow the receiving
+// are never used. The same handler inserts a picture file the user chooses
+// (Insert Picture), which pastes a file rather than the clipboard. Image maps travel with the
+// pictures that use them, a diagram picture keeps its own element, references follow the receiving
 // page, and model objects copied in the project's other views are pasted
 // through the Insert Object-data dialog.
 class HtmlEditClipboard : public QObject
@@ -28,6 +29,7 @@ private:
     bool deleteSelection(const HtmlFragment &selected);
     bool paste(bool textOnly);
     bool pasteModelObjects();
+    bool insertPicture();
 
     CHtmlEditViewZun2 &m_view;
 };

@@ -3,6 +3,7 @@
 #include "HtmlBrowseFile.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditDragDrop.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
 #include "HtmlEditPrinting.h"
@@ -88,6 +89,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     new HtmlEditPrinting(*this);
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
+    m_dragDrop = new HtmlEditDragDrop(*this);
     s_views.append(this);
 }
 
@@ -388,6 +390,7 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
         m_formatting->attachBridge(m_bridge);
+        m_dragDrop->attachBridge(m_bridge);
         m_formatting->addToolBar();
         m_web->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_web, &QWidget::customContextMenuRequested, m_links,
@@ -878,12 +881,6 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        if (HtmlModelCommands::FilterPictureDrop(*this, event))
-            return true;
-        break;
     default:
         break;
     }

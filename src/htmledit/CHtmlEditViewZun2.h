@@ -25,6 +25,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditDragDrop;
 class HtmlEditFormatting;
 class HtmlEditLinks;
 class QLineEdit;
@@ -153,6 +154,8 @@ public:
     // could be inserted (no selection in the tree, HTML that reads as
     // nothing, or the view not usable).
     bool InsertHTML(const QString &html);
+    // Puts the caret at a position of an element of a document.
+    void placeCaret(const QString &path, uint64_t element, int offset);
 
     // Room to show a page: the surface itself asks for next to none.
     QSize sizeHint() const override;
@@ -181,8 +184,6 @@ private:
     void registerCommands();
     void registerTableCommands();
     void registerDialogCommands();
-    // Puts the caret at a position of an element of a document.
-    void placeCaret(const QString &path, uint64_t element, int offset);
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();
@@ -230,6 +231,7 @@ private:
     bool m_ready = false;
     HtmlEditFormatting *m_formatting = nullptr; // a child
     HtmlEditLinks *m_links = nullptr;           // a child
+    HtmlEditDragDrop *m_dragDrop = nullptr;     // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
 };

@@ -39,6 +39,19 @@ public:
     Q_INVOKABLE void states(const QString &document, const QVariantMap &states);
     // A surface command ran in a document (its change came before).
     Q_INVOKABLE void commandDone(const QString &document, const QString &command, bool done);
+    // The user took a picture's handle (its size then), and let it go at
+    // the size it asks for; the picture shows its old size until the
+    // program writes the new one.
+    Q_INVOKABLE void resizeStarted(const QString &document, const QString &element, int width,
+                                   int height);
+    Q_INVOKABLE void resizeEnded(const QString &document, const QString &element, int width,
+                                 int height);
+    // A drag began in a document, of its selection as `selected` reports
+    // one; and it ended, dropped or not.
+    Q_INVOKABLE void dragStarted(const QString &document, const QString &type,
+                                 const QString &anchor, int anchorOffset, const QString &focus,
+                                 int focusOffset);
+    Q_INVOKABLE void dragEnded(const QString &document);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -48,4 +61,11 @@ Q_SIGNALS:
                           int anchorOffset, const QString &focus, int focusOffset);
     void statesReported(const QString &document, const QVariantMap &states);
     void commandFinished(const QString &document, const QString &command, bool done);
+    void pictureResizeStarted(const QString &document, const QString &element, int width,
+                              int height);
+    void pictureResizeEnded(const QString &document, const QString &element, int width, int height);
+    void dragFromDocumentStarted(const QString &document, const QString &type,
+                                 const QString &anchor, int anchorOffset, const QString &focus,
+                                 int focusOffset);
+    void dragFromDocumentEnded(const QString &document);
 };

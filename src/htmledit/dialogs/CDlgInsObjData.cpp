@@ -142,6 +142,12 @@ CDlgInsObjData::CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent)
     layout->addWidget(buttons);
 }
 
+void CDlgInsObjData::setDraggedObjects(const QList<const CDictObj *> &objects)
+{
+    m_clipboard = objects;
+    m_dropped = true;
+}
+
 bool CDlgInsObjData::OnInitDialog()
 {
     CDlgGen::OnInitDialog();
@@ -154,7 +160,7 @@ bool CDlgInsObjData::OnInitDialog()
     // The program's object clipboard, when it holds objects of this project.
     const ObjDragData::Decoded clip = ObjDragData::decode(QGuiApplication::clipboard()->mimeData(),
                                                           ObjDragData::objListMimeType());
-    if (clip.valid && clip.source == doc) {
+    if (!m_dropped && clip.valid && clip.source == doc) {
         for (const int32_t id : clip.objIds) {
             if (auto *obj = dynamic_cast<const CDictObj *>(doc->FindObjInListById(id)))
                 m_clipboard.append(obj);
@@ -179,7 +185,7 @@ bool CDlgInsObjData::OnInitDialog()
         clipRadio->setText(QStringLiteral("Clipboard (%1)").arg(what.arg(n)));
     }
     m_source->button(n > 0 ? IdSourceClipboard : IdSourceSelected)->setChecked(true);
-    if (n > 0 && m_selected && m_view.site())
+    if (n > 0 && m_selected && m_view.site() && !m_dropped)
         m_source->button(IdSourceSelected)->setChecked(true); // the command's own choice
 
     const LastChoices &last = lastChoices();

@@ -47,6 +47,9 @@ public:
     };
 
     CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr);
+    // The objects dragged onto the page take the clipboard's place as the
+    // source of the data, and are the source offered first.
+    void setDraggedObjects(const QList<const CDictObj *> &objects);
 
     void UpdateChoices();
     void OnOK();
@@ -61,6 +64,7 @@ private:
     CHtmlEditViewZun2 &m_view;
     const CDictObj *m_selected = nullptr;
     QList<const CDictObj *> m_clipboard;
+    bool m_dropped = false; // m_clipboard holds the objects of a drop
     AttrList m_fields;
     QButtonGroup *m_kind;
     QButtonGroup *m_source;

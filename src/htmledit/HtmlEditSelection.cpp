@@ -315,4 +315,20 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
     return {container, start + inserted};
 }
 
+QString spanHtml(const HtmlDocument &doc, const Span &span)
+{
+    if (!span.container || span.start >= span.end)
+        return QString();
+    // Cut on a copy: locating the ends splits texts.
+    xmlNodePtr copy = xmlDocCopyNode(span.container, doc.xmlDocument(), 1);
+    if (!copy)
+        return QString();
+    // The tail first, so that the start's position still counts as before.
+    removeBetween(locate(copy, span.end), {copy, nullptr}, copy);
+    removeBetween({copy, copy->children}, locate(copy, span.start), copy);
+    const QString html = HtmlElement(copy).innerHtml();
+    xmlFreeNode(copy);
+    return html;
+}
+
 } // namespace HtmlEditSelect

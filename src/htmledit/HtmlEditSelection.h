@@ -76,4 +76,10 @@ struct Insertion
 };
 Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, uint64_t *nextId);
 
+// The HTML of what the span covers, the tree left as it is: the elements that
+// hold one of its ends come along with the part of their content inside it
+// (a selection from the middle of one paragraph into the next gives both
+// paragraphs in part). Empty for a caret or a span that names no element.
+QString spanHtml(const HtmlDocument &doc, const Span &span);
+
 } // namespace HtmlEditSelect

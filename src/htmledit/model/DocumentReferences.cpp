@@ -1,6 +1,7 @@
 #include "DocumentReferences.h"
 
 #include <HtmlText.h>
+#include <SitePaths.h>
 
 #include <PathUtil.h>
 
@@ -116,6 +117,42 @@ QStringList SchemeReferences(const QList<HtmlElement> &elements, const QString &
     for (const HtmlElement &element : elements)
         visitTree(element, visit);
     return found;
+}
+
+int MoveReferences(const QList<HtmlElement> &elements, const ReferenceMove &move)
+{
+    int outside = 0;
+    const Visitor visit = [&](const QString &attribute, const QString &reference) {
+        QString scheme;
+        QString path = pathOf(reference, &scheme);
+        if (!scheme.isEmpty() && scheme != QLatin1String("file"))
+            return reference;
+        if (scheme.isEmpty() && path.startsWith(QLatin1Char('#')))
+            return reference;
+        if (scheme.isEmpty() && !path.startsWith(QLatin1Char('/'))) {
+            if (move.fromFolder.isEmpty())
+                return reference;
+            MakeAbsolutePath(&path, move.fromFolder, false);
+        } else if (!scheme.isEmpty()
+                   && move.keep.contains(absoluteFileUrl(path, move.toFolder),
+                                         Qt::CaseInsensitive)) {
+            return reference;
+        }
+        const QString file = path.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
+        if (!move.root.isEmpty() && !PathIsWithin(file, move.root)) {
+            ++outside;
+            return encoded(QStringLiteral("file://") + path);
+        }
+        MakeRelativePath(&path, move.toFolder);
+        if (attribute == QLatin1String("href") && path.contains(QLatin1Char('#'))
+            && !move.fileName.isEmpty() && path.startsWith(move.fileName, Qt::CaseInsensitive)
+            && path.at(move.fileName.size()) == QLatin1Char('#'))
+            path = path.mid(move.fileName.size());
+        return encoded(path);
+    };
+    for (const HtmlElement &element : elements)
+        visitTree(element, visit);
+    return outside;
 }
 
 void MakeRelativeObj(const HtmlElement &element, const QString &fromFolder, const QString &toFolder)

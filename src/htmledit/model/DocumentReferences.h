@@ -28,6 +28,28 @@ int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &fol
 // scheme, for RewriteFileReferences' keep list.
 QStringList SchemeReferences(const QList<HtmlElement> &elements, const QString &folder);
 
+// Where the references of content that moves from one page into another go.
+struct ReferenceMove
+{
+    // The folder its plain references are relative to now; empty when that
+    // is not known (content from another program): they stay as written.
+    QString fromFolder;
+    // The receiving page's folder and file name.
+    QString toFolder;
+    QString fileName;
+    // Absolute forms of references the author wrote with a scheme: they stay
+    // as written (SchemeReferences).
+    QStringList keep;
+    // A reference to a file outside this folder (the site's root) stays
+    // absolute, as a "file:" reference; empty: no bound.
+    QString root;
+};
+// Rewrites the file references of the elements (plain ones and "file:" ones)
+// relative to the receiving page; references of other schemes, links within
+// a page ("#x") and those in `keep` stay. Answers how many references to files
+// outside the root were written as absolute "file:" references instead.
+int MoveReferences(const QList<HtmlElement> &elements, const ReferenceMove &move);
+
 // Makes the references of the element (for an own element: of its pictures
 // and maps), written relative to `fromFolder` or as "file:" references,
 // relative to `toFolder` instead. References that cannot be made relative

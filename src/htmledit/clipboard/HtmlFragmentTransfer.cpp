@@ -1,0 +1,207 @@
+#include "HtmlFragmentTransfer.h"
+
+#include "DocumentReferences.h"
+#include "HtmlEditSelection.h"
+#include "OwnElementTag.h"
+
+#include <AtrMarkup.h>
+#include <HtmlDocument.h>
+#include <HtmlParser.h>
+#include <HtmlText.h>
+#include <ObjectLinkTag.h>
+
+#include <libxml/tree.h>
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+// A fragment as the content of a page's body of its own, where it can be
+// cleaned and rewritten without touching any real page.
+std::unique_ptr<HtmlDocument> scratchPage(const QString &html)
+{
+    return HtmlDocument::fromBytes(
+        QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + html.toUtf8()
+        + QByteArrayLiteral("</body></html>"));
+}
+
+QString localNameOf(const xmlNode *node)
+{
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(node->name));
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1).toLower();
+}
+
+// Elements of a page's head, and those that embed other documents or
+// programs: nothing a piece of content brings along.
+bool isForeignContainer(const QString &name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("script"),   QStringLiteral("noscript"), QStringLiteral("style"),
+        QStringLiteral("meta"),     QStringLiteral("link"),     QStringLiteral("base"),
+        QStringLiteral("title"),    QStringLiteral("iframe"),   QStringLiteral("frame"),
+        QStringLiteral("frameset"), QStringLiteral("object"),   QStringLiteral("embed"),
+        QStringLiteral("applet"),
+    };
+    return names.contains(name);
+}
+
+bool isScriptReference(const QString &value)
+{
+    return value.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
+           || value.trimmed().startsWith(QLatin1String("vbscript:"), Qt::CaseInsensitive);
+}
+
+// Drops the inline styles, event attributes and script references of an
+// element; true when it carries no attribute afterwards.
+bool cleanAttributes(xmlNodePtr element)
+{
+    xmlAttrPtr attribute = element->properties;
+    while (attribute) {
+        xmlAttrPtr next = attribute->next;
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char *>(attribute->name)).toLower();
+        xmlChar *raw = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+        const QString value = QString::fromUtf8(reinterpret_cast<const char *>(raw));
+        xmlFree(raw);
+        if (name == QLatin1String("style") || name.startsWith(QLatin1String("on"))
+            || isScriptReference(value))
+            xmlRemoveProp(attribute);
+        attribute = next;
+    }
+    return element->properties == nullptr;
+}
+
+// A browser's copy: what its author did not write goes, and what would act
+// in the page.
+void cleanForeignHtml(const HtmlElement &body)
+{
+    QList<xmlNodePtr> dropped;
+    QList<xmlNodePtr> bareSpans;
+    ForEachHtmlElement(body.node()->children, [&](xmlNodePtr element) {
+        const QString name = localNameOf(element);
+        if (isForeignContainer(name)) {
+            dropped.append(element);
+            return;
+        }
+        if (cleanAttributes(element) && name == QLatin1String("span"))
+            bareSpans.append(element);
+    });
+    // Innermost first, so that no node is freed while another still names it.
+    for (auto it = dropped.crbegin(); it != dropped.crend(); ++it) {
+        bool inside = false;
+        for (xmlNodePtr up = (*it)->parent; up && !inside; up = up->parent)
+            inside = dropped.contains(up);
+        if (!inside) {
+            xmlUnlinkNode(*it);
+            xmlFreeNode(*it);
+        }
+    }
+    for (auto it = bareSpans.crbegin(); it != bareSpans.crend(); ++it) {
+        xmlNodePtr span = *it;
+        bool gone = false;
+        for (xmlNodePtr up = span; up && !gone; up = up->parent)
+            gone = dropped.contains(up);
+        if (gone)
+            continue;
+        while (xmlNodePtr child = span->children) {
+            xmlUnlinkNode(child);
+            xmlAddPrevSibling(span, child);
+        }
+        xmlUnlinkNode(span);
+        xmlFreeNode(span);
+    }
+}
+
+bool bindsDiagramPicture(const QString &ownTag)
+{
+    if (ownTag.isEmpty())
+        return false;
+    ObjectLink link;
+    ParseObjectLinkTag(ownTag, link);
+    return link.atrType.compare(QLatin1String("dg_image"), Qt::CaseInsensitive) == 0;
+}
+
+QString withoutProlog(QString html)
+{
+    StripXmlProlog(html);
+    return html;
+}
+
+} // namespace
+
+HtmlFragment HtmlFragmentOfSelection(const HtmlDocument &doc, const QString &path,
+                                     const HtmlEditSelection &selection)
+{
+    HtmlFragment fragment;
+    fragment.folder = QFileInfo(path).path();
+    fragment.html = HtmlEditSelect::spanHtml(doc, HtmlEditSelect::span(doc, selection));
+    if (fragment.isEmpty())
+        return fragment;
+    const std::unique_ptr<HtmlDocument> copied = scratchPage(fragment.html);
+    if (!copied)
+        return fragment;
+    fragment.keep = SchemeReferences({copied->body()}, fragment.folder);
+    // The maps of the copied pictures that the copy does not hold itself.
+    QStringList used;
+    for (const HtmlElement &img : copied->tags(QStringLiteral("img"))) {
+        QString name = img.attribute(QStringLiteral("usemap"));
+        if (name.startsWith(QLatin1Char('#')))
+            name.remove(0, 1);
+        if (!name.isEmpty() && !used.contains(name, Qt::CaseInsensitive))
+            used.append(name);
+    }
+    for (const HtmlElement &map : copied->tags(QStringLiteral("map"))) {
+        const QString inside = map.attribute(QStringLiteral("name"));
+        used.removeIf(
+            [&](const QString &name) { return name.compare(inside, Qt::CaseInsensitive) == 0; });
+    }
+    for (const QString &name : std::as_const(used)) {
+        for (const HtmlElement &map : doc.tags(QStringLiteral("map"))) {
+            if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0) {
+                fragment.maps.append({name, withoutProlog(map.outerHtml())});
+                break;
+            }
+        }
+    }
+    if (selection.type == HtmlEditSelection::Control)
+        fragment.ownTag =
+            GetZunTagNodig(HtmlElement(HtmlEditSelect::selectedElement(doc, selection)));
+    return fragment;
+}
+
+PreparedHtmlFragment PrepareHtmlFragment(const HtmlFragment &fragment, const QString &targetPath,
+                                         const QString &siteRoot)
+{
+    PreparedHtmlFragment prepared;
+    const std::unique_ptr<HtmlDocument> content = scratchPage(fragment.html);
+    if (fragment.isEmpty() || !content || content->body().isNull())
+        return prepared;
+    if (!fragment.fromPage())
+        cleanForeignHtml(content->body());
+    ReferenceMove move;
+    move.fromFolder = fragment.folder;
+    move.toFolder = QFileInfo(targetPath).path();
+    move.fileName = QFileInfo(targetPath).fileName();
+    move.keep = fragment.keep;
+    move.root = siteRoot;
+    prepared.referencesOutside = MoveReferences({content->body()}, move);
+    prepared.html = content->body().innerHtml();
+
+    QString maps;
+    for (const HtmlFragmentMap &map : fragment.maps)
+        maps += map.html;
+    const std::unique_ptr<HtmlDocument> mapPage = maps.isEmpty() ? nullptr : scratchPage(maps);
+    if (mapPage && !mapPage->body().isNull()) {
+        prepared.referencesOutside += MoveReferences({mapPage->body()}, move);
+        for (const HtmlElement &map : mapPage->tags(QStringLiteral("map"))) {
+            prepared.mapNames.append(map.attribute(QStringLiteral("name")));
+            prepared.html += withoutProlog(map.outerHtml());
+        }
+    }
+    if (bindsDiagramPicture(fragment.ownTag))
+        prepared.html = fragment.ownTag + prepared.html + MakeAtrEndTag();
+    return prepared;
+}

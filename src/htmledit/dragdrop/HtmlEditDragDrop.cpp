@@ -4,9 +4,13 @@
 #include "HtmlDragSource.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditEngine.h"
+#include "HtmlFragmentDrop.h"
+#include "HtmlFragmentTransfer.h"
 #include "HtmlModelObjectDrop.h"
 #include "HtmlPictureFileDrop.h"
 #include "HtmlPictureResizeSink.h"
+
+#include <CProjDoc.h>
 
 #include <ObjDragData.h>
 
@@ -49,6 +53,11 @@ HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
         return Kind::Surface;
     if (data->hasFormat(ObjDragData::mimeType()))
         return Kind::ModelObjects;
+    // HTML dragged within a view's pages is the surface's to move: it stays
+    // within the same pages.
+    const HtmlDragSource *source = HtmlDragSource::current();
+    if (source && source->view != &m_view && (data->hasHtml() || data->hasText()))
+        return Kind::PageHtml;
     // Files of the desktop; a page's own drag of a picture or a link carries
     // its address with the HTML, and goes on to the surface.
     if (!data->hasUrls() || data->hasHtml())
@@ -78,6 +87,12 @@ Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) cons
         return HtmlModelObjectDrop::DroppableObjects(m_view, event.mimeData()).isEmpty()
                    ? Qt::IgnoreAction
                    : Qt::CopyAction;
+    case Kind::PageHtml: {
+        const CProjDoc *doc = m_view.projDoc();
+        if (!doc || doc->IsReadOnly() || m_view.loadFailed() || !m_view.isReady())
+            return Qt::IgnoreAction;
+        return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    }
     case Kind::Surface:
         break;
     }
@@ -117,9 +132,13 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
             drag->ignore();
             return true;
         }
-        drag->setDropAction(action == Qt::IgnoreAction ? Qt::CopyAction : action);
+        // A page's HTML is taken out of its page by the program on a move:
+        // the page the drag began in is told it was copied, so that it
+        // removes nothing itself.
+        drag->setDropAction(action == Qt::IgnoreAction || kind == Kind::PageHtml ? Qt::CopyAction
+                                                                                 : action);
         drag->accept();
-        drop(kind, *drag, at);
+        drop(kind, *drag, action, at);
         return true;
     }
     if (action == Qt::IgnoreAction) {
@@ -131,7 +150,8 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, const QPoint &at)
+void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction action,
+                            const QPoint &at)
 {
     switch (kind) {
     case Kind::PictureFiles: {
@@ -148,6 +168,24 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, const QPoint &at
         atDropPoint(at, [data = std::shared_ptr<QMimeData>(data)](CHtmlEditViewZun2 &view) {
             HtmlModelObjectDrop::DropObjects(
                 view, HtmlModelObjectDrop::DroppableObjects(view, data.get()));
+        });
+        break;
+    }
+    case Kind::PageHtml: {
+        // What is dragged is taken now: the page it comes from may change
+        // before the drop point is known.
+        const HtmlDragSource source = *HtmlDragSource::current();
+        HtmlSubDoc *from = source.view->subDocument(source.selection.document);
+        if (!from)
+            break;
+        const HtmlFragment fragment =
+            HtmlFragmentOfSelection(*from->tree, from->path, source.selection);
+        if (fragment.isEmpty())
+            break;
+        const bool move = action == Qt::MoveAction;
+        atDropPoint(at, [fragment, source, move](CHtmlEditViewZun2 &view) {
+            if (HtmlFragmentDrop::InsertFragment(view, fragment) && move)
+                HtmlFragmentDrop::RemoveDragged(source);
         });
         break;
     }

@@ -34,11 +34,12 @@ private:
         Surface,
         PictureFiles,
         ModelObjects,
+        PageHtml, // from a page of another editor view
     };
     Kind kindOf(const QMimeData *data) const;
     QWidget *surfaceWidget(QObject *watched) const;
     Qt::DropAction effect(Kind kind, const QDropEvent &event) const;
-    void drop(Kind kind, const QDropEvent &event, const QPoint &at);
+    void drop(Kind kind, const QDropEvent &event, Qt::DropAction action, const QPoint &at);
     // Puts the caret where the drop landed, in the document there, then
     // runs `insert` (later: the surface answers where that is).
     void atDropPoint(const QPoint &at, const std::function<void(CHtmlEditViewZun2 &)> &insert);

@@ -5,6 +5,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
+#include <HtmlDragSource.h>
 #include <HtmlEditCommandTable.h>
 
 #include <HtmlDocument.h>
@@ -333,6 +334,93 @@ TEST_F(HtmlEditorDragDropTest, AMappedPictureResizedByItsHandlesTakesItsMapAlong
     const QByteArray saved = bytes(QStringLiteral("pages/chart.htm"));
     EXPECT_TRUE(saved.contains("coords=\"15,10,75,40\"")) << saved.constData();
     EXPECT_FALSE(saved.contains("kalv")) << saved.constData();
+}
+
+TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"),
+          QStringLiteral("<html><body><p id=\"copied\">Read <a href=\"x.htm\">this</a></p>\n"
+                         "<p id=\"moved\">Chart <img src=\"pic.png\" usemap=\"#m1\"></p>\n"
+                         "<map name=\"m1\"><area href=\"y.htm\" coords=\"0,0,10,10\"></map>"
+                         "</body></html>"));
+    write(QStringLiteral("other/deeper/b.htm"),
+          QStringLiteral("<html><body><p id=\"first\">First</p>\n<p id=\"here\">Here</p>\n"
+                         "<map name=\"m1\"><area href=\"old.htm\" coords=\"1,1,2,2\"></map>"
+                         "</body></html>"));
+    CHtmlEditViewZun2 *a = open(QStringLiteral("pages/a.htm"));
+    ASSERT_NE(a, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CHtmlEditViewZun2 *b = open(QStringLiteral("other/deeper/b.htm"));
+    ASSERT_NE(b, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *pageA = a->document(a->topPath());
+    HtmlDocument *pageB = b->document(b->topPath());
+    // A drag of the whole of a paragraph of page A begins, as the surface
+    // reports it.
+    const auto startDrag = [&](const QString &id) {
+        a->GetParentFrame()->ActivateFrame();
+        a->surface()->setFocus();
+        js(a, QStringLiteral("(function () { var p = document.getElementById('%1');"
+                             " var r = document.createRange(); r.selectNodeContents(p);"
+                             " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                             " p.dispatchEvent(new DragEvent('dragstart', { bubbles: true }));"
+                             " return true; })()")
+                  .arg(id));
+        return ComposedApp::waitFor(
+            [&] {
+                const HtmlDragSource *source = HtmlDragSource::current();
+                return source && source->view == a
+                       && a->GetSelectedEl().attribute(QStringLiteral("id")) == id;
+            },
+            20000);
+    };
+    QMimeData html; // what the surface's drag carries; the program takes the page's own
+    html.setHtml(QStringLiteral("<p>Read this</p>"));
+    html.setText(QStringLiteral("Read this"));
+
+    // With Ctrl: a copy, its link relative to page B.
+    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
+    b->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("here")), true, Qt::ControlModifier));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageB->tags(QStringLiteral("a")).size() == 1; }, 20000))
+        << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("a"))[0].attribute(QStringLiteral("href")),
+              QStringLiteral("../../pages/x.htm"));
+    EXPECT_EQ(GetParentElWithTag(pageB->tags(QStringLiteral("a"))[0], QStringLiteral("p"))
+                  .attribute(QStringLiteral("id")),
+              QStringLiteral("here"));
+    EXPECT_EQ(pageA->tags(QStringLiteral("a")).size(), 1);
+    EXPECT_EQ(b->undoHistory().size(), 1);
+
+    // Without: a move. The picture brings its map, which takes the place of
+    // page B's map of that name; page A loses what was dragged.
+    ASSERT_TRUE(startDrag(QStringLiteral("moved")));
+    b->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("first")), true));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageB->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("img"))[0].attribute(QStringLiteral("src")),
+              QStringLiteral("../../pages/pic.png"));
+    const QList<HtmlElement> maps = pageB->tags(QStringLiteral("map"));
+    ASSERT_EQ(maps.size(), 1) << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("../../pages/y.htm"));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return pageA->tags(QStringLiteral("img")).isEmpty(); }, 20000))
+        << pageA->toBytes().constData();
+    // One undo step in page B takes the drop back whole.
+    b->GetParentFrame()->ActivateFrame();
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_TRUE(pageB->tags(QStringLiteral("img")).isEmpty());
+    EXPECT_EQ(pageB->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("old.htm"));
+
+    // The drag over, HTML dragged in from elsewhere is the surface's.
+    js(a, QStringLiteral("document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true }))"
+                         " || true"));
+    EXPECT_TRUE(ComposedApp::waitFor([] { return !HtmlDragSource::current(); }, 20000));
 }
 
 } // namespace

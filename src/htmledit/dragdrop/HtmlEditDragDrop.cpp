@@ -78,21 +78,25 @@ QWidget *HtmlEditDragDrop::surfaceWidget(QObject *watched) const
     return widget;
 }
 
+bool HtmlEditDragDrop::acceptsDrops() const
+{
+    const CProjDoc *doc = m_view.projDoc();
+    return doc && !doc->IsReadOnly() && !m_view.loadFailed() && m_view.isReady();
+}
+
 Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) const
 {
+    if (!acceptsDrops())
+        return Qt::IgnoreAction;
     switch (kind) {
     case Kind::PictureFiles:
-        return HtmlPictureFileDrop::Effect(m_view, event.mimeData()->urls(), event.modifiers());
+        return HtmlPictureFileDrop::Effect(event.mimeData()->urls(), event.modifiers());
     case Kind::ModelObjects:
         return HtmlModelObjectDrop::DroppableObjects(m_view, event.mimeData()).isEmpty()
                    ? Qt::IgnoreAction
                    : Qt::CopyAction;
-    case Kind::PageHtml: {
-        const CProjDoc *doc = m_view.projDoc();
-        if (!doc || doc->IsReadOnly() || m_view.loadFailed() || !m_view.isReady())
-            return Qt::IgnoreAction;
+    case Kind::PageHtml:
         return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
-    }
     case Kind::Surface:
         break;
     }
@@ -128,7 +132,7 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
         m_view.MoveCaretToPoint(at); // where the drop would go
     if (type == QEvent::Drop) {
         // Files are checked once more on the drop itself: only pictures go in.
-        if (action == Qt::IgnoreAction && kind != Kind::PictureFiles) {
+        if (kind == Kind::PictureFiles ? !acceptsDrops() : action == Qt::IgnoreAction) {
             drag->ignore();
             return true;
         }

@@ -38,6 +38,9 @@ private:
     };
     Kind kindOf(const QMimeData *data) const;
     QWidget *surfaceWidget(QObject *watched) const;
+    // The view takes no drop while its project is read-only or it shows no
+    // page.
+    bool acceptsDrops() const;
     Qt::DropAction effect(Kind kind, const QDropEvent &event) const;
     void drop(Kind kind, const QDropEvent &event, Qt::DropAction action, const QPoint &at);
     // Puts the caret where the drop landed, in the document there, then

@@ -36,7 +36,7 @@ bool droppable(const CObj *obj)
 QList<const CDictObj *> DroppableObjects(const CHtmlEditViewZun2 &view, const QMimeData *data)
 {
     CProjDoc *doc = view.projDoc();
-    if (!doc || doc->IsReadOnly() || view.loadFailed() || !view.isReady() || !view.site())
+    if (!doc || !view.site())
         return {};
     const ObjDragData::Decoded dragged = ObjDragData::decode(data);
     if (!dragged.valid || !dragged.thisProcess || dragged.source != doc)

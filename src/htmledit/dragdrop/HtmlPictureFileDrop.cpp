@@ -4,20 +4,14 @@
 #include "HtmlModelCommands.h"
 #include "PictureDrop.h"
 
-#include <CProjDoc.h>
-
 #include <NumberedMessages.h>
 
 #include <QFileInfo>
 
 namespace HtmlPictureFileDrop {
 
-Qt::DropAction Effect(const CHtmlEditViewZun2 &view, const QList<QUrl> &urls,
-                      Qt::KeyboardModifiers modifiers)
+Qt::DropAction Effect(const QList<QUrl> &urls, Qt::KeyboardModifiers modifiers)
 {
-    const CProjDoc *doc = view.projDoc();
-    if (!doc || doc->IsReadOnly() || view.loadFailed() || !view.isReady())
-        return Qt::IgnoreAction;
     switch (PictureDropEffect(urls, modifiers & Qt::ControlModifier)) {
     case 1:
         return Qt::CopyAction;
@@ -30,9 +24,6 @@ Qt::DropAction Effect(const CHtmlEditViewZun2 &view, const QList<QUrl> &urls,
 
 bool DropFiles(CHtmlEditViewZun2 &view, const QList<QUrl> &urls)
 {
-    const CProjDoc *doc = view.projDoc();
-    if (!doc || doc->IsReadOnly())
-        return false;
     // The files are checked again on the drop: only pictures go in.
     QStringList absolute;
     const QString folder = QFileInfo(view.activeDocumentPath()).path();

@@ -18,7 +18,6 @@
 #include <DlgItem.h>
 #include <ProgramFolders.h>
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QImage>
@@ -306,13 +305,7 @@ TEST_F(HtmlEditorDragDropTest, AMappedPictureResizedByItsHandlesTakesItsMapAlong
     // After Text colour the handles still scale the map.
     selectText(view, QStringLiteral("text"), 0, 4);
     ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CmdTextColor); }, 20000));
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        auto *colors = qobject_cast<QColorDialog *>(&dialog);
-        if (!colors)
-            return int(QDialog::Rejected);
-        colors->setCurrentColor(QColor(0xff, 0, 0));
-        return int(QDialog::Accepted);
-    }};
+    m_app.prompt().dialogAnswers = {chooseColour(QColor(0xff, 0, 0))};
     ASSERT_TRUE(m_app.toolBarCommand(CmdTextColor));
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] {

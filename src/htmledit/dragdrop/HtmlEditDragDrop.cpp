@@ -179,6 +179,7 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
         // What is dragged is taken now: the page it comes from may change
         // before the drop point is known.
         const HtmlDragSource source = *HtmlDragSource::current();
+        HtmlDragSource::end(*source.view); // a drop ends the drag
         HtmlSubDoc *from = source.view->subDocument(source.selection.document);
         if (!from)
             break;

@@ -410,7 +410,10 @@ TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
     EXPECT_EQ(pageB->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
               QStringLiteral("old.htm"));
 
-    // The drag over, HTML dragged in from elsewhere is the surface's.
+    // A drop ends the drag; so does a drag let go elsewhere: HTML dragged in
+    // from elsewhere afterwards is the surface's.
+    EXPECT_FALSE(HtmlDragSource::current());
+    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
     js(a, QStringLiteral("document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true }))"
                          " || true"));
     EXPECT_TRUE(ComposedApp::waitFor([] { return !HtmlDragSource::current(); }, 20000));

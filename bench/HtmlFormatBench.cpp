@@ -3,6 +3,7 @@
 // (bold over the start of an own element) goes into the tree, then the
 // formatting is moved around the own element in the same undo step.
 #include "BenchMain.h"
+#include "HtmlBenchPage.h"
 
 #include "HtmlDocument.h"
 #include "HtmlLayoutCmd.h"
@@ -17,19 +18,6 @@
 
 namespace {
 
-constexpr int ElementCount = 5000;
-
-QByteArray page()
-{
-    QByteArray html = "<html><head><title>Units</title></head><body>\n";
-    const QByteArray filler(150, 'x');
-    for (int i = 0; i < ElementCount; ++i)
-        html += "<p>" + filler + " <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\""
-                + QByteArray::number(i) + "\">Name " + QByteArray::number(i)
-                + "</zun:atr> end</p>\n";
-    return html + "</body></html>\n";
-}
-
 // The paragraph in the middle of the page.
 _xmlNode *middleParagraph(const HtmlDocument &doc)
 {
@@ -39,7 +27,7 @@ _xmlNode *middleParagraph(const HtmlDocument &doc)
 
 void BM_FormattingCommandToTree(benchmark::State &state)
 {
-    static const QByteArray bytes = page();
+    static const QByteArray bytes = HtmlBenchPage();
     for (auto _ : state) {
         state.PauseTiming();
         HtmlSubDoc sub;

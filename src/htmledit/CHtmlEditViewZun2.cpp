@@ -1,9 +1,11 @@
 #include "CHtmlEditViewZun2.h"
 
 #include "HtmlBrowseFile.h"
+#include "HtmlEditClipboard.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
 #include "HtmlEditDragDrop.h"
+#include "HtmlEditFind.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
 #include "HtmlEditPrinting.h"
@@ -90,6 +92,8 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
     m_dragDrop = new HtmlEditDragDrop(*this);
+    new HtmlEditClipboard(*this);
+    m_find = new HtmlEditFind(*this);
     s_views.append(this);
 }
 
@@ -846,10 +850,13 @@ int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
         return 0;
     const QKeySequence pressed(event->keyCombination());
     for (QAction *action : main->actions()) {
-        if (!action->isEnabled() || action->shortcut() != pressed)
+        if (action->shortcut() != pressed)
             continue;
         const int id = CommandRouter::commandIdOf(action);
-        // Keys of commands the view has no part in yet stay the surface's.
+        // Keys of commands the view has no part in yet stay the surface's;
+        // the others never reach it, also while the command can do nothing
+        // (its state is asked afresh when it runs): the surface's own undo
+        // and clipboard are never used.
         if (hasCommandHandler(id))
             return id;
     }

@@ -26,6 +26,7 @@ class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
 class HtmlEditDragDrop;
+class HtmlEditFind;
 class HtmlEditFormatting;
 class HtmlEditLinks;
 class QLineEdit;
@@ -87,6 +88,7 @@ public:
     const HtmlEditUndo &undoHistory() const { return m_undo; }
     HtmlEditFormatting *formatting() const { return m_formatting; }
     HtmlEditLinks *links() const { return m_links; }
+    HtmlEditFind *findBar() const { return m_find; }
 
     // The documents held, the top one first; the record of a document.
     const std::vector<std::unique_ptr<HtmlSubDoc>> &subDocuments() const { return m_SubDocList; }
@@ -232,6 +234,7 @@ private:
     HtmlEditFormatting *m_formatting = nullptr; // a child
     HtmlEditLinks *m_links = nullptr;           // a child
     HtmlEditDragDrop *m_dragDrop = nullptr;     // a child
+    HtmlEditFind *m_find = nullptr;             // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
 };

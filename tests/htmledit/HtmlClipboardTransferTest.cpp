@@ -146,7 +146,7 @@ TEST(HtmlClipboardTransferTest, ABrowsersCopyLosesItsComputedStylesAndEverything
     HtmlFragment fragment;
     fragment.html = QStringLiteral(
         "<meta charset=\"utf-8\"><span style=\"color: rgb(0, 0, 0); font-size: 16px;\">plain "
-        "<b style=\"font-weight: 700;\">bold</b></span>"
+        "<b style=\"font-weight: 700;\" data-kid=\"6\">bold</b></span>"
         "<script>alert(1)</script><p onclick=\"steal()\" class=\"c\">para</p>"
         "<a href=\"javascript:steal()\" onmouseover=\"x()\">link</a>"
         "<iframe src=\"http://example.com/\"></iframe><style>p{}</style>");

@@ -2,6 +2,7 @@
 
 #include "DocumentReferences.h"
 #include "HtmlEditSelection.h"
+#include "HtmlSurfaceIds.h"
 #include "OwnElementTag.h"
 
 #include <AtrMarkup.h>
@@ -66,8 +67,10 @@ bool cleanAttributes(xmlNodePtr element)
         xmlChar *raw = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
         const QString value = QString::fromUtf8(reinterpret_cast<const char *>(raw));
         xmlFree(raw);
+        // The surface's own copy carries its element ids: they name elements
+        // of the page copied from, never of the page pasted into.
         if (name == QLatin1String("style") || name.startsWith(QLatin1String("on"))
-            || isScriptReference(value))
+            || name == QLatin1String(HtmlSurfaceIds::Attribute) || isScriptReference(value))
             xmlRemoveProp(attribute);
         attribute = next;
     }
@@ -179,6 +182,8 @@ PreparedHtmlFragment PrepareHtmlFragment(const HtmlFragment &fragment, const QSt
     const std::unique_ptr<HtmlDocument> content = scratchPage(fragment.html);
     if (fragment.isEmpty() || !content || content->body().isNull())
         return prepared;
+    // A scratch page needs no undo: one unit for all of its changes.
+    const HtmlDocument::ChangeGroup contentChanges(*content);
     if (!fragment.fromPage())
         cleanForeignHtml(content->body());
     ReferenceMove move;
@@ -195,6 +200,7 @@ PreparedHtmlFragment PrepareHtmlFragment(const HtmlFragment &fragment, const QSt
         maps += map.html;
     const std::unique_ptr<HtmlDocument> mapPage = maps.isEmpty() ? nullptr : scratchPage(maps);
     if (mapPage && !mapPage->body().isNull()) {
+        const HtmlDocument::ChangeGroup mapChanges(*mapPage);
         prepared.referencesOutside += MoveReferences({mapPage->body()}, move);
         for (const HtmlElement &map : mapPage->tags(QStringLiteral("map"))) {
             prepared.mapNames.append(map.attribute(QStringLiteral("name")));

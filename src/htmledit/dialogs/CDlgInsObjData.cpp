@@ -79,8 +79,8 @@ void selectText(QComboBox *box, const QString &text)
 
 } // namespace
 
-CDlgInsObjData::CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent)
-    : CDlgGen(IDD, parent), m_view(view)
+CDlgInsObjData::CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent, int command)
+    : CDlgGen(IDD, parent), m_view(view), m_command(command)
 {
     setWindowTitle(QStringLiteral("Insert Object-data"));
     m_kind = new QButtonGroup(this);
@@ -185,8 +185,9 @@ bool CDlgInsObjData::OnInitDialog()
         clipRadio->setText(QStringLiteral("Clipboard (%1)").arg(what.arg(n)));
     }
     m_source->button(n > 0 ? IdSourceClipboard : IdSourceSelected)->setChecked(true);
-    if (n > 0 && m_selected && m_view.site() && !m_dropped)
-        m_source->button(IdSourceSelected)->setChecked(true); // the command's own choice
+    // Insert (meta)data's own choice; a paste takes what was copied.
+    if (n > 0 && m_selected && m_view.site() && m_command == HtmlModelCommands::CmdInsertModelData)
+        m_source->button(IdSourceSelected)->setChecked(true);
 
     const LastChoices &last = lastChoices();
     if (QAbstractButton *kind = m_kind->button(IdPicture + last.kind))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HtmlModelCommands.h"
+
 #include <AttrList.h>
 #include <CDlgGen.h>
 
@@ -46,9 +48,12 @@ public:
         List
     };
 
-    CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr);
+    // `command`: the command that opens it (Insert (meta)data, or Paste of the
+    // objects on the program's clipboard).
+    CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr,
+                   int command = HtmlModelCommands::CmdInsertModelData);
     // The objects dragged onto the page take the clipboard's place as the
-    // source of the data, and are the source offered first.
+    // source of the data.
     void setDraggedObjects(const QList<const CDictObj *> &objects);
 
     void UpdateChoices();
@@ -62,6 +67,7 @@ private:
     bool insertTemplate(Kind kind, const QList<const CDictObj *> &objects);
 
     CHtmlEditViewZun2 &m_view;
+    int m_command;
     const CDictObj *m_selected = nullptr;
     QList<const CDictObj *> m_clipboard;
     bool m_dropped = false; // m_clipboard holds the objects of a drop

@@ -59,7 +59,7 @@ bool DropObjects(CHtmlEditViewZun2 &view, const QList<const CDictObj *> &objects
         ShowMsg(125, 0, true, false);
         return false;
     }
-    CDlgInsObjData dialog(view, &view);
+    CDlgInsObjData dialog(view, &view, CmdDropObjects);
     dialog.setDraggedObjects(objects);
     return dialog.DoModal() == QDialog::Accepted;
 }

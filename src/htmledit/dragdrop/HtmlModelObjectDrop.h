@@ -11,6 +11,11 @@ class QMimeData;
 // data at the drop point.
 namespace HtmlModelObjectDrop {
 
+// The drop as the opener of Insert Object-data.
+enum : int {
+    CmdDropObjects = 33139
+};
+
 // The dragged objects when the page may take them, else none: the page
 // belongs to a site of the project they come from (a drag of another
 // project or program names nothing here), and every object is a diagram or

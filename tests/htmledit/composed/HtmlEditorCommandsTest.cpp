@@ -62,26 +62,6 @@ HtmlElement byId(HtmlDocument *doc, const QString &id)
 class HtmlEditorCommandsTest : public HtmlEditorFixture
 {
 protected:
-    // Selects the characters from..to of the element's text.
-    static QString select(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
-    {
-        view->surface()->setFocus();
-        return js(view,
-                  QStringLiteral(
-                      "(function () { var d = document; window.focus();"
-                      " var el = d.getElementById('%1');"
-                      " function at(off) { var t = d.createTreeWalker(el, NodeFilter.SHOW_TEXT), n;"
-                      "   while ((n = t.nextNode())) {"
-                      "     if (off <= n.nodeValue.length) return [n, off];"
-                      "     off -= n.nodeValue.length; } return null; }"
-                      " var a = at(%2), b = at(%3);"
-                      " d.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
-                      " return d.getSelection().toString(); })()")
-                      .arg(id)
-                      .arg(from)
-                      .arg(to))
-            .toString();
-    }
     bool checked(int id)
     {
         QAction probe;

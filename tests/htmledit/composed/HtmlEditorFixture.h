@@ -13,6 +13,8 @@
 
 #include <CTreeVw.h>
 
+#include <CDiagObj.h>
+
 #include <ChildFrame.h>
 
 #include <QApplication>
@@ -59,6 +61,58 @@ protected:
         return view;
     }
 
+    // The demonstration project with its site laid out at <work>/site.
+    void openDemoSite()
+    {
+        m_doc = m_app.openDemo();
+        ASSERT_NE(m_doc, nullptr);
+        for (const auto &obj : m_doc->GetObjList()) {
+            if (!m_site && obj->typeId() == 142)
+                m_site = dynamic_cast<CDictObj *>(obj.get());
+            auto *d = dynamic_cast<CDiagObj *>(obj.get());
+            if (!m_diagram && d && !d->symbols().empty())
+                m_diagram = d;
+        }
+        ASSERT_NE(m_site, nullptr);
+        ASSERT_NE(m_diagram, nullptr);
+        m_root = QDir(folder()).filePath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(m_root));
+        set(m_doc, m_site, 1106, Variant::fromString(m_root));
+    }
+    // Puts the caret into the element with that id and waits until the view
+    // knows it.
+    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        caretAtEnd(view, id);
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] {
+                const HtmlElement el = view->GetSelectedEl();
+                return !el.isNull() && el.attribute(QStringLiteral("id")) == id;
+            },
+            20000));
+    }
+    HtmlDocument *tree(CHtmlEditViewZun2 *view) { return view->document(view->topPath()); }
+
+    // Selects the characters from..to of the element's text.
+    static QString select(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
+    {
+        view->surface()->setFocus();
+        return js(view,
+                  QStringLiteral(
+                      "(function () { var d = document; window.focus();"
+                      " var el = d.getElementById('%1');"
+                      " function at(off) { var t = d.createTreeWalker(el, NodeFilter.SHOW_TEXT), n;"
+                      "   while ((n = t.nextNode())) {"
+                      "     if (off <= n.nodeValue.length) return [n, off];"
+                      "     off -= n.nodeValue.length; } return null; }"
+                      " var a = at(%2), b = at(%3);"
+                      " d.getSelection().setBaseAndExtent(a[0], a[1], b[0], b[1]);"
+                      " return d.getSelection().toString(); })()")
+                      .arg(id)
+                      .arg(from)
+                      .arg(to))
+            .toString();
+    }
     static bool waitReady(CHtmlEditViewZun2 *view)
     {
         if (view->isReady())
@@ -182,4 +236,6 @@ protected:
         QFile file(QDir(m_root).filePath(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+    CDiagObj *m_diagram = nullptr; // of the demonstration project, with symbols
 };

@@ -40,38 +40,6 @@ const int CmdSave = 33264;
 class HtmlEditorModelDataTest : public HtmlEditorFixture
 {
 protected:
-    // The demonstration project with its site laid out at <work>/site.
-    void openDemoSite()
-    {
-        m_doc = m_app.openDemo();
-        ASSERT_NE(m_doc, nullptr);
-        for (const auto &obj : m_doc->GetObjList()) {
-            if (!m_site && obj->typeId() == 142)
-                m_site = dynamic_cast<CDictObj *>(obj.get());
-            auto *d = dynamic_cast<CDiagObj *>(obj.get());
-            if (!m_diagram && d && !d->symbols().empty())
-                m_diagram = d;
-        }
-        ASSERT_NE(m_site, nullptr);
-        ASSERT_NE(m_diagram, nullptr);
-        m_root = QDir(folder()).filePath(QStringLiteral("site"));
-        ASSERT_TRUE(QDir().mkpath(m_root));
-        set(m_doc, m_site, 1106, Variant::fromString(m_root));
-    }
-    // Puts the caret into the element with that id and waits until the view
-    // knows it.
-    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
-    {
-        caretAtEnd(view, id);
-        ASSERT_TRUE(ComposedApp::waitFor(
-            [&] {
-                const HtmlElement el = view->GetSelectedEl();
-                return !el.isNull() && el.attribute(QStringLiteral("id")) == id;
-            },
-            20000));
-    }
-    HtmlDocument *tree(CHtmlEditViewZun2 *view) { return view->document(view->topPath()); }
-
     static int insertPicture(QDialog &dialog)
     {
         auto *picture = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdPicture);
@@ -80,8 +48,6 @@ protected:
         static_cast<CDlgInsObjData &>(dialog).OnOK();
         return dialog.result();
     }
-
-    CDiagObj *m_diagram = nullptr;
 };
 
 const char *const Page = "<html><head><title>p</title></head><body>\n"

@@ -1,0 +1,298 @@
+#include "HtmlEditClipboard.h"
+
+#include "CDlgInsObjData.h"
+#include "CHtmlEditViewZun2.h"
+#include "HtmlClipboard.h"
+#include "HtmlEditCommandTable.h"
+#include "HtmlEditFormatting.h"
+#include "HtmlFragmentTransfer.h"
+#include "HtmlOwnElement.h"
+#include "HtmlTreeTransaction.h"
+
+#include <HtmlDocument.h>
+#include <HtmlModelLookup.h>
+#include <ObjectLinkTag.h>
+
+#include <ObjDragData.h>
+
+#include <ExchangeLookups.h>
+
+#include <NumberedMessages.h>
+
+#include <CommandId.h>
+
+#include <libxml/tree.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+const int ClipboardCommands[] = {CommandId::EditCut, CommandId::EditCopy, CommandId::EditClear,
+                                 CommandId::EditPaste, CommandId::EditPasteSpecial};
+
+const QMimeData *clipboardData()
+{
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+// Whether the own element of the tag names an object of the project: a
+// picture pasted into another project's page stays a bare picture.
+bool namesObjectOf(const CProjDoc *doc, const QString &ownTag)
+{
+    ObjectLink link;
+    const CObjType *type = ParseObjectLinkTag(ownTag, link);
+    int status = 0;
+    return doc && type && FindImportTarget(doc, type, QString(), link.number, link.key, &status);
+}
+
+QList<HtmlElement> mapsNamed(const HtmlDocument &doc, const QString &name)
+{
+    QList<HtmlElement> maps;
+    for (const HtmlElement &map : doc.tags(QStringLiteral("map"))) {
+        if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
+            maps.append(map);
+    }
+    return maps;
+}
+
+bool mapInUse(const HtmlDocument &doc, const QString &name)
+{
+    for (const HtmlElement &img : doc.tags(QStringLiteral("img"))) {
+        QString used = img.attribute(QStringLiteral("usemap"));
+        if (used.startsWith(QLatin1Char('#')))
+            used.remove(0, 1);
+        if (used.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Replaces the element by its content.
+void unwrap(_xmlNode *element)
+{
+    while (_xmlNode *child = element->children) {
+        xmlUnlinkNode(child);
+        xmlAddPrevSibling(element, child);
+    }
+    xmlUnlinkNode(element);
+    xmlFreeNode(element);
+}
+
+} // namespace
+
+HtmlEditClipboard::HtmlEditClipboard(CHtmlEditViewZun2 &view) : QObject(&view), m_view(view)
+{
+    for (const int id : ClipboardCommands)
+        m_view.onGuardedCommand(
+            id, [this, id] { return isEnabled(id); }, [this, id] { OnControlCommand(id); });
+}
+
+bool HtmlEditClipboard::usable() const
+{
+    return !m_view.loadFailed() && m_view.isReady();
+}
+
+bool HtmlEditClipboard::hasExtent() const
+{
+    const HtmlEditSelection &selection = m_view.selection();
+    return selection.type == HtmlEditSelection::Control || !selection.isCollapsed();
+}
+
+bool HtmlEditClipboard::isEnabled(int id) const
+{
+    if (!usable())
+        return false;
+    const QMimeData *data = clipboardData();
+    switch (id) {
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+        return hasExtent();
+    case CommandId::EditPaste:
+        return data
+               && (data->hasHtml() || data->hasText()
+                   || data->hasFormat(ObjDragData::objListMimeType()));
+    case CommandId::EditPasteSpecial:
+        return data && data->hasText();
+    default:
+        return true;
+    }
+}
+
+void HtmlEditClipboard::OnControlCommand(int id)
+{
+    if (!isEnabled(id))
+        return;
+    HtmlFragment selected;
+    switch (id) {
+    case CommandId::EditCopy:
+        copySelection(&selected);
+        break;
+    case CommandId::EditCut:
+        if (copySelection(&selected))
+            deleteSelection(selected);
+        break;
+    case CommandId::EditClear:
+        if (hasExtent()) {
+            const QString path = m_view.activeDocumentPath();
+            if (HtmlDocument *doc = m_view.document(path))
+                deleteSelection(HtmlFragmentOfSelection(*doc, path, m_view.selection()));
+        } else if (HtmlEditCommand row{}; LookupEditCommand(id, &row)) {
+            // At a caret the character after it goes, as the Delete key takes it.
+            m_view.formatting()->exec(row);
+        }
+        break;
+    case CommandId::EditPaste:
+        if (!pasteModelObjects())
+            paste(false);
+        break;
+    case CommandId::EditPasteSpecial:
+        paste(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool HtmlEditClipboard::copySelection(HtmlFragment *copied)
+{
+    const QString path = m_view.activeDocumentPath();
+    HtmlDocument *doc = m_view.document(path);
+    if (!doc)
+        return false;
+    *copied = HtmlFragmentOfSelection(*doc, path, m_view.selection());
+    if (copied->isEmpty())
+        return false;
+    HtmlClipboard::copy(*copied);
+    return true;
+}
+
+bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
+{
+    HtmlSubDoc *sub = m_view.subDocument(m_view.activeDocumentPath());
+    if (!sub)
+        return false;
+    HtmlDocument &tree = *sub->tree;
+    const HtmlEditSelection selection = m_view.selection();
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, selection);
+    if (!span.container || span.start == span.end)
+        return false;
+    // A picture taken whole out of its own element leaves no own element
+    // behind: the element is unwrapped, whatever else it holds stays.
+    HtmlElement own;
+    HtmlEditSelect::Span ownSpan;
+    if (selection.type == HtmlEditSelection::Control && !selected.ownTag.isEmpty()) {
+        own = GetParentElWithTag(m_view.GetSelectedEl().parent(), QStringLiteral("atr"));
+        const uint64_t ownId = HtmlSurfaceIds::idOf(own.node());
+        ownSpan = HtmlEditSelect::span(
+            tree, {selection.document, HtmlEditSelection::Control, ownId, 0, ownId, 0});
+    }
+    const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
+    HtmlTreeTransaction transaction;
+    transaction.step(*sub, span.container, [&] {
+        return HtmlEditSelect::insertHtml(tree, span, QString(), &sub->nextId).element != nullptr;
+    });
+    if (!own.isNull() && ownSpan.container) {
+        transaction.step(*sub, ownSpan.container, [&] {
+            unwrap(own.node());
+            return true;
+        });
+    }
+    // A map goes with the last picture that used it.
+    for (const HtmlFragmentMap &map : selected.maps) {
+        if (mapInUse(tree, map.name))
+            continue;
+        const QList<HtmlElement> maps = mapsNamed(tree, map.name);
+        QList<_xmlNode *> parents;
+        for (const HtmlElement &element : maps)
+            parents.append(element.parent().node());
+        transaction.step(*sub, parents, [&] {
+            for (HtmlElement element : maps)
+                element.setOuterHtml(QString());
+            return true;
+        });
+    }
+    if (transaction.isEmpty())
+        return false;
+    m_view.recordOperation(transaction.take());
+    if (HtmlSurfaceIds::find(tree, containerId))
+        m_view.placeCaret(sub->path, containerId, span.start);
+    else if (ownSpan.container)
+        m_view.placeCaret(sub->path, HtmlSurfaceIds::idOf(ownSpan.container), ownSpan.start);
+    return true;
+}
+
+bool HtmlEditClipboard::pasteModelObjects()
+{
+    CProjDoc *doc = m_view.projDoc();
+    const ObjDragData::Decoded clip =
+        ObjDragData::decode(clipboardData(), ObjDragData::objListMimeType());
+    if (!clip.valid || !doc || clip.source != doc || clip.objIds.empty())
+        return false;
+    // Model data goes into the pages of a site only, and never into the
+    // value of an own element.
+    if (!m_view.site())
+        return true;
+    if (!HtmlOwnElement::around(m_view.GetSelectedEl()).isNull()) {
+        ShowMsg(125, 0, true, false);
+        return true;
+    }
+    CDlgInsObjData dialog(m_view, &m_view, CommandId::EditPaste);
+    dialog.DoModal();
+    return true;
+}
+
+bool HtmlEditClipboard::paste(bool textOnly)
+{
+    HtmlSubDoc *sub = m_view.subDocument(m_view.activeDocumentPath());
+    if (!sub)
+        return false;
+    HtmlDocument &tree = *sub->tree;
+    HtmlFragment fragment = textOnly ? HtmlClipboard::plainText(clipboardData())
+                                     : HtmlClipboard::pasteable(clipboardData());
+    // Nothing usable: the selection stays as it is.
+    if (fragment.isEmpty())
+        return false;
+    if (!namesObjectOf(m_view.projDoc(), fragment.ownTag))
+        fragment.ownTag.clear();
+    const PreparedHtmlFragment prepared =
+        PrepareHtmlFragment(fragment, sub->path, m_view.rootDir());
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, m_view.selection());
+    if (prepared.html.trimmed().isEmpty() || !span.container)
+        return false;
+    // Maps of the names the paste brings give way to those it brings.
+    QList<HtmlElement> replaced;
+    for (const QString &name : prepared.mapNames)
+        replaced.append(mapsNamed(tree, name));
+    QList<uint64_t> replacedIds;
+    QList<_xmlNode *> parents;
+    for (const HtmlElement &map : std::as_const(replaced)) {
+        replacedIds.append(HtmlSurfaceIds::idOf(map.node()));
+        parents.append(map.parent().node());
+    }
+    const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
+    HtmlTreeTransaction transaction;
+    HtmlEditSelect::Insertion inserted;
+    transaction.step(*sub, span.container, [&] {
+        inserted = HtmlEditSelect::insertHtml(tree, span, prepared.html, &sub->nextId);
+        return inserted.element != nullptr;
+    });
+    if (!inserted.element)
+        return false;
+    if (!parents.isEmpty()) {
+        transaction.step(*sub, parents, [&] {
+            for (const uint64_t id : std::as_const(replacedIds)) {
+                if (_xmlNode *map = HtmlSurfaceIds::find(tree, id))
+                    HtmlElement(map).setOuterHtml(QString());
+            }
+            return true;
+        });
+    }
+    m_view.recordOperation(transaction.take());
+    if (HtmlSurfaceIds::find(tree, containerId))
+        m_view.placeCaret(sub->path, containerId, inserted.caret);
+    if (prepared.referencesOutside > 0)
+        ShowMsg(111, 0, true, false);
+    return true;
+}

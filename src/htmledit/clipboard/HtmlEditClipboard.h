@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class CHtmlEditViewZun2;
+struct HtmlFragment;
+
+// The editor view's clipboard commands: Cut, Copy, Delete, Paste and Paste
+// Special, carried out on the document trees by one handler, each change one
+// undo step that the surface then shows; the surface's own clipboard commands
+// are never used. Image maps travel with the pictures that use them, a
+// diagram picture keeps its own element, references follow the receiving
+// page, and model objects copied in the project's other views are pasted
+// through the Insert Object-data dialog.
+class HtmlEditClipboard : public QObject
+{
+public:
+    explicit HtmlEditClipboard(CHtmlEditViewZun2 &view);
+
+    // The one handler of the clipboard commands (by command id).
+    void OnControlCommand(int id);
+    bool isEnabled(int id) const;
+
+private:
+    bool usable() const;
+    bool hasExtent() const;
+    bool copySelection(HtmlFragment *copied);
+    bool deleteSelection(const HtmlFragment &selected);
+    bool paste(bool textOnly);
+    bool pasteModelObjects();
+
+    CHtmlEditViewZun2 &m_view;
+};

@@ -5,6 +5,7 @@
 #include "HtmlEditBridge.h"
 #include "HtmlEditClipboard.h"
 #include "HtmlEditDocs.h"
+#include "HtmlEditDragDrop.h"
 #include "HtmlEditFind.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlEditLinks.h"
@@ -91,6 +92,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     new HtmlEditPrinting(*this);
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
+    m_dragDrop = new HtmlEditDragDrop(*this);
     new HtmlEditClipboard(*this);
     m_find = new HtmlEditFind(*this);
     s_views.append(this);
@@ -408,6 +410,7 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::framesetResized, this,
                 &CHtmlEditViewZun2::OnResizeFrames);
         m_formatting->attachBridge(m_bridge);
+        m_dragDrop->attachBridge(m_bridge);
         m_formatting->addToolBar();
         m_web->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_web, &QWidget::customContextMenuRequested, m_links,
@@ -924,12 +927,6 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        if (HtmlModelCommands::FilterPictureDrop(*this, event))
-            return true;
-        break;
     default:
         break;
     }

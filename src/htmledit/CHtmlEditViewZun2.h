@@ -25,6 +25,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditDragDrop;
 class HtmlEditFind;
 class HtmlEditFormatting;
 class HtmlEditLinks;
@@ -250,6 +251,7 @@ private:
     bool m_ready = false;
     HtmlEditFormatting *m_formatting = nullptr; // a child
     HtmlEditLinks *m_links = nullptr;           // a child
+    HtmlEditDragDrop *m_dragDrop = nullptr;     // a child
     HtmlEditFind *m_find = nullptr;             // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;

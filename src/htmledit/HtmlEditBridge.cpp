@@ -1,7 +1,9 @@
 #include "HtmlEditBridge.h"
 
 #include "HtmlEditBridgeCommands.h"
+#include "HtmlEditBridgeDrops.h"
 #include "HtmlEditBridgeFrames.h"
+#include "HtmlEditBridgeHandles.h"
 #include "HtmlSurfaceIds.h"
 
 #include <QFile>
@@ -165,6 +167,22 @@ const char *const BridgeScript = R"JS(
       for (var k = 0; k < ranges.length; ++k) sel.addRange(ranges[k]);
     }
   }
+  // A press on an area of an image map is one on the picture that shows the
+  // map there.
+  function pictureOfArea(area, x, y) {
+    var map = area.parentNode;
+    while (map && map.localName !== 'map') map = map.parentNode;
+    if (!map) return null;
+    var name = (map.getAttribute('name') || '').toUpperCase();
+    var pictures = area.ownerDocument.getElementsByTagName('img');
+    for (var i = 0; i < pictures.length; ++i) {
+      var uses = (pictures[i].getAttribute('usemap') || '').replace(/^#/, '').toUpperCase();
+      var r = pictures[i].getBoundingClientRect();
+      if (uses === name && x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+        return pictures[i];
+    }
+    return null;
+  }
   function reportSelection(doc) {
     keepEditingFocus(doc);
     if (!bridge) return;
@@ -208,6 +226,8 @@ const char *const BridgeScript = R"JS(
     // rather than putting the caret beside it.
     doc.addEventListener('mousedown', function (e) {
       var target = e.target;
+      if (target && target.localName === 'area')
+        target = pictureOfArea(target, e.clientX, e.clientY) || target;
       if (e.button !== 0 || !target || !isAtomic(target) || target.localName.toUpperCase() === 'BR')
         return;
       e.preventDefault();
@@ -281,23 +301,7 @@ const char *const BridgeScript = R"JS(
     // Puts the caret at a point of the view, in the frame's document found
     // there; false when no text is near.
     caretAt: function (x, y) {
-      var doc = document;
-      var el = doc.elementFromPoint(x, y);
-      while (el && (el.localName === 'frame' || el.localName === 'iframe')) {
-        var box = el.getBoundingClientRect();
-        x -= box.left + el.clientLeft;
-        y -= box.top + el.clientTop;
-        doc = el.contentDocument;
-        if (!doc) return false;
-        el = doc.elementFromPoint(x, y);
-      }
-      var range = doc.caretRangeFromPoint(x, y);
-      if (!range) return false;
-      doc.defaultView.focus();
-      var sel = doc.getSelection();
-      sel.removeAllRanges();
-      sel.addRange(range);
-      return true;
+      return caretRangeAt(x, y) !== null;
     },
     // Collapses the selection of a document to its end.
     collapse: function (path) {
@@ -323,7 +327,41 @@ const char *const BridgeScript = R"JS(
       return entry.doc.hasFocus();
     }
   };
+  // Puts the caret at a point of the view, in the document of the frame
+  // found there; the caret's range, null when no text is near.
+  function caretRangeAt(x, y) {
+    var doc = document;
+    var el = doc.elementFromPoint(x, y);
+    while (el && (el.localName === 'frame' || el.localName === 'iframe')) {
+      var box = el.getBoundingClientRect();
+      x -= box.left + el.clientLeft;
+      y -= box.top + el.clientTop;
+      doc = el.contentDocument;
+      if (!doc) return null;
+      el = doc.elementFromPoint(x, y);
+    }
+    var range = doc.caretRangeFromPoint(x, y);
+    if (!range) return null;
+    doc.defaultView.focus();
+    var sel = doc.getSelection();
+    sel.removeAllRanges();
+    sel.addRange(range);
+    return range;
+  }
+  // Changes of the surface's own that are no input: nothing is reported.
+  function quietly(doc, change) {
+    var entry = null;
+    for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) entry = documents[i];
+    if (!entry) return;
+    patching = true;
+    try { change(); } finally {
+      entry.observer.takeRecords();
+      patching = false;
+    }
+  }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
+                                  selectedControl: selectedControl, unitsBefore: unitsBefore,
+                                  quietly: quietly, caretRangeAt: caretRangeAt,
                                   bridge: function () { return bridge; } };
   attach(document);
   new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -343,7 +381,8 @@ QString HtmlEditBridge::script()
         text = QString::fromUtf8(channel.readAll());
     return text + QLatin1Char('\n')
            + QString::fromLatin1(BridgeScript).arg(HtmlSurfaceIds::SurfaceRangeStart)
-           + QString::fromLatin1(BridgeCommandScript) + QString::fromLatin1(BridgeFrameScript);
+           + QString::fromLatin1(BridgeCommandScript) + QString::fromLatin1(BridgeFrameScript)
+           + QString::fromLatin1(BridgeHandleScript) + QString::fromLatin1(BridgeDropScript);
 }
 
 void HtmlEditBridge::loaded(const QStringList &documents)
@@ -377,4 +416,28 @@ void HtmlEditBridge::framesResized(const QString &document, const QString &frame
 void HtmlEditBridge::commandDone(const QString &document, const QString &command, bool done)
 {
     Q_EMIT commandFinished(document, command, done);
+}
+
+void HtmlEditBridge::resizeStarted(const QString &document, const QString &element, int width,
+                                   int height)
+{
+    Q_EMIT pictureResizeStarted(document, element, width, height);
+}
+
+void HtmlEditBridge::resizeEnded(const QString &document, const QString &element, int width,
+                                 int height)
+{
+    Q_EMIT pictureResizeEnded(document, element, width, height);
+}
+
+void HtmlEditBridge::dragStarted(const QString &document, const QString &type,
+                                 const QString &anchor, int anchorOffset, const QString &focus,
+                                 int focusOffset)
+{
+    Q_EMIT dragFromDocumentStarted(document, type, anchor, anchorOffset, focus, focusOffset);
+}
+
+void HtmlEditBridge::dragEnded(const QString &document)
+{
+    Q_EMIT dragFromDocumentEnded(document);
 }

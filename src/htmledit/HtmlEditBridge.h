@@ -43,6 +43,19 @@ public:
     // document: the width and height each of its frames took, in order.
     Q_INVOKABLE void framesResized(const QString &document, const QString &frameset,
                                    const QVariantList &frames);
+    // The user took a picture's handle (its size then), and let it go at
+    // the size it asks for; the picture shows its old size until the
+    // program writes the new one.
+    Q_INVOKABLE void resizeStarted(const QString &document, const QString &element, int width,
+                                   int height);
+    Q_INVOKABLE void resizeEnded(const QString &document, const QString &element, int width,
+                                 int height);
+    // A drag began in a document, of its selection as `selected` reports
+    // one; and it ended, dropped or not.
+    Q_INVOKABLE void dragStarted(const QString &document, const QString &type,
+                                 const QString &anchor, int anchorOffset, const QString &focus,
+                                 int focusOffset);
+    Q_INVOKABLE void dragEnded(const QString &document);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -54,4 +67,11 @@ Q_SIGNALS:
     void commandFinished(const QString &document, const QString &command, bool done);
     void framesetResized(const QString &document, const QString &frameset,
                          const QVariantList &frames);
+    void pictureResizeStarted(const QString &document, const QString &element, int width,
+                              int height);
+    void pictureResizeEnded(const QString &document, const QString &element, int width, int height);
+    void dragFromDocumentStarted(const QString &document, const QString &type,
+                                 const QString &anchor, int anchorOffset, const QString &focus,
+                                 int focusOffset);
+    void dragFromDocumentEnded(const QString &document);
 };

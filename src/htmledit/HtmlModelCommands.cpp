@@ -9,7 +9,6 @@
 #include "HtmlTreeTransaction.h"
 #include "ObjectDataHtml.h"
 #include "OwnElementTag.h"
-#include "PictureDrop.h"
 
 #include <HtmlDocument.h>
 #include <HtmlDocumentUpdate.h>
@@ -25,9 +24,7 @@
 
 #include <Prompt.h>
 
-#include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 
 namespace HtmlModelCommands {
 
@@ -246,40 +243,6 @@ bool InsertDiagramPicture(CHtmlEditViewZun2 &view, const CDictObj *diagram)
         return false;
     }
     return InsertAtSelection(view, html, removals);
-}
-
-bool FilterPictureDrop(CHtmlEditViewZun2 &view, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto *drop = static_cast<QDropEvent *>(event);
-    if (!drop->mimeData() || !drop->mimeData()->hasUrls())
-        return false;
-    const QList<QUrl> urls = drop->mimeData()->urls();
-    const int effect =
-        usable(view) ? PictureDropEffect(urls, drop->modifiers() & Qt::ControlModifier) : 0;
-    if (type != QEvent::Drop) {
-        if (effect == 0) {
-            drop->ignore();
-        } else {
-            drop->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
-            drop->accept();
-        }
-        return true;
-    }
-    // The files are checked again on the drop: only pictures go in.
-    QStringList absolute;
-    const QString html = DroppedPicturesHtml(urls, folderOf(view.activeDocumentPath()), &absolute);
-    if (html.isEmpty() || !InsertAtSelection(view, html)) {
-        drop->ignore();
-        return true;
-    }
-    if (!absolute.isEmpty())
-        ShowMsg(111, 0, true, false);
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    return true;
 }
 
 } // namespace HtmlModelCommands

@@ -8,7 +8,6 @@
 class CDictObj;
 class CDictVwObj;
 class CHtmlEditViewZun2;
-class QEvent;
 struct ObjectDataContext;
 
 // The editor's commands on model data: Insert (meta)data, Update Document,
@@ -58,10 +57,5 @@ bool InsertDataAtSelection(CHtmlEditViewZun2 &view, const QString &html);
 // at the selection; pictures of the same name are removed with their maps
 // when the user agrees. False when refused, cancelled or not inserted.
 bool InsertDiagramPicture(CHtmlEditViewZun2 &view, const CDictObj *diagram);
-
-// Files dragged from the desktop over the surface: only picture files may be
-// dropped, and they are inserted at the selection. True when the event was
-// handled here (a drag of anything but files goes on to the surface).
-bool FilterPictureDrop(CHtmlEditViewZun2 &view, QEvent *event);
 
 } // namespace HtmlModelCommands

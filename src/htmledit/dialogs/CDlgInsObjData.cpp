@@ -160,6 +160,12 @@ CDlgInsObjData::CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent, int com
     layout->addWidget(buttons);
 }
 
+void CDlgInsObjData::setDraggedObjects(const QList<const CDictObj *> &objects)
+{
+    m_clipboard = objects;
+    m_dropped = true;
+}
+
 bool CDlgInsObjData::OnInitDialog()
 {
     CDlgGen::OnInitDialog();
@@ -172,7 +178,7 @@ bool CDlgInsObjData::OnInitDialog()
     // The program's object clipboard, when it holds objects of this project.
     const ObjDragData::Decoded clip = ObjDragData::decode(QGuiApplication::clipboard()->mimeData(),
                                                           ObjDragData::objListMimeType());
-    if (clip.valid && clip.source == doc) {
+    if (!m_dropped && clip.valid && clip.source == doc) {
         for (const int32_t id : clip.objIds) {
             if (auto *obj = dynamic_cast<const CDictObj *>(doc->FindObjInListById(id)))
                 m_clipboard.append(obj);

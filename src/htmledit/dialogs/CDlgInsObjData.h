@@ -56,6 +56,9 @@ public:
     // objects on the program's clipboard).
     CDlgInsObjData(CHtmlEditViewZun2 &view, QWidget *parent = nullptr,
                    int command = HtmlModelCommands::CmdInsertModelData);
+    // The objects dragged onto the page take the clipboard's place as the
+    // source of the data.
+    void setDraggedObjects(const QList<const CDictObj *> &objects);
 
     void UpdateChoices();
     void OnOK();
@@ -78,6 +81,7 @@ private:
     int m_command;
     const CDictObj *m_selected = nullptr;
     QList<const CDictObj *> m_clipboard;
+    bool m_dropped = false; // m_clipboard holds the objects of a drop
     AttrList m_fields;
     QButtonGroup *m_kind;
     QButtonGroup *m_source;

@@ -227,13 +227,7 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     // Text colour: the colour chosen in the colour dialog.
     ASSERT_EQ(select(view, QStringLiteral("sizes"), 0, 5), QStringLiteral("small"));
     ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CmdTextColor); }, 20000));
-    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
-        auto *colors = qobject_cast<QColorDialog *>(&dialog);
-        if (!colors)
-            return int(QDialog::Rejected);
-        colors->setCurrentColor(QColor(0xff, 0, 0));
-        return int(QDialog::Accepted);
-    }};
+    m_app.prompt().dialogAnswers = {chooseColour(QColor(0xff, 0, 0))};
     ASSERT_TRUE(m_app.toolBarCommand(CmdTextColor));
     EXPECT_TRUE(ComposedApp::waitFor(
         [&] {

@@ -18,6 +18,7 @@
 #include <ChildFrame.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QWindow>
@@ -240,6 +241,17 @@ protected:
     {
         QWidget *proxy = view->surface()->focusProxy();
         return proxy ? proxy : view->surface();
+    }
+    // The colour dialog's answer: the colour chosen.
+    static ScriptedPrompt::DialogAnswer chooseColour(const QColor &colour)
+    {
+        return [colour](QDialog &dialog) {
+            auto *colors = qobject_cast<QColorDialog *>(&dialog);
+            if (!colors)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(colour);
+            return int(QDialog::Accepted);
+        };
     }
     static QString textOf(HtmlDocument *doc, const QString &id)
     {

@@ -356,6 +356,8 @@ TEST_F(HtmlEditorModelDataTest, OnlyPictureFilesAreDroppedOntoAPage)
                     Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     HtmlDocument *page = tree(view);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return !page->tags(QStringLiteral("img")).isEmpty(); }, 20000));
     const QList<HtmlElement> pictures = page->tags(QStringLiteral("img"));
     ASSERT_EQ(pictures.size(), 1) << page->toBytes().constData();
     EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")), QStringLiteral("../img/a%20b.gif"));

@@ -1,0 +1,57 @@
+#include "HtmlEditBridgeDrops.h"
+
+const char *const BridgeDropScript = R"JS(
+(function () {
+  'use strict';
+  var editor = window.kalvEditor;
+  var inner = editor.internals;
+
+  function idOf(node) { return node.getAttribute('data-kid'); }
+  // What is dragged, as the selection reports are made: a picture dragged
+  // by itself is selected whole.
+  function dragged(doc, target) {
+    var sel = doc.getSelection();
+    var control = inner.selectedControl(sel);
+    if (!control && target && target.nodeType === 1 && target.localName === 'img'
+        && target.hasAttribute('data-kid'))
+      control = target;
+    if (control) return ['Control', idOf(control), 0, idOf(control), 0];
+    if (!sel || !sel.rangeCount || sel.isCollapsed) return null;
+    var anchor = inner.withId(sel.anchorNode), focus = inner.withId(sel.focusNode);
+    if (!anchor || !focus) return null;
+    return ['Text', idOf(anchor), inner.unitsBefore(anchor, sel.anchorNode, sel.anchorOffset),
+            idOf(focus), inner.unitsBefore(focus, sel.focusNode, sel.focusOffset)];
+  }
+  function watch(entry) {
+    var doc = entry.doc;
+    doc.addEventListener('dragstart', function (e) {
+      var bridge = inner.bridge();
+      var what = dragged(doc, e.target);
+      if (bridge && what)
+        bridge.dragStarted(inner.pathOf(doc), what[0], what[1], what[2], what[3], what[4]);
+    }, true);
+    doc.addEventListener('dragend', function () {
+      var bridge = inner.bridge();
+      if (bridge) bridge.dragEnded(inner.pathOf(doc));
+    }, true);
+  }
+
+  inner.documents.forEach(watch);
+  var attached = editor.attached;
+  editor.attached = function (entry) {
+    if (attached) attached(entry);
+    watch(entry);
+  };
+  // Puts the caret at a point of the view (in the frame's document there)
+  // and answers where it stands: the document, the element and the position
+  // in it; null when no text of ours is near.
+  editor.dropAt = function (x, y) {
+    var range = inner.caretRangeAt(x, y);
+    var own = range ? inner.withId(range.startContainer) : null;
+    if (!own) return null;
+    var doc = own.ownerDocument;
+    return { document: inner.pathOf(doc), element: idOf(own),
+             offset: inner.unitsBefore(own, range.startContainer, range.startOffset) };
+  };
+})();
+)JS";

@@ -1,0 +1,224 @@
+#include "HtmlEditDragDrop.h"
+
+#include "CHtmlEditViewZun2.h"
+#include "HtmlDragSource.h"
+#include "HtmlEditBridge.h"
+#include "HtmlEditEngine.h"
+#include "HtmlFragmentDrop.h"
+#include "HtmlFragmentTransfer.h"
+#include "HtmlModelObjectDrop.h"
+#include "HtmlPictureFileDrop.h"
+#include "HtmlPictureResizeSink.h"
+
+#include <CProjDoc.h>
+
+#include <ObjDragData.h>
+
+#include <ChildFrame.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+HtmlEditDragDrop::HtmlEditDragDrop(CHtmlEditViewZun2 &view)
+    : QObject(&view), m_view(view), m_resize(new HtmlPictureResizeSink(view))
+{
+    qApp->installEventFilter(this);
+}
+
+void HtmlEditDragDrop::attachBridge(HtmlEditBridge *bridge)
+{
+    m_resize->attachBridge(bridge);
+    connect(bridge, &HtmlEditBridge::dragFromDocumentStarted, this,
+            [this](const QString &document, const QString &type, const QString &anchor,
+                   int anchorOffset, const QString &focus, int focusOffset) {
+                const QString path = HtmlEditEngine::pathOfUrl(m_view, QLatin1Char('/') + document);
+                if (!m_view.subDocument(path))
+                    return;
+                HtmlDragSource::start(m_view,
+                                      {path, HtmlEditSelection::typeOf(type), anchor.toULongLong(),
+                                       anchorOffset, focus.toULongLong(), focusOffset});
+            });
+    connect(bridge, &HtmlEditBridge::dragFromDocumentEnded, this,
+            [this] { HtmlDragSource::end(m_view); });
+}
+
+HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
+{
+    if (!data)
+        return Kind::Surface;
+    if (data->hasFormat(ObjDragData::mimeType()))
+        return Kind::ModelObjects;
+    // HTML dragged within a view's pages is the surface's to move: it stays
+    // within the same pages.
+    const HtmlDragSource *source = HtmlDragSource::current();
+    if (source && source->view != &m_view && (data->hasHtml() || data->hasText()))
+        return Kind::PageHtml;
+    // Files of the desktop; a page's own drag of a picture or a link carries
+    // its address with the HTML, and goes on to the surface.
+    if (!data->hasUrls() || data->hasHtml())
+        return Kind::Surface;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return Kind::Surface;
+    }
+    return Kind::PictureFiles;
+}
+
+QWidget *HtmlEditDragDrop::surfaceWidget(QObject *watched) const
+{
+    QWidget *surface = m_view.surface();
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!surface || !widget || (widget != surface && !surface->isAncestorOf(widget)))
+        return nullptr;
+    return widget;
+}
+
+bool HtmlEditDragDrop::acceptsDrops() const
+{
+    const CProjDoc *doc = m_view.projDoc();
+    return doc && !doc->IsReadOnly() && !m_view.loadFailed() && m_view.isReady();
+}
+
+Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) const
+{
+    if (!acceptsDrops())
+        return Qt::IgnoreAction;
+    switch (kind) {
+    case Kind::PictureFiles:
+        return HtmlPictureFileDrop::Effect(event.mimeData()->urls(), event.modifiers());
+    case Kind::ModelObjects:
+        return HtmlModelObjectDrop::DroppableObjects(m_view, event.mimeData()).isEmpty()
+                   ? Qt::IgnoreAction
+                   : Qt::CopyAction;
+    case Kind::PageHtml:
+        return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    case Kind::Surface:
+        break;
+    }
+    return Qt::IgnoreAction;
+}
+
+bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave
+        && type != QEvent::Drop)
+        return false;
+    QWidget *widget = surfaceWidget(watched);
+    if (!widget)
+        return false;
+    if (type == QEvent::DragLeave) {
+        const bool ours = m_over != Kind::Surface;
+        m_over = Kind::Surface;
+        return ours;
+    }
+    auto *drag = static_cast<QDropEvent *>(event);
+    const Kind kind = kindOf(drag->mimeData());
+    m_over = type == QEvent::Drop ? Kind::Surface : kind;
+    if (kind == Kind::Surface)
+        return false;
+    const QPoint at = widget->mapTo(m_view.surface(), drag->position().toPoint());
+    const Qt::DropAction action = effect(kind, *drag);
+    if (type == QEvent::DragEnter && action != Qt::IgnoreAction) {
+        if (ChildFrame *frame = m_view.GetParentFrame())
+            frame->ActivateFrame();
+    }
+    if (type == QEvent::DragMove && kind == Kind::ModelObjects && action != Qt::IgnoreAction)
+        m_view.MoveCaretToPoint(at); // where the drop would go
+    if (type == QEvent::Drop) {
+        // Files are checked once more on the drop itself: only pictures go in.
+        if (kind == Kind::PictureFiles ? !acceptsDrops() : action == Qt::IgnoreAction) {
+            drag->ignore();
+            return true;
+        }
+        // A page's HTML is taken out of its page by the program on a move:
+        // the page the drag began in is told it was copied, so that it
+        // removes nothing itself.
+        drag->setDropAction(action == Qt::IgnoreAction || kind == Kind::PageHtml ? Qt::CopyAction
+                                                                                 : action);
+        drag->accept();
+        drop(kind, *drag, action, at);
+        return true;
+    }
+    if (action == Qt::IgnoreAction) {
+        drag->ignore();
+    } else {
+        drag->setDropAction(action);
+        drag->accept();
+    }
+    return true;
+}
+
+void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction action,
+                            const QPoint &at)
+{
+    switch (kind) {
+    case Kind::PictureFiles: {
+        const QList<QUrl> urls = event.mimeData()->urls();
+        atDropPoint(
+            at, [urls](CHtmlEditViewZun2 &view) { HtmlPictureFileDrop::DropFiles(view, urls); });
+        break;
+    }
+    case Kind::ModelObjects: {
+        // The objects are looked up again when the drop point is known: the
+        // project may have changed in between.
+        auto *data = new QMimeData;
+        data->setData(ObjDragData::mimeType(), event.mimeData()->data(ObjDragData::mimeType()));
+        atDropPoint(at, [data = std::shared_ptr<QMimeData>(data)](CHtmlEditViewZun2 &view) {
+            HtmlModelObjectDrop::DropObjects(
+                view, HtmlModelObjectDrop::DroppableObjects(view, data.get()));
+        });
+        break;
+    }
+    case Kind::PageHtml: {
+        // What is dragged is taken now: the page it comes from may change
+        // before the drop point is known.
+        const HtmlDragSource source = *HtmlDragSource::current();
+        HtmlDragSource::end(*source.view); // a drop ends the drag
+        HtmlSubDoc *from = source.view->subDocument(source.selection.document);
+        if (!from)
+            break;
+        const HtmlFragment fragment =
+            HtmlFragmentOfSelection(*from->tree, from->path, source.selection);
+        if (fragment.isEmpty())
+            break;
+        const bool move = action == Qt::MoveAction;
+        atDropPoint(at, [fragment, source, move](CHtmlEditViewZun2 &view) {
+            if (HtmlFragmentDrop::InsertFragment(view, fragment) && move)
+                HtmlFragmentDrop::RemoveDragged(source);
+        });
+        break;
+    }
+    case Kind::Surface:
+        break;
+    }
+}
+
+void HtmlEditDragDrop::atDropPoint(const QPoint &at,
+                                   const std::function<void(CHtmlEditViewZun2 &)> &insert)
+{
+    QWebEngineView *surface = m_view.surface();
+    if (!surface || !m_view.isReady())
+        return;
+    surface->setFocus();
+    QPointer<CHtmlEditViewZun2> view(&m_view);
+    surface->page()->runJavaScript(
+        QStringLiteral("kalvEditor.dropAt(%1, %2)").arg(at.x()).arg(at.y()),
+        QWebEngineScript::ApplicationWorld, [view, insert](const QVariant &result) {
+            const QVariantMap place = result.toMap();
+            if (!view || place.isEmpty())
+                return;
+            const QString path = HtmlEditEngine::pathOfUrl(
+                *view, QLatin1Char('/') + place.value(QStringLiteral("document")).toString());
+            if (!view->subDocument(path))
+                return;
+            view->placeCaret(path, place.value(QStringLiteral("element")).toString().toULongLong(),
+                             place.value(QStringLiteral("offset")).toInt());
+            insert(*view);
+        });
+}

@@ -1,0 +1,422 @@
+// Dragging onto the pages of the HTML editor and resizing pictures there, as
+// the user does it: model objects dragged from the tree, picture files from
+// the desktop onto a frameset, and a picture with an image map resized by its
+// handles. One process per scenario: each pays the web engine's start.
+#include "HtmlEditorFixture.h"
+
+#include <CDlgInsObjData.h>
+#include <HtmlDragSource.h>
+#include <HtmlEditCommandTable.h>
+
+#include <HtmlDocument.h>
+#include <HtmlModelLookup.h>
+
+#include <CTreeModel.h>
+
+#include <ObjDragData.h>
+
+#include <DlgItem.h>
+#include <ProgramFolders.h>
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace {
+
+const int CmdUndo = 57643;
+
+class HtmlEditorDragDropTest : public HtmlEditorFixture
+{
+protected:
+    // The centre of the element with that id, in the surface's pixels; in
+    // the frame of that name when one is given.
+    static QPoint centreOf(CHtmlEditViewZun2 *view, const QString &id,
+                           const QString &frame = QString())
+    {
+        const QVariantList box =
+            js(view,
+               QStringLiteral("(function () { var x = 0, y = 0, d = document;"
+                              " if ('%2') { var f = document.getElementsByName('%2')[0];"
+                              " var b = f.getBoundingClientRect(); x = b.left + f.clientLeft;"
+                              " y = b.top + f.clientTop; d = f.contentDocument; }"
+                              " var r = d.querySelector('%1').getBoundingClientRect();"
+                              " return [x + r.left + r.width / 2, y + r.top + r.height / 2]; })()")
+                   .arg(id.startsWith(QLatin1Char('[')) ? id : QLatin1Char('#') + id, frame))
+                .toList();
+        return box.size() == 2 ? QPoint(int(box[0].toDouble()), int(box[1].toDouble()))
+                               : QPoint(-1, -1);
+    }
+    // Drags the data over the surface to the point: whether the surface took
+    // the drag, and, when asked to drop, whether it took the drop.
+    static bool drag(CHtmlEditViewZun2 *view, const QMimeData &data, const QPoint &at, bool dropIt,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = keys(view);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              modifiers);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(target, &move);
+        if (!enter.isAccepted() || !move.isAccepted() || !dropIt) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(target, &leave);
+            return enter.isAccepted() && move.isAccepted();
+        }
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        modifiers);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+    static HtmlElement byId(const HtmlDocument *doc, const QString &id)
+    {
+        for (const HtmlElement &element : doc->all())
+            if (element.attribute(QStringLiteral("id")) == id)
+                return element;
+        return HtmlElement();
+    }
+    // Selects characters of a paragraph and waits until the view knows it.
+    static void selectText(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
+    {
+        view->surface()->setFocus();
+        js(view, QStringLiteral("(function () { var t = document.getElementById('%1').firstChild;"
+                                " var r = document.createRange(); r.setStart(t, %2);"
+                                " r.setEnd(t, %3); var s = getSelection(); s.removeAllRanges();"
+                                " s.addRange(r); return true; })()")
+                     .arg(id)
+                     .arg(from)
+                     .arg(to));
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] { return view->selection().type == HtmlEditSelection::Text; }, 20000));
+    }
+    // Drags a handle of the selected picture by the distance, as the mouse
+    // does.
+    static void dragHandle(CHtmlEditViewZun2 *view, const QString &handle, const QPoint &by)
+    {
+        const QPoint from = centreOf(view, QStringLiteral("[data-kalv-handle=\"%1\"]").arg(handle));
+        ASSERT_NE(from, QPoint(-1, -1)) << "no handle " << handle.toStdString();
+        QWidget *target = keys(view);
+        QTest::mouseMove(target, from);
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(target, from + by / 2);
+        QTest::mouseMove(target, from + by);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, from + by);
+    }
+    static void clickOn(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        QTest::mouseClick(keys(view), Qt::LeftButton, Qt::NoModifier, centreOf(view, id));
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] {
+                return view->selection().type == HtmlEditSelection::Control
+                       && view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
+            },
+            20000));
+    }
+};
+
+TEST_F(HtmlEditorDragDropTest, ModelObjectsDraggedFromTheTreeGoInThroughInsertObjectData)
+{
+    makeProject();
+    CDictObj *position = addObject(m_doc, 1, 7, QStringLiteral("Clerk"));
+    CDictObj *flow = addObject(m_doc, 34, 8, QStringLiteral("Invoice flow"));
+    write(QStringLiteral("pages/objects.htm"),
+          QStringLiteral("<html><body><p id=\"first\">First line</p>\n"
+                         "<p id=\"target\">Drop here</p>\n"
+                         "<p id=\"bound\"><zun:atr atrtype=\"fixedtext\">Bound</zun:atr></p>"
+                         "</body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/objects.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = view->document(view->topPath());
+    caretAtEnd(view, QStringLiteral("first"));
+    const QPoint target = centreOf(view, QStringLiteral("target"));
+
+    // The tree's own drag data of the position.
+    CTreeVw *tree = m_app.tree(m_doc);
+    ASSERT_NE(tree, nullptr);
+    std::unique_ptr<QMimeData> clerk(tree->model()->mimeData({m_app.treeItem(m_doc, position)}));
+    ASSERT_TRUE(clerk);
+    view->GetParentFrame()->ActivateFrame();
+
+    // An object that stands for a relation refuses the whole drag, alone or
+    // with others; so do the objects of another project.
+    const auto refused = [&](QMimeData *data) {
+        std::unique_ptr<QMimeData> owned(data);
+        return !drag(view, *owned, target, false);
+    };
+    EXPECT_TRUE(refused(ObjDragData::encode(m_doc, {flow->id()})));
+    EXPECT_TRUE(refused(ObjDragData::encode(m_doc, {position->id(), flow->id()})));
+    CProjDoc *other = newProject(QStringLiteral("Other"));
+    ASSERT_NE(other, nullptr);
+    CDictObj *stranger = addObject(other, 1, 7, QStringLiteral("Clerk"));
+    m_app.tree(other); // its tree makes its drags known
+    m_app.prompt().dialogsRun.clear();
+    view->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(refused(ObjDragData::encode(other, {stranger->id()})));
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+
+    // Dropped: the dialog opens on the dragged object and inserts at the
+    // drop point, not at the caret.
+    QString source;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *clip = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdSourceClipboard);
+        source = clip && clip->isChecked() ? clip->text() : QString();
+        GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdValue)->setChecked(true);
+        auto *attribute = GetDlgItemAs<QComboBox>(&dialog, CDlgInsObjData::IdAttribute);
+        attribute->setCurrentIndex(attribute->findData(QStringLiteral("fixedtext")));
+        static_cast<CDlgInsObjData &>(dialog).OnOK();
+        return dialog.result();
+    }};
+    EXPECT_TRUE(drag(view, *clerk, target, true));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().dialogsRun.isEmpty(); }, 20000));
+    EXPECT_EQ(m_app.prompt().dialogsRun.value(0), QStringLiteral("CDlgInsObjData"));
+    EXPECT_TRUE(source.startsWith(QLatin1String("Clipboard (1 Object"))) << qPrintable(source);
+    QStringList owners; // the paragraphs that hold own elements
+    for (const HtmlElement &own : page->tags(QStringLiteral("atr")))
+        owners.append(GetParentElWithTag(own, QStringLiteral("p")).attribute(QStringLiteral("id")));
+    EXPECT_EQ(owners, QStringList({QStringLiteral("target"), QStringLiteral("bound")}))
+        << page->toBytes().constData();
+    EXPECT_EQ(view->undoHistory().size(), 1);
+
+    // Dropped into an attribute element: message 125, no dialog.
+    m_app.prompt().dialogsRun.clear();
+    m_app.prompt().boxes.clear();
+    EXPECT_TRUE(drag(view, *clerk, centreOf(view, QStringLiteral("bound")), true));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().boxes.isEmpty(); }, 20000));
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QLatin1String("attribute element")))
+        << qPrintable(m_app.prompt().boxes[0].text);
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+
+    // A page without a site takes no model objects.
+    const QString path = QDir(ProgramFolders::folder(ProgramFolders::TemplatesLang))
+                             .filePath(QStringLiteral("d_drg.htm"));
+    const auto removeTemplate = qScopeGuard([&] { QFile::remove(path); });
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><p id=\"p\">Template</p></body></html>");
+    }
+    CHtmlEditViewZun2 *bare = CHtmlEditViewZun2::Open(m_doc, nullptr, path);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_TRUE(waitReady(bare));
+    EXPECT_FALSE(drag(bare, *clerk, centreOf(bare, QStringLiteral("p")), false));
+    EXPECT_FALSE(drag(bare, *clerk, centreOf(bare, QStringLiteral("p")), true));
+    EXPECT_TRUE(m_app.prompt().dialogsRun.isEmpty());
+}
+
+TEST_F(HtmlEditorDragDropTest, PictureFilesDroppedOnAFramesetGoToTheFrameUnderTheMouse)
+{
+    makeProject();
+    write(QStringLiteral("pages/frames.htm"),
+          QStringLiteral("<html><frameset cols=\"50%,50%\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"sub/right.htm\"></frameset></html>"));
+    write(QStringLiteral("pages/left.htm"),
+          QStringLiteral("<html><body><p id=\"pl\">Left side</p></body></html>"));
+    write(QStringLiteral("pages/sub/right.htm"),
+          QStringLiteral("<html><body><p id=\"pr\">Right side</p></body></html>"));
+    write(QStringLiteral("img/logo.gif"), QStringLiteral("GIF89a"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/frames.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return view->documentPaths().size() == 3; }, 20000));
+    HtmlDocument *left = view->document(QDir(m_root).filePath(QStringLiteral("pages/left.htm")));
+    HtmlDocument *right =
+        view->document(QDir(m_root).filePath(QStringLiteral("pages/sub/right.htm")));
+    ASSERT_TRUE(left && right);
+    // The user works in the left frame.
+    caretAtEnd(view, QStringLiteral("pl"), QStringLiteral("left"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view->activeDocumentPath().endsWith(QLatin1String("left.htm")); }, 20000));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QDir(m_root).filePath(QStringLiteral("img/logo.gif")))});
+    const QPoint over = centreOf(view, QStringLiteral("pr"), QStringLiteral("right"));
+    EXPECT_TRUE(drag(view, files, over, true));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return right->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << right->toBytes().constData();
+    const HtmlElement img = right->tags(QStringLiteral("img"))[0];
+    EXPECT_EQ(img.attribute(QStringLiteral("src")), QStringLiteral("../../img/logo.gif"));
+    EXPECT_EQ(img.parent().attribute(QStringLiteral("id")), QStringLiteral("pr"));
+    EXPECT_TRUE(left->tags(QStringLiteral("img")).isEmpty());
+    EXPECT_TRUE(view->activeDocumentPath().endsWith(QLatin1String("right.htm")));
+    EXPECT_TRUE(waitJs(view,
+                       QStringLiteral("document.getElementsByName('right')[0].contentDocument"
+                                      ".getElementsByTagName('img').length"),
+                       1));
+}
+
+TEST_F(HtmlEditorDragDropTest, AMappedPictureResizedByItsHandlesTakesItsMapAlong)
+{
+    makeProject();
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(QDir(m_root).filePath(QStringLiteral("pages"))));
+    ASSERT_TRUE(picture.save(QDir(m_root).filePath(QStringLiteral("pages/chart.png"))));
+    write(QStringLiteral("pages/chart.htm"),
+          QStringLiteral(
+              "<html><body><p id=\"text\">Some words</p>\n"
+              "<p><img id=\"chart\" src=\"chart.png\" usemap=\"#chart_MAP\" width=\"100\""
+              " height=\"50\"> <img id=\"plain\" src=\"chart.png\" width=\"100\" height=\"50\">"
+              "</p>\n<map name=\"chart_MAP\">"
+              "<area id=\"r\" shape=\"rect\" coords=\"10,10,50,40\" href=\"a.htm\">"
+              "<area id=\"c\" shape=\"circle\" coords=\"20,20,10\" href=\"b.htm\">"
+              "<area id=\"p\" shape=\"poly\" coords=\"0,0,100,0,100,50,0,50\" href=\"c.htm\">"
+              "</map></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/chart.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = view->document(view->topPath());
+    const auto coords = [&](const char *id) {
+        return byId(page, QLatin1String(id)).attribute(QStringLiteral("coords")).toStdString();
+    };
+    const QString handles = QStringLiteral("!!document.querySelector('[data-kalv-handles]')");
+
+    // A plain picture selected whole gets no handles; one with a map does.
+    clickOn(view, QStringLiteral("plain"));
+    EXPECT_TRUE(waitJs(view, handles, false));
+    clickOn(view, QStringLiteral("chart"));
+    ASSERT_TRUE(waitJs(view, handles, true));
+
+    // Twice the size by the lower right handle: the picture's size and every
+    // area, by its shape, as one undo step.
+    dragHandle(view, QStringLiteral("se"), QPoint(100, 50));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return byId(page, QStringLiteral("chart")).attribute(QStringLiteral("width"))
+                   == QLatin1String("200");
+        },
+        20000))
+        << page->toBytes().constData();
+    const HtmlElement chart = byId(page, QStringLiteral("chart"));
+    EXPECT_EQ(chart.attribute(QStringLiteral("height")), QStringLiteral("100"));
+    EXPECT_EQ(coords("r"), "20,20,100,80");
+    EXPECT_EQ(coords("c"), "40,40,20");
+    EXPECT_EQ(coords("p"), "0,0,200,0,200,100,0,100");
+    EXPECT_EQ(view->undoHistory().size(), 1);
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('chart').width"), 200));
+
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(byId(page, QStringLiteral("chart")).attribute(QStringLiteral("width")),
+              QStringLiteral("100"));
+    EXPECT_EQ(coords("r"), "10,10,50,40");
+    EXPECT_EQ(coords("c"), "20,20,10");
+
+    // After Text colour the handles still scale the map.
+    selectText(view, QStringLiteral("text"), 0, 4);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.isEnabled(CmdTextColor); }, 20000));
+    m_app.prompt().dialogAnswers = {chooseColour(QColor(0xff, 0, 0))};
+    ASSERT_TRUE(m_app.toolBarCommand(CmdTextColor));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return byId(page, QStringLiteral("text"))
+                .innerHtml()
+                .contains(QLatin1String("#ff0000"));
+        },
+        20000));
+    clickOn(view, QStringLiteral("chart"));
+    ASSERT_TRUE(waitJs(view, handles, true));
+    dragHandle(view, QStringLiteral("e"), QPoint(50, 0));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return coords("r") == "15,10,75,40"; }, 20000))
+        << coords("r");
+    EXPECT_EQ(coords("c"), "30,20,10"); // the radius by the smaller factor
+    EXPECT_EQ(byId(page, QStringLiteral("chart")).attribute(QStringLiteral("height")),
+              QStringLiteral("50"));
+    // The handles are the surface's: they never reach the page.
+    QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = bytes(QStringLiteral("pages/chart.htm"));
+    EXPECT_TRUE(saved.contains("coords=\"15,10,75,40\"")) << saved.constData();
+    EXPECT_FALSE(saved.contains("kalv")) << saved.constData();
+}
+
+TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"),
+          QStringLiteral("<html><body><p id=\"copied\">Read <a href=\"x.htm\">this</a></p>\n"
+                         "<p id=\"moved\">Chart <img src=\"pic.png\" usemap=\"#m1\"></p>\n"
+                         "<map name=\"m1\"><area href=\"y.htm\" coords=\"0,0,10,10\"></map>"
+                         "</body></html>"));
+    write(QStringLiteral("other/deeper/b.htm"),
+          QStringLiteral("<html><body><p id=\"first\">First</p>\n<p id=\"here\">Here</p>\n"
+                         "<map name=\"m1\"><area href=\"old.htm\" coords=\"1,1,2,2\"></map>"
+                         "</body></html>"));
+    CHtmlEditViewZun2 *a = open(QStringLiteral("pages/a.htm"));
+    ASSERT_NE(a, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CHtmlEditViewZun2 *b = open(QStringLiteral("other/deeper/b.htm"));
+    ASSERT_NE(b, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *pageA = a->document(a->topPath());
+    HtmlDocument *pageB = b->document(b->topPath());
+    // A drag of the whole of a paragraph of page A begins, as the surface
+    // reports it.
+    const auto startDrag = [&](const QString &id) {
+        a->GetParentFrame()->ActivateFrame();
+        a->surface()->setFocus();
+        js(a, QStringLiteral("(function () { var p = document.getElementById('%1');"
+                             " var r = document.createRange(); r.selectNodeContents(p);"
+                             " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                             " p.dispatchEvent(new DragEvent('dragstart', { bubbles: true }));"
+                             " return true; })()")
+                  .arg(id));
+        return ComposedApp::waitFor(
+            [&] {
+                const HtmlDragSource *source = HtmlDragSource::current();
+                return source && source->view == a
+                       && a->GetSelectedEl().attribute(QStringLiteral("id")) == id;
+            },
+            20000);
+    };
+    QMimeData html; // what the surface's drag carries; the program takes the page's own
+    html.setHtml(QStringLiteral("<p>Read this</p>"));
+    html.setText(QStringLiteral("Read this"));
+
+    // With Ctrl: a copy, its link relative to page B.
+    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
+    b->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("here")), true, Qt::ControlModifier));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageB->tags(QStringLiteral("a")).size() == 1; }, 20000))
+        << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("a"))[0].attribute(QStringLiteral("href")),
+              QStringLiteral("../../pages/x.htm"));
+    EXPECT_EQ(GetParentElWithTag(pageB->tags(QStringLiteral("a"))[0], QStringLiteral("p"))
+                  .attribute(QStringLiteral("id")),
+              QStringLiteral("here"));
+    EXPECT_EQ(pageA->tags(QStringLiteral("a")).size(), 1);
+    EXPECT_EQ(b->undoHistory().size(), 1);
+
+    // Without: a move. The picture brings its map, which takes the place of
+    // page B's map of that name; page A loses what was dragged.
+    ASSERT_TRUE(startDrag(QStringLiteral("moved")));
+    b->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("first")), true));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageB->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("img"))[0].attribute(QStringLiteral("src")),
+              QStringLiteral("../../pages/pic.png"));
+    const QList<HtmlElement> maps = pageB->tags(QStringLiteral("map"));
+    ASSERT_EQ(maps.size(), 1) << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("../../pages/y.htm"));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return pageA->tags(QStringLiteral("img")).isEmpty(); }, 20000))
+        << pageA->toBytes().constData();
+    // One undo step in page B takes the drop back whole.
+    b->GetParentFrame()->ActivateFrame();
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_TRUE(pageB->tags(QStringLiteral("img")).isEmpty());
+    EXPECT_EQ(pageB->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("old.htm"));
+
+    // A drop ends the drag; so does a drag let go elsewhere: HTML dragged in
+    // from elsewhere afterwards is the surface's.
+    EXPECT_FALSE(HtmlDragSource::current());
+    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
+    js(a, QStringLiteral("document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true }))"
+                         " || true"));
+    EXPECT_TRUE(ComposedApp::waitFor([] { return !HtmlDragSource::current(); }, 20000));
+}
+
+} // namespace

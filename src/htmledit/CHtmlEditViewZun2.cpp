@@ -9,6 +9,8 @@
 #include "HtmlEditSync.h"
 #include "HtmlEditViews.h"
 #include "HtmlModelCommands.h"
+#include "HtmlPalettePageCommands.h"
+#include "HtmlSearchDrop.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -127,6 +129,7 @@ void CHtmlEditViewZun2::registerCommands()
     registerTableCommands();
     registerDialogCommands();
     HtmlModelCommands::registerOn(*this);
+    HtmlPalettePageCommands::registerOn(*this);
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -614,6 +617,16 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     return true;
 }
 
+void CHtmlEditViewZun2::SelectWhole(const QString &path, uint64_t element)
+{
+    m_selection = {path, HtmlEditSelection::Control, element, 0, element, 0};
+    const QString relative = QDir(m_strRootDir).relativeFilePath(path);
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.selectWhole(%1, %2)")
+                                     .arg(jsonText(relative), jsonText(QString::number(element))),
+                                 QWebEngineScript::ApplicationWorld);
+    Q_EMIT selectionChanged();
+}
+
 void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset)
 {
     // Here at once, and in the surface after any patch before it.
@@ -880,8 +893,12 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::DragEnter:
     case QEvent::DragMove:
+    case QEvent::DragLeave:
     case QEvent::Drop:
-        if (HtmlModelCommands::FilterPictureDrop(*this, event))
+        if (HtmlSearchDrop::Filter(*this, event))
+            return true;
+        if (event->type() != QEvent::DragLeave
+            && HtmlModelCommands::FilterPictureDrop(*this, event))
             return true;
         break;
     default:

@@ -143,6 +143,9 @@ public:
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
+    // Selects an element of a document whole, as an object (a picture, a
+    // table).
+    void SelectWhole(const QString &path, uint64_t element);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
     // folder, written into the field; empty when cancelled.

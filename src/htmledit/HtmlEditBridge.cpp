@@ -126,14 +126,16 @@ const char *const BridgeScript = R"JS(
     for (var s = node.previousSibling; s; s = s.previousSibling) ++i;
     return i;
   }
-  // A picture (or another element without content) selected whole.
+  // A picture (or another element without content), or a table, selected
+  // whole.
   function selectedControl(sel) {
     if (!sel || sel.rangeCount !== 1) return null;
     var range = sel.getRangeAt(0);
     if (range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
       return null;
     var node = range.startContainer.childNodes[range.startOffset];
-    return node && isAtomic(node) && node.hasAttribute('data-kid') ? node : null;
+    return node && (isAtomic(node) || node.localName === 'table') && node.hasAttribute('data-kid')
+      ? node : null;
   }
   // Keys typed into a document insert text only while an element of it
   // holds the focus, not merely the document: a selection made while the
@@ -259,6 +261,18 @@ const char *const BridgeScript = R"JS(
       var range = entry.doc.createRange();
       range.setStart(point.node, point.offset);
       range.collapse(true);
+      var sel = entry.doc.getSelection();
+      sel.removeAllRanges();
+      sel.addRange(range);
+      return true;
+    },
+    // Selects an element whole, as an object.
+    selectWhole: function (path, id) {
+      var entry = docOfPath(path);
+      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
+      if (!el) return false;
+      var range = entry.doc.createRange();
+      range.selectNode(el);
       var sel = entry.doc.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);

@@ -1,5 +1,6 @@
 #include "CHtmlEditViewZun2.h"
 
+#include "CHtmlPropMF.h"
 #include "HtmlBrowseFile.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditDocs.h"
@@ -129,6 +130,7 @@ void CHtmlEditViewZun2::registerCommands()
     registerTableCommands();
     registerDialogCommands();
     HtmlModelCommands::registerOn(*this);
+    CHtmlPropMF::registerOn(*this);
     HtmlPalettePageCommands::registerOn(*this);
 }
 
@@ -251,6 +253,17 @@ QSize CHtmlEditViewZun2::sizeHint() const
             return area->viewport()->size() * 3 / 4;
     }
     return {800, 600};
+}
+
+void CHtmlEditViewZun2::OnActivateView(bool activate, View *activated, View *deactivated)
+{
+    View::OnActivateView(activate, activated, deactivated);
+    // The properties palette goes with the editor views: shown with the
+    // project's, hidden when a view of another kind comes to the front.
+    if (activate)
+        CHtmlPropMF::ShowHtmlPropertiesWnd(true, projDoc());
+    else if (activated && !qobject_cast<CHtmlEditViewZun2 *>(activated))
+        CHtmlPropMF::ShowHtmlPropertiesWnd(false, nullptr);
 }
 
 // ---- Loading -----------------------------------------------------------------------
@@ -617,26 +630,28 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     return true;
 }
 
-void CHtmlEditViewZun2::SelectWhole(const QString &path, uint64_t element)
+void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset, bool whole)
 {
-    m_selection = {path, HtmlEditSelection::Control, element, 0, element, 0};
+    // Here at once, and in the surface after any patch before it.
+    const HtmlEditSelection::Type type =
+        whole ? HtmlEditSelection::Control : HtmlEditSelection::None;
+    m_selection = {path, type, element, offset, element, offset};
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.selectWhole(%1, %2)")
-                                     .arg(jsonText(relative), jsonText(QString::number(element))),
-                                 QWebEngineScript::ApplicationWorld);
+    if (m_web)
+        m_web->page()->runJavaScript(
+            QStringLiteral("kalvEditor.select(%1, %2, %3, %4)")
+                .arg(jsonText(relative), jsonText(QString::number(element)))
+                .arg(offset)
+                .arg(whole ? QStringLiteral("true") : QStringLiteral("false")),
+            QWebEngineScript::ApplicationWorld);
     Q_EMIT selectionChanged();
 }
 
-void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset)
+void CHtmlEditViewZun2::SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole)
 {
-    // Here at once, and in the surface after any patch before it.
-    m_selection = {path, HtmlEditSelection::None, element, offset, element, offset};
-    const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.select(%1, %2, %3)")
-                                     .arg(jsonText(relative), jsonText(QString::number(element)))
-                                     .arg(offset),
-                                 QWebEngineScript::ApplicationWorld);
-    Q_EMIT selectionChanged();
+    HtmlSubDoc *sub = m_bLoadFailed ? nullptr : subDoc(path);
+    if (sub)
+        placeCaret(sub->path, element, 0, whole);
 }
 
 // ---- Undo ------------------------------------------------------------------------------
@@ -685,6 +700,7 @@ void CHtmlEditViewZun2::changed()
     m_outsideBefore.clear(); // a tree the site functions took is stale now
     ++m_changes;
     UpdateFrameTitle();
+    Q_EMIT treeChanged();
 }
 
 void CHtmlEditViewZun2::documentAboutToChangeOutside(const QString &path)

@@ -143,9 +143,9 @@ public:
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
-    // Selects an element of a document whole, as an object (a picture, a
-    // table).
-    void SelectWhole(const QString &path, uint64_t element);
+    // Selects an element of a document: whole (a picture), or with the
+    // caret at the start of its content.
+    void SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
     // folder, written into the field; empty when cancelled.
@@ -162,6 +162,7 @@ public:
 
     // View
     void OnInitialUpdate() override;
+    void OnActivateView(bool activate, View *activated, View *deactivated) override;
     // ProjViewClient
     int projViewKind() const override { return KindHtmlEditor; }
     bool UpdateIfDirty(View *, int, SerialObject *) override { return false; }
@@ -176,6 +177,8 @@ Q_SIGNALS:
     void ready();
     // A new selection report came, or an operation moved the caret.
     void selectionChanged();
+    // A document changed: typing, a program operation, an undo or redo.
+    void treeChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,8 +187,9 @@ private:
     void registerCommands();
     void registerTableCommands();
     void registerDialogCommands();
-    // Puts the caret at a position of an element of a document.
-    void placeCaret(const QString &path, uint64_t element, int offset);
+    // Puts the caret at a position of an element of a document, or selects
+    // the element whole.
+    void placeCaret(const QString &path, uint64_t element, int offset, bool whole = false);
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
     void showSurface();

@@ -252,27 +252,20 @@ const char *const BridgeScript = R"JS(
       } finally { patching = false; }
       return true;
     },
-    // Puts the caret at a position of an element (see pointAt).
-    select: function (path, id, offset) {
-      var entry = docOfPath(path);
-      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
-      if (!el) return false;
-      var point = pointAt(el, offset);
-      var range = entry.doc.createRange();
-      range.setStart(point.node, point.offset);
-      range.collapse(true);
-      var sel = entry.doc.getSelection();
-      sel.removeAllRanges();
-      sel.addRange(range);
-      return true;
-    },
-    // Selects an element whole, as an object.
-    selectWhole: function (path, id) {
+    // Puts the caret at a position of an element (see pointAt), or selects
+    // the element whole.
+    select: function (path, id, offset, whole) {
       var entry = docOfPath(path);
       var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
       if (!el) return false;
       var range = entry.doc.createRange();
-      range.selectNode(el);
+      if (whole) {
+        range.selectNode(el);
+      } else {
+        var point = pointAt(el, offset);
+        range.setStart(point.node, point.offset);
+        range.collapse(true);
+      }
       var sel = entry.doc.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);

@@ -23,7 +23,7 @@ bool selectTable(CHtmlEditViewZun2 &view)
     const HtmlTableEdit::Context at = contextOf(view);
     if (!at.table)
         return false;
-    view.SelectWhole(view.activeDocumentPath(), HtmlSurfaceIds::idOf(at.table));
+    view.SetSelectedHTMLEl(view.activeDocumentPath(), HtmlSurfaceIds::idOf(at.table), true);
     return true;
 }
 

@@ -1,0 +1,332 @@
+#include "CHtmlPPImage.h"
+
+#include "CHtmlEditViewZun2.h"
+#include "HtmlEditSelection.h"
+#include "HtmlSubDoc.h"
+#include "HtmlSurfaceIds.h"
+#include "ImageMapAreas.h"
+#include "InlineStyle.h"
+
+#include <HtmlDocument.h>
+
+#include <DlgItem.h>
+
+#include <libxml/tree.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+const QString Default = QStringLiteral("default");
+
+// References are written with "%20" for blanks and shown with blanks.
+QString shownReference(const QString &written)
+{
+    return QString(written).replace(QLatin1String("%20"), QLatin1String(" "));
+}
+QString writtenReference(const QString &shown)
+{
+    return QString(shown).replace(QLatin1Char(' '), QLatin1String("%20"));
+}
+
+// The link around the picture, or null.
+HtmlElement linkOf(const HtmlElement &img)
+{
+    return HtmlElement(img.isNull() || !img.node()->parent
+                           ? nullptr
+                           : HtmlEditSelect::enclosing(img.node()->parent, QStringLiteral("a")));
+}
+
+// "default" stands for no value of its own.
+QString ownValue(const QString &value)
+{
+    return value == Default ? QString() : value;
+}
+
+// A size as the page shows it: the number of a style's pixel value or of
+// an attribute; empty for none.
+QString sizeText(const HtmlElement &img, const QString &name)
+{
+    QString value = InlineStyle::read(img, name);
+    if (value.isEmpty())
+        value = img.attribute(name);
+    if (value.endsWith(QLatin1String("px"), Qt::CaseInsensitive))
+        value.chop(2);
+    return value.trimmed();
+}
+
+} // namespace
+
+CHtmlPPImage::CHtmlPPImage(QWidget *parent) : HtmlPalettePage(IDD, parent)
+{
+    const auto edit = [this](int id) {
+        auto *field = new QLineEdit(this);
+        SetDlgItemId(field, id);
+        addField(field);
+        return field;
+    };
+    const auto list = [this](int id, bool editable, const QStringList &entries) {
+        auto *field = new QComboBox(this);
+        SetDlgItemId(field, id);
+        field->setEditable(editable);
+        field->addItems(entries);
+        addField(field);
+        return field;
+    };
+    m_name = edit(IdName);
+    m_alt = edit(IdAlt);
+    m_align =
+        list(IdAlign, false,
+             {Default, QStringLiteral("bottom"), QStringLiteral("middle"), QStringLiteral("top"),
+              QStringLiteral("absmiddle"), QStringLiteral("abstop"), QStringLiteral("texttop"),
+              QStringLiteral("baseline"), QStringLiteral("left"), QStringLiteral("right")});
+    m_source = edit(IdSource);
+    m_width = edit(IdWidth);
+    m_height = edit(IdHeight);
+    m_link = edit(IdLink);
+    m_target = list(IdTarget, true,
+                    {Default, QStringLiteral("_blank"), QStringLiteral("_parent"),
+                     QStringLiteral("_self"), QStringLiteral("_top")});
+    QPushButton *browseSource = MakeDlgButton(QStringLiteral("..."), IdBrowseSource, this);
+    QPushButton *browseLink = MakeDlgButton(QStringLiteral("..."), IdBrowseLink, this);
+    QPushButton *resetSize = MakeDlgButton(QStringLiteral("Reset size"), IdResetSize, this);
+    connect(browseSource, &QPushButton::clicked, this, &CHtmlPPImage::OnBrowseSrc);
+    connect(browseLink, &QPushButton::clicked, this, &CHtmlPPImage::OnBrowseImgLink);
+    connect(resetSize, &QPushButton::clicked, this, &CHtmlPPImage::OnResetSize);
+
+    auto *grid = new QGridLayout(this);
+    const auto label = [&](const QString &text, QWidget *field, int row, int column) {
+        auto *caption = new QLabel(text, this);
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(field, row, column + 1);
+    };
+    label(QStringLiteral("Name"), m_name, 0, 0);
+    label(QStringLiteral("Alt"), m_alt, 0, 2);
+    label(QStringLiteral("Align"), m_align, 0, 4);
+    label(QStringLiteral("Source"), m_source, 1, 0);
+    grid->addWidget(browseSource, 1, 2);
+    label(QStringLiteral("Width"), m_width, 2, 0);
+    label(QStringLiteral("Height"), m_height, 2, 2);
+    grid->addWidget(resetSize, 2, 4);
+    label(QStringLiteral("Link"), m_link, 3, 0);
+    grid->addWidget(browseLink, 3, 2);
+    label(QStringLiteral("Target"), m_target, 3, 4);
+}
+
+QString CHtmlPPImage::caption() const
+{
+    return captionText(8243, "Picture properties");
+}
+
+QString CHtmlPPImage::reservedNameMessage()
+{
+    return QStringLiteral("The name of a picture cannot start with \"ZUN_\"!");
+}
+
+QSize CHtmlPPImage::shownSize(const HtmlElement &img) const
+{
+    QSize size(sizeText(img, QStringLiteral("width")).toInt(),
+               sizeText(img, QStringLiteral("height")).toInt());
+    if (size.width() > 0 && size.height() > 0)
+        return size;
+    // Without a size of its own a picture shows at the size of its file.
+    const QString source = shownReference(img.attribute(QStringLiteral("src")));
+    const HtmlSubDoc *sub = subDocument();
+    if (sub && !source.isEmpty() && QUrl(source).isRelative()) {
+        const QSize natural =
+            QImageReader(QDir(QFileInfo(sub->path).path()).filePath(source)).size();
+        if (size.width() <= 0)
+            size.setWidth(std::max(natural.width(), 0));
+        if (size.height() <= 0)
+            size.setHeight(std::max(natural.height(), 0));
+    }
+    return size;
+}
+
+void CHtmlPPImage::load(const HtmlElement &img)
+{
+    const QSize size = img.isNull() ? QSize() : shownSize(img);
+    const HtmlElement link = linkOf(img);
+    setLoaded(m_name, img.isNull() ? QString() : img.attribute(QStringLiteral("name")));
+    setLoaded(m_alt, img.isNull() ? QString() : img.attribute(QStringLiteral("alt")));
+    setLoaded(m_source,
+              img.isNull() ? QString() : shownReference(img.attribute(QStringLiteral("src"))));
+    setLoaded(m_width, size.width() > 0 ? QString::number(size.width()) : QString());
+    setLoaded(m_height, size.height() > 0 ? QString::number(size.height()) : QString());
+    const QString align = img.isNull() ? QString() : img.attribute(QStringLiteral("align"));
+    setLoaded(m_align, img.isNull() ? QString() : align.isEmpty() ? Default : align.toLower());
+    setLoaded(m_link,
+              link.isNull() ? QString() : shownReference(link.attribute(QStringLiteral("href"))));
+    const QString target = link.attribute(QStringLiteral("target"));
+    setLoaded(m_target, link.isNull() ? QString() : target.isEmpty() ? Default : target);
+    // The program's own diagram pictures keep their names.
+    m_name->setReadOnly(m_name->text().startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive));
+}
+
+bool CHtmlPPImage::write(QWidget *field, const QString &value, QString *errorMessage)
+{
+    HtmlElement img = element();
+    if (img.isNull())
+        return true;
+    if (field == m_name) {
+        if (value.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive)) {
+            *errorMessage = reservedNameMessage();
+            return false;
+        }
+        change(img.node(), [&] {
+            writeAttribute(img, QStringLiteral("name"), value);
+            return true;
+        });
+    } else if (field == m_width || field == m_height) {
+        return writeSize(img, field == m_width, value, errorMessage);
+    } else if (field == m_source) {
+        change(img.node(), [&] {
+            img.setAttribute(QStringLiteral("src"), writtenReference(value));
+            return true;
+        });
+    } else if (field == m_alt) {
+        change(img.node(), [&] {
+            writeAttribute(img, QStringLiteral("alt"), value);
+            return true;
+        });
+    } else if (field == m_align) {
+        change(img.node(), [&] {
+            writeAttribute(img, QStringLiteral("align"), ownValue(value));
+            return true;
+        });
+    } else if (field == m_target) {
+        const HtmlElement link = linkOf(img);
+        if (!link.isNull()) {
+            change(link.node(), [&] {
+                writeAttribute(link, QStringLiteral("target"), ownValue(value));
+                return true;
+            });
+        }
+    } else if (field == m_link) {
+        writeLink(img, value);
+    }
+    return true;
+}
+
+bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
+                             QString *errorMessage)
+{
+    const QString name = width ? QStringLiteral("width") : QStringLiteral("height");
+    const QString number = value.trimmed();
+    bool numeric = true;
+    if (!number.isEmpty() && (number.toInt(&numeric) < 0 || !numeric)) {
+        // A text would make the picture 0 pixels wide and vanish.
+        *errorMessage =
+            QStringLiteral("The %1 of a picture is a whole number of pixels!").arg(name);
+        return false;
+    }
+    const QSize before(loadedValue(m_width).toInt(), loadedValue(m_height).toInt());
+    // The picture's map follows its size.
+    HtmlElement map;
+    QString mapName = img.attribute(QStringLiteral("usemap"));
+    if (mapName.startsWith(QLatin1Char('#')))
+        mapName.remove(0, 1);
+    if (HtmlSubDoc *sub = subDocument(); sub && !mapName.isEmpty()) {
+        for (const HtmlElement &candidate : sub->tree->tags(QStringLiteral("map"))) {
+            if (candidate.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive)
+                == 0) {
+                map = candidate;
+                break;
+            }
+        }
+    }
+    change({img.node(), map.node()}, [&] {
+        if (number.isEmpty()) {
+            InlineStyle::write(img, name, QString());
+            if (img.hasAttribute(name))
+                img.removeAttribute(name);
+        } else if (InlineStyle::of(img).has(name)) {
+            InlineStyle::write(img, name, number + QStringLiteral("px"));
+        } else {
+            img.setAttribute(name, number);
+        }
+        const QSize after = shownSize(img);
+        if (!map.isNull() && before.width() > 0 && before.height() > 0 && after.width() > 0
+            && after.height() > 0 && after != before)
+            ScaleImageMapAreas(map, float(after.width()) / float(before.width()),
+                               float(after.height()) / float(before.height()));
+        return true;
+    });
+    return true;
+}
+
+bool CHtmlPPImage::writeLink(HtmlElement img, const QString &value)
+{
+    HtmlElement link = linkOf(img);
+    if (!link.isNull() && !value.isEmpty()) {
+        return change(link.node(), [&] {
+            link.setAttribute(QStringLiteral("href"), writtenReference(value));
+            return true;
+        });
+    }
+    if (link.isNull() && value.isEmpty())
+        return false;
+    // The link is put around the picture or taken away, the picture itself
+    // staying the same element (and selected).
+    _xmlNode *picture = img.node();
+    _xmlNode *scope = (link.isNull() ? img : link).parent().node();
+    const bool changed = change(scope, [&] {
+        if (link.isNull()) {
+            xmlNodePtr anchor = xmlNewDocNode(picture->doc, nullptr, BAD_CAST "a", nullptr);
+            xmlSetProp(anchor, BAD_CAST "href",
+                       BAD_CAST writtenReference(value).toUtf8().constData());
+            xmlAddPrevSibling(picture, anchor);
+            xmlUnlinkNode(picture);
+            xmlAddChild(anchor, picture);
+        } else {
+            xmlNodePtr anchor = link.node();
+            while (xmlNodePtr child = anchor->children) {
+                xmlUnlinkNode(child);
+                xmlAddPrevSibling(anchor, child);
+            }
+            xmlUnlinkNode(anchor);
+            xmlFreeNode(anchor);
+        }
+        return true;
+    });
+    if (changed && view())
+        view()->SetSelectedHTMLEl(documentPath(), elementId(), true);
+    return changed;
+}
+
+void CHtmlPPImage::OnResetSize()
+{
+    if (!CommitActiveEditor())
+        return;
+    for (QLineEdit *field : {m_width, m_height}) {
+        field->clear();
+        commit(field);
+    }
+}
+
+void CHtmlPPImage::browse(QLineEdit *field, int controlId)
+{
+    if (!CommitActiveEditor() || !view())
+        return;
+    if (!view()->BrowseFile(field, controlId).isEmpty())
+        commit(field);
+}
+
+void CHtmlPPImage::OnBrowseSrc()
+{
+    browse(m_source, IdSource);
+}
+
+void CHtmlPPImage::OnBrowseImgLink()
+{
+    browse(m_link, IdLink);
+}

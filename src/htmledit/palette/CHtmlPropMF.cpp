@@ -1,0 +1,268 @@
+#include "CHtmlPropMF.h"
+
+#include "CHtmlEditViewZun2.h"
+#include "CHtmlPPEmpty.h"
+#include "CHtmlPPImage.h"
+#include "CHtmlPPZun.h"
+#include "HtmlEditSelection.h"
+#include "HtmlPalettePage.h"
+#include "HtmlSurfaceIds.h"
+
+#include <CProjDoc.h>
+
+#include <CmdUI.h>
+#include <Settings.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<const CProjDoc *, QPointer<CHtmlPropMF>> &palettes()
+{
+    static QHash<const CProjDoc *, QPointer<CHtmlPropMF>> all;
+    return all;
+}
+
+// Shows a palette without taking the keyboard away from where the user
+// works: the window and the widget that had it keep it.
+void showKeepingFocus(QWidget *palette)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    palette->show();
+    if (active && active != palette)
+        active->activateWindow();
+    if (focus)
+        focus->setFocus();
+}
+
+} // namespace
+
+CHtmlPropMF::CHtmlPropMF(CProjDoc *project, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_project(project)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("HTML Properties"));
+    m_pages = new QStackedWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+    m_pPageEmpty = new CHtmlPPEmpty(this);
+    addPage(Empty, m_pPageEmpty);
+    addPage(Picture, new CHtmlPPImage(this));
+    addPage(Metadata, new CHtmlPPZun(this));
+    showPage(m_pPageEmpty);
+    placeOnScreen();
+}
+
+CHtmlPropMF::~CHtmlPropMF()
+{
+    Settings::WriteProfileInt(settingsSection(), QStringLiteral("wndLeftPos"), pos().x());
+    Settings::WriteProfileInt(settingsSection(), QStringLiteral("wndTopPos"), pos().y());
+    auto &all = palettes();
+    if (all.value(m_project) == this)
+        all.remove(m_project);
+}
+
+void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
+{
+    m_page[kind] = page;
+    m_pages->addWidget(page);
+}
+
+void CHtmlPropMF::placeOnScreen()
+{
+    resize(sizeHint());
+    // With no place kept: at the top of the screen, near its right edge.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int desktopWidth = screen ? screen->geometry().width() : 1024;
+    const QString section = settingsSection();
+    const int left = Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"),
+                                             desktopWidth - frameGeometry().width() - 39);
+    const int top = Settings::GetProfileInt(section, QStringLiteral("wndTopPos"), 0);
+    move(left, top);
+}
+
+CHtmlPropMF *CHtmlPropMF::of(const CProjDoc *project)
+{
+    return project ? palettes().value(project).data() : nullptr;
+}
+
+CHtmlPropMF *CHtmlPropMF::OpenHtmlProperties(CHtmlEditViewZun2 *view)
+{
+    CProjDoc *project = view ? view->projDoc() : nullptr;
+    if (!project)
+        return nullptr;
+    CHtmlPropMF *palette = of(project);
+    const bool made = !palette;
+    if (made) {
+        palette = new CHtmlPropMF(project, view->window());
+        palettes().insert(project, palette);
+    }
+    palette->InitFromView(view);
+    if (made && s_on)
+        showKeepingFocus(palette);
+    return palette;
+}
+
+void CHtmlPropMF::ShowHtmlPropertiesWnd(bool show, const CProjDoc *project)
+{
+    if (!s_on)
+        return;
+    for (const QPointer<CHtmlPropMF> &palette : std::as_const(palettes())) {
+        if (!palette)
+            continue;
+        if (show && palette->m_project == project) {
+            if (!palette->isVisible())
+                showKeepingFocus(palette);
+        } else if (palette->isVisible() && !palette->m_dragRunning) {
+            palette->hide();
+        }
+    }
+}
+
+void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
+{
+    CHtmlEditViewZun2 *v = &view;
+    view.onCommand(CmdShowHtmlProperties, [v] {
+        if (v->loadFailed())
+            return;
+        if (CHtmlPropMF *palette = of(v->projDoc())) {
+            palette->ShowPalette(!s_on);
+        } else {
+            s_on = true;
+            OpenHtmlProperties(v);
+        }
+        v->FocusAtCaret();
+    });
+    view.onUpdate(CmdShowHtmlProperties, [v](CmdUI &ui) {
+        ui.enable(!v->loadFailed());
+        const CHtmlPropMF *palette = of(v->projDoc());
+        ui.setChecked(palette && palette->isVisible());
+    });
+    // The view's first showing makes the palette; every report of the
+    // selection, and every change of the documents but a page's own writes
+    // (the page loads again after those), refills it.
+    const auto refill = [v] {
+        CHtmlPropMF *palette = of(v->projDoc());
+        HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;
+        if (!palette)
+            OpenHtmlProperties(v);
+        else if (!(page && page->isWriting()))
+            palette->InitFromView(v);
+    };
+    QObject::connect(v, &CHtmlEditViewZun2::ready, v, refill);
+    QObject::connect(v, &CHtmlEditViewZun2::selectionChanged, v, refill);
+    QObject::connect(v, &CHtmlEditViewZun2::treeChanged, v, refill);
+}
+
+void CHtmlPropMF::ShowPalette(bool on)
+{
+    s_on = on;
+    if (on && !isVisible())
+        showKeepingFocus(this);
+    else if (!on && isVisible())
+        hide();
+}
+
+HtmlPalettePage *CHtmlPropMF::currentPage() const
+{
+    return qobject_cast<HtmlPalettePage *>(m_pages->currentWidget());
+}
+
+void CHtmlPropMF::showPage(HtmlPalettePage *page)
+{
+    if (m_pages->currentWidget() != page)
+        m_pages->setCurrentWidget(page);
+    setWindowTitle(page->caption());
+}
+
+void CHtmlPropMF::follow(CHtmlEditViewZun2 *view)
+{
+    connect(view, &QObject::destroyed, this, &CHtmlPropMF::viewClosed, Qt::UniqueConnection);
+}
+
+void CHtmlPropMF::viewClosed()
+{
+    for (CHtmlEditViewZun2 *view : CHtmlEditViewZun2::allViews()) {
+        if (view->projDoc() == m_project)
+            return;
+    }
+    // The project's last editor view closed: so does its palette, keeping
+    // its place for the next.
+    palettes().remove(m_project);
+    hide();
+    deleteLater();
+}
+
+bool CHtmlPropMF::InitFromView(CHtmlEditViewZun2 *view)
+{
+    if (!view)
+        return false;
+    // While the user works in the palette the page stays as it is.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        return false;
+    follow(view);
+    m_pView = view;
+    if (!s_on)
+        return false;
+    const QString path = view->activeDocumentPath();
+    if (view->loadFailed() || !view->document(path))
+        return false;
+    m_document = path;
+
+    const HtmlElement element = view->GetSelectedEl();
+    uint64_t id = HtmlSurfaceIds::idOf(element.node());
+    Kind kind = Empty;
+    QString info;
+    if (view->selection().type != HtmlEditSelection::Control) {
+        const HtmlElement own(HtmlEditSelect::enclosing(element.node(), QStringLiteral("atr")));
+        kind = own.isNull() ? Text : Metadata;
+        if (!own.isNull())
+            id = HtmlSurfaceIds::idOf(own.node());
+    } else if (element.tagName() == QLatin1String("IMG")) {
+        kind = Picture;
+    } else if (element.tagName() == QLatin1String("TABLE")) {
+        kind = Table;
+    } else if (!element.isNull()) {
+        info = QStringLiteral("Current object has HTML-tag ") + element.tagName();
+    }
+    HtmlPalettePage *target = m_page[kind];
+    if (!target) {
+        target = m_pPageEmpty;
+        info = CHtmlPPEmpty::noProperties();
+    }
+    showPage(target);
+    if (!info.isEmpty())
+        m_pPageEmpty->setInfo(info);
+    target->fill(view, path, id);
+    return true;
+}
+
+bool CHtmlPropMF::CommitPageEdit()
+{
+    HtmlPalettePage *page = currentPage();
+    return !page || page->CommitActiveEditor();
+}
+
+void CHtmlPropMF::closeEvent(QCloseEvent *event)
+{
+    // The close box switches the palettes off; the window stays for later.
+    s_on = false;
+    hide();
+    event->ignore();
+}
+
+bool CHtmlPropMF::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate && s_on && !m_dragRunning)
+        CommitPageEdit();
+    return QWidget::event(event);
+}

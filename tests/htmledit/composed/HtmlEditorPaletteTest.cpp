@@ -1,0 +1,336 @@
+// The HTML properties palette as the user meets it: a floating window that
+// follows the editor's selection with the page for what is selected, writes
+// each field the user leaves as one undo step (none for a value that did not
+// change), keeps its place on the screen and goes with the project's last
+// editor window.
+#include "HtmlEditorFixture.h"
+
+#include <CHtmlPPEmpty.h>
+#include <CHtmlPPImage.h>
+#include <CHtmlPPZun.h>
+#include <CHtmlPropMF.h>
+#include <HtmlSurfaceIds.h>
+
+#include <HtmlDocument.h>
+
+#include <DlgItem.h>
+#include <CommandId.h>
+#include <Settings.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const int CmdUndo = 57643;
+
+const char *const Page =
+    "<html xmlns:zun=\"http://www.kalvenorium.example/zun\">\n<head><title>Staff</title></head>\n"
+    "<body>\n"
+    "<p id=\"own\">Head: <zun:atr atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\" "
+    "extid_str=\"P7\" aname=\"top\" href=\"1\"><b id=\"in\">Anna</b></zun:atr></p>\n"
+    "<p id=\"plain\">Plain text</p>\n"
+    "<p id=\"pics\">Pic <img id=\"pic\" src=\"pic.png\" width=\"100\" height=\"50\" "
+    "usemap=\"#M\"><map name=\"M\"><area id=\"ar\" shape=\"rect\" coords=\"10,20,30,40\" "
+    "href=\"plain.htm\"></map></p>\n"
+    "<hr id=\"rule\">\n"
+    "</body>\n</html>\n";
+
+} // namespace
+
+class HtmlEditorPaletteTest : public HtmlEditorFixture
+{
+protected:
+    CHtmlEditViewZun2 *openPage()
+    {
+        makeProject();
+        write(QStringLiteral("staff.htm"), QString::fromLatin1(Page));
+        write(QStringLiteral("plain.htm"), QStringLiteral("<html><body><p>x</p></body></html>"));
+        // The picture's own size is 100 x 50.
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        picture.save(QDir(m_root).filePath(QStringLiteral("pic.png")));
+        CHtmlEditViewZun2 *view = open(QStringLiteral("staff.htm"));
+        if (view)
+            m_tree = view->document(QDir(m_root).filePath(QStringLiteral("staff.htm")));
+        return view;
+    }
+    HtmlElement byId(const QString &id) const
+    {
+        for (const HtmlElement &element : m_tree->all())
+            if (element.attribute(QStringLiteral("id")) == id)
+                return element;
+        return HtmlElement();
+    }
+    CHtmlPropMF *palette() const { return CHtmlPropMF::of(m_doc); }
+    // Waits until the palette shows a page of that kind.
+    bool shows(CHtmlPropMF::Kind kind)
+    {
+        return ComposedApp::waitFor(
+            [&] { return palette() && palette()->currentPage() == palette()->page(kind); }, 20000);
+    }
+    // The caret into an element, the palette following.
+    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        caretAtEnd(view, id);
+        ASSERT_TRUE(ComposedApp::waitFor([&] {
+            return view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
+        })) << qPrintable(id);
+    }
+    // A click on an element without content selects it whole.
+    void clickOn(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        const QVariantList box =
+            js(view, QStringLiteral("(function () { var r = document.getElementById('%1')"
+                                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                    " r.top + r.height / 2]; })()")
+                         .arg(id))
+                .toList();
+        ASSERT_EQ(box.size(), 2);
+        QTest::mouseClick(keys(view), Qt::LeftButton, {},
+                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+        ASSERT_TRUE(ComposedApp::waitFor([&] {
+            return view->selection().type == HtmlEditSelection::Control
+                   && view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
+        })) << qPrintable(id);
+    }
+    template <class T>
+    T *field(HtmlPalettePage *page, int id)
+    {
+        T *found = GetDlgItemAs<T>(page, id);
+        EXPECT_NE(found, nullptr) << id;
+        return found;
+    }
+    // Types the value into a line edit and presses Enter, as the user does.
+    static void type(QLineEdit *edit, const QString &value)
+    {
+        edit->setText(value);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Picks an entry of a list, as the user does.
+    static void pick(QComboBox *list, int index)
+    {
+        list->setCurrentIndex(index);
+        Q_EMIT list->activated(index);
+    }
+
+    HtmlDocument *m_tree = nullptr;
+};
+
+TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUndoStep)
+{
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const auto steps = [&] { return view->undoHistory().size(); };
+
+    // A caret in an element nested in the own element shows its page.
+    caretIn(view, QStringLiteral("in"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Metadata));
+    HtmlPalettePage *page = palette()->page(CHtmlPropMF::Metadata);
+    EXPECT_TRUE(palette()->isVisible());
+    EXPECT_EQ(palette()->windowTitle(),
+              QStringLiteral("Kalvenorium-Data properties (Use Alt-F6 to switch)"));
+    auto *link = field<QComboBox>(page, CHtmlPPZun::IdLink);
+    auto *key = field<QLineEdit>(page, CHtmlPPZun::IdExtIdStr);
+    auto *anchor = field<QLineEdit>(page, CHtmlPPZun::IdAnchorName);
+    auto *attribute = field<QComboBox>(page, CHtmlPPZun::IdAttribute);
+    ASSERT_TRUE(link && key && anchor && attribute);
+    EXPECT_EQ(link->currentIndex(), 1);
+    EXPECT_EQ(attribute->currentText(), QStringLiteral("Fixed Text"));
+    EXPECT_EQ(key->text(), QStringLiteral("P7"));
+    EXPECT_TRUE(key->isVisible()) << "a page of a site shows the ids";
+
+    // "Don't include Link" takes the link away: one step.
+    const int before = steps();
+    pick(link, 0);
+    HtmlElement own = m_tree->tags(QStringLiteral("atr")).value(0);
+    EXPECT_FALSE(own.hasAttribute(QStringLiteral("href")));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1) << "the element is replaced once";
+    // The page shows the element as it is now; the value shown, given
+    // again, records nothing.
+    EXPECT_EQ(palette()->currentPage(), page);
+    EXPECT_EQ(link->currentIndex(), 0);
+    pick(link, 0);
+    type(key, key->text());
+    type(anchor, anchor->text());
+    EXPECT_EQ(steps(), before + 1);
+
+    // Values with quotes, "&" and "<" go into the page as values, and
+    // nothing else with them; clearing the anchor name removes it.
+    const QString hostile = QStringLiteral("A & \"B\" <i> onclick='x()'");
+    type(key, hostile);
+    type(anchor, QString());
+    EXPECT_EQ(steps(), before + 3);
+    std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(m_tree->toBytes());
+    ASSERT_TRUE(saved);
+    const QList<HtmlElement> owns = saved->tags(QStringLiteral("atr"));
+    ASSERT_EQ(owns.size(), 1);
+    EXPECT_EQ(owns[0].attribute(QStringLiteral("extid_str")), hostile);
+    EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("onclick")));
+    EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("aname")));
+    EXPECT_TRUE(saved->tags(QStringLiteral("i")).isEmpty());
+    EXPECT_EQ(owns[0].innerText(), QStringLiteral("Anna"));
+
+    // Each write is taken back by one Undo.
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    own = m_tree->tags(QStringLiteral("atr")).value(0);
+    EXPECT_EQ(own.attribute(QStringLiteral("extid_str")), QStringLiteral("P7"));
+    EXPECT_EQ(own.attribute(QStringLiteral("aname")), QStringLiteral("top"));
+
+    // Delete... asks, and No changes nothing.
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("delete this data")));
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1);
+
+    // A caret in plain text and a control that no page edits show the
+    // empty page, which names the control's tag.
+    clickOn(view, QStringLiteral("rule"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Empty));
+    EXPECT_EQ(palette()->emptyPage()->info(), QStringLiteral("Current object has HTML-tag HR"));
+    EXPECT_EQ(palette()->windowTitle(),
+              QStringLiteral("No properties available (Use Alt-F6 to switch)"));
+}
+
+TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWhatItCannotWrite)
+{
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const auto steps = [&] { return view->undoHistory().size(); };
+    clickOn(view, QStringLiteral("pic"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Picture));
+    HtmlPalettePage *page = palette()->page(CHtmlPropMF::Picture);
+    auto *name = field<QLineEdit>(page, CHtmlPPImage::IdName);
+    auto *width = field<QLineEdit>(page, CHtmlPPImage::IdWidth);
+    auto *height = field<QLineEdit>(page, CHtmlPPImage::IdHeight);
+    auto *link = field<QLineEdit>(page, CHtmlPPImage::IdLink);
+    ASSERT_TRUE(name && width && height && link);
+    EXPECT_EQ(width->text(), QStringLiteral("100"));
+    EXPECT_EQ(height->text(), QStringLiteral("50"));
+    const int before = steps();
+
+    // The name of the program's own diagram pictures is refused, in any
+    // case, with its message; so is a width that is no number.
+    m_app.prompt().boxes.clear();
+    type(name, QStringLiteral("zun_Chart"));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(CHtmlPPImage::reservedNameMessage()))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("name")));
+    m_app.prompt().boxes.clear();
+    type(width, QStringLiteral("wide"));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("whole number")))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("width")),
+              QStringLiteral("100"));
+    EXPECT_EQ(steps(), before);
+    type(name, QStringLiteral("Chart"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("name")),
+              QStringLiteral("Chart"));
+
+    // 100 x 50 to 200 x 50: the map is scaled by 2.0 and 1.0, in the same
+    // step.
+    type(width, QStringLiteral("200"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("width")),
+              QStringLiteral("200"));
+    EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
+              QStringLiteral("20,20,60,40"));
+    EXPECT_EQ(steps(), before + 2);
+
+    // Reset size: the picture's own size, width and height each a step.
+    GetDlgButton(page, CHtmlPPImage::IdResetSize)->click();
+    EXPECT_EQ(steps(), before + 4);
+    EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("width")));
+    EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("height")));
+    EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
+              QStringLiteral("10,20,30,40"));
+    EXPECT_EQ(width->text(), QStringLiteral("100"));
+
+    // A link typed for the picture wraps it, escaped; the picture stays
+    // selected; clearing the link unwraps it.
+    const uint64_t picture = HtmlSurfaceIds::idOf(byId(QStringLiteral("pic")).node());
+    type(link, QStringLiteral("plain.htm?a=1&b=\"2\""));
+    HtmlElement anchor = byId(QStringLiteral("pic")).parent();
+    EXPECT_EQ(anchor.tagName(), QStringLiteral("A"));
+    EXPECT_EQ(anchor.attribute(QStringLiteral("href")), QStringLiteral("plain.htm?a=1&b=\"2\""));
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(view->selection().focus, picture);
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('pic').parentNode.localName"),
+                       QStringLiteral("a")));
+    type(link, QString());
+    EXPECT_EQ(byId(QStringLiteral("pic")).parent().attribute(QStringLiteral("id")),
+              QStringLiteral("pics"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("pic.png"));
+    EXPECT_EQ(steps(), before + 6);
+
+    // Undo takes back the steps one by one: here the two of Reset size.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("width")),
+              QStringLiteral("200"));
+    EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
+              QStringLiteral("20,20,60,40"));
+}
+
+TEST_F(HtmlEditorPaletteTest,
+       ThePaletteKeepsItsPlaceGoesWithTheLastEditorAndNeverWritesAStaleElement)
+{
+    Settings::DeleteProfileSection(CHtmlPropMF::settingsSection());
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const auto steps = [&] { return view->undoHistory().size(); };
+
+    // A picture inserted, selected, then taken away by Undo while its page
+    // is shown: the page's element is gone, and a value typed into it
+    // writes nothing anywhere.
+    caretIn(view, QStringLiteral("plain"));
+    ASSERT_TRUE(view->InsertHTML(QStringLiteral("<img id=\"added\" src=\"pic.png\">")));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("!!document.getElementById('added')"), true));
+    clickOn(view, QStringLiteral("added"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Picture));
+    HtmlPalettePage *page = palette()->page(CHtmlPropMF::Picture);
+    auto *alt = field<QLineEdit>(page, CHtmlPPImage::IdAlt);
+    ASSERT_NE(alt, nullptr);
+    const QByteArray inserted = m_tree->toBytes();
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_TRUE(byId(QStringLiteral("added")).isNull());
+    const QByteArray undone = m_tree->toBytes();
+    EXPECT_NE(undone, inserted);
+    const int afterUndo = steps();
+    EXPECT_TRUE(page->element().isNull());
+    type(alt, QStringLiteral("stale"));
+    EXPECT_EQ(m_tree->toBytes(), undone);
+    EXPECT_EQ(steps(), afterUndo);
+    EXPECT_TRUE(m_app.command(CommandId::EditRedo));
+    EXPECT_FALSE(byId(QStringLiteral("added")).hasAttribute(QStringLiteral("alt")));
+
+    // The command switches the palette off and on again.
+    ASSERT_TRUE(palette()->isVisible());
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_FALSE(palette()->isVisible());
+    EXPECT_FALSE(CHtmlPropMF::isOn());
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_TRUE(palette()->isVisible());
+
+    // Closing the project's last editor window closes the palette, which
+    // keeps its place for the next one.
+    QPointer<CHtmlPropMF> first = palette();
+    first->move(123, 77);
+    m_app.prompt().boxAnswers = {MsgBox::IdNo}; // the changes are not saved
+    view->GetParentFrame()->close();
+    ComposedApp::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(palette(), nullptr);
+    EXPECT_EQ(
+        Settings::GetProfileInt(CHtmlPropMF::settingsSection(), QStringLiteral("wndLeftPos"), -1),
+        123);
+    view = open(QStringLiteral("plain.htm"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return palette() != nullptr; }, 20000));
+    EXPECT_EQ(palette()->pos(), QPoint(123, 77));
+}

@@ -1,6 +1,7 @@
 #include "HtmlPalettePageCommands.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "CHtmlPropMF.h"
 
 #include <HtmlSurfaceIds.h>
 #include <HtmlTableEdit.h>
@@ -36,6 +37,28 @@ void registerOn(CHtmlEditViewZun2 &view)
     view.onGuardedCommand(
         CmdSelectTable, [&view] { return contextOf(view).table != nullptr; },
         [&view] { selectTable(view); });
+    // The table selected whole shows on the palette's table page; a palette
+    // switched off is switched on.
+    view.onGuardedCommand(
+        CmdTableProperties, [&view] { return contextOf(view).table != nullptr; },
+        [&view] {
+            if (!selectTable(view))
+                return;
+            CHtmlPropMF *palette = CHtmlPropMF::of(view.projDoc());
+            if (!palette)
+                CHtmlPropMF::OpenHtmlProperties(&view);
+            else if (!CHtmlPropMF::isOn())
+                palette->ShowPalette(true);
+        });
+    // The palette shown or hidden, as its own command does; while it is
+    // switched on it shows the cell already.
+    view.onGuardedCommand(
+        CmdCellProperties,
+        [&view] {
+            const CHtmlPropMF *palette = CHtmlPropMF::of(view.projDoc());
+            return contextOf(view).cell != nullptr && !(palette && CHtmlPropMF::isOn());
+        },
+        [&view] { view.dispatchCommand(CHtmlPropMF::CmdShowHtmlProperties); });
 }
 
 } // namespace HtmlPalettePageCommands

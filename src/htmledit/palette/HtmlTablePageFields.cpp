@@ -1,6 +1,7 @@
 #include "HtmlTablePageFields.h"
 
 #include "HtmlSizeField.h"
+#include "InlineStyle.h"
 
 #include <HtmlTableEdit.h>
 
@@ -8,52 +9,11 @@
 
 #include <StringTable.h>
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace {
 
 constexpr unsigned IdsDefault = 8247;
-
-// ---- The table's inline style ------------------------------------------------
-QString styleValue(const HtmlElement &element, const QString &property)
-{
-    const QStringList declarations =
-        element.attribute(QStringLiteral("style")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &declaration : declarations) {
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon > 0
-            && declaration.left(colon).trimmed().compare(property, Qt::CaseInsensitive) == 0)
-            return declaration.mid(colon + 1).trimmed();
-    }
-    return QString();
-}
-
-void setStyleValue(HtmlElement &element, const QString &property, const QString &value)
-{
-    QStringList kept;
-    bool replaced = false;
-    const QStringList declarations =
-        element.attribute(QStringLiteral("style")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &declaration : declarations) {
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon > 0
-            && declaration.left(colon).trimmed().compare(property, Qt::CaseInsensitive) == 0) {
-            if (!value.isEmpty() && !replaced)
-                kept.append(property + QStringLiteral(": ") + value);
-            replaced = true;
-        } else if (!declaration.trimmed().isEmpty()) {
-            kept.append(declaration.trimmed());
-        }
-    }
-    if (!replaced && !value.isEmpty())
-        kept.append(property + QStringLiteral(": ") + value);
-    if (kept.isEmpty())
-        element.removeAttribute(QStringLiteral("style"));
-    else
-        element.setAttribute(QStringLiteral("style"), kept.join(QStringLiteral("; ")));
-}
 
 // ---- Fields ----------------------------------------------------------------
 
@@ -86,7 +46,8 @@ const Placed *placeOf(int field)
 // The value of the style's property when it has one, else the attribute.
 QString valueOf(const HtmlElement &table, const char *style, const char *attribute)
 {
-    const QString fromStyle = style ? styleValue(table, QString::fromLatin1(style)) : QString();
+    const QString fromStyle =
+        style ? InlineStyle::read(table, QString::fromLatin1(style)) : QString();
     return fromStyle.isEmpty() ? table.attribute(QString::fromLatin1(attribute)) : fromStyle;
 }
 
@@ -117,7 +78,7 @@ bool writeSize(HtmlElement &table, bool unitBox, const QString &value, const cha
 {
     const QString property = QString::fromLatin1(style);
     const QString name = QString::fromLatin1(attribute);
-    QString current = styleValue(table, property);
+    QString current = InlineStyle::read(table, property);
     const bool inStyle = !current.isEmpty();
     if (!inStyle)
         current = table.attribute(name);
@@ -127,11 +88,11 @@ bool writeSize(HtmlElement &table, bool unitBox, const QString &value, const cha
         return false;
     case HtmlSizeField::Change::Remove:
         table.removeAttribute(name);
-        setStyleValue(table, property, QString());
+        InlineStyle::write(table, property, QString());
         return true;
     case HtmlSizeField::Change::Set:
         if (inStyle)
-            setStyleValue(table, property, change.value);
+            InlineStyle::write(table, property, change.value);
         else
             table.setAttribute(name, change.value);
         return true;
@@ -197,15 +158,15 @@ bool Write(_xmlNode *node, int field, const QString &value, const Values &loaded
     if (value.isEmpty() || (field == Align && value == StringTable::lookup(IdsDefault))) {
         table.removeAttribute(attribute);
         if (place->style)
-            setStyleValue(table, property, QString());
+            InlineStyle::write(table, property, QString());
         return true;
     }
     QString written = value;
     if (field == Background)
         written.replace(QLatin1Char(' '), QStringLiteral("%20"));
-    if (place->style && !styleValue(table, property).isEmpty())
-        setStyleValue(table, property,
-                      field == CellPadding ? written + QStringLiteral("px") : written);
+    if (place->style && !InlineStyle::read(table, property).isEmpty())
+        InlineStyle::write(table, property,
+                           field == CellPadding ? written + QStringLiteral("px") : written);
     else
         table.setAttribute(attribute, written);
     return true;

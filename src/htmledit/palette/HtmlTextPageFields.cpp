@@ -238,12 +238,18 @@ bool writeCell(const HtmlTableEdit::Context &at, int field, const QString &value
 
 namespace HtmlTextPageFields {
 
-Shown Read(const HtmlDocument &doc, const HtmlEditSelection &selection)
+Shown Nothing()
 {
     Shown shown;
     for (const int field : {Width, Height, BorderColor, BgColor, BgImage, Link, AName, Target,
                             CssStyle, WidthUnit, HeightUnit, AlignHorz, AlignVert})
         shown.values.insert(field, QString());
+    return shown;
+}
+
+Shown Read(const HtmlDocument &doc, const HtmlEditSelection &selection)
+{
+    Shown shown = Nothing();
     const Around at = around(doc, selection);
     if (!at.selected)
         return shown;

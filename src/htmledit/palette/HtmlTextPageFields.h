@@ -40,6 +40,8 @@ struct Shown
     bool inCell = false;
 };
 
+// Every field empty, as for no selection.
+Shown Nothing();
 // The selection's values as the page shows them.
 Shown Read(const HtmlDocument &doc, const HtmlEditSelection &selection);
 

@@ -12,6 +12,8 @@
 #include <HtmlTablePage.h>
 #include <HtmlTextPage.h>
 
+#include <HtmlSurfaceIds.h>
+
 #include <DlgItem.h>
 
 #include <HtmlDocument.h>
@@ -99,7 +101,10 @@ protected:
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             edit->setText(text);
             QTest::keyClick(edit, Qt::Key_Return);
-        } else if (auto *box = qobject_cast<QComboBox *>(control)) {
+        } else if (auto *box = qobject_cast<QComboBox *>(control); box && box->isEditable()) {
+            box->setEditText(text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        } else if (box) {
             box->setCurrentIndex(box->findText(text));
             Q_EMIT box->activated(box->currentIndex());
         }
@@ -198,4 +203,141 @@ TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSi
     type(page, HtmlTextPageFields::Link, shown(page, HtmlTextPageFields::Link));
     EXPECT_EQ(byId(QStringLiteral("intro")).innerHtml(),
               QStringLiteral("See <a href=\"index.htm\">the plan</a> here"));
+}
+
+TEST_F(HtmlEditorPalettePagesTest, TablePropertiesShowsTheTableAndEachFieldIsOneUndoStep)
+{
+    using namespace HtmlTablePageFields;
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const auto steps = [&] { return view->undoHistory().size(); };
+
+    // Outside a table neither command can be chosen; in a cell, Table
+    // Properties selects the table whole and the palette shows it.
+    caretIn(view, QStringLiteral("intro"));
+    EXPECT_FALSE(m_app.isEnabled(HtmlPalettePageCommands::CmdTableProperties));
+    caretIn(view, QStringLiteral("d"));
+    EXPECT_FALSE(m_app.isEnabled(HtmlPalettePageCommands::CmdCellProperties))
+        << "the palette switched on shows the cell already";
+    ASSERT_TRUE(m_app.menuCommand(HtmlPalettePageCommands::CmdTableProperties));
+    auto *page = shownPage<HtmlTablePage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(shown(page, Width), QStringLiteral("80"));
+    EXPECT_EQ(shown(page, WidthUnit), QStringLiteral("Percent"));
+    EXPECT_EQ(shown(page, Rows), QStringLiteral("3"));
+    EXPECT_EQ(shown(page, Cols), QStringLiteral("3"));
+    EXPECT_EQ(CHtmlPropMF::of(m_doc)->windowTitle(),
+              QStringLiteral("Table properties (Use Alt-F6 to switch)"));
+
+    // 90 keeps the percent; the same value again records nothing.
+    const int before = steps();
+    type(page, Width, QStringLiteral("90"));
+    EXPECT_EQ(byId(QStringLiteral("t")).attribute(QStringLiteral("width")), QStringLiteral("90%"));
+    EXPECT_EQ(steps(), before + 1);
+    type(page, Width, QStringLiteral("90"));
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('t').getAttribute('width')"),
+                       QStringLiteral("90%")));
+
+    // A colour with quotes and an ampersand stays one value in the page.
+    type(page, BgColor, QStringLiteral("red\" onclick=\"x&y"));
+    const QByteArray saved = m_tree->toBytes();
+    const auto again = HtmlDocument::fromBytes(saved);
+    const HtmlElement table = again->tags(QStringLiteral("table")).first();
+    EXPECT_EQ(table.attribute(QStringLiteral("bgcolor")), QStringLiteral("red\" onclick=\"x&y"));
+    EXPECT_FALSE(table.hasAttribute(QStringLiteral("onclick"))) << saved.constData();
+
+    // Undo takes the writes back one by one.
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_FALSE(byId(QStringLiteral("t")).hasAttribute(QStringLiteral("bgcolor")));
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(byId(QStringLiteral("t")).attribute(QStringLiteral("width")), QStringLiteral("80%"));
+    EXPECT_FALSE(view->undoHistory().canUndo());
+
+    // Switched off, the palette comes back with Cell Properties.
+    caretIn(view, QStringLiteral("d"));
+    CHtmlPropMF::of(m_doc)->ShowPalette(false);
+    EXPECT_TRUE(m_app.isEnabled(HtmlPalettePageCommands::CmdCellProperties));
+    ASSERT_TRUE(m_app.menuCommand(HtmlPalettePageCommands::CmdCellProperties));
+    EXPECT_NE(shownPage<HtmlTextPage>(), nullptr);
+}
+
+TEST_F(HtmlEditorPalettePagesTest, TheTextPageLinksTextAndCopiesACellsWidthDownItsColumn)
+{
+    using namespace HtmlTextPageFields;
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const auto steps = [&] { return view->undoHistory().size(); };
+
+    // A link typed over selected text wraps it in an anchor.
+    selectText(view, QStringLiteral("intro"), 4, 12);
+    auto *page = shownPage<HtmlTextPage>();
+    ASSERT_NE(page, nullptr);
+    int before = steps();
+    type(page, Link, QStringLiteral("plan b.htm"));
+    EXPECT_EQ(byId(QStringLiteral("intro")).innerHtml(),
+              QStringLiteral("See <a href=\"plan%20b.htm\">the plan</a> here"));
+    EXPECT_EQ(steps(), before + 1);
+    // Clearing the link of the unnamed anchor unwraps it.
+    const uint64_t link = HtmlSurfaceIds::idOf(m_tree->tags(QStringLiteral("a")).first().node());
+    view->SetSelectedHTMLEl(view->topPath(), link, false);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return shown(page, Link) == "plan%20b.htm"; }))
+        << qPrintable(shown(page, Link));
+    type(page, Link, QString());
+    EXPECT_EQ(byId(QStringLiteral("intro")).innerHtml(), QStringLiteral("See the plan here"));
+    EXPECT_EQ(steps(), before + 2);
+
+    // Link with only a caret: a link that shows its address.
+    caretIn(view, QStringLiteral("end"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return page->elementId() != link; }));
+    type(page, Link, QStringLiteral("next.htm"));
+    EXPECT_EQ(byId(QStringLiteral("end")).innerHtml(),
+              QStringLiteral("The end<a href=\"next.htm\">next.htm</a>"));
+
+    // A class with quotes and an ampersand stays one value; cleared, it goes.
+    caretIn(view, QStringLiteral("intro"));
+    type(page, CssStyle, QStringLiteral("note\" id=\"x&y"));
+    EXPECT_EQ(byId(QStringLiteral("intro")).attribute(QStringLiteral("class")),
+              QStringLiteral("note\" id=\"x&y"));
+    {
+        // Read back from the page written, it is one attribute still.
+        const auto again = HtmlDocument::fromBytes(m_tree->toBytes());
+        int intros = 0;
+        for (const HtmlElement &element : again->tags(QStringLiteral("p"))) {
+            if (element.attribute(QStringLiteral("id")) == QLatin1String("intro")) {
+                ++intros;
+                EXPECT_EQ(element.attribute(QStringLiteral("class")),
+                          QStringLiteral("note\" id=\"x&y"));
+            }
+        }
+        EXPECT_EQ(intros, 1) << m_tree->toBytes().constData();
+    }
+    type(page, CssStyle, QString());
+    EXPECT_FALSE(byId(QStringLiteral("intro")).hasAttribute(QStringLiteral("class")));
+
+    // Copy to...: b's width down its column in a table whose first row
+    // spans two columns: e, not d, the third row has no cell there.
+    caretIn(view, QStringLiteral("b"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return GetDlgItem(page, HtmlTextPage::IdCopyTo)->isVisibleTo(page); }));
+    EXPECT_EQ(shown(page, Width), QStringLiteral("30"));
+    EXPECT_EQ(shown(page, WidthUnit), QStringLiteral("Pixels"));
+    before = steps();
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        qobject_cast<QCheckBox *>(GetDlgItem(&dialog, CDlgCopyHtmlProps::IdWidth))
+            ->setChecked(true);
+        qobject_cast<QRadioButton *>(GetDlgItem(&dialog, CDlgCopyHtmlProps::IdTargetColumn))
+            ->click();
+        dialog.accept();
+        return dialog.result();
+    }};
+    GetDlgButton(page, HtmlTextPage::IdCopyTo)->click();
+    EXPECT_EQ(m_app.prompt().dialogsRun.last(), QStringLiteral("CDlgCopyHtmlProps"));
+    EXPECT_EQ(byId(QStringLiteral("e")).attribute(QStringLiteral("width")), QStringLiteral("30"));
+    EXPECT_FALSE(byId(QStringLiteral("d")).hasAttribute(QStringLiteral("width")));
+    EXPECT_FALSE(byId(QStringLiteral("f")).hasAttribute(QStringLiteral("width")));
+    EXPECT_EQ(steps(), before + 1) << "the copy is one undo step";
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_FALSE(byId(QStringLiteral("e")).hasAttribute(QStringLiteral("width")));
 }

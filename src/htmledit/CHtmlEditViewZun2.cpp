@@ -10,6 +10,7 @@
 #include "HtmlEditSync.h"
 #include "HtmlEditViews.h"
 #include "HtmlModelCommands.h"
+#include "HtmlPalettePage.h"
 #include "HtmlPalettePageCommands.h"
 #include "HtmlSearchDrop.h"
 
@@ -604,6 +605,14 @@ QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId)
     if (field) {
         field->setText(reference);
         field->setFocus();
+        // A field of the properties palette takes the reference as if the
+        // user had typed it and left the field.
+        for (QWidget *up = field->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *page = qobject_cast<HtmlPalettePage *>(up)) {
+                page->commit(field);
+                break;
+            }
+        }
     }
     return reference;
 }

@@ -81,8 +81,7 @@ QToolButton *browseButton(HtmlPalettePage *page, int id, int fieldId)
         auto *field = GetDlgItemAs<QLineEdit>(page, fieldId);
         if (!view || view->loadFailed() || !page->CommitActiveEditor())
             return;
-        if (!view->BrowseFile(field, fieldId).isEmpty())
-            page->commit(field);
+        view->BrowseFile(field, fieldId);
     });
     return button;
 }

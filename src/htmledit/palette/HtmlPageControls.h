@@ -22,8 +22,8 @@ QComboBox *list(HtmlPalettePage *page, int id, const QStringList &entries, bool 
 
 // "Set...": the colour chooser on the colour field, written on OK.
 QToolButton *colorButton(HtmlPalettePage *page, int id, int fieldId);
-// The browse icon: the view's file chooser for the field, written when a
-// file was chosen.
+// The browse icon: the view's file chooser for the field (which writes the
+// chosen file's reference).
 QToolButton *browseButton(HtmlPalettePage *page, int id, int fieldId);
 // The drag icon: a press starts the choose-target drag for the field; the
 // field is written when the drag ends. `canStart` may refuse the drag.

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -203,6 +204,14 @@ TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSi
     type(page, HtmlTextPageFields::Link, shown(page, HtmlTextPageFields::Link));
     EXPECT_EQ(byId(QStringLiteral("intro")).innerHtml(),
               QStringLiteral("See <a href=\"index.htm\">the plan</a> here"));
+
+    // A press on the link icon runs the drag itself; when it ends the drop
+    // source lets the field go and the page stays as it was.
+    const int steps = view->undoHistory().size();
+    QTest::mousePress(GetDlgItem(page, HtmlTextPage::IdDragLink), Qt::LeftButton);
+    EXPECT_EQ(CDiagDropSource::active(), nullptr);
+    EXPECT_EQ(shown(page, HtmlTextPageFields::Link), QStringLiteral("index.htm"));
+    EXPECT_EQ(view->undoHistory().size(), steps);
 }
 
 TEST_F(HtmlEditorPalettePagesTest, TablePropertiesShowsTheTableAndEachFieldIsOneUndoStep)
@@ -340,4 +349,11 @@ TEST_F(HtmlEditorPalettePagesTest, TheTextPageLinksTextAndCopiesACellsWidthDownI
     EXPECT_EQ(steps(), before + 1) << "the copy is one undo step";
     ASSERT_TRUE(m_app.command(CmdUndo));
     EXPECT_FALSE(byId(QStringLiteral("e")).hasAttribute(QStringLiteral("width")));
+
+    // A picture chosen with the browse icon goes into the cell at once.
+    write(QStringLiteral("pics/my sky.gif"), QStringLiteral("GIF89a"));
+    m_app.prompt().fileAnswers = {QDir(m_root).filePath(QStringLiteral("pics/my sky.gif"))};
+    qobject_cast<QToolButton *>(GetDlgItem(page, HtmlTextPage::IdBrowseBgImage))->click();
+    EXPECT_EQ(byId(QStringLiteral("b")).attribute(QStringLiteral("background")),
+              QStringLiteral("pics/my%20sky.gif"));
 }

@@ -304,6 +304,7 @@ void CHtmlEditViewZun2::showMessage(const QString &text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout()->addWidget(label);
+    label->show(); // now, not when the layout's queued showing comes
 }
 
 void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)

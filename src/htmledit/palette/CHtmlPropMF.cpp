@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +65,8 @@ CHtmlPropMF::CHtmlPropMF(CProjDoc *project, QWidget *parent)
     addPage(Metadata, new CHtmlPPZun(this));
     showPage(m_pPageEmpty);
     placeOnScreen();
+    connect(new QShortcut(switchKey(), this), &QShortcut::activated, this,
+            &CHtmlPropMF::giveFocusBack);
 }
 
 CHtmlPropMF::~CHtmlPropMF()
@@ -75,6 +78,37 @@ CHtmlPropMF::~CHtmlPropMF()
         all.remove(m_project);
 }
 
+QKeySequence CHtmlPropMF::switchKey()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_F6);
+}
+
+void CHtmlPropMF::takeFocus()
+{
+    HtmlPalettePage *page = currentPage();
+    if (!page || !isVisible())
+        return;
+    activateWindow();
+    raise();
+    for (QWidget *next = page->nextInFocusChain(); next && next != page;
+         next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+void CHtmlPropMF::giveFocusBack()
+{
+    CommitPageEdit();
+    if (!m_pView)
+        return;
+    m_pView->window()->activateWindow();
+    m_pView->FocusAtCaret();
+}
+
 void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
 {
     m_page[kind] = page;
@@ -83,13 +117,17 @@ void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
 
 void CHtmlPropMF::placeOnScreen()
 {
-    resize(sizeHint());
+    // The size the pages want, as they will be shown.
+    ensurePolished();
+    m_pages->ensurePolished();
+    layout()->activate();
+    adjustSize();
     // With no place kept: at the top of the screen, near its right edge.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int desktopWidth = screen ? screen->geometry().width() : 1024;
     const QString section = settingsSection();
-    const int left = Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"),
-                                             desktopWidth - frameGeometry().width() - 39);
+    const int left =
+        Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"), desktopWidth - width() - 39);
     const int top = Settings::GetProfileInt(section, QStringLiteral("wndTopPos"), 0);
     move(left, top);
 }
@@ -154,6 +192,12 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
     // The view's first showing makes the palette; every report of the
     // selection, and every change of the documents but a page's own writes
     // (the page loads again after those), refills it.
+    auto *toPalette =
+        new QShortcut(switchKey(), v, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(toPalette, &QShortcut::activated, v, [v] {
+        if (CHtmlPropMF *palette = of(v->projDoc()))
+            palette->takeFocus();
+    });
     const auto refill = [v] {
         CHtmlPropMF *palette = of(v->projDoc());
         HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;
@@ -174,6 +218,11 @@ void CHtmlPropMF::ShowPalette(bool on)
         showKeepingFocus(this);
     else if (!on && isVisible())
         hide();
+}
+
+CHtmlEditViewZun2 *CHtmlPropMF::view() const
+{
+    return m_pView;
 }
 
 HtmlPalettePage *CHtmlPropMF::currentPage() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -63,8 +64,12 @@ public:
     bool InitFromView(CHtmlEditViewZun2 *view);
     // Writes what the page holds that is not written yet.
     bool CommitPageEdit();
+    // Alt+F6 switches between the palette and its editor view: the keyboard
+    // goes to the page's first field, or back to the view's caret.
+    void takeFocus();
+    void giveFocusBack();
 
-    CHtmlEditViewZun2 *view() const { return m_pView; }
+    CHtmlEditViewZun2 *view() const;
     HtmlPalettePage *currentPage() const;
     // The page of a kind; null for one the palette does not have.
     HtmlPalettePage *page(Kind kind) const { return m_page[kind]; }
@@ -75,6 +80,7 @@ public:
     void setDragRunning(bool running) { m_dragRunning = running; }
     bool isDragRunning() const { return m_dragRunning; }
 
+    static QKeySequence switchKey();
     // The settings section and keys of the palette's place.
     static QString settingsSection() { return QStringLiteral("htmlpropedit"); }
 

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 HtmlPalettePage::HtmlPalettePage(int templateId, QWidget *parent) : CDictPPg(templateId, parent) {}
 
 void HtmlPalettePage::fill(CHtmlEditViewZun2 *view, const QString &document, uint64_t element)
@@ -23,6 +25,11 @@ void HtmlPalettePage::fill(CHtmlEditViewZun2 *view, const QString &document, uin
     m_document = document;
     m_element = element;
     UpdateData(false);
+}
+
+CHtmlEditViewZun2 *HtmlPalettePage::view() const
+{
+    return m_view;
 }
 
 HtmlSubDoc *HtmlPalettePage::subDocument() const
@@ -54,6 +61,9 @@ void HtmlPalettePage::addField(QLineEdit *field)
 void HtmlPalettePage::addField(QComboBox *field)
 {
     m_fields.append(field);
+    // The palette keeps its size whatever a list holds.
+    field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    field->setMinimumContentsLength(12);
     connect(field, &QComboBox::activated, this, [this, field] { commit(field); });
     if (field->isEditable())
         field->lineEdit()->installEventFilter(this);
@@ -92,6 +102,11 @@ void HtmlPalettePage::writeAttribute(HtmlElement element, const QString &name, c
         element.removeAttribute(name);
 }
 
+QString HtmlPalettePage::controlCharacterMessage()
+{
+    return QStringLiteral("The value cannot hold control characters (tabs, line breaks)!");
+}
+
 QString HtmlPalettePage::tableText(unsigned id, const char *fallback)
 {
     const QString text = StringTable::lookup(id);
@@ -116,7 +131,14 @@ bool HtmlPalettePage::commit(QWidget *field)
     QString error;
     {
         const QScopedValueRollback writing(m_committing, true);
-        if (!write(field, value, &error)) {
+        // A control character has no place in a page's attribute or text:
+        // written, it would make the page unreadable to some programs.
+        const bool control = std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (control)
+            error = controlCharacterMessage();
+        if (control || !write(field, value, &error)) {
             if (!error.isEmpty())
                 Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconWarning, 0);
             field->setFocus();
@@ -160,6 +182,12 @@ bool HtmlPalettePage::eventFilter(QObject *watched, QEvent *event)
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 commit(field);
+                return true;
+            }
+            // Escape gives up what was typed: the field shows the element
+            // again (and so can be left after a refused value).
+            if (key == Qt::Key_Escape) {
+                UpdateData(false);
                 return true;
             }
         }

@@ -41,7 +41,7 @@ public:
     // Shows the element of the view's document (id 0: none) and loads it.
     void fill(CHtmlEditViewZun2 *view, const QString &document, uint64_t element);
     // The view behind the page; null once it closed.
-    CHtmlEditViewZun2 *view() const { return m_view; }
+    CHtmlEditViewZun2 *view() const;
     const QString &documentPath() const { return m_document; }
     uint64_t elementId() const { return m_element; }
     // The document and the element now, found by their path and id; null
@@ -58,6 +58,9 @@ public:
     // CDictPPg: false reloads the page from its element; true commits.
     bool UpdateData(bool save) override;
     bool OnKillActive() override { return CommitActiveEditor(); }
+
+    // The message of a value refused for a control character in it.
+    static QString controlCharacterMessage();
 
     // A write is under way: the document changes it makes are the page's
     // own, and the page loads again after them.

@@ -98,15 +98,9 @@ protected:
     // Right-clicks the element at its middle; the menu that opens.
     QMenu *rightClick(CHtmlEditViewZun2 *view, const QString &id)
     {
-        const QVariantList box =
-            js(view, QStringLiteral("(function () { var r = document.getElementById('%1')"
-                                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                    " r.top + r.height / 2]; })()")
-                         .arg(id))
-                .toList();
-        if (box.size() != 2)
+        const QPoint point = middleOf(view, id);
+        if (point == QPoint(-1, -1))
             return nullptr;
-        const QPoint point(int(box[0].toDouble()), int(box[1].toDouble()));
         if (QMenu *before = view->links()->shownMenu()) {
             before->close();
             ComposedApp::waitFor([&] {

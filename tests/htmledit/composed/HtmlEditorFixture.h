@@ -84,6 +84,20 @@ protected:
         return ComposedApp::waitFor([&] { return js(view, script) == expected; }, 20000);
     }
 
+    // The middle of the element with that id in the top document, in the
+    // surface's coordinates; (-1, -1) when there is no such element.
+    static QPoint middleOf(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        const QVariantList box =
+            js(view, QStringLiteral("(function () { var e = document.getElementById('%1');"
+                                    " if (!e) return []; var r = e.getBoundingClientRect();"
+                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                         .arg(id))
+                .toList();
+        return box.size() == 2 ? QPoint(int(box[0].toDouble()), int(box[1].toDouble()))
+                               : QPoint(-1, -1);
+    }
+
     // Puts the caret at the end of the element with that id (in the frame
     // document `frame`, or the top one) and gives the surface the focus.
     static void caretAtEnd(CHtmlEditViewZun2 *view, const QString &id,

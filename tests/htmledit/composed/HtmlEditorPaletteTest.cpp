@@ -13,12 +13,18 @@
 
 #include <HtmlDocument.h>
 
+#include <CDictObj.h>
+#include <CObjType.h>
+
+#include <CTreeVw.h>
+
 #include <DlgItem.h>
 #include <CommandId.h>
 #include <Settings.h>
 
 #include <QComboBox>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,6 +37,8 @@ const char *const Page =
     "<body>\n"
     "<p id=\"own\">Head: <zun:atr atrtype=\"fixedtext\" objtype=\"POS\" extid_num=\"7\" "
     "extid_str=\"P7\" aname=\"top\" href=\"1\"><b id=\"in\">Anna</b></zun:atr></p>\n"
+    "<p id=\"bound\">Step: <zun:atr atrtype=\"NAME\" objtype=\"%1\" extid_num=\"8\">"
+    "<span id=\"old\">old name</span></zun:atr></p>\n"
     "<p id=\"plain\">Plain text</p>\n"
     "<p id=\"pics\">Pic <img id=\"pic\" src=\"pic.png\" width=\"100\" height=\"50\" "
     "usemap=\"#M\"><map name=\"M\"><area id=\"ar\" shape=\"rect\" coords=\"10,20,30,40\" "
@@ -46,7 +54,10 @@ protected:
     CHtmlEditViewZun2 *openPage()
     {
         makeProject();
-        write(QStringLiteral("staff.htm"), QString::fromLatin1(Page));
+        // An object of the project that an own element of the page shows.
+        m_step = addObject(m_doc, 2, 8, QStringLiteral("Take order"));
+        write(QStringLiteral("staff.htm"),
+              QString::fromLatin1(Page).arg(m_step->type()->m_codeShort));
         write(QStringLiteral("plain.htm"), QStringLiteral("<html><body><p>x</p></body></html>"));
         // The picture's own size is 100 x 50.
         QImage picture(100, 50, QImage::Format_RGB32);
@@ -82,15 +93,9 @@ protected:
     // A click on an element without content selects it whole.
     void clickOn(CHtmlEditViewZun2 *view, const QString &id)
     {
-        const QVariantList box =
-            js(view, QStringLiteral("(function () { var r = document.getElementById('%1')"
-                                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                    " r.top + r.height / 2]; })()")
-                         .arg(id))
-                .toList();
-        ASSERT_EQ(box.size(), 2);
-        QTest::mouseClick(keys(view), Qt::LeftButton, {},
-                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+        const QPoint middle = middleOf(view, id);
+        ASSERT_NE(middle, QPoint(-1, -1)) << qPrintable(id);
+        QTest::mouseClick(keys(view), Qt::LeftButton, {}, middle);
         ASSERT_TRUE(ComposedApp::waitFor([&] {
             return view->selection().type == HtmlEditSelection::Control
                    && view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
@@ -117,6 +122,7 @@ protected:
     }
 
     HtmlDocument *m_tree = nullptr;
+    CDictObj *m_step = nullptr;
 };
 
 TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUndoStep)
@@ -148,7 +154,7 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     HtmlElement own = m_tree->tags(QStringLiteral("atr")).value(0);
     EXPECT_FALSE(own.hasAttribute(QStringLiteral("href")));
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1) << "the element is replaced once";
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 2);
     // The page shows the element as it is now; the value shown, given
     // again, records nothing.
     EXPECT_EQ(palette()->currentPage(), page);
@@ -164,10 +170,16 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     type(key, hostile);
     type(anchor, QString());
     EXPECT_EQ(steps(), before + 3);
+    // A control character is refused with its message.
+    m_app.prompt().boxes.clear();
+    type(key, QStringLiteral("P\u0001Q"));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(HtmlPalettePage::controlCharacterMessage()));
+    EXPECT_EQ(steps(), before + 3);
+    QTest::keyClick(key, Qt::Key_Escape);
     std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(m_tree->toBytes());
     ASSERT_TRUE(saved);
     const QList<HtmlElement> owns = saved->tags(QStringLiteral("atr"));
-    ASSERT_EQ(owns.size(), 1);
+    ASSERT_EQ(owns.size(), 2);
     EXPECT_EQ(owns[0].attribute(QStringLiteral("extid_str")), hostile);
     EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("onclick")));
     EXPECT_FALSE(owns[0].hasAttribute(QStringLiteral("aname")));
@@ -181,19 +193,60 @@ TEST_F(HtmlEditorPaletteTest, TheMetadataPageWritesOneFieldAtATimeEscapedAsOneUn
     EXPECT_EQ(own.attribute(QStringLiteral("extid_str")), QStringLiteral("P7"));
     EXPECT_EQ(own.attribute(QStringLiteral("aname")), QStringLiteral("top"));
 
+    // An element bound to an object the project knows is made anew from
+    // the model with its new attributes: replaced once, one step.
+    caretIn(view, QStringLiteral("old"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Metadata));
+    EXPECT_TRUE(field<QLineEdit>(page, CHtmlPPZun::IdObjName)
+                    ->text()
+                    .contains(QStringLiteral("Take order")));
+    const quint64 bound = view->undoHistory().serial();
+    type(anchor, QStringLiteral("step"));
+    EXPECT_EQ(view->undoHistory().serial(), bound + 1);
+    EXPECT_TRUE(view->undoHistory().canUndo() && !view->undoHistory().canRedo());
+    const QList<HtmlElement> elements = m_tree->tags(QStringLiteral("atr"));
+    ASSERT_EQ(elements.size(), 2);
+    EXPECT_EQ(elements[1].attribute(QStringLiteral("aname")), QStringLiteral("step"));
+    EXPECT_EQ(elements[1].innerText(), QStringLiteral("Take order"));
+    EXPECT_EQ(elements[1].parent().attribute(QStringLiteral("id")), QStringLiteral("bound"));
+    // The page goes on with the new element.
+    EXPECT_EQ(page->element(), elements[1]);
+    EXPECT_EQ(anchor->text(), QStringLiteral("step"));
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.getElementById('bound').textContent"),
+                       QStringLiteral("Step: Take order")));
+
+    // Synchronize selects the element's object in the project's tree.
+    GetDlgButton(page, CHtmlPPZun::IdSynchronize)->click();
+    CTreeVw *tree = m_app.tree(m_doc);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetActiveItemObject(), m_step);
+    view->GetParentFrame()->ActivateFrame();
+
     // Delete... asks, and No changes nothing.
     m_app.prompt().boxAnswers = {MsgBox::IdNo};
     GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("delete this data")));
+    EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 2);
+    // Yes takes the element away with its content, as one step.
+    const quint64 kept = view->undoHistory().serial();
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    GetDlgButton(page, CHtmlPPZun::IdDelete)->click();
     EXPECT_EQ(m_tree->tags(QStringLiteral("atr")).size(), 1);
+    EXPECT_EQ(byId(QStringLiteral("bound")).innerText(), QStringLiteral("Step: "));
+    EXPECT_EQ(view->undoHistory().serial(), kept + 1);
 
-    // A caret in plain text and a control that no page edits show the
-    // empty page, which names the control's tag.
+    // A control that no page edits shows the empty page, which names the
+    // control's tag.
     clickOn(view, QStringLiteral("rule"));
     ASSERT_TRUE(shows(CHtmlPropMF::Empty));
     EXPECT_EQ(palette()->emptyPage()->info(), QStringLiteral("Current object has HTML-tag HR"));
     EXPECT_EQ(palette()->windowTitle(),
               QStringLiteral("No properties available (Use Alt-F6 to switch)"));
+    // Its button opens Edit HTML on the selection.
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Rejected); }};
+    GetDlgButton(palette()->emptyPage(), CHtmlPPEmpty::IdEditHtml)->click();
+    ASSERT_FALSE(m_app.prompt().dialogsRun.isEmpty());
+    EXPECT_EQ(m_app.prompt().dialogsRun.last(), QStringLiteral("CDlgEditHtml"));
 }
 
 TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWhatItCannotWrite)
@@ -220,6 +273,9 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(CHtmlPPImage::reservedNameMessage()))
         << qPrintable(m_app.prompt().boxTexts());
     EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("name")));
+    EXPECT_EQ(name->text(), QStringLiteral("zun_Chart")) << "the field keeps what was typed";
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(name->text().isEmpty()) << "Escape gives it up";
     m_app.prompt().boxes.clear();
     type(width, QStringLiteral("wide"));
     EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("whole number")))
@@ -274,6 +330,18 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
               QStringLiteral("200"));
     EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
               QStringLiteral("20,20,60,40"));
+
+    // A source chosen with Browse is written relative to the page, its
+    // blanks as "%20".
+    const QString chosen = QDir(m_root).filePath(QStringLiteral("pics/other one.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()));
+    ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(chosen));
+    m_app.prompt().fileAnswers = {chosen};
+    GetDlgButton(page, CHtmlPPImage::IdBrowseSource)->click();
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("pics/other%20one.png"));
+    EXPECT_EQ(field<QLineEdit>(page, CHtmlPPImage::IdSource)->text(),
+              QStringLiteral("pics/other one.png"));
 }
 
 TEST_F(HtmlEditorPaletteTest,
@@ -283,6 +351,11 @@ TEST_F(HtmlEditorPaletteTest,
     CHtmlEditViewZun2 *view = openPage();
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     const auto steps = [&] { return view->undoHistory().size(); };
+    // With no place kept it opens at the top of the screen, near its right
+    // edge.
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return palette() != nullptr; }, 20000));
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(palette()->pos(), QPoint(screenWidth - palette()->width() - 39, 0));
 
     // A picture inserted, selected, then taken away by Undo while its page
     // is shown: the page's element is gone, and a value typed into it
@@ -308,11 +381,39 @@ TEST_F(HtmlEditorPaletteTest,
     EXPECT_TRUE(m_app.command(CommandId::EditRedo));
     EXPECT_FALSE(byId(QStringLiteral("added")).hasAttribute(QStringLiteral("alt")));
 
-    // The command switches the palette off and on again.
+    // Alt+F6 takes the keyboard from the page to the palette and back.
+    caretIn(view, QStringLiteral("plain"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return keys(view)->hasFocus(); }));
+    QTest::keyClick(keys(view), Qt::Key_F6, Qt::AltModifier);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return palette()->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::AltModifier);
+    EXPECT_TRUE(ComposedApp::waitFor([&] {
+        return QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget());
+    }));
+
+    // It shows with the editor and hides when a view of another kind comes
+    // to the front.
     ASSERT_TRUE(palette()->isVisible());
-    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    EXPECT_FALSE(palette()->isVisible());
+    view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    EXPECT_TRUE(palette()->isVisible());
+
+    // Its close box switches it off; the command switches it on and off.
+    palette()->close();
     EXPECT_FALSE(palette()->isVisible());
     EXPECT_FALSE(CHtmlPropMF::isOn());
+    ASSERT_NE(m_app.tree(m_doc), nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    EXPECT_FALSE(palette()->isVisible()) << "switched off, it stays hidden";
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_TRUE(palette()->isVisible());
+    EXPECT_TRUE(CHtmlPropMF::isOn());
+    ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
+    EXPECT_FALSE(palette()->isVisible());
     ASSERT_TRUE(m_app.menuCommand(CHtmlPropMF::CmdShowHtmlProperties));
     EXPECT_TRUE(palette()->isVisible());
 

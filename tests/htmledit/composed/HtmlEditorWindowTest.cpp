@@ -257,18 +257,13 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
 
     // A click on the picture selects it whole; inserted HTML takes its
     // place.
-    const QVariantList box =
-        js(view, QStringLiteral("(function () { var r = document.getElementById('pic')"
-                                ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                " r.top + r.height / 2]; })()"))
-            .toList();
-    ASSERT_EQ(box.size(), 2);
-    QTest::mouseClick(keys(view), Qt::LeftButton, {},
-                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    const QPoint middle = middleOf(view, QStringLiteral("pic"));
+    ASSERT_NE(middle, QPoint(-1, -1));
+    QTest::mouseClick(keys(view), Qt::LeftButton, {}, middle);
     ASSERT_TRUE(ComposedApp::waitFor([&] {
         return view->selection().type == HtmlEditSelection::Control;
-    })) << box[0].toDouble()
-        << "," << box[1].toDouble() << " "
+    })) << middle.x()
+        << "," << middle.y() << " "
         << js(view,
               QStringLiteral("(function () { var s = getSelection(); return s.anchorNode"
                              " ? s.anchorNode.nodeName + ':' + s.anchorOffset : 'none'; })()"))

@@ -1,6 +1,7 @@
 // The table and text pages of the HTML properties palette on the document
 // tree: what they show of a table, a link and a cell, and what committing a
 // field writes; Copy HTML Properties over a table's grid.
+#include <CDlgCopyHtmlProps.h>
 #include <HtmlCopyProps.h>
 #include <HtmlTablePageFields.h>
 #include <HtmlTextPageFields.h>
@@ -9,8 +10,11 @@
 #include <HtmlSurfaceIds.h>
 #include <HtmlTableEdit.h>
 
+#include <DlgItem.h>
 #include <HtmlDocument.h>
 #include <StringTable.h>
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -293,4 +297,45 @@ TEST(HtmlPalettePagesFieldsTest, CopyPropertiesFollowsTheGridOfATableWithSpans)
         // Nothing chosen: nothing changes.
         EXPECT_FALSE(Copy(at, FromCell, ToRow, 0));
     }
+}
+
+TEST(HtmlPalettePagesFieldsTest, CopyPropertiesFromARowOffersOnlyTheTableAndTheRowsProperties)
+{
+    const struct
+    {
+        bool inCell;
+        bool cellSource;
+        int target;
+    } cases[] = {
+        {true, true, CDlgCopyHtmlProps::IdTargetRow},
+        {false, false, CDlgCopyHtmlProps::IdTargetTable},
+    };
+    for (const auto &c : cases) {
+        CDlgCopyHtmlProps dialog(nullptr, c.inCell);
+        dialog.ensureInitialized();
+        const auto checked = [&](int id) {
+            return qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, id))->isChecked();
+        };
+        const auto enabled = [&](int id) { return GetDlgItem(&dialog, id)->isEnabled(); };
+        EXPECT_EQ(checked(CDlgCopyHtmlProps::IdSourceCell), c.cellSource) << c.inCell;
+        EXPECT_EQ(enabled(CDlgCopyHtmlProps::IdSourceCell), c.inCell);
+        EXPECT_TRUE(checked(c.target)) << c.inCell;
+        for (const int cellOnly :
+             {int(CDlgCopyHtmlProps::IdTargetRow), int(CDlgCopyHtmlProps::IdTargetColumn),
+              int(CDlgCopyHtmlProps::IdWidth), int(CDlgCopyHtmlProps::IdHeight),
+              int(CDlgCopyHtmlProps::IdBgImage)})
+            EXPECT_EQ(enabled(cellOnly), c.inCell) << cellOnly;
+        EXPECT_TRUE(enabled(CDlgCopyHtmlProps::IdBgColor));
+        // Without a view OK changes nothing and closes.
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    // A row source chosen by the user moves the target to the table.
+    CDlgCopyHtmlProps dialog(nullptr, true);
+    dialog.ensureInitialized();
+    qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgCopyHtmlProps::IdSourceRow))->click();
+    EXPECT_TRUE(
+        qobject_cast<QAbstractButton *>(GetDlgItem(&dialog, CDlgCopyHtmlProps::IdTargetTable))
+            ->isChecked());
+    EXPECT_FALSE(GetDlgItem(&dialog, CDlgCopyHtmlProps::IdWidth)->isEnabled());
 }

@@ -4,6 +4,7 @@
 #include "SitePaths.h"
 #include "SiteTransfer.h"
 
+#include <CDiagDropSource.h>
 #include <CDictObj.h>
 #include <CProjDoc.h>
 #include <SiteService.h>
@@ -12,6 +13,7 @@
 #include <PathUtil.h>
 #include <ShellFileOp.h>
 
+#include <ChildFrame.h>
 #include <Prompt.h>
 #include <Variant.h>
 
@@ -259,8 +261,66 @@ int CSiteFileView::proposedEffect(const QMimeData *data, Qt::KeyboardModifiers k
     return DropEffectFor(DroppedPaths(data), folder(), keys & Qt::ControlModifier, *m_devices);
 }
 
+bool CSiteFileView::searchDrag(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(CDiagDropSource::searchMimeType()))
+        return false;
+    CDiagDropSource *source = CDiagDropSource::active();
+    if (!source || !source->targetTakesReferences()) {
+        event->ignore();
+        return true;
+    }
+    if (!m_searchOver) {
+        m_searchOver = true;
+        if (ChildFrame *frame = m_folders ? m_folders->GetParentFrame() : nullptr)
+            frame->ActivateFrame();
+    }
+    QTreeWidgetItem *row = itemAt(event->position().toPoint());
+    if (row != m_searchRow) {
+        if (m_searchRow)
+            m_searchRow->setBackground(0, QBrush());
+        if (row)
+            row->setBackground(0, palette().brush(QPalette::Highlight));
+        m_searchRow = row;
+    }
+    const QString link =
+        row ? source->referenceTo(JoinPath(folder(), row->text(0)), QString()) : QString();
+    if (link.isEmpty())
+        source->ApplyText();
+    else
+        source->SetTargetText(link);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    return true;
+}
+
+void CSiteFileView::endSearchDrag(bool picked)
+{
+    if (!m_searchOver)
+        return;
+    m_searchOver = false;
+    if (m_searchRow)
+        m_searchRow->setBackground(0, QBrush());
+    m_searchRow = nullptr;
+    CDiagDropSource *source = CDiagDropSource::active();
+    if (!source || !source->targetTakesReferences())
+        return;
+    if (picked)
+        source->ReadTargetText();
+    else
+        source->ApplyText();
+}
+
+void CSiteFileView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    endSearchDrag(false);
+    QTreeWidget::dragLeaveEvent(event);
+}
+
 void CSiteFileView::dragEnterEvent(QDragEnterEvent *event)
 {
+    if (searchDrag(event))
+        return;
     if (event->mimeData()->hasUrls() && !readOnly() && !m_dragging)
         event->acceptProposedAction();
     else
@@ -269,6 +329,8 @@ void CSiteFileView::dragEnterEvent(QDragEnterEvent *event)
 
 void CSiteFileView::dragMoveEvent(QDragMoveEvent *event)
 {
+    if (searchDrag(event))
+        return;
     const int effect = proposedEffect(event->mimeData(), event->modifiers());
     if (effect == DropNone) {
         event->ignore();
@@ -280,6 +342,12 @@ void CSiteFileView::dragMoveEvent(QDragMoveEvent *event)
 
 void CSiteFileView::dropEvent(QDropEvent *event)
 {
+    if (event->mimeData()->hasFormat(CDiagDropSource::searchMimeType())) {
+        endSearchDrag(true);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     const int effect = proposedEffect(event->mimeData(), event->modifiers());
     const int done =
         effect == DropNone ? DropNone : DropFilesHere(DroppedPaths(event->mimeData()), effect);

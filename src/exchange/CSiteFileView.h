@@ -67,6 +67,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -77,6 +78,9 @@ private:
     bool readOnly() const;
     int proposedEffect(const QMimeData *data, Qt::KeyboardModifiers keys) const;
     void renamed(QTreeWidgetItem *item);
+    // The palette's choose-target drag: the file under the mouse picked.
+    bool searchDrag(QDropEvent *event);
+    void endSearchDrag(bool picked);
     void sortRows();
 
     CSiteDirView *m_folders; // not owned: the tree beside
@@ -86,6 +90,8 @@ private:
     const DeviceIds *m_devices;
     QString m_editedName;
     bool m_dragging = false;
+    bool m_searchOver = false;              // a choose-target drag is over the list
+    QTreeWidgetItem *m_searchRow = nullptr; // the row it points at
 
     static inline int s_sortColumn = 0;
     static inline bool s_ascending = true;

@@ -13,6 +13,9 @@
 #include "HtmlEditSync.h"
 #include "HtmlEditViews.h"
 #include "HtmlModelCommands.h"
+#include "HtmlPalettePage.h"
+#include "HtmlPalettePageCommands.h"
+#include "HtmlSearchDrop.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -135,6 +138,7 @@ void CHtmlEditViewZun2::registerCommands()
     registerDialogCommands();
     HtmlModelCommands::registerOn(*this);
     CHtmlPropMF::registerOn(*this);
+    HtmlPalettePageCommands::registerOn(*this);
 }
 
 // ---- Opening and finding ---------------------------------------------------------
@@ -611,6 +615,14 @@ QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId)
     if (field) {
         field->setText(reference);
         field->setFocus();
+        // A field of the properties palette takes the reference as if the
+        // user had typed it and left the field.
+        for (QWidget *up = field->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *page = qobject_cast<HtmlPalettePage *>(up)) {
+                page->commit(field);
+                break;
+            }
+        }
     }
     return reference;
 }
@@ -927,6 +939,13 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (HtmlSearchDrop::Filter(*this, event))
+            return true;
+        break;
     default:
         break;
     }

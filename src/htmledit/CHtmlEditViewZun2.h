@@ -152,7 +152,9 @@ public:
     bool SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole = true);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
-    // folder, written into the field; empty when cancelled.
+    // folder, written into the field (and, for a field of the properties
+    // palette, into the page as leaving the field would); empty when
+    // cancelled.
     QString BrowseFile(QLineEdit *field, int controlId);
     // Replaces the selection of the active document by the HTML, or inserts
     // it at the caret, as one undo step; the caret follows the inserted

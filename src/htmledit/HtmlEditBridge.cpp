@@ -132,15 +132,16 @@ const char *const BridgeScript = R"JS(
   // The element last selected whole by a press or by the program (a table),
   // reported as a control while the selection still holds just it.
   var whole = null;
-  // A picture (or another element without content), or the element last
-  // selected whole, selected whole.
+  // A picture (or another element without content), a table, or the
+  // element last selected whole, selected whole.
   function selectedControl(sel) {
     if (!sel || sel.rangeCount !== 1) return null;
     var range = sel.getRangeAt(0);
     if (range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
       return null;
     var node = range.startContainer.childNodes[range.startOffset];
-    return node && (isAtomic(node) || node === whole) && node.hasAttribute('data-kid') ? node : null;
+    return node && (isAtomic(node) || node === whole || node.localName === 'table')
+      && node.hasAttribute('data-kid') ? node : null;
   }
   function selectWhole(doc, node) {
     whole = node;

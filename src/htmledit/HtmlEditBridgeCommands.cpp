@@ -158,7 +158,8 @@ const char *const BridgeCommandScript = R"JS(
   // What lies at a point of the view: the document, the element (with an
   // id), its tag and name, and whether it lies in a link. A picture there
   // becomes the selection; elsewhere the caret moves to the point.
-  editor.hit = function (x, y) {
+  // The document and the element at a point of the view, down into frames.
+  function pointed(x, y) {
     var doc = document;
     var el = doc.elementFromPoint(x, y);
     while (el && (el.tagName === 'FRAME' || el.tagName === 'IFRAME') && el.contentDocument) {
@@ -167,7 +168,20 @@ const char *const BridgeCommandScript = R"JS(
       doc = el.contentDocument;
       el = doc.elementFromPoint(x, y);
     }
-    if (!el || !entryOf(doc)) return null;
+    return el && entryOf(doc) ? { doc: doc, el: el, x: x, y: y } : null;
+  }
+  // The document and element (with an id) at a point; nothing moves.
+  editor.elementAt = function (x, y) {
+    var at = pointed(x, y);
+    var own = at ? inner.withId(at.el) : null;
+    return at ? { document: inner.pathOf(at.doc),
+                  element: own ? own.getAttribute('data-kid') : '' } : null;
+  };
+  editor.hit = function (x, y) {
+    var at = pointed(x, y);
+    if (!at) return null;
+    var doc = at.doc, el = at.el;
+    x = at.x; y = at.y;
     active = doc;
     var sel = doc.getSelection();
     if (el.tagName === 'IMG') {

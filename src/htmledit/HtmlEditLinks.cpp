@@ -1,6 +1,8 @@
 #include "HtmlEditLinks.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "CHtmlPropMF.h"
+#include "HtmlPalettePageCommands.h"
 #include "HtmlOwnElement.h"
 #include "HtmlSurfaceIds.h"
 
@@ -124,6 +126,10 @@ QMenu *HtmlEditLinks::createContextMenu(const Hit &hit, QWidget *parent)
                 .toString()
                 .startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive))
         removeEntry(menu, CmdUpdateDiagram);
+    // The palette on screen shows the cell already.
+    if (const CHtmlPropMF *palette = CHtmlPropMF::of(m_view.projDoc());
+        palette && palette->isVisible())
+        removeEntry(menu, HtmlPalettePageCommands::CmdCellProperties);
     if (!hasSite()) {
         for (int id : {CmdOpenNewWindow, CmdUpdateDiagram, CmdUpdateDocument, CmdAnalyzeHtml})
             removeEntry(menu, id);

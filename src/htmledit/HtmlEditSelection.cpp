@@ -331,4 +331,69 @@ QString spanHtml(const HtmlDocument &doc, const Span &span)
     return html;
 }
 
+_xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag)
+{
+    xmlNodePtr container = span.container;
+    if (!container || span.start > span.end)
+        return nullptr;
+    Boundary from = locate(container, span.start);
+    Boundary to = locate(container, span.end);
+    // Both ends into one parent: an element that holds only one end comes
+    // in whole.
+    xmlNodePtr parent = commonAncestor(from.parent, to.parent);
+    if (!parent)
+        return nullptr;
+    while (from.parent != parent)
+        from = {from.parent->parent, from.parent};
+    while (to.parent != parent)
+        to = {to.parent->parent, to.parent->next};
+    const QByteArray name = tag.toUtf8();
+    xmlNodePtr element = xmlNewDocNode(
+        doc.xmlDocument(), nullptr, reinterpret_cast<const xmlChar *>(name.constData()), nullptr);
+    xmlNodePtr node = from.before;
+    while (node && node != to.before) {
+        xmlNodePtr next = node->next;
+        xmlUnlinkNode(node);
+        linkBefore(element, nullptr, node);
+        node = next;
+    }
+    linkBefore(parent, to.before, element);
+    return element;
+}
+
+_xmlNode *meeting(const Span &span, const QString &name)
+{
+    if (!span.container)
+        return nullptr;
+    if (xmlNodePtr around = enclosing(span.container, name))
+        return around;
+    // Loop over the container's elements in document order.
+    xmlNodePtr cur = span.container->children;
+    while (cur) {
+        if (cur->type == XML_ELEMENT_NODE
+            && localName(cur).compare(name, Qt::CaseInsensitive) == 0) {
+            const int start = unitsBefore(span.container, cur);
+            const int end = start + textUnits(cur);
+            // A caret meets an element inside its text, or an empty one
+            // where it stands.
+            const bool meets = span.start == span.end ? (start < span.start && span.start < end)
+                                                            || (start == end && start == span.start)
+                                                      : start < span.end && span.start < end;
+            if (meets)
+                return cur;
+        }
+        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (cur && !cur->next) {
+            cur = cur->parent;
+            if (cur == span.container)
+                return nullptr;
+        }
+        cur = cur ? cur->next : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace HtmlEditSelect

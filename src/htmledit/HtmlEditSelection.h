@@ -82,4 +82,14 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
 // paragraphs in part). Empty for a caret or a span that names no element.
 QString spanHtml(const HtmlDocument &doc, const Span &span);
 
+// Puts what the span holds into a new element of that tag, which takes its
+// place; a span that cuts through an element takes that element whole, a
+// caret gets an empty element. The new element; null without a span.
+_xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag);
+
+// The first element of that local name that holds or meets the span: the
+// one around it, else the first inside it that shares some of its text (or
+// stands at a caret). Null when none.
+_xmlNode *meeting(const Span &span, const QString &localName);
+
 } // namespace HtmlEditSelect

@@ -7,6 +7,8 @@
 #include "HtmlEditSelection.h"
 #include "HtmlPalettePage.h"
 #include "HtmlSurfaceIds.h"
+#include "HtmlTablePage.h"
+#include "HtmlTextPage.h"
 
 #include <CProjDoc.h>
 
@@ -57,6 +59,8 @@ CHtmlPropMF::CHtmlPropMF(CProjDoc *project, QWidget *parent)
     layout->addWidget(m_pages);
     m_pPageEmpty = new CHtmlPPEmpty(this);
     addPage(Empty, m_pPageEmpty);
+    addPage(Table, new HtmlTablePage(this));
+    addPage(Text, new HtmlTextPage(this));
     addPage(Picture, new CHtmlPPImage(this));
     addPage(Metadata, new CHtmlPPZun(this));
     showPage(m_pPageEmpty);

@@ -8,6 +8,10 @@
 //
 //   FreshProcessBench [<objects>...]        (default 50000)
 //   FreshProcessBench --fresh <file.prj>    one fresh process's first steps
+//   FreshProcessBench --start <file.prj> <program>...
+//                                           start to window of each program
+//                                           (builds to compare), their runs
+//                                           taken in turns under one load
 #include "BenchMain.h"
 #include "CountingBarHost.h"
 
@@ -29,6 +33,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -180,6 +185,23 @@ void measure(int objects, const QString &folder)
                 fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
 }
 
+// The median start to window of each program with the project, over runs
+// taken in turns, so that a changing load weighs on every program alike.
+void compareStarts(const QString &project, const QStringList &programs)
+{
+    const int runs = 9;
+    std::vector<std::vector<double>> starts(programs.size());
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype i = 0; i < programs.size(); ++i)
+            starts[i].push_back(startToWindowMs(programs[i], project));
+    }
+    std::printf("start to window, medians of %d runs in turns\n", runs);
+    for (qsizetype i = 0; i < programs.size(); ++i) {
+        std::sort(starts[i].begin(), starts[i].end());
+        std::printf("  %10.1f ms   %s\n", starts[i][runs / 2], qPrintable(programs[i]));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +219,11 @@ int main(int argc, char **argv)
     COutputBar::install(&bar);
 
     const QStringList args = app->arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--start")) {
+        compareStarts(args[2], args.mid(3));
+        COutputBar::install(nullptr);
+        return 0;
+    }
     if (args.size() == 3 && args[1] == QLatin1String("--fresh")) {
         for (const auto &[step, value] : firstSteps(args[2]))
             std::printf("%s\t%.3f\n", step.c_str(), value);

@@ -49,14 +49,6 @@ const char *const FormatPage =
     "<p id=\"sizes\"><font size=\"2\">small</font> <font size=\"5\">large</font></p>\n"
     "</body>\n</html>\n";
 
-HtmlElement byId(HtmlDocument *doc, const QString &id)
-{
-    for (const HtmlElement &element : doc->all())
-        if (element.attribute(QStringLiteral("id")) == id)
-            return element;
-    return HtmlElement();
-}
-
 } // namespace
 
 class HtmlEditorCommandsTest : public HtmlEditorFixture

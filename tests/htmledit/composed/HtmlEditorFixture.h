@@ -284,6 +284,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    CDiagObj *m_diagram = nullptr; // of the demonstration project, with symbols
+    CDiagObj *m_diagram = nullptr;  // of the demonstration project, with symbols
     HtmlDocument *m_tree = nullptr; // the page a test works on, where it keeps one
 };

@@ -363,6 +363,7 @@ const char *const BridgeScript = R"JS(
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
                                   quietly: quietly, caretRangeAt: caretRangeAt,
+                                  pictureOfArea: pictureOfArea,
                                   bridge: function () { return bridge; } };
   attach(document);
   new QWebChannel(qt.webChannelTransport, function (channel) {

@@ -168,6 +168,10 @@ const char *const BridgeCommandScript = R"JS(
       doc = el.contentDocument;
       el = doc.elementFromPoint(x, y);
     }
+    // Over a picture with an image map the point finds the area: the
+    // picture is what lies there.
+    if (el && el.localName === 'area')
+      el = inner.pictureOfArea(el, x, y) || el;
     return el && entryOf(doc) ? { doc: doc, el: el, x: x, y: y } : null;
   }
   // The document and element (with an id) at a point; nothing moves.

@@ -6,6 +6,7 @@
 #include "HtmlClipboard.h"
 #include "HtmlEditCommandTable.h"
 #include "HtmlEditFormatting.h"
+#include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
 #include "HtmlOwnElement.h"
 #include "HtmlTreeTransaction.h"
@@ -262,10 +263,8 @@ bool HtmlEditClipboard::pasteModelObjects()
 
 bool HtmlEditClipboard::paste(bool textOnly)
 {
-    HtmlSubDoc *sub = m_view.subDocument(m_view.activeDocumentPath());
-    if (!sub)
+    if (!m_view.subDocument(m_view.activeDocumentPath()))
         return false;
-    HtmlDocument &tree = *sub->tree;
     HtmlFragment fragment = textOnly ? HtmlClipboard::plainText(clipboardData())
                                      : HtmlClipboard::pasteable(clipboardData());
     // Nothing usable: the selection stays as it is.
@@ -273,43 +272,5 @@ bool HtmlEditClipboard::paste(bool textOnly)
         return false;
     if (!namesObjectOf(m_view.projDoc(), fragment.ownTag))
         fragment.ownTag.clear();
-    const PreparedHtmlFragment prepared =
-        PrepareHtmlFragment(fragment, sub->path, m_view.rootDir());
-    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, m_view.selection());
-    if (prepared.html.trimmed().isEmpty() || !span.container)
-        return false;
-    // Maps of the names the paste brings give way to those it brings.
-    QList<HtmlElement> replaced;
-    for (const QString &name : prepared.mapNames)
-        replaced.append(mapsNamed(tree, name));
-    QList<uint64_t> replacedIds;
-    QList<_xmlNode *> parents;
-    for (const HtmlElement &map : std::as_const(replaced)) {
-        replacedIds.append(HtmlSurfaceIds::idOf(map.node()));
-        parents.append(map.parent().node());
-    }
-    const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
-    HtmlTreeTransaction transaction;
-    HtmlEditSelect::Insertion inserted;
-    transaction.step(*sub, span.container, [&] {
-        inserted = HtmlEditSelect::insertHtml(tree, span, prepared.html, &sub->nextId);
-        return inserted.element != nullptr;
-    });
-    if (!inserted.element)
-        return false;
-    if (!parents.isEmpty()) {
-        transaction.step(*sub, parents, [&] {
-            for (const uint64_t id : std::as_const(replacedIds)) {
-                if (_xmlNode *map = HtmlSurfaceIds::find(tree, id))
-                    HtmlElement(map).setOuterHtml(QString());
-            }
-            return true;
-        });
-    }
-    m_view.recordOperation(transaction.take());
-    if (HtmlSurfaceIds::find(tree, containerId))
-        m_view.placeCaret(sub->path, containerId, inserted.caret);
-    if (prepared.referencesOutside > 0)
-        ShowMsg(111, 0, true, false);
-    return true;
+    return InsertHtmlFragment(m_view, fragment);
 }

@@ -5,6 +5,7 @@
 #include "HtmlEditBridge.h"
 #include "HtmlEditEngine.h"
 #include "HtmlFragmentDrop.h"
+#include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
 #include "HtmlModelObjectDrop.h"
 #include "HtmlPictureFileDrop.h"
@@ -189,7 +190,7 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
             break;
         const bool move = action == Qt::MoveAction;
         atDropPoint(at, [fragment, source, move](CHtmlEditViewZun2 &view) {
-            if (HtmlFragmentDrop::InsertFragment(view, fragment) && move)
+            if (InsertHtmlFragment(view, fragment) && move)
                 HtmlFragmentDrop::RemoveDragged(source);
         });
         break;

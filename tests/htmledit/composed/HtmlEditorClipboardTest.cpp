@@ -189,10 +189,7 @@ TEST_F(HtmlEditorClipboardTest, ObjectsCopiedInTheTreeArePastedThroughInsertObje
           QStringLiteral("<html><body><p id=\"here\">Diagram: </p></body></html>"));
     CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/page.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
-    CTreeVw *treeView = m_app.tree(m_doc);
-    ASSERT_NE(treeView, nullptr);
-    treeView->GetParentFrame()->ActivateFrame();
-    treeView->selectItem(m_app.treeItem(m_doc, m_diagram));
+    ASSERT_NO_FATAL_FAILURE(selectDiagramInTree());
     ASSERT_TRUE(m_app.command(CommandId::EditCopy));
     view->GetParentFrame()->ActivateFrame();
     caretIn(view, QStringLiteral("here"));

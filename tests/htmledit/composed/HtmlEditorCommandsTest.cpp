@@ -49,14 +49,6 @@ const char *const FormatPage =
     "<p id=\"sizes\"><font size=\"2\">small</font> <font size=\"5\">large</font></p>\n"
     "</body>\n</html>\n";
 
-HtmlElement byId(HtmlDocument *doc, const QString &id)
-{
-    for (const HtmlElement &element : doc->all())
-        if (element.attribute(QStringLiteral("id")) == id)
-            return element;
-    return HtmlElement();
-}
-
 } // namespace
 
 class HtmlEditorCommandsTest : public HtmlEditorFixture
@@ -375,6 +367,9 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
         "<html><body>\n"
         "<p><img id=\"diagram\" name=\"ZUN_POS7\" src=\"d.gif\" width=\"80\" height=\"60\">"
         " <img id=\"photo\" name=\"photo\" src=\"p.gif\" width=\"80\" height=\"60\"></p>\n"
+        "<p><img id=\"mapped\" name=\"ZUN_POS8\" src=\"d.gif\" width=\"80\" height=\"60\""
+        " usemap=\"#ZUN_POS8_MAP\"><map name=\"ZUN_POS8_MAP\"><area shape=\"rect\""
+        " coords=\"0,0,80,60\" href=\"sub/other.htm\"></map></p>\n"
         "<p id=\"text\">Plain text here</p>\n"
         "<p><a id=\"other\" href=\"sub/other.htm\">Other page</a></p>\n"
         "<p><a id=\"mail\" href=\"mailto:anna@example.com\">Mail</a></p>\n"
@@ -400,6 +395,13 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
     EXPECT_FALSE(ids(menu).contains(HtmlEditLinks::CmdUpdateDiagram));
+    // On a diagram picture with its map the areas cover the picture: the
+    // menu is still the picture's.
+    menu = rightClick(view, QStringLiteral("mapped"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
+    EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdUpdateDiagram));
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("mapped"));
     menu = rightClick(view, QStringLiteral("text"));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));

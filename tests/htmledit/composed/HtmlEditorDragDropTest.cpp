@@ -71,13 +71,6 @@ protected:
         QCoreApplication::sendEvent(target, &drop);
         return drop.isAccepted();
     }
-    static HtmlElement byId(const HtmlDocument *doc, const QString &id)
-    {
-        for (const HtmlElement &element : doc->all())
-            if (element.attribute(QStringLiteral("id")) == id)
-                return element;
-        return HtmlElement();
-    }
     // Selects characters of a paragraph and waits until the view knows it.
     static void selectText(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
     {

@@ -79,6 +79,15 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_root));
         set(m_doc, m_site, 1106, Variant::fromString(m_root));
     }
+    // Selects the demonstration diagram in the project's tree, which then is
+    // the window the user is in.
+    void selectDiagramInTree()
+    {
+        CTreeVw *treeView = m_app.tree(m_doc);
+        ASSERT_NE(treeView, nullptr);
+        treeView->GetParentFrame()->ActivateFrame();
+        treeView->selectItem(m_app.treeItem(m_doc, m_diagram));
+    }
     // Puts the caret into the element with that id and waits until the view
     // knows it.
     void caretIn(CHtmlEditViewZun2 *view, const QString &id)
@@ -89,7 +98,8 @@ protected:
                 const HtmlElement el = view->GetSelectedEl();
                 return !el.isNull() && el.attribute(QStringLiteral("id")) == id;
             },
-            20000));
+            20000))
+            << qPrintable(id);
     }
     HtmlDocument *tree(CHtmlEditViewZun2 *view) { return view->document(view->topPath()); }
 
@@ -253,12 +263,20 @@ protected:
             return int(QDialog::Accepted);
         };
     }
-    static QString textOf(HtmlDocument *doc, const QString &id)
+    // The element with that id in the document; null when there is none.
+    static HtmlElement byId(const HtmlDocument *doc, const QString &id)
     {
         for (const HtmlElement &element : doc->all())
             if (element.attribute(QStringLiteral("id")) == id)
-                return element.innerText();
-        return QStringLiteral("<none>");
+                return element;
+        return HtmlElement();
+    }
+    // The same in the page a test keeps open in m_tree.
+    HtmlElement byId(const QString &id) const { return byId(m_tree, id); }
+    static QString textOf(HtmlDocument *doc, const QString &id)
+    {
+        const HtmlElement element = byId(doc, id);
+        return element.isNull() ? QStringLiteral("<none>") : element.innerText();
     }
     QByteArray bytes(const QString &relative) const
     {
@@ -266,5 +284,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    CDiagObj *m_diagram = nullptr; // of the demonstration project, with symbols
+    CDiagObj *m_diagram = nullptr;  // of the demonstration project, with symbols
+    HtmlDocument *m_tree = nullptr; // the page a test works on, where it keeps one
 };

@@ -67,10 +67,7 @@ TEST_F(HtmlEditorModelDataTest, ADiagramPictureIsInsertedWithItsMapAndUndoneAsOn
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     // The diagram is the project's selected object: selected in the tree,
     // the window the user was in before the editor's.
-    CTreeVw *treeView = m_app.tree(m_doc);
-    ASSERT_NE(treeView, nullptr);
-    treeView->GetParentFrame()->ActivateFrame();
-    treeView->selectItem(m_app.treeItem(m_doc, m_diagram));
+    ASSERT_NO_FATAL_FAILURE(selectDiagramInTree());
     view->GetParentFrame()->ActivateFrame();
     ASSERT_EQ(m_doc->GetSelectedObj(false), m_diagram);
     caretIn(view, QStringLiteral("here"));

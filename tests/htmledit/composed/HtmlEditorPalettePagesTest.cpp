@@ -62,21 +62,6 @@ protected:
             m_tree = view->document(QDir(m_root).filePath(QStringLiteral("plan.htm")));
         return view;
     }
-    HtmlElement byId(const QString &id) const
-    {
-        for (const HtmlElement &element : m_tree->all())
-            if (element.attribute(QStringLiteral("id")) == id)
-                return element;
-        return HtmlElement();
-    }
-    // The caret at the end of the element's text, known to the view.
-    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
-    {
-        caretAtEnd(view, id);
-        ASSERT_TRUE(ComposedApp::waitFor([&] {
-            return view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
-        })) << qPrintable(id);
-    }
     // Selects characters of an element's text in the surface, as a drag of
     // the mouse would; known to the view.
     void selectText(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
@@ -123,8 +108,6 @@ protected:
         });
         return page;
     }
-
-    HtmlDocument *m_tree = nullptr;
 };
 
 TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSiteFiles)

@@ -68,27 +68,12 @@ protected:
             m_tree = view->document(QDir(m_root).filePath(QStringLiteral("staff.htm")));
         return view;
     }
-    HtmlElement byId(const QString &id) const
-    {
-        for (const HtmlElement &element : m_tree->all())
-            if (element.attribute(QStringLiteral("id")) == id)
-                return element;
-        return HtmlElement();
-    }
     CHtmlPropMF *palette() const { return CHtmlPropMF::of(m_doc); }
     // Waits until the palette shows a page of that kind.
     bool shows(CHtmlPropMF::Kind kind)
     {
         return ComposedApp::waitFor(
             [&] { return palette() && palette()->currentPage() == palette()->page(kind); }, 20000);
-    }
-    // The caret into an element, the palette following.
-    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
-    {
-        caretAtEnd(view, id);
-        ASSERT_TRUE(ComposedApp::waitFor([&] {
-            return view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
-        })) << qPrintable(id);
     }
     // A click on an element without content selects it whole.
     void clickOn(CHtmlEditViewZun2 *view, const QString &id)
@@ -121,7 +106,6 @@ protected:
         Q_EMIT list->activated(index);
     }
 
-    HtmlDocument *m_tree = nullptr;
     CDictObj *m_step = nullptr;
 };
 

@@ -91,21 +91,6 @@ protected:
             m_tree = view->document(QDir(m_root).filePath(QStringLiteral("plan.htm")));
         return view;
     }
-    // The caret at the end of the element's text, known to the view.
-    void caretIn(CHtmlEditViewZun2 *view, const QString &id)
-    {
-        caretAtEnd(view, id);
-        ASSERT_TRUE(ComposedApp::waitFor([&] {
-            return view->GetSelectedEl().attribute(QStringLiteral("id")) == id;
-        })) << qPrintable(id);
-    }
-    HtmlElement byId(const QString &id) const
-    {
-        for (const HtmlElement &element : m_tree->all())
-            if (element.attribute(QStringLiteral("id")) == id)
-                return element;
-        return HtmlElement();
-    }
     // The rows of the table as their cells' widths in grid columns.
     QList<int> widths(const QString &table) const
     {
@@ -116,8 +101,6 @@ protected:
                 width[r] += placed.colSpan;
         return width;
     }
-
-    HtmlDocument *m_tree = nullptr;
 };
 
 TEST_F(HtmlEditorTablesTest, TableCommandsEditTheGridAtTheCaretEachAsOneUndoStep)

@@ -1,0 +1,57 @@
+#include "HtmlFragmentInsertion.h"
+
+#include "CHtmlEditViewZun2.h"
+#include "HtmlFragmentTransfer.h"
+#include "HtmlSurfaceIds.h"
+#include "HtmlTreeTransaction.h"
+
+#include <HtmlDocument.h>
+
+#include <NumberedMessages.h>
+
+bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
+{
+    HtmlSubDoc *sub = view.subDocument(view.activeDocumentPath());
+    if (!sub)
+        return false;
+    HtmlDocument &tree = *sub->tree;
+    const PreparedHtmlFragment prepared = PrepareHtmlFragment(fragment, sub->path, view.rootDir());
+    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
+    if (prepared.html.trimmed().isEmpty() || !span.container)
+        return false;
+    // The maps it brings take the place of those of the same names here;
+    // they are found again by id after the insertion.
+    QList<uint64_t> replaced;
+    QList<_xmlNode *> parents;
+    for (const HtmlElement &map : tree.tags(QStringLiteral("map"))) {
+        if (prepared.mapNames.contains(map.attribute(QStringLiteral("name")),
+                                       Qt::CaseInsensitive)) {
+            replaced.append(HtmlSurfaceIds::idOf(map.node()));
+            parents.append(map.parent().node());
+        }
+    }
+    const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
+    HtmlTreeTransaction transaction;
+    HtmlEditSelect::Insertion inserted;
+    transaction.step(*sub, span.container, [&] {
+        inserted = HtmlEditSelect::insertHtml(tree, span, prepared.html, &sub->nextId);
+        return inserted.element != nullptr;
+    });
+    if (!inserted.element)
+        return false;
+    if (!parents.isEmpty()) {
+        transaction.step(*sub, parents, [&] {
+            for (const uint64_t id : std::as_const(replaced)) {
+                if (_xmlNode *map = HtmlSurfaceIds::find(tree, id))
+                    HtmlElement(map).setOuterHtml(QString());
+            }
+            return true;
+        });
+    }
+    view.recordOperation(transaction.take());
+    if (HtmlSurfaceIds::find(tree, containerId))
+        view.placeCaret(sub->path, containerId, inserted.caret);
+    if (prepared.referencesOutside > 0)
+        ShowMsg(111, 0, true, false);
+    return true;
+}

@@ -47,7 +47,6 @@ public:
     void SetDragInfo(const QPoint &origin, int controlId, QWidget *dialog, const QString &text);
     // The document the targets make their references relative to.
     void setReferenceBase(const QString &documentPath) { m_referenceBase = documentPath; }
-    const QString &referenceBase() const { return m_referenceBase; }
     // The reference from the base document to a document (absolute path)
     // and a named place in it: the path relative to the base's folder
     // (none for the base itself), then "#" and the name.

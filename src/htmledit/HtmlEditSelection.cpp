@@ -331,6 +331,20 @@ QString spanHtml(const HtmlDocument &doc, const Span &span)
     return html;
 }
 
+QList<_xmlNode *> unwrap(_xmlNode *element)
+{
+    QList<xmlNodePtr> placed;
+    while (xmlNodePtr child = element->children) {
+        xmlUnlinkNode(child);
+        xmlNodePtr standing = xmlAddPrevSibling(element, child);
+        if (standing && !placed.contains(standing))
+            placed.append(standing);
+    }
+    xmlUnlinkNode(element);
+    xmlFreeNode(element);
+    return placed;
+}
+
 _xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag)
 {
     xmlNodePtr container = span.container;

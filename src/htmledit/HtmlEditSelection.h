@@ -82,6 +82,11 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
 // paragraphs in part). Empty for a caret or a span that names no element.
 QString spanHtml(const HtmlDocument &doc, const Span &span);
 
+// Removes the element's own tags, its content taking its place. The nodes
+// now standing where the content went, in order: a text that joined the text
+// before the element is named by the node it joined (it is freed itself).
+QList<_xmlNode *> unwrap(_xmlNode *element);
+
 // Puts what the span holds into a new element of that tag, which takes its
 // place; a span that cuts through an element takes that element whole, a
 // caret gets an empty element. The new element; null without a span.

@@ -1,6 +1,7 @@
 #include "HtmlLayoutCmd.h"
 
 #include "HtmlEditCommandTable.h"
+#include "HtmlEditSelection.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
 
@@ -75,17 +76,6 @@ void collect(xmlNodePtr node, const std::function<bool(const xmlNode *)> &wanted
     }
 }
 
-// Puts the element's content in its place and removes it.
-void unwrap(xmlNodePtr element)
-{
-    while (xmlNodePtr child = element->children) {
-        xmlUnlinkNode(child);
-        xmlAddPrevSibling(element, child); // may join it to a text before it
-    }
-    xmlUnlinkNode(element);
-    xmlFreeNode(element);
-}
-
 // Moves the content of `from` to the end (or the start) of `into` and
 // removes `from`.
 void join(xmlNodePtr into, xmlNodePtr from, bool atEnd)
@@ -132,7 +122,7 @@ bool keepOutside(xmlNodePtr atr, const QList<const char *> &tags)
         return false;
     wrapper->_private = nullptr;
     for (xmlNodePtr node : inside)
-        unwrap(node);
+        HtmlEditSelect::unwrap(node);
     if (formattedAround(atr, wrapper)) {
         xmlFreeNode(wrapper);
         return true;

@@ -46,15 +46,6 @@ HtmlElement selectedPicture(const CHtmlEditViewZun2 &view)
     return element.tagName() == QLatin1String("IMG") ? element : HtmlElement();
 }
 
-// The elements within which replacing or removing `elements` changes the tree.
-QList<_xmlNode *> parentsOf(const QList<HtmlElement> &elements)
-{
-    QList<_xmlNode *> parents;
-    for (const HtmlElement &element : elements)
-        parents.append(element.parent().node());
-    return parents;
-}
-
 } // namespace
 
 void registerOn(CHtmlEditViewZun2 &view)
@@ -82,11 +73,12 @@ bool UpdateDocument(CHtmlEditViewZun2 &view)
         HtmlSubDoc *sub = view.subDocument(path);
         if (!sub)
             continue;
-        transaction.step(*sub, parentsOf(sub->tree->tags(QStringLiteral("atr"))), [&] {
-            QString error;
-            UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
-            return true;
-        });
+        transaction.step(
+            *sub, HtmlTreeTransaction::parentsOf(sub->tree->tags(QStringLiteral("atr"))), [&] {
+                QString error;
+                UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
+                return true;
+            });
     }
     const bool changed = !transaction.isEmpty();
     view.recordOperation(transaction.take());
@@ -109,7 +101,7 @@ bool UpdateDiagram(CHtmlEditViewZun2 &view)
     }
     QString error;
     bool updated = false;
-    view.changeTree(*sub, parentsOf(replaced), [&] {
+    view.changeTree(*sub, HtmlTreeTransaction::parentsOf(replaced), [&] {
         return updated = UpdateDiagramPicture(view.projDoc(), *sub->tree, img, folderOf(sub->path),
                                               site, &error);
     });
@@ -187,7 +179,7 @@ bool InsertAtSelection(CHtmlEditViewZun2 &view, const QString &html,
     const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
     if (!span.container)
         return false;
-    QList<_xmlNode *> scopes = parentsOf(removals);
+    QList<_xmlNode *> scopes = HtmlTreeTransaction::parentsOf(removals);
     scopes.prepend(span.container);
     return view.changeTree(*sub, scopes, [&] {
         // Removals are found again by their ids: the insertion may renew the

@@ -2,11 +2,21 @@
 
 #include "HtmlSubDoc.h"
 
+#include <HtmlElement.h>
+
 #include <libxml/tree.h>
 
 #include <QSet>
 
 #include <utility>
+
+QList<_xmlNode *> HtmlTreeTransaction::parentsOf(const QList<HtmlElement> &elements)
+{
+    QList<_xmlNode *> parents;
+    for (const HtmlElement &element : elements)
+        parents.append(element.parent().node());
+    return parents;
+}
 
 bool HtmlTreeTransaction::step(HtmlSubDoc &sub, _xmlNode *scope,
                                const std::function<bool()> &change)

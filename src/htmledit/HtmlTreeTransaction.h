@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class HtmlElement;
 struct HtmlSubDoc;
 struct _xmlNode;
 
@@ -27,6 +28,9 @@ public:
     // another scope is in that one's unit.
     bool step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
               const std::function<bool()> &change);
+    // The scopes of a step that replaces or removes these elements: their
+    // parents.
+    static QList<_xmlNode *> parentsOf(const QList<HtmlElement> &elements);
 
     const QList<HtmlEditUndo::Unit> &units() const { return m_units; }
     bool isEmpty() const { return m_units.isEmpty(); }

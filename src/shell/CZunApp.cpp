@@ -144,7 +144,6 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     // 3. The HTML editor's surface. Its web engine starts with the first
     //    editor view, not here; should it fail then, pages open in the
     //    desktop's application.
-    m_browserUsable = true;
     m_htmlEditor.setUsable(true);
 
     // 4. The program's icon on its windows. (The window class of the

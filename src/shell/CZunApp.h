@@ -121,14 +121,10 @@ public:
 
     // The HTML editor's module, loaded with the first editor window.
     HtmlEditorLoader &htmlEditor() { return m_htmlEditor; }
-    bool browserUsable() const { return m_browserUsable; }
     // Whether site pages open in the HTML editor (else in the desktop's
     // application).
-    void setBrowserUsable(bool usable)
-    {
-        m_browserUsable = usable;
-        m_htmlEditor.setUsable(usable);
-    }
+    bool browserUsable() const { return m_htmlEditor.usable(); }
+    void setBrowserUsable(bool usable) { m_htmlEditor.setUsable(usable); }
     const QString &dbConnect() const { return m_dbConnect; }
     bool dbFlag() const { return m_dbFlag; }
     int dbMode() const { return m_dbMode; }
@@ -282,7 +278,6 @@ private:
     AtrMatchDialogChooser m_atrMatchChooser;
     Document *m_currentProject = nullptr; // not owned
 
-    bool m_browserUsable = true;
     QString m_dbConnect;
     bool m_dbFlag = false;
     int m_dbMode = 1;

@@ -39,7 +39,7 @@ HtmlEditorModule *HtmlEditorLoader::module()
         return nullptr;
     }
     m_module->setUsable(m_usable);
-    if (m_installed && HtmlEditorPages::installed() == this)
+    if (HtmlEditorPages::installed() == this)
         HtmlEditorPages::install(&m_module->pages());
     return m_module;
 }
@@ -58,7 +58,6 @@ void HtmlEditorLoader::setUsable(bool usable)
 
 void HtmlEditorLoader::install()
 {
-    m_installed = true;
     HtmlEditorPages::install(m_module ? &m_module->pages() : this);
 }
 
@@ -67,7 +66,6 @@ void HtmlEditorLoader::uninstall()
     HtmlEditorPages *current = HtmlEditorPages::installed();
     if (current == this || (m_module && current == &m_module->pages()))
         HtmlEditorPages::install(nullptr);
-    m_installed = false;
 }
 
 void HtmlEditorLoader::forgetDocument(CProjDoc *doc)

@@ -50,5 +50,4 @@ private:
     HtmlEditorModule *m_module = nullptr; // not owned: the module's own
     bool m_failed = false;
     bool m_usable = true;
-    bool m_installed = false;
 };

@@ -153,6 +153,12 @@ TEST(HtmlClipboardTransferTest, ABrowsersCopyLosesItsComputedStylesAndEverything
     const QString html =
         PrepareHtmlFragment(fragment, QStringLiteral("/site/b.htm"), QStringLiteral("/site")).html;
     EXPECT_EQ(html.toStdString(), "plain <b>bold</b><p class=\"c\">para</p><a>link</a>");
+    // A bare span inside what is dropped goes with it; one around it stays out.
+    fragment.html =
+        QStringLiteral("<object><span>x</span></object>a<span><object></object>b</span>");
+    EXPECT_EQ(PrepareHtmlFragment(fragment, QStringLiteral("/site/b.htm"), QStringLiteral("/site"))
+                  .html.toStdString(),
+              "ab");
 
     // From a page of the site, the page's own markup stays as its author wrote it.
     fragment.html = QStringLiteral("<p style=\"color: red\" onclick=\"top.Expand(this)\">p</p>");

@@ -186,6 +186,14 @@ TEST(HtmlDialogEditsTest, RawHtmlReplacesAnElementOrIsRefusedWithTheTreeUnchange
     ASSERT_TRUE(HtmlElementEdit::Unwrap(byId(*font->tree, QStringLiteral("f"))));
     EXPECT_EQ(HtmlElement(byId(*font->tree, QStringLiteral("p"))).innerHtml(),
               QStringLiteral("a red <i>it</i>!"));
+    // Its first text joins the text before it; what stays keeps the
+    // references it held.
+    auto linked = page("<html><body><p id=p>a <font id=f>b <a href=\"file:///site/x.htm\">x</a>"
+                       "</font></p></body></html>");
+    ASSERT_TRUE(HtmlElementEdit::Unwrap(byId(*linked->tree, QStringLiteral("f")),
+                                        QStringLiteral("/site/p.htm")));
+    EXPECT_EQ(HtmlElement(byId(*linked->tree, QStringLiteral("p"))).innerHtml(),
+              QStringLiteral("a b <a href=\"file:///site/x.htm\">x</a>"));
 }
 
 } // namespace

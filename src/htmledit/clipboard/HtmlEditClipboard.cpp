@@ -5,6 +5,7 @@
 #include "HtmlBrowseFile.h"
 #include "HtmlClipboard.h"
 #include "HtmlEditCommandTable.h"
+#include "HtmlEditSelection.h"
 #include "HtmlEditFormatting.h"
 #include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
@@ -72,17 +73,6 @@ bool mapInUse(const HtmlDocument &doc, const QString &name)
             return true;
     }
     return false;
-}
-
-// Replaces the element by its content.
-void unwrap(_xmlNode *element)
-{
-    while (_xmlNode *child = element->children) {
-        xmlUnlinkNode(child);
-        xmlAddPrevSibling(element, child);
-    }
-    xmlUnlinkNode(element);
-    xmlFreeNode(element);
 }
 
 } // namespace
@@ -213,7 +203,7 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     });
     if (!own.isNull() && ownSpan.container) {
         transaction.step(*sub, ownSpan.container, [&] {
-            unwrap(own.node());
+            HtmlEditSelect::unwrap(own.node());
             return true;
         });
     }
@@ -222,10 +212,7 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
         if (mapInUse(tree, map.name))
             continue;
         const QList<HtmlElement> maps = mapsNamed(tree, map.name);
-        QList<_xmlNode *> parents;
-        for (const HtmlElement &element : maps)
-            parents.append(element.parent().node());
-        transaction.step(*sub, parents, [&] {
+        transaction.step(*sub, HtmlTreeTransaction::parentsOf(maps), [&] {
             for (HtmlElement element : maps)
                 element.setOuterHtml(QString());
             return true;

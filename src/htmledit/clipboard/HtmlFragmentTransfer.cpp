@@ -92,6 +92,10 @@ void cleanForeignHtml(const HtmlElement &body)
         if (cleanAttributes(element) && name == QLatin1String("span"))
             bareSpans.append(element);
     });
+    // Spans first, innermost first: one inside a dropped element goes with
+    // it, and no span is looked at after a node around it was freed.
+    for (auto it = bareSpans.crbegin(); it != bareSpans.crend(); ++it)
+        HtmlEditSelect::unwrap(*it);
     // Innermost first, so that no node is freed while another still names it.
     for (auto it = dropped.crbegin(); it != dropped.crend(); ++it) {
         bool inside = false;
@@ -101,20 +105,6 @@ void cleanForeignHtml(const HtmlElement &body)
             xmlUnlinkNode(*it);
             xmlFreeNode(*it);
         }
-    }
-    for (auto it = bareSpans.crbegin(); it != bareSpans.crend(); ++it) {
-        xmlNodePtr span = *it;
-        bool gone = false;
-        for (xmlNodePtr up = span; up && !gone; up = up->parent)
-            gone = dropped.contains(up);
-        if (gone)
-            continue;
-        while (xmlNodePtr child = span->children) {
-            xmlUnlinkNode(child);
-            xmlAddPrevSibling(span, child);
-        }
-        xmlUnlinkNode(span);
-        xmlFreeNode(span);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "HtmlElementEdit.h"
 
 #include "DocumentReferences.h"
+#include "HtmlEditSelection.h"
 
 #include <HtmlDocument.h>
 #include <HtmlParser.h>
@@ -155,15 +156,7 @@ bool Unwrap(xmlNode *element, const QString &pagePath)
     if (!ParentElement(element) || RefusesUnwrap(tagOf(element)))
         return false;
     const ReferencesOfEdit references(element, pagePath);
-    QList<xmlNode *> content;
-    while (xmlNode *child = element->children) {
-        xmlUnlinkNode(child);
-        xmlAddPrevSibling(element, child);
-        content.append(child);
-    }
-    xmlUnlinkNode(element);
-    xmlFreeNode(element);
-    references.rewrite(content);
+    references.rewrite(HtmlEditSelect::unwrap(element));
     return true;
 }
 

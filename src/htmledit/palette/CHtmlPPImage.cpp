@@ -1,5 +1,7 @@
 #include "CHtmlPPImage.h"
 
+#include "PictureResize.h"
+
 #include "CHtmlEditViewZun2.h"
 #include "HtmlEditSelection.h"
 #include "HtmlSubDoc.h"
@@ -231,19 +233,8 @@ bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
     }
     const QSize before(loadedValue(m_width).toInt(), loadedValue(m_height).toInt());
     // The picture's map follows its size.
-    HtmlElement map;
-    QString mapName = img.attribute(QStringLiteral("usemap"));
-    if (mapName.startsWith(QLatin1Char('#')))
-        mapName.remove(0, 1);
-    if (HtmlSubDoc *sub = subDocument(); sub && !mapName.isEmpty()) {
-        for (const HtmlElement &candidate : sub->tree->tags(QStringLiteral("map"))) {
-            if (candidate.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive)
-                == 0) {
-                map = candidate;
-                break;
-            }
-        }
-    }
+    const HtmlSubDoc *sub = subDocument();
+    const HtmlElement map = sub ? MapOfPicture(*sub->tree, img) : HtmlElement();
     change({img.node(), map.node()}, [&] {
         if (number.isEmpty()) {
             InlineStyle::write(img, name, QString());
@@ -288,13 +279,7 @@ bool CHtmlPPImage::writeLink(HtmlElement img, const QString &value)
             xmlUnlinkNode(picture);
             xmlAddChild(anchor, picture);
         } else {
-            xmlNodePtr anchor = link.node();
-            while (xmlNodePtr child = anchor->children) {
-                xmlUnlinkNode(child);
-                xmlAddPrevSibling(anchor, child);
-            }
-            xmlUnlinkNode(anchor);
-            xmlFreeNode(anchor);
+            HtmlEditSelect::unwrap(link.node());
         }
         return true;
     });

@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -116,6 +117,17 @@ QToolButton *dragButton(HtmlPalettePage *page, int id, int fieldId, CDiagDropSou
             page->commit(field);
         });
     return button;
+}
+
+void paintColorSamples(HtmlPalettePage *page, const QMap<int, int> &buttonFields,
+                       const QMap<int, QString> &values)
+{
+    QPainter painter(page);
+    for (auto it = buttonFields.cbegin(); it != buttonFields.cend(); ++it) {
+        if (QWidget *control = GetDlgItem(page, it.key()))
+            DrawColorSample(painter, control->geometry(), values.value(it.value()),
+                            page->palette().color(QPalette::Window));
+    }
 }
 
 } // namespace HtmlPageControls

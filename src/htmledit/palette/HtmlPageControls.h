@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -22,6 +23,10 @@ QComboBox *list(HtmlPalettePage *page, int id, const QStringList &entries, bool 
 
 // "Set...": the colour chooser on the colour field, written on OK.
 QToolButton *colorButton(HtmlPalettePage *page, int id, int fieldId);
+// Paints, beside each "Set..." button (button id -> field id), a sample of
+// the colour the field shows.
+void paintColorSamples(HtmlPalettePage *page, const QMap<int, int> &buttonFields,
+                       const QMap<int, QString> &values);
 // The browse icon: the view's file chooser for the field (which writes the
 // chosen file's reference).
 QToolButton *browseButton(HtmlPalettePage *page, int id, int fieldId);

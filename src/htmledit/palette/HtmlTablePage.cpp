@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -107,11 +106,6 @@ bool HtmlTablePage::write(QWidget *field, const QString &value, QString *)
 void HtmlTablePage::paintEvent(QPaintEvent *event)
 {
     HtmlPalettePage::paintEvent(event);
-    QPainter painter(this);
-    for (const auto &[button, colour] :
-         {std::pair{IdSetBorderColor, BorderColor}, std::pair{IdSetBgColor, BgColor}}) {
-        if (QWidget *control = GetDlgItem(this, button))
-            DrawColorSample(painter, control->geometry(), m_shown.value(colour),
-                            palette().color(QPalette::Window));
-    }
+    HtmlPageControls::paintColorSamples(
+        this, {{IdSetBorderColor, BorderColor}, {IdSetBgColor, BgColor}}, m_shown);
 }

@@ -2,8 +2,8 @@
 
 #include "CDlgCopyHtmlProps.h"
 #include "CHtmlEditViewZun2.h"
-#include "HtmlColorUnits.h"
 #include "HtmlEditSelection.h"
+#include "HtmlColorUnits.h"
 #include "HtmlPageControls.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -255,11 +254,6 @@ void HtmlTextPage::paintEvent(QPaintEvent *event)
     HtmlPalettePage::paintEvent(event);
     if (!m_shown.inRow && !m_shown.inCell)
         return;
-    QPainter painter(this);
-    for (const auto &[button, colour] :
-         {std::pair{IdSetBorderColor, BorderColor}, std::pair{IdSetBgColor, BgColor}}) {
-        if (QWidget *control = GetDlgItem(this, button))
-            DrawColorSample(painter, control->geometry(), m_shown.values.value(colour),
-                            palette().color(QPalette::Window));
-    }
+    HtmlPageControls::paintColorSamples(
+        this, {{IdSetBorderColor, BorderColor}, {IdSetBgColor, BgColor}}, m_shown.values);
 }

@@ -2,27 +2,27 @@
 // a fragment of about 100 KB copied from a page of another folder
 // (paragraphs with pictures and links) is made fit for the page, then put in
 // at a caret in the middle of the page as one undo unit, and the state the
-// surface is patched with is made (to tree); that state then replaces the
-// paragraph's content in a web view in design mode showing the page, laid
-// out again (to surface).
+// surface is patched with is made (to tree); the editor's patch of that
+// state then goes to a web view in design mode showing the page, which lays
+// the page out again (to surface).
+// Each figure is the median of its iterations ("median ms"); the header
+// above the table gives the machine's load average.
 #include "BenchMain.h"
+#include "BenchMedian.h"
 #include "HtmlBenchPage.h"
+#include "HtmlBenchSurface.h"
 
 #include "HtmlDocument.h"
 #include "HtmlEditSelection.h"
 #include "HtmlFragmentTransfer.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
+#include "HtmlSurfacePatch.h"
 #include "HtmlTreeTransaction.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -49,8 +49,9 @@ struct Pasted
 void load(const QByteArray &bytes, Pasted *pasted)
 {
     HtmlSubDoc &sub = pasted->sub;
-    sub.path = QStringLiteral("/site/other/units.htm");
+    sub.path = QStringLiteral("/") + HtmlBenchSurface::path();
     sub.tree = HtmlDocument::fromBytes(bytes);
+    sub.tree->setKeepsPageCopies(false);
     HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
     const QList<HtmlElement> paragraphs = sub.tree->tags(QStringLiteral("p"));
     pasted->paragraph = paragraphs[paragraphs.size() / 2].node();
@@ -86,75 +87,68 @@ void BM_PasteFragmentIntoPage(benchmark::State &state)
 {
     static const QByteArray bytes = HtmlBenchPage();
     const HtmlFragment copied = copiedFragment();
+    std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
         Pasted pasted;
         load(bytes, &pasted);
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         if (!paste(copied, &pasted))
             state.SkipWithError("nothing pasted");
+        times.push_back(timer.nsecsElapsed() / 1e6);
         benchmark::DoNotOptimize(pasted.unit.after.content.size());
         state.PauseTiming();
         pasted.sub.tree.reset();
         state.ResumeTiming();
     }
+    state.counters["median ms"] = BenchMedian(times);
     state.counters["page KB"] = double(bytes.size()) / 1024.0;
     state.counters["fragment KB"] = double(copied.html.size()) / 1024.0;
-}
-
-// Runs a script in the page and waits for its answer.
-QVariant run(QWebEnginePage *page, const QString &script)
-{
-    QVariant answer;
-    QEventLoop loop;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        answer = value;
-        loop.quit();
-    });
-    loop.exec();
-    return answer;
 }
 
 void BM_PastedFragmentToSurface(benchmark::State &state)
 {
     Pasted pasted;
     load(HtmlBenchPage(), &pasted);
+    // The page as the surface shows it before the paste.
+    const std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(HtmlBenchPage());
+    uint64_t nextId = 1;
+    HtmlSurfaceIds::assign(*shown, &nextId);
+    HtmlBenchSurface surface(*shown);
     if (!paste(copiedFragment(), &pasted)) {
         state.SkipWithError("nothing pasted");
         return;
     }
-    const uint64_t id = HtmlSurfaceIds::idOf(pasted.paragraph);
-    // The page as the surface shows it before the paste, in design mode.
-    const std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(HtmlBenchPage());
-    uint64_t nextId = 1;
-    HtmlSurfaceIds::assign(*shown, &nextId);
-    QWebEngineView view;
-    view.resize(1000, 800);
-    view.show();
-    QEventLoop loading;
-    QObject::connect(view.page(), &QWebEnginePage::loadFinished, &loading, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loading, &QEventLoop::quit);
-    view.setContent(HtmlSurfaceIds::surfaceBytes(*shown), QStringLiteral("text/html"),
-                    QUrl(QStringLiteral("file:///site/other/units.htm")));
-    loading.exec();
-    run(view.page(), QStringLiteral("document.designMode = 'on'"));
-    const QString content = pasted.unit.after.content;
-    const QByteArray argument = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
-    const QString patch =
-        QStringLiteral("(function (content) { var el = document.querySelector('[data-kid=\"%1\"]');"
-                       " if (!el) return false; el.innerHTML = content;"
-                       " return document.body.offsetHeight > 0; })(%2)")
-            .arg(id)
-            .arg(QString::fromUtf8(argument.mid(1, argument.size() - 2)));
+    // The paste, and its Undo, as the editor patches the surface.
+    HtmlSurfacePatch done(QStringLiteral("/"));
+    done.add(pasted.unit);
+    HtmlSurfacePatch undone(QStringLiteral("/"));
+    undone.add(pasted.unit, true);
+    const QString doneScript = done.script();
+    std::vector<double> times, patches, layouts;
     for (auto _ : state) {
-        if (!run(view.page(), patch).toBool())
+        QElapsedTimer timer;
+        timer.start();
+        const HtmlBenchSurface::Timing timing = surface.patchAndLayOut(doneScript);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (timing.answer.toInt() != 1)
             state.SkipWithError("the surface has no such paragraph");
+        patches.push_back(timing.patch);
+        layouts.push_back(timing.layout);
+        state.PauseTiming();
+        surface.patchAndLayOut(undone.script());
+        state.ResumeTiming();
     }
-    state.counters["content KB"] = double(content.size()) / 1024.0;
+    state.counters["median ms"] = BenchMedian(times);
+    state.counters["patch ms"] = BenchMedian(patches);
+    state.counters["layout ms"] = BenchMedian(layouts);
+    state.counters["script KB"] = double(doneScript.size()) / 1024.0;
 }
 
-BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_PastedFragmentToSurface)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_PastedFragmentToSurface)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 } // namespace
 

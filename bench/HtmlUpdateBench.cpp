@@ -1,14 +1,31 @@
 // Update Document on a generated page of about 1 MB with 5 000 own elements
-// bound to the objects of a project, every second one of them stale.
+// bound to the objects of a project, every second one of them stale:
+// - the site function alone on the tree (UpdateDocumentTags);
+// - the editor's whole change to the tree: the site function within the
+//   editor's transaction, which keeps each changed element before and after
+//   as the undo step (to tree);
+// - the surface brought to the changed tree as the editor patches it, laid
+//   out (to surface); and, for comparison, one script call per changed
+//   element.
+// Each figure is the median of its iterations ("median ms"); the header
+// above the table gives the machine's load average.
 #include "BenchMain.h"
+#include "BenchMedian.h"
+#include "HtmlBenchSurface.h"
 
 #include "HtmlDocument.h"
 #include "HtmlDocumentUpdate.h"
+#include "HtmlModelCommands.h"
+#include "HtmlSubDoc.h"
+#include "HtmlSurfaceIds.h"
+#include "HtmlSurfacePatch.h"
 #include "HtmlText.h"
+#include "HtmlTreeTransaction.h"
 
 #include "OneTypeProject.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -42,27 +59,155 @@ struct Project
     }
 };
 
-void BM_UpdateDocument(benchmark::State &state)
+Project &project()
 {
     static Project project;
+    return project;
+}
+
+// The page as an editor view holds it.
+void load(HtmlSubDoc *sub)
+{
+    sub->path = QStringLiteral("/") + HtmlBenchSurface::path();
+    sub->tree = HtmlDocument::fromBytes(project().page);
+    sub->tree->setKeepsPageCopies(false);
+    HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+}
+
+// The editor's Update Document on the page: its undo units.
+QList<HtmlEditUndo::Unit> update(HtmlSubDoc *sub)
+{
+    HtmlTreeTransaction transaction;
+    HtmlModelCommands::UpdateDocumentStep(transaction, *sub, &project().doc, nullptr);
+    return transaction.take();
+}
+
+void BM_UpdateDocumentTags(benchmark::State &state)
+{
+    std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(project.page);
+        std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(project().page);
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         QString error;
-        if (!UpdateDocumentTags(&project.doc, *page, QString(), nullptr, &error))
+        if (!UpdateDocumentTags(&project().doc, *page, QString(), nullptr, &error))
             state.SkipWithError("update failed");
+        times.push_back(timer.nsecsElapsed() / 1e6);
         state.PauseTiming();
         page.reset();
         state.ResumeTiming();
     }
-    state.counters["page KB"] = double(project.page.size()) / 1024.0;
+    state.counters["median ms"] = BenchMedian(times);
+    state.counters["page KB"] = double(project().page.size()) / 1024.0;
 }
-BENCHMARK(BM_UpdateDocument)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_UpdateDocumentToTree(benchmark::State &state)
+{
+    std::vector<double> times;
+    qsizetype units = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HtmlSubDoc sub;
+        load(&sub);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        units = update(&sub).size();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        sub.tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["median ms"] = BenchMedian(times);
+    state.counters["units"] = double(units);
+}
+
+// The surface showing the page before the update, and the update's units.
+struct Shown
+{
+    HtmlSubDoc sub;
+    QList<HtmlEditUndo::Unit> units;
+    std::unique_ptr<HtmlBenchSurface> surface;
+
+    Shown()
+    {
+        load(&sub);
+        surface = std::make_unique<HtmlBenchSurface>(*sub.tree);
+        units = update(&sub);
+    }
+    // The editor's patch: the units done, or undone.
+    QString patch(bool undone) const
+    {
+        HtmlSurfacePatch patch(QStringLiteral("/"));
+        for (const HtmlEditUndo::Unit &unit : units)
+            patch.add(unit, undone);
+        return patch.script();
+    }
+};
+
+void BM_UpdateDocumentToSurface(benchmark::State &state)
+{
+    Shown shown;
+    const QString done = shown.patch(false);
+    const QString undone = shown.patch(true);
+    std::vector<double> times, patches, layouts;
+    bool undo = false;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const HtmlBenchSurface::Timing timing = shown.surface->patchAndLayOut(undo ? undone : done);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (timing.answer.toInt() != shown.units.size())
+            state.SkipWithError("the surface did not patch every element");
+        patches.push_back(timing.patch);
+        layouts.push_back(timing.layout);
+        undo = !undo;
+    }
+    state.counters["median ms"] = BenchMedian(times);
+    state.counters["patch ms"] = BenchMedian(patches);
+    state.counters["layout ms"] = BenchMedian(layouts);
+    state.counters["script KB"] = double(done.size()) / 1024.0;
+}
+
+// As the editor patched before: one script call per element.
+void BM_UpdateDocumentToSurfaceOneCallPerElement(benchmark::State &state)
+{
+    Shown shown;
+    std::vector<double> times;
+    bool undo = false;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const HtmlEditUndo::Unit &unit : std::as_const(shown.units)) {
+            HtmlSurfacePatch patch(QStringLiteral("/"));
+            patch.add(unit, undo);
+            shown.surface->send(patch.script());
+        }
+        if (shown.surface->patchAndLayOut(QStringLiteral("0")).answer.toInt() != 0)
+            state.SkipWithError("the surface did not answer");
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        undo = !undo;
+    }
+    state.counters["median ms"] = BenchMedian(times);
+}
+
+BENCHMARK(BM_UpdateDocumentTags)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_UpdateDocumentToTree)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_UpdateDocumentToSurface)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_UpdateDocumentToSurfaceOneCallPerElement)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The web engine's sandbox cannot start for the root user of a build
+    // machine.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     return BenchMain::runBenchmarks(argc, argv);
 }

@@ -1,18 +1,42 @@
 #include "HtmlEscape.h"
 
-static bool isXmlChar(char32_t c)
+namespace {
+
+// Whether a UTF-16 unit needs more than copying: a character to escape, one
+// XML cannot hold, or part of a pair to check.
+bool needsWork(char16_t unit)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    switch (unit) {
+    case '&':
+    case '<':
+    case '>':
+    case '\'':
+    case '"':
+        return true;
+    default:
+        return (unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD)
+               || QChar::isSurrogate(unit) || unit >= 0xFFFE;
+    }
 }
+
+} // namespace
 
 QString HtmlEscape(const QString &text)
 {
+    const qsizetype size = text.size();
+    const QChar *units = text.constData();
+    qsizetype i = 0;
+    while (i < size && !needsWork(units[i].unicode()))
+        ++i;
+    // Most texts need nothing: they are given back as they are, uncopied.
+    if (i == size)
+        return text;
     QString out;
-    out.reserve(text.size());
-    // toUcs4 turns a lone surrogate into U+FFFD already.
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
+    out.reserve(size + 16);
+    out.append(units, i);
+    for (; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        switch (unit) {
         case '&':
             out += QLatin1String("&amp;");
             break;
@@ -29,10 +53,15 @@ QString HtmlEscape(const QString &text)
             out += QLatin1String("&quot;");
             break;
         default:
-            if (isXmlChar(c))
-                out += QString::fromUcs4(&c, 1);
-            else
-                out += QChar(0xFFFD);
+            if (QChar::isHighSurrogate(unit) && i + 1 < size
+                && QChar::isLowSurrogate(units[i + 1].unicode())) {
+                out.append(units + i, 2);
+                ++i;
+            } else if (needsWork(unit)) {
+                out += QChar(0xFFFD); // a lone surrogate or a character XML cannot hold
+            } else {
+                out += units[i];
+            }
         }
     }
     return out;

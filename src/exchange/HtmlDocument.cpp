@@ -33,6 +33,8 @@ void HtmlDocument::adopt(_xmlDoc *doc)
 
 void HtmlDocument::aboutToChange()
 {
+    if (!m_keepsPageCopies)
+        return;
     if (m_groupDepth > 0) {
         if (m_groupRecorded)
             return;

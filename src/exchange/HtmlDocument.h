@@ -57,6 +57,10 @@ public:
     // Undoes the newest unit; false when there is none.
     bool undo();
     void clearUndo() { m_undo.clear(); }
+    // Whether a change keeps a copy of the page for that stack (the
+    // default). A holder with a history of its own (the HTML editor) turns
+    // it off: a copy of a large page per change costs time and memory.
+    void setKeepsPageCopies(bool keeps) { m_keepsPageCopies = keeps; }
 
     // Changes made while a group is open form one undo unit, recorded at the
     // first of them: an operation that changes many elements copies the page
@@ -98,4 +102,5 @@ private:
     quint64 m_nextUnitId = 1;
     int m_groupDepth = 0;
     bool m_groupRecorded = false;
+    bool m_keepsPageCopies = true;
 };

@@ -122,9 +122,10 @@ bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const Q
 
     const QString before = elementHtml;
     FillAtrTags(obj, elementHtml, list, true, site, false);
-    if (elementHtml == before)
+    // Written differently (entities where the page has plain characters)
+    // is not changed: the element stays, and the page is not modified.
+    if (elementHtml == before || !element.updateOuterHtml(elementHtml))
         return writePicture;
-    element.setOuterHtml(elementHtml);
     if (picture) {
         HtmlElement img = imageNamed(page, pictureName);
         if (!img.isNull()) {

@@ -15,7 +15,7 @@ class HtmlDocument;
 
 // Regenerates one own element (its outer HTML in `elementHtml`) bound to
 // `obj` by its key `atrType` ("dg_image" for a diagram's picture), keeping its
-// href, aname and desctype. The page is touched only when the text changes;
+// href, aname and desctype. The page is touched only when the element changes;
 // a changed picture element also points its IMG at the picture file, relative
 // to the page's folder. A picture is written anew when its file is missing or
 // older than the object's last change. True when the element was replaced or

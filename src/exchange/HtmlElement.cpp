@@ -31,15 +31,30 @@ void aboutToChange(xmlNodePtr node)
         static_cast<HtmlDocument *>(node->doc->_private)->aboutToChange();
 }
 
-// The nodes of a fragment that replaces part of `node`, the change announced;
-// false when a fragment that is not empty gave nothing.
-bool fragmentFor(xmlNodePtr node, const QString &html, QList<xmlNodePtr> &nodes)
+// The nodes of a fragment for `node`'s document; false when a fragment that
+// is not empty gave nothing.
+bool parsedFragment(xmlNodePtr node, const QString &html, QList<xmlNodePtr> &nodes)
 {
     nodes = ParseHtmlFragment(html.toUtf8(), node->doc);
-    if (nodes.isEmpty() && !html.trimmed().isEmpty())
+    return !nodes.isEmpty() || html.trimmed().isEmpty();
+}
+
+// The nodes of a fragment that replaces part of `node`, the change announced.
+bool fragmentFor(xmlNodePtr node, const QString &html, QList<xmlNodePtr> &nodes)
+{
+    if (!parsedFragment(node, html, nodes))
         return false;
     aboutToChange(node);
     return true;
+}
+
+// Puts the nodes in the element's place; the element is freed.
+void replaceWith(xmlNodePtr node, const QList<xmlNodePtr> &nodes)
+{
+    for (xmlNodePtr replacement : nodes)
+        xmlAddPrevSibling(node, replacement);
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
 }
 
 } // namespace
@@ -122,10 +137,24 @@ bool HtmlElement::setOuterHtml(const QString &html)
     QList<xmlNodePtr> nodes;
     if (!m_node || !fragmentFor(m_node, html, nodes))
         return false;
-    for (xmlNodePtr node : nodes)
-        xmlAddPrevSibling(m_node, node);
-    xmlUnlinkNode(m_node);
-    xmlFreeNode(m_node);
+    replaceWith(m_node, nodes);
+    m_node = nullptr;
+    return true;
+}
+
+bool HtmlElement::updateOuterHtml(const QString &html)
+{
+    QList<xmlNodePtr> nodes;
+    if (!m_node || !parsedFragment(m_node, html, nodes))
+        return false;
+    if (nodes.size() == 1
+        && SerializeHtmlNode(m_node->doc, nodes.first())
+               == SerializeHtmlNode(m_node->doc, m_node)) {
+        xmlFreeNode(nodes.first());
+        return false;
+    }
+    aboutToChange(m_node);
+    replaceWith(m_node, nodes);
     m_node = nullptr;
     return true;
 }

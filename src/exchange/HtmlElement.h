@@ -34,6 +34,10 @@ public:
     // removes it. This handle is null afterwards. False when nothing could be
     // parsed from a non-empty text (the element then stays).
     bool setOuterHtml(const QString &html);
+    // As setOuterHtml, unless the HTML reads as the element already stands
+    // (the same markup once written out): then nothing changes and this
+    // handle stays. True when the element was replaced.
+    bool updateOuterHtml(const QString &html);
     // Replaces the content by the HTML.
     bool setInnerHtml(const QString &html);
 

@@ -178,6 +178,18 @@ QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
     return bytes;
 }
 
+QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node)
+{
+    QByteArray bytes;
+    xmlOutputBufferPtr out = byteOutput(&bytes, nullptr);
+    if (!out)
+        return bytes;
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        htmlNodeDumpFormatOutput(out, doc, child, nullptr, 0);
+    xmlOutputBufferClose(out);
+    return bytes;
+}
+
 QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)
 {
     xmlCharEncodingHandlerPtr handler = nullptr;

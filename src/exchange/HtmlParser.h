@@ -33,5 +33,7 @@ QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc,
 void ForEachHtmlElement(_xmlNode *first, const std::function<void(_xmlNode *)> &f);
 // One node with its descendants, as UTF-8.
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node);
+// The node's children one after the other, written as one.
+QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node);
 // The whole document in `encoding` (UTF-8 when null or unknown).
 QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding);

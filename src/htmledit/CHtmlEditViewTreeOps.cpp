@@ -25,7 +25,6 @@ void CHtmlEditViewZun2::recordOperation(const QList<HtmlEditUndo::Unit> &units)
     if (units.isEmpty())
         return;
     m_undo.record(units);
-    for (const HtmlEditUndo::Unit &unit : units)
-        patchSurface(unit);
+    patchSurface(units);
     changed();
 }

@@ -16,6 +16,7 @@
 #include "HtmlPalettePage.h"
 #include "HtmlPalettePageCommands.h"
 #include "HtmlSearchDrop.h"
+#include "HtmlSurfacePatch.h"
 
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
@@ -243,6 +244,9 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
     std::unique_ptr<HtmlDocument> tree = HtmlDocument::fromBytes(file.readAll(), error);
     if (!tree)
         return nullptr;
+    // The view's history holds the changed elements; the tree keeps no
+    // copies of the page.
+    tree->setKeepsPageCopies(false);
     auto sub = std::make_unique<HtmlSubDoc>();
     sub->path = samePath(path);
     sub->tree = std::move(tree);
@@ -686,13 +690,15 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
     QList<HtmlEditUndo::Unit> units = transaction.units;
     if (undo)
         std::reverse(units.begin(), units.end());
+    HtmlSurfacePatch patch(m_strRootDir);
     for (const HtmlEditUndo::Unit &unit : units) {
         HtmlSubDoc *sub = subDoc(unit.document);
         _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, unit.element) : nullptr;
         const HtmlSurfaceIds::ElementState &state = undo ? unit.before : unit.after;
         if (node && HtmlSurfaceIds::applyState(*sub->tree, node, state, &sub->nextId))
-            patchSurface(unit, undo);
+            patch.add(unit, undo);
     }
+    runPatch(patch);
     if (undo)
         m_undo.undone();
     else
@@ -700,28 +706,19 @@ void CHtmlEditViewZun2::undoOrRedo(bool undo)
     changed();
 }
 
-void CHtmlEditViewZun2::patchSurface(const HtmlEditUndo::Unit &unit, bool undone)
+void CHtmlEditViewZun2::patchSurface(const QList<HtmlEditUndo::Unit> &units, bool undone)
 {
-    patchSurface(unit.document, unit.element, undone ? unit.before : unit.after, false,
-                 unit.before.content != unit.after.content);
+    HtmlSurfacePatch patch(m_strRootDir);
+    for (const HtmlEditUndo::Unit &unit : units)
+        patch.add(unit, undone);
+    runPatch(patch);
 }
 
-void CHtmlEditViewZun2::patchSurface(const QString &path, uint64_t element,
-                                     const HtmlSurfaceIds::ElementState &state, bool keepSelection,
-                                     bool withContent)
+void CHtmlEditViewZun2::runPatch(const HtmlSurfacePatch &patch, bool keepSelection)
 {
-    if (!m_web)
-        return;
-    QJsonArray attributes;
-    for (const auto &[name, value] : state.attributes)
-        attributes.append(QJsonArray{name, value});
-    const QString relative = QDir(m_strRootDir).relativeFilePath(path);
-    const QString call =
-        QStringLiteral("kalvEditor.%1(%2, %3, %4, %5)")
-            .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("apply"),
-                 jsonText(relative), jsonText(QString::number(element)), jsonText(attributes),
-                 withContent ? jsonText(state.content) : QStringLiteral("null"));
-    m_web->page()->runJavaScript(call, QWebEngineScript::ApplicationWorld);
+    if (m_web && !patch.isEmpty())
+        m_web->page()->runJavaScript(patch.script(keepSelection),
+                                     QWebEngineScript::ApplicationWorld);
 }
 
 void CHtmlEditViewZun2::changed()
@@ -764,8 +761,7 @@ void CHtmlEditViewZun2::documentChangedOutside(const QString &path)
                 showSurface();
             return;
         }
-        for (const HtmlEditUndo::Unit &unit : units)
-            patchSurface(unit);
+        patchSurface(units);
         return;
     }
     // A change the elements' units cannot take back (of the page's root or

@@ -29,6 +29,7 @@ class HtmlEditDragDrop;
 class HtmlEditFind;
 class HtmlEditFormatting;
 class HtmlEditLinks;
+class HtmlSurfacePatch;
 class QLineEdit;
 class QWebEngineView;
 struct _xmlNode;
@@ -212,15 +213,10 @@ private:
     void onSelected(const QString &document, const QString &type, const QString &anchor,
                     int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);
-    // keepSelection: the selection stays where it was in the element's text;
-    // without its content only the element's attributes are set.
-    void patchSurface(const QString &path, uint64_t element,
-                      const HtmlSurfaceIds::ElementState &state, bool keepSelection = false,
-                      bool withContent = true);
-    // The element as the unit leaves it (undone: as it was before). When
-    // only its attributes changed its content is left as it is: a
-    // frameset's content set anew would load its frames again.
-    void patchSurface(const HtmlEditUndo::Unit &unit, bool undone = false);
+    // The elements as the units leave them (undone: as they were before),
+    // in one call to the surface.
+    void patchSurface(const QList<HtmlEditUndo::Unit> &units, bool undone = false);
+    void runPatch(const HtmlSurfacePatch &patch, bool keepSelection = false);
     // The user dragged borders of a frameset: its COLS and ROWS take the
     // new sizes as one undo step.
     void OnResizeFrames(const QString &document, const QString &frameset,

@@ -263,22 +263,63 @@ const char *const BridgeScript = R"JS(
     for (var i = 0; i < documents.length; ++i) paths.push(pathOf(documents[i].doc));
     bridge.loaded(paths);
   }
+  // Each element with an id of a document by its id, in one walk of the
+  // page: many patches look their elements up here, not each in a walk.
+  function idIndex(doc) {
+    var index = Object.create(null);
+    var all = doc.querySelectorAll('[data-kid]');
+    for (var i = 0; i < all.length; ++i) {
+      var id = all[i].getAttribute('data-kid');
+      if (!(id in index)) index[id] = all[i];
+    }
+    return index;
+  }
+  // An element of an index may have gone with an element patched before it
+  // (a new one may hold its id now): the page is asked then.
+  function elementOf(entry, id, index) {
+    var el = index ? index[id] : null;
+    if (el && el.isConnected && el.getAttribute('data-kid') === id) return el;
+    return entry.doc.querySelector('[data-kid="' + id + '"]');
+  }
+  function setState(el, attributes, content) {
+    var names = [];
+    for (var a = 0; a < el.attributes.length; ++a) names.push(el.attributes[a].name);
+    for (var n = 0; n < names.length; ++n) if (names[n] !== 'data-kid') el.removeAttribute(names[n]);
+    for (var k = 0; k < attributes.length; ++k) el.setAttribute(attributes[k][0], attributes[k][1]);
+    if (content !== null) el.innerHTML = content; // null: the attributes alone
+  }
   window.kalvEditor = {
-    apply: function (path, id, attributes, content) {
-      var entry = docOfPath(path);
-      var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
-      if (!el) return false;
+    // Gives elements the program's states, in order: each patch is
+    // [path, id, attributes, content]. The number of elements patched.
+    applyAll: function (patches) {
+      var indexes = Object.create(null);
+      var touched = [];
+      var done = 0;
       patching = true;
       try {
-        var names = [];
-        for (var a = 0; a < el.attributes.length; ++a) names.push(el.attributes[a].name);
-        for (var n = 0; n < names.length; ++n) if (names[n] !== 'data-kid') el.removeAttribute(names[n]);
-        for (var k = 0; k < attributes.length; ++k) el.setAttribute(attributes[k][0], attributes[k][1]);
-        if (content !== null) el.innerHTML = content; // null: the attributes alone
-        entry.observer.takeRecords();
-        entry.records = [];
-      } finally { patching = false; }
-      return true;
+        for (var i = 0; i < patches.length; ++i) {
+          var path = patches[i][0];
+          var entry = docOfPath(path);
+          if (!entry) continue;
+          var index = null;
+          if (patches.length > 4) index = indexes[path] || (indexes[path] = idIndex(entry.doc));
+          var el = elementOf(entry, patches[i][1], index);
+          if (!el) continue;
+          setState(el, patches[i][2], patches[i][3]);
+          if (touched.indexOf(entry) < 0) touched.push(entry);
+          ++done;
+        }
+      } finally {
+        for (var t = 0; t < touched.length; ++t) {
+          touched[t].observer.takeRecords();
+          touched[t].records = [];
+        }
+        patching = false;
+      }
+      return done;
+    },
+    apply: function (path, id, attributes, content) {
+      return window.kalvEditor.applyAll([[path, id, attributes, content]]) === 1;
     },
     // Puts the caret at a position of an element (see pointAt), or selects
     // the element whole.

@@ -115,8 +115,14 @@ const char *const BridgeCommandScript = R"JS(
     reportStates(entry.doc);
     return done;
   };
-  // As apply, keeping the selection where it was in the element's text.
-  editor.patch = function (path, id, attributes, content) {
+  // As applyAll, keeping the selection where it was in each element's text.
+  editor.patch = function (patches) {
+    var done = 0;
+    for (var i = 0; i < patches.length; ++i)
+      if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
+    return done;
+  };
+  function patchKeepingSelection(path, id, attributes, content) {
     var entry = null;
     for (var i = 0; i < inner.documents.length; ++i)
       if (inner.pathOf(inner.documents[i].doc) === path) entry = inner.documents[i];
@@ -132,7 +138,7 @@ const char *const BridgeCommandScript = R"JS(
     }
     reportStates(entry.doc);
     return true;
-  };
+  }
   editor.states = function () {
     var entry = activeEntry();
     if (entry) reportStates(entry.doc);

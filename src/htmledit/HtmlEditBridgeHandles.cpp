@@ -146,9 +146,9 @@ const char *const BridgeHandleScript = R"JS(
     if (attached) attached(entry);
     watch(entry);
   };
-  var apply = editor.apply;
-  editor.apply = function () {
-    var done = apply.apply(editor, arguments);
+  var applyAll = editor.applyAll;
+  editor.applyAll = function () {
+    var done = applyAll.apply(editor, arguments);
     follow();
     return done;
   };

@@ -5,6 +5,7 @@
 #include "HtmlGlyphs.h"
 #include "HtmlLayoutCmd.h"
 #include "HtmlSubDoc.h"
+#include "HtmlSurfacePatch.h"
 #include "dialogs/CDlgEditorOptions.h"
 
 #include <CDlgGen.h>
@@ -206,6 +207,7 @@ void HtmlEditFormatting::onCommandFinished(const QString &document, const QStrin
     // attribute element goes around it, in the same transaction.
     const HtmlEditUndo::Transaction &top = undo.undoTop();
     const QList<HtmlEditUndo::Unit> units = top.units;
+    HtmlSurfacePatch patch(m_view.m_strRootDir);
     for (const HtmlEditUndo::Unit &unit : units) {
         HtmlSubDoc *sub = m_view.subDoc(unit.document);
         const std::optional<HtmlEditUndo::Unit> moved =
@@ -214,8 +216,9 @@ void HtmlEditFormatting::onCommandFinished(const QString &document, const QStrin
         if (!moved)
             continue;
         undo.extendTop(*moved);
-        m_view.patchSurface(moved->document, moved->element, moved->after, true);
+        patch.add(moved->document, moved->element, moved->after);
     }
+    m_view.runPatch(patch, true);
     undo.closeBurst();
     m_view.changed();
     updateToolBar();

@@ -70,19 +70,23 @@ bool UpdateDocument(CHtmlEditViewZun2 &view)
         return false;
     HtmlTreeTransaction transaction;
     for (const QString &path : view.documentPaths()) {
-        HtmlSubDoc *sub = view.subDocument(path);
-        if (!sub)
-            continue;
-        transaction.step(
-            *sub, HtmlTreeTransaction::parentsOf(sub->tree->tags(QStringLiteral("atr"))), [&] {
-                QString error;
-                UpdateDocumentTags(view.projDoc(), *sub->tree, folderOf(path), site, &error);
-                return true;
-            });
+        if (HtmlSubDoc *sub = view.subDocument(path))
+            UpdateDocumentStep(transaction, *sub, view.projDoc(), site);
     }
     const bool changed = !transaction.isEmpty();
     view.recordOperation(transaction.take());
     return changed;
+}
+
+bool UpdateDocumentStep(HtmlTreeTransaction &transaction, HtmlSubDoc &sub, CProjDoc *proj,
+                        const CDictObj *site)
+{
+    return transaction.step(
+        sub, HtmlTreeTransaction::parentsOf(sub.tree->tags(QStringLiteral("atr"))), [&] {
+            QString error;
+            UpdateDocumentTags(proj, *sub.tree, folderOf(sub.path), site, &error);
+            return true;
+        });
 }
 
 bool UpdateDiagram(CHtmlEditViewZun2 &view)

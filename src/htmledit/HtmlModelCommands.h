@@ -8,6 +8,9 @@
 class CDictObj;
 class CDictVwObj;
 class CHtmlEditViewZun2;
+class CProjDoc;
+class HtmlTreeTransaction;
+struct HtmlSubDoc;
 struct ObjectDataContext;
 
 // The editor's commands on model data: Insert (meta)data, Update Document,
@@ -27,6 +30,9 @@ void registerOn(CHtmlEditViewZun2 &view);
 // Brings every own element of every document of the view up to date from
 // the model. False when the view has no site or nothing changed.
 bool UpdateDocument(CHtmlEditViewZun2 &view);
+// Update Document's change to one document, as a step of the transaction.
+bool UpdateDocumentStep(HtmlTreeTransaction &transaction, HtmlSubDoc &sub, CProjDoc *proj,
+                        const CDictObj *site);
 // Renews the selected diagram picture and its map; the lookup's reason is
 // shown when the picture names no diagram.
 bool UpdateDiagram(CHtmlEditViewZun2 &view);

@@ -93,6 +93,17 @@ _xmlNode *find(const HtmlDocument &doc, uint64_t id)
     return found;
 }
 
+QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc)
+{
+    QHash<uint64_t, xmlNodePtr> found;
+    ForEachHtmlElement(doc.xmlDocument()->children, [&found](xmlNodePtr node) {
+        const uint64_t id = idOf(node);
+        if (id && !found.contains(id))
+            found.insert(id, node);
+    });
+    return found;
+}
+
 QByteArray surfaceBytes(const HtmlDocument &doc)
 {
     xmlDocPtr copy = xmlCopyDoc(doc.xmlDocument(), 1);
@@ -119,16 +130,15 @@ ElementState stateOf(_xmlDoc *doc, const _xmlNode *element)
         state.attributes.append({text(attr->name), text(value)});
         xmlFree(value);
     }
-    QByteArray content;
-    for (xmlNodePtr child = element->children; child; child = child->next) {
-        xmlNodePtr copy = xmlDocCopyNode(child, doc, 1);
-        if (!copy)
-            continue;
-        markCopy(child, copy);
-        content += SerializeHtmlNode(doc, copy);
-        xmlFreeNode(copy);
-    }
-    state.content = QString::fromUtf8(content);
+    if (!element->children)
+        return state;
+    // The content is written from a copy that carries the ids as attributes.
+    xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(element), doc, 1);
+    if (!copy)
+        return state;
+    markCopy(element->children, copy->children);
+    state.content = QString::fromUtf8(SerializeHtmlContent(doc, copy));
+    xmlFreeNode(copy);
     return state;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -28,6 +29,9 @@ void assign(HtmlDocument &doc, uint64_t *next);
 // The number of an element (0: none), and the element of a number (null).
 uint64_t idOf(const _xmlNode *node);
 _xmlNode *find(const HtmlDocument &doc, uint64_t id);
+// Every numbered element of the tree by its number, in one walk: for
+// finding many elements, where `find` would walk the tree for each.
+QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc);
 
 // The page as the surface gets it: UTF-8 with the ids as attributes.
 QByteArray surfaceBytes(const HtmlDocument &doc);

@@ -59,9 +59,13 @@ bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
         }
         return false;
     };
+    // Many scopes are found again in one walk of the tree.
+    const QHash<uint64_t, _xmlNode *> found =
+        kept.size() > 8 ? HtmlSurfaceIds::index(*sub.tree) : QHash<uint64_t, _xmlNode *>();
     QList<HtmlEditUndo::Unit> units;
     for (const Kept &scope : std::as_const(kept)) {
-        _xmlNode *after = HtmlSurfaceIds::find(*sub.tree, scope.id);
+        _xmlNode *after =
+            kept.size() > 8 ? found.value(scope.id) : HtmlSurfaceIds::find(*sub.tree, scope.id);
         if (!after || within(after))
             continue;
         HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub.tree, after);

@@ -19,14 +19,16 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
 {
     CDictObj *anna = object(1, QStringLiteral("Anna"), 7);
     keyByText(anna->type(), false);
-    CDictObj *bert = object(1, QStringLiteral("Bert"), 8);
+    // Up to date, though the model's markup writes the quotes as entities.
+    CDictObj *bert = object(1, QStringLiteral("Bert \"B\" O'Neil"), 8);
     std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
         "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
         "<html><head><title>t</title></head><body>\n"
         "<!-- kept -->\n"
         "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"7\" aname=\"a1\">Old "
         "name</zun:atr></p>\n"
-        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"8\">Bert</zun:atr></p>\n"
+        "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"8\">Bert \"B\" "
+        "O'Neil</zun:atr></p>\n"
         "<p><zun:atr atrtype=\"name\" objtype=\"POS\" extid_num=\"99\">Nobody</zun:atr></p>\n"
         "<p><zun:atr atrtype=\"name\" objtype=\"UHI\" extid_num=\"1\">A relation "
         "type</zun:atr></p>\n"
@@ -49,6 +51,7 @@ TEST_F(HtmlDocumentUpdateTest, ChangedValuesRewriteTheirElementsOnly)
     EXPECT_EQ(now[0].attribute(QStringLiteral("aname")), QStringLiteral("a1"));
     EXPECT_EQ(now[4].innerText(), QStringLiteral("Anna")); // both elements of one object
     EXPECT_EQ(now[1].outerHtml(), bertBefore);             // unchanged, byte for byte
+    EXPECT_EQ(now[1].node(), own[1].node());               // and not replaced
     EXPECT_EQ(now[2].innerText(), QStringLiteral("Nobody"));
     EXPECT_EQ(now[3].innerText(), QStringLiteral("A relation type"));
     EXPECT_TRUE(after.contains(QStringLiteral("<!-- kept -->")));

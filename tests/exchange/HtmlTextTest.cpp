@@ -22,6 +22,13 @@ TEST(HtmlTextTest, EscapeReplacesTheFiveCharactersAndKeepsXmlWellFormed)
         {QStringLiteral("caf\u00e9 \u20ac"), QStringLiteral("caf\u00e9 \u20ac")},
         // A control character cannot stand in XML at all.
         {QStringLiteral("a\x01z"), QStringLiteral("a\ufffdz")},
+        {QStringLiteral("tab\tline\r\n"), QStringLiteral("tab\tline\r\n")},
+        // A character beyond the first plane stays whole; half of one, and
+        // the two non-characters at the plane's end, cannot stand.
+        {QString::fromUcs4(U"\U0001F600 & x"), QString::fromUcs4(U"\U0001F600 &amp; x")},
+        {QString(QChar(0xD83D)) + QStringLiteral("<"), QStringLiteral("\ufffd&lt;")},
+        {QStringLiteral("x") + QChar(0xDE00), QStringLiteral("x\ufffd")},
+        {QStringLiteral("\ufffe\uffff\ufffd"), QStringLiteral("\ufffd\ufffd\ufffd")},
         {QString(), QString()},
     };
     for (const auto &c : cases)

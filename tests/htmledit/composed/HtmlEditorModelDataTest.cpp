@@ -216,15 +216,23 @@ TEST_F(HtmlEditorModelDataTest, UpdateDocumentRenewsEveryFrameAndUndoesAsOneStep
     }
     ASSERT_NE(nameAtr, nullptr);
     ASSERT_TRUE(obj->SetAtrValue(CObj::SetUndo, m_doc, nameAtr,
-                                 Variant::fromString(QStringLiteral("Renamed & <new>"))));
+                                 Variant::fromString(QStringLiteral("Renamed & <new> \"q\""))));
     ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdUpdateDocument));
     for (HtmlDocument *doc : {a, b}) {
         const QString text = doc->tags(QStringLiteral("atr")).value(0).innerHtml();
         EXPECT_TRUE(text.contains(QLatin1String("Renamed &amp; &lt;new&gt;")))
             << doc->toBytes().constData();
+        // The view's history holds the change; the tree keeps no page copy.
+        EXPECT_EQ(doc->undoUnitCount(), 0);
     }
     EXPECT_EQ(view->undoHistory().size(), 1);
     EXPECT_TRUE(view->isModified());
+    // Up to date, though the page writes the quotes plainly where the model's
+    // markup has entities: a second update changes nothing.
+    const QByteArray aUpdated = a->toBytes();
+    ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdUpdateDocument));
+    EXPECT_EQ(view->undoHistory().size(), 1);
+    EXPECT_EQ(a->toBytes(), aUpdated);
     ASSERT_TRUE(m_app.command(CmdUndo));
     EXPECT_EQ(a->toBytes(), aBefore);
     EXPECT_EQ(b->toBytes(), bBefore);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "HtmlEditUndo.h"
+#include "HtmlSurfaceIds.h"
+
+#include <QJsonArray>
+#include <QString>
+
+#include <cstdint>
+
+// The script that brings elements of the surface to the states the tree
+// gave them, for one operation or one Undo: one call however many elements
+// changed, so that the surface looks its elements up in one walk of each
+// page and lays the page out once, not once per element.
+class HtmlSurfacePatch
+{
+public:
+    // Paths become the surface's: relative to the view's root folder.
+    explicit HtmlSurfacePatch(const QString &rootDir) : m_rootDir(rootDir) {}
+
+    // The element as the unit leaves it (undone: as it was before). When
+    // only its attributes changed its content is left as it is: a
+    // frameset's content set anew would load its frames again.
+    void add(const HtmlEditUndo::Unit &unit, bool undone = false);
+    // The element takes the state; without content only its attributes.
+    void add(const QString &path, uint64_t element, const HtmlSurfaceIds::ElementState &state,
+             bool withContent = true);
+
+    bool isEmpty() const { return m_patches.isEmpty(); }
+    // The bridge's call; keepSelection: a selection within a patched element
+    // stays where it was in the element's text.
+    QString script(bool keepSelection = false) const;
+
+private:
+    QString m_rootDir;
+    QJsonArray m_patches;
+};

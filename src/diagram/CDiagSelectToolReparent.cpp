@@ -216,25 +216,160 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     return true;
 }
 
+bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
+{
+    CDiagVw *view = m_view;
+    CProjDoc *doc = view->projDoc();
+    CDiagRelRect *oldParent = wing->source();
+    const std::vector<CDiagRelLine *> moving = wing->HangingLines();
+    if (!doc || !oldParent || wing->polyline().points().empty())
+        return false;
+    std::vector<CDiagRel *> subtree{wing};
+    wing->CollectSubtree(INT_MAX, subtree);
+    const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
+    if (contains(subtree, parent)
+        || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
+        ShowMsg(MsgNotUnderThisRectangle);
+        return false;
+    }
+    if (parent == oldParent) {
+        ShowMsg(MsgOwnStart);
+        return false;
+    }
+    // A wing hangs its children in a column beside its spine: below a
+    // parent that has a fork or wing of its own there is no room for it.
+    const CDiagRelLine *aligned = parent->FindAlignedOutgoingLine();
+    if (aligned && aligned != wing) {
+        ShowMsg(MsgNotHere);
+        return false;
+    }
+    auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
+    for (CDiagRelLine *l : moving) {
+        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
+            ShowMsg(MsgNotUnderThisRectangle);
+            return false;
+        }
+    }
+
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    const auto undo = [&] {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    };
+    // What fed the wing at the old parent: the stem it hangs on.
+    CDiagRelLine *oldFeed = nullptr;
+    for (CDiagRelLine *other : oldParent->m_outgoing) {
+        const auto &p = other->polyline().points();
+        if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
+            && p[1] == wing->polyline().points().front())
+            oldFeed = other;
+    }
+    for (CDiagRelLine *l : moving) {
+        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
+        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
+        if (rel && parentObj != rel->m_source
+            && (!ValidateNewRel(doc, parentObj, 1, childObj,
+                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
+                || !view->ReattachRelationEnds(l, parentObj, childObj)))
+            return undo();
+    }
+    // The wing keeps its shape: it and all that hangs on it move so that it
+    // starts at the middle of the new parent's bottom.
+    for (CDiagRel *symbol : subtree)
+        view->invalidateSymbol(symbol);
+    Point from, to;
+    TreePlacement::LineEnds(parent->m_rect, parent->m_rect, false, &from, &to);
+    const Size offset = from - wing->polyline().points().front();
+    if (!TreePlacement::MoveSubtree(doc, view, wing, offset, nullptr, {parent, oldParent}))
+        return undo();
+    if (!parent->AttachLine(CObj::SetUndo, doc, wing, 1))
+        return undo();
+    for (CDiagRelLine *l : moving) {
+        if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
+            return undo();
+    }
+    if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
+        return undo();
+    trx.end();
+    view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}
+
+bool CDiagSelectTool::moveAlongFork(CDiagRelLine *line, const Size &offset)
+{
+    CDiagVw *view = m_view;
+    CProjDoc *doc = view->projDoc();
+    const CDiagObj *diagram = view->diagram();
+    CDiagRelLine *fork = line->FindJoinedLine();
+    CDiagRelRect *child = line->TreeChild();
+    if (!doc || !diagram || !fork || !child || fork->polyline().count() < 2)
+        return false;
+    Rect place = child->m_rect.translated(offset.cx, offset.cy);
+    if (const int step = view->snapStep(); step > 0)
+        child->SnapRectToGrid(&place, true, step);
+    // The child drops from the bar to its top: it stays below the bar.
+    if (NormalizeLogRect(place).top >= fork->polyline().points()[1].y) {
+        ShowMsg(MsgBlocked);
+        return false;
+    }
+    const Size moved(place.left - child->m_rect.left, place.top - child->m_rect.top);
+    std::vector<CDiagRel *> subtree{child};
+    child->CollectSubtree(INT_MAX, subtree);
+    for (const CDiagRel *member : subtree) {
+        if (!member->IsLineSymbol()
+            && !diagram->ContainsRect(
+                NormalizeLogRect(member->GetRect()).translated(moved.cx, moved.cy))) {
+            ShowMsg(MsgOutsideDiagram);
+            return false;
+        }
+    }
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    // The child's move along the fork: the sub-tree goes with it, its line
+    // drops from the bar anew and the bar reaches it.
+    if (!child->ResizeWithSubtree(view, place)) {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    }
+    trx.end();
+    view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}
+
 bool CDiagSelectTool::commitTreeMove(const Point &point)
 {
     CDiagVw *view = m_view;
-    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
-    if (!fork || !fork->source())
+    auto *moved = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!moved || !moved->source())
         return false;
-    // The drop point is looked at past the fork, its stem and its sub-tree.
-    std::vector<CDiagRel *> skip{fork};
-    fork->CollectSubtree(INT_MAX, skip);
-    CDiagRelLine *joined = fork->FindJoinedLine();
+    const bool carrying = CDiagRelLine::IsForkOrWingKind(moved->kind());
+    // The drop point is looked at past the line, what it joins and its
+    // sub-tree.
+    std::vector<CDiagRel *> skip{moved};
+    moved->CollectSubtree(INT_MAX, skip);
+    CDiagRelLine *joined = moved->FindJoinedLine();
     if (joined)
         skip.push_back(joined);
-    CDiagRel *hit = view->HitTestSymbols(view->DPtoLP(point), false, fork, &skip);
+    const Point at = view->DPtoLP(point);
+    CDiagRel *hit = view->HitTestSymbols(at, false, moved, &skip);
     if (!hit) {
-        // Moving a fork along its sibling fork to empty space is not offered.
-        ShowMsg(!joined                                    ? MsgNotToEmptyWithoutSibling
-                : joined->kind() == CDiagRelLine::KindFork ? MsgNotHere
-                                                           : MsgNotToEmptyWithoutFork);
-        return false;
+        // On empty space a line moves along the fork it hangs on.
+        if (!joined) {
+            ShowMsg(MsgNotToEmptyWithoutSibling);
+            return false;
+        }
+        if (joined->kind() != CDiagRelLine::KindFork || carrying) {
+            ShowMsg(MsgNotToEmptyWithoutFork);
+            return false;
+        }
+        return moveAlongFork(moved, at - view->DPtoLP(m_start));
     }
     if (auto *line = dynamic_cast<CDiagRelLine *>(hit)) {
         // On another parent's fork the children join it.
@@ -242,8 +377,12 @@ bool CDiagSelectTool::commitTreeMove(const Point &point)
             ShowMsg(MsgOnlyOnAFork);
             return false;
         }
-        return reparentTreeLine(fork, line->source());
+        hit = line->source();
     }
     auto *rect = dynamic_cast<CDiagRelRect *>(hit);
-    return rect && reparentTreeLine(fork, rect);
+    if (!rect)
+        return false;
+    if (carrying && moved->kind() != CDiagRelLine::KindFork)
+        return reparentWing(moved, rect);
+    return reparentTreeLine(moved, rect);
 }

@@ -46,16 +46,16 @@ bool CDiagSelectTool::commitSegment(const Point &point)
     return true;
 }
 
-bool CDiagSelectTool::commitBar(const Point &point)
+bool CDiagSelectTool::commitTreePart(const Point &point)
 {
     CDiagVw *view = m_view;
     CProjDoc *doc = view->projDoc();
-    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
-    if (!doc || !fork)
+    auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!doc || !line)
         return false;
     ResetMsg();
-    view->invalidateSymbol(fork);
-    if (!fork->MoveForkBar(doc, view->DPtoLP(point).y - view->DPtoLP(m_start).y)) {
+    view->invalidateSymbol(line);
+    if (!line->MoveTreePart(doc, m_part, view->DPtoLP(point) - view->DPtoLP(m_start))) {
         ShowPendingMsg();
         return false;
     }

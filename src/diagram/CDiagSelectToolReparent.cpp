@@ -54,6 +54,62 @@ CDiagRelLine *forkBelow(const CDiagRelRect *rect, const CDiagRelLine *aside)
     return nullptr;
 }
 
+// Whether the moving lines (with the sub-tree below them) may hang under
+// the parent; else the reason is shown.
+bool mayHangUnder(const CDiagRelRect *parent, const CDiagRelRect *oldParent,
+                  const std::vector<CDiagRel *> &subtree, const std::vector<CDiagRelLine *> &moving)
+{
+    // A parent among them would hang the tree from itself; one that hangs
+    // on a stem takes no children of its own.
+    const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
+    if (contains(subtree, parent)
+        || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
+        ShowMsg(MsgNotUnderThisRectangle);
+        return false;
+    }
+    if (parent == oldParent) {
+        ShowMsg(MsgOwnStart);
+        return false;
+    }
+    const CDict *parentObj = parent->GetShownElement();
+    for (const CDiagRelLine *l : moving) {
+        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
+            ShowMsg(MsgNotUnderThisRectangle);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The relations go with the lines when the rules of their types allow the
+// new pairs; false when refused (the reason pending).
+bool reattachRelations(CDiagVw *view, CProjDoc *doc, CDictObj *parentObj,
+                       const std::vector<CDiagRelLine *> &moving)
+{
+    for (CDiagRelLine *l : moving) {
+        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
+        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
+        if (rel && parentObj != rel->m_source
+            && (!ValidateNewRel(doc, parentObj, 1, childObj,
+                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
+                || !view->ReattachRelationEnds(l, parentObj, childObj)))
+            return false;
+    }
+    return true;
+}
+
+// The stem at the parent that a fork or wing hangs on, or null.
+CDiagRelLine *stemOf(const CDiagRelRect *parent, const CDiagRelLine *line)
+{
+    for (CDiagRelLine *other : parent->m_outgoing) {
+        const auto &p = other->polyline().points();
+        if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
+            && p[1] == line->polyline().points().front())
+            return other;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
@@ -71,35 +127,16 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
         || std::any_of(moving.begin(), moving.end(), [](auto *l) { return !l->target(); }))
         return false;
 
-    // What moves: the children and what hangs below them. A parent among
-    // them would hang the tree from itself; one that hangs on a stem takes
-    // no children of its own.
+    // What moves: the children and what hangs below them.
     std::vector<CDiagRel *> subtree;
     if (isFork)
         subtree.push_back(line);
     else
         subtree.push_back(line->target());
     subtree.front()->CollectSubtree(INT_MAX, subtree);
-    const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
-    if (contains(subtree, parent)
-        || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
-        ShowMsg(MsgNotUnderThisRectangle);
+    if (!mayHangUnder(parent, oldParent, subtree, moving))
         return false;
-    }
-    if (parent == oldParent) {
-        ShowMsg(MsgOwnStart);
-        return false;
-    }
-
-    // The relations go with the lines when the rules of their types allow
-    // the new pairs.
     auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
-    for (CDiagRelLine *l : moving) {
-        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
-            ShowMsg(MsgNotUnderThisRectangle);
-            return false;
-        }
-    }
 
     // The new place: a staff unit stays beside its parent, a line unit
     // below it. Nothing of what moves, nor the lines that follow it, blocks.
@@ -136,24 +173,9 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
         view->invalidateSymbol(symbol);
     // What fed the line at the old parent: the fork a child's line hangs
     // on, or the stem a fork hangs on.
-    CDiagRelLine *oldFeed = isFork ? nullptr : line->FindJoinedLine();
-    if (isFork) {
-        for (CDiagRelLine *other : oldParent->m_outgoing) {
-            const auto &p = other->polyline().points();
-            if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
-                && p[1] == line->polyline().points().front())
-                oldFeed = other;
-        }
-    }
-    for (CDiagRelLine *l : moving) {
-        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
-        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
-        if (rel && parentObj != rel->m_source
-            && (!ValidateNewRel(doc, parentObj, 1, childObj,
-                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
-                || !view->ReattachRelationEnds(l, parentObj, childObj)))
-            return undo();
-    }
+    CDiagRelLine *oldFeed = isFork ? stemOf(oldParent, line) : line->FindJoinedLine();
+    if (!reattachRelations(view, doc, parentObj, moving))
+        return undo();
 
     // The sub-tree moves; the lines joining it to symbols elsewhere follow.
     if (!TreePlacement::MoveSubtree(doc, view, subtree.front(), offset, isFork ? nullptr : line,
@@ -226,16 +248,8 @@ bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
         return false;
     std::vector<CDiagRel *> subtree{wing};
     wing->CollectSubtree(INT_MAX, subtree);
-    const CDiagRelLine *parentsLine = parent->FindFirstIncomingFlowLine();
-    if (contains(subtree, parent)
-        || (parentsLine && parentsLine->kind() == CDiagRelLine::KindTree)) {
-        ShowMsg(MsgNotUnderThisRectangle);
+    if (!mayHangUnder(parent, oldParent, subtree, moving))
         return false;
-    }
-    if (parent == oldParent) {
-        ShowMsg(MsgOwnStart);
-        return false;
-    }
     // A wing hangs its children in a column beside its spine: below a
     // parent that has a fork or wing of its own there is no room for it.
     const CDiagRelLine *aligned = parent->FindAlignedOutgoingLine();
@@ -244,12 +258,6 @@ bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
         return false;
     }
     auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
-    for (CDiagRelLine *l : moving) {
-        if (l->GetShownElement() && (!parentObj || !l->target()->GetShownElement())) {
-            ShowMsg(MsgNotUnderThisRectangle);
-            return false;
-        }
-    }
 
     UndoTransaction trx(doc);
     if (trx.refused())
@@ -261,22 +269,9 @@ bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
         return false;
     };
     // What fed the wing at the old parent: the stem it hangs on.
-    CDiagRelLine *oldFeed = nullptr;
-    for (CDiagRelLine *other : oldParent->m_outgoing) {
-        const auto &p = other->polyline().points();
-        if (other->kind() == CDiagRelLine::KindStem && p.size() >= 2
-            && p[1] == wing->polyline().points().front())
-            oldFeed = other;
-    }
-    for (CDiagRelLine *l : moving) {
-        auto *rel = dynamic_cast<CDictRel *>(l->GetShownElement());
-        auto *childObj = dynamic_cast<CDictObj *>(l->target()->GetShownElement());
-        if (rel && parentObj != rel->m_source
-            && (!ValidateNewRel(doc, parentObj, 1, childObj,
-                                dynamic_cast<CDictRelType *>(rel->type()), rel, false)
-                || !view->ReattachRelationEnds(l, parentObj, childObj)))
-            return undo();
-    }
+    CDiagRelLine *oldFeed = stemOf(oldParent, wing);
+    if (!reattachRelations(view, doc, parentObj, moving))
+        return undo();
     // The wing keeps its shape: it and all that hangs on it move so that it
     // starts at the middle of the new parent's bottom.
     for (CDiagRel *symbol : subtree)

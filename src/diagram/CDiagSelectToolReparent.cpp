@@ -160,82 +160,73 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
         }
     }
 
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
-    const auto undo = [&] {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    };
-    for (CDiagRel *symbol : skip)
-        view->invalidateSymbol(symbol);
-    // What fed the line at the old parent: the fork a child's line hangs
-    // on, or the stem a fork hangs on.
-    CDiagRelLine *oldFeed = isFork ? stemOf(oldParent, line) : line->FindJoinedLine();
-    if (!reattachRelations(view, doc, parentObj, moving))
-        return undo();
+    return inOneStep(doc, [&] {
+        for (CDiagRel *symbol : skip)
+            view->invalidateSymbol(symbol);
+        // What fed the line at the old parent: the fork a child's line hangs
+        // on, or the stem a fork hangs on.
+        CDiagRelLine *oldFeed = isFork ? stemOf(oldParent, line) : line->FindJoinedLine();
+        if (!reattachRelations(view, doc, parentObj, moving))
+            return false;
 
-    // The sub-tree moves; the lines joining it to symbols elsewhere follow.
-    if (!TreePlacement::MoveSubtree(doc, view, subtree.front(), offset, isFork ? nullptr : line,
-                                    {parent, oldParent}))
-        return undo();
-    for (CDiagRelLine *l : moving) {
-        if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
-            return undo();
-    }
-
-    // The lines hang from the new parent: on its fork when it has one, else
-    // on the moved fork laid anew below it, else straight from the parent.
-    CDiagRelLine *fork = forkBelow(parent, line);
-    if (isFork && fork) {
-        line->Delete(CObj::DeleteUndo, doc);
-    } else if (isFork) {
-        if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
-            return undo();
-        Point from, to;
-        TreePlacement::LineEnds(parent->m_rect,
-                                NormalizeLogRect(row.translated(offset.cx, offset.cy)), false,
-                                &from, &to);
-        const int h = from.y - (from.y - to.y) / 2;
-        CLijnstuk bar(line->polyline());
-        bar.points() = {from, Point(from.x, h), Point(from.x, h), Point(from.x, h)};
-        if (!line->SetPoints(doc, bar))
-            return undo();
-        fork = line;
-    }
-    for (CDiagRelLine *l : moving) {
-        const Rect placed = NormalizeLogRect(l->target()->m_rect);
-        if (fork && fork->polyline().count() >= 2) {
-            const int barY = fork->polyline().points()[1].y;
-            const int cx = placed.left + (placed.right - placed.left) / 2;
-            CLijnstuk drop(l->polyline());
-            drop.setKind(CDiagRelLine::KindNormal);
-            drop.points() = {Point(cx, barY), Point(cx, placed.top)};
-            if (barY <= placed.top) {
-                ShowMsg(MsgBlocked, 0, true, true);
-                return undo();
-            }
-            if (!l->SetPoints(doc, drop))
-                return undo();
-        } else {
-            Point from, to;
-            TreePlacement::LineEnds(parent->m_rect, placed, staff, &from, &to);
-            if (!l->Reroute(doc, view, from, to, false, false))
-                return undo();
+        // The sub-tree moves; the lines joining it to symbols elsewhere follow.
+        if (!TreePlacement::MoveSubtree(doc, view, subtree.front(), offset, isFork ? nullptr : line,
+                                        {parent, oldParent}))
+            return false;
+        for (CDiagRelLine *l : moving) {
+            if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
+                return false;
         }
-    }
-    if (fork && !fork->FitToSiblingLines(doc))
-        return undo();
 
-    // The old parent's fork, wing or stem goes when nothing hangs on it any
-    // more, else it shrinks to what still does.
-    if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
-        return undo();
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+        // The lines hang from the new parent: on its fork when it has one, else
+        // on the moved fork laid anew below it, else straight from the parent.
+        CDiagRelLine *fork = forkBelow(parent, line);
+        if (isFork && fork) {
+            line->Delete(CObj::DeleteUndo, doc);
+        } else if (isFork) {
+            if (!parent->AttachLine(CObj::SetUndo, doc, line, 1))
+                return false;
+            Point from, to;
+            TreePlacement::LineEnds(parent->m_rect,
+                                    NormalizeLogRect(row.translated(offset.cx, offset.cy)), false,
+                                    &from, &to);
+            const int h = from.y - (from.y - to.y) / 2;
+            CLijnstuk bar(line->polyline());
+            bar.points() = {from, Point(from.x, h), Point(from.x, h), Point(from.x, h)};
+            if (!line->SetPoints(doc, bar))
+                return false;
+            fork = line;
+        }
+        for (CDiagRelLine *l : moving) {
+            const Rect placed = NormalizeLogRect(l->target()->m_rect);
+            if (fork && fork->polyline().count() >= 2) {
+                const int barY = fork->polyline().points()[1].y;
+                const int cx = placed.left + (placed.right - placed.left) / 2;
+                CLijnstuk drop(l->polyline());
+                drop.setKind(CDiagRelLine::KindNormal);
+                drop.points() = {Point(cx, barY), Point(cx, placed.top)};
+                if (barY <= placed.top) {
+                    ShowMsg(MsgBlocked, 0, true, true);
+                    return false;
+                }
+                if (!l->SetPoints(doc, drop))
+                    return false;
+            } else {
+                Point from, to;
+                TreePlacement::LineEnds(parent->m_rect, placed, staff, &from, &to);
+                if (!l->Reroute(doc, view, from, to, false, false))
+                    return false;
+            }
+        }
+        if (fork && !fork->FitToSiblingLines(doc))
+            return false;
+
+        // The old parent's fork, wing or stem goes when nothing hangs on it any
+        // more, else it shrinks to what still does.
+        if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
+            return false;
+        return true;
+    });
 }
 
 bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
@@ -259,39 +250,30 @@ bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
     }
     auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
 
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
-    const auto undo = [&] {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    };
-    // What fed the wing at the old parent: the stem it hangs on.
-    CDiagRelLine *oldFeed = stemOf(oldParent, wing);
-    if (!reattachRelations(view, doc, parentObj, moving))
-        return undo();
-    // The wing keeps its shape: it and all that hangs on it move so that it
-    // starts at the middle of the new parent's bottom.
-    for (CDiagRel *symbol : subtree)
-        view->invalidateSymbol(symbol);
-    Point from, to;
-    TreePlacement::LineEnds(parent->m_rect, parent->m_rect, false, &from, &to);
-    const Size offset = from - wing->polyline().points().front();
-    if (!TreePlacement::MoveSubtree(doc, view, wing, offset, nullptr, {parent, oldParent}))
-        return undo();
-    if (!parent->AttachLine(CObj::SetUndo, doc, wing, 1))
-        return undo();
-    for (CDiagRelLine *l : moving) {
-        if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
-            return undo();
-    }
-    if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
-        return undo();
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return inOneStep(doc, [&] {
+        // What fed the wing at the old parent: the stem it hangs on.
+        CDiagRelLine *oldFeed = stemOf(oldParent, wing);
+        if (!reattachRelations(view, doc, parentObj, moving))
+            return false;
+        // The wing keeps its shape: it and all that hangs on it move so that it
+        // starts at the middle of the new parent's bottom.
+        for (CDiagRel *symbol : subtree)
+            view->invalidateSymbol(symbol);
+        Point from, to;
+        TreePlacement::LineEnds(parent->m_rect, parent->m_rect, false, &from, &to);
+        const Size offset = from - wing->polyline().points().front();
+        if (!TreePlacement::MoveSubtree(doc, view, wing, offset, nullptr, {parent, oldParent}))
+            return false;
+        if (!parent->AttachLine(CObj::SetUndo, doc, wing, 1))
+            return false;
+        for (CDiagRelLine *l : moving) {
+            if (!parent->AttachLine(CObj::SetUndo, doc, l, 1))
+                return false;
+        }
+        if (oldFeed && !CDiagRel::DeleteTreeLine(doc, CObj::DeleteUndo, view, oldFeed))
+            return false;
+        return true;
+    });
 }
 
 bool CDiagSelectTool::moveAlongFork(CDiagRelLine *line, const Size &offset)
@@ -322,20 +304,9 @@ bool CDiagSelectTool::moveAlongFork(CDiagRelLine *line, const Size &offset)
             return false;
         }
     }
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
     // The child's move along the fork: the sub-tree goes with it, its line
     // drops from the bar anew and the bar reaches it.
-    if (!child->ResizeWithSubtree(view, place)) {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    }
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return inOneStep(doc, [&] { return child->ResizeWithSubtree(view, place) != 0; });
 }
 
 bool CDiagSelectTool::commitTreeMove(const Point &point)

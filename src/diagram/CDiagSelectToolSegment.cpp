@@ -31,19 +31,10 @@ bool CDiagSelectTool::commitSegment(const Point &point)
     auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
     if (!doc || !line)
         return false;
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
-    view->invalidateSymbol(line);
-    if (!line->DragSegment(doc, m_segment, view->DPtoLP(point) - view->DPtoLP(m_start))) {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    }
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return inOneStep(doc, [&] {
+        view->invalidateSymbol(line);
+        return line->DragSegment(doc, m_segment, view->DPtoLP(point) - view->DPtoLP(m_start)) != 0;
+    });
 }
 
 bool CDiagSelectTool::commitTreePart(const Point &point)

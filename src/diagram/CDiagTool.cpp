@@ -352,6 +352,22 @@ void CDiagSelectTool::endGesture()
     m_part = CDiagRelLine::PartNone;
 }
 
+bool CDiagSelectTool::inOneStep(CProjDoc *doc, const std::function<bool()> &change)
+{
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    if (!change()) {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    }
+    trx.end();
+    m_view->OnUpdate(nullptr, 2, nullptr);
+    return true;
+}
+
 bool CDiagSelectTool::commitLabel(const Point &point)
 {
     auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);

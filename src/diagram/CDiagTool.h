@@ -5,12 +5,14 @@
 
 #include <Qt>
 
+#include <functional>
 #include <vector>
 
 class CDiagRel;
 class CDiagRelLine;
 class CDiagRelRect;
 class CLayTemplObj;
+class CProjDoc;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -70,6 +72,9 @@ private:
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
+    // Runs a change of the gesture as one undo step: a refused change is
+    // undone and its reason shown; after one that was made the view updates.
+    bool inOneStep(CProjDoc *doc, const std::function<bool()> &change);
     // Re-attaches the dragged end of the clicked line to the rectangle under
     // the pixel, its relation following, in one undo step; false when
     // refused (CDiagSelectToolLineEnd.cpp).

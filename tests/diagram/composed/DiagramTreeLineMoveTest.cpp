@@ -37,26 +37,15 @@ line lLeft  chart S17 uLeft  sTop   sLeft
 line lRight chart S17 uRight sTop   sRight
 )";
 
-struct Snapshot
-{
-    std::vector<Rect> rects;
-    std::vector<std::vector<Point>> lines;
-    std::vector<const CDiagRelRect *> sources;
-    size_t symbols = 0;
+using Snapshot = DiagramSnapshot;
 
-    explicit Snapshot(const CDiagObj *diagram)
-    {
-        for (CDiagRel *symbol : diagram->symbols()) {
-            if (auto *line = dynamic_cast<CDiagRelLine *>(symbol)) {
-                lines.push_back(line->polyline().points());
-                sources.push_back(line->source());
-            } else {
-                rects.push_back(symbol->GetRect());
-            }
-        }
-        symbols = diagram->symbols().size();
-    }
-    bool operator==(const Snapshot &) const = default;
+// A drag of a line that the program refuses, with the reason it names.
+struct RefusedDrag
+{
+    const char *what;
+    CDiagRelLine *line;
+    Point from, to;
+    uint32_t message;
 };
 
 class DiagramTreeLineMoveTest : public DiagramEditorFixture
@@ -112,6 +101,15 @@ protected:
         drag(m_view, m_view->LPtoDP(from).toQPoint(), target);
     }
 
+    // A drag that is refused: the reason named, the chart as it was.
+    void expectRefused(const RefusedDrag &drag, const Snapshot &before)
+    {
+        ResetMsg();
+        dragLine(drag.line, drag.from, drag.to);
+        EXPECT_EQ(PendingMsgNumber(), drag.message) << drag.what;
+        EXPECT_TRUE(Snapshot(m_diagram) == before) << drag.what;
+    }
+
     // A point of empty space inside the diagram, near the given one.
     Point emptyNear(const Point &p) const
     {
@@ -156,25 +154,15 @@ TEST_F(DiagramTreeLineMoveTest, AWingTakenWholeMovesWithItsChildToAnotherParent)
 
     const std::vector<Point> &r = m_rightLine->polyline().points();
     const std::vector<Point> &branch = m_line->polyline().points();
-    const struct
-    {
-        const char *what;
-        CDiagRelLine *line;
-        Point from, to;
-        uint32_t message;
-    } refused[] = {
+    const RefusedDrag refused[] = {
         {"the wing to empty space", wing, grab, emptyNear(Point(600, -3500)), 76},
         {"the wing onto a normal line", wing, grab, middle(r[r.size() - 2], r.back()), 79},
         {"the wing onto its own parent", wing, grab, m_top->GetCenter(), 78},
         {"a branch to empty space", m_line, middle(branch.front(), branch.back()),
          emptyNear(Point(600, -3500)), 66},
     };
-    for (const auto &c : refused) {
-        ResetMsg();
-        dragLine(c.line, c.from, c.to);
-        EXPECT_EQ(PendingMsgNumber(), c.message) << c.what;
-        EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
-    }
+    for (const RefusedDrag &drag : refused)
+        expectRefused(drag, before);
 
     // Onto "Other": the wing starts at the middle of its bottom, the child
     // keeps its place beside the spine, the relation follows.
@@ -235,21 +223,14 @@ TEST_F(DiagramTreeLineMoveTest, AShiftedWingsSpineAndBendDragInOneUndoStep)
     // Refused: the spine over to the child's side the branch reaches, the
     // bend up into the parent or down past the branch.
     const int parentBottom = NormalizeLogRect(m_top->GetRect()).bottom;
-    const struct
-    {
-        const char *what;
-        Point from, to;
-    } refused[] = {
-        {"the spine past the branch's end", onSpine, Point(branch.back().x + 90, onSpine.y)},
-        {"the bend into the parent", onBend, Point(onBend.x, parentBottom + 90)},
-        {"the bend below the branch", onBend, Point(onBend.x, branch.front().y - 90)},
+    const RefusedDrag refused[] = {
+        {"the spine past the branch's end", wing, onSpine, Point(branch.back().x + 90, onSpine.y),
+         80},
+        {"the bend into the parent", wing, onBend, Point(onBend.x, parentBottom + 90), 80},
+        {"the bend below the branch", wing, onBend, Point(onBend.x, branch.front().y - 90), 80},
     };
-    for (const auto &c : refused) {
-        ResetMsg();
-        dragLine(wing, c.from, c.to);
-        EXPECT_EQ(PendingMsgNumber(), 80u) << c.what;
-        EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
-    }
+    for (const RefusedDrag &drag : refused)
+        expectRefused(drag, before);
 }
 
 TEST_F(DiagramTreeLineMoveTest, AStemsFootDragsUpAndDownWithTheForkOnIt)
@@ -285,20 +266,13 @@ TEST_F(DiagramTreeLineMoveTest, AStemsFootDragsUpAndDownWithTheForkOnIt)
     EXPECT_TRUE(Snapshot(m_diagram) == before);
 
     // Refused: up into the parent, down past the fork's bar.
-    const struct
-    {
-        const char *what;
-        Point to;
-    } refused[] = {
-        {"into the parent", Point(foot.x, NormalizeLogRect(m_top->GetRect()).bottom + 90)},
-        {"past the bar", Point(foot.x, f[1].y - 90)},
+    const int parentBottom = NormalizeLogRect(m_top->GetRect()).bottom;
+    const RefusedDrag refused[] = {
+        {"into the parent", stem, foot, Point(foot.x, parentBottom + 90), 80},
+        {"past the bar", stem, foot, Point(foot.x, f[1].y - 90), 80},
     };
-    for (const auto &c : refused) {
-        ResetMsg();
-        dragLine(stem, foot, c.to);
-        EXPECT_EQ(PendingMsgNumber(), 80u) << c.what;
-        EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
-    }
+    for (const RefusedDrag &drag : refused)
+        expectRefused(drag, before);
 }
 
 TEST_F(DiagramTreeLineMoveTest, AChildsLineMovedToEmptySpaceTakesTheChildAlongItsFork)
@@ -315,24 +289,14 @@ TEST_F(DiagramTreeLineMoveTest, AChildsLineMovedToEmptySpaceTakesTheChildAlongIt
     // Refused: the child above its fork's bar; a line that hangs on no fork
     // (76); the child's line dropped on its own parent (78).
     const std::vector<Point> &r = m_rightLine->polyline().points();
-    const struct
-    {
-        const char *what;
-        CDiagRelLine *line;
-        Point from, to;
-        uint32_t message;
-    } refused[] = {
+    const RefusedDrag refused[] = {
         {"above the bar", m_line, grab, Point(grab.x - 900, barY + 300), 63},
         {"a line on no fork", m_rightLine, middle(r[r.size() - 2], r.back()),
          emptyNear(Point(600, -3500)), 76},
         {"onto its own parent", m_line, grab, m_top->GetCenter(), 78},
     };
-    for (const auto &c : refused) {
-        ResetMsg();
-        dragLine(c.line, c.from, c.to);
-        EXPECT_EQ(PendingMsgNumber(), c.message) << c.what;
-        EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
-    }
+    for (const RefusedDrag &drag : refused)
+        expectRefused(drag, before);
 
     // Down and to the left into empty space: the child goes there, its line
     // drops from the bar, which stretches to reach it.

@@ -261,15 +261,27 @@ public:
     // line's symbols, and with 81 when the points would leave the diagram or
     // cross a rectangle symbol.
     int DragSegment(CProjDoc *doc, int segment, const Size &by);
-    // A fork's points with its bar moved up or down by dy (the stem from the
-    // parent stretching); empty for a line that is no fork.
-    std::vector<Point> PointsWithBarMoved(int dy) const;
-    // Drags a fork's bar up or down by dy as the select tool does: the bar
-    // and the first points of the lines hanging on it move in one undo step.
-    // Refused (0, nothing changed) on a read-only document, with message 80
-    // pending when the bar would reach the parent or a child's top, and with
-    // 81 when it would leave the diagram or cross a rectangle symbol.
-    int MoveForkBar(CProjDoc *doc, int dy);
+    // The parts of tree lines that are dragged on their own: a fork's bar
+    // and a shifted wing's bend go up and down, a shifted wing's spine left
+    // and right, a stem's foot up and down.
+    enum TreePart : int {
+        PartNone = -1,
+        PartBar,
+        PartBend,
+        PartSpine,
+        PartFoot,
+    };
+    // The part that a tracker handle of a line of this kind drags.
+    static int TreePartOfHandle(int kind, int handle);
+    // The line's points with a part dragged by `by` (the spine takes only its
+    // x, the other parts only its y); empty when the line has no such part.
+    std::vector<Point> PointsWithPartMoved(int part, const Size &by) const;
+    // Drags a part as the select tool does: the part and the ends of the
+    // lines hanging on it move in one undo step. Refused (0, nothing changed)
+    // on a read-only document, with message 80 pending when the part would
+    // reach the parent, a child or past a line hanging on it, and with 81
+    // when it would leave the diagram or cross a rectangle symbol.
+    int MoveTreePart(CProjDoc *doc, int part, const Size &by);
     // A line style on a normal line straight down from a parent to its child:
     // a copy of the line without end or relation becomes a fork (a bar
     // halfway down) or a wing of newKind from the parent, and this line hangs

@@ -3,6 +3,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
+#include "CDiagTracker.h"
 
 #include "CLijnstuk.h"
 #include "CProjDoc.h"
@@ -188,54 +189,147 @@ bool CDiagRelLine::dragBlocked(const std::vector<Point> &points, std::vector<CDi
     return true;
 }
 
-std::vector<Point> CDiagRelLine::PointsWithBarMoved(int dy) const
+int CDiagRelLine::TreePartOfHandle(int kind, int handle)
 {
-    std::vector<Point> pts = m_polyline->points();
-    if (kind() != KindFork || pts.size() < 4)
-        return {};
-    for (size_t i = 1; i < pts.size(); ++i)
-        pts[i].y += dy;
-    return pts;
+    const bool shifted = kind == KindShiftedRightWing || kind == KindShiftedLeftWing;
+    if (handle == CDiagTracker::HitBottom) {
+        return kind == KindFork   ? PartBar
+               : shifted          ? PartBend
+               : kind == KindStem ? PartFoot
+                                  : PartNone;
+    }
+    if (shifted && (handle == CDiagTracker::HitLeft || handle == CDiagTracker::HitRight))
+        return PartSpine;
+    return PartNone;
 }
 
-int CDiagRelLine::MoveForkBar(CProjDoc *doc, int dy)
+std::vector<Point> CDiagRelLine::PointsWithPartMoved(int part, const Size &by) const
 {
-    const std::vector<Point> pts = PointsWithBarMoved(dy);
+    std::vector<Point> pts = m_polyline->points();
+    const int k = kind();
+    const bool shifted = k == KindShiftedRightWing || k == KindShiftedLeftWing;
+    // A fork's points: the parent's point, the stem's foot on the bar, the
+    // bar's ends. A shifted wing's: the parent's point, the bend's two ends,
+    // the spine's foot. A stem's: the parent's point and its foot.
+    if ((part == PartBar && k == KindFork && pts.size() >= 4)
+        || (part == PartFoot && k == KindStem && pts.size() >= 2)) {
+        for (size_t i = 1; i < pts.size(); ++i)
+            pts[i].y += by.cy;
+        return pts;
+    }
+    if (part == PartBend && shifted && pts.size() >= 4) {
+        pts[1].y += by.cy;
+        pts[2].y += by.cy;
+        return pts;
+    }
+    if (part == PartSpine && shifted && pts.size() >= 4) {
+        for (size_t i = 2; i < pts.size(); ++i)
+            pts[i].x += by.cx;
+        return pts;
+    }
+    return {};
+}
+
+// The first points of the lines that hang on a part follow the part's move;
+// false when a line would no longer reach its child that way.
+static bool followPart(int part, const std::vector<Point> &old, const std::vector<Point> &now,
+                       std::vector<Point> &p)
+{
+    if (p.size() < 2)
+        return false;
+    switch (part) {
+    case CDiagRelLine::PartBar:
+        // A drop from the bar straight down to the child's top.
+        if (p[0].y != old[1].y || p[1].x != p[0].x || p[1].y >= now[1].y)
+            return false;
+        p[0].y = now[1].y;
+        return true;
+    case CDiagRelLine::PartSpine: {
+        // A branch across from the spine to the child's near side, which
+        // the spine may not reach.
+        const int oldX = old[2].x, newX = now[2].x;
+        if (p[0].x != oldX || p[1].y != p[0].y || sign(p[1].x - oldX) != sign(p[1].x - newX)
+            || p[1].x == newX)
+            return false;
+        p[0].x = newX;
+        return true;
+    }
+    case CDiagRelLine::PartFoot: {
+        // What starts at the foot: a line across at its height keeps running
+        // across, every other line keeps going down.
+        const Point foot = old[1];
+        p[0].y = now[1].y;
+        size_t next = 1;
+        if (p[1].y == foot.y && p[1].x != foot.x) {
+            p[1].y = now[1].y;
+            next = 2;
+        }
+        return next >= p.size() || p[next].y < now[1].y;
+    }
+    default:
+        return false;
+    }
+}
+
+int CDiagRelLine::MoveTreePart(CProjDoc *doc, int part, const Size &by)
+{
+    const std::vector<Point> pts = PointsWithPartMoved(part, by);
     if ((doc && doc->IsReadOnly()) || !m_source || pts.empty())
         return 0;
-    if (dy == 0)
+    const std::vector<Point> &old = m_polyline->points();
+    if (pts == old)
         return 1;
-    const int barY = m_polyline->points()[1].y;
-    const int newY = pts[1].y;
-    // The bar stays below the parent, and each line hanging on it keeps
-    // dropping down to its child.
-    if (newY >= NormalizeLogRect(m_source->GetRect()).bottom) {
+    const auto inside = [] {
         ShowMsg(MsgInsideAttached, 0, true, true);
         return 0;
-    }
-    std::vector<std::pair<CDiagRelLine *, CLijnstuk>> drops;
-    // The children meet the lines hanging on the bar at their tops.
-    std::vector<CDiagRel *> skip = {m_source};
-    for (CDiagRelLine *line : HangingLines()) {
-        CLijnstuk list(line->polyline());
-        std::vector<Point> &p = list.points();
-        if (p.size() < 2 || p[0].y != barY || p[1].x != p[0].x || p[1].y >= newY) {
-            ShowMsg(MsgInsideAttached, 0, true, true);
-            return 0;
+    };
+    // The part stays below the parent.
+    if (part != PartSpine && pts[1].y >= NormalizeLogRect(m_source->GetRect()).bottom)
+        return inside();
+    // The lines hanging on the part: the drops from a bar, the branches from
+    // a spine, whatever starts at a stem's foot. A bend carries none, but
+    // the spine below it must still reach every branch.
+    std::vector<CDiagRelLine *> hanging;
+    if (part == PartFoot) {
+        for (CDiagRelLine *other : m_source->m_outgoing) {
+            if (other != this && !other->polyline().points().empty()
+                && other->polyline().points().front() == old[1])
+                hanging.push_back(other);
         }
-        p[0].y = newY;
-        drops.emplace_back(line, std::move(list));
-        skip.push_back(line->target());
+    } else {
+        hanging = HangingLines();
     }
-    if (dragBlocked(pts, std::move(skip)))
+    if (part == PartBend && pts[2].y <= pts[3].y)
+        return inside();
+    std::vector<std::pair<CDiagRelLine *, CLijnstuk>> follows;
+    // The children meet the lines hanging on the part where they end.
+    std::vector<CDiagRel *> skip = {m_source};
+    for (CDiagRelLine *line : hanging) {
+        if (line->target())
+            skip.push_back(line->target());
+        if (part == PartBend) {
+            if (line->polyline().points().front().y > pts[2].y)
+                return inside();
+            continue;
+        }
+        CLijnstuk list(line->polyline());
+        if (!followPart(part, old, pts, list.points()))
+            return inside();
+        follows.emplace_back(line, std::move(list));
+    }
+    if (dragBlocked(pts, skip))
         return 0;
+    for (const auto &[line, list] : follows) {
+        if (line->dragBlocked(list.points(), skip))
+            return 0;
+    }
     UndoTransaction trx(doc);
     if (trx.refused())
         return 0;
-    CLijnstuk bar(*m_polyline);
-    bar.points() = pts;
-    bool done = SetPoints(doc, bar);
-    for (auto &[line, list] : drops)
+    CLijnstuk moved(*m_polyline);
+    moved.points() = pts;
+    bool done = SetPoints(doc, moved);
+    for (auto &[line, list] : follows)
         done = done && line->SetPoints(doc, list);
     if (!done) {
         trx.undoOwn();

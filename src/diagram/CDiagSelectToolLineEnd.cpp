@@ -61,32 +61,17 @@ bool productJoinedElsewhere(const CDiagObj *diagram, const CDiagRelRect *rect,
     return false;
 }
 
-// Dropped on empty space the end comes off its symbol and goes to the point.
-// A line keeps one end on a symbol (its third symbol stands in): taking the
-// end off while the other is loose already is refused.
+// Dropped on empty space the end comes off its symbol and goes to the point
+// (inside the caller's undo step).
 bool detachLineEnd(CDiagVw *view, CDiagRelLine *line, bool atStart, const Point &p)
 {
     CProjDoc *doc = view->projDoc();
-    CDiagRelRect *current = atStart ? line->source() : line->target();
-    CDiagRelRect *other = atStart ? line->target() : line->source();
-    if (current && current != line->third() && !other)
-        return refuse(MsgOtherEndLoose);
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
     const CAtrType *endAtr =
         ObjAtr(line, atStart ? CDiagRelLine::AtrSource : CDiagRelLine::AtrTarget);
-    if ((current
-         && (!endAtr || !line->SetAtrValue(CObj::SetUndo, doc, endAtr, Variant::fromLong(0))))
-        || !line->MoveEnd(doc, view, atStart ? 0 : 1, p, false, false, false)) {
-        trx.undoOwn();
-        ShowPendingMsg();
+    if ((atStart ? line->source() : line->target())
+        && (!endAtr || !line->SetAtrValue(CObj::SetUndo, doc, endAtr, Variant::fromLong(0))))
         return false;
-    }
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return line->MoveEnd(doc, view, atStart ? 0 : 1, p, false, false, false) != 0;
 }
 
 } // namespace
@@ -105,8 +90,15 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
     const bool atStart = m_lineEnd == 0;
     CDiagRel *hit = view->HitTestSymbols(p, false, line);
     // A tree's lines keep the tree together: their ends stay on symbols.
-    if (!hit && !view->isTreeDiagram())
-        return detachLineEnd(view, line, atStart, p);
+    if (!hit && !view->isTreeDiagram()) {
+        // A line keeps one end on a symbol (its third symbol stands in):
+        // taking the end off while the other is loose already is refused.
+        CDiagRelRect *current = atStart ? line->source() : line->target();
+        CDiagRelRect *other = atStart ? line->target() : line->source();
+        if (current && current != line->third() && !other)
+            return refuse(MsgOtherEndLoose);
+        return inOneStep(doc, [&] { return detachLineEnd(view, line, atStart, p); });
+    }
     auto *rect = dynamic_cast<CDiagRelRect *>(hit);
     if (!rect)
         return refuse(MsgNotOnRectangle);
@@ -128,33 +120,24 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
             return reparentTreeLine(line, rect);
     }
 
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
-    const auto undo = [&] {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    };
-    // The relation follows the symbol to its object, when the rules of its
-    // type allow the new pair.
-    auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
-    auto *obj = dynamic_cast<CDictObj *>(rect->GetShownElement());
-    if (rel && obj && obj != (atStart ? rel->m_source : rel->m_target)) {
-        CDictObj *source = atStart ? obj : rel->m_source;
-        CDictObj *target = atStart ? rel->m_target : obj;
-        auto *type = dynamic_cast<CDictRelType *>(rel->type());
-        if (!ValidateNewRel(doc, source, 1, target, type, rel, false)
-            || !view->ReattachRelationEnds(line, source, target))
-            return undo();
-    }
-    const std::vector<Point> &points = line->polyline().points();
-    if (!rect->AttachLine(CObj::SetUndo, doc, line, atStart ? 1 : 2)
-        || !line->Reroute(doc, view, atStart ? p : points.front(), atStart ? points.back() : p,
-                          false, false))
-        return undo();
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return inOneStep(doc, [&] {
+        // The relation follows the symbol to its object, when the rules of its
+        // type allow the new pair.
+        auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
+        auto *obj = dynamic_cast<CDictObj *>(rect->GetShownElement());
+        if (rel && obj && obj != (atStart ? rel->m_source : rel->m_target)) {
+            CDictObj *source = atStart ? obj : rel->m_source;
+            CDictObj *target = atStart ? rel->m_target : obj;
+            auto *type = dynamic_cast<CDictRelType *>(rel->type());
+            if (!ValidateNewRel(doc, source, 1, target, type, rel, false)
+                || !view->ReattachRelationEnds(line, source, target))
+                return false;
+        }
+        const std::vector<Point> &points = line->polyline().points();
+        if (!rect->AttachLine(CObj::SetUndo, doc, line, atStart ? 1 : 2)
+            || !line->Reroute(doc, view, atStart ? p : points.front(), atStart ? points.back() : p,
+                              false, false))
+            return false;
+        return true;
+    });
 }

@@ -31,31 +31,22 @@ bool CDiagSelectTool::commitSegment(const Point &point)
     auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
     if (!doc || !line)
         return false;
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return false;
-    ResetMsg();
-    view->invalidateSymbol(line);
-    if (!line->DragSegment(doc, m_segment, view->DPtoLP(point) - view->DPtoLP(m_start))) {
-        trx.undoOwn();
-        ShowPendingMsg();
-        return false;
-    }
-    trx.end();
-    view->OnUpdate(nullptr, 2, nullptr);
-    return true;
+    return inOneStep(doc, [&] {
+        view->invalidateSymbol(line);
+        return line->DragSegment(doc, m_segment, view->DPtoLP(point) - view->DPtoLP(m_start)) != 0;
+    });
 }
 
-bool CDiagSelectTool::commitBar(const Point &point)
+bool CDiagSelectTool::commitTreePart(const Point &point)
 {
     CDiagVw *view = m_view;
     CProjDoc *doc = view->projDoc();
-    auto *fork = dynamic_cast<CDiagRelLine *>(m_clicked);
-    if (!doc || !fork)
+    auto *line = dynamic_cast<CDiagRelLine *>(m_clicked);
+    if (!doc || !line)
         return false;
     ResetMsg();
-    view->invalidateSymbol(fork);
-    if (!fork->MoveForkBar(doc, view->DPtoLP(point).y - view->DPtoLP(m_start).y)) {
+    view->invalidateSymbol(line);
+    if (!line->MoveTreePart(doc, m_part, view->DPtoLP(point) - view->DPtoLP(m_start))) {
         ShowPendingMsg();
         return false;
     }

@@ -143,17 +143,19 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
     if (isLine(hit) && selection.size() == 1) {
         CDiagVw::SelEntry *entry = view->FindSelEntry(hit);
         entry->tracker.SetupFromElement(*view);
-        // A fork's bar moves up and down by its handles; on a tree the fork
-        // taken by its stem moves with its children to another parent.
+        // A fork's bar, a shifted wing's bend and spine and a stem's foot
+        // move by their handles; on a tree a fork or wing taken by its stem
+        // moves whole with its children to another parent.
         const auto *line = static_cast<const CDiagRelLine *>(hit);
-        if (line->editKind() == CDiagRelLine::KindFork) {
-            const int handle = entry->tracker.HitTest(point);
-            if (handle == CDiagTracker::HitBottom
-                || (handle == CDiagTracker::HitMiddle && view->isTreeDiagram())) {
-                m_clicked = hit;
-                m_drag = handle == CDiagTracker::HitBottom ? Drag::Bar : Drag::TreeMove;
-                return 1;
-            }
+        const int kind = line->editKind();
+        const int handle = entry->tracker.HitTest(point);
+        m_part = CDiagRelLine::TreePartOfHandle(kind, handle);
+        if (m_part != CDiagRelLine::PartNone
+            || (handle == CDiagTracker::HitMiddle && view->isTreeDiagram()
+                && CDiagRelLine::IsForkOrWingKind(kind))) {
+            m_clicked = hit;
+            m_drag = m_part != CDiagRelLine::PartNone ? Drag::TreePart : Drag::TreeMove;
+            return 1;
         }
         m_label = entry->tracker.HitLabel(point);
         if (m_label >= 0) {
@@ -166,6 +168,12 @@ int CDiagSelectTool::OnLButtonDown(CDiagVw *view, Qt::KeyboardModifiers keys, co
         if (m_lineEnd >= 0 || m_segment >= 0) {
             m_clicked = hit;
             m_drag = m_lineEnd >= 0 ? Drag::LineEnd : Drag::Segment;
+        } else if (view->isTreeDiagram() && CDiagRelLine::IsPlainKind(kind) && line->source()
+                   && line->target() && !line->HangsSourceBelow()) {
+            // A child's line taken between its ends moves whole with the
+            // child and what hangs below it.
+            m_clicked = hit;
+            m_drag = Drag::TreeMove;
         }
         return 1;
     }
@@ -212,7 +220,7 @@ int CDiagSelectTool::OnMouseMove(CDiagVw *view, Qt::KeyboardModifiers keys, cons
             }
         }
         view->viewport()->update();
-    } else if (m_drag == Drag::Segment || m_drag == Drag::Bar || m_drag == Drag::TreeMove) {
+    } else if (m_drag == Drag::Segment || m_drag == Drag::TreePart || m_drag == Drag::TreeMove) {
         if (CDiagVw::SelEntry *entry = view->FindSelEntry(m_clicked)) {
             std::vector<Point> shown;
             for (const Point &p : linePreview(point))
@@ -249,8 +257,8 @@ int CDiagSelectTool::OnLButtonUp(CDiagVw *view, Qt::KeyboardModifiers, const Poi
     } else if (drag == Drag::Segment) {
         if (point != m_start && !commitSegment(point))
             QApplication::beep();
-    } else if (drag == Drag::Bar) {
-        if (point != m_start && !commitBar(point))
+    } else if (drag == Drag::TreePart) {
+        if (point != m_start && !commitTreePart(point))
             QApplication::beep();
     } else if (drag == Drag::TreeMove) {
         if (point != m_start && !commitTreeMove(point))
@@ -296,8 +304,8 @@ std::vector<Point> CDiagSelectTool::linePreview(const Point &point) const
         return segmentPreview(point);
     const auto *line = static_cast<const CDiagRelLine *>(m_clicked);
     const Size by = m_view->DPtoLP(point) - m_view->DPtoLP(m_start);
-    if (m_drag == Drag::Bar)
-        return line->PointsWithBarMoved(by.cy);
+    if (m_drag == Drag::TreePart)
+        return line->PointsWithPartMoved(m_part, by);
     std::vector<Point> moved = line->polyline().points();
     for (Point &p : moved)
         p += by;
@@ -341,6 +349,23 @@ void CDiagSelectTool::endGesture()
     m_lineEnd = -1;
     m_segment = -1;
     m_label = -1;
+    m_part = CDiagRelLine::PartNone;
+}
+
+bool CDiagSelectTool::inOneStep(CProjDoc *doc, const std::function<bool()> &change)
+{
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return false;
+    ResetMsg();
+    if (!change()) {
+        trx.undoOwn();
+        ShowPendingMsg();
+        return false;
+    }
+    trx.end();
+    m_view->OnUpdate(nullptr, 2, nullptr);
+    return true;
 }
 
 bool CDiagSelectTool::commitLabel(const Point &point)

@@ -5,12 +5,14 @@
 
 #include <Qt>
 
+#include <functional>
 #include <vector>
 
 class CDiagRel;
 class CDiagRelLine;
 class CDiagRelRect;
 class CLayTemplObj;
+class CProjDoc;
 
 // A mouse tool of the diagram editor. The view hands each left-button
 // gesture to the tool its current command and type choose; one object of
@@ -55,7 +57,7 @@ private:
         Track,
         LineEnd,
         Segment,
-        Bar,
+        TreePart,
         TreeMove,
         Label
     };
@@ -70,6 +72,9 @@ private:
     // Stores the tracked geometry in one undo step; false when refused.
     bool commitTrack(const Point &point);
     void endGesture();
+    // Runs a change of the gesture as one undo step: a refused change is
+    // undone and its reason shown; after one that was made the view updates.
+    bool inOneStep(CProjDoc *doc, const std::function<bool()> &change);
     // Re-attaches the dragged end of the clicked line to the rectangle under
     // the pixel, its relation following, in one undo step; false when
     // refused (CDiagSelectToolLineEnd.cpp).
@@ -80,20 +85,28 @@ private:
     // fork given in place of the line takes all the children hanging on it);
     // false when refused (CDiagSelectToolReparent.cpp).
     bool reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent);
-    // A fork dragged by its stem and dropped at the pixel: on a rectangle or
-    // another parent's fork its children go there (reparentTreeLine); false
-    // when refused (CDiagSelectToolReparent.cpp).
+    // A wing on a tree moved whole to another parent: the wing and
+    // the sub-tree hanging on it keep their shape and the line starts at the
+    // middle of the new parent's bottom; false when refused.
+    bool reparentWing(CDiagRelLine *wing, CDiagRelRect *parent);
+    // A tree line moved whole and dropped at the pixel: a fork or wing taken
+    // by its stem, or a child's line. On a rectangle or another parent's fork
+    // its children go there (reparentTreeLine); a child's line hanging on a
+    // fork dropped on empty space takes its child there along the bar
+    // (moveAlongFork); false when refused (CDiagSelectToolReparent.cpp).
     bool commitTreeMove(const Point &point);
+    bool moveAlongFork(CDiagRelLine *line, const Size &offset);
     // The points of the clicked line with its dragged segment moved to the
     // pixel, and the drag stored in one undo step; false when refused
     // (CDiagSelectToolSegment.cpp).
     std::vector<Point> segmentPreview(const Point &point) const;
     bool commitSegment(const Point &point);
-    // A fork's bar dragged up or down to the pixel, in one undo step; false
-    // when refused (CDiagSelectToolSegment.cpp).
-    bool commitBar(const Point &point);
-    // The points the clicked line shows while its segment, its fork's bar or
-    // the whole fork is dragged to the pixel (model units).
+    // A part of a tree line (a fork's bar, a shifted wing's bend or spine, a
+    // stem's foot) dragged to the pixel, in one undo step; false when refused
+    // (CDiagSelectToolSegment.cpp).
+    bool commitTreePart(const Point &point);
+    // The points the clicked line shows while its segment, a part of it or
+    // the whole line is dragged to the pixel (model units).
     std::vector<Point> linePreview(const Point &point) const;
     // A line's label dragged by its handle and dropped at the pixel, in one
     // undo step; false when refused (it would leave the diagram).
@@ -109,6 +122,7 @@ private:
     int m_lineEnd = -1; // the dragged end of a line: 0 first, 1 last
     int m_segment = -1; // the dragged segment of a line: its first point
     int m_label = -1;   // the dragged label of a line: 0 or 1
+    int m_part = -1;    // the dragged part of a tree line (CDiagRelLine::TreePart)
     Point m_start;
     Point m_last;
 };

@@ -195,17 +195,19 @@ int CDiagTracker::hitPointHandle(const Point &device) const
 {
     const int half = std::max(1, m_handleSize / 2);
     const int n = int(m_points.size());
+    // The bands run between the handle squares: a square holds its point
+    // even where the band of the segment before it reaches over it.
     for (int i = 0; i < n; ++i) {
         if (inSquare(m_points[size_t(i)], half, device))
             return 2 * i;
-        if (i + 1 < n) {
-            const Point &a = m_points[size_t(i)];
-            const Point &b = m_points[size_t(i + 1)];
-            const Rect band = Rect(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
-                                   std::max(a.x, b.x) + half, std::max(a.y, b.y) + half);
-            if (band.contains(device))
-                return 2 * i + 1;
-        }
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        const Point &a = m_points[size_t(i)];
+        const Point &b = m_points[size_t(i + 1)];
+        const Rect band = Rect(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half,
+                               std::max(a.x, b.x) + half, std::max(a.y, b.y) + half);
+        if (band.contains(device))
+            return 2 * i + 1;
     }
     return -1;
 }

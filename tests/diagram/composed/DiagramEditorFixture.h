@@ -30,6 +30,30 @@
 
 #include <gtest/gtest.h>
 
+// What a diagram looks like: its rectangles, its lines' points and the
+// rectangles they leave from; equal again after a refused move or an undo.
+struct DiagramSnapshot
+{
+    std::vector<Rect> rects;
+    std::vector<std::vector<Point>> lines;
+    std::vector<const CDiagRelRect *> sources;
+    size_t symbols = 0;
+
+    explicit DiagramSnapshot(const CDiagObj *diagram)
+    {
+        for (CDiagRel *symbol : diagram->symbols()) {
+            if (auto *line = dynamic_cast<CDiagRelLine *>(symbol)) {
+                lines.push_back(line->polyline().points());
+                sources.push_back(line->source());
+            } else {
+                rects.push_back(symbol->GetRect());
+            }
+        }
+        symbols = diagram->symbols().size();
+    }
+    bool operator==(const DiagramSnapshot &) const = default;
+};
+
 class DiagramEditorFixture : public ::testing::Test
 {
 protected:

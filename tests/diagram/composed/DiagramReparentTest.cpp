@@ -102,24 +102,7 @@ protected:
     std::vector<CDiagRelRect *> m_parents;
 };
 
-struct Snapshot
-{
-    std::vector<Rect> rects;
-    std::vector<std::vector<Point>> lines;
-    size_t symbols = 0;
-
-    explicit Snapshot(const CDiagObj *diagram)
-    {
-        for (CDiagRel *symbol : diagram->symbols()) {
-            if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
-                lines.push_back(line->polyline().points());
-            else
-                rects.push_back(symbol->GetRect());
-        }
-        symbols = diagram->symbols().size();
-    }
-    bool operator==(const Snapshot &) const = default;
-};
+using Snapshot = DiagramSnapshot;
 
 } // namespace
 

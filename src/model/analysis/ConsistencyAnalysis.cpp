@@ -88,7 +88,7 @@ void runInternalData(AnalysisContext &ctx, CheckTally &total)
     const CProjDoc::ObjList &list = ctx.doc->GetObjList();
     bool stopped = false;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (ctx.bar->StopRequested()) {
+        if (ctx.bar->PollStop()) {
             stopped = true;
             break;
         }
@@ -128,7 +128,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     const CheckLineSink addLine = [&ctx](const QString &line) { ctx.bar->AddLine(line, 0); };
     int count = 0;
     for (const auto &type : dict.ObjTypeList) {
-        if (ctx.bar->StopRequested())
+        if (ctx.bar->PollStop())
             return addCancelled(ctx);
         total += type->CheckConsistency(addLine);
         ++count;
@@ -136,7 +136,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     ctx.bar->AddLine(QStringLiteral("%1 records of metadata checked.").arg(count), 0);
     count = 0;
     for (const auto &templ : dict.LayTemplList) {
-        if (ctx.bar->StopRequested())
+        if (ctx.bar->PollStop())
             return addCancelled(ctx);
         total += checkLayoutTemplate(ctx, *templ);
         ++count;
@@ -232,7 +232,7 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
         if (skippedByIncremental(ctx, obj))
             continue;
         ++counted;
-        if (ctx.bar->StopRequested()) {
+        if (ctx.bar->PollStop()) {
             --counted;
             stopped = true;
             break;

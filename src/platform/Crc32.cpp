@@ -34,8 +34,9 @@ uint32_t Crc32(QByteArrayView bytes, uint32_t crc)
     qsizetype left = bytes.size();
     for (; left >= 8; left -= 8, p += 8) {
         // The bytes in the order they come, whatever the machine's order.
-        const uint32_t low = crc ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                    | uint32_t(p[3]) << 24);
+        const uint32_t low =
+            crc
+            ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
         crc = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF]
               ^ kTables[5][(low >> 16) & 0xFF] ^ kTables[4][low >> 24] ^ kTables[3][p[4]]
               ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];

@@ -8,7 +8,10 @@ class CountingBarHost : public OutputBarHost
 {
 public:
     int paneLineCount() const override { return m_lines + 1; }
-    void appendToPane(const QString &, int) override { ++m_lines; }
+    void appendToPane(const QString &text, int) override
+    {
+        m_lines += int(text.count(QLatin1Char('\n')));
+    }
     void clearPane() override { m_lines = 0; }
     void showBar() override {}
     void focusBar() override {}

@@ -7,6 +7,8 @@
 #include <FileException.h>
 #include <Prompt.h>
 
+#include <utility>
+
 namespace {
 COutputBar *g_bar = nullptr;
 
@@ -54,6 +56,9 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     m_document = options.document;
     m_lineMenu = nullptr;
     m_goOn = true;
+    m_sincePoll.invalidate();
+    m_polls = 0;
+    m_holdLines = false;
     return true;
 }
 
@@ -79,6 +84,8 @@ void COutputBar::TellStillBusy(bool reveal)
 bool COutputBar::BeginLog(bool paneOn, bool logOn, const QString &logPath)
 {
     m_barText.clear();
+    m_heldText.clear();
+    m_heldLines = 0;
     if (m_host)
         m_host->clearPane();
     closeLog();
@@ -108,9 +115,16 @@ int COutputBar::AddLine(const QString &text, int type)
         return 0;
     int lines = 0;
     if (m_paneOn && m_host) {
-        lines = m_host->paneLineCount();
-        if (m_paneTypes[size_t(type)])
-            m_host->appendToPane(text + QStringLiteral("\r\n"), lines);
+        lines = m_host->paneLineCount() + m_heldLines;
+        if (m_paneTypes[size_t(type)]) {
+            if (m_holdLines) {
+                m_heldText += text;
+                m_heldText += QLatin1String("\r\n");
+                m_heldLines += int(text.count(QLatin1Char('\n'))) + 1;
+            } else {
+                m_host->appendToPane(text + QStringLiteral("\r\n"), lines);
+            }
+        }
     }
     if (m_logOn && m_logTypes[size_t(type)] && m_log.isOpen()) {
         const QByteArray line = (text + QLatin1Char('\n')).toUtf8();
@@ -130,8 +144,21 @@ int COutputBar::AddResLine(unsigned stringId, int type)
 
 void COutputBar::EndBusy()
 {
+    flushPane();
+    m_holdLines = false;
     m_state = Idle;
     closeLog();
+}
+
+void COutputBar::flushPane()
+{
+    if (m_heldText.isEmpty())
+        return;
+    // Taken first: the pane's own signals may add lines.
+    const QString text = std::exchange(m_heldText, QString());
+    m_heldLines = 0;
+    if (m_host)
+        m_host->appendToPane(text, m_host->paneLineCount());
 }
 
 void COutputBar::Reset()
@@ -166,9 +193,25 @@ void COutputBar::SetCaption(const QString &functionName)
 
 bool COutputBar::StopRequested()
 {
+    flushPane();
     if (m_host && !m_host->pumpMessages())
         return true;
     return !m_goOn;
+}
+
+bool COutputBar::PollStop()
+{
+    if (!m_goOn)
+        return true;
+    // The clock is read once in a few calls: reading it costs more than
+    // many an item.
+    constexpr unsigned ClockEvery = 16;
+    if (m_pollInterval > 0 && m_sincePoll.isValid()
+        && ((++m_polls % ClockEvery) != 0 || m_sincePoll.elapsed() < m_pollInterval))
+        return false;
+    m_holdLines = m_pollInterval > 0;
+    m_sincePoll.start();
+    return StopRequested();
 }
 
 void COutputBar::OnStopExecution()

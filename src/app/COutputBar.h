@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -111,7 +112,21 @@ public:
     // has ended), the bar is hidden and reset.
     void ReleaseDocument(const void *document);
     void SetCaption(const QString &functionName);
+    // Lets events run (lines held back reach the pane first) and tells
+    // whether the user pressed Stop or the program is closing.
     bool StopRequested();
+    // StopRequested for loops over many small items: the Stop flag is read on
+    // every call; events run (the pane is drawn, Stop and a closing program
+    // are heard) on the first call of a function and then at most every poll
+    // interval. From its first call to the function's end the lines gather
+    // and reach the pane together whenever events run: a pane given tens of
+    // thousands of lines one at a time, and events run for every item of a
+    // large project, took far longer than the items themselves.
+    bool PollStop();
+    // How often PollStop lets events run, in milliseconds; 0: on every call,
+    // each line in the pane at once.
+    void setPollInterval(int ms) { m_pollInterval = ms; }
+    static constexpr int DefaultPollIntervalMs = 25;
 
     // What a right click on a line of the pane offers: the function that wrote
     // the lines gives the menu of a line (the caller owns and runs it; null:
@@ -149,6 +164,8 @@ public:
 
 private:
     void closeLog();
+    // Hands the lines held back to the pane.
+    void flushPane();
 
     OutputBarHost *m_host;
     QString m_barText;
@@ -164,6 +181,12 @@ private:
     bool m_hasRunningFunction = false;
     const void *m_document = nullptr;
     LineMenuHandler m_lineMenu;
+    QElapsedTimer m_sincePoll; // invalid until the function's first poll
+    unsigned m_polls = 0;
+    int m_pollInterval = DefaultPollIntervalMs;
+    bool m_holdLines = false; // from the function's first PollStop
+    QString m_heldText;       // lines not yet in the pane, each with its "\r\n"
+    int m_heldLines = 0;
 };
 
 // Starts a busy function on the installed output bar: the bar when it may run

@@ -11,6 +11,7 @@
 #include <Win1252.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,23 @@ struct PendingState
     // shows what is pending, still reaches the user once.
     bool shown = false;
     int answer = 0;
+    // What each message of the open catalogue was read as, kept from its
+    // first use: an analysis words thousands of findings with a handful of
+    // messages.
+    struct Known
+    {
+        bool read = false;
+        uint8_t type = MsgCatalog::Success;
+        QString prefix;
+        QString text; // decoded, its parameters not yet put in
+    };
+    std::vector<Known> known;
+
+    void setCatalog(std::unique_ptr<MsgCatalog> open)
+    {
+        catalog = std::move(open);
+        known.clear();
+    }
 };
 
 PendingState &state()
@@ -58,7 +76,7 @@ QString versionMismatchText(const QString &path, uint32_t fileVersion, uint32_t 
 bool LoadMsgFile(const QString &path, uint32_t version, bool quiet)
 {
     PendingState &s = state();
-    s.catalog.reset();
+    s.setCatalog(nullptr);
     QByteArray bytes;
     if (!ReadWholeDataFile(path, quiet, &bytes))
         return false;
@@ -71,12 +89,12 @@ bool LoadMsgFile(const QString &path, uint32_t version, bool quiet)
     const uint32_t fileVersion = catalog->version();
     if (fileVersion != version) {
         // Message 2 comes from the file just read, whatever its version.
-        s.catalog = std::move(catalog);
+        s.setCatalog(std::move(catalog));
         ShowNumberedMessage(2, Variant::fromString(path),
                             Variant::fromString(VersionToString(int32_t(fileVersion))),
                             Variant::fromString(VersionToString(int32_t(version))), 0, true, false);
         const bool shown = s.number == 2 && !s.text.isEmpty();
-        s.catalog.reset();
+        s.setCatalog(nullptr);
         if (!shown) {
             // A file of another version may lack message 2; the user must still
             // learn why the program does not start.
@@ -85,7 +103,7 @@ bool LoadMsgFile(const QString &path, uint32_t version, bool quiet)
         }
         return false;
     }
-    s.catalog = std::move(catalog);
+    s.setCatalog(std::move(catalog));
     s.number = 0;
     return true;
 }
@@ -97,7 +115,7 @@ bool IsMsgFileOpen()
 
 void CloseMsgFile()
 {
-    state().catalog.reset();
+    state().setCatalog(nullptr);
 }
 
 int ShowNumberedMessage(uint32_t number, const Variant &p1, const Variant &p2, const Variant &p3,
@@ -123,11 +141,17 @@ int ShowNumberedMessage(uint32_t number, const Variant &p1, const Variant &p2, c
         return keep ? 0 : ShowPendingMsgEx(style, repaint);
     }
 
-    MsgCatalog::Record record;
-    s.catalog->record(number, &record); // a damaged record is an empty message
-    s.type = record.type;
-    s.prefix = MsgPrefix(s.type, number);
-    const QString raw = Win1252::decode(record.text);
+    if (s.known.size() <= number)
+        s.known.resize(size_t(number) + 1);
+    PendingState::Known &known = s.known[number];
+    if (!known.read) {
+        MsgCatalog::Record record;
+        s.catalog->record(number, &record); // a damaged record is an empty message
+        known = {true, record.type, MsgPrefix(record.type, number), Win1252::decode(record.text)};
+    }
+    s.type = known.type;
+    s.prefix = known.prefix;
+    const QString &raw = known.text;
     if (raw.isEmpty()) {
         s.text.clear();
         return 0;

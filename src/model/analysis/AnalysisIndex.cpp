@@ -107,32 +107,60 @@ std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CDictObj *obj, Ke
     return std::nullopt;
 }
 
+namespace {
+// What the walk asks of each object's class, asked once for each class: a
+// project has a few classes and hundreds of thousands of objects.
+class ClassKinds
+{
+public:
+    struct Kinds
+    {
+        bool view;
+        bool dictObj;
+    };
+    Kinds of(const CObj *obj)
+    {
+        const RuntimeClass *cls = obj->runtimeClass();
+        for (const auto &[known, kinds] : m_known) {
+            if (known == cls)
+                return kinds;
+        }
+        const Kinds kinds{obj->isKindOf(CDictVwObj::staticClass()),
+                          obj->isKindOf(CDictObj::staticClass())};
+        m_known.emplace_back(cls, kinds);
+        return kinds;
+    }
+
+private:
+    std::vector<std::pair<const RuntimeClass *, Kinds>> m_known;
+};
+} // namespace
+
 void AnalysisIndex::indexObjects() const
 {
     // One walk over the list finds the views and the keys: each object is
-    // read once, the keys are hashed into a table made to their number.
+    // read once, each key hashed once into a table made for the list.
     const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
     m_views.emplace();
-    std::vector<std::pair<KeyOf, int>> found;
+    m_keys.emplace();
+    m_keys->reserve(qsizetype(list.size() / 2));
+    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    ClassKinds classes;
     for (size_t i = 0; i < list.size(); ++i) {
         if ((i & 255) == 0)
             HeapGrowthAdvice::poll();
         const CObj *obj = list[i].get();
-        if (obj->isKindOf(CDictVwObj::staticClass()))
+        const ClassKinds::Kinds kinds = classes.of(obj);
+        if (kinds.view)
             m_views->push_back(static_cast<const CDictVwObj *>(obj));
-        const CDictObj *keyed = keyedObject(obj);
-        if (!keyed)
+        if (!kinds.dictObj || !obj->type())
             continue;
+        const auto *keyed = static_cast<const CDictObj *>(obj);
         for (const Key key : {Name, Number, KeyText}) {
             if (const std::optional<KeyOf> k = keyOf(keyed, key))
-                found.emplace_back(*k, int(i) * int(KeyCount) + key);
+                m_keyGroupAt[i * KeyCount + key] = m_keys->add(*k, int(i));
         }
     }
-    m_keys.emplace();
-    m_keys->reserve(qsizetype(found.size()));
-    m_keyGroupAt.assign(list.size() * KeyCount, -1);
-    for (const auto &[key, slot] : found)
-        m_keyGroupAt[size_t(slot)] = m_keys->add(key, slot / int(KeyCount));
     m_keys->finish();
 }
 

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CDictObj;
@@ -16,27 +18,40 @@ class CObjType;
 class CProjDoc;
 struct AnalysisContext;
 
-// Positions in the object list grouped by a key: each key's group in one
-// hash, and the positions of all groups side by side in one array, so that
-// indexing a project of a quarter of a million objects costs a handful of
-// allocations, not one for every object. Positions are added in list order
-// and each group keeps that order.
+// Positions in the object list grouped by a key: each key's group in an
+// open-addressed table of (hash, group) slots, and the positions of all
+// groups side by side in one array, so that indexing a project of a quarter
+// of a million objects costs a handful of allocations, not one for every
+// object, and each key is hashed once. Positions are added in list order and
+// each group keeps that order.
 template <class Key>
 class PositionGroups
 {
 public:
-    void reserve(qsizetype keys) { m_groupOf.reserve(keys); }
+    void reserve(qsizetype keys)
+    {
+        size_t slots = 16;
+        while (slots < size_t(keys) * 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            rehash(slots);
+        m_keys.reserve(size_t(keys));
+    }
     // Answers the key's group.
     int add(const Key &key, int position)
     {
-        auto it = m_groupOf.find(key);
-        if (it == m_groupOf.end()) {
-            it = m_groupOf.insert(key, int(m_starts.size()));
+        if ((m_keys.size() + 1) * 2 > m_slots.size())
+            rehash(std::max<size_t>(16, m_slots.size() * 2));
+        const uint32_t hash = uint32_t(qHash(key, 0));
+        Slot *slot = find(key, hash);
+        if (slot->group < 0) {
+            *slot = {hash, int(m_keys.size())};
+            m_keys.push_back(key);
             m_starts.push_back(0);
         }
-        ++m_starts[size_t(it.value())]; // the group's size until finish()
-        m_added.push_back({it.value(), position});
-        return it.value();
+        ++m_starts[size_t(slot->group)]; // the group's size until finish()
+        m_added.push_back({slot->group, position});
+        return slot->group;
     }
     // After the last add: lays the groups out one after another.
     void finish()
@@ -54,8 +69,9 @@ public:
     }
     std::span<const int> of(const Key &key) const
     {
-        const auto it = m_groupOf.constFind(key);
-        return it == m_groupOf.constEnd() ? std::span<const int>() : ofGroup(it.value());
+        if (m_slots.empty())
+            return {};
+        return ofGroup(find(key, uint32_t(qHash(key, 0)))->group);
     }
     std::span<const int> ofGroup(int group) const
     {
@@ -67,7 +83,37 @@ public:
     }
 
 private:
-    QHash<Key, int> m_groupOf;
+    struct Slot
+    {
+        uint32_t hash = 0;
+        int group = -1; // -1: free
+    };
+    // The key's slot, or the free one where it belongs.
+    Slot *find(const Key &key, uint32_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.group < 0 || (slot.hash == hash && m_keys[size_t(slot.group)] == key))
+                return const_cast<Slot *>(&slot);
+        }
+    }
+    void rehash(size_t slots)
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slots));
+        const size_t mask = slots - 1;
+        for (const Slot &slot : old) {
+            if (slot.group < 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (m_slots[i].group >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two, at most half used
+    std::vector<Key> m_keys;   // each group's key
     std::vector<int> m_starts; // group g: [m_starts[g], m_starts[g + 1]) of m_positions
     std::vector<int> m_positions;
     std::vector<std::pair<int, int>> m_added; // (group, position) until finish()

@@ -88,7 +88,7 @@ void runInternalData(AnalysisContext &ctx, CheckTally &total)
     const CProjDoc::ObjList &list = ctx.doc->GetObjList();
     bool stopped = false;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (ctx.bar->StopRequested()) {
+        if (ctx.bar->PollStop()) {
             stopped = true;
             break;
         }
@@ -128,7 +128,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     const CheckLineSink addLine = [&ctx](const QString &line) { ctx.bar->AddLine(line, 0); };
     int count = 0;
     for (const auto &type : dict.ObjTypeList) {
-        if (ctx.bar->StopRequested())
+        if (ctx.bar->PollStop())
             return addCancelled(ctx);
         total += type->CheckConsistency(addLine);
         ++count;
@@ -136,7 +136,7 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
     ctx.bar->AddLine(QStringLiteral("%1 records of metadata checked.").arg(count), 0);
     count = 0;
     for (const auto &templ : dict.LayTemplList) {
-        if (ctx.bar->StopRequested())
+        if (ctx.bar->PollStop())
             return addCancelled(ctx);
         total += checkLayoutTemplate(ctx, *templ);
         ++count;
@@ -147,22 +147,30 @@ void runMetadata(AnalysisContext &ctx, CheckTally &total)
         0);
 }
 
-// The objects of scopes 0 to 2, in the order they are checked.
-std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
+// The objects of scopes 0 to 2, in the order they are checked: the list view's
+// rows or the selected object; the whole project is read from its own list
+// (copying it cost as much as checking it in a program just started).
+class ObjectsInScope
 {
-    std::vector<CObj *> objects;
-    if (ctx.scope == AnalysisContext::ScopeAll) {
-        objects.reserve(ctx.doc->GetObjList().size());
-        for (const auto &obj : ctx.doc->GetObjList())
-            objects.push_back(obj.get());
-    } else if (ctx.scope == AnalysisContext::ScopeListView) {
-        if (EditService *edit = EditService::installed())
-            objects = edit->listViewRows(ctx.doc);
-    } else if (ctx.scope == AnalysisContext::ScopeSelected && ctx.selected) {
-        objects.push_back(ctx.selected);
+public:
+    explicit ObjectsInScope(const AnalysisContext &ctx)
+    {
+        if (ctx.scope == AnalysisContext::ScopeAll) {
+            m_all = &ctx.doc->GetObjList();
+        } else if (ctx.scope == AnalysisContext::ScopeListView) {
+            if (EditService *edit = EditService::installed())
+                m_chosen = edit->listViewRows(ctx.doc);
+        } else if (ctx.scope == AnalysisContext::ScopeSelected && ctx.selected) {
+            m_chosen.push_back(ctx.selected);
+        }
     }
-    return objects;
-}
+    size_t size() const { return m_all ? m_all->size() : m_chosen.size(); }
+    CObj *at(size_t i) const { return m_all ? (*m_all)[i].get() : m_chosen[i]; }
+
+private:
+    const CProjDoc::ObjList *m_all = nullptr; // not owned
+    std::vector<CObj *> m_chosen;
+};
 
 // The statuses a run writes are its own bookkeeping: one undo record for the
 // whole run (CUndoInfo::HoldsStatuses) takes them back, however many objects
@@ -171,6 +179,12 @@ std::vector<CObj *> objectsInScope(const AnalysisContext &ctx)
 class RunStatuses
 {
 public:
+    // Room for the statuses of `objects` objects.
+    explicit RunStatuses(size_t objects)
+    {
+        m_before.reserve(qsizetype(objects) * 2);
+        m_after.reserve(qsizetype(objects) * 2);
+    }
     void set(CObj *obj, uint32_t status)
     {
         if (obj->m_status == status)
@@ -222,17 +236,19 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
     UndoTransaction trx(writable ? doc : nullptr);
     // A refused transaction (the document busy) records no status.
     const bool recording = writable && trx.recording();
-    RunStatuses statuses;
+    const ObjectsInScope objects(ctx);
+    RunStatuses statuses(recording ? objects.size() : 0);
     int counted = 0;
     bool stopped = false;
     int position = -1;
-    for (CObj *obj : objectsInScope(ctx)) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CObj *obj = objects.at(i);
         if ((++position & 255) == 0)
             HeapGrowthAdvice::poll();
         if (skippedByIncremental(ctx, obj))
             continue;
         ++counted;
-        if (ctx.bar->StopRequested()) {
+        if (ctx.bar->PollStop()) {
             --counted;
             stopped = true;
             break;

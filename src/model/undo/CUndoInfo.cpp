@@ -9,6 +9,7 @@
 #include "Crc32.h"
 
 #include <QBuffer>
+#include <QSysInfo>
 
 #include <cstring>
 #include <optional>
@@ -108,8 +109,15 @@ void CUndoInfo::SerializeRec(Archive &ar, const CProjDoc *doc) const
     if (m_newValue.isArray()) {
         const QList<int32_t> &elements = m_newValue.longArray();
         ar << uint32_t(elements.size());
-        for (int32_t v : elements)
-            ar << v;
+        // The run's statuses stamp every object of a project: on a
+        // little-endian machine the array is written as it lies.
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            ar.writeBytes(reinterpret_cast<const char *>(elements.constData()),
+                          qint64(elements.size()) * qint64(sizeof(int32_t)));
+        } else {
+            for (int32_t v : elements)
+                ar << v;
+        }
     } else {
         ar << m_newValue;
     }

@@ -8,6 +8,8 @@
 #include <CTreeVw.h>
 #include <CZunApp.h>
 
+#include <ProjectGenerator.h>
+
 #include <CProjLogFile.h>
 #include <CommandId.h>
 #include <Prompt.h>
@@ -296,8 +298,10 @@ TEST_F(AnalysisFixture, AStopRequestCancelsTheRunAndStillSummarises)
 {
     CProjDoc *doc = m_app.openDemo();
     ASSERT_NE(doc, nullptr);
-    // The user presses Stop once a few findings are out.
+    // The user presses Stop once a few findings are out: events run, and
+    // lines reach the pane, for every object checked.
     COutputBar &bar = dock()->bar();
+    bar.setPollInterval(0);
     QObject::connect(dock()->pane()->document(), &QTextDocument::contentsChanged, dock(),
                      [this, &bar] {
                          if (bar.canStop() && lines().size() == 6)
@@ -344,4 +348,52 @@ TEST_F(AnalysisFixture, ARunThatChangesNoStatusLeavesTheProjectUnchanged)
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
     EXPECT_NE(doc->GetObjList().front()->m_status, 0u);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// A large project: the lines reach the pane together whenever events run, not
+// one insertion each (tens of thousands of them took minutes), and every
+// line still arrives, with its check message pointing at it. Stop is heard
+// at once however seldom events run.
+TEST_F(AnalysisFixture, ALargeRunFillsThePaneInFewStepsAndStillHearsStop)
+{
+    ProjectShape shape;
+    shape.objects = 2000;
+    CProjDoc *doc = m_app.buildProject(QStringLiteral("Large"), GenerateProjectSource(shape));
+    ASSERT_NE(doc, nullptr);
+    QTextDocument *pane = dock()->pane()->document();
+    int insertions = 0;
+    const auto counting =
+        QObject::connect(pane, &QTextDocument::contentsChanged, dock(), [&] { ++insertions; });
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    QObject::disconnect(counting);
+    const QStringList all = lines();
+    ASSERT_GT(all.size(), 500);
+    EXPECT_LT(insertions, all.size() / 10);
+    EXPECT_TRUE(all.last().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
+    EXPECT_EQ(countLines(QStringLiteral(" objects/relations analyzed.")), 1);
+    // Each finding's message names its own line of the pane (counted from 1,
+    // the line before it being the pane's count then).
+    int findings = 0;
+    for (const auto &msg : doc->checkMessages()) {
+        ASSERT_GE(msg->lineNr, 1);
+        ASSERT_LE(msg->lineNr, all.size());
+        EXPECT_TRUE(all[msg->lineNr - 1].contains(QStringLiteral("(%1)").arg(msg->msgNr))
+                    || msg->msgNr == 0)
+            << msg->lineNr << ": " << qPrintable(all[msg->lineNr - 1]);
+        ++findings;
+    }
+    EXPECT_GT(findings, 100);
+
+    // Stop pressed as the first lines show: the run ends before the objects.
+    COutputBar &bar = dock()->bar();
+    const auto stopping = QObject::connect(pane, &QTextDocument::contentsChanged, dock(), [&] {
+        if (bar.canStop())
+            bar.OnStopExecution();
+    });
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    QObject::disconnect(stopping);
+    EXPECT_EQ(countLines(QStringLiteral("The processing is cancelled by a request of the user!")),
+              1);
+    EXPECT_EQ(countLines(QStringLiteral(" objects/relations analyzed.")), 0);
+    EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
 }

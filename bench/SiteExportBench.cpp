@@ -1,7 +1,10 @@
 // The HTML site of a large project: a page for each of about 50 000 objects
 // and, for each of its 700 diagrams, the picture and its image map. The
 // project is generated once by zundemo (from a generated demo source) and
-// kept in the build tree. Run under /usr/bin/time -v for the resident size.
+// kept in the build tree. Besides the wall time it reports the main thread's
+// CPU time (the pictures, link fields and pages are meant to be made on other
+// threads), the whole process's CPU time, the peak resident size and the load
+// average the figures were taken at.
 #include "BenchMain.h"
 
 #include "SiteExport.h"
@@ -33,7 +36,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +93,30 @@ QString projectFile(QString *error)
         return QString();
     }
     return path;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 struct Site
@@ -145,10 +176,23 @@ void BM_SiteExportHtml(benchmark::State &state)
     request.doc = s.doc.get();
     request.site = s.site;
     request.outputFolder = GetSiteGenFolder(s.doc.get(), s.site, 1);
+    double mainCpu = 0;
+    double processCpu = 0;
     for (auto _ : state) {
+        const double mainBefore = threadCpuSeconds();
+        const double processBefore = processCpuSeconds();
         if (!ExportHtmlXml(request))
             state.SkipWithError("the export failed");
+        mainCpu += threadCpuSeconds() - mainBefore;
+        processCpu += processCpuSeconds() - processBefore;
     }
+    const double runs = double(state.iterations());
+    state.counters["main_cpu_s"] = mainCpu / runs;
+    state.counters["cpu_s"] = processCpu / runs;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        state.counters["load"] = load[0];
     state.counters["objects/s"] =
         benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
                            benchmark::Counter::kIsRate);

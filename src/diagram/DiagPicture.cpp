@@ -4,6 +4,7 @@
 
 #include "DcMapping.h"
 #include "DcPainterDevice.h"
+#include "DcRecordingDevice.h"
 #include "DrawContext.h"
 
 #include <HeapGrowthAdvice.h>
@@ -68,31 +69,92 @@ Size DiagPicture::PictureSize(const Rect &bounds, int dpi)
                 MulDivRound(std::abs(int64_t(bounds.height())), dpi, 720));
 }
 
-QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
+bool DiagPicture::CanRender(const Size &size)
 {
-    const Size size = PictureSize(bounds, dpi);
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > MaxSide || size.cy > MaxSide
-        || int64_t(size.cx) * size.cy > MaxPixels)
-        return QImage();
-    QImage image(size.cx, size.cy, QImage::Format_RGB32);
-    // A site's picture runs to hundreds of megabytes, each page of it
-    // touched first by the fill below.
+    return size.cx > 0 && size.cy > 0 && size.cx <= MaxSide && size.cy <= MaxSide
+           && int64_t(size.cx) * size.cy <= MaxPixels;
+}
+
+namespace {
+
+// A white picture of the content's size, painted by `paint` without
+// antialiasing (null when the size cannot be made).
+// A new image, marked for huge pages: a site's picture runs to hundreds of
+// megabytes, each page of it touched first by the painting.
+QImage newImage(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
     HeapGrowthAdvice::adviseBlock(image.bits(), std::size_t(image.sizeInBytes()));
+    return image;
+}
+
+QImage paintPicture(const Rect &bounds, int dpi,
+                    const std::function<void(DcPainterDevice &device)> &paint,
+                    QImage *canvas = nullptr)
+{
+    const Size size = DiagPicture::PictureSize(bounds, dpi);
+    if (!DiagPicture::CanRender(size))
+        return QImage();
+    QImage image = canvas ? DiagPicture::CanvasView(*canvas, size.cx, size.cy, QImage::Format_RGB32)
+                          : newImage(size.cx, size.cy, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     DcPainterDevice device(&painter, dpi, dpi);
     device.setAntialiasing(false);
+    paint(device);
+    painter.end();
+    return image;
+}
+
+// Draws the content through a context that maps its bounds onto a picture
+// of `dpi`.
+void drawPicture(DcDevice &device, const Rect &bounds, const DiagPicture::DrawFn &draw, int dpi)
+{
     DrawContext dc(&device);
     dc.setViewportExt(Size(dpi, dpi));
     dc.setWindowExt(Size(720, -720));
     dc.setWindowOrg(Point(bounds.left, bounds.top));
     if (draw)
         draw(dc, bounds);
-    painter.end();
-    return image;
 }
 
-QImage DiagPicture::ToIndexed(const QImage &source)
+} // namespace
+
+QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
+{
+    return paintPicture(bounds, dpi,
+                        [&](DcPainterDevice &device) { drawPicture(device, bounds, draw, dpi); });
+}
+
+std::vector<DcOp> DiagPicture::Record(const Rect &bounds, const DrawFn &draw, int dpi)
+{
+    DcRecordingDevice recorder(dpi, dpi);
+    drawPicture(recorder, bounds, draw, dpi);
+    return recorder.takeOps();
+}
+
+QImage DiagPicture::Render(const Rect &bounds, const std::vector<DcOp> &ops, int dpi,
+                           QImage *canvas)
+{
+    return paintPicture(
+        bounds, dpi,
+        [&ops](DcPainterDevice &device) {
+            for (const DcOp &op : ops)
+                device.paint(op);
+        },
+        canvas);
+}
+
+QImage DiagPicture::CanvasView(QImage &canvas, int width, int height, QImage::Format format)
+{
+    if (canvas.format() != format || canvas.width() < width || canvas.height() < height)
+        canvas =
+            newImage(std::max(width, canvas.width()), std::max(height, canvas.height()), format);
+    // The canvas's rows are longer than the picture's: the view steps by them.
+    return QImage(canvas.bits(), width, height, canvas.bytesPerLine(), format);
+}
+
+QImage DiagPicture::ToIndexed(const QImage &source, QImage *canvas)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
@@ -142,8 +204,8 @@ QImage DiagPicture::ToIndexed(const QImage &source)
         }
         return best;
     };
-    QImage out(image.size(), QImage::Format_Indexed8);
-    HeapGrowthAdvice::adviseBlock(out.bits(), std::size_t(out.sizeInBytes()));
+    QImage out = canvas ? CanvasView(*canvas, width, height, QImage::Format_Indexed8)
+                        : newImage(width, height, QImage::Format_Indexed8);
     out.setColorTable(table.isEmpty() ? QList<QRgb>{0xFFFFFFFFu} : table);
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));

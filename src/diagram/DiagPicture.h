@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CDiagObj;
 class DrawContext;
+struct DcOp;
 
 // Pictures of a diagram (or of another view object) at screen resolution,
 // written as GIF87a or Windows BMP files with a palette of at most 256
@@ -47,11 +49,29 @@ public:
 
     // The picture's size in pixels for a bounding rectangle (model units).
     static Size PictureSize(const Rect &bounds, int dpi);
+    // Whether a picture of that size can be made (neither empty nor too large).
+    static bool CanRender(const Size &size);
     // The content painted into an RGB image of that size (null when too large).
     static QImage Render(const Rect &bounds, const DrawFn &draw, int dpi);
+    // The content's drawing calls as a picture of `dpi` receives them: plain
+    // values, so that the calling thread reads the model and any thread may
+    // paint them (Render of the calls gives the same pixels as Render of the
+    // content).
+    static std::vector<DcOp> Record(const Rect &bounds, const DrawFn &draw, int dpi);
+    // With a canvas, the picture is painted into the canvas's memory (see
+    // CanvasView).
+    static QImage Render(const Rect &bounds, const std::vector<DcOp> &ops, int dpi,
+                         QImage *canvas = nullptr);
     // An 8-bit indexed copy whose colour table holds the painted colours
-    // (at most 256; exactly those when there are no more).
-    static QImage ToIndexed(const QImage &image);
+    // (at most 256; exactly those when there are no more); with a canvas, in
+    // the canvas's memory.
+    static QImage ToIndexed(const QImage &image, QImage *canvas = nullptr);
+    // A picture of the size and format that uses the canvas's pixels, the
+    // canvas made larger first when it is too small: a thread that makes many
+    // pictures touches new memory only for the largest (on a virtual machine
+    // the first touch of each page costs more than painting it). The picture
+    // must not be used once the canvas changes or goes.
+    static QImage CanvasView(QImage &canvas, int width, int height, QImage::Format format);
 
     // Writers of an indexed image. BMP: 8 bits per pixel with a palette of 256
     // entries. GIF: version 87a through giflib, a global colour table of the

@@ -6,6 +6,8 @@
 #include "CDictObj.h"
 #include "CObjType.h"
 
+#include <functional>
+
 namespace {
 
 const char *const LocalName = "atr";
@@ -81,13 +83,14 @@ QString MakeAtrEndTag()
     return QLatin1String("</") + AtrElementName() + QLatin1Char('>');
 }
 
-bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keepTags,
-                 const CDictObj *site, bool span)
+namespace {
+
+// The elements of `html` replaced by their values; with `startTag` each is
+// kept around its value, opened by what startTag makes of its key and its
+// kept attributes (href, aname, desctype).
+QString fillTags(const QString &html, const AttrList &list, bool spanValues,
+                 const std::function<QString(const QString &key, const QString &extra)> &startTag)
 {
-    const auto *dictObj = dynamic_cast<const CDictObj *>(obj);
-    if (keepTags && !dictObj)
-        return false;
-    const bool spanValues = span && site && (site->m_dictFlags & 512);
     const AttrListEntry *href1 = FindListAttr(list, QStringLiteral("href1"));
     const AttrListEntry *href2 = FindListAttr(list, QStringLiteral("href2"));
     const QString link1 = href1 ? href1->value : QString();
@@ -112,11 +115,11 @@ bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keep
         out += QStringView(html).mid(done, tag.open - done);
         done = from;
 
-        if (keepTags) {
+        if (startTag) {
             QString extra = keptAttr(QStringLiteral("href"), href);
             extra += keptAttr(QStringLiteral("aname"), tag.attr("aname"));
             extra += keptAttr(QStringLiteral("desctype"), tag.attr("desctype"));
-            out += MakeAtrStartTag(dictObj, dictObj->type(), key, extra.mid(1), true);
+            out += startTag(key, extra.mid(1));
         }
 
         QString value;
@@ -138,12 +141,40 @@ bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keep
             else
                 out += value;
         }
-        if (keepTags)
+        if (startTag)
             out += closing;
     }
     out += QStringView(html).mid(done);
-    html = out;
+    return out;
+}
+
+} // namespace
+
+bool SiteSpansValues(const CDictObj *site)
+{
+    return site && (site->m_dictFlags & 512);
+}
+
+bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keepTags,
+                 const CDictObj *site, bool span)
+{
+    const auto *dictObj = dynamic_cast<const CDictObj *>(obj);
+    if (keepTags && !dictObj)
+        return false;
+    const bool spanValues = span && SiteSpansValues(site);
+    if (!keepTags) {
+        html = FillAtrTagValues(html, list, spanValues);
+        return true;
+    }
+    html = fillTags(html, list, spanValues, [dictObj](const QString &key, const QString &extra) {
+        return MakeAtrStartTag(dictObj, dictObj->type(), key, extra, true);
+    });
     return true;
+}
+
+QString FillAtrTagValues(const QString &html, const AttrList &list, bool spanValues)
+{
+    return fillTags(html, list, spanValues, {});
 }
 
 void CollectAtrTagTypes(const QString &html, AttrList &list)

@@ -39,6 +39,12 @@ QString MakeAtrEndTag();
 bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keepTags,
                  const CDictObj *site, bool span);
 
+// The same without the tags (keepTags clear), from plain values alone, so any
+// thread may fill a page: `spanValues` as the site's flag 512 with `span`.
+QString FillAtrTagValues(const QString &html, const AttrList &list, bool spanValues);
+// Whether the site wants each value of its pages wrapped in SPAN (flag 512).
+bool SiteSpansValues(const CDictObj *site);
+
 // Adds to the list an empty entry for every key, and one "href" + digit for
 // every link, that the page's own elements use.
 void CollectAtrTagTypes(const QString &html, AttrList &list);

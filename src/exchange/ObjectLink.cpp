@@ -10,6 +10,7 @@
 #include <CAtrTypeDef.h>
 #include <CDictObj.h>
 #include <CDictRel.h>
+#include <CDictVwObj.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <ObjLookups.h>
@@ -58,8 +59,42 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
     return text;
 }
 
+namespace {
+thread_local LinkFieldsMemo *currentMemo = nullptr;
+} // namespace
+
+LinkFieldsMemo::LinkFieldsMemo(const CProjDoc *doc, const CDictObj *site)
+    : m_doc(doc), m_site(site), m_outer(currentMemo)
+{
+    currentMemo = this;
+}
+
+LinkFieldsMemo::~LinkFieldsMemo()
+{
+    currentMemo = m_outer;
+}
+
+LinkFieldsMemo *LinkFieldsMemo::current(const CProjDoc *doc, const CDictObj *site)
+{
+    LinkFieldsMemo *memo = currentMemo;
+    return memo && memo->m_doc == doc && memo->m_site == site ? memo : nullptr;
+}
+
+const AttrList *LinkFieldsMemo::find(const CDictObj *obj) const
+{
+    const auto it = m_fields.find(obj);
+    return it == m_fields.end() ? nullptr : &it->second;
+}
+
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
 {
+    LinkFieldsMemo *memo = obj && obj->isKindOf(CDictVwObj::staticClass())
+                               ? LinkFieldsMemo::current(doc, site)
+                               : nullptr;
+    if (memo) {
+        if (const AttrList *known = memo->find(obj))
+            return *known;
+    }
     // Only the values that a link can show: those its templates name. A
     // page makes many links from the same templates: their names are read
     // again only when a template changed.
@@ -88,6 +123,8 @@ AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *
     args.site = site;
     if (obj)
         WriteObjectXml(args);
+    if (memo)
+        memo->keep(obj, fields);
     return fields;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 
 class CDictObj;
 class CDictRel;
@@ -33,5 +34,31 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 // The values a link is made from: the object's attribute values, page name,
 // descriptive name and link fields.
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site);
+
+// While one lives, LinkFieldsOf on its thread makes the values of each diagram
+// and matrix for its project and site once and answers them again after: a
+// site export links to a view from the page of every object the view shows,
+// and the project does not change while the export runs. Other objects are
+// linked from a few pages only; keeping theirs would cost a large project more
+// memory than it saves time.
+class LinkFieldsMemo
+{
+public:
+    LinkFieldsMemo(const CProjDoc *doc, const CDictObj *site);
+    ~LinkFieldsMemo();
+    LinkFieldsMemo(const LinkFieldsMemo &) = delete;
+    LinkFieldsMemo &operator=(const LinkFieldsMemo &) = delete;
+
+    // The memo in force for the project and site, if any.
+    static LinkFieldsMemo *current(const CProjDoc *doc, const CDictObj *site);
+    const AttrList *find(const CDictObj *obj) const;
+    void keep(const CDictObj *obj, const AttrList &fields) { m_fields.emplace(obj, fields); }
+
+private:
+    const CProjDoc *m_doc;
+    const CDictObj *m_site;
+    LinkFieldsMemo *m_outer; // the one in force before
+    std::unordered_map<const CDictObj *, AttrList> m_fields;
+};
 // A link to a diagram or matrix's page named by its display name (form 2).
 QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site);

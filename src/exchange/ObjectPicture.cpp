@@ -100,16 +100,17 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
         const Size size = DiagPicture::PictureSize(bounds, dpi);
         picture = Rect(0, 0, size.cx, size.cy);
         if (request.write) {
-            const QImage image = DiagPicture::Render(bounds, source.draw, dpi);
-            if (image.isNull()) {
+            if (!DiagPicture::CanRender(size)) {
                 if (error)
                     *error = QStringLiteral("The picture is empty or too large (%1 x %2 pixels).")
                                  .arg(size.cx)
                                  .arg(size.cy);
                 return false;
             }
-            request.writer->write(image, JoinPath(request.imageFolder, fileName),
-                                  source.obj->GetDisplayName(4));
+            // Only the drawing reads the project; the writer's threads paint it.
+            request.writer->writePicture(bounds, DiagPicture::Record(bounds, source.draw, dpi), dpi,
+                                         JoinPath(request.imageFolder, fileName),
+                                         source.obj->GetDisplayName(4));
         }
     } else if (!DiagPicture::RenderAndSave(request.imageFolder, DiagPicture::Gif, bounds,
                                            source.draw, fileName, &picture, request.write,

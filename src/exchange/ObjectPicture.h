@@ -19,7 +19,8 @@ struct PictureRequest
     bool write = false; // clear: only measure
     bool xml = false;   // the map's form
     const CDictObj *site = nullptr;
-    // Given: the picture is drawn here and written there, in the background.
+    // Given: the picture is recorded here and painted and written there, in
+    // the background.
     SiteFileWriter *writer = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "AtrMarkup.h"
 #include "HtmlText.h"
 #include "GeneratedFile.h"
+#include "ObjectLink.h"
 #include "ObjectXml.h"
 #include "SiteFileWriter.h"
 #include "RefElement.h"
@@ -78,7 +79,10 @@ class SiteWriter
 {
 public:
     SiteWriter(const SiteExportRequest &request, COutputBar *bar)
-        : r(request), m_bar(bar), m_imageFolder(GetSiteGenFolder(request.doc, request.site, 3))
+        : r(request),
+          m_bar(bar),
+          m_imageFolder(GetSiteGenFolder(request.doc, request.site, 3)),
+          m_files(0, request.threads)
     {}
     // False after an error (in error()); stopped() after a stop.
     bool run();
@@ -219,17 +223,16 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
             QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
             + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
     }
-    QString page = m_template;
-    FillAtrTags(obj, page, m_fields, false, r.site, true);
-    ClearAttrListValues(m_fields);
-
     const QString path = !r.pagePath.isEmpty()
                              ? r.pagePath
                              : JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
     if (m_pages.contains(path))
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);
-    m_files.writePage(page.toUtf8(), path);
+    // The values are all the page needs of the project: the template is
+    // filled on the writer's threads.
+    m_files.writePage(m_template, m_fields, SiteSpansValues(r.site), path);
+    ClearAttrListValues(m_fields);
     m_written.emplace_back(obj, path);
     return true;
 }
@@ -272,6 +275,7 @@ bool SiteWriter::run()
         m_pageFiles = QSet<QString>(files.begin(), files.end());
     }
     bool ok = true;
+    const LinkFieldsMemo links(r.doc, r.site);
     for (CObj *item : objectsToExport(r)) {
         if (m_bar && m_bar->StopRequested()) {
             m_stopped = true;

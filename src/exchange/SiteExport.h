@@ -28,6 +28,9 @@ struct SiteExportRequest
     // The named-site export: lines go to "export.log" alone and the bar stays
     // out of view.
     bool namedSite = false;
+    // The threads that paint the pictures and fill and write the pages; 0:
+    // one per processor.
+    int threads = 0;
 };
 
 // 1 when the export ended without an error (a stop by the user is none), 0

@@ -1,37 +1,93 @@
 #include "SiteFileWriter.h"
 
+#include "AtrMarkup.h"
 #include "GeneratedFile.h"
 
 #include <DiagPicture.h>
 
 #include <QMutexLocker>
+#include <QThread>
 
-SiteFileWriter::SiteFileWriter(int maxPending) : m_slots(maxPending) {}
+#include <algorithm>
+#include <utility>
+
+namespace {
+const size_t PagesPerBatch = 32;
+// A worker keeps the memory of pictures up to this size for the next one.
+const qsizetype LargestKeptCanvas = 32 * 1024 * 1024;
+
+// Enough files in hand that no worker waits for the caller's next one.
+int pendingFor(int maxPending, int threads)
+{
+    if (maxPending > 0)
+        return maxPending;
+    return std::max(16, 2 * (threads > 0 ? threads : QThread::idealThreadCount()));
+}
+} // namespace
+
+SiteFileWriter::SiteFileWriter(int maxPending, int threads)
+    : m_slots(pendingFor(maxPending, threads))
+{
+    if (threads > 0)
+        m_pool.setMaxThreadCount(threads);
+}
 
 SiteFileWriter::~SiteFileWriter()
 {
+    handOverPages();
     m_pool.waitForDone();
 }
 
-void SiteFileWriter::write(const QImage &image, const QString &path, const QString &owner)
+void SiteFileWriter::run(std::function<void()> task)
 {
     m_slots.acquire();
-    m_pool.start([this, image, path, owner] {
-        QString reason;
-        if (!DiagPicture::SaveGif(DiagPicture::ToIndexed(image), path, &reason))
-            failWith(QStringLiteral("Error in export of %1 (%2)").arg(owner, reason));
+    m_pool.start([this, task = std::move(task)] {
+        task();
         m_slots.release();
     });
 }
 
-void SiteFileWriter::writePage(const QByteArray &bytes, const QString &path)
+void SiteFileWriter::writePicture(const Rect &bounds, std::vector<DcOp> ops, int dpi,
+                                  const QString &path, const QString &owner)
 {
-    m_slots.acquire();
-    m_pool.start([this, bytes, path] {
+    run([this, bounds, ops = std::move(ops), dpi, path, owner] {
+        // Each worker paints its pictures into the same memory (up to a
+        // size), so that the pages of a picture are touched once.
+        thread_local QImage colours;
+        thread_local QImage indexed;
         QString reason;
-        if (!WriteGeneratedFile(path, bytes, &reason))
-            failWith(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
-        m_slots.release();
+        if (const QImage image = DiagPicture::Render(bounds, ops, dpi, &colours); image.isNull())
+            reason = QStringLiteral("The picture is empty or too large.");
+        else
+            DiagPicture::SaveGif(DiagPicture::ToIndexed(image, &indexed), path, &reason);
+        for (QImage *canvas : {&colours, &indexed}) {
+            if (canvas->sizeInBytes() > LargestKeptCanvas)
+                *canvas = QImage();
+        }
+        if (!reason.isEmpty())
+            failWith(QStringLiteral("Error in export of %1 (%2)").arg(owner, reason));
+    });
+}
+
+void SiteFileWriter::writePage(const QString &pageTemplate, AttrList values, bool spanValues,
+                               const QString &path)
+{
+    m_pages.push_back(Page{pageTemplate, std::move(values), spanValues, path});
+    if (m_pages.size() >= PagesPerBatch)
+        handOverPages();
+}
+
+void SiteFileWriter::handOverPages()
+{
+    if (m_pages.empty())
+        return;
+    run([this, pages = std::exchange(m_pages, {})] {
+        for (const Page &page : pages) {
+            const QString text = FillAtrTagValues(page.pageTemplate, page.values, page.spanValues);
+            QString reason;
+            if (!WriteGeneratedFile(page.path, text.toUtf8(), &reason))
+                failWith(reason + QStringLiteral("(File: ") + page.path + QLatin1Char(')'));
+        }
     });
 }
 
@@ -45,6 +101,7 @@ void SiteFileWriter::failWith(const QString &text)
 
 bool SiteFileWriter::finish(QString *error)
 {
+    handOverPages();
     m_pool.waitForDone();
     const QMutexLocker lock(&m_mutex);
     if (error)

@@ -1,33 +1,47 @@
 #pragma once
 
-#include <QImage>
+#include "AttrList.h"
+
+#include <DcOp.h>
+#include <Geom.h>
+
 #include <QMutex>
 #include <QSemaphore>
 #include <QString>
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
-// Writes a site's generated files on a pool of threads while the caller goes
-// on with the next object: rendered pictures as GIF files (turning a picture
-// into its palette and compressing it costs more than drawing it) and filled
-// pages (making thousands of files costs the disk more than filling them). At
-// most `maxPending` files wait or are being written at a time, so a large
-// site never holds more than those in memory.
+// Makes a site's generated files on a pool of threads while the caller goes
+// on with the next object: pictures painted from their recorded drawing,
+// turned into their palette and written as GIF files, and pages filled from
+// their template and values and written (making thousands of files costs the
+// disk more than filling them). What is handed over is plain values: the
+// workers never read the project, which stays with the caller's thread. At
+// most `maxPending` pictures or batches of pages wait or are being made at a
+// time, so a large site never holds more than those in memory.
 class SiteFileWriter
 {
 public:
-    explicit SiteFileWriter(int maxPending = 16);
-    ~SiteFileWriter(); // waits for the pictures still being written
+    // maxPending 0: twice the threads, at least 16; threads 0: one per
+    // processor.
+    explicit SiteFileWriter(int maxPending = 0, int threads = 0);
+    ~SiteFileWriter(); // makes the pages kept and waits for every file
     SiteFileWriter(const SiteFileWriter &) = delete;
     SiteFileWriter &operator=(const SiteFileWriter &) = delete;
 
-    // Hands the picture over; waits while maxPending are in hand. `owner`
-    // names what the picture shows in an error.
-    void write(const QImage &image, const QString &path, const QString &owner);
-    // Hands a filled page over, written as WriteGeneratedFile does; a failure
-    // is "<reason>(File: <path>)".
-    void writePage(const QByteArray &bytes, const QString &path);
+    // Hands a picture over as its drawing calls (DiagPicture::Record of the
+    // bounds at `dpi`); waits while maxPending are in hand. `owner` names
+    // what the picture shows in an error.
+    void writePicture(const Rect &bounds, std::vector<DcOp> ops, int dpi, const QString &path,
+                      const QString &owner);
+    // Hands a page over: the template with its own elements replaced by the
+    // values (FillAtrTagValues), written as WriteGeneratedFile does; a failure
+    // is "<reason>(File: <path>)". Pages are kept until a batch is full.
+    void writePage(const QString &pageTemplate, AttrList values, bool spanValues,
+                   const QString &path);
     // Whether a picture or page has failed so far (the caller may stop early).
     bool failed() const { return m_failed.load(); }
     // Waits for every file; false with the first failure's text
@@ -35,10 +49,22 @@ public:
     bool finish(QString *error);
 
 private:
+    struct Page
+    {
+        QString pageTemplate;
+        AttrList values;
+        bool spanValues = false;
+        QString path;
+    };
+    void run(std::function<void()> task);
+    void handOverPages();
     void failWith(const QString &text);
     QThreadPool m_pool;
     QSemaphore m_slots;
     QMutex m_mutex;
+    // Pages go in batches: a page is quickly filled, and waking a worker
+    // for each would cost the caller more than the page.
+    std::vector<Page> m_pages;
     QString m_error; // guarded by m_mutex
     std::atomic<bool> m_failed{false};
 };

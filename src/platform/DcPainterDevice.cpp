@@ -2,12 +2,14 @@
 
 #include "DcOp.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStaticText>
+#include <QThread>
 
 DcPainterDevice::DcPainterDevice(QPainter *painter, bool printing)
     : m_painter(painter), m_printing(printing)
@@ -155,6 +157,9 @@ namespace {
 // The shaped glyphs of the texts drawn on screen, by text and font: a repaint
 // draws the same texts at other places, and shaping them is the larger part
 // of drawing them. Emptied when it grows past what a few large diagrams show.
+// Only the thread of the windows keeps them: a picture painted on another
+// thread draws each of its texts once, and a static text fills its glyph
+// cache when it is drawn, so no two threads may share one.
 struct ShapedKey
 {
     QString text;
@@ -175,25 +180,43 @@ struct Shaped
 
 constexpr qsizetype MaxShapedTexts = 20000;
 
+Shaped shapeText(const QString &text, const QFont &font)
+{
+    Shaped s;
+    s.text.setText(text);
+    s.text.setTextFormat(Qt::PlainText);
+    s.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    s.ascent = QFontMetricsF(font).ascent();
+    return s;
+}
+
+bool onWindowsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 } // namespace
 
 void DcPainterDevice::drawShapedText(QPainter &p, const QPointF &baseline, const QString &text,
                                      const QFont &font)
 {
-    static QHash<ShapedKey, Shaped> shaped;
-    ShapedKey key{text, font};
-    auto it = shaped.find(key);
-    if (it == shaped.end()) {
-        if (shaped.size() >= MaxShapedTexts)
-            shaped.clear();
-        Shaped s;
-        s.text.setText(text);
-        s.text.setTextFormat(Qt::PlainText);
-        s.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        s.ascent = QFontMetricsF(font).ascent();
-        it = shaped.insert(std::move(key), std::move(s));
+    Shaped once;
+    const Shaped *shaped = &once;
+    if (onWindowsThread()) {
+        static QHash<ShapedKey, Shaped> kept;
+        ShapedKey key{text, font};
+        auto it = kept.find(key);
+        if (it == kept.end()) {
+            if (kept.size() >= MaxShapedTexts)
+                kept.clear();
+            it = kept.insert(std::move(key), shapeText(text, font));
+        }
+        shaped = &it.value();
+    } else {
+        once = shapeText(text, font);
     }
     // A static text stands by its top left; the line's baseline lies the
     // font's ascent below that.
-    p.drawStaticText(QPointF(baseline.x(), baseline.y() - it->ascent), it->text);
+    p.drawStaticText(QPointF(baseline.x(), baseline.y() - shaped->ascent), shaped->text);
 }

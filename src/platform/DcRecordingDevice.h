@@ -5,10 +5,13 @@
 
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
-// A device that keeps every call, for tests: what was drawn, where in logical
-// units, and with which pen, brush, font and colours.
+// A device that keeps every call: what was drawn, where in logical units, and
+// with which pen, brush, font and colours, for tests; and the device geometry,
+// so that a painting device can paint the calls later, on another thread (each
+// call is a plain value that shares nothing with what was drawn).
 class DcRecordingDevice : public DcDevice
 {
 public:
@@ -19,6 +22,7 @@ public:
     void paint(const DcOp &op) override { m_ops.push_back(op); }
 
     const std::vector<DcOp> &ops() const { return m_ops; }
+    std::vector<DcOp> takeOps() { return std::exchange(m_ops, {}); }
     void clear() { m_ops.clear(); }
 
     int count(DcOp::Kind kind) const

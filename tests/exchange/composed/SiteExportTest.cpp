@@ -13,6 +13,7 @@
 
 #include <CDiagObj.h>
 #include <CDiagRelRect.h>
+#include <DiagPicture.h>
 
 #include <CDictVwObj.h>
 
@@ -27,6 +28,7 @@
 
 #include <TestPaths.h>
 
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -36,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -142,6 +145,20 @@ protected:
         return QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
     }
     QStringList paneLines() { return pane().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // Every file below the folder, by its path from there, with its bytes'
+    // hash.
+    static std::map<QString, QByteArray> fileHashes(const QString &folder)
+    {
+        std::map<QString, QByteArray> hashes;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                hashes[QDir(folder).relativeFilePath(file.fileName())] =
+                    QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        }
+        return hashes;
+    }
 };
 
 TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
@@ -561,6 +578,67 @@ TEST_F(SiteExportTest, ASiteWithMenusShowsThemOverTheDiagramsSymbols)
         menu[1].toArray()[1].toString().endsWith(PageBaseName(shown) + QStringLiteral("_LD.htm")));
     EXPECT_EQ(result.value(QStringLiteral("landed")).toString(), menu[0].toArray()[1].toString());
     EXPECT_EQ(result.value(QStringLiteral("title")).toString(), shown->GetDisplayName(3));
+}
+
+TEST_F(SiteExportTest, TheDemosPagesAndPicturesAreTheSameWhicheverThreadsMakeThem)
+{
+    // The export records each picture where the project is and has it
+    // painted, and each page filled, by the writer's threads: a picture must
+    // be the diagram drawn in one go on this thread, and a site made by one
+    // thread the site made by many.
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const QString root =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site"));
+    const std::map<QString, QByteArray> shipped = fileHashes(root);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    ASSERT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    const std::map<QString, QByteArray> byMany = fileHashes(root);
+
+    const QString direct = filePath(QStringLiteral("direct"));
+    ASSERT_TRUE(QDir().mkpath(direct));
+    int diagrams = 0;
+    const CDictObj *site = nullptr;
+    for (CDictObj *obj : dictObjects(doc)) {
+        if (obj->typeId() == 142 && obj->GetDisplayName(1) == QStringLiteral("DemoComp on the web"))
+            site = obj;
+        const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
+        if (!diagram || diagram->symbols().empty())
+            continue;
+        const QString name = PageBaseName(diagram) + QStringLiteral(".gif");
+        QString error;
+        ASSERT_TRUE(DiagPicture::RenderAndSave(direct, DiagPicture::Gif, diagram, name, nullptr,
+                                               nullptr, true, &error))
+            << qPrintable(error);
+        const auto published = byMany.find(QStringLiteral("img_gen/") + name);
+        ASSERT_NE(published, byMany.end()) << qPrintable(name);
+        EXPECT_EQ(fileHashes(direct)[name], published->second) << qPrintable(name);
+        ++diagrams;
+    }
+    EXPECT_GE(diagrams, 3);
+    ASSERT_NE(site, nullptr);
+
+    // What the export wrote goes, and one thread makes it again.
+    int generated = 0;
+    for (const auto &[path, hash] : byMany) {
+        const auto before = shipped.find(path);
+        if (before == shipped.end() || before->second != hash) {
+            ASSERT_TRUE(QFile::remove(JoinPath(root, path))) << qPrintable(path);
+            ++generated;
+        }
+    }
+    EXPECT_GT(generated, 40);
+    SiteExportRequest request;
+    request.doc = doc;
+    request.site = site;
+    request.outputFolder = GetSiteGenFolder(doc, site, 1);
+    request.threads = 1;
+    ASSERT_EQ(ExportHtmlXml(request), 1) << qPrintable(pane());
+    const std::map<QString, QByteArray> byOne = fileHashes(root);
+    EXPECT_EQ(byOne.size(), byMany.size());
+    for (const auto &[path, hash] : byMany)
+        EXPECT_EQ(byOne.count(path) ? byOne.at(path) : QByteArray(), hash) << qPrintable(path);
 }
 
 TEST_F(SiteExportTest, TheDemoAsUnpackedFromItsCabinetIsPublishedAtOnce)

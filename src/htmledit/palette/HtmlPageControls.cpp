@@ -58,7 +58,8 @@ protected:
         if (!drop->mimeData() || !drop->mimeData()->hasUrls())
             return false; // text goes into the field as typed
         const QList<QUrl> urls = drop->mimeData()->urls();
-        if (urls.size() != 1 || !PictureDropEffect(urls, false) || !m_page->view()) {
+        // One picture file, and an element to write it to.
+        if (urls.size() != 1 || !PictureDropEffect(urls, false) || m_page->element().isNull()) {
             drop->ignore();
             return true;
         }

@@ -15,7 +15,6 @@
 #include "HtmlModelCommands.h"
 #include "HtmlPalettePage.h"
 #include "HtmlPalettePageCommands.h"
-#include "HtmlSearchDrop.h"
 #include "HtmlSurfacePatch.h"
 
 #include <SaveHtmlFile.h>
@@ -935,13 +934,6 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-        if (HtmlSearchDrop::Filter(*this, event))
-            return true;
-        break;
     default:
         break;
     }

@@ -303,22 +303,6 @@ QRect CMainFrame::CalcFreeClientRect() const
     return mdiArea() ? mdiArea()->geometry() : rect();
 }
 
-void CMainFrame::setHtmlPropertiesWnd(QWidget *window, std::function<bool()> pinned)
-{
-    m_properties = window;
-    m_propertiesPinned = std::move(pinned);
-}
-
-void CMainFrame::ShowHtmlPropertiesWnd(bool show)
-{
-    if (!m_properties || !m_propertiesEnabled)
-        return;
-    if (show && !m_properties->isVisible())
-        m_properties->show();
-    else if (!show && m_properties->isVisible() && !(m_propertiesPinned && m_propertiesPinned()))
-        m_properties->hide();
-}
-
 COutputBar &CMainFrame::outputBar() const
 {
     return m_outputDock->bar();

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class CComboToolBar;
 class COutputBar;
 class COutputBarDock;
@@ -99,14 +97,6 @@ public:
     // less its tool bars, docked bars and status bar, in frame coordinates.
     QRect CalcFreeClientRect() const;
 
-    // The HTML editor's floating property window (not owned), its pinned
-    // test, and whether it may be shown at all (default true).
-    void setHtmlPropertiesWnd(QWidget *window, std::function<bool()> pinned);
-    void setHtmlPropertiesEnabled(bool enabled) { m_propertiesEnabled = enabled; }
-    // Shows the property window when asked and hidden; hides it when asked
-    // not to, visible and not pinned.
-    void ShowHtmlPropertiesWnd(bool show);
-
     COutputBarDock *outputBarDock() const { return m_outputDock; }
     COutputBar &outputBar() const;
     QToolBar *standardToolBar() const { return m_standardBar; }
@@ -144,9 +134,6 @@ private:
     COutputBarDock *m_outputDock = nullptr;   // owned: child
     QHash<int, QTimer *> m_timers;            // owned: children
     QPointer<QWidget> m_welcome;
-    QPointer<QWidget> m_properties;
-    std::function<bool()> m_propertiesPinned;
-    bool m_propertiesEnabled = true;
     UserSettingsStore &m_settings;
     bool m_loaded = false;
     bool m_quitRequested = false;

@@ -299,21 +299,8 @@ TEST_F(MainFrame, WelcomeWindowClosesOnTimerTwo)
     frame->OnTimer(CMainFrame::TimerWelcome); // nothing left to close
 }
 
-TEST_F(MainFrame, PropertyWindowHidesOnlyWhenNotPinned)
+TEST_F(MainFrame, FreeClientAreaLeavesOutTheBars)
 {
-    QWidget properties;
-    bool pinned = true;
-    frame->setHtmlPropertiesWnd(&properties, [&] { return pinned; });
-    frame->ShowHtmlPropertiesWnd(true);
-    EXPECT_TRUE(properties.isVisible());
-    frame->ShowHtmlPropertiesWnd(false);
-    EXPECT_TRUE(properties.isVisible());
-    pinned = false;
-    frame->ShowHtmlPropertiesWnd(false);
-    EXPECT_FALSE(properties.isVisible());
-    frame->setHtmlPropertiesEnabled(false);
-    frame->ShowHtmlPropertiesWnd(true);
-    EXPECT_FALSE(properties.isVisible());
     EXPECT_TRUE(frame->rect().contains(frame->CalcFreeClientRect()));
     EXPECT_LT(frame->CalcFreeClientRect().height(), frame->height());
 }

@@ -2,6 +2,7 @@
 
 #include "CDlgInsObjData.h"
 #include "CHtmlEditViewZun2.h"
+#include "CHtmlPropMF.h"
 #include "HtmlBrowseFile.h"
 #include "HtmlClipboard.h"
 #include "HtmlEditCommandTable.h"
@@ -15,11 +16,8 @@
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
 #include <HtmlText.h>
-#include <ObjectLinkTag.h>
 
 #include <ObjDragData.h>
-
-#include <ExchangeLookups.h>
 
 #include <HtmlEscape.h>
 #include <NumberedMessages.h>
@@ -41,16 +39,6 @@ const int ClipboardCommands[] = {CommandId::EditCut,          CommandId::EditCop
 const QMimeData *clipboardData()
 {
     return QGuiApplication::clipboard()->mimeData();
-}
-
-// Whether the own element of the tag names an object of the project: a
-// picture pasted into another project's page stays a bare picture.
-bool namesObjectOf(const CProjDoc *doc, const QString &ownTag)
-{
-    ObjectLink link;
-    const CObjType *type = ParseObjectLinkTag(ownTag, link);
-    int status = 0;
-    return doc && type && FindImportTarget(doc, type, QString(), link.number, link.key, &status);
 }
 
 QList<HtmlElement> mapsNamed(const HtmlDocument &doc, const QString &name)
@@ -159,8 +147,14 @@ bool HtmlEditClipboard::insertPicture()
     if (reference.isEmpty())
         return false; // cancelled: the page stays as it is
     UrlEncodeSpaces(reference);
-    return m_view.InsertHTML(QStringLiteral("<img src=\"") + HtmlEscape(reference)
-                             + QStringLiteral("\">"));
+    if (!m_view.InsertHTML(QStringLiteral("<img src=\"") + HtmlEscape(reference)
+                           + QStringLiteral("\">")))
+        return false;
+    // The new picture's properties are what the user wants to set next: the
+    // palette shows again, also when it was switched off.
+    if (CHtmlPropMF *palette = CHtmlPropMF::of(m_view.projDoc()))
+        palette->ShowPalette(true);
+    return true;
 }
 
 bool HtmlEditClipboard::copySelection(HtmlFragment *copied)
@@ -252,12 +246,10 @@ bool HtmlEditClipboard::paste(bool textOnly)
 {
     if (!m_view.subDocument(m_view.activeDocumentPath()))
         return false;
-    HtmlFragment fragment = textOnly ? HtmlClipboard::plainText(clipboardData())
-                                     : HtmlClipboard::pasteable(clipboardData());
+    const HtmlFragment fragment = textOnly ? HtmlClipboard::plainText(clipboardData())
+                                           : HtmlClipboard::pasteable(clipboardData());
     // Nothing usable: the selection stays as it is.
     if (fragment.isEmpty())
         return false;
-    if (!namesObjectOf(m_view.projDoc(), fragment.ownTag))
-        fragment.ownTag.clear();
     return InsertHtmlFragment(m_view, fragment);
 }

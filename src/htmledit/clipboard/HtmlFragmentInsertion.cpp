@@ -6,8 +6,25 @@
 #include "HtmlTreeTransaction.h"
 
 #include <HtmlDocument.h>
+#include <ObjectLinkTag.h>
+
+#include <ExchangeLookups.h>
 
 #include <NumberedMessages.h>
+
+namespace {
+
+// Whether the own element of the tag names an object of the project: a
+// picture taken into another project's page stays a bare picture.
+bool namesObjectOf(const CProjDoc *doc, const QString &ownTag)
+{
+    ObjectLink link;
+    const CObjType *type = ParseObjectLinkTag(ownTag, link);
+    int status = 0;
+    return doc && type && FindImportTarget(doc, type, QString(), link.number, link.key, &status);
+}
+
+} // namespace
 
 bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
 {
@@ -15,7 +32,10 @@ bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
     if (!sub)
         return false;
     HtmlDocument &tree = *sub->tree;
-    const PreparedHtmlFragment prepared = PrepareHtmlFragment(fragment, sub->path, view.rootDir());
+    HtmlFragment fitting = fragment;
+    if (!namesObjectOf(view.projDoc(), fitting.ownTag))
+        fitting.ownTag.clear();
+    const PreparedHtmlFragment prepared = PrepareHtmlFragment(fitting, sub->path, view.rootDir());
     const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
     if (prepared.html.trimmed().isEmpty() || !span.container)
         return false;

@@ -10,7 +10,9 @@
 #include "HtmlModelObjectDrop.h"
 #include "HtmlPictureFileDrop.h"
 #include "HtmlPictureResizeSink.h"
+#include "HtmlSearchDrop.h"
 
+#include <CDiagDropSource.h>
 #include <CProjDoc.h>
 
 #include <ObjDragData.h>
@@ -52,6 +54,8 @@ HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
 {
     if (!data)
         return Kind::Surface;
+    if (data->hasFormat(CDiagDropSource::searchMimeType()))
+        return Kind::Search;
     if (data->hasFormat(ObjDragData::mimeType()))
         return Kind::ModelObjects;
     // HTML dragged within a view's pages is the surface's to move: it stays
@@ -98,6 +102,8 @@ Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) cons
                    : Qt::CopyAction;
     case Kind::PageHtml:
         return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    case Kind::Search:
+        return HtmlSearchDrop::Effect();
     case Kind::Surface:
         break;
     }
@@ -114,9 +120,11 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
     if (!widget)
         return false;
     if (type == QEvent::DragLeave) {
-        const bool ours = m_over != Kind::Surface;
+        const Kind left = m_over;
         m_over = Kind::Surface;
-        return ours;
+        if (left == Kind::Search)
+            HtmlSearchDrop::Leave();
+        return left != Kind::Surface;
     }
     auto *drag = static_cast<QDropEvent *>(event);
     const Kind kind = kindOf(drag->mimeData());
@@ -131,6 +139,11 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::DragMove && kind == Kind::ModelObjects && action != Qt::IgnoreAction)
         m_view.MoveCaretToPoint(at); // where the drop would go
+    if (type != QEvent::Drop && kind == Kind::Search && action != Qt::IgnoreAction) {
+        HtmlSearchDrop::ShowReferenceAt(m_view, at, [self = QPointer<HtmlEditDragDrop>(this)] {
+            return self && self->m_over == Kind::Search;
+        });
+    }
     if (type == QEvent::Drop) {
         // Files are checked once more on the drop itself: only pictures go in.
         if (kind == Kind::PictureFiles ? !acceptsDrops() : action == Qt::IgnoreAction) {
@@ -195,6 +208,9 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
         });
         break;
     }
+    case Kind::Search:
+        HtmlSearchDrop::Drop();
+        break;
     case Kind::Surface:
         break;
     }

@@ -14,10 +14,11 @@ class QWidget;
 
 // What is dragged over and dropped on an editor view's surface. Drags the
 // program understands itself (picture files from the desktop, model objects
-// from its other views, the HTML of its editor pages) are taken here,
-// before the page sees them; everything else goes on to the surface. The
-// filter sits on the application: once the page has seen a drag enter, the
-// rest of that drag no longer passes the surface's own widgets' filters.
+// from its other views, the HTML of its editor pages, the palette's
+// choose-target drag) are taken here, before the page sees them; everything
+// else goes on to the surface. The filter sits on the application: once the
+// page has seen a drag enter, the rest of that drag no longer passes the
+// surface's own widgets' filters.
 class HtmlEditDragDrop : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
         PictureFiles,
         ModelObjects,
         PageHtml, // from a page of another editor view
+        Search,   // a palette field picking its target
     };
     Kind kindOf(const QMimeData *data) const;
     QWidget *surfaceWidget(QObject *watched) const;

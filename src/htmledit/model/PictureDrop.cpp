@@ -25,20 +25,26 @@ int PictureDropEffect(const QList<QUrl> &urls, bool control)
     return control ? 1 : 2;
 }
 
+QString PictureReference(const QUrl &url, const QString &folder, bool *absolute)
+{
+    QString src = url.toLocalFile();
+    *absolute = !MakeRelativePath(&src, folder);
+    if (*absolute)
+        return url.toString(QUrl::FullyEncoded);
+    UrlEncodeSpaces(src);
+    return src;
+}
+
 QString DroppedPicturesHtml(const QList<QUrl> &urls, const QString &folder, QStringList *absolute)
 {
     QString html;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile() || !IsPictureFile(url.toLocalFile()))
             continue;
-        QString src = url.toLocalFile();
-        if (MakeRelativePath(&src, folder)) {
-            UrlEncodeSpaces(src);
-        } else {
-            src = url.toString(QUrl::FullyEncoded);
-            if (absolute)
-                absolute->append(url.toLocalFile());
-        }
+        bool outside = false;
+        const QString src = PictureReference(url, folder, &outside);
+        if (outside && absolute)
+            absolute->append(url.toLocalFile());
         html += QStringLiteral("<IMG src=\"") + HtmlEscape(src) + QStringLiteral("\">");
     }
     return html;

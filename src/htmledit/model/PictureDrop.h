@@ -16,6 +16,11 @@ bool IsPictureFile(const QString &path);
 // (2) without. No files: none.
 int PictureDropEffect(const QList<QUrl> &urls, bool control);
 
+// The reference to a picture file from a page in `folder`: relative, its
+// blanks as "%20"; a file that cannot be reached relatively (another drive,
+// another root) keeps its "file:" address, and `absolute` says so.
+QString PictureReference(const QUrl &url, const QString &folder, bool *absolute);
+
 // The IMG elements of the dropped picture files (others are left out), with
 // their SRC relative to `folder`. A file that cannot be reached relatively
 // (another drive, another root) keeps its "file:" address and is named in

@@ -4,12 +4,15 @@
 
 #include "CHtmlEditViewZun2.h"
 #include "HtmlEditSelection.h"
+#include "HtmlPageControls.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
 #include "ImageMapAreas.h"
 #include "InlineStyle.h"
 
 #include <HtmlDocument.h>
+
+#include <CDiagDropSource.h>
 
 #include <DlgItem.h>
 
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -54,7 +58,7 @@ QString ownValue(const QString &value)
 }
 
 // A size as the page shows it: the number of a style's pixel value or of
-// an attribute; empty for none.
+// an attribute, or a percentage as written; empty for none.
 QString sizeText(const HtmlElement &img, const QString &name)
 {
     QString value = InlineStyle::read(img, name);
@@ -65,9 +69,25 @@ QString sizeText(const HtmlElement &img, const QString &name)
     return value.trimmed();
 }
 
+bool isPercent(const QString &size)
+{
+    return size.endsWith(QLatin1Char('%'));
+}
+
+// The text of a size field: a percentage stays one (its pixels depend on
+// the window), else the pixels, empty when none are known.
+QString sizeField(const HtmlElement &img, const QString &name, int pixels)
+{
+    const QString written = sizeText(img, name);
+    if (isPercent(written))
+        return written;
+    return pixels > 0 ? QString::number(pixels) : QString();
+}
+
 } // namespace
 
-CHtmlPPImage::CHtmlPPImage(QWidget *parent) : HtmlPalettePage(IDD, parent)
+CHtmlPPImage::CHtmlPPImage(QWidget *parent)
+    : HtmlPalettePage(IDD, parent), m_dropSource(new CDiagDropSource(this))
 {
     const auto edit = [this](int id) {
         auto *field = new QLineEdit(this);
@@ -103,6 +123,13 @@ CHtmlPPImage::CHtmlPPImage(QWidget *parent) : HtmlPalettePage(IDD, parent)
     connect(browseSource, &QPushButton::clicked, this, &CHtmlPPImage::OnBrowseSrc);
     connect(browseLink, &QPushButton::clicked, this, &CHtmlPPImage::OnBrowseImgLink);
     connect(resetSize, &QPushButton::clicked, this, &CHtmlPPImage::OnResetSize);
+    // A target is picked by dragging only for a picture to write it to.
+    const auto pictureShown = [this] { return !element().isNull(); };
+    QToolButton *dragSource =
+        HtmlPageControls::dragButton(this, IdDragSource, IdSource, m_dropSource, pictureShown);
+    QToolButton *dragLink =
+        HtmlPageControls::dragButton(this, IdDragLink, IdLink, m_dropSource, pictureShown);
+    HtmlPageControls::takePictureFiles(this, m_source);
 
     auto *grid = new QGridLayout(this);
     const auto label = [&](const QString &text, QWidget *field, int row, int column) {
@@ -115,12 +142,14 @@ CHtmlPPImage::CHtmlPPImage(QWidget *parent) : HtmlPalettePage(IDD, parent)
     label(QStringLiteral("Alt"), m_alt, 0, 2);
     label(QStringLiteral("Align"), m_align, 0, 4);
     label(QStringLiteral("Source"), m_source, 1, 0);
-    grid->addWidget(browseSource, 1, 2);
+    grid->addWidget(dragSource, 1, 2);
+    grid->addWidget(browseSource, 1, 3);
     label(QStringLiteral("Width"), m_width, 2, 0);
     label(QStringLiteral("Height"), m_height, 2, 2);
     grid->addWidget(resetSize, 2, 4);
     label(QStringLiteral("Link"), m_link, 3, 0);
-    grid->addWidget(browseLink, 3, 2);
+    grid->addWidget(dragLink, 3, 2);
+    grid->addWidget(browseLink, 3, 3);
     label(QStringLiteral("Target"), m_target, 3, 4);
 }
 
@@ -136,19 +165,21 @@ QString CHtmlPPImage::reservedNameMessage()
 
 QSize CHtmlPPImage::shownSize(const HtmlElement &img) const
 {
-    QSize size(sizeText(img, QStringLiteral("width")).toInt(),
-               sizeText(img, QStringLiteral("height")).toInt());
+    const QString width = sizeText(img, QStringLiteral("width"));
+    const QString height = sizeText(img, QStringLiteral("height"));
+    QSize size(width.toInt(), height.toInt());
     if (size.width() > 0 && size.height() > 0)
         return size;
-    // Without a size of its own a picture shows at the size of its file.
+    // Without a size of its own a picture shows at the size of its file; a
+    // percentage has no size in pixels here.
     const QString source = shownReference(img.attribute(QStringLiteral("src")));
     const HtmlSubDoc *sub = subDocument();
     if (sub && !source.isEmpty() && QUrl(source).isRelative()) {
         const QSize natural =
             QImageReader(QDir(QFileInfo(sub->path).path()).filePath(source)).size();
-        if (size.width() <= 0)
+        if (size.width() <= 0 && !isPercent(width))
             size.setWidth(std::max(natural.width(), 0));
-        if (size.height() <= 0)
+        if (size.height() <= 0 && !isPercent(height))
             size.setHeight(std::max(natural.height(), 0));
     }
     return size;
@@ -162,8 +193,10 @@ void CHtmlPPImage::load(const HtmlElement &img)
     setLoaded(m_alt, img.isNull() ? QString() : img.attribute(QStringLiteral("alt")));
     setLoaded(m_source,
               img.isNull() ? QString() : shownReference(img.attribute(QStringLiteral("src"))));
-    setLoaded(m_width, size.width() > 0 ? QString::number(size.width()) : QString());
-    setLoaded(m_height, size.height() > 0 ? QString::number(size.height()) : QString());
+    setLoaded(m_width,
+              img.isNull() ? QString() : sizeField(img, QStringLiteral("width"), size.width()));
+    setLoaded(m_height,
+              img.isNull() ? QString() : sizeField(img, QStringLiteral("height"), size.height()));
     const QString align = img.isNull() ? QString() : img.attribute(QStringLiteral("align"));
     setLoaded(m_align, img.isNull() ? QString() : align.isEmpty() ? Default : align.toLower());
     setLoaded(m_link,
@@ -225,10 +258,12 @@ bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
     const QString name = width ? QStringLiteral("width") : QStringLiteral("height");
     const QString number = value.trimmed();
     bool numeric = true;
-    if (!number.isEmpty() && (number.toInt(&numeric) < 0 || !numeric)) {
+    if (!number.isEmpty()
+        && (number.chopped(isPercent(number) ? 1 : 0).toInt(&numeric) < 0 || !numeric)) {
         // A text would make the picture 0 pixels wide and vanish.
         *errorMessage =
-            QStringLiteral("The %1 of a picture is a whole number of pixels!").arg(name);
+            QStringLiteral("The %1 of a picture is a whole number of pixels or a percentage!")
+                .arg(name);
         return false;
     }
     const QSize before(loadedValue(m_width).toInt(), loadedValue(m_height).toInt());
@@ -241,7 +276,8 @@ bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
             if (img.hasAttribute(name))
                 img.removeAttribute(name);
         } else if (InlineStyle::of(img).has(name)) {
-            InlineStyle::write(img, name, number + QStringLiteral("px"));
+            InlineStyle::write(img, name,
+                               isPercent(number) ? number : number + QStringLiteral("px"));
         } else {
             img.setAttribute(name, number);
         }
@@ -286,6 +322,14 @@ bool CHtmlPPImage::writeLink(HtmlElement img, const QString &value)
     if (changed && view())
         view()->SetSelectedHTMLEl(documentPath(), elementId(), true);
     return changed;
+}
+
+void CHtmlPPImage::selectAgain()
+{
+    if (!view())
+        return;
+    view()->SetSelectedHTMLEl(documentPath(), elementId(), true);
+    view()->FocusAtCaret();
 }
 
 void CHtmlPPImage::OnResetSize()

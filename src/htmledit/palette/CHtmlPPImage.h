@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class CDiagDropSource;
 class QComboBox;
 class QLineEdit;
 
@@ -29,7 +30,9 @@ public:
         IdTarget = 1289,
         IdAlign = 1290,
         IdBrowseSource = 1291,
+        IdDragSource = 1292,
         IdBrowseLink = 1293,
+        IdDragLink = 1294,
         IdResetSize = 1295
     };
     explicit CHtmlPPImage(QWidget *parent = nullptr);
@@ -46,13 +49,17 @@ public:
     // "The name of a picture cannot start with "ZUN_"!"
     static QString reservedNameMessage();
 
+    CDiagDropSource *dropSource() const { return m_dropSource; }
+    // The picture is selected again, whatever the drag did to the selection.
+    void selectAgain() override;
+
 protected:
     void load(const HtmlElement &element) override;
     bool write(QWidget *field, const QString &value, QString *errorMessage) override;
 
 private:
-    // The picture's size as the page shows it: its style's, else its
-    // attributes', else that of its file; 0 where none is known.
+    // The picture's size in pixels: its style's, else its attributes', else
+    // that of its file; 0 where none is known (also for a percentage).
     QSize shownSize(const HtmlElement &img) const;
     bool writeSize(HtmlElement img, bool width, const QString &value, QString *errorMessage);
     bool writeLink(HtmlElement img, const QString &value);
@@ -66,4 +73,5 @@ private:
     QLineEdit *m_height;
     QLineEdit *m_link;
     QComboBox *m_target;
+    CDiagDropSource *m_dropSource; // a child
 };

@@ -191,7 +191,8 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
     });
     // The view's first showing makes the palette; every report of the
     // selection, and every change of the documents but a page's own writes
-    // (the page loads again after those), refills it.
+    // (the page loads again after those), refills it, except while a page's
+    // choose-target drag shows its pick in a field.
     auto *toPalette =
         new QShortcut(switchKey(), v, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     QObject::connect(toPalette, &QShortcut::activated, v, [v] {
@@ -203,7 +204,7 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
         HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;
         if (!palette)
             OpenHtmlProperties(v);
-        else if (!(page && page->isWriting()))
+        else if (!(page && page->isWriting()) && !palette->isDragRunning())
             palette->InitFromView(v);
     };
     QObject::connect(v, &CHtmlEditViewZun2::ready, v, refill);
@@ -214,6 +215,9 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
 void CHtmlPropMF::ShowPalette(bool on)
 {
     s_on = on;
+    // While off it only followed the view: it shows what is selected now.
+    if (on && m_pView)
+        InitFromView(m_pView);
     if (on && !isVisible())
         showKeepingFocus(this);
     else if (!on && isVisible())

@@ -6,16 +6,22 @@
 #include "HtmlPalettePage.h"
 
 #include <CDiagDropSource.h>
+#include <HtmlText.h>
+#include <PictureDrop.h>
 
 #include <DlgItem.h>
+#include <NumberedMessages.h>
 #include <StringTable.h>
 
 #include <ChildFrame.h>
 
 #include <QComboBox>
 #include <QCursor>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -35,6 +41,48 @@ QToolButton *iconButton(HtmlPalettePage *page, int id, const QString &icon, cons
     button->setAutoRaise(true);
     return button;
 }
+
+// Takes drops of one picture file onto a field of a page.
+class PictureFileField : public QObject
+{
+public:
+    PictureFileField(HtmlPalettePage *page, QLineEdit *field) : QObject(field), m_page(page) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData() || !drop->mimeData()->hasUrls())
+            return false; // text goes into the field as typed
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        // One picture file, and an element to write it to.
+        if (urls.size() != 1 || !PictureDropEffect(urls, false) || m_page->element().isNull()) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (type == QEvent::Drop) {
+            auto *field = static_cast<QLineEdit *>(watched);
+            bool absolute = false;
+            QString reference =
+                PictureReference(urls.first(), QFileInfo(m_page->documentPath()).path(), &absolute);
+            if (absolute)
+                ShowMsg(111);
+            // The field shows blanks where the page writes "%20".
+            UrlDecodeSpaces(reference);
+            field->setText(reference);
+            m_page->commit(field);
+        }
+        return true;
+    }
+
+private:
+    HtmlPalettePage *m_page;
+};
 
 } // namespace
 
@@ -109,14 +157,21 @@ QToolButton *dragButton(HtmlPalettePage *page, int id, int fieldId, CDiagDropSou
             source->Reset();
             if (palette)
                 palette->setDragRunning(false);
-            if (view) {
-                if (ChildFrame *frame = view->GetParentFrame())
-                    frame->ActivateFrame();
-                view->FocusAtCaret();
-            }
+            if (!view)
+                return;
+            if (ChildFrame *frame = view->GetParentFrame())
+                frame->ActivateFrame();
+            // The field is written before the view reports its selection
+            // again: that report loads the page anew.
             page->commit(field);
+            page->selectAgain();
         });
     return button;
+}
+
+void takePictureFiles(HtmlPalettePage *page, QLineEdit *field)
+{
+    field->installEventFilter(new PictureFileField(page, field));
 }
 
 void paintColorSamples(HtmlPalettePage *page, const QMap<int, int> &buttonFields,

@@ -34,5 +34,9 @@ QToolButton *browseButton(HtmlPalettePage *page, int id, int fieldId);
 // field is written when the drag ends. `canStart` may refuse the drag.
 QToolButton *dragButton(HtmlPalettePage *page, int id, int fieldId, CDiagDropSource *source,
                         const std::function<bool()> &canStart = {});
+// A picture file dropped from the desktop onto the field: its reference,
+// relative to the page's document, is written as leaving the field would.
+// Other files are refused.
+void takePictureFiles(HtmlPalettePage *page, QLineEdit *field);
 
 } // namespace HtmlPageControls

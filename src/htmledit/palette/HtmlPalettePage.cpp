@@ -32,6 +32,12 @@ CHtmlEditViewZun2 *HtmlPalettePage::view() const
     return m_view;
 }
 
+void HtmlPalettePage::selectAgain()
+{
+    if (m_view)
+        m_view->FocusAtCaret();
+}
+
 HtmlSubDoc *HtmlPalettePage::subDocument() const
 {
     return m_view && !m_document.isEmpty() ? m_view->subDocument(m_document) : nullptr;

@@ -66,6 +66,10 @@ public:
     // own, and the page loads again after them.
     bool isWriting() const { return m_committing; }
 
+    // After a choose-target drag: the keyboard goes back to the view, at
+    // the selection the page shows.
+    virtual void selectAgain();
+
 protected:
     // Reads the element (null when there is none) into the fields, through
     // setLoaded.

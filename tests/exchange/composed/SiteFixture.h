@@ -25,12 +25,13 @@ protected:
     // number, page (relative to the site's root) and element of a finding.
     using Finding = std::tuple<int, QString, QString>;
 
-    // A new project with the site "Intranet" at <work>/site (not yet made).
-    void makeProject()
+    // A new project with the site "Intranet" at <work>/<siteFolder> (not yet
+    // made).
+    void makeProject(const QString &siteFolder = QStringLiteral("site"))
     {
         m_doc = newProject(QStringLiteral("Pages"));
         ASSERT_NE(m_doc, nullptr);
-        m_root = QDir(folder()).filePath(QStringLiteral("site"));
+        m_root = QDir(folder()).filePath(siteFolder);
         ASSERT_TRUE(QDir().mkpath(m_root));
         m_site = addObject(m_doc, 142, 90, QStringLiteral("Intranet"));
         set(m_doc, m_site, 1106, Variant::fromString(m_root));

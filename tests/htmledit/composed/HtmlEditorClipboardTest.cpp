@@ -8,6 +8,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
+#include <CHtmlPropMF.h>
 #include <HtmlEditCommandTable.h>
 #include <HtmlClipboard.h>
 #include <HtmlEditFind.h>
@@ -97,14 +98,8 @@ TEST_F(HtmlEditorClipboardTest, ADiagramPictureTravelsWithItsMapAndOwnElementAnd
     // Page A holds the diagram's picture as Insert Object-data puts it; page
     // B, in another folder, a picture of its own that uses a map of the same
     // name.
-    ObjectDataContext context;
-    context.doc = m_doc;
-    context.site = m_site;
-    context.pictureFolder = GetSiteGenFolder(m_doc, m_site, 3);
-    context.documentFolder = QDir(m_root).filePath(QStringLiteral("html_gen"));
-    QString group;
-    QString error;
-    ASSERT_TRUE(DiagramPictureGroup(context, m_diagram, &group, &error)) << qPrintable(error);
+    const QString group = diagramPictureGroup();
+    ASSERT_FALSE(group.isEmpty());
     const QString pictureName = DiagramPictureName(m_diagram);
     const QString mapName = DiagramMapName(m_diagram);
     write(QStringLiteral("html_gen/a.htm"),
@@ -382,7 +377,7 @@ TEST_F(HtmlEditorClipboardTest, FindSelectsEachMatchInTurnAndSaysWhenThereIsNone
     EXPECT_FALSE(bar->isVisible());
 }
 
-TEST_F(HtmlEditorClipboardTest, InsertPictureAsksForAFileAndPutsItAtTheCaret)
+TEST_F(HtmlEditorClipboardTest, InsertPictureAsksForAFilePutsItAtTheCaretAndShowsThePalette)
 {
     makeProject();
     write(QStringLiteral("pages/p.htm"),
@@ -392,17 +387,26 @@ TEST_F(HtmlEditorClipboardTest, InsertPictureAsksForAFileAndPutsItAtTheCaret)
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
     caretIn(view, QStringLiteral("a"));
+    // The properties palette closed with its close box is switched off.
+    CHtmlPropMF *palette = CHtmlPropMF::of(m_doc);
+    ASSERT_NE(palette, nullptr);
+    palette->close();
+    ASSERT_FALSE(palette->isVisible());
 
-    // Cancelled: nothing changes.
+    // Cancelled: nothing changes, and the palette stays away.
     const QByteArray before = page->toBytes();
     m_app.prompt().fileAnswers = {QString()};
     ASSERT_TRUE(m_app.menuCommand(CmdInsertPicture));
     EXPECT_EQ(page->toBytes(), before);
+    EXPECT_FALSE(palette->isVisible());
 
     // A file chosen: its picture at the caret, the reference relative to the
-    // page; one Undo takes it out.
+    // page, and the palette shown again, switched on; one Undo takes the
+    // picture out.
     m_app.prompt().fileAnswers = {QDir(m_root).filePath(QStringLiteral("img/my pic.gif"))};
     ASSERT_TRUE(m_app.menuCommand(CmdInsertPicture));
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(CHtmlPropMF::isOn());
     const HtmlElement img = page->tags(QStringLiteral("img")).value(0);
     ASSERT_FALSE(img.isNull()) << page->toBytes().constData();
     EXPECT_EQ(img.attribute(QStringLiteral("src")), QStringLiteral("../img/my%20pic.gif"));

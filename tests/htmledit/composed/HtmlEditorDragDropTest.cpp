@@ -98,6 +98,33 @@ protected:
         QTest::mouseMove(target, from + by);
         QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, from + by);
     }
+    // The surface begins a drag of what the CSS selector finds: its content,
+    // or the element itself selected whole.
+    static bool startDrag(CHtmlEditViewZun2 *view, const QString &selector, bool whole)
+    {
+        view->GetParentFrame()->ActivateFrame();
+        view->surface()->setFocus();
+        const QString id =
+            js(view,
+               QStringLiteral("(function () { var e = document.querySelector('%1');"
+                              " var r = document.createRange();"
+                              " if (%2) r.selectNode(e); else r.selectNodeContents(e);"
+                              " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                              " e.dispatchEvent(new DragEvent('dragstart', { bubbles: true }));"
+                              " return e.getAttribute('data-kid'); })()")
+                   .arg(selector, whole ? QStringLiteral("true") : QStringLiteral("false")))
+                .toString();
+        return ComposedApp::waitFor(
+            [&] {
+                // The view knows the selection too: a move deletes it there.
+                const HtmlDragSource *source = HtmlDragSource::current();
+                return source && source->view == view
+                       && QString::number(source->selection.anchor) == id
+                       && view->selection().type == source->selection.type
+                       && view->selection().anchor == source->selection.anchor;
+            },
+            20000);
+    }
     static void clickOn(CHtmlEditViewZun2 *view, const QString &id)
     {
         QTest::mouseClick(keys(view), Qt::LeftButton, Qt::NoModifier, centreOf(view, id));
@@ -340,31 +367,12 @@ TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
     ASSERT_NE(b, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *pageA = a->document(a->topPath());
     HtmlDocument *pageB = b->document(b->topPath());
-    // A drag of the whole of a paragraph of page A begins, as the surface
-    // reports it.
-    const auto startDrag = [&](const QString &id) {
-        a->GetParentFrame()->ActivateFrame();
-        a->surface()->setFocus();
-        js(a, QStringLiteral("(function () { var p = document.getElementById('%1');"
-                             " var r = document.createRange(); r.selectNodeContents(p);"
-                             " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
-                             " p.dispatchEvent(new DragEvent('dragstart', { bubbles: true }));"
-                             " return true; })()")
-                  .arg(id));
-        return ComposedApp::waitFor(
-            [&] {
-                const HtmlDragSource *source = HtmlDragSource::current();
-                return source && source->view == a
-                       && a->GetSelectedEl().attribute(QStringLiteral("id")) == id;
-            },
-            20000);
-    };
     QMimeData html; // what the surface's drag carries; the program takes the page's own
     html.setHtml(QStringLiteral("<p>Read this</p>"));
     html.setText(QStringLiteral("Read this"));
 
     // With Ctrl: a copy, its link relative to page B.
-    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
+    ASSERT_TRUE(startDrag(a, QStringLiteral("#copied"), false));
     b->GetParentFrame()->ActivateFrame();
     EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("here")), true, Qt::ControlModifier));
     ASSERT_TRUE(
@@ -380,7 +388,7 @@ TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
 
     // Without: a move. The picture brings its map, which takes the place of
     // page B's map of that name; page A loses what was dragged.
-    ASSERT_TRUE(startDrag(QStringLiteral("moved")));
+    ASSERT_TRUE(startDrag(a, QStringLiteral("#moved"), false));
     b->GetParentFrame()->ActivateFrame();
     EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("first")), true));
     ASSERT_TRUE(
@@ -406,10 +414,69 @@ TEST_F(HtmlEditorDragDropTest, HtmlDraggedToAPageOfAnotherFolderFollowsThatPage)
     // A drop ends the drag; so does a drag let go elsewhere: HTML dragged in
     // from elsewhere afterwards is the surface's.
     EXPECT_FALSE(HtmlDragSource::current());
-    ASSERT_TRUE(startDrag(QStringLiteral("copied")));
+    ASSERT_TRUE(startDrag(a, QStringLiteral("#copied"), false));
     js(a, QStringLiteral("document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true }))"
                          " || true"));
     EXPECT_TRUE(ComposedApp::waitFor([] { return !HtmlDragSource::current(); }, 20000));
+}
+
+TEST_F(HtmlEditorDragDropTest, ADiagramPictureKeepsItsOwnElementOnlyInItsOwnProject)
+{
+    openDemoSite();
+    // Page A holds the diagram's picture as Insert Object-data puts it.
+    const QString group = diagramPictureGroup();
+    ASSERT_FALSE(group.isEmpty());
+    const QString picture = QStringLiteral("img[name=\"%1\"]").arg(DiagramPictureName(m_diagram));
+    write(QStringLiteral("html_gen/a.htm"), QStringLiteral("<html><body><p id=\"here\">Diagram: ")
+                                                + group + QStringLiteral("</p></body></html>"));
+    const QString page = QStringLiteral("<html><body><p id=\"to\">To: </p></body></html>");
+    write(QStringLiteral("html_gen/c.htm"), page);
+    CHtmlEditViewZun2 *a = open(QStringLiteral("html_gen/a.htm"));
+    ASSERT_NE(a, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CHtmlEditViewZun2 *c = open(QStringLiteral("html_gen/c.htm"));
+    ASSERT_NE(c, nullptr);
+    // Page B belongs to a site of another project, which has no such diagram.
+    CProjDoc *demo = m_doc;
+    CDictObj *demoSite = m_site;
+    const QString demoRoot = m_root;
+    ASSERT_NO_FATAL_FAILURE(makeProject(QStringLiteral("site2")));
+    write(QStringLiteral("b.htm"), page);
+    CHtmlEditViewZun2 *b = open(QStringLiteral("b.htm"));
+    ASSERT_NE(b, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    m_doc = demo;
+    m_site = demoSite;
+    m_root = demoRoot;
+    QMimeData html; // what the surface's drag carries; the program takes the page's own
+    html.setHtml(QStringLiteral("<img src=\"x.gif\">"));
+
+    // Copied (Ctrl) to a page of the same project: in its own element, as a
+    // paste puts it.
+    ASSERT_TRUE(startDrag(a, picture, true));
+    c->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(c, html, centreOf(c, QStringLiteral("to")), true, Qt::ControlModifier));
+    HtmlDocument *pageC = tree(c);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageC->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << pageC->toBytes().constData();
+    ASSERT_EQ(pageC->tags(QStringLiteral("atr")).size(), 1) << pageC->toBytes().constData();
+    EXPECT_EQ(pageC->tags(QStringLiteral("img"))[0].parent(),
+              pageC->tags(QStringLiteral("atr"))[0]);
+
+    // To the other project's page: a bare picture with its map, no own
+    // element naming an object that project does not have.
+    ASSERT_TRUE(startDrag(a, picture, true));
+    b->GetParentFrame()->ActivateFrame();
+    EXPECT_TRUE(drag(b, html, centreOf(b, QStringLiteral("to")), true, Qt::ControlModifier));
+    HtmlDocument *pageB = tree(b);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return pageB->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << pageB->toBytes().constData();
+    EXPECT_TRUE(pageB->tags(QStringLiteral("atr")).isEmpty()) << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("map")).size(), 1) << pageB->toBytes().constData();
+    EXPECT_EQ(pageB->tags(QStringLiteral("img"))[0].parent().attribute(QStringLiteral("id")),
+              QStringLiteral("to"));
+    EXPECT_EQ(b->undoHistory().size(), 1);
+    EXPECT_EQ(tree(a)->tags(QStringLiteral("atr")).size(), 1) << "a copy leaves page A alone";
 }
 
 } // namespace

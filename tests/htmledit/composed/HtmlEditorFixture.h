@@ -15,6 +15,9 @@
 
 #include <CDiagObj.h>
 
+#include <DiagramPictureHtml.h>
+#include <ObjectDataHtml.h>
+
 #include <ChildFrame.h>
 
 #include <QApplication>
@@ -78,6 +81,20 @@ protected:
         m_root = QDir(folder()).filePath(QStringLiteral("site"));
         ASSERT_TRUE(QDir().mkpath(m_root));
         set(m_doc, m_site, 1106, Variant::fromString(m_root));
+    }
+    // The demonstration diagram's picture with its map in its own element,
+    // as Insert Object-data puts it into a page of the folder "html_gen".
+    QString diagramPictureGroup()
+    {
+        ObjectDataContext context;
+        context.doc = m_doc;
+        context.site = m_site;
+        context.pictureFolder = GetSiteGenFolder(m_doc, m_site, 3);
+        context.documentFolder = QDir(m_root).filePath(QStringLiteral("html_gen"));
+        QString group;
+        QString error;
+        EXPECT_TRUE(DiagramPictureGroup(context, m_diagram, &group, &error)) << qPrintable(error);
+        return group;
     }
     // Selects the demonstration diagram in the project's tree, which then is
     // the window the user is in.

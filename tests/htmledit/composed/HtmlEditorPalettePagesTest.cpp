@@ -137,6 +137,22 @@ TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSi
                                  .toList();
     ASSERT_EQ(box.size(), 2);
     const QPoint over(box[0].toInt(), box[1].toInt());
+    // A read-only project's pages offer nothing to pick, as to any drop.
+    const QString before = shown(page, HtmlTextPageFields::Link);
+    m_doc->setReadOnly(true);
+    QDragEnterEvent refused(over, Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, &data,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDragMoveEvent refusedMove(over, Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, &data,
+                               Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &refusedMove);
+    EXPECT_FALSE(refusedMove.isAccepted());
+    QDragLeaveEvent refusedLeave;
+    QApplication::sendEvent(surface, &refusedLeave);
+    EXPECT_EQ(shown(page, HtmlTextPageFields::Link), before);
+    m_doc->setReadOnly(false);
+
     QDragEnterEvent enter(over, Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, &data,
                           Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &enter);
@@ -155,6 +171,20 @@ TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSi
     QDragLeaveEvent leave;
     QApplication::sendEvent(surface, &leave);
     EXPECT_EQ(shown(page, HtmlTextPageFields::Link), QStringLiteral("old.htm"));
+    // Let go over the page, the drag keeps what the field shows.
+    QDragEnterEvent again(over, Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, &data,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &again);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return shown(page, HtmlTextPageFields::Link) == QStringLiteral("sub/other.htm#place");
+        },
+        20000));
+    QDropEvent dropped(QPointF(over), Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, &data,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(source->text(), QStringLiteral("sub/other.htm#place"));
 
     // Over the site's file list the field shows the file's reference; the
     // drop keeps it.

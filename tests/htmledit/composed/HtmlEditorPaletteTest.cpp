@@ -5,6 +5,7 @@
 // editor window.
 #include "HtmlEditorFixture.h"
 
+#include <CDiagDropSource.h>
 #include <CHtmlPPEmpty.h>
 #include <CHtmlPPImage.h>
 #include <CHtmlPPZun.h>
@@ -26,7 +27,9 @@
 #include <QImage>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -44,6 +47,7 @@ const char *const Page =
     "usemap=\"#M\"><map name=\"M\"><area id=\"ar\" shape=\"rect\" coords=\"10,20,30,40\" "
     "href=\"plain.htm\"></map></p>\n"
     "<hr id=\"rule\">\n"
+    "<p>Half <img id=\"half\" src=\"pic.png\" width=\"50%\" height=\"25\"></p>\n"
     "</body>\n</html>\n";
 
 } // namespace
@@ -326,6 +330,111 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
               QStringLiteral("pics/other%20one.png"));
     EXPECT_EQ(field<QLineEdit>(page, CHtmlPPImage::IdSource)->text(),
               QStringLiteral("pics/other one.png"));
+}
+
+TEST_F(HtmlEditorPaletteTest, ThePicturePageTakesADroppedPictureFileAndTheTargetsItsIconsPick)
+{
+    CHtmlEditViewZun2 *view = openPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString dropped = QDir(m_root).filePath(QStringLiteral("pics/new one.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dropped).path()));
+    ASSERT_TRUE(QImage(100, 50, QImage::Format_RGB32).save(dropped));
+    write(QStringLiteral("notes.txt"), QStringLiteral("no picture"));
+    const auto steps = [&] { return view->undoHistory().size(); };
+    clickOn(view, QStringLiteral("pic"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Picture));
+    HtmlPalettePage *page = palette()->page(CHtmlPropMF::Picture);
+    auto *source = field<QLineEdit>(page, CHtmlPPImage::IdSource);
+    auto *link = field<QLineEdit>(page, CHtmlPPImage::IdLink);
+    auto *dragSource = field<QToolButton>(page, CHtmlPPImage::IdDragSource);
+    auto *dragLink = field<QToolButton>(page, CHtmlPPImage::IdDragLink);
+    ASSERT_TRUE(source && link && dragSource && dragLink);
+    const uint64_t picture = HtmlSurfaceIds::idOf(byId(QStringLiteral("pic")).node());
+    const int before = steps();
+
+    // A file of the desktop dropped on Source: a picture file becomes the
+    // picture's source, relative to the page, in one step; others are
+    // refused.
+    const auto dropOnSource = [&](const QString &path) {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = source->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(source, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(source, &drop);
+        return drop.isAccepted();
+    };
+    EXPECT_FALSE(dropOnSource(QDir(m_root).filePath(QStringLiteral("notes.txt"))));
+    EXPECT_EQ(source->text(), QStringLiteral("pic.png"));
+    EXPECT_EQ(steps(), before);
+    EXPECT_TRUE(dropOnSource(dropped));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("pics/new%20one.png"));
+    EXPECT_EQ(source->text(), QStringLiteral("pics/new one.png"));
+    EXPECT_EQ(steps(), before + 1);
+
+    // The keyboard in the palette (Alt+F6), the page stays while the
+    // selection in the view moves on.
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        view->surface()->setFocus();
+        return keys(view)->hasFocus();
+    }));
+    QTest::keyClick(keys(view), Qt::Key_F6, Qt::AltModifier);
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return palette()->isAncestorOf(QApplication::focusWidget()); }));
+    js(view, QStringLiteral("(function () { var r = document.createRange();"
+                            " r.selectNodeContents(document.getElementById('plain'));"
+                            " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
+                            " s.addRange(r); return true; })()"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view->selection().type != HtmlEditSelection::Control; }, 20000));
+    ASSERT_EQ(palette()->currentPage(), page);
+
+    // A drag of a drag icon: when it ends, what the field shows (here as
+    // a target would show its pick; the offscreen platform ends a drag at
+    // once) is written in one step, and the picture is selected again.
+    source->setText(QStringLiteral("pic.png"));
+    QTest::mouseClick(dragSource, Qt::LeftButton);
+    EXPECT_EQ(CDiagDropSource::active(), nullptr);
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
+              QStringLiteral("pic.png"));
+    EXPECT_EQ(steps(), before + 2);
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(view->selection().anchor, picture);
+    EXPECT_EQ(palette()->currentPage(), page);
+    // The link's icon: the picture gets the link picked.
+    link->setText(QStringLiteral("plain.htm"));
+    QTest::mouseClick(dragLink, Qt::LeftButton);
+    const HtmlElement anchor = byId(QStringLiteral("pic")).parent();
+    EXPECT_EQ(anchor.tagName(), QStringLiteral("A"));
+    EXPECT_EQ(anchor.attribute(QStringLiteral("href")), QStringLiteral("plain.htm"));
+    EXPECT_EQ(steps(), before + 3);
+    EXPECT_EQ(view->selection().anchor, picture);
+
+    // A picture sized in percent shows its percentage, and takes another.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::AltModifier);
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        return QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget());
+    }));
+    clickOn(view, QStringLiteral("half"));
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        return field<QLineEdit>(page, CHtmlPPImage::IdWidth)->text() == QStringLiteral("50%");
+    })) << qPrintable(field<QLineEdit>(page, CHtmlPPImage::IdWidth)->text());
+    EXPECT_EQ(field<QLineEdit>(page, CHtmlPPImage::IdHeight)->text(), QStringLiteral("25"));
+    type(field<QLineEdit>(page, CHtmlPPImage::IdWidth), QStringLiteral("60%"));
+    EXPECT_EQ(byId(QStringLiteral("half")).attribute(QStringLiteral("width")),
+              QStringLiteral("60%"));
+    EXPECT_EQ(steps(), before + 4);
+    m_app.prompt().boxes.clear();
+    type(field<QLineEdit>(page, CHtmlPPImage::IdWidth), QStringLiteral("half%"));
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QStringLiteral("whole number")))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(steps(), before + 4);
 }
 
 TEST_F(HtmlEditorPaletteTest,

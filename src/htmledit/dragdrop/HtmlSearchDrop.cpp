@@ -7,10 +7,7 @@
 
 #include <CDiagDropSource.h>
 
-#include <ChildFrame.h>
-
-#include <QDragMoveEvent>
-#include <QMimeData>
+#include <QPoint>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -31,16 +28,26 @@ QString anchorNameAround(HtmlDocument *tree, uint64_t element)
     return QString();
 }
 
-// Shows in the field the reference to what lies at the point.
-void showReferenceAt(CHtmlEditViewZun2 &view, const QPoint &point)
+} // namespace
+
+namespace HtmlSearchDrop {
+
+Qt::DropAction Effect()
+{
+    const CDiagDropSource *source = CDiagDropSource::active();
+    return source && source->targetIsLink() ? Qt::MoveAction : Qt::IgnoreAction;
+}
+
+void ShowReferenceAt(CHtmlEditViewZun2 &view, const QPoint &point,
+                     const std::function<bool()> &stillOver)
 {
     QPointer<CHtmlEditViewZun2> guard(&view);
     const QString call =
         QStringLiteral("kalvEditor.elementAt(%1, %2)").arg(point.x()).arg(point.y());
     view.surface()->page()->runJavaScript(
-        call, QWebEngineScript::ApplicationWorld, [guard](const QVariant &answer) {
+        call, QWebEngineScript::ApplicationWorld, [guard, stillOver](const QVariant &answer) {
             CDiagDropSource *source = CDiagDropSource::active();
-            if (!guard || !source || !source->targetIsLink())
+            if (!guard || !source || !source->targetIsLink() || !stillOver())
                 return;
             const QVariantMap at = answer.toMap();
             const QString path = HtmlEditEngine::pathOfUrl(
@@ -58,55 +65,18 @@ void showReferenceAt(CHtmlEditViewZun2 &view, const QPoint &point)
         });
 }
 
-} // namespace
-
-namespace HtmlSearchDrop {
-
-bool Filter(CHtmlEditViewZun2 &view, QEvent *event)
+void Leave()
 {
     CDiagDropSource *source = CDiagDropSource::active();
-    if (event->type() == QEvent::DragLeave) {
-        if (!view.property("kalvSearchOver").toBool())
-            return false;
-        view.setProperty("kalvSearchOver", false);
-        if (source && source->targetTakesReferences())
-            source->ApplyText();
-        return true;
-    }
-    auto *drag = static_cast<QDropEvent *>(event);
-    if (!drag->mimeData() || !drag->mimeData()->hasFormat(CDiagDropSource::searchMimeType()))
-        return false;
-    if (!source || view.loadFailed()) {
-        drag->ignore();
-        return true;
-    }
-    switch (event->type()) {
-    case QEvent::DragEnter:
-        view.setProperty("kalvSearchOver", true);
-        if (ChildFrame *frame = view.GetParentFrame())
-            frame->ActivateFrame();
-        break;
-    case QEvent::DragMove:
-        break;
-    case QEvent::Drop:
-        view.setProperty("kalvSearchOver", false);
-        if (source->targetTakesReferences())
-            source->ReadTargetText();
-        drag->setDropAction(Qt::MoveAction);
-        drag->accept();
-        return true;
-    default:
-        return false;
-    }
-    // Only a link field takes a place in a page.
-    if (!source->targetIsLink()) {
-        drag->ignore();
-        return true;
-    }
-    showReferenceAt(view, drag->position().toPoint());
-    drag->setDropAction(Qt::MoveAction);
-    drag->accept();
-    return true;
+    if (source && source->targetTakesReferences())
+        source->ApplyText();
+}
+
+void Drop()
+{
+    CDiagDropSource *source = CDiagDropSource::active();
+    if (source && source->targetTakesReferences())
+        source->ReadTargetText();
 }
 
 } // namespace HtmlSearchDrop

@@ -204,7 +204,7 @@ TEST_F(DiagramTreeLineMoveTest, AShiftedWingsSpineAndBendDragInOneUndoStep)
     std::vector<Point> moved = p;
     moved[2].x -= 90;
     moved[3].x -= 90;
-    EXPECT_EQ(wing->polyline().points(), moved) << qPrintable(PendingMsgText());
+    ASSERT_EQ(wing->polyline().points(), moved) << qPrintable(PendingMsgText());
     EXPECT_EQ(m_line->polyline().points().front(), branch.front() + Size(-90, 0));
     EXPECT_EQ(m_line->polyline().points().back(), branch.back());
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
@@ -216,7 +216,7 @@ TEST_F(DiagramTreeLineMoveTest, AShiftedWingsSpineAndBendDragInOneUndoStep)
     moved = p;
     moved[1].y -= 90;
     moved[2].y -= 90;
-    EXPECT_EQ(wing->polyline().points(), moved) << qPrintable(PendingMsgText());
+    ASSERT_EQ(wing->polyline().points(), moved) << qPrintable(PendingMsgText());
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_TRUE(Snapshot(m_diagram) == before);
 
@@ -257,7 +257,7 @@ TEST_F(DiagramTreeLineMoveTest, AStemsFootDragsUpAndDownWithTheForkOnIt)
 
     // The foot down by 90 units: the fork starts there.
     dragLine(stem, foot, foot + Size(0, -90));
-    EXPECT_EQ(stem->polyline().points().back(), foot + Size(0, -90))
+    ASSERT_EQ(stem->polyline().points().back(), foot + Size(0, -90))
         << qPrintable(PendingMsgText());
     EXPECT_EQ(stem->polyline().points().front(), f[0]);
     EXPECT_EQ(fork->polyline().points().front(), foot + Size(0, -90));

@@ -27,9 +27,11 @@ void SetListAttrCaption(AttrList &list, const QString &name, const QString &valu
 
 const AttrListEntry *FindListAttr(const AttrList &list, const QString &name)
 {
-    // Entries hold lower-case names: compared without making a lower-case copy.
+    // Entries hold lower-case names: compared without making a lower-case
+    // copy. Names of other lengths never match (case folding keeps each
+    // character one unit), and most names differ in length.
     for (const AttrListEntry &entry : list) {
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.name.size() == name.size() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
             return &entry;
     }
     return nullptr;

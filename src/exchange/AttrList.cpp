@@ -21,7 +21,9 @@ void SetListAttrCaption(AttrList &list, const QString &name, const QString &valu
                         const QString &caption, bool replace, bool onlyExisting)
 {
     SetListAttr(list, name, value, number1, 0, replace, onlyExisting);
-    if (AttrListEntry *entry = FindListAttr(list, name); entry && !caption.isEmpty())
+    if (caption.isEmpty())
+        return;
+    if (AttrListEntry *entry = FindListAttr(list, name))
         entry->caption = caption;
 }
 

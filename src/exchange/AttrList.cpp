@@ -21,15 +21,19 @@ void SetListAttrCaption(AttrList &list, const QString &name, const QString &valu
                         const QString &caption, bool replace, bool onlyExisting)
 {
     SetListAttr(list, name, value, number1, 0, replace, onlyExisting);
-    if (AttrListEntry *entry = FindListAttr(list, name); entry && !caption.isEmpty())
+    if (caption.isEmpty())
+        return;
+    if (AttrListEntry *entry = FindListAttr(list, name))
         entry->caption = caption;
 }
 
 const AttrListEntry *FindListAttr(const AttrList &list, const QString &name)
 {
-    // Entries hold lower-case names: compared without making a lower-case copy.
+    // Entries hold lower-case names: compared without making a lower-case
+    // copy. Names of other lengths never match (case folding keeps each
+    // character one unit), and most names differ in length.
     for (const AttrListEntry &entry : list) {
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.name.size() == name.size() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
             return &entry;
     }
     return nullptr;

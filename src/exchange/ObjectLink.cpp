@@ -128,11 +128,23 @@ AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *
     return fields;
 }
 
+QString LinkFieldsMemo::viewLink(const CDictObj *view, const std::function<QString()> &make)
+{
+    auto it = m_viewLinks.find(view);
+    if (it == m_viewLinks.end())
+        it = m_viewLinks.emplace(view, make()).first;
+    return it->second;
+}
+
 QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site)
 {
-    const AttrList fields = LinkFieldsOf(doc, view, site);
-    return QLatin1String("<a href=\"") + FilledLinkTemplate(1108, view, fields)
-           + QLatin1String("\">") + HtmlEscape(view->GetDisplayName(2)) + QLatin1String("</A>");
+    const auto make = [&] {
+        const AttrList fields = LinkFieldsOf(doc, view, site);
+        return QLatin1String("<a href=\"") + FilledLinkTemplate(1108, view, fields)
+               + QLatin1String("\">") + HtmlEscape(view->GetDisplayName(2)) + QLatin1String("</A>");
+    };
+    LinkFieldsMemo *memo = LinkFieldsMemo::current(doc, site);
+    return memo ? memo->viewLink(view, make) : make();
 }
 
 QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel *rel,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 class CDictObj;
@@ -53,12 +54,15 @@ public:
     static LinkFieldsMemo *current(const CProjDoc *doc, const CDictObj *site);
     const AttrList *find(const CDictObj *obj) const;
     void keep(const CDictObj *obj, const AttrList &fields) { m_fields.emplace(obj, fields); }
+    // The view's link (ViewLink), made once.
+    QString viewLink(const CDictObj *view, const std::function<QString()> &make);
 
 private:
     const CProjDoc *m_doc;
     const CDictObj *m_site;
     LinkFieldsMemo *m_outer; // the one in force before
     std::unordered_map<const CDictObj *, AttrList> m_fields;
+    std::unordered_map<const CDictObj *, QString> m_viewLinks;
 };
 // A link to a diagram or matrix's page named by its display name (form 2).
 QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site);

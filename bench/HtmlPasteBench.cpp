@@ -28,13 +28,15 @@
 
 namespace {
 
-QString fragment()
+QString fragment(bool pictures)
 {
     QString html;
     for (int i = 0; html.size() < 100 * 1024; ++i)
         html += QStringLiteral("<p>Copied text %1 with <b>bold</b>, a <a href=\"page%1.htm\">link"
-                               "</a> and a picture <img src=\"../img_gen/pic%1.gif\"></p>\n")
-                    .arg(i);
+                               "</a> and a picture%2</p>\n")
+                    .arg(i)
+                    .arg(pictures ? QStringLiteral(" <img src=\"../img_gen/pic%1.gif\">").arg(i)
+                                  : QString());
     return html;
 }
 
@@ -75,10 +77,10 @@ bool paste(const HtmlFragment &copied, Pasted *pasted)
     return true;
 }
 
-HtmlFragment copiedFragment()
+HtmlFragment copiedFragment(bool pictures = true)
 {
     HtmlFragment copied;
-    copied.html = fragment();
+    copied.html = fragment(pictures);
     copied.folder = QStringLiteral("/site/html_gen");
     return copied;
 }
@@ -117,7 +119,9 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
     uint64_t nextId = 1;
     HtmlSurfaceIds::assign(*shown, &nextId);
     HtmlBenchSurface surface(*shown);
-    if (!paste(copiedFragment(), &pasted)) {
+    // Argument 0: the fragment without its pictures, which shows what
+    // starting their loads costs the surface.
+    if (!paste(copiedFragment(state.range(0) != 0), &pasted)) {
         state.SkipWithError("nothing pasted");
         return;
     }
@@ -127,6 +131,7 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
     HtmlSurfacePatch undone(QStringLiteral("/"));
     undone.add(pasted.unit, true);
     const QString doneScript = done.script();
+    surface.settle();
     std::vector<double> times, patches, layouts;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -138,7 +143,9 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
         patches.push_back(timing.patch);
         layouts.push_back(timing.layout);
         state.PauseTiming();
+        surface.settle();
         surface.patchAndLayOut(undone.script());
+        surface.settle();
         state.ResumeTiming();
     }
     state.counters["median ms"] = BenchMedian(times);
@@ -148,7 +155,12 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
 }
 
 BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
-BENCHMARK(BM_PastedFragmentToSurface)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_PastedFragmentToSurface)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
+    ->UseRealTime();
 
 } // namespace
 

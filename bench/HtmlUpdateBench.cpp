@@ -155,6 +155,7 @@ void BM_UpdateDocumentToSurface(benchmark::State &state)
     std::vector<double> times, patches, layouts;
     bool undo = false;
     for (auto _ : state) {
+        shown.surface->settle();
         QElapsedTimer timer;
         timer.start();
         const HtmlBenchSurface::Timing timing = shown.surface->patchAndLayOut(undo ? undone : done);
@@ -178,6 +179,7 @@ void BM_UpdateDocumentToSurfaceOneCallPerElement(benchmark::State &state)
     std::vector<double> times;
     bool undo = false;
     for (auto _ : state) {
+        shown.surface->settle();
         QElapsedTimer timer;
         timer.start();
         for (const HtmlEditUndo::Unit &unit : std::as_const(shown.units)) {

@@ -71,6 +71,19 @@ public:
         return answer;
     }
 
+    // Waits until the surface has drawn two frames since: what an earlier
+    // patch left to do (drawing, pictures) is not timed with the next one.
+    void settle()
+    {
+        run(QStringLiteral("window.kalvBenchFrames = 0; requestAnimationFrame(function () {"
+                           " requestAnimationFrame(function () { window.kalvBenchFrames = 2; });"
+                           " }); 0"));
+        for (int tries = 0; tries < 500; ++tries) {
+            if (run(QStringLiteral("window.kalvBenchFrames")).toInt() == 2)
+                return;
+        }
+    }
+
     // Runs the editor's patch script, then lays the page out: the time the
     // patch took in the surface and the layout's, in milliseconds, and the
     // patch's answer.

@@ -49,6 +49,40 @@ bool pictureDue(const CDictObj *obj, const QString &file)
     return changed.toDateTime().toSecsSinceEpoch() > fileTime.toSecsSinceEpoch();
 }
 
+// Whether the regenerated markup is the element as the page writes it,
+// but for the quotes that the markup's texts write as entities and the page
+// writes plainly: the same element, found without parsing the markup. The
+// markup's tags hold no unescaped angle brackets, so what lies between them
+// is text.
+bool sameButForQuotes(const QString &markup, const QString &written)
+{
+    QString plain;
+    plain.reserve(markup.size());
+    bool inTag = false;
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        const QChar c = markup.at(i);
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        if (!inTag && c == QLatin1Char('&')) {
+            const QStringView rest = QStringView(markup).mid(i);
+            if (rest.startsWith(QLatin1String("&quot;"))) {
+                plain += QLatin1Char('"');
+                i += 5;
+                continue;
+            }
+            if (rest.startsWith(QLatin1String("&#39;"))) {
+                plain += QLatin1Char('\'');
+                i += 4;
+                continue;
+            }
+        }
+        plain += c;
+    }
+    return plain == written;
+}
+
 HtmlElement imageNamed(HtmlDocument &page, const QString &name)
 {
     for (const HtmlElement &img : page.tags(QStringLiteral("IMG"))) {
@@ -124,7 +158,8 @@ bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const Q
     FillAtrTags(obj, elementHtml, list, true, site, false);
     // Written differently (entities where the page has plain characters)
     // is not changed: the element stays, and the page is not modified.
-    if (elementHtml == before || !element.updateOuterHtml(elementHtml))
+    if (elementHtml == before || sameButForQuotes(elementHtml, before)
+        || !element.updateOuterHtml(elementHtml))
         return writePicture;
     if (picture) {
         HtmlElement img = imageNamed(page, pictureName);

@@ -206,13 +206,16 @@ const char *const BridgeScript = R"JS(
                     focus ? focus.getAttribute('data-kid') : '',
                     focus ? unitsBefore(focus, sel.focusNode, sel.focusOffset) : 0);
   }
+  function watchInput(entry) {
+    entry.observer.observe(entry.doc, { subtree: true, childList: true, characterData: true, attributes: true });
+  }
   function attach(doc) {
     for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) return;
     var entry = { doc: doc, observer: null, records: [] };
     entry.observer = new MutationObserver(function (records) {
       if (!patching) entry.records = entry.records.concat(records);
     });
-    entry.observer.observe(doc, { subtree: true, childList: true, characterData: true, attributes: true });
+    watchInput(entry);
     documents.push(entry);
     if (window.kalvEditor && window.kalvEditor.attached) window.kalvEditor.attached(entry);
     doc.addEventListener('beforeinput', function (e) {
@@ -305,14 +308,19 @@ const char *const BridgeScript = R"JS(
           if (patches.length > 4) index = indexes[path] || (indexes[path] = idIndex(entry.doc));
           var el = elementOf(entry, patches[i][1], index);
           if (!el) continue;
+          // Unwatched while patched: the records of every node a patch
+          // replaces would cost more than the patch.
+          if (touched.indexOf(entry) < 0) {
+            touched.push(entry);
+            entry.observer.disconnect();
+          }
           setState(el, patches[i][2], patches[i][3]);
-          if (touched.indexOf(entry) < 0) touched.push(entry);
           ++done;
         }
       } finally {
         for (var t = 0; t < touched.length; ++t) {
-          touched[t].observer.takeRecords();
           touched[t].records = [];
+          watchInput(touched[t]);
         }
         patching = false;
       }

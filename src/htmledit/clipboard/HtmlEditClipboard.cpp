@@ -1,6 +1,5 @@
 #include "HtmlEditClipboard.h"
 
-#include "CDlgInsObjData.h"
 #include "CHtmlEditViewZun2.h"
 #include "HtmlBrowseFile.h"
 #include "HtmlClipboard.h"
@@ -9,7 +8,7 @@
 #include "HtmlEditFormatting.h"
 #include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
-#include "HtmlOwnElement.h"
+#include "HtmlModelCommands.h"
 #include "HtmlTreeTransaction.h"
 
 #include <HtmlDocument.h>
@@ -22,7 +21,6 @@
 #include <ExchangeLookups.h>
 
 #include <HtmlEscape.h>
-#include <NumberedMessages.h>
 
 #include <CommandId.h>
 
@@ -237,14 +235,8 @@ bool HtmlEditClipboard::pasteModelObjects()
         return false;
     // Model data goes into the pages of a site only, and never into the
     // value of an own element.
-    if (!m_view.site())
-        return true;
-    if (!HtmlOwnElement::around(m_view.GetSelectedEl()).isNull()) {
-        ShowMsg(125, 0, true, false);
-        return true;
-    }
-    CDlgInsObjData dialog(m_view, &m_view, CommandId::EditPaste);
-    dialog.DoModal();
+    if (m_view.site())
+        HtmlModelCommands::InsertObjectData(m_view, CommandId::EditPaste);
     return true;
 }
 

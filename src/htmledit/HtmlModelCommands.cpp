@@ -8,6 +8,7 @@
 #include "HtmlEditSelection.h"
 #include "HtmlOwnElement.h"
 #include "HtmlTreeTransaction.h"
+#include "ImageMapLookup.h"
 #include "ObjectDataHtml.h"
 #include "OwnElementTag.h"
 
@@ -105,11 +106,8 @@ bool UpdateDiagram(CHtmlEditViewZun2 &view)
         return false;
     HtmlElement own = GetParentElWithTag(img, QStringLiteral("atr"));
     QList<HtmlElement> replaced{own.isNull() ? img : own};
-    const QString mapName = img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP");
-    for (const HtmlElement &map : sub->tree->tags(QStringLiteral("MAP"))) {
-        if (map.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive) == 0)
-            replaced.append(map);
-    }
+    replaced +=
+        MapsNamed(*sub->tree, img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP"));
     QString error;
     bool updated = false;
     view.changeTree(*sub, HtmlTreeTransaction::parentsOf(replaced), [&] {

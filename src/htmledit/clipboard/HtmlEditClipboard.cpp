@@ -10,6 +10,7 @@
 #include "HtmlFragmentTransfer.h"
 #include "HtmlModelCommands.h"
 #include "HtmlTreeTransaction.h"
+#include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
@@ -49,28 +50,6 @@ bool namesObjectOf(const CProjDoc *doc, const QString &ownTag)
     const CObjType *type = ParseObjectLinkTag(ownTag, link);
     int status = 0;
     return doc && type && FindImportTarget(doc, type, QString(), link.number, link.key, &status);
-}
-
-QList<HtmlElement> mapsNamed(const HtmlDocument &doc, const QString &name)
-{
-    QList<HtmlElement> maps;
-    for (const HtmlElement &map : doc.tags(QStringLiteral("map"))) {
-        if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
-            maps.append(map);
-    }
-    return maps;
-}
-
-bool mapInUse(const HtmlDocument &doc, const QString &name)
-{
-    for (const HtmlElement &img : doc.tags(QStringLiteral("img"))) {
-        QString used = img.attribute(QStringLiteral("usemap"));
-        if (used.startsWith(QLatin1Char('#')))
-            used.remove(0, 1);
-        if (used.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -207,9 +186,9 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     }
     // A map goes with the last picture that used it.
     for (const HtmlFragmentMap &map : selected.maps) {
-        if (mapInUse(tree, map.name))
+        if (MapInUse(tree, map.name))
             continue;
-        const QList<HtmlElement> maps = mapsNamed(tree, map.name);
+        const QList<HtmlElement> maps = MapsNamed(tree, map.name);
         transaction.step(*sub, HtmlTreeTransaction::parentsOf(maps), [&] {
             for (HtmlElement element : maps)
                 element.setOuterHtml(QString());

@@ -4,6 +4,7 @@
 #include "AttrList.h"
 #include "HtmlDocument.h"
 #include "HtmlModelLookup.h"
+#include "HtmlParser.h"
 #include "HtmlTagScan.h"
 #include "HtmlText.h"
 #include "ObjectLinkTag.h"
@@ -20,6 +21,8 @@
 
 #include <OleDate.h>
 #include <Variant.h>
+
+#include <libxml/tree.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,13 +86,26 @@ bool sameButForQuotes(const QString &markup, const QString &written)
     return plain == written;
 }
 
-HtmlElement imageNamed(HtmlDocument &page, const QString &name)
+// The first picture of that name among the elements between `prev` and
+// `next` under `parent` (those that took a replaced element's place) or
+// inside them, or null.
+HtmlElement imageBetween(xmlNode *parent, xmlNode *prev, xmlNode *next, const QString &name)
 {
-    for (const HtmlElement &img : page.tags(QStringLiteral("IMG"))) {
-        if (img.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
-            return img;
+    HtmlElement found;
+    const auto visit = [&](xmlNode *node) {
+        const HtmlElement candidate(node);
+        if (found.isNull() && candidate.tagName() == QLatin1String("IMG")
+            && candidate.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
+            found = candidate;
+    };
+    for (xmlNode *node = prev ? prev->next : parent->children; node && node != next;
+         node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        visit(node);
+        ForEachHtmlElement(node->children, visit);
     }
-    return HtmlElement();
+    return found;
 }
 // Removes every map of that name that stands outside an own element, when
 // one inside an own element has it.
@@ -112,9 +128,9 @@ void removeMapsOutsideOwnElements(HtmlDocument &page, const QString &mapName)
 }
 } // namespace
 
-bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const QString &atrType,
-                CDictObj *obj, QString &elementHtml, const QString &pictureFolder,
-                const QString &documentFolder, const CDictObj *site)
+bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDictObj *obj,
+                QString &elementHtml, const QString &pictureFolder, const QString &documentFolder,
+                const CDictObj *site)
 {
     if (!obj || element.isNull())
         return false;
@@ -158,11 +174,18 @@ bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const Q
     FillAtrTags(obj, elementHtml, list, true, site, false);
     // Written differently (entities where the page has plain characters)
     // is not changed: the element stays, and the page is not modified.
-    if (elementHtml == before || sameButForQuotes(elementHtml, before)
-        || !element.updateOuterHtml(elementHtml))
+    if (elementHtml == before || sameButForQuotes(elementHtml, before))
         return writePicture;
+    // The new nodes come between the element's neighbours.
+    xmlNode *parent = element.node()->parent;
+    xmlNode *prev = element.node()->prev;
+    xmlNode *next = element.node()->next;
+    if (!element.updateOuterHtml(elementHtml))
+        return writePicture;
+    // The picture to point at the file is the one of the new element: a
+    // picture of that name elsewhere in the page is not this element's.
     if (picture) {
-        HtmlElement img = imageNamed(page, pictureName);
+        HtmlElement img = imageBetween(parent, prev, next, pictureName);
         if (!img.isNull()) {
             QString src = pictureFile;
             MakeRelativePath(&src, documentFolder);
@@ -198,7 +221,7 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
         const QString atrType = ownAttr(html, "atrtype");
         if (atrType.isEmpty())
             continue;
-        Update1Tag(proj, page, element, atrType, obj, html, pictureFolder, documentFolder, site);
+        Update1Tag(proj, element, atrType, obj, html, pictureFolder, documentFolder, site);
     }
     return true;
 }
@@ -219,7 +242,7 @@ bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement 
     }
     const bool bare = element == img;
     const HtmlDocument::ChangeGroup group(page);
-    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
+    Update1Tag(proj, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
                documentFolder, site);
     // A bare picture's old map stood beside it; the wrapped picture brings
     // its own, so the old one goes and exactly one map keeps the name.

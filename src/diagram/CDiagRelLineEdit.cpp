@@ -186,6 +186,28 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
     return 1;
 }
 
+static int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// Whether an end moved to q along its horizontal or vertical segment would
+// reach or pass the segment's other point: the segment would shrink to
+// nothing or turn back through the symbol the end lies on, its arrowhead
+// pointing out of the symbol instead of into it.
+static bool endTurnsBack(const std::vector<Point> &pts, bool atStart, const Point &q)
+{
+    if (pts.size() < 2)
+        return false;
+    const Point &end = atStart ? pts.front() : pts.back();
+    const Point &next = atStart ? pts[1] : pts[pts.size() - 2];
+    if (end.y == next.y && end.x != next.x)
+        return sign(q.x - next.x) != sign(end.x - next.x);
+    if (end.x == next.x && end.y != next.y)
+        return sign(q.y - next.y) != sign(end.y - next.y);
+    return false;
+}
+
 int CDiagRelLine::MoveEnd(CProjDoc *doc, bool atStart, const Point &point)
 {
     const auto &pts = m_polyline->points();
@@ -195,12 +217,11 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, bool atStart, const Point &point)
         return 1;
     const Point &other = atStart ? pts.back() : pts.front();
     const bool sloped = pts.size() == 2 && point.x != other.x && point.y != other.y;
-    return MoveEnd(doc, nullptr, atStart ? 0 : 1, point, sloped, true, true);
-}
-
-static int sign(int v)
-{
-    return (v > 0) - (v < 0);
+    // A line whose end segment would turn back is laid anew, that end taking
+    // the side of its symbol that suits the new route.
+    const bool back = endTurnsBack(pts, atStart, point);
+    return MoveEnd(doc, nullptr, atStart ? 0 : 1, point, sloped || back, !(back && atStart),
+                   !(back && !atStart));
 }
 
 int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point &q, bool reroute,

@@ -4,6 +4,7 @@
 #include "AttrList.h"
 #include "HtmlDocument.h"
 #include "HtmlModelLookup.h"
+#include "HtmlParser.h"
 #include "HtmlTagScan.h"
 #include "HtmlText.h"
 #include "ObjectLinkTag.h"
@@ -20,6 +21,8 @@
 
 #include <OleDate.h>
 #include <Variant.h>
+
+#include <libxml/tree.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,13 +52,31 @@ bool pictureDue(const CDictObj *obj, const QString &file)
     return changed.toDateTime().toSecsSinceEpoch() > fileTime.toSecsSinceEpoch();
 }
 
-HtmlElement imageNamed(HtmlDocument &page, const QString &name)
+// Replaces the element by the HTML; the first picture of that name among
+// the elements that took its place or inside them, or null.
+HtmlElement replaceFindingImage(HtmlElement element, const QString &html, const QString &name)
 {
-    for (const HtmlElement &img : page.tags(QStringLiteral("IMG"))) {
-        if (img.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
-            return img;
+    // The new nodes come between the element's neighbours.
+    xmlNode *parent = element.node()->parent;
+    xmlNode *before = element.node()->prev;
+    xmlNode *after = element.node()->next;
+    if (!element.setOuterHtml(html))
+        return HtmlElement();
+    HtmlElement found;
+    const auto visit = [&](xmlNode *node) {
+        const HtmlElement candidate(node);
+        if (found.isNull() && candidate.tagName() == QLatin1String("IMG")
+            && candidate.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
+            found = candidate;
+    };
+    for (xmlNode *node = before ? before->next : parent->children; node && node != after;
+         node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        visit(node);
+        ForEachHtmlElement(node->children, visit);
     }
-    return HtmlElement();
+    return found;
 }
 // Removes every map of that name that stands outside an own element, when
 // one inside an own element has it.
@@ -78,9 +99,9 @@ void removeMapsOutsideOwnElements(HtmlDocument &page, const QString &mapName)
 }
 } // namespace
 
-bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const QString &atrType,
-                CDictObj *obj, QString &elementHtml, const QString &pictureFolder,
-                const QString &documentFolder, const CDictObj *site)
+bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDictObj *obj,
+                QString &elementHtml, const QString &pictureFolder, const QString &documentFolder,
+                const CDictObj *site)
 {
     if (!obj || element.isNull())
         return false;
@@ -124,14 +145,13 @@ bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const Q
     FillAtrTags(obj, elementHtml, list, true, site, false);
     if (elementHtml == before)
         return writePicture;
-    element.setOuterHtml(elementHtml);
-    if (picture) {
-        HtmlElement img = imageNamed(page, pictureName);
-        if (!img.isNull()) {
-            QString src = pictureFile;
-            MakeRelativePath(&src, documentFolder);
-            img.setAttribute(QStringLiteral("src"), UrlOfPath(src));
-        }
+    // The picture to point at the file is the one of the new element: a
+    // picture of that name elsewhere in the page is not this element's.
+    HtmlElement img = replaceFindingImage(element, elementHtml, pictureName);
+    if (picture && !img.isNull()) {
+        QString src = pictureFile;
+        MakeRelativePath(&src, documentFolder);
+        img.setAttribute(QStringLiteral("src"), UrlOfPath(src));
     }
     return true;
 }
@@ -162,7 +182,7 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
         const QString atrType = ownAttr(html, "atrtype");
         if (atrType.isEmpty())
             continue;
-        Update1Tag(proj, page, element, atrType, obj, html, pictureFolder, documentFolder, site);
+        Update1Tag(proj, element, atrType, obj, html, pictureFolder, documentFolder, site);
     }
     return true;
 }
@@ -183,7 +203,7 @@ bool UpdateDiagramPicture(CProjDoc *proj, HtmlDocument &page, const HtmlElement 
     }
     const bool bare = element == img;
     const HtmlDocument::ChangeGroup group(page);
-    Update1Tag(proj, page, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
+    Update1Tag(proj, element, PictureKey, diagram, html, GetSiteGenFolder(proj, site, 3),
                documentFolder, site);
     // A bare picture's old map stood beside it; the wrapped picture brings
     // its own, so the old one goes and exactly one map keeps the name.

@@ -16,13 +16,13 @@ class HtmlDocument;
 // Regenerates one own element (its outer HTML in `elementHtml`) bound to
 // `obj` by its key `atrType` ("dg_image" for a diagram's picture), keeping its
 // href, aname and desctype. The page is touched only when the text changes;
-// a changed picture element also points its IMG at the picture file, relative
-// to the page's folder. A picture is written anew when its file is missing or
+// a changed picture element also points its own IMG at the picture file,
+// relative to the page's folder. A picture is written anew when its file is missing or
 // older than the object's last change. True when the element was replaced or
 // its picture was due to be written anew.
-bool Update1Tag(CProjDoc *proj, HtmlDocument &page, HtmlElement element, const QString &atrType,
-                CDictObj *obj, QString &elementHtml, const QString &pictureFolder,
-                const QString &documentFolder, const CDictObj *site);
+bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDictObj *obj,
+                QString &elementHtml, const QString &pictureFolder, const QString &documentFolder,
+                const CDictObj *site);
 
 // Brings every own element of the page up to date from the model, the last
 // first, so that replacing one moves none still to come. Elements whose type,

@@ -328,9 +328,10 @@ const char *const BridgeScript = R"JS(
       return entry.doc.hasFocus();
     }
   };
-  // Puts the caret at a point of the view, in the document of the frame
-  // found there; the caret's range, null when no text is near.
-  function caretRangeAt(x, y) {
+  // The innermost document at a point of the view, down through frames, the
+  // element there and the point in that document's own coordinates (past
+  // each frame's border); null when a frame there shows no document.
+  function frameAt(x, y) {
     var doc = document;
     var el = doc.elementFromPoint(x, y);
     while (el && (el.localName === 'frame' || el.localName === 'iframe')) {
@@ -341,7 +342,15 @@ const char *const BridgeScript = R"JS(
       if (!doc) return null;
       el = doc.elementFromPoint(x, y);
     }
-    var range = doc.caretRangeFromPoint(x, y);
+    return { doc: doc, el: el, x: x, y: y };
+  }
+  // Puts the caret at a point of the view, in the document of the frame
+  // found there; the caret's range, null when no text is near.
+  function caretRangeAt(x, y) {
+    var at = frameAt(x, y);
+    if (!at) return null;
+    var doc = at.doc;
+    var range = doc.caretRangeFromPoint(at.x, at.y);
     if (!range) return null;
     doc.defaultView.focus();
     var sel = doc.getSelection();
@@ -362,7 +371,7 @@ const char *const BridgeScript = R"JS(
   }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
-                                  quietly: quietly, caretRangeAt: caretRangeAt,
+                                  quietly: quietly, frameAt: frameAt, caretRangeAt: caretRangeAt,
                                   pictureOfArea: pictureOfArea,
                                   bridge: function () { return bridge; } };
   attach(document);

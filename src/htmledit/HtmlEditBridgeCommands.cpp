@@ -160,19 +160,13 @@ const char *const BridgeCommandScript = R"JS(
   // becomes the selection; elsewhere the caret moves to the point.
   // The document and the element at a point of the view, down into frames.
   function pointed(x, y) {
-    var doc = document;
-    var el = doc.elementFromPoint(x, y);
-    while (el && (el.tagName === 'FRAME' || el.tagName === 'IFRAME') && el.contentDocument) {
-      var box = el.getBoundingClientRect();
-      x -= box.left; y -= box.top;
-      doc = el.contentDocument;
-      el = doc.elementFromPoint(x, y);
-    }
+    var at = inner.frameAt(x, y);
+    if (!at || !at.el || !entryOf(at.doc)) return null;
     // Over a picture with an image map the point finds the area: the
     // picture is what lies there.
-    if (el && el.localName === 'area')
-      el = inner.pictureOfArea(el, x, y) || el;
-    return el && entryOf(doc) ? { doc: doc, el: el, x: x, y: y } : null;
+    if (at.el.localName === 'area')
+      at.el = inner.pictureOfArea(at.el, at.x, at.y) || at.el;
+    return at;
   }
   // The document and element (with an id) at a point; nothing moves.
   editor.elementAt = function (x, y) {

@@ -6,7 +6,9 @@
 #include "DiagramPictureHtml.h"
 #include "DocumentReferences.h"
 #include "HtmlEditSelection.h"
+#include "HtmlOwnElement.h"
 #include "HtmlTreeTransaction.h"
+#include "ImageMapLookup.h"
 #include "ObjectDataHtml.h"
 #include "OwnElementTag.h"
 
@@ -44,6 +46,16 @@ HtmlElement selectedPicture(const CHtmlEditViewZun2 &view)
 {
     const HtmlElement element = view.GetSelectedEl();
     return element.tagName() == QLatin1String("IMG") ? element : HtmlElement();
+}
+
+// Model data never goes into the value of an own element: there the user
+// is told so (message 125) and nothing opens.
+bool refusedInOwnElement(const CHtmlEditViewZun2 &view)
+{
+    if (HtmlOwnElement::around(view.GetSelectedEl()).isNull())
+        return false;
+    ShowMsg(125, 0, true, false);
+    return true;
 }
 
 } // namespace
@@ -94,11 +106,8 @@ bool UpdateDiagram(CHtmlEditViewZun2 &view)
         return false;
     HtmlElement own = GetParentElWithTag(img, QStringLiteral("atr"));
     QList<HtmlElement> replaced{own.isNull() ? img : own};
-    const QString mapName = img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP");
-    for (const HtmlElement &map : sub->tree->tags(QStringLiteral("MAP"))) {
-        if (map.attribute(QStringLiteral("name")).compare(mapName, Qt::CaseInsensitive) == 0)
-            replaced.append(map);
-    }
+    replaced +=
+        MapsNamed(*sub->tree, img.attribute(QStringLiteral("name")) + QStringLiteral("_MAP"));
     QString error;
     bool updated = false;
     view.changeTree(*sub, HtmlTreeTransaction::parentsOf(replaced), [&] {
@@ -145,17 +154,24 @@ void InsertModelData(CHtmlEditViewZun2 &view)
 {
     if (!usable(view))
         return;
-    if (!GetParentElWithTag(view.GetSelectedEl(), QStringLiteral("atr")).isNull()) {
-        ShowMsg(125, 0, true, false);
+    if (view.site()) {
+        InsertObjectData(view, CmdInsertModelData);
         return;
     }
-    if (!view.site()) {
-        CDlgInsMetadata dialog(view, &view);
-        dialog.DoModal();
+    if (refusedInOwnElement(view))
         return;
-    }
-    CDlgInsObjData dialog(view, &view);
+    CDlgInsMetadata dialog(view, &view);
     dialog.DoModal();
+}
+
+bool InsertObjectData(CHtmlEditViewZun2 &view, int command, const QList<const CDictObj *> &dragged)
+{
+    if (refusedInOwnElement(view))
+        return false;
+    CDlgInsObjData dialog(view, &view, command);
+    if (!dragged.isEmpty())
+        dialog.setDraggedObjects(dragged);
+    return dialog.DoModal() == QDialog::Accepted;
 }
 
 ObjectDataContext DataContext(const CHtmlEditViewZun2 &view)

@@ -41,6 +41,12 @@ QString GetZunTagNodig(const CHtmlEditViewZun2 &view);
 // Opens the dialog that inserts model data (metadata in a page without a
 // site) at the selection.
 void InsertModelData(CHtmlEditViewZun2 &view);
+// Opens Insert Object-data at the selection for `command` (the command or
+// drop that brings the data), with the dragged objects, when there are any,
+// as its source. Inside an own element message 125 is shown instead. True
+// when the dialog inserted.
+bool InsertObjectData(CHtmlEditViewZun2 &view, int command,
+                      const QList<const CDictObj *> &dragged = {});
 
 // The folders of the active document's data.
 ObjectDataContext DataContext(const CHtmlEditViewZun2 &view);

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -33,6 +34,10 @@
 namespace {
 const QString kBarSettings = QStringLiteral("BarSettings");
 const QString kBarStateEntry = QStringLiteral("State");
+const QString kPlacementSection = QStringLiteral("Main Window");
+const QString kPlacementEntry = QStringLiteral("Window Placement");
+// The size that holds the tool bars' row.
+constexpr QSize kLeastSize(1024, 720);
 
 // Buttons of the standard tool bar's table that the main window leaves out.
 constexpr int kHiddenStandardButtons[] = {33189, 33190, 33191};
@@ -57,8 +62,7 @@ CMainFrame::CMainFrame(DocManager *docManager, const ResourceTables *tables,
     setObjectName(QStringLiteral("ZUNWinClass"));
     setWindowTitle(QStringLiteral("Kalvenorium"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    // The window system's default place, at a size that holds the tool bars' row.
-    resize(1024, 720);
+    resize(kLeastSize);
     for (int id : {int(TimerStatusText), int(TimerWelcome)}) {
         auto *timer = new QTimer(this);
         timer->setSingleShot(true);
@@ -103,6 +107,7 @@ bool CMainFrame::LoadFrame(int resourceId, QString *errorMessage)
     registerCommands();
     loadBarState();
     m_outputDock->hide();
+    restorePlacement();
 
     StatusSink::install(this);
     COutputBar::install(&m_outputDock->bar());
@@ -116,6 +121,15 @@ bool CMainFrame::LoadFrame(int resourceId, QString *errorMessage)
 QString CMainFrame::idleText()
 {
     return QStringLiteral("Ready");
+}
+
+QRect CMainFrame::firstGeometry(const QRect &room)
+{
+    if (room.width() < kLeastSize.width() || room.height() < kLeastSize.height())
+        return QRect();
+    const QSize size = (room.size() * 2 / 3).expandedTo(kLeastSize);
+    return QRect(room.left() + (room.width() - size.width()) / 2,
+                 room.top() + (room.height() - size.height()) / 2, size.width(), size.height());
 }
 
 void CMainFrame::createStatusBar()
@@ -340,6 +354,23 @@ void CMainFrame::loadBarState()
     m_outputDock->LoadState(kBarSettings);
 }
 
+void CMainFrame::savePlacement()
+{
+    Settings::WriteProfileBinary(kPlacementSection, kPlacementEntry, saveGeometry());
+}
+
+void CMainFrame::restorePlacement()
+{
+    QByteArray placement;
+    if (Settings::GetProfileBinary(kPlacementSection, kPlacementEntry, &placement)
+        && restoreGeometry(placement))
+        return;
+    // On a screen too small for that the window system places the window.
+    const QRect first = screen() ? firstGeometry(screen()->availableGeometry()) : QRect();
+    if (first.isValid())
+        setGeometry(first);
+}
+
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (m_outputDock && m_outputDock->bar().state() != COutputBar::Idle) {
@@ -361,6 +392,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     if (m_outputDock)
         m_outputDock->hide();
     saveBarState();
+    savePlacement();
 
     if (m_settings.settingsModified()) {
         const int answer = Prompt::current().messageBox(

@@ -65,6 +65,10 @@ public:
 
     // The idle text of the status bar's message pane.
     static QString idleText();
+    // Where the window opens when no place was kept from an earlier run: two
+    // thirds of the screen's free area, centred on it, but never smaller than
+    // what the tool bars' row needs; null on a screen too small for that.
+    static QRect firstGeometry(const QRect &room);
 
     // The message pane's text, and the text last given to SetStatusText.
     QString messageText() const;
@@ -122,6 +126,8 @@ private:
     void toggleBar(QWidget *bar);
     void saveBarState();
     void loadBarState();
+    void savePlacement();
+    void restorePlacement();
 
     const ResourceTables *m_tables; // not owned
     QString m_statusText;

@@ -12,6 +12,7 @@
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
 
+#include "GeomUtil.h"
 #include "VarConv.h"
 
 #include "Archive.h"
@@ -689,14 +690,27 @@ TEST(CDiagRelLineTest, MoveEndEditsTheListAroundTheEnd)
     }
 
     // A rectangle moved so that the straight line's end comes right below
-    // the other end: the line turns vertical, its start stays on a.
+    // the other end: kept straight, the line would run down along b's edge
+    // and hide its arrowhead there. It is laid anew, its start staying on a,
+    // and enters b from outside.
     {
         LineFixture f;
         CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
         CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
         CDiagRelLine *ab = f.line(a, b, {{400, 100}, {1000, 100}});
         ASSERT_EQ(b->ResizeWithSubtree(nullptr, Rect(400, -500, 800, -800)), 1);
-        EXPECT_EQ(f.pts(ab), (Pts{{400, 100}, {400, -700}}));
+        const Pts after = f.pts(ab);
+        ASSERT_GE(after.size(), 2u);
+        EXPECT_EQ(after.front(), Point(400, 100));
+        const Rect to(400, -500, 800, -800);
+        const Point &tip = after.back();
+        const Point &from = after[after.size() - 2];
+        EXPECT_TRUE(PtInLogRect(to, tip));
+        // Just short of the tip the line is off b's outline.
+        const Point shortOfTip(tip.x + (from.x > tip.x) - (from.x < tip.x),
+                               tip.y + (from.y > tip.y) - (from.y < tip.y));
+        EXPECT_FALSE(PtInLogRect(to, shortOfTip))
+            << from.x << "," << from.y << " to " << tip.x << "," << tip.y;
     }
 
     LineFixture f;

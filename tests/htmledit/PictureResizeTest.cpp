@@ -3,6 +3,8 @@
 // leaves the map alone.
 #include "PictureResize.h"
 
+#include "ImageMapLookup.h"
+
 #include <HtmlDocument.h>
 
 #include <gtest/gtest.h>

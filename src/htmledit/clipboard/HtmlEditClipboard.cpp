@@ -1,6 +1,5 @@
 #include "HtmlEditClipboard.h"
 
-#include "CDlgInsObjData.h"
 #include "CHtmlEditViewZun2.h"
 #include "CHtmlPropMF.h"
 #include "HtmlBrowseFile.h"
@@ -10,8 +9,9 @@
 #include "HtmlEditFormatting.h"
 #include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
-#include "HtmlOwnElement.h"
+#include "HtmlModelCommands.h"
 #include "HtmlTreeTransaction.h"
+#include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
@@ -20,7 +20,6 @@
 #include <ObjDragData.h>
 
 #include <HtmlEscape.h>
-#include <NumberedMessages.h>
 
 #include <CommandId.h>
 
@@ -39,28 +38,6 @@ const int ClipboardCommands[] = {CommandId::EditCut,          CommandId::EditCop
 const QMimeData *clipboardData()
 {
     return QGuiApplication::clipboard()->mimeData();
-}
-
-QList<HtmlElement> mapsNamed(const HtmlDocument &doc, const QString &name)
-{
-    QList<HtmlElement> maps;
-    for (const HtmlElement &map : doc.tags(QStringLiteral("map"))) {
-        if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
-            maps.append(map);
-    }
-    return maps;
-}
-
-bool mapInUse(const HtmlDocument &doc, const QString &name)
-{
-    for (const HtmlElement &img : doc.tags(QStringLiteral("img"))) {
-        QString used = img.attribute(QStringLiteral("usemap"));
-        if (used.startsWith(QLatin1Char('#')))
-            used.remove(0, 1);
-        if (used.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -203,9 +180,9 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     }
     // A map goes with the last picture that used it.
     for (const HtmlFragmentMap &map : selected.maps) {
-        if (mapInUse(tree, map.name))
+        if (MapInUse(tree, map.name))
             continue;
-        const QList<HtmlElement> maps = mapsNamed(tree, map.name);
+        const QList<HtmlElement> maps = MapsNamed(tree, map.name);
         transaction.step(*sub, HtmlTreeTransaction::parentsOf(maps), [&] {
             for (HtmlElement element : maps)
                 element.setOuterHtml(QString());
@@ -231,14 +208,8 @@ bool HtmlEditClipboard::pasteModelObjects()
         return false;
     // Model data goes into the pages of a site only, and never into the
     // value of an own element.
-    if (!m_view.site())
-        return true;
-    if (!HtmlOwnElement::around(m_view.GetSelectedEl()).isNull()) {
-        ShowMsg(125, 0, true, false);
-        return true;
-    }
-    CDlgInsObjData dialog(m_view, &m_view, CommandId::EditPaste);
-    dialog.DoModal();
+    if (m_view.site())
+        HtmlModelCommands::InsertObjectData(m_view, CommandId::EditPaste);
     return true;
 }
 

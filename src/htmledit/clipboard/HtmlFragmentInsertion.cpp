@@ -4,6 +4,7 @@
 #include "HtmlFragmentTransfer.h"
 #include "HtmlSurfaceIds.h"
 #include "HtmlTreeTransaction.h"
+#include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
 #include <ObjectLinkTag.h>
@@ -43,12 +44,16 @@ bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
     // they are found again by id after the insertion.
     QList<uint64_t> replaced;
     QList<_xmlNode *> parents;
-    for (const HtmlElement &map : tree.tags(QStringLiteral("map"))) {
-        if (prepared.mapNames.contains(map.attribute(QStringLiteral("name")),
-                                       Qt::CaseInsensitive)) {
-            replaced.append(HtmlSurfaceIds::idOf(map.node()));
-            parents.append(map.parent().node());
+    QList<HtmlElement> maps;
+    for (const QString &name : prepared.mapNames) {
+        for (const HtmlElement &map : MapsNamed(tree, name)) {
+            if (!maps.contains(map))
+                maps.append(map);
         }
+    }
+    for (const HtmlElement &map : std::as_const(maps)) {
+        replaced.append(HtmlSurfaceIds::idOf(map.node()));
+        parents.append(map.parent().node());
     }
     const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
     HtmlTreeTransaction transaction;

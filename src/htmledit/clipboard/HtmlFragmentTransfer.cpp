@@ -3,6 +3,7 @@
 #include "DocumentReferences.h"
 #include "HtmlEditSelection.h"
 #include "HtmlSurfaceIds.h"
+#include "ImageMapLookup.h"
 #include "OwnElementTag.h"
 
 #include <AtrMarkup.h>
@@ -140,24 +141,14 @@ HtmlFragment HtmlFragmentOfSelection(const HtmlDocument &doc, const QString &pat
     // The maps of the copied pictures that the copy does not hold itself.
     QStringList used;
     for (const HtmlElement &img : copied->tags(QStringLiteral("img"))) {
-        QString name = img.attribute(QStringLiteral("usemap"));
-        if (name.startsWith(QLatin1Char('#')))
-            name.remove(0, 1);
-        if (!name.isEmpty() && !used.contains(name, Qt::CaseInsensitive))
+        const QString name = UsedMapName(img);
+        if (!name.isEmpty() && !used.contains(name, Qt::CaseInsensitive)
+            && MapsNamed(*copied, name).isEmpty())
             used.append(name);
     }
-    for (const HtmlElement &map : copied->tags(QStringLiteral("map"))) {
-        const QString inside = map.attribute(QStringLiteral("name"));
-        used.removeIf(
-            [&](const QString &name) { return name.compare(inside, Qt::CaseInsensitive) == 0; });
-    }
     for (const QString &name : std::as_const(used)) {
-        for (const HtmlElement &map : doc.tags(QStringLiteral("map"))) {
-            if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0) {
-                fragment.maps.append({name, withoutProlog(map.outerHtml())});
-                break;
-            }
-        }
+        if (const HtmlElement map = MapsNamed(doc, name).value(0); !map.isNull())
+            fragment.maps.append({name, withoutProlog(map.outerHtml())});
     }
     if (selection.type == HtmlEditSelection::Control)
         fragment.ownTag =

@@ -1,9 +1,7 @@
 #include "HtmlModelObjectDrop.h"
 
-#include "CDlgInsObjData.h"
 #include "CHtmlEditViewZun2.h"
-
-#include <HtmlModelLookup.h>
+#include "HtmlModelCommands.h"
 
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -11,8 +9,6 @@
 #include <CProjDoc.h>
 
 #include <ObjDragData.h>
-
-#include <NumberedMessages.h>
 
 namespace HtmlModelObjectDrop {
 
@@ -55,13 +51,7 @@ bool DropObjects(CHtmlEditViewZun2 &view, const QList<const CDictObj *> &objects
 {
     if (objects.isEmpty() || !view.site())
         return false;
-    if (!GetParentElWithTag(view.GetSelectedEl(), QStringLiteral("atr")).isNull()) {
-        ShowMsg(125, 0, true, false);
-        return false;
-    }
-    CDlgInsObjData dialog(view, &view, CmdDropObjects);
-    dialog.setDraggedObjects(objects);
-    return dialog.DoModal() == QDialog::Accepted;
+    return HtmlModelCommands::InsertObjectData(view, CmdDropObjects, objects);
 }
 
 } // namespace HtmlModelObjectDrop

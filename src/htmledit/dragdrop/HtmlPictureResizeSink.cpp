@@ -4,6 +4,7 @@
 #include "HtmlEditBridge.h"
 #include "HtmlEditEngine.h"
 #include "HtmlSurfaceIds.h"
+#include "ImageMapLookup.h"
 #include "PictureResize.h"
 
 HtmlPictureResizeSink::HtmlPictureResizeSink(CHtmlEditViewZun2 &view) : QObject(&view), m_view(view)

@@ -1,6 +1,7 @@
 #include "PictureResize.h"
 
 #include "ImageMapAreas.h"
+#include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
 
@@ -11,20 +12,6 @@ bool IsMappedPicture(const HtmlElement &img)
     return !img.attribute(QStringLiteral("usemap")).isEmpty()
            || img.attribute(QStringLiteral("name"))
                   .startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive);
-}
-
-HtmlElement MapOfPicture(const HtmlDocument &doc, const HtmlElement &img)
-{
-    QString name = img.attribute(QStringLiteral("usemap")).trimmed();
-    if (name.startsWith(QLatin1Char('#')))
-        name.remove(0, 1);
-    if (name.isEmpty())
-        return HtmlElement();
-    for (const HtmlElement &map : doc.tags(QStringLiteral("MAP"))) {
-        if (map.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0)
-            return map;
-    }
-    return HtmlElement();
 }
 
 bool ResizePicture(const HtmlDocument &doc, HtmlElement img, const QSize &from, const QSize &to)

@@ -13,10 +13,6 @@ class HtmlDocument;
 // one of the program's diagram pictures (NAME "ZUN_...", in any case).
 bool IsMappedPicture(const HtmlElement &img);
 
-// The MAP element the picture's USEMAP names (without regard to case), or
-// null.
-HtmlElement MapOfPicture(const HtmlDocument &doc, const HtmlElement &img);
-
 // Writes the picture's new WIDTH and HEIGHT and scales its map's areas from
 // `from` to `to`. A size with a zero side leaves the map as it is: nothing
 // can be scaled from nothing, and areas scaled to nothing could never be had

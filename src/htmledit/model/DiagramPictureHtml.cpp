@@ -1,5 +1,7 @@
 #include "DiagramPictureHtml.h"
 
+#include "ImageMapLookup.h"
+
 #include <AtrMarkup.h>
 #include <AttrList.h>
 #include <HtmlDocument.h>
@@ -64,12 +66,8 @@ QList<HtmlElement> DiagramPictureRemovals(const HtmlDocument &page, const QStrin
                    == 0;
         candidates.append(pictureElement ? own : img);
     }
-    if (!candidates.isEmpty()) {
-        for (const HtmlElement &map : page.tags(QStringLiteral("MAP"))) {
-            if (sameName(map, mapName))
-                candidates.append(map);
-        }
-    }
+    if (!candidates.isEmpty())
+        candidates += MapsNamed(page, mapName);
     QList<HtmlElement> removals;
     for (const HtmlElement &element : candidates) {
         if (!removals.contains(element) && !within(element, candidates))

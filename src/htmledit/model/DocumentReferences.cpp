@@ -40,22 +40,10 @@ void visitTree(HtmlElement element, const Visitor &visit)
     }
 }
 
-QString decoded(QString reference)
-{
-    UrlDecodeSpaces(reference);
-    return reference;
-}
-
-QString encoded(QString reference)
-{
-    UrlEncodeSpaces(reference);
-    return reference;
-}
-
 // The path of a reference: the scheme cut off, "%20" decoded.
 QString pathOf(const QString &reference, QString *scheme)
 {
-    QString path = decoded(reference);
+    QString path = ShownReference(reference);
     *scheme = ReferenceScheme(path);
     if (!scheme->isEmpty())
         CutUrlScheme(&path);
@@ -97,7 +85,7 @@ int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &fol
         if (!change)
             return reference;
         ++rewritten;
-        return encoded(path);
+        return WrittenReference(path);
     };
     for (const HtmlElement &element : elements)
         visitTree(element, visit);
@@ -141,14 +129,14 @@ int MoveReferences(const QList<HtmlElement> &elements, const ReferenceMove &move
         const QString file = path.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
         if (!move.root.isEmpty() && !PathIsWithin(file, move.root)) {
             ++outside;
-            return encoded(QStringLiteral("file://") + path);
+            return WrittenReference(QStringLiteral("file://") + path);
         }
         MakeRelativePath(&path, move.toFolder);
         if (attribute == QLatin1String("href") && path.contains(QLatin1Char('#'))
             && !move.fileName.isEmpty() && path.startsWith(move.fileName, Qt::CaseInsensitive)
             && path.at(move.fileName.size()) == QLatin1Char('#'))
             path = path.mid(move.fileName.size());
-        return encoded(path);
+        return WrittenReference(path);
     };
     for (const HtmlElement &element : elements)
         visitTree(element, visit);
@@ -168,7 +156,7 @@ void MakeRelativeObj(const HtmlElement &element, const QString &fromFolder, cons
             MakeAbsolutePath(&path, fromFolder, false);
         if (!MakeRelativePath(&path, toFolder))
             return reference;
-        return encoded(path);
+        return WrittenReference(path);
     };
     if (element.tagName() != QLatin1String("ATR")) {
         visitTree(element, visit);
@@ -185,4 +173,16 @@ void MakeRelativeObj(const HtmlElement &element, const QString &fromFolder, cons
         }
     };
     inner(element);
+}
+
+QString ShownReference(QString written)
+{
+    UrlDecodeSpaces(written);
+    return written;
+}
+
+QString WrittenReference(QString shown)
+{
+    UrlEncodeSpaces(shown);
+    return shown;
 }

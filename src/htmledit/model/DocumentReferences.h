@@ -13,6 +13,11 @@
 // and blanks as "%20". A reference with another scheme than "file" (a web
 // address, "mailto:", a script) is never changed.
 
+// A reference as the user reads it, blanks for "%20", and as a page holds
+// it, "%20" for blanks.
+QString ShownReference(QString written);
+QString WrittenReference(QString shown);
+
 // The scheme of a reference in lower case ("http", "file", "mailto"), empty
 // for a plain path. A Windows drive ("c:\x") is no scheme.
 QString ReferenceScheme(const QString &reference);

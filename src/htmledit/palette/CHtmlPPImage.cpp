@@ -3,11 +3,13 @@
 #include "PictureResize.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "DocumentReferences.h"
 #include "HtmlEditSelection.h"
 #include "HtmlPageControls.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
 #include "ImageMapAreas.h"
+#include "ImageMapLookup.h"
 #include "InlineStyle.h"
 
 #include <HtmlDocument.h>
@@ -32,16 +34,6 @@
 namespace {
 
 const QString Default = QStringLiteral("default");
-
-// References are written with "%20" for blanks and shown with blanks.
-QString shownReference(const QString &written)
-{
-    return QString(written).replace(QLatin1String("%20"), QLatin1String(" "));
-}
-QString writtenReference(const QString &shown)
-{
-    return QString(shown).replace(QLatin1Char(' '), QLatin1String("%20"));
-}
 
 // The link around the picture, or null.
 HtmlElement linkOf(const HtmlElement &img)
@@ -172,7 +164,7 @@ QSize CHtmlPPImage::shownSize(const HtmlElement &img) const
         return size;
     // Without a size of its own a picture shows at the size of its file; a
     // percentage has no size in pixels here.
-    const QString source = shownReference(img.attribute(QStringLiteral("src")));
+    const QString source = ShownReference(img.attribute(QStringLiteral("src")));
     const HtmlSubDoc *sub = subDocument();
     if (sub && !source.isEmpty() && QUrl(source).isRelative()) {
         const QSize natural =
@@ -192,7 +184,7 @@ void CHtmlPPImage::load(const HtmlElement &img)
     setLoaded(m_name, img.isNull() ? QString() : img.attribute(QStringLiteral("name")));
     setLoaded(m_alt, img.isNull() ? QString() : img.attribute(QStringLiteral("alt")));
     setLoaded(m_source,
-              img.isNull() ? QString() : shownReference(img.attribute(QStringLiteral("src"))));
+              img.isNull() ? QString() : ShownReference(img.attribute(QStringLiteral("src"))));
     setLoaded(m_width,
               img.isNull() ? QString() : sizeField(img, QStringLiteral("width"), size.width()));
     setLoaded(m_height,
@@ -200,7 +192,7 @@ void CHtmlPPImage::load(const HtmlElement &img)
     const QString align = img.isNull() ? QString() : img.attribute(QStringLiteral("align"));
     setLoaded(m_align, img.isNull() ? QString() : align.isEmpty() ? Default : align.toLower());
     setLoaded(m_link,
-              link.isNull() ? QString() : shownReference(link.attribute(QStringLiteral("href"))));
+              link.isNull() ? QString() : ShownReference(link.attribute(QStringLiteral("href"))));
     const QString target = link.attribute(QStringLiteral("target"));
     setLoaded(m_target, link.isNull() ? QString() : target.isEmpty() ? Default : target);
     // The program's own diagram pictures keep their names.
@@ -225,7 +217,7 @@ bool CHtmlPPImage::write(QWidget *field, const QString &value, QString *errorMes
         return writeSize(img, field == m_width, value, errorMessage);
     } else if (field == m_source) {
         change(img.node(), [&] {
-            img.setAttribute(QStringLiteral("src"), writtenReference(value));
+            img.setAttribute(QStringLiteral("src"), WrittenReference(value));
             return true;
         });
     } else if (field == m_alt) {
@@ -296,7 +288,7 @@ bool CHtmlPPImage::writeLink(HtmlElement img, const QString &value)
     HtmlElement link = linkOf(img);
     if (!link.isNull() && !value.isEmpty()) {
         return change(link.node(), [&] {
-            link.setAttribute(QStringLiteral("href"), writtenReference(value));
+            link.setAttribute(QStringLiteral("href"), WrittenReference(value));
             return true;
         });
     }
@@ -310,7 +302,7 @@ bool CHtmlPPImage::writeLink(HtmlElement img, const QString &value)
         if (link.isNull()) {
             xmlNodePtr anchor = xmlNewDocNode(picture->doc, nullptr, BAD_CAST "a", nullptr);
             xmlSetProp(anchor, BAD_CAST "href",
-                       BAD_CAST writtenReference(value).toUtf8().constData());
+                       BAD_CAST WrittenReference(value).toUtf8().constData());
             xmlAddPrevSibling(picture, anchor);
             xmlUnlinkNode(picture);
             xmlAddChild(anchor, picture);

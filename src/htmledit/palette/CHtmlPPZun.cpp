@@ -267,7 +267,7 @@ bool CHtmlPPZun::write(QWidget *field, const QString &value, QString *errorMessa
         CDictObj *obj = site ? boundObject(editor->projDoc(), own) : nullptr;
         if (!atrType.isEmpty() && obj) {
             QString html = own.outerHtml();
-            Update1Tag(editor->projDoc(), *sub->tree, own, atrType, obj, html,
+            Update1Tag(editor->projDoc(), own, atrType, obj, html,
                        GetSiteGenFolder(editor->projDoc(), site, 3), QFileInfo(sub->path).path(),
                        site);
         }

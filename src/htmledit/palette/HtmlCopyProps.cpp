@@ -1,6 +1,7 @@
 #include "HtmlCopyProps.h"
 
 #include <HtmlElement.h>
+#include <HtmlText.h>
 
 #include <libxml/tree.h>
 
@@ -36,7 +37,7 @@ QList<QPair<QString, QString>> valuesOf(const HtmlElement &source, unsigned what
         const QString name = QString::fromLatin1(property.attribute);
         QString value = source.attribute(name);
         if (property.what == HtmlCopyProps::BgImage)
-            value.replace(QLatin1Char(' '), QStringLiteral("%20"));
+            UrlEncodeSpaces(value);
         values.append({name, value});
     }
     return values;

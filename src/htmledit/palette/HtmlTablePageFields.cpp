@@ -6,6 +6,7 @@
 #include <HtmlTableEdit.h>
 
 #include <HtmlElement.h>
+#include <HtmlText.h>
 
 #include <StringTable.h>
 
@@ -163,7 +164,7 @@ bool Write(_xmlNode *node, int field, const QString &value, const Values &loaded
     }
     QString written = value;
     if (field == Background)
-        written.replace(QLatin1Char(' '), QStringLiteral("%20"));
+        UrlEncodeSpaces(written);
     if (place->style && !InlineStyle::read(table, property).isEmpty())
         InlineStyle::write(table, property,
                            field == CellPadding ? written + QStringLiteral("px") : written);

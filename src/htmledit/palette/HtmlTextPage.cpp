@@ -8,6 +8,8 @@
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
 
+#include <HtmlText.h>
+
 #include <CDiagDropSource.h>
 
 #include <DlgItem.h>
@@ -57,7 +59,7 @@ QStringList classNamesOf(const HtmlDocument &doc, const QString &folder)
             != 0)
             continue;
         QString href = link.attribute(QStringLiteral("href"));
-        href.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        UrlDecodeSpaces(href);
         QFile file(QDir(folder).filePath(href));
         if (file.size() < 1024 * 1024 && file.open(QIODevice::ReadOnly))
             sheets += QString::fromUtf8(file.readAll());

@@ -7,6 +7,7 @@
 
 #include <HtmlDocument.h>
 #include <HtmlElement.h>
+#include <HtmlText.h>
 
 #include <StringTable.h>
 
@@ -170,7 +171,7 @@ bool writeLink(HtmlDocument &doc, const HtmlEditSelection &selection, Around &at
     }
     QString href = value;
     if (!href.left(10).toLower().startsWith(QLatin1String("javascript")))
-        href.replace(QLatin1Char(' '), QStringLiteral("%20"));
+        UrlEncodeSpaces(href);
     link.setAttribute(own, href);
     if (created && !at.link->children) {
         // A link made at a caret shows its address, and names no place.
@@ -209,11 +210,13 @@ bool writeCell(const HtmlTableEdit::Context &at, int field, const QString &value
     case BgImage:
         if (!at.cell)
             return false;
-        if (value.isEmpty())
+        if (value.isEmpty()) {
             cell.removeAttribute(QStringLiteral("background"));
-        else
-            cell.setAttribute(QStringLiteral("background"),
-                              QString(value).replace(QLatin1Char(' '), QStringLiteral("%20")));
+        } else {
+            QString written = value;
+            UrlEncodeSpaces(written);
+            cell.setAttribute(QStringLiteral("background"), written);
+        }
         return true;
     default:
         break;

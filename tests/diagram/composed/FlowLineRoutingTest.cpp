@@ -9,7 +9,35 @@
 #include <CommandId.h>
 #include <NumberedMessages.h>
 
+#include <map>
+
 namespace {
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// Whether a line's arrowhead shows: its tip on its target's outline, reached
+// by its last segment from outside the target. Just short of the tip, where
+// the arrowhead lies, the line runs neither inside the target nor along its
+// edge.
+bool arrowShows(const CDiagRelLine *line)
+{
+    const std::vector<Point> &p = line->polyline().points();
+    const Rect t = NormalizeLogRect(line->target()->GetRect());
+    const Point tip = p.back();
+    const bool onOutline =
+        PtInLogRect(t, tip)
+        && (tip.x == t.left || tip.x == t.right || tip.y == t.top || tip.y == t.bottom);
+    size_t i = p.size() - 1;
+    while (i > 0 && p[i - 1] == tip)
+        --i;
+    if (!onOutline || i == 0)
+        return false;
+    const Point &from = p[i - 1];
+    return !PtInLogRect(t, Point(tip.x - sign(tip.x - from.x), tip.y - sign(tip.y - from.y)));
+}
 
 class FlowLineRoutingTest : public DiagramEditorFixture
 {
@@ -120,17 +148,7 @@ TEST_F(FlowLineRoutingTest, AfterAlignLeftEveryLineStillEndsOnTheOutlineOfItsTar
                 auto *line = dynamic_cast<CDiagRelLine *>(symbol);
                 if (!line || !line->target() || line->polyline().count() < 2)
                     continue;
-                const std::vector<Point> &p = line->polyline().points();
-                const Rect t = NormalizeLogRect(line->target()->GetRect());
-                // The tip on the outline, and the segment to it from outside,
-                // so that the arrowhead shows.
-                const bool onOutline = PtInLogRect(t, p.back())
-                                       && (p.back().x == t.left || p.back().x == t.right
-                                           || p.back().y == t.top || p.back().y == t.bottom);
-                const Point &before = p[p.size() - 2];
-                const bool fromOutside = !(before.x > t.left && before.x < t.right
-                                           && before.y > t.bottom && before.y < t.top);
-                EXPECT_TRUE(onOutline && fromOutside && before != p.back())
+                EXPECT_TRUE(arrowShows(line))
                     << qPrintable(b->GetShownElement()->GetName()) << " to "
                     << qPrintable(a->GetShownElement()->GetName()) << ": "
                     << qPrintable(line->GetDisplayName(0));
@@ -139,6 +157,83 @@ TEST_F(FlowLineRoutingTest, AfterAlignLeftEveryLineStillEndsOnTheOutlineOfItsTar
         }
     }
     EXPECT_GT(aligned, 0);
+}
+
+namespace {
+// Three activities: the line from the first enters the second by its left
+// side, the third stands at the far left below them.
+const char *const SideEntrySource = R"(project "Side entry"
+object whole  ACT "Handle the order"
+object first  ACT "Take the order"
+object second ACT "Pack it"
+object third  ACT "Send it"
+object fourth ACT "Bill it"
+relation hFirst  AHI whole first
+relation hSecond AHI whole second
+relation hThird  AHI whole third
+relation hFourth AHI whole fourth
+relation fPack   FLO first second
+relation fBill   FLO fourth second
+diagram flow FDI "Side entry" root whole
+symbol sFirst  flow S24 first   100 -100 1440 600
+symbol sSecond flow S24 second 3900 -1600 1440 600
+symbol sThird  flow S24 third   100 -3000 1440 600
+symbol sFourth flow S24 fourth 2000 -100 1440 600
+line lPack flow S93 fPack sFirst sSecond
+line lBill flow S93 fBill sFourth sSecond
+)";
+
+} // namespace
+
+// A line whose end segment is shorter than the way its symbol is aligned,
+// or exactly as long, is laid anew: it never turns back through the symbol
+// it enters, and its arrowhead still points into it from outside.
+TEST_F(DiagramEditorFixture, AlignLeftPastALinesLastBendKeepsItsArrowheadOutside)
+{
+    m_doc = buildProject(QStringLiteral("Side entry"), QString::fromUtf8(SideEntrySource));
+    ASSERT_NE(m_doc, nullptr);
+    CDiagObj *diagram = diagrams().front();
+    diagram->m_snapToGrid = 0;
+    CDiagVw *view = openFromTree(diagram);
+    ASSERT_NE(view, nullptr);
+    std::map<QString, CDiagRelRect *> rects;
+    for (CDiagRelRect *rect : rectsOf(diagram))
+        rects[rect->GetShownElement()->GetName()] = rect;
+    std::vector<CDiagRelLine *> lines;
+    for (CDiagRel *symbol : diagram->symbols())
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    // As a user may have drawn them: down from the source, then across into
+    // the left side of "Pack it". The line from "Bill it" bends exactly where
+    // that side will come to lie.
+    const Rect second = NormalizeLogRect(rects[QStringLiteral("Pack it")]->GetRect());
+    const int middle = (second.top + second.bottom) / 2;
+    for (CDiagRelLine *line : lines) {
+        CLijnstuk route(line->polyline());
+        if (line->source() == rects[QStringLiteral("Take the order")])
+            route.points() = {Point(820, -700), Point(820, middle), Point(second.left, middle)};
+        else
+            route.points() = {Point(2720, -700), Point(2720, -1300), Point(100, -1300),
+                              Point(100, middle), Point(second.left, middle)};
+        ASSERT_TRUE(line->SetPoints(m_doc, route));
+    }
+    for (CDiagRelLine *line : lines)
+        ASSERT_TRUE(arrowShows(line)) << qPrintable(line->source()->GetShownElement()->GetName());
+
+    // All four selected by clicks, aligned from the menu.
+    click(view, pixelOf(view, rects[QStringLiteral("Take the order")]->GetCenter()));
+    for (const char *name : {"Pack it", "Send it", "Bill it"})
+        click(view, pixelOf(view, rects[QString::fromLatin1(name)]->GetCenter()),
+              Qt::ShiftModifier);
+    ASSERT_EQ(view->GetSelectedSymbols().size(), 4u);
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdAlignLeft));
+    ASSERT_EQ(NormalizeLogRect(rects[QStringLiteral("Pack it")]->GetRect()).left, 100);
+    for (CDiagRelLine *line : lines)
+        EXPECT_TRUE(arrowShows(line))
+            << qPrintable(line->source()->GetShownElement()->GetName()) << ": "
+            << line->polyline().points().back().x << "," << line->polyline().points().back().y;
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 }
 
 namespace {

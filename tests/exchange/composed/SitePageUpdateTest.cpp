@@ -32,19 +32,33 @@ protected:
         }
         return nullptr;
     }
+    // The demo open, with its first drawn diagram and its site, whose folder
+    // is "site" in the test's own folder (not yet made).
+    void openDemoSite()
+    {
+        m_demo = m_app.openDemo();
+        ASSERT_NE(m_demo, nullptr);
+        m_diagram = firstDrawnDiagram(m_demo);
+        m_site = dynamic_cast<CDictObj *>(firstOfType(m_demo, 142));
+        ASSERT_NE(m_diagram, nullptr);
+        ASSERT_NE(m_site, nullptr) << "the demo has a site";
+        m_siteFolder = QDir(folder()).filePath(QStringLiteral("site"));
+        set(m_demo, m_site, 1106, Variant::fromString(m_siteFolder));
+    }
+
+    CProjDoc *m_demo = nullptr;
+    CDiagObj *m_diagram = nullptr;
+    CDictObj *m_site = nullptr;
+    QString m_siteFolder;
 };
 
 TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
 {
-    CProjDoc *demo = m_app.openDemo();
-    ASSERT_NE(demo, nullptr);
-    CDiagObj *diagram = firstDrawnDiagram(demo);
-    CDictObj *site = dynamic_cast<CDictObj *>(firstOfType(demo, 142));
-    ASSERT_NE(diagram, nullptr);
-    ASSERT_NE(site, nullptr) << "the demo has a site";
-    // The site's folder in the test's own folder, not yet made.
-    const QString siteFolder = QDir(folder()).filePath(QStringLiteral("site"));
-    set(demo, site, 1106, Variant::fromString(siteFolder));
+    ASSERT_NO_FATAL_FAILURE(openDemoSite());
+    CProjDoc *demo = m_demo;
+    CDiagObj *diagram = m_diagram;
+    CDictObj *site = m_site;
+    const QString &siteFolder = m_siteFolder;
     const QString pageFolder = siteFolder + QStringLiteral("/pages/orders");
     const QString tag =
         QStringLiteral("<zun:atr atrtype=\"dg_image\" objtype=\"%1\" extid_num=\"%2\"></zun:atr>")
@@ -76,15 +90,41 @@ TEST_F(SitePageUpdateTest, ADiagramPictureIsWrittenAndPointedAtFromThePage)
     EXPECT_EQ(page->toBytes(), once);
 }
 
+// Another picture of the same name elsewhere in the page (a copy the user
+// made, here before the element) keeps its own source: only the picture of
+// the element being renewed is pointed at the new file.
+TEST_F(SitePageUpdateTest, OnlyTheRenewedElementsPicturePointsAtTheNewFile)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoSite());
+    CProjDoc *demo = m_demo;
+    CDiagObj *diagram = m_diagram;
+    const QString pageFolder = m_siteFolder + QStringLiteral("/pages/orders");
+    const QString name = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
+    std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
+        QStringLiteral("<html><body><p><img name=\"%1\" src=\"copy/old.gif\"></p><p><zun:atr "
+                       "atrtype=\"dg_image\" objtype=\"%2\" extid_num=\"%3\"></zun:atr></p>"
+                       "</body></html>")
+            .arg(name, diagram->type()->m_codeShort)
+            .arg(diagram->m_number)
+            .toUtf8());
+    ASSERT_NE(page, nullptr);
+    QString error;
+    ASSERT_TRUE(UpdateDocumentTags(demo, *page, pageFolder, m_site, &error)) << qPrintable(error);
+
+    const QList<HtmlElement> pictures = page->tags(QStringLiteral("img"));
+    ASSERT_EQ(pictures.size(), 2) << page->toBytes().constData();
+    EXPECT_EQ(pictures[0].attribute(QStringLiteral("src")), QStringLiteral("copy/old.gif"));
+    EXPECT_FALSE(GetParentElWithTag(pictures[1], QStringLiteral("atr")).isNull());
+    EXPECT_EQ(pictures[1].attribute(QStringLiteral("src")),
+              QStringLiteral("../../img_gen/") + name.mid(4) + QStringLiteral(".gif"));
+}
+
 TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
 {
-    CProjDoc *demo = m_app.openDemo();
-    ASSERT_NE(demo, nullptr);
-    CDiagObj *diagram = firstDrawnDiagram(demo);
-    CDictObj *site = dynamic_cast<CDictObj *>(firstOfType(demo, 142));
-    ASSERT_NE(diagram, nullptr);
-    ASSERT_NE(site, nullptr);
-    set(demo, site, 1106, Variant::fromString(QDir(folder()).filePath(QStringLiteral("site"))));
+    ASSERT_NO_FATAL_FAILURE(openDemoSite());
+    CProjDoc *demo = m_demo;
+    CDiagObj *diagram = m_diagram;
+    CDictObj *site = m_site;
     const QString name = QStringLiteral("ZUN_") + MakeHtmlFileName(diagram, 1, nullptr, true, true);
     std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
         (QStringLiteral("<html><body><p><img name=\"%1\" src=\"old.gif\"><img "

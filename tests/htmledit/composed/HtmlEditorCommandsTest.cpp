@@ -35,6 +35,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -71,8 +72,10 @@ protected:
     QMenu *rightClick(CHtmlEditViewZun2 *view, const QString &id)
     {
         const QPoint point = middleOf(view, id);
-        if (point == QPoint(-1, -1))
-            return nullptr;
+        return point == QPoint(-1, -1) ? nullptr : rightClickAt(view, point);
+    }
+    QMenu *rightClickAt(CHtmlEditViewZun2 *view, const QPoint &point)
+    {
         if (QMenu *before = view->links()->shownMenu()) {
             before->close();
             ComposedApp::waitFor([&] {
@@ -490,6 +493,49 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
                    int(HtmlEditLinks::CmdUpdateDocument), int(HtmlEditLinks::CmdAnalyzeHtml)})
         EXPECT_FALSE(ids(menu).contains(id)) << id;
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
+    menu->close();
+}
+
+// A right click into a frame with a thick border takes what lies under the
+// mouse there: the point is measured from inside the frame's border.
+TEST_F(HtmlEditorCommandsTest, ARightClickInABorderedFrameTakesWhatLiesUnderTheMouse)
+{
+    makeProject();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(QDir(m_root).filePath(QStringLiteral("fs"))));
+    ASSERT_TRUE(picture.save(QDir(m_root).filePath(QStringLiteral("fs/pic.png"))));
+    write(QStringLiteral("fs/index.htm"),
+          QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"right.htm\" style=\"border: 50px solid "
+                         "gray\"></frameset></html>"));
+    write(QStringLiteral("fs/left.htm"),
+          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
+    write(QStringLiteral("fs/right.htm"),
+          QStringLiteral("<html><body style=\"margin: 0\"><p style=\"margin: 0\"><img "
+                         "id=\"pic\" src=\"pic.png\" width=\"40\" height=\"40\"></p>"
+                         "<p id=\"words\">Words below the picture</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("fs/index.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    view->GetParentFrame()->resize(800, 600);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return view->documentPaths().size() == 3; }, 20000));
+
+    // The picture's middle in the view: past the frame's border.
+    const QVariantList box =
+        js(view, QStringLiteral("(function () { var f = document.getElementsByName('right')[0];"
+                                " var b = f.getBoundingClientRect();"
+                                " var r = f.contentDocument.getElementById('pic')"
+                                ".getBoundingClientRect();"
+                                " return [b.left + f.clientLeft + r.left + r.width / 2,"
+                                " b.top + f.clientTop + r.top + r.height / 2, f.clientLeft]; })()"))
+            .toList();
+    ASSERT_EQ(box.size(), 3);
+    ASSERT_GE(box[2].toInt(), 40) << "the frame shows its border";
+    QMenu *menu = rightClickAt(view, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("pic"));
+    EXPECT_TRUE(view->activeDocumentPath().endsWith(QLatin1String("right.htm")));
     menu->close();
 }
 

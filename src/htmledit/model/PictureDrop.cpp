@@ -1,5 +1,7 @@
 #include "PictureDrop.h"
 
+#include "DocumentReferences.h"
+
 #include <HtmlText.h>
 
 #include <PathUtil.h>
@@ -29,10 +31,7 @@ QString PictureReference(const QUrl &url, const QString &folder, bool *absolute)
 {
     QString src = url.toLocalFile();
     *absolute = !MakeRelativePath(&src, folder);
-    if (*absolute)
-        return url.toString(QUrl::FullyEncoded);
-    UrlEncodeSpaces(src);
-    return src;
+    return *absolute ? url.toString(QUrl::FullyEncoded) : WrittenReference(src);
 }
 
 QString DroppedPicturesHtml(const QList<QUrl> &urls, const QString &folder, QStringList *absolute)

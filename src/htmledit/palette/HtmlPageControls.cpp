@@ -2,12 +2,12 @@
 
 #include "CHtmlEditViewZun2.h"
 #include "CHtmlPropMF.h"
+#include "DocumentReferences.h"
 #include "HtmlColorUnits.h"
 #include "HtmlPalettePage.h"
+#include "PictureDrop.h"
 
 #include <CDiagDropSource.h>
-#include <HtmlText.h>
-#include <PictureDrop.h>
 
 #include <DlgItem.h>
 #include <NumberedMessages.h>
@@ -68,13 +68,11 @@ protected:
         if (type == QEvent::Drop) {
             auto *field = static_cast<QLineEdit *>(watched);
             bool absolute = false;
-            QString reference =
+            const QString reference =
                 PictureReference(urls.first(), QFileInfo(m_page->documentPath()).path(), &absolute);
             if (absolute)
                 ShowMsg(111);
-            // The field shows blanks where the page writes "%20".
-            UrlDecodeSpaces(reference);
-            field->setText(reference);
+            field->setText(ShownReference(reference));
             m_page->commit(field);
         }
         return true;

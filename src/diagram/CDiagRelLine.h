@@ -241,8 +241,11 @@ public:
     // A line style on a fork or wing: the line takes another fork or wing
     // kind (a fork's bar halfway down to its children, a wing's spine beside
     // them, a shifted wing's spine a step aside) and the lines hanging on it
-    // are laid anew to their children, which stay where they are. One undo
-    // step; 0 when the kinds are not both fork or wing kinds.
+    // are laid anew to their children. A child across the spine's place
+    // moves aside with its sub-tree to the side the kind names; the others
+    // stay where they are. One undo step; 0 when the kinds are not both fork
+    // or wing kinds, or when the new lines would cross a symbol they do not
+    // join (message 63 or 81 pending).
     int ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind);
     // The points of the line after its segment `segment` (points segment and
     // segment + 1) is dragged across itself by `by` (model units): a
@@ -391,9 +394,9 @@ private:
     void detachFromEnds();
     void serializeLabels(Archive &ar);
     bool insideDiagram(const std::vector<Point> &points) const;
-    // A drag of the line's points is blocked when they would leave the
-    // diagram or cross a rectangle symbol; lines and the symbols in `skip`
-    // never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
+    // Points laid anew (by a drag or a line style) are blocked when they
+    // would leave the diagram or cross a rectangle symbol; lines and the
+    // symbols in `skip` never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
     bool dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const;
     // The attribute type of an id (the line's type, else the dictionary's).
     const CAtrType *lineAtr(int32_t id) const;

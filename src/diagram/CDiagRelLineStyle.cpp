@@ -26,6 +26,33 @@ constexpr int ShiftDrop = 180;
 constexpr int ShiftAside = 180;
 // The length of a fork or spine with nothing hanging on it yet.
 constexpr int EmptyLength = 720;
+// Between a wing's spine and a child beside it, at least.
+constexpr int SpineGap = TreePlacement::SiblingGap / 2;
+
+// The children that stand across the spine's place at x move aside, with
+// what hangs below them, to the side the wing's kind names (a wing on both
+// sides: the side of the child's middle), so that the spine passes beside
+// them. 0 when one cannot go there; its reason is pending.
+int makeRoomForSpine(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing, int kind, int x,
+                     const std::vector<CDiagRelLine *> &hanging)
+{
+    // The lines about to be laid anew do not block the children's way.
+    std::vector<CDiagRel *> passable{wing};
+    passable.insert(passable.end(), hanging.begin(), hanging.end());
+    for (CDiagRelLine *line : hanging) {
+        CDiagRelRect *child = line->target();
+        const Rect r = NormalizeLogRect(child->m_rect);
+        if (x < r.left || x > r.right)
+            continue;
+        const bool right =
+            kind == CDiagRelLine::KindRightWing || kind == CDiagRelLine::KindShiftedRightWing
+            || (kind == CDiagRelLine::KindBothWings && r.left + (r.right - r.left) / 2 >= x);
+        const int dx = right ? x + SpineGap - r.left : x - SpineGap - r.right;
+        if (!TreePlacement::MoveSubtree(doc, view, child, Size(dx, 0), line, passable))
+            return 0;
+    }
+    return 1;
+}
 
 } // namespace
 
@@ -38,6 +65,14 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     const std::vector<CDiagRelLine *> hanging = HangingLines();
     const Point p0 = m_polyline->points().front();
     const Rect parent = NormalizeLogRect(m_source->m_rect);
+
+    UndoTransaction trx(doc);
+    if (trx.refused())
+        return 0;
+    const auto refuse = [&] {
+        trx.undoOwn();
+        return 0;
+    };
 
     // The structural line and the new first points of what hangs on it.
     CLijnstuk mine(*m_polyline);
@@ -60,6 +95,8 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
         const int x = !shifted                          ? p0.x
                       : newKind == KindShiftedRightWing ? p0.x + aside
                                                         : p0.x - aside;
+        if (!makeRoomForSpine(doc, view, this, newKind, x, hanging))
+            return refuse();
         int lowest = p0.y - EmptyLength;
         for (const CDiagRelLine *line : hanging) {
             const Rect child = NormalizeLogRect(line->target()->m_rect);
@@ -76,14 +113,15 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
             drops.push_back({line, {Point(x, m), Point(near, m)}});
         }
     }
+    // Laid where the children left room, no part may pass through a symbol
+    // it does not join.
+    if (dragBlocked(mine.points(), {m_source}))
+        return refuse();
+    for (const auto &[line, points] : drops) {
+        if (line->dragBlocked(points, {m_source, line->target()}))
+            return refuse();
+    }
 
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return 0;
-    const auto refuse = [&] {
-        trx.undoOwn();
-        return 0;
-    };
     if (view)
         view->invalidateSymbol(this);
     if (!SetPoints(doc, mine))

@@ -45,15 +45,17 @@ TEST(CDiagRelLineStyleTest, AForkBecomesAWingAShiftedWingAndAForkAgainWithItsLin
          {{2720, -720}, {2720, -900}, {3080, -900}, {3080, -2360}},
          {{3080, -2360}, {2440, -2360}},
          {{3080, -2360}, {3500, -2360}}},
-        {CDiagRelLine::KindShiftedLeftWing,
-         {{2720, -720}, {2720, -900}, {2360, -900}, {2360, -2360}},
-         {{2360, -2360}, {2440, -2360}},
-         {{2360, -2360}, {3500, -2360}}},
         // The bar halfway down to the children, spanning their middles.
         {CDiagRelLine::KindFork,
          forkPoints,
          {{1720, -1360}, {1720, -2000}},
          {{4220, -1360}, {4220, -2000}}},
+        // The left child stood across the spine's place: it moves left to
+        // stand 180 beside it.
+        {CDiagRelLine::KindShiftedLeftWing,
+         {{2720, -720}, {2720, -900}, {2360, -900}, {2360, -2360}},
+         {{2360, -2360}, {2180, -2360}},
+         {{2360, -2360}, {3500, -2360}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -66,10 +68,15 @@ TEST(CDiagRelLineStyleTest, AForkBecomesAWingAShiftedWingAndAForkAgainWithItsLin
         EXPECT_TRUE(f.fork->HangsOn(f.dropRight));
     }
 
-    // One undo takes one change back, the hanging lines with it.
+    EXPECT_EQ(f.left->m_rect, Rect(740, -2000, 2180, -2720));
+    EXPECT_EQ(f.right->m_rect, Rect(3500, -2000, 4940, -2720));
+
+    // One undo takes one change back, the hanging lines and the moved child
+    // with it.
     ASSERT_TRUE(f.d.undo());
-    EXPECT_EQ(f.fork->kind(), CDiagRelLine::KindShiftedLeftWing);
-    EXPECT_EQ(LineDiagram::pts(f.dropLeft), (P{{2360, -2360}, {2440, -2360}}));
+    EXPECT_EQ(f.fork->kind(), CDiagRelLine::KindFork);
+    EXPECT_EQ(LineDiagram::pts(f.dropLeft), (P{{1720, -1360}, {1720, -2000}}));
+    EXPECT_EQ(f.left->m_rect, Rect(1000, -2000, 2440, -2720));
 }
 
 TEST(CDiagRelLineStyleTest, OnlyForkAndWingKindsChangeAndNothingOnAReadOnlyProject)

@@ -299,20 +299,23 @@ TEST_F(DiagramDragTest, OnATreeAMovedChildKeepsItsLinesAttachedAndUndoesInOneSte
         if (!line || line->polyline().points().empty())
             continue;
         const std::vector<Point> points = pointsOf(line);
-        if (line->target())
+        if (line->target()) {
             EXPECT_TRUE(onRect(line->target(), points.back()))
                 << line->GetDisplayName(0).toStdString();
-        if (line->source() && !line->FindJoinedLine())
+        }
+        if (line->source() && !line->FindJoinedLine()) {
             EXPECT_TRUE(onRect(line->source(), points.front()))
                 << line->GetDisplayName(0).toStdString();
+        }
     }
 
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(child->GetRect(), before);
     size_t i = 0;
     for (CDiagRel *symbol : diagram->symbols()) {
-        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol))
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol)) {
             EXPECT_EQ(pointsOf(line), linesBefore[i++]);
+        }
     }
 }
 

@@ -384,7 +384,8 @@ TEST_F(DiagramObjectToolTest, NewStartAndEndSymbolsHoldTheirNamesInsideTheirOutl
         }
         EXPECT_GT(texts, 0);
         // A short name keeps the template's size.
-        if (c.name == QStringLiteral("Go"))
+        if (c.name == QStringLiteral("Go")) {
             EXPECT_EQ(r.width(), 432);
+        }
     }
 }

@@ -65,7 +65,7 @@ protected:
     {
         d.show();
         QApplication::setActiveWindow(&d);
-        QTest::qWaitForWindowActive(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         item(d, id)->setFocus();
     }
 

@@ -15,12 +15,12 @@ namespace {
 
 enum : int {
     ForkLine = 33121,
-    ShiftedRightWing = 33122,
-    RightWing = 33124,
+    LeftWing = 33127,
+    ShiftedLeftWing = 33128,
 };
 
 // "Top" over "Left" (straight below it) and "Right"; "Other" beside "Top"
-// without children.
+// without children, with room below it for "Left" beside a wing.
 const char *const UnitsChart = R"(project "Units"
 object top   OUN "Top"
 object left  OUN "Left"
@@ -29,10 +29,10 @@ object other OUN "Other"
 relation uLeft  UHI top left
 relation uRight UHI top right
 diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   1500  -100 1400 900
-symbol sLeft  chart S14 left  1500 -1700 1400 900
-symbol sRight chart S14 right 3300 -1700 1400 900
-symbol sOther chart S14 other 4800  -100 1400 900
+symbol sTop   chart S14 top   3000  -100 1400 900
+symbol sLeft  chart S14 left  3000 -1700 1400 900
+symbol sRight chart S14 right 4800 -1700 1400 900
+symbol sOther chart S14 other  300  -100 1400 900
 line lLeft  chart S17 uLeft  sTop   sLeft
 line lRight chart S17 uRight sTop   sRight
 )";
@@ -61,10 +61,10 @@ protected:
         m_view = openFromTree(m_diagram);
         ASSERT_NE(m_view, nullptr);
         m_view->UpdateScrollSizes(false);
-        m_top = rectAt(1500, -100);
-        m_left = rectAt(1500, -1700);
-        m_right = rectAt(3300, -1700);
-        m_other = rectAt(4800, -100);
+        m_top = rectAt(3000, -100);
+        m_left = rectAt(3000, -1700);
+        m_right = rectAt(4800, -1700);
+        m_other = rectAt(300, -100);
         ASSERT_TRUE(m_top && m_left && m_right && m_other);
         ASSERT_EQ(m_left->m_incoming.size(), 1u);
         ASSERT_EQ(m_right->m_incoming.size(), 1u);
@@ -141,9 +141,9 @@ protected:
 
 TEST_F(DiagramTreeLineMoveTest, AWingTakenWholeMovesWithItsChildToAnotherParent)
 {
-    CDiagRelLine *wing = styleLeftLine(RightWing);
-    ASSERT_NE(wing, nullptr);
-    ASSERT_EQ(wing->kind(), CDiagRelLine::KindRightWing);
+    CDiagRelLine *wing = styleLeftLine(LeftWing);
+    ASSERT_NE(wing, nullptr) << qPrintable(PendingMsgText());
+    ASSERT_EQ(wing->kind(), CDiagRelLine::KindLeftWing);
     auto *rel = dynamic_cast<CDictRel *>(m_line->GetShownElement());
     ASSERT_NE(rel, nullptr);
     const Snapshot before(m_diagram);
@@ -188,9 +188,9 @@ TEST_F(DiagramTreeLineMoveTest, AWingTakenWholeMovesWithItsChildToAnotherParent)
 
 TEST_F(DiagramTreeLineMoveTest, AShiftedWingsSpineAndBendDragInOneUndoStep)
 {
-    CDiagRelLine *wing = styleLeftLine(ShiftedRightWing);
-    ASSERT_NE(wing, nullptr);
-    ASSERT_EQ(wing->kind(), CDiagRelLine::KindShiftedRightWing);
+    CDiagRelLine *wing = styleLeftLine(ShiftedLeftWing);
+    ASSERT_NE(wing, nullptr) << qPrintable(PendingMsgText());
+    ASSERT_EQ(wing->kind(), CDiagRelLine::KindShiftedLeftWing);
     const std::vector<Point> p = wing->polyline().points();
     ASSERT_EQ(p.size(), 4u);
     const std::vector<Point> branch = m_line->polyline().points();
@@ -224,7 +224,7 @@ TEST_F(DiagramTreeLineMoveTest, AShiftedWingsSpineAndBendDragInOneUndoStep)
     // bend up into the parent or down past the branch.
     const int parentBottom = NormalizeLogRect(m_top->GetRect()).bottom;
     const RefusedDrag refused[] = {
-        {"the spine past the branch's end", wing, onSpine, Point(branch.back().x + 90, onSpine.y),
+        {"the spine past the branch's end", wing, onSpine, Point(branch.back().x - 90, onSpine.y),
          80},
         {"the bend into the parent", wing, onBend, Point(onBend.x, parentBottom + 90), 80},
         {"the bend below the branch", wing, onBend, Point(onBend.x, branch.front().y - 90), 80},

@@ -187,8 +187,8 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
     }
 }
 
-void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
-                                  CheckTally &tally, FlowLineEnds *flowEnds) const
+void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                                  FlowLineEnds *flowEnds) const
 {
     // On a flow diagram an activity, decision or connection wants a flow
     // line in and one out.

@@ -121,6 +121,11 @@ int COutputBar::AddLine(const QString &text, int type)
                 m_heldText += text;
                 m_heldText += QLatin1String("\r\n");
                 m_heldLines += int(text.count(QLatin1Char('\n'))) + 1;
+                // A few pieces of moderate size: one buffer of it all would
+                // grow into fresh memory in a program just started.
+                constexpr qsizetype HeldChars = 1 << 15;
+                if (m_heldText.size() >= HeldChars)
+                    flushPane();
             } else {
                 m_host->appendToPane(text + QStringLiteral("\r\n"), lines);
             }
@@ -154,11 +159,13 @@ void COutputBar::flushPane()
 {
     if (m_heldText.isEmpty())
         return;
-    // Taken first: the pane's own signals may add lines.
-    const QString text = std::exchange(m_heldText, QString());
+    // Taken first: the pane's own signals may add lines. The two buffers
+    // take turns and keep their room.
+    std::swap(m_heldText, m_flushedText);
     m_heldLines = 0;
     if (m_host)
-        m_host->appendToPane(text, m_host->paneLineCount());
+        m_host->appendToPane(m_flushedText, m_host->paneLineCount());
+    m_flushedText.resize(0);
 }
 
 void COutputBar::Reset()

@@ -186,6 +186,7 @@ private:
     int m_pollInterval = DefaultPollIntervalMs;
     bool m_holdLines = false; // from the function's first PollStop
     QString m_heldText;       // lines not yet in the pane, each with its "\r\n"
+    QString m_flushedText;    // the lines being handed to the pane
     int m_heldLines = 0;
 };
 

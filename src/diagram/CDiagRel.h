@@ -170,6 +170,10 @@ public:
     CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
     // Matrix columns and rows need no symbol type of their element's.
     virtual bool checksSymbolType() const { return true; }
+    // Runs a check with the analysis' sink: its lines go to the run's bar,
+    // and the check messages it files take those lines.
+    static CheckTally CheckInRun(const AnalysisContext &ctx,
+                                 const std::function<CheckTally(const CheckLineSink &)> &check);
 
     // The effective shape (own, else the template's), or null.
     SerialObject *effectiveShape() const;

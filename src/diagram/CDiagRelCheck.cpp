@@ -14,11 +14,15 @@
 #include "CLayTempl.h"
 #include "CProjDoc.h"
 
+#include "AnalysisContext.h"
+#include "AnalysisIndex.h"
+
 #include "NumberedMessages.h"
 
 #include "Variant.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int32_t ProductType = 35;
@@ -96,8 +100,54 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineS
     return tally;
 }
 
+// The symbols that the flow lines of each diagram start and end at, found
+// in one pass over the diagram's elements when the run first asks.
+class CDiagRelRect::FlowLineEnds
+{
+public:
+    struct Ends
+    {
+        std::vector<const CDiagRel *> sources; // sorted
+        std::vector<const CDiagRel *> targets; // sorted
+    };
+    const Ends &of(const CDictVwObj *diagram)
+    {
+        auto [it, made] = m_ends.try_emplace(diagram);
+        if (made) {
+            Ends &ends = it->second;
+            for (const CObj *obj : diagram->m_elements) {
+                if (!CDiagRelLine::IsFlowLine(obj))
+                    continue;
+                const auto *line = static_cast<const CDiagRelLine *>(obj);
+                ends.sources.push_back(line->source());
+                ends.targets.push_back(line->target());
+            }
+            std::sort(ends.sources.begin(), ends.sources.end());
+            std::sort(ends.targets.begin(), ends.targets.end());
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<const CDictVwObj *, Ends> m_ends;
+};
+
 CheckTally CDiagRelRect::CheckConsistency(CProjDoc *doc, int level,
                                           const CheckLineSink &addLine) const
+{
+    return checkRect(doc, level, addLine, nullptr);
+}
+
+CheckTally CDiagRelRect::CheckConsistency(const AnalysisContext &ctx) const
+{
+    FlowLineEnds &flowEnds = AnalysisIndex::of(ctx).shared<FlowLineEnds>();
+    return CheckInRun(ctx, [this, &ctx, &flowEnds](const CheckLineSink &addLine) {
+        return checkRect(ctx.doc, ctx.mode, addLine, &flowEnds);
+    });
+}
+
+CheckTally CDiagRelRect::checkRect(CProjDoc *doc, int level, const CheckLineSink &addLine,
+                                   FlowLineEnds *flowEnds) const
 {
     CheckTally tally = CDiagRel::CheckConsistency(doc, level, addLine);
     if (level == 3 && !m_pDict) {
@@ -106,7 +156,7 @@ CheckTally CDiagRelRect::CheckConsistency(CProjDoc *doc, int level,
         return tally;
     }
     checkCarriedProduct(doc, addLine, tally);
-    checkFlowLines(doc, addLine, tally);
+    checkFlowLines(doc, addLine, tally, flowEnds);
     return tally;
 }
 
@@ -137,8 +187,8 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
     }
 }
 
-void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
-                                  CheckTally &tally) const
+void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                                  FlowLineEnds *flowEnds) const
 {
     // On a flow diagram an activity, decision or connection wants a flow
     // line in and one out.
@@ -149,12 +199,19 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine,
         return;
     bool in = false;
     bool out = false;
-    for (const CObj *obj : m_pDiagram->m_elements) {
-        if (!CDiagRelLine::IsFlowLine(obj))
-            continue;
-        const auto *line = static_cast<const CDiagRelLine *>(obj);
-        in = in || line->target() == this;
-        out = out || line->source() == this;
+    if (flowEnds) {
+        const FlowLineEnds::Ends &ends = flowEnds->of(m_pDiagram);
+        const CDiagRel *self = this;
+        in = std::binary_search(ends.targets.begin(), ends.targets.end(), self);
+        out = std::binary_search(ends.sources.begin(), ends.sources.end(), self);
+    } else {
+        for (const CObj *obj : m_pDiagram->m_elements) {
+            if (!CDiagRelLine::IsFlowLine(obj))
+                continue;
+            const auto *line = static_cast<const CDiagRelLine *>(obj);
+            in = in || line->target() == this;
+            out = out || line->source() == this;
+        }
     }
     const uint32_t number = !in && !out ? 130 : !in ? 131 : !out ? 132 : 0;
     if (number != 0)

@@ -55,6 +55,9 @@ public:
     // 93) in and out (catalogue messages 130 to 132).
     CheckTally CheckConsistency(CProjDoc *doc, int level,
                                 const CheckLineSink &addLine) const override;
+    // The same in an analysis run: the flow lines of each diagram are
+    // looked at once in the run, not once for every symbol on it.
+    CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
     int OffsetBy(CProjDoc *doc, const Size &offset, int flags, const CDiagRel *ignore,
                  const std::vector<CDiagRel *> *ignoreList) override;
     CLayTemplObj *HitTestPart(const DcMapping &mapping, const Point &devicePoint) const override;
@@ -110,7 +113,12 @@ public:
     std::vector<CDiagRelLine *> m_thirdLines;
 
 private:
-    void checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
+    class FlowLineEnds;
+    CheckTally checkRect(CProjDoc *doc, int level, const CheckLineSink &addLine,
+                         FlowLineEnds *flowEnds) const;
+    // flowEnds: the run's lookup, or null to look at the diagram's elements.
+    void checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
+                        FlowLineEnds *flowEnds) const;
     void checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
     void reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
                               uint32_t number) const;

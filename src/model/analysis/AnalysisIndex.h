@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,17 @@ public:
     // one after it.
     static bool hasOther(std::span<const int> positions, int own, bool afterOnly);
 
+    // A lookup that the checks of a higher layer share over the run (one of
+    // each type, default-made on its first question, dropped with the index).
+    template <class Lookup>
+    Lookup &shared() const
+    {
+        std::shared_ptr<void> &slot = m_shared[std::type_index(typeid(Lookup))];
+        if (!slot)
+            slot = std::make_shared<Lookup>();
+        return *static_cast<Lookup *>(slot.get());
+    }
+
 private:
     explicit AnalysisIndex(const AnalysisContext &ctx);
 
@@ -195,4 +209,5 @@ private:
     mutable std::vector<int> m_keyGroupAt;
     mutable std::optional<std::vector<const CDictVwObj *>> m_views;
     mutable std::optional<std::vector<const CObj *>> m_shownByLines; // sorted
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RareText.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,7 +10,8 @@
 // The value slots of a model object: each slot holds what its attribute's data
 // type asks for (a text, a 32-bit number, a float) or nothing. Reading a slot as
 // another kind, or outside the array, gives zero or an empty text; writing
-// outside the array does nothing and answers false.
+// outside the array does nothing and answers false. A slot takes 16 bytes: a
+// project holds hundreds of thousands of them, most of them numbers.
 class ValueArray
 {
 public:
@@ -40,7 +43,7 @@ public:
     }
     QString textAt(qsizetype i) const
     {
-        return kindAt(i) == SlotKind::Text ? m_slots.at(i).text : QString();
+        return kindAt(i) == SlotKind::Text ? m_slots.at(i).text.text() : QString();
     }
 
     bool setLong(qsizetype i, int32_t v)
@@ -93,11 +96,30 @@ private:
     struct Slot
     {
         SlotKind kind = SlotKind::Empty;
-        int32_t number = 0;
-        float real = 0.0f;
-        QString text;
-        friend bool operator==(const Slot &, const Slot &) = default;
+        union
+        {
+            int32_t number = 0;
+            float real;
+        };
+        RareText text;
+        friend bool operator==(const Slot &a, const Slot &b)
+        {
+            if (a.kind != b.kind)
+                return false;
+            switch (a.kind) {
+            case SlotKind::Long:
+                return a.number == b.number;
+            case SlotKind::Float:
+                return a.real == b.real;
+            case SlotKind::Text:
+                return a.text == b.text;
+            case SlotKind::Empty:
+                break;
+            }
+            return true;
+        }
     };
+    static_assert(sizeof(Slot) == 16);
 
     QList<Slot> m_slots;
 };

@@ -32,6 +32,18 @@ std::uintptr_t currentBreak()
     // into the system.
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
+
+// Gives the advice for the pages of `page` bytes that lie wholly inside a
+// large block: the allocator's own words around it stay as they are.
+void adviseWholePages(void *data, std::size_t size, std::size_t page, int advice)
+{
+    if (size < SmallestBlock)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, advice);
+}
 #endif
 
 } // namespace
@@ -61,6 +73,10 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
         return;
     g_advisedEnd = 0;
     mallopt(M_TOP_PAD, DefaultTopPad);
+    // What the work allocated only for itself (read tables, indexes grown
+    // step by step) is free now but still resident, scattered between what
+    // stays: the pages wholly free are given back.
+    malloc_trim(0);
 #endif
 }
 
@@ -80,12 +96,17 @@ void HeapGrowthAdvice::poll()
 void HeapGrowthAdvice::adviseBlock(void *data, std::size_t size)
 {
 #ifdef KALV_HEAP_ADVICE
-    if (size < SmallestBlock)
-        return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    adviseWholePages(data, size, HugePage, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+void HeapGrowthAdvice::releasePages(void *data, std::size_t size)
+{
+#ifdef KALV_HEAP_ADVICE
+    adviseWholePages(data, size, std::size_t(sysconf(_SC_PAGESIZE)), MADV_DONTNEED);
 #else
     (void)data;
     (void)size;

@@ -13,7 +13,8 @@ class HeapGrowthAdvice
 {
 public:
     // `expectedBytes` is about what the work will allocate; small amounts
-    // take no advice.
+    // take no advice. When the last advice ends, the heap's wholly free
+    // pages go back to the system.
     explicit HeapGrowthAdvice(std::size_t expectedBytes);
     ~HeapGrowthAdvice();
     HeapGrowthAdvice(const HeapGrowthAdvice &) = delete;
@@ -25,6 +26,10 @@ public:
     // Marks a large block just allocated and not yet written (a stream read
     // whole) for huge pages; small blocks are left alone.
     static void adviseBlock(void *data, std::size_t size);
+    // Gives the pages of a large block whose contents are no longer needed
+    // back to the system, keeping the block (and its advice): it costs no
+    // resident memory until it is written again. Small blocks are left alone.
+    static void releasePages(void *data, std::size_t size);
 
 private:
     bool m_counted = false; // this advice is one of the live ones

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,5 +105,48 @@ TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
     const auto other = fresh(small);
     HeapGrowthAdvice::adviseBlock(other.get(), small);
     EXPECT_FALSE(markedForHugePages(other.get() + small / 2));
+#endif
+}
+
+// A large block whose contents are done with costs no resident memory, stays
+// usable, and keeps its bytes as far as they lie outside whole pages; a small
+// block is left as it is.
+TEST(HeapGrowthAdviceTest, ReleasedPagesOfALargeBlockLeaveResidentMemory)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto residentPages = [page](const char *data, std::size_t size) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+        std::vector<unsigned char> pages((end - begin + page - 1) / page);
+        if (mincore(reinterpret_cast<void *>(begin), end - begin, pages.data()) != 0)
+            return std::size_t(-1);
+        std::size_t resident = 0;
+        for (unsigned char p : pages)
+            resident += p & 1;
+        return resident;
+    };
+    for (const std::size_t size : {std::size_t(40) << 20, std::size_t(64) << 10}) {
+        SCOPED_TRACE(size);
+        std::unique_ptr<char[]> block(new char[size]);
+        std::memset(block.get(), 'x', size);
+        const std::size_t before = residentPages(block.get(), size);
+        ASSERT_GE(before, size / page);
+        HeapGrowthAdvice::releasePages(block.get() + 1, size - 2);
+        if (size < (std::size_t(8) << 20)) {
+            EXPECT_EQ(residentPages(block.get(), size), before);
+            EXPECT_EQ(block[size / 2], 'x');
+            continue;
+        }
+        EXPECT_LT(residentPages(block.get(), size), before / 100);
+        // The first and last bytes share pages with what lies around the
+        // block: those pages are kept.
+        EXPECT_EQ(block[0], 'x');
+        EXPECT_EQ(block[size - 1], 'x');
+        block[size / 2] = 'y';
+        EXPECT_EQ(block[size / 2], 'y');
+    }
 #endif
 }

@@ -219,27 +219,79 @@ TEST_F(DemoProjectTest, TheToolRefusesAFaultySourceWithItsLine)
     }
 }
 
-// Saving keeps the file's bytes: a generated project (tools/projectgen: 70
-// objects with their relations, flow diagram, organisation chart and hub, made
-// with `zungen 70 5 > g.txt && zundemo build g.txt Generated70.prj`) opened and
-// saved gives its "Contents" stream back byte for byte, on a first save under
-// a new name and on a save over itself. Rebuild the fixture only for a
-// deliberate change of the format.
+// Saving keeps the file's bytes: a project written by an earlier build,
+// opened and saved, gives its "Contents" stream back byte for byte, on a
+// first save under a new name and on a save over itself. The fixtures: a
+// generated project (tools/projectgen: 70 objects with their relations, flow
+// diagram, organisation chart and hub, made with `zungen 70 5 > g.txt &&
+// zundemo build g.txt Generated70.prj`) and the demonstration project with its
+// descriptions and attribute values (`zundemo build res/demo/DemoComp.txt
+// DemoComp.prj`). Rebuild them only for a deliberate change of the format.
 TEST_F(DemoProjectTest, AGeneratedProjectSavesItsContentsBackByteForByte)
 {
-    const QString fixture = TestPaths::data(QStringLiteral("generated/Generated70.prj"));
-    const QByteArray original = contentsOf(fixture);
-    ASSERT_GT(original.size(), 10000);
+    for (const char *name : {"Generated70.prj", "DemoComp.prj"}) {
+        SCOPED_TRACE(name);
+        const QString fixture = TestPaths::data(QStringLiteral("generated/") + QLatin1String(name));
+        const QByteArray original = contentsOf(fixture);
+        ASSERT_GT(original.size(), 10000);
 
-    const QString opened = path(QStringLiteral("Opened.prj")); // the fixture stays untouched
-    ASSERT_TRUE(QFile::copy(fixture, opened));
-    const QString saved = path(QStringLiteral("Saved.prj"));
+        // The fixture stays untouched.
+        const QString opened = path(QStringLiteral("Opened-") + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(fixture, opened));
+        const QString saved = path(QStringLiteral("Saved-") + QLatin1String(name));
+        CProjDoc doc;
+        QString error;
+        ASSERT_TRUE(doc.OnOpenDocument(opened, &error)) << error.toStdString();
+        ASSERT_GT(doc.GetObjList().size(), 70u);
+        ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
+        EXPECT_TRUE(contentsOf(saved) == original) << "the first save differs";
+        ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
+        EXPECT_TRUE(contentsOf(saved) == original) << "the save over itself differs";
+    }
+}
+
+// A large project in memory costs a few times its file: its objects and their
+// texts, and no resident copy of the stream it was read from (the buffer it
+// was read into is kept for the saves without its pages). The stream is large
+// enough for the buffer's pages to be given back; a save through the buffer
+// still writes the stream read.
+TEST_F(DemoProjectTest, AnOpenGeneratedProjectTakesFewTimesItsFilesSizeInMemory)
+{
+    const auto residentBytes = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        return qint64(-1);
+    };
+    const QString source = path(QStringLiteral("generated.txt"));
+    const QString project = path(QStringLiteral("Generated.prj"));
+    QProcess generator;
+    generator.setStandardOutputFile(source);
+    generator.start(TestPaths::binDir() + QStringLiteral("/zungen"), {QStringLiteral("16000")});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    ASSERT_EQ(generator.exitCode(), 0);
+    QProcess builder;
+    builder.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
+                  {QStringLiteral("build"), QStringLiteral("--dict"), m_dictPath, source, project});
+    ASSERT_TRUE(builder.waitForFinished(300000));
+    ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+    const QByteArray original = contentsOf(project);
+    ASSERT_GT(original.size(), 9 << 20);
+
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
     CProjDoc doc;
     QString error;
-    ASSERT_TRUE(doc.OnOpenDocument(opened, &error)) << error.toStdString();
-    ASSERT_GT(doc.GetObjList().size(), 70u);
+    ASSERT_TRUE(doc.OnOpenDocument(project, &error)) << error.toStdString();
+    const qint64 taken = residentBytes() - before;
+    const double ratio = double(taken) / double(QFileInfo(project).size());
+    EXPECT_LT(ratio, 5.0) << "resident memory taken by the open: " << taken;
+
+    const QString saved = path(QStringLiteral("Saved.prj"));
     ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
-    EXPECT_TRUE(contentsOf(saved) == original) << "the first save differs";
-    ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
-    EXPECT_TRUE(contentsOf(saved) == original) << "the save over itself differs";
+    EXPECT_TRUE(contentsOf(saved) == original);
 }

@@ -61,6 +61,10 @@ struct ContentsBufferReturn
     {
         if (contents.capacity() > spareContents().capacity()) {
             contents.resize(0); // keeps the memory
+            // Kept for the address range, not for the bytes: while the
+            // project is open they would cost as much memory as its file.
+            if (contents.isDetached())
+                HeapGrowthAdvice::releasePages(contents.data(), std::size_t(contents.capacity()));
             spareContents() = std::move(contents);
         }
     }

@@ -121,13 +121,16 @@ void CDictObj::serializeTexts(Archive &ar, int generation)
         ar << m_key << m_name << m_text61 << m_text108 << m_text119 << m_text120 << m_text123;
         return;
     }
-    ar >> m_key >> m_name >> m_text61;
+    ar >> m_key >> m_name;
+    m_text61 = ar.readString();
     if (generation >= 2)
-        ar >> m_text108;
-    if (generation >= 3)
-        ar >> m_text119 >> m_text120;
+        m_text108 = ar.readString();
+    if (generation >= 3) {
+        m_text119 = ar.readString();
+        m_text120 = ar.readString();
+    }
     if (generation >= 4)
-        ar >> m_text123;
+        m_text123 = ar.readString();
 }
 
 void CDictObj::Serialize(Archive &ar)
@@ -243,6 +246,7 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         if (undo)
             PropagateChangeToDiagrams(doc, this, atr, current, value);
         QString *text = nullptr;
+        RareText *rareText = nullptr;
         if (atr->m_metaType == CAtrType::MetaName) {
             text = &m_name;
         } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrId::Flags) {
@@ -258,19 +262,19 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
                 text = &m_key;
                 break;
             case AtrId::ShortDesc:
-                text = &m_text61;
+                rareText = &m_text61;
                 break;
             case AtrId::Heading:
-                text = &m_text108;
+                rareText = &m_text108;
                 break;
             case AtrId::Remark:
-                text = &m_text119;
+                rareText = &m_text119;
                 break;
             case AtrId::Notes:
-                text = &m_text120;
+                rareText = &m_text120;
                 break;
             case AtrId::Group:
-                text = &m_text123;
+                rareText = &m_text123;
                 break;
             default:
                 if ((!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) && canStore(atr))
@@ -280,6 +284,11 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         }
         if (text)
             VarToStr(value, *text);
+        if (rareText) {
+            QString stored;
+            VarToStr(value, stored);
+            *rareText = stored;
+        }
     };
     return SetWithUndo(mode, doc, atr, current, value, store, [&] {
         if (!isKindOf(CDictVwObj::staticClass()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDict.h"
+#include "RareText.h"
 
 #include <QString>
 
@@ -54,15 +55,16 @@ public:
     CDictObjAtObj *block() const { return m_block.get(); }
     void setBlock(std::unique_ptr<CDictObjAtObj> block);
 
-    int32_t m_number = 0; // 62
-    QString m_key;        // 63
-    QString m_name;       // storage kind 1
-    QString m_text61;
-    QString m_text108;
-    QString m_text119;
-    QString m_text120;
-    QString m_text123;
-    uint32_t m_dictFlags = 0;           // storage kind 2, 1018
+    int32_t m_number = 0;     // 62
+    uint32_t m_dictFlags = 0; // storage kind 2, 1018
+    QString m_key;            // 63
+    QString m_name;           // storage kind 1
+    // Texts most objects leave empty.
+    RareText m_text61;
+    RareText m_text108;
+    RareText m_text119;
+    RareText m_text120;
+    RareText m_text123;
     std::vector<CDictRel *> m_outgoing; // not owned
     std::vector<CDictRel *> m_incoming;
     std::vector<CDictRel *> m_carried;

@@ -11,5 +11,5 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    QString m_logic; // 1133
+    RareText m_logic; // 1133
 };

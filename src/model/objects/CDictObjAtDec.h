@@ -20,6 +20,6 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    QString m_logic; // 1135
-    QString m_text2; // 1136
+    RareText m_logic; // 1135
+    RareText m_text2; // 1136
 };

@@ -13,14 +13,14 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    QString m_text1;           // 1124, starts empty
+    RareText m_text1;          // 1124, starts empty
     int32_t m_probability = 0; // 1125 "Probability"
-    QString m_text2;           // 1126, starts empty
+    RareText m_text2;          // 1126, starts empty
     int32_t m_number1 = 0;     // 1128 (stored before Duration)
     int32_t m_duration = 0;    // 1127 "Duration"
-    QString m_text3;           // 1129
-    QString m_text4;           // 1130
-    QString m_text5;           // 1146
+    RareText m_text3;          // 1129
+    RareText m_text4;          // 1130
+    RareText m_text5;          // 1146
 
     // Working state for run-time use; never stored or copied.
     int32_t m_work1 = 0;

@@ -44,7 +44,7 @@ void CDictObjAtObj::Serialize(Archive &ar)
                 ar << *f.number;
         } else {
             if (f.text)
-                ar >> *f.text;
+                *f.text = ar.readString();
             else
                 ar >> *f.number;
         }
@@ -116,9 +116,11 @@ bool CDictObjAtObj::SetAtrValue(int, CProjDoc *, const CAtrType *atr, const Vari
     for (const Field &f : fields()) {
         if (f.atrId != atr->m_id)
             continue;
-        if (f.text)
-            VarToStr(value, *f.text);
-        else
+        if (f.text) {
+            QString text;
+            VarToStr(value, text);
+            *f.text = text;
+        } else
             VarToLong(value, *f.number);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "SerialObject.h"
 
 #include "CheckTally.h"
+#include "RareText.h"
 
 #include <QString>
 
@@ -71,7 +72,7 @@ public:
     struct Field
     {
         int32_t atrId;
-        QString *text;
+        RareText *text;
         int32_t *number;
         bool fromDefault;
     };

@@ -5,6 +5,8 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
+#include <utility>
+
 namespace {
 
 void collect(xmlNodePtr first, const QString &tag, QList<HtmlElement> &out)
@@ -31,8 +33,15 @@ void HtmlDocument::adopt(_xmlDoc *doc)
     m_doc->_private = this; // the elements find their document through it
 }
 
-void HtmlDocument::aboutToChange()
+HtmlDocument::ChangeWatcher *HtmlDocument::setChangeWatcher(ChangeWatcher *watcher)
 {
+    return std::exchange(m_watcher, watcher);
+}
+
+void HtmlDocument::aboutToChange(_xmlNode *element)
+{
+    if (m_watcher)
+        m_watcher->aboutToChange(element);
     if (!m_keepsPageCopies)
         return;
     if (m_groupDepth > 0) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 // The program's one parsed HTML document: a page read into a tree with
 // libxml2's HTML parser and written back with its serialiser, the DOCTYPE,
@@ -83,8 +84,22 @@ public:
 
     _xmlDoc *xmlDocument() const { return m_doc; }
 
-    // Called by the elements before each change.
-    void aboutToChange();
+    // Told before each change made through an element, with that element:
+    // a holder that keeps the states of elements for its own undo takes
+    // them for what changes only, as it changes.
+    class ChangeWatcher
+    {
+    public:
+        virtual void aboutToChange(_xmlNode *element) = 0;
+
+    protected:
+        ~ChangeWatcher() = default;
+    };
+    // Installs a watcher (null: none); answers the one it replaces.
+    ChangeWatcher *setChangeWatcher(ChangeWatcher *watcher);
+
+    // Called by the elements before each change of `element`.
+    void aboutToChange(_xmlNode *element);
 
 private:
     explicit HtmlDocument(_xmlDoc *doc);
@@ -103,4 +118,5 @@ private:
     int m_groupDepth = 0;
     bool m_groupRecorded = false;
     bool m_keepsPageCopies = true;
+    ChangeWatcher *m_watcher = nullptr;
 };

@@ -28,7 +28,7 @@ xmlAttrPtr findAttr(xmlNodePtr node, const QString &name)
 void aboutToChange(xmlNodePtr node)
 {
     if (node && node->doc && node->doc->_private)
-        static_cast<HtmlDocument *>(node->doc->_private)->aboutToChange();
+        static_cast<HtmlDocument *>(node->doc->_private)->aboutToChange(node);
 }
 
 // The nodes of a fragment for `node`'s document; false when a fragment that

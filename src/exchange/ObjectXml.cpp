@@ -29,6 +29,9 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 enum : int32_t {
@@ -201,6 +204,8 @@ void Generator::linkFields()
     const bool view = m_type->isKindOf(CDictVwObjType::staticClass());
     if (!view && !m_type->isKindOf(CDictObjType::staticClass()))
         return;
+    if (!wantsField(QStringLiteral("href1")) && !wantsField(QStringLiteral("href2")))
+        return; // filling templates nobody shows costs an object's whole link
     const QString first = FilledLinkTemplate(view ? 1108 : 1109, m_obj, m_own);
     field(QStringLiteral("href1"), QLatin1String("<a href=\"") + first + QLatin1String("\">"));
     int32_t second = 0;
@@ -217,6 +222,9 @@ void Generator::linkFields()
 void Generator::descriptionLinks()
 {
     static const char *const names[4] = {"desc_ld", "desc_in", "desc_rm", "desc_dn"};
+    if (std::none_of(std::begin(names), std::end(names),
+                     [this](const char *name) { return wantsField(QLatin1String(name)); }))
+        return; // finding the pages looks at the disk
     const QStringList captions = LoadDescriptionNames();
     const QStringList pages =
         m_obj && a.site ? DescriptionPages(a.doc, m_obj, a.site, a.pageFiles) : QStringList();
@@ -237,7 +245,7 @@ void Generator::relationEnds()
     const CDictRel *rel = m_obj && !m_obj->m_carried.empty() ? m_obj->m_carried.front() : nullptr;
     const CDictObj *ends[2] = {rel ? rel->m_source : nullptr, rel ? rel->m_target : nullptr};
     static const char *const prefixes[2] = {"src", "trg"};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; a.xml && i < 2; ++i) {
         const CDictObj *end = ends[i];
         const QString prefix = QLatin1String(prefixes[i]);
         line(2, xmlElement(prefix + QLatin1String("_name"),
@@ -309,9 +317,10 @@ void Generator::diagramsOf(bool roots)
         const auto *diagram = dynamic_cast<const CDictObj *>(view);
         if (!diagram)
             continue;
-        line(3, (roots ? QLatin1String("<objroot") : QLatin1String("<objdiagram"))
-                    + XmlAttr(QStringLiteral("rel"), QString()) + objRefAttrs(diagram)
-                    + QLatin1String("/>"));
+        if (a.xml)
+            line(3, (roots ? QLatin1String("<objroot") : QLatin1String("<objdiagram"))
+                        + XmlAttr(QStringLiteral("rel"), QString()) + objRefAttrs(diagram)
+                        + QLatin1String("/>"));
         if (wanted)
             links << ViewLink(a.doc, diagram, a.site);
     }

@@ -93,7 +93,7 @@ bool UpdateDocument(CHtmlEditViewZun2 &view)
 bool UpdateDocumentStep(HtmlTreeTransaction &transaction, HtmlSubDoc &sub, CProjDoc *proj,
                         const CDictObj *site)
 {
-    return transaction.step(
+    return transaction.stepAsAnnounced(
         sub, HtmlTreeTransaction::parentsOf(sub.tree->tags(QStringLiteral("atr"))), [&] {
             QString error;
             UpdateDocumentTags(proj, *sub.tree, folderOf(sub.path), site, &error);

@@ -2,6 +2,7 @@
 
 #include "HtmlSubDoc.h"
 
+#include <HtmlDocument.h>
 #include <HtmlElement.h>
 
 #include <libxml/tree.h>
@@ -24,6 +25,52 @@ bool HtmlTreeTransaction::step(HtmlSubDoc &sub, _xmlNode *scope,
     return step(sub, QList<_xmlNode *>{scope}, change);
 }
 
+struct HtmlTreeTransaction::Kept
+{
+    uint64_t id;
+    HtmlSurfaceIds::ElementState before;
+};
+
+// Keeps the outermost scope around each element that is about to change,
+// once, before its first change: a scope within another is in that one's
+// unit, so the outer one's state comes before any change inside it.
+class HtmlTreeTransaction::Watcher : public HtmlDocument::ChangeWatcher
+{
+public:
+    Watcher(HtmlDocument &doc, const QSet<uint64_t> &scopes, QList<Kept> &kept,
+            QSet<uint64_t> &keptIds)
+        : m_doc(doc), m_scopes(scopes), m_kept(kept), m_keptIds(keptIds)
+    {
+        m_previous = m_doc.setChangeWatcher(this);
+    }
+    ~Watcher() { m_doc.setChangeWatcher(m_previous); }
+    Watcher(const Watcher &) = delete;
+    Watcher &operator=(const Watcher &) = delete;
+
+    void aboutToChange(_xmlNode *element) override
+    {
+        _xmlNode *outermost = nullptr;
+        for (_xmlNode *up = element; up; up = up->parent) {
+            if (up->type == XML_ELEMENT_NODE && m_scopes.contains(HtmlSurfaceIds::idOf(up)))
+                outermost = up;
+        }
+        if (!outermost)
+            return;
+        const uint64_t id = HtmlSurfaceIds::idOf(outermost);
+        if (m_keptIds.contains(id))
+            return;
+        m_keptIds.insert(id);
+        m_kept.append({id, HtmlSurfaceIds::stateOf(m_doc, outermost)});
+    }
+
+private:
+    HtmlDocument &m_doc;
+    const QSet<uint64_t> &m_scopes;
+    QList<Kept> &m_kept;
+    QSet<uint64_t> &m_keptIds;
+    HtmlDocument::ChangeWatcher *m_previous = nullptr;
+};
+
 bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
                                const std::function<bool()> &change)
 {
@@ -32,11 +79,6 @@ bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
     // Elements made by earlier steps get their numbers before the scopes are
     // kept, so that their states name every element.
     HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
-    struct Kept
-    {
-        uint64_t id;
-        HtmlSurfaceIds::ElementState before;
-    };
     QList<Kept> kept;
     QSet<uint64_t> ids;
     for (_xmlNode *scope : scopes) {
@@ -50,7 +92,35 @@ bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
     }
     if (kept.isEmpty())
         return false;
-    const bool changed = change();
+    return finish(sub, kept, ids, change());
+}
+
+bool HtmlTreeTransaction::stepAsAnnounced(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+                                          const std::function<bool()> &change)
+{
+    if (scopes.count(nullptr) == scopes.size())
+        return false;
+    HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
+    QSet<uint64_t> ids;
+    for (_xmlNode *scope : scopes) {
+        if (scope)
+            ids.insert(HtmlSurfaceIds::idOf(scope));
+    }
+    QList<Kept> kept;
+    QSet<uint64_t> keptIds;
+    bool changed = false;
+    {
+        const Watcher watcher(*sub.tree, ids, kept, keptIds);
+        changed = change();
+    }
+    return finish(sub, kept, keptIds, changed);
+}
+
+bool HtmlTreeTransaction::finish(HtmlSubDoc &sub, const QList<Kept> &kept,
+                                 const QSet<uint64_t> &ids, bool changed)
+{
+    if (kept.isEmpty())
+        return false;
     HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
     const auto within = [&ids](const _xmlNode *node) {
         for (const _xmlNode *up = node->parent; up; up = up->parent) {
@@ -63,7 +133,7 @@ bool HtmlTreeTransaction::step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
     const QHash<uint64_t, _xmlNode *> found =
         kept.size() > 8 ? HtmlSurfaceIds::index(*sub.tree) : QHash<uint64_t, _xmlNode *>();
     QList<HtmlEditUndo::Unit> units;
-    for (const Kept &scope : std::as_const(kept)) {
+    for (const Kept &scope : kept) {
         _xmlNode *after =
             kept.size() > 8 ? found.value(scope.id) : HtmlSurfaceIds::find(*sub.tree, scope.id);
         if (!after || within(after))

@@ -3,6 +3,9 @@
 #include "HtmlEditUndo.h"
 
 #include <QList>
+#include <QSet>
+
+#include <cstdint>
 
 #include <functional>
 
@@ -28,6 +31,12 @@ public:
     // another scope is in that one's unit.
     bool step(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
               const std::function<bool()> &change);
+    // The same for a change made only through the elements' own methods,
+    // which announce each change: a scope is kept only when something within
+    // it is about to change, so a step over many scopes of which few change
+    // keeps only those.
+    bool stepAsAnnounced(HtmlSubDoc &sub, const QList<_xmlNode *> &scopes,
+                         const std::function<bool()> &change);
     // The scopes of a step that replaces or removes these elements: their
     // parents.
     static QList<_xmlNode *> parentsOf(const QList<HtmlElement> &elements);
@@ -40,5 +49,11 @@ public:
     QList<HtmlEditUndo::Unit> take();
 
 private:
+    struct Kept;
+    class Watcher;
+    // Ends a step: the kept scopes as they are now become its units, or
+    // are given back their states when the change answered false.
+    bool finish(HtmlSubDoc &sub, const QList<Kept> &kept, const QSet<uint64_t> &ids, bool changed);
+
     QList<HtmlEditUndo::Unit> m_units;
 };

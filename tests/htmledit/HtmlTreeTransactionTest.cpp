@@ -1,6 +1,8 @@
 // A program operation that changes the tree within several elements at once:
 // what it changed is kept per outermost element, and a change that fails
-// leaves the document as it was.
+// leaves the document as it was. Both kinds of step behave alike: the one
+// that keeps every scope first, and the one that keeps a scope only as
+// something within it is announced to change.
 #include "HtmlSubDoc.h"
 #include "HtmlTreeTransaction.h"
 
@@ -28,43 +30,87 @@ struct Page
     }
 };
 
+using Step = bool (HtmlTreeTransaction::*)(HtmlSubDoc &, const QList<_xmlNode *> &,
+                                           const std::function<bool()> &);
+
+class HtmlTreeTransactionTest : public ::testing::TestWithParam<Step>
+{
+protected:
+    bool step(HtmlTreeTransaction &transaction, Page &page, const QList<_xmlNode *> &scopes,
+              const std::function<bool()> &change)
+    {
+        return (transaction.*GetParam())(page.sub, scopes, change);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HtmlTreeTransactionTest,
+                         ::testing::Values(Step(&HtmlTreeTransaction::step),
+                                           Step(&HtmlTreeTransaction::stepAsAnnounced)));
+
 const QByteArray Html = "<html><body><div id=outer><p id=inner>a</p></div>"
                         "<div id=other><b id=gone>b</b></div><p id=still>c</p></body></html>";
 
-TEST(HtmlTreeTransactionTest, SeveralScopesGiveOneUnitPerOutermostChangedScope)
+TEST_P(HtmlTreeTransactionTest, SeveralScopesGiveOneUnitPerOutermostChangedScope)
 {
     Page page(Html);
     HtmlTreeTransaction transaction;
-    ASSERT_TRUE(transaction.step(
-        page.sub, {page.byId("inner"), page.byId("outer"), page.byId("other"), page.byId("still")},
-        [&] {
-            HtmlElement(page.byId("inner")).setInnerHtml(QStringLiteral("changed"));
-            HtmlElement(page.byId("gone")).setOuterHtml(QString());
-            return true;
-        }));
+    ASSERT_TRUE(
+        step(transaction, page,
+             {page.byId("inner"), page.byId("outer"), page.byId("other"), page.byId("still")}, [&] {
+                 HtmlElement(page.byId("inner")).setInnerHtml(QStringLiteral("changed"));
+                 HtmlElement(page.byId("gone")).setOuterHtml(QString());
+                 return true;
+             }));
     const QList<HtmlEditUndo::Unit> units = transaction.take();
     ASSERT_EQ(units.size(), 2) << "the inner scope is in the outer one's unit, an unchanged "
                                   "scope has none";
     EXPECT_EQ(units[0].element, HtmlSurfaceIds::idOf(page.byId("outer")));
     EXPECT_EQ(units[1].element, HtmlSurfaceIds::idOf(page.byId("other")));
-    EXPECT_FALSE(transaction.step(page.sub, {page.byId("outer"), page.byId("still")}, [] {
+    EXPECT_FALSE(step(transaction, page, {page.byId("outer"), page.byId("still")}, [] {
         return true;
     })) << "a step that changes nothing keeps nothing";
     EXPECT_TRUE(transaction.isEmpty());
 }
 
-TEST(HtmlTreeTransactionTest, AChangeThatFailsLeavesTheScopesAsTheyWere)
+TEST_P(HtmlTreeTransactionTest, AChangeThatFailsLeavesTheScopesAsTheyWere)
 {
     Page page(Html);
     const QByteArray before = page.sub.tree->toBytes();
     HtmlTreeTransaction transaction;
-    EXPECT_FALSE(transaction.step(page.sub, {page.byId("outer"), page.byId("other")}, [&] {
+    EXPECT_FALSE(step(transaction, page, {page.byId("outer"), page.byId("other")}, [&] {
         HtmlElement(page.byId("inner")).setInnerHtml(QStringLiteral("half done"));
         HtmlElement(page.byId("gone")).setOuterHtml(QString());
         return false;
     }));
     EXPECT_TRUE(transaction.isEmpty());
     EXPECT_EQ(page.sub.tree->toBytes(), before);
+}
+
+// The outer scope is kept as it was before the first change within it, even
+// when that change lies in an inner scope: its unit takes the page back
+// exactly, and gives the change again exactly.
+TEST_P(HtmlTreeTransactionTest, AUnitTakesTheWholeStepBackAndForthExactly)
+{
+    Page page(Html);
+    const QByteArray before = page.sub.tree->toBytes();
+    HtmlTreeTransaction transaction;
+    ASSERT_TRUE(step(transaction, page, {page.byId("inner"), page.byId("outer")}, [&] {
+        HtmlElement(page.byId("inner")).setAttribute(QStringLiteral("class"), QStringLiteral("x"));
+        HtmlElement(page.byId("outer")).setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+        HtmlElement(page.byId("inner")).setOuterHtml(QStringLiteral("<i>new</i>"));
+        return true;
+    }));
+    const QByteArray after = page.sub.tree->toBytes();
+    const QList<HtmlEditUndo::Unit> units = transaction.take();
+    ASSERT_EQ(units.size(), 1);
+    xmlNode *outer = HtmlSurfaceIds::find(*page.sub.tree, units[0].element);
+    ASSERT_TRUE(outer);
+    ASSERT_TRUE(
+        HtmlSurfaceIds::applyState(*page.sub.tree, outer, units[0].before, &page.sub.nextId));
+    EXPECT_EQ(page.sub.tree->toBytes(), before);
+    ASSERT_TRUE(
+        HtmlSurfaceIds::applyState(*page.sub.tree, outer, units[0].after, &page.sub.nextId));
+    EXPECT_EQ(page.sub.tree->toBytes(), after);
 }
 
 } // namespace

@@ -160,6 +160,7 @@ Rect CDiagObj::GetBoundRect() const
     const int dpi = ScreenLogPixels();
     DcMeasureDevice device(dpi, dpi);
     DrawContext dc(&device);
+    dc.setBoundsAccumulation(false); // the symbols grow the bounds themselves
     dc.setViewportExt(Size(dpi, dpi));
     dc.setWindowExt(Size(720, -720));
     dc.setWindowOrg(Point(0, 0));

@@ -14,6 +14,9 @@ public:
     virtual int logPixelsX() const = 0;
     virtual int logPixelsY() const = 0;
     virtual bool isPrinting() const { return false; }
+    // False for a device that throws every call away: the context then skips
+    // building the calls' geometry unless it gathers their bounds itself.
+    virtual bool keepsCalls() const { return true; }
 
     virtual void paint(const DcOp &op) = 0;
 };

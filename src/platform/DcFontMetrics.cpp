@@ -25,5 +25,12 @@ int DcFontMetrics::width(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    return std::max(0, ceilUnits(QFontMetricsF(m_qfont).horizontalAdvance(text)));
+    if (const auto kept = m_widths.constFind(text); kept != m_widths.constEnd())
+        return *kept;
+    constexpr qsizetype Kept = 4096; // a long session's texts are not all kept
+    if (m_widths.size() >= Kept)
+        m_widths.clear();
+    const int w = std::max(0, ceilUnits(QFontMetricsF(m_qfont).horizontalAdvance(text)));
+    m_widths.insert(text, w);
+    return w;
 }

@@ -3,6 +3,7 @@
 #include "DcFont.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 // The metrics of one font in logical units, as whole numbers as the framework
@@ -22,7 +23,10 @@ public:
     int averageCharWidth() const { return m_average; }
     int maxCharWidth() const { return m_max; }
 
-    // The advance of a single line of text.
+    // The advance of a single line of text. Breaking lines measures the same
+    // word runs again and again (a text is laid out to find its size, then
+    // again in that size), so the advances measured are kept: one object
+    // serves one drawing context, never two threads at once.
     int width(const QString &text) const;
 
 private:
@@ -33,4 +37,5 @@ private:
     int m_leading = 0;
     int m_average = 0;
     int m_max = 0;
+    mutable QHash<QString, int> m_widths;
 };

@@ -11,6 +11,7 @@ public:
 
     int logPixelsX() const override { return m_dpiX; }
     int logPixelsY() const override { return m_dpiY; }
+    bool keepsCalls() const override { return false; }
     void paint(const DcOp &) override {}
 
 private:

@@ -158,6 +158,8 @@ void DrawContext::addFigure(DcOp::Kind kind, const QPainterPath &path, bool clos
         m_figureOpen = !closed;
         return;
     }
+    if (callsUnread())
+        return;
     DcOp op;
     op.kind = kind;
     op.points.assign(points.begin(), points.end());
@@ -199,6 +201,10 @@ void DrawContext::lineTo(const Point &p)
         m_current = p;
         return;
     }
+    if (callsUnread()) {
+        m_current = p;
+        return;
+    }
     QPainterPath path(devicePoint(m_current));
     path.lineTo(devicePoint(p));
     const Point pts[2] = {m_current, p};
@@ -209,6 +215,8 @@ void DrawContext::lineTo(const Point &p)
 void DrawContext::polyline(std::span<const Point> points)
 {
     if (points.size() < 2)
+        return;
+    if (!m_building && callsUnread())
         return;
     QPainterPath path(devicePoint(points[0]));
     for (size_t i = 1; i < points.size(); ++i)
@@ -236,6 +244,8 @@ void DrawContext::polylineTo(std::span<const Point> points)
 void DrawContext::polyBezier(std::span<const Point> points)
 {
     if (points.size() < 4 || (points.size() - 1) % 3 != 0)
+        return;
+    if (!m_building && callsUnread())
         return;
     QPainterPath path(devicePoint(points[0]));
     for (size_t i = 1; i + 2 < points.size(); i += 3)
@@ -270,6 +280,8 @@ void DrawContext::polygon(std::span<const Point> points)
 {
     if (points.size() < 2)
         return;
+    if (!m_building && callsUnread())
+        return;
     QPainterPath path(devicePoint(points[0]));
     for (size_t i = 1; i < points.size(); ++i)
         path.lineTo(devicePoint(points[i]));
@@ -279,6 +291,8 @@ void DrawContext::polygon(std::span<const Point> points)
 
 void DrawContext::rectangle(const Rect &r)
 {
+    if (!m_building && callsUnread())
+        return;
     QPainterPath path;
     path.addRect(deviceFigureRect(r));
     addFigure(DcOp::Kind::Rectangle, path, true, {}, r);
@@ -286,6 +300,8 @@ void DrawContext::rectangle(const Rect &r)
 
 void DrawContext::roundRect(const Rect &r, const Size &corner)
 {
+    if (!m_building && callsUnread())
+        return;
     const QRectF d = deviceFigureRect(r);
     const Size c = m_mapping.sizeToDevice(corner);
     const qreal rx = std::min<qreal>(c.cx / 2.0, d.width() / 2);
@@ -300,6 +316,8 @@ void DrawContext::roundRect(const Rect &r, const Size &corner)
 
 void DrawContext::ellipse(const Rect &r)
 {
+    if (!m_building && callsUnread())
+        return;
     QPainterPath path;
     path.addEllipse(deviceFigureRect(r));
     addFigure(DcOp::Kind::Ellipse, path, true, {}, r);
@@ -307,6 +325,8 @@ void DrawContext::ellipse(const Rect &r)
 
 void DrawContext::arc(const Rect &r, const Point &start, const Point &end)
 {
+    if (!m_building && callsUnread())
+        return;
     const QRectF d = deviceFigureRect(r);
     const QPointF c = d.center();
     const QPointF s = devicePoint(start);
@@ -326,7 +346,7 @@ void DrawContext::arc(const Rect &r, const Point &start, const Point &end)
 
 void DrawContext::fillRect(const Rect &r, const DcBrush &brush)
 {
-    if (brush.isNull())
+    if (brush.isNull() || callsUnread())
         return;
     const Rect d = m_mapping.toDevice(r).normalized();
     DcOp op;
@@ -343,6 +363,8 @@ void DrawContext::fillRect(const Rect &r, const DcBrush &brush)
 
 void DrawContext::setPixel(const Point &p, ColorRef color)
 {
+    if (callsUnread())
+        return;
     const Point d = m_mapping.toDevice(p);
     DcOp op;
     op.kind = DcOp::Kind::Pixel;
@@ -358,6 +380,8 @@ void DrawContext::setPixel(const Point &p, ColorRef color)
 
 void DrawContext::drawImage(const Rect &r, const QImage &image)
 {
+    if (callsUnread())
+        return;
     const Rect d = m_mapping.toDevice(r).normalized();
     DcOp op;
     op.kind = DcOp::Kind::Image;
@@ -508,7 +532,7 @@ int DrawContext::drawLayout(const QString &text, const DcTextLayout &layout, Rec
         rect.bottom = rect.top + down * height;
         return height;
     }
-    if (m_building)
+    if (m_building || callsUnread())
         return height;
 
     int offset = 0;
@@ -566,7 +590,7 @@ void DrawContext::textOut(const Point &p, const QString &text)
         dy = -m.height();
     if (align & DcTextAlign::UpdateCP)
         m_current.x += width;
-    if (text.isEmpty() || m_building)
+    if (text.isEmpty() || m_building || callsUnread())
         return;
 
     DcOp op;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DcFontMetrics.h"
+#include "DcDevice.h"
 #include "DcMapping.h"
 #include "DcOp.h"
 #include "DcState.h"
@@ -162,6 +163,9 @@ private:
     void addFigure(DcOp::Kind kind, const QPainterPath &path, bool closed,
                    std::span<const Point> points, const Rect &rect = Rect());
     void emitOp(DcOp &op);
+    // Whether a call's geometry would be thrown away: nothing gathers bounds
+    // and the device keeps nothing (measuring).
+    bool callsUnread() const { return !m_accumulate && (!m_device || !m_device->keepsCalls()); }
     qreal devicePenWidth() const;
     void addTextRuns(DcOp &op) const;
     int drawLayout(const QString &text, const DcTextLayout &layout, Rect &rect, uint32_t format);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // A white image of the given size and resolution with a painter over it.
@@ -252,6 +254,50 @@ TEST(DrawContext, AccumulatesBoundsInLogicalUnits)
     dc.restore();
     EXPECT_TRUE(dc.mapping().isYUp());
     EXPECT_EQ(dc.pen(), DcPen(DcPen::Solid, 0, 0));
+}
+
+// A context that measures only (no device keeps calls, no bounds gathered)
+// skips making the calls but answers every measurement and moves the current
+// position as one that records them.
+TEST(DrawContext, MeasuringWithoutBoundsAnswersAsRecording)
+{
+    DcMeasureDevice measure;
+    DcRecordingDevice record(96, 96);
+    DrawContext measuring(&measure);
+    DrawContext recording(&record);
+    measuring.setBoundsAccumulation(false);
+    for (DrawContext *dc : {&measuring, &recording}) {
+        dc->setMapping(DcMapping::model(96, 96, 100));
+        dc->selectFont(labelFont);
+    }
+    const auto draw = [](DrawContext &dc) {
+        const QString text = QStringLiteral("Order handling and invoicing & more");
+        Rect r(0, 0, 900, -1);
+        const int calcHeight = dc.drawText(text, r, DcText::WordBreak | DcText::CalcRect);
+        Rect shown = r;
+        const int height = dc.drawText(text, shown, DcText::WordBreak | DcText::Center);
+        dc.rectangle(Rect(0, 100, 200, 0));
+        dc.moveTo(Point(10, 10));
+        dc.lineTo(Point(50, 60));
+        const Point afterLine = dc.moveTo(Point(0, 0));
+        const Point more[] = {Point(5, 5), Point(70, 80)};
+        dc.polylineTo(more);
+        const Point afterPolyline = dc.moveTo(Point(0, 0));
+        return std::tuple(calcHeight, r, height, afterLine, afterPolyline);
+    };
+    EXPECT_EQ(draw(measuring), draw(recording));
+    EXPECT_FALSE(measuring.bounds(nullptr));
+    EXPECT_EQ(record.count(DcOp::Kind::Text), 1);
+    EXPECT_EQ(record.count(DcOp::Kind::Rectangle), 1);
+    EXPECT_EQ(record.count(DcOp::Kind::Line), 1);
+
+    // The words measured while breaking are kept: asking again answers alike.
+    const DcFontMetrics metrics(labelFont);
+    const QString word = QStringLiteral("invoicing");
+    const int first = metrics.width(word);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(metrics.width(word), first);
+    EXPECT_EQ(metrics.width(QString()), 0);
 }
 
 TEST(DrawContext, PaintsFiguresAndUprightTextIntoAnImage)

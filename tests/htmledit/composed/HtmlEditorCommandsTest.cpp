@@ -404,7 +404,13 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdUpdateDiagram));
-    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("mapped"));
+    // The picture's selection reaches the view with the bridge's next report.
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return view->GetSelectedEl().attribute(QStringLiteral("id"))
+                   == QStringLiteral("mapped");
+        },
+        20000));
     menu = rightClick(view, QStringLiteral("text"));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));

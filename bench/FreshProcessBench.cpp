@@ -1,12 +1,13 @@
-// What a user waits for in a program just started, on a large generated
-// project (tools/projectgen): the program's start to its window with the
-// project open, the first open, the first save and the first
+// What a user waits for in a program just started, on large generated
+// projects of both shapes (tools/projectgen): the program's start to its
+// window with the project open, the first open, the first save and the first
 // analysis in a fresh process, and the resident memory after that open, each
 // the median of several fresh processes; beside them, in this process, the
 // same steps warm (after they ran here before), copying the file and the
-// file's size.
+// file's size. Between sizes, the growth exponent of each step, per shape.
 //
-//   FreshProcessBench [<objects>...]        (default 50000)
+//   FreshProcessBench [--shape processes|demo] [<objects>...]
+//                                           (default both shapes, 50000)
 //   FreshProcessBench --fresh <file.prj>    one fresh process's first steps
 //   FreshProcessBench --start <file.prj> <program>...
 //                                           start to window of each program
@@ -17,9 +18,6 @@
 
 #include "AnalysisContext.h"
 #include "ConsistencyAnalysis.h"
-
-#include "DemoBuilder.h"
-#include "ProjectGenerator.h"
 
 #include "LargeProjectSupport.h"
 #include "ProgramStart.h"
@@ -41,8 +39,6 @@
 #include <vector>
 
 namespace {
-
-using Figures = std::map<std::string, double>;
 
 // The process's resident memory in MB (VmRSS).
 double residentMb()
@@ -123,19 +119,11 @@ Figures freshSteps(const QString &path, int runs)
     return f;
 }
 
-void measure(int objects, const QString &folder)
+Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
 {
-    ProjectShape shape;
-    shape.objects = objects;
-    const QString path = folder + QStringLiteral("/Gen%1.prj").arg(objects);
-    {
-        CProjDoc doc;
-        doc.OnNewDocument();
-        QString error;
-        if (!DemoBuilder(&doc).build(GenerateProjectSource(shape), &error))
-            qFatal("build: %s", qPrintable(error));
-        save(doc, path);
-    }
+    const QString path =
+        folder + QStringLiteral("/Gen%1%2.prj").arg(objects).arg(QLatin1String(shapeName(kind)));
+    buildAndSave(generatedSource(objects, kind), path);
     const double fileMb = double(QFile(path).size()) / 1e6;
     const QString copyPath = folder + QStringLiteral("/Copy.prj");
     const double copy = medianMs(5, [&] {
@@ -165,8 +153,9 @@ void measure(int objects, const QString &folder)
         warm[step] = values[values.size() / 2];
     }
 
-    std::printf("\n%d objects (%.1f MB), medians of 5 fresh processes and 3 warm runs\n", objects,
-                fileMb);
+    std::printf("\n%d objects shaped as %s (%.1f MB), medians of 5 fresh processes and 3 warm "
+                "runs\n",
+                objects, shapeName(kind), fileMb);
     const auto row = [](const char *step, double ms, const char *against, double base,
                         const char *limit) {
         std::printf("  %-16s %10.1f ms   %-12s %9.1f ms   ratio %6.2f   (limit %s)\n", step, ms,
@@ -183,6 +172,10 @@ void measure(int objects, const QString &folder)
     row("warm analysis", warm["analysis"], "warm open", warm["open"], "1");
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "resident memory",
                 fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
+    return {{"start to window", startToWindow}, {"first open", fresh.at("open")},
+            {"first save", fresh.at("save")},   {"first analysis", fresh.at("analysis")},
+            {"warm open", warm["open"]},        {"warm analysis", warm["analysis"]},
+            {"memory", fresh.at("resident MB")}};
 }
 
 // The median start to window of each program with the project, over runs
@@ -218,7 +211,8 @@ int main(int argc, char **argv)
     COutputBar bar(&host);
     COutputBar::install(&bar);
 
-    const QStringList args = app->arguments();
+    QStringList args = app->arguments();
+    const std::vector<ProjectShape::Kind> shapes = takeShapes(args);
     if (args.size() >= 4 && args[1] == QLatin1String("--start")) {
         compareStarts(args[2], args.mid(3));
         COutputBar::install(nullptr);
@@ -231,8 +225,17 @@ int main(int argc, char **argv)
         return 0;
     }
     QTemporaryDir dir;
-    for (int objects : BenchMain::sizes(argc, argv, {50000}))
-        measure(objects, dir.path());
+    const std::vector<int> sizes = takeSizes(args, {50000});
+    std::map<ProjectShape::Kind, std::vector<Figures>> all;
+    for (int objects : sizes) {
+        for (ProjectShape::Kind kind : shapes)
+            all[kind].push_back(measure(objects, kind, dir.path()));
+    }
+    for (ProjectShape::Kind kind : shapes) {
+        printGrowthExponents(shapeName(kind), sizes, all[kind],
+                             {"start to window", "first open", "first save", "first analysis",
+                              "warm open", "warm analysis", "memory"});
+    }
     COutputBar::install(nullptr);
     return 0;
 }

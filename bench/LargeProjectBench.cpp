@@ -1,24 +1,26 @@
-// Large generated projects (tools/projectgen) at several sizes, each step
-// measured in the same run beside what bounds it: building through the model
-// beside opening the built file, opening beside reading its main stream and
-// beside reading its records into objects with nothing more done, saving
-// beside copying the file, and one edit (an attribute change and a new
-// relation, each its own undo transaction). Prints, per size, the figures and
-// their ratios, and between sizes the growth exponent of each step.
+// Large generated projects (tools/projectgen) of both shapes at several
+// sizes, each step measured in the same run beside what bounds it: building
+// through the model beside opening the built file, opening beside reading its
+// main stream and beside reading its records into objects with nothing more
+// done, saving beside copying the file, one edit (an attribute change and a
+// new relation, each its own undo transaction), and the project's HTML site
+// with every picture (once). Prints, per size, the figures and their ratios,
+// and between sizes the growth exponent of each step, per shape.
 //
-//   LargeProjectBench [<objects>...]     (default 1000 10000 50000)
+//   LargeProjectBench [--shape processes|demo] [<objects>...]
+//                                        (default both shapes, 1000 10000 50000)
 //
 // For a profiler, one step alone in a process of its own:
-//   LargeProjectBench --write <objects> <file.prj> [--no-hub]
+//   LargeProjectBench --write <objects> <file.prj> [--no-hub] [--shape demo]
 //                                                    builds and saves one project
 //   LargeProjectBench --open <file.prj> <times>      opens it that many times
 //   LargeProjectBench --save <file.prj> <times>      opens it once, saves it as often
 #include "BenchMain.h"
 
-#include "DemoBuilder.h"
-#include "ProjectGenerator.h"
-
 #include "LargeProjectSupport.h"
+
+#include "CDlgNewSite.h"
+#include "SiteExport.h"
 
 #include "DiagramClasses.h"
 #include "ViewsClasses.h"
@@ -35,6 +37,10 @@
 #include "ProjectLoadContext.h"
 #include "UndoTransaction.h"
 
+#include "AtrTypeLookup.h"
+#include "COutputBar.h"
+#include "ProgramFolders.h"
+
 #include "Archive.h"
 #include "CompoundFile.h"
 #include "ObList.h"
@@ -42,6 +48,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,8 +80,6 @@ const CAtrType *nameAtr(const CObj *obj)
     }
     return nullptr;
 }
-
-using Figures = std::map<std::string, double>;
 
 // The object list's records as the project file holds them (nearly all of
 // its main stream).
@@ -123,28 +128,39 @@ double parseRecordsMs(const QByteArray &records)
     }
 }
 
-void buildAndSave(const QString &source, const QString &path)
+QString projectPath(const QString &folder, int objects, ProjectShape::Kind kind, bool hub = true)
 {
-    CProjDoc doc;
-    doc.OnNewDocument();
-    QString error;
-    if (!DemoBuilder(&doc).build(source, &error))
-        qFatal("build: %s", qPrintable(error));
-    if (!doc.OnSaveDocument(path, &error))
-        qFatal("save: %s", qPrintable(error));
+    return folder
+           + QStringLiteral("/Gen%1%2%3.prj")
+                 .arg(objects)
+                 .arg(QLatin1String(shapeName(kind)))
+                 .arg(hub ? "" : "NoHub");
 }
 
-QString generatedSource(int objects, bool hub)
+// The project's HTML site with the picture and image map of every diagram,
+// into a new site of the project, as Export > "HTML Documents" writes it. The
+// site is removed afterwards.
+double siteExportMs(CProjDoc &doc, const QString &folder)
 {
-    ProjectShape shape;
-    shape.objects = objects;
-    shape.hub = hub;
-    return GenerateProjectSource(shape);
-}
-
-QString projectPath(const QString &folder, int objects, bool hub)
-{
-    return folder + QStringLiteral("/Gen%1%2.prj").arg(objects).arg(hub ? "" : "NoHub");
+    ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR "/res/templates"));
+    COutputBar bar;
+    COutputBar::install(&bar);
+    const QString root = folder + QStringLiteral("/site");
+    CDlgNewSite::CreateSiteFolders(root);
+    auto *site = new CDictObj(&doc, FindObjTypeById(142), QStringLiteral("Benchmark site"));
+    site->SetAtrValue(CObj::SetNoUndo, &doc, FindAtrTypeById(1106, site->type()),
+                      Variant::fromString(root));
+    SiteExportRequest request;
+    request.doc = &doc;
+    request.site = site;
+    request.outputFolder = GetSiteGenFolder(&doc, site, 1);
+    const double ms = medianMs(1, [&] {
+        if (!ExportHtmlXml(request))
+            qFatal("the site export failed");
+    });
+    COutputBar::install(nullptr);
+    QDir(root).removeRecursively();
+    return ms;
 }
 
 // The median of `runs` opens of a file, each into a fresh document whose
@@ -159,11 +175,11 @@ double openMs(const QString &path)
     });
 }
 
-Figures measure(int objects, const QString &folder, bool hub = true)
+Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
 {
     Figures f;
-    const QString source = generatedSource(objects, hub);
-    const QString path = projectPath(folder, objects, hub);
+    const QString source = generatedSource(objects, kind);
+    const QString path = projectPath(folder, objects, kind);
     const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
     const int runs = 5;
 
@@ -212,18 +228,14 @@ Figures measure(int objects, const QString &folder, bool hub = true)
 
     // Edits in the middle of the project: a name, and a flow between two
     // activities that had none, each undone again outside the measurement.
-    const int process = (objects / 70) / 2;
-    CDictObj *a = findByName(doc, QStringLiteral("Activity %1.3").arg(process));
-    CDictObj *b = findByName(doc, QStringLiteral("Activity %1.30").arg(process));
+    const bool demo = kind == ProjectShape::Kind::Demo;
+    const int middle = demo ? objects / 27 / 2 : objects / 70 / 2;
+    CDictObj *a = findByName(doc, demo ? QStringLiteral("Advise the customer %1").arg(middle)
+                                       : QStringLiteral("Activity %1.3").arg(middle));
+    CDictObj *b = findByName(doc, demo ? QStringLiteral("Deliver the bicycle %1").arg(middle)
+                                       : QStringLiteral("Activity %1.30").arg(middle));
     const CAtrType *name = a ? nameAtr(a) : nullptr;
-    CDictRelType *flow = nullptr;
-    if (a) {
-        for (const CDictRel *rel : a->m_outgoing) {
-            if (rel->m_type && rel->m_target
-                && rel->m_target->GetName().startsWith(QLatin1String("Activity")))
-                flow = dynamic_cast<CDictRelType *>(rel->m_type);
-        }
-    }
+    auto *flow = dynamic_cast<CDictRelType *>(FindObjTypeByName(QStringLiteral("FLO")));
     if (!a || !b || !name || !flow)
         qFatal("the generated project lacks its activities");
     const auto edits = [&](const char *changeKey, const char *relationKey) {
@@ -251,12 +263,13 @@ Figures measure(int objects, const QString &folder, bool hub = true)
     doc.SetJournal(nullptr);
     edits("attribute change (model)", "new relation (model)");
     QFile::remove(copyPath);
+    f["site"] = siteExportMs(doc, folder);
     return f;
 }
 
-void printRatios(int objects, Figures &f)
+void printRatios(int objects, ProjectShape::Kind kind, Figures &f)
 {
-    std::printf("\n%d objects (%.1f MB)\n", objects, f["file MB"]);
+    std::printf("\n%d objects shaped as %s (%.1f MB)\n", objects, shapeName(kind), f["file MB"]);
     const auto row = [](const char *step, double ms, const char *against, double base,
                         const char *limit) {
         std::printf("  %-18s %10.3f ms   %-11s %9.3f ms   ratio %7.2f   (limit %s)\n", step, ms,
@@ -271,6 +284,8 @@ void printRatios(int objects, Figures &f)
         std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   (limit 1 ms)\n", edit,
                     f[model], f[edit]);
     }
+    std::printf("  %-18s %10.3f ms   (every picture; limit 8 s at 50 000 objects)\n", "site",
+                f["site"]);
 }
 
 } // namespace
@@ -281,9 +296,11 @@ int main(int argc, char **argv)
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
     if (!scope)
         return 2;
-    const QStringList args = app->arguments();
+    QStringList args = app->arguments();
+    const std::vector<ProjectShape::Kind> shapes = takeShapes(args);
     if (args.size() >= 4 && args[1] == QLatin1String("--write")) {
-        buildAndSave(generatedSource(args[2].toInt(), !args.contains(QLatin1String("--no-hub"))),
+        buildAndSave(generatedSource(args[2].toInt(), shapes.front(),
+                                     !args.contains(QLatin1String("--no-hub"))),
                      args[3]);
         return 0;
     }
@@ -315,21 +332,31 @@ int main(int argc, char **argv)
         QFile::remove(copy);
         return 0;
     }
-    const std::vector<int> sizes = BenchMain::sizes(argc, argv, {1000, 10000, 50000});
+    const std::vector<int> sizes = takeSizes(args, {1000, 10000, 50000});
     QTemporaryDir dir;
 
-    std::vector<Figures> all;
+    std::map<ProjectShape::Kind, std::vector<Figures>> all;
     for (int objects : sizes) {
-        all.push_back(measure(objects, dir.path()));
-        printRatios(objects, all.back());
+        for (ProjectShape::Kind kind : shapes) {
+            all[kind].push_back(measure(objects, dir.path(), kind));
+            printRatios(objects, kind, all[kind].back());
+        }
     }
+    for (ProjectShape::Kind kind : shapes) {
+        printGrowthExponents(
+            shapeName(kind), sizes, all[kind],
+            {"build", "open", "save", "site", "attribute change (model)", "new relation (model)"});
+    }
+    if (shapes.front() != ProjectShape::Kind::Processes)
+        return 0;
     // The hub (one information system every activity uses) against the same
     // project without it, at the largest size: the two opened in turn, so
     // that the machine's load weighs on both alike.
     const int largest = sizes.back();
-    const QString hubPath = projectPath(dir.path(), largest, true);
-    const QString noHubPath = projectPath(dir.path(), largest, false);
-    buildAndSave(generatedSource(largest, false), noHubPath);
+    const ProjectShape::Kind processes = ProjectShape::Kind::Processes;
+    const QString hubPath = projectPath(dir.path(), largest, processes);
+    const QString noHubPath = projectPath(dir.path(), largest, processes, false);
+    buildAndSave(generatedSource(largest, processes, false), noHubPath);
     std::vector<double> withHub, withoutHub;
     for (int i = 0; i < 9; ++i) {
         withHub.push_back(openMs(hubPath));
@@ -342,18 +369,5 @@ int main(int argc, char **argv)
     std::printf(
         "\n%d objects without the hub: open %.3f ms, with it %.3f ms (%+.1f %%; limit +10 %%)\n",
         largest, noHubOpen, hubOpen, 100.0 * (hubOpen / noHubOpen - 1.0));
-    if (sizes.size() > 1) {
-        std::printf("\ngrowth exponent between sizes (1: linear; limit 1.1)\n");
-        for (size_t i = 1; i < sizes.size(); ++i) {
-            const double size = std::log(double(sizes[i]) / sizes[i - 1]);
-            std::printf("  %d -> %d:", sizes[i - 1], sizes[i]);
-            for (const char *step :
-                 {"build", "open", "save", "attribute change (model)", "new relation (model)"}) {
-                const double ratio = all[i][step] / std::max(all[i - 1][step], 1e-6);
-                std::printf("  %s %.2f", step, std::log(ratio) / size);
-            }
-            std::printf("\n");
-        }
-    }
     return 0;
 }

@@ -1,22 +1,35 @@
 #pragma once
 // What the benchmarks of large generated projects share: the median of
-// several timed runs, and the program's classes and shipped dictionary made
-// ready as the program makes them.
+// several timed runs, the program's classes and shipped dictionary made
+// ready as the program makes them, the generated projects of both shapes
+// (tools/projectgen) built and saved, and the growth exponents of steps
+// between sizes.
+#include "DemoBuilder.h"
+#include "ProjectGenerator.h"
+
 #include "DiagramClasses.h"
 #include "ViewsClasses.h"
 
+#include "CProjDoc.h"
 #include "DictFile.h"
 #include "ModelClasses.h"
 #include "TypeDictionary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+// A run's figures by step name.
+using Figures = std::map<std::string, double>;
 
 // The median of `runs` runs of f, in milliseconds.
 inline double medianMs(int runs, const std::function<void()> &f)
@@ -49,4 +62,76 @@ inline std::unique_ptr<TypeDictionaryScope> installProgramDictionary()
         return nullptr;
     }
     return std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
+}
+
+// The shapes of generated projects a benchmark runs on: "--shape processes"
+// or "--shape demo" (taken out of args), both by default.
+inline std::vector<ProjectShape::Kind> takeShapes(QStringList &args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--shape"));
+    if (at < 0)
+        return {ProjectShape::Kind::Processes, ProjectShape::Kind::Demo};
+    const QString name = args.value(at + 1);
+    args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    if (name == QLatin1String("demo"))
+        return {ProjectShape::Kind::Demo};
+    return {ProjectShape::Kind::Processes};
+}
+
+// The sizes in args (after the program's name), else the defaults.
+inline std::vector<int> takeSizes(const QStringList &args, std::vector<int> defaults)
+{
+    std::vector<int> sizes;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        sizes.push_back(args[i].toInt());
+    return sizes.empty() ? defaults : sizes;
+}
+
+inline const char *shapeName(ProjectShape::Kind kind)
+{
+    return kind == ProjectShape::Kind::Demo ? "demo" : "processes";
+}
+
+inline QString generatedSource(int objects, ProjectShape::Kind kind, bool hub = true)
+{
+    ProjectShape shape;
+    shape.objects = objects;
+    shape.kind = kind;
+    shape.hub = hub;
+    return GenerateProjectSource(shape);
+}
+
+// Builds the project of a source through the model and saves it.
+inline void buildAndSave(const QString &source, const QString &path)
+{
+    CProjDoc doc;
+    doc.OnNewDocument();
+    QString error;
+    if (!DemoBuilder(&doc).build(source, &error))
+        qFatal("build: %s", qPrintable(error));
+    if (!doc.OnSaveDocument(path, &error))
+        qFatal("save: %s", qPrintable(error));
+}
+
+// Between each two sizes, the growth exponent of each step: 1 is linear.
+inline void printGrowthExponents(const char *title, const std::vector<int> &sizes,
+                                 const std::vector<Figures> &all,
+                                 const std::vector<const char *> &steps)
+{
+    if (sizes.size() < 2)
+        return;
+    std::printf("\ngrowth exponent between sizes, %s (1: linear; limit 1.1)\n", title);
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        const double size = std::log(double(sizes[i]) / sizes[i - 1]);
+        std::printf("  %d -> %d:", sizes[i - 1], sizes[i]);
+        for (const char *step : steps) {
+            const auto before = all[i - 1].find(step);
+            const auto after = all[i].find(step);
+            if (before == all[i - 1].end() || after == all[i].end() || before->second <= 0
+                || after->second <= 0)
+                continue;
+            std::printf("  %s %.2f", step, std::log(after->second / before->second) / size);
+        }
+        std::printf("\n");
+    }
 }

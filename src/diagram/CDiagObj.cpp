@@ -7,6 +7,7 @@
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
 #include "CDictVw.h"
+#include "PrinterPageSource.h"
 #include "SymbolLinks.h"
 
 #include "AtrId.h"
@@ -270,6 +271,7 @@ bool CDiagObj::GetAtrValue(const CAtrType *atr, Variant &value) const
 namespace {
 
 Size s_printerPage(6120, 7920);
+bool s_printerPageKnown = false; // set, or asked of the installed source
 
 // A length of the user in the display unit, as model units rounded the
 // program's way (0.5 added, then truncated).
@@ -503,13 +505,26 @@ void CDiagObj::OnDiagramSizeChanged(CDiagObj *diagram, CProjDoc *doc)
 
 Size CDiagObj::PrinterPageSize()
 {
+    if (!s_printerPageKnown) {
+        if (PrinterPageSource *source = PrinterPageSource::installed()) {
+            s_printerPageKnown = true;
+            SetPrinterPageSize(source->defaultPrinterPage());
+        }
+    }
     return s_printerPage;
 }
 
 void CDiagObj::SetPrinterPageSize(const Size &size)
 {
+    s_printerPageKnown = true;
     if (size.cx > 0 && size.cy > 0)
         s_printerPage = size;
+}
+
+void CDiagObj::ForgetPrinterPageSize()
+{
+    s_printerPage = Size(6120, 7920);
+    s_printerPageKnown = false;
 }
 
 int CDiagObj::ScreenLogPixels()

@@ -78,9 +78,12 @@ public:
                      const Variant &newValue) const override;
     void CollectShownObjs(std::vector<const CObj *> &shown) const override;
     // The printable page of the printer in model units (6120 x 7920 until a
-    // printer was examined). A size that is not positive is refused.
+    // printer was examined). Until a page is set, the first use asks the
+    // installed PrinterPageSource. A size that is not positive is refused.
     static Size PrinterPageSize();
     static void SetPrinterPageSize(const Size &size);
+    // Back to the default page, the source to be asked again at the next use.
+    static void ForgetPrinterPageSize();
     // The screen's resolution in pixels per inch (96 without a screen).
     static int ScreenLogPixels();
 

@@ -231,8 +231,10 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     startAutomation();
     if (m_startedForCallers && !m_automation)
         return false;
-    // 21.
-    UpdatePrinterPageSize(nullptr);
+    // 21. The printer's page is examined when a diagram first needs it
+    //     (ProgramServices answers CDiagObj's PrinterPageSource): looking the
+    //     default printer up loads the printing system, which a start that
+    //     shows no page does without.
 
     // 22. (Shell open and the OLE template server: the single-instance socket
     //     hands files of later starts to onInstanceRequest.)

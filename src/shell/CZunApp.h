@@ -31,6 +31,7 @@ class ResourceTables;
 class StringTable;
 class SingleInstance;
 class Variant;
+struct Size;
 class ZunAutomation;
 struct BusyOptions;
 
@@ -165,6 +166,10 @@ public:
     // else the default printer; none keeps 6120 x 7920). A changed size is
     // stored and every project's views are told with hint 5.
     void UpdatePrinterPageSize(QPrinter *printer);
+    // The default printer's printable size, for the diagrams' first need of
+    // a page (CDiagObj::PrinterPageSize): stored, with nobody to tell, since
+    // no view has drawn a page before.
+    Size DefaultPrinterPageSize();
     // The help page of a help request (AppHelp::Command and its data).
     void WinHelp(uint32_t data, unsigned command);
     // The page file a help request names, joined to the help folder.

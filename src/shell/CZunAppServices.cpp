@@ -167,31 +167,50 @@ COutputBar *CZunApp::BeginBusyFunction(const QString &functionName, const BusyOp
     return ::BeginBusyFunction(functionName, options);
 }
 
+namespace {
+
+// The printable area in whole millimetres, to 1/720 inch, less 1 %; the
+// default page without a printer.
+Size printablePageLessOnePercent(const QPrinter *printer)
+{
+    if (!printer)
+        return Size(CZunApp::DefaultPageWidth, CZunApp::DefaultPageHeight);
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    const int widthMm = static_cast<int>(std::lround(area.width()));
+    const int heightMm = static_cast<int>(std::lround(area.height()));
+    return Size(mulDiv(mulDiv(widthMm, 7200, 254), 99, 100),
+                mulDiv(mulDiv(heightMm, 7200, 254), 99, 100));
+}
+
+Size defaultPrinterPage()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return printablePageLessOnePercent(nullptr);
+    const QPrinter printer(info);
+    return printablePageLessOnePercent(&printer);
+}
+
+} // namespace
+
 void CZunApp::UpdatePrinterPageSize(QPrinter *printer)
 {
-    int width = DefaultPageWidth;
-    int height = DefaultPageHeight;
-    std::unique_ptr<QPrinter> defaultPrinter;
     if (!printer)
         printer = m_printer.get();
-    if (!printer) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull())
-            defaultPrinter = std::make_unique<QPrinter>(info);
-        printer = defaultPrinter.get();
-    }
-    if (printer) {
-        // The printable area in whole millimetres, to 1/720 inch, less 1 %.
-        const QRectF area = printer->pageLayout().paintRect(QPageLayout::Millimeter);
-        const int widthMm = static_cast<int>(std::lround(area.width()));
-        const int heightMm = static_cast<int>(std::lround(area.height()));
-        width = mulDiv(mulDiv(widthMm, 7200, 254), 99, 100);
-        height = mulDiv(mulDiv(heightMm, 7200, 254), 99, 100);
-    }
+    const Size page = printer ? printablePageLessOnePercent(printer) : defaultPrinterPage();
     // The diagrams' page lines and print grids are cut to this page; set it
     // before the views hear of the change.
-    CDiagObj::SetPrinterPageSize(Size(width, height));
-    storePageSize(width, height);
+    CDiagObj::SetPrinterPageSize(page);
+    storePageSize(page.cx, page.cy);
+}
+
+Size CZunApp::DefaultPrinterPageSize()
+{
+    const Size page =
+        m_printer ? printablePageLessOnePercent(m_printer.get()) : defaultPrinterPage();
+    m_pageWidth = page.cx;
+    m_pageHeight = page.cy;
+    return page;
 }
 
 void CZunApp::storePageSize(int width, int height)

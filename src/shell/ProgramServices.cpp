@@ -74,6 +74,9 @@ void ProgramServices::installAll()
     EditService::install(&ProgramEditService::instance());
     DescriptionServices::install(this);
     NewDiagramService::install(&m_newDiagram);
+    PrinterPageSource::install(this);
+    // The page of this program's printer, asked for at its first use.
+    CDiagObj::ForgetPrinterPageSize();
 }
 
 void ProgramServices::uninstallAll()
@@ -90,6 +93,8 @@ void ProgramServices::uninstallAll()
         DescriptionServices::install(nullptr);
     if (NewDiagramService::installed() == &m_newDiagram)
         NewDiagramService::install(nullptr);
+    if (PrinterPageSource::installed() == this)
+        PrinterPageSource::install(nullptr);
 }
 
 QStringList ProgramServices::servicesMissing()
@@ -113,12 +118,19 @@ QStringList ProgramServices::servicesMissing()
         missing.append(QStringLiteral("HtmlEditorPages"));
     if (!DescriptionServices::installed())
         missing.append(QStringLiteral("DescriptionServices"));
+    if (!PrinterPageSource::installed())
+        missing.append(QStringLiteral("PrinterPageSource"));
     return missing;
 }
 
 int ProgramServices::openProjectCount()
 {
     return m_app->mainTemplate() ? int(m_app->mainTemplate()->documents().size()) : 1;
+}
+
+Size ProgramServices::defaultPrinterPage()
+{
+    return m_app ? m_app->DefaultPrinterPageSize() : Size();
 }
 
 bool ProgramServices::saveOptions()

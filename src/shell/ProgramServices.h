@@ -6,6 +6,7 @@
 #include <AnalysisServices.h>
 #include <DescriptionServices.h>
 #include <NewDiagramRunner.h>
+#include <PrinterPageSource.h>
 
 #include <QStringList>
 
@@ -19,7 +20,8 @@ class QWidget;
 class ProgramServices : public ProjectServices,
                         public HelpService,
                         public AnalysisServices,
-                        public DescriptionServices
+                        public DescriptionServices,
+                        public PrinterPageSource
 {
 public:
     // The application's services over its windows (not owned; tests of the
@@ -60,6 +62,9 @@ public:
     QStringList descriptionNames() override;
     QString descriptionPath(const CProjDoc *doc, const CDictObj *element, const CDictObj *site,
                             const QString &suffix) override;
+
+    // PrinterPageSource: the application's default printer, examined now.
+    Size defaultPrinterPage() override;
 
 private:
     QWidget *parentWindow() const;

@@ -10,6 +10,7 @@
 
 #include "CDictObj.h"
 #include "CDictRel.h"
+#include "CDictVwObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "ModelState.h"
@@ -294,4 +295,78 @@ TEST_F(DemoProjectTest, AnOpenGeneratedProjectTakesFewTimesItsFilesSizeInMemory)
     const QString saved = path(QStringLiteral("Saved.prj"));
     ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();
     EXPECT_TRUE(contentsOf(saved) == original);
+}
+
+// The generator's project shaped like the demo repeats the demo's company:
+// per company the demo's objects and relations of each type, its
+// organisation chart and flow diagram with as many symbols and lines as the
+// demo's, under names no other company uses (the analysis tells objects
+// apart by name).
+TEST_F(DemoProjectTest, AProjectShapedLikeTheDemoRepeatsTheDemosCompany)
+{
+    struct Shape
+    {
+        std::map<int32_t, int> perType;         // model objects and relations
+        std::map<QString, size_t> diagramSizes; // symbols and lines per diagram
+        std::map<QString, int> names;
+    };
+    const auto shapeOf = [](CProjDoc &doc) {
+        Shape shape;
+        for (const auto &obj : doc.GetObjList()) {
+            if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get())) {
+                shape.diagramSizes[diagram->m_name] = diagram->m_elements.size();
+            } else if (dynamic_cast<CDictVwObj *>(obj.get())) {
+                continue; // the demo's matrix shows the project as a whole
+            } else if (dynamic_cast<CDictObj *>(obj.get()) || dynamic_cast<CDictRel *>(obj.get())) {
+                ++shape.perType[obj->type()->m_id];
+                if (auto *named = dynamic_cast<CDictObj *>(obj.get());
+                    named && !named->GetName().isEmpty())
+                    ++shape.names[named->GetName()];
+            }
+        }
+        return shape;
+    };
+
+    CProjDoc demo;
+    QString error;
+    ASSERT_TRUE(
+        demo.OnOpenDocument(TestPaths::data(QStringLiteral("generated/DemoComp.prj")), &error))
+        << error.toStdString();
+    Shape expected = shapeOf(demo);
+    expected.perType.erase(142); // the demo's one site is the project's, not a company's
+    ASSERT_GT(expected.perType.size(), 10u);
+
+    const QString source = path(QStringLiteral("demo-shaped.txt"));
+    const QString project = path(QStringLiteral("DemoShaped.prj"));
+    QProcess generator;
+    generator.setStandardOutputFile(source);
+    generator.start(TestPaths::binDir() + QStringLiteral("/zungen"),
+                    {QStringLiteral("50"), QStringLiteral("--shape"), QStringLiteral("demo")});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitCode(), 0);
+    QProcess builder;
+    builder.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
+                  {QStringLiteral("build"), QStringLiteral("--dict"), m_dictPath, source, project});
+    ASSERT_TRUE(builder.waitForFinished(120000));
+    ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+    CProjDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(project, &error)) << error.toStdString();
+    const Shape made = shapeOf(doc);
+
+    // 50 objects round up to two companies of the demo's 27.
+    std::map<int32_t, int> twice = expected.perType;
+    for (auto &[type, count] : twice)
+        count *= 2;
+    EXPECT_EQ(made.perType, twice);
+    for (const char *company : {"0", "1"}) {
+        SCOPED_TRACE(company);
+        const QString number = QString::fromLatin1(company);
+        EXPECT_EQ(made.diagramSizes.at(QStringLiteral("Organisation of company ") + number),
+                  expected.diagramSizes.at(QStringLiteral("Organisation of DemoComp")));
+        EXPECT_EQ(made.diagramSizes.at(QStringLiteral("Selling a bicycle ") + number),
+                  expected.diagramSizes.at(QStringLiteral("Selling a bicycle")));
+    }
+    EXPECT_EQ(made.diagramSizes.size(), 4u);
+    for (const auto &[name, uses] : made.names)
+        EXPECT_EQ(uses, 1) << name.toStdString();
 }

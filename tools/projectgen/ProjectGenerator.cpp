@@ -127,10 +127,126 @@ void writeOrgChart(Writer &w)
     }
 }
 
+// One company of the demonstration project, "@" standing for its number:
+// its organisation and chart, its sales process and flow diagram.
+constexpr int ObjectsPerCompany = 27;
+const char *const Company =
+    R"(object board@ OUN "Company @" SHORT_DESC "The company as a whole, led by its director."
+object sales@ OUN "Sales @" SHORT_DESC "Advises customers and sells bicycles in the shop."
+object workshop@ OUN "Workshop @" SHORT_DESC "Assembles and repairs bicycles."
+object admin@ OUN "Administration @" SHORT_DESC "Keeps the books and sends the invoices."
+relation uhSales@ UHI board@ sales@
+relation uhWorkshop@ UHI board@ workshop@
+relation uhAdmin@ UHI board@ admin@
+object director@ POS "Director @"
+object salesMgr@ POS "Sales manager @"
+object seller@ POS "Salesperson @"
+object mechanic@ POS "Mechanic @"
+object bookkeeper@ POS "Bookkeeper @"
+relation mgtBoard@ MGT director@ board@
+relation mgtSales@ MGT salesMgr@ sales@
+relation memSeller@ MEM seller@ sales@
+relation memMechanic@ MEM mechanic@ workshop@
+relation memBookkeeper@ MEM bookkeeper@ admin@
+object anna@ PER "Anna de Vries @"
+object bram@ PER "Bram Jansen @"
+object carla@ PER "Carla Smit @"
+object daan@ PER "Daan Bakker @"
+object eva@ PER "Eva Visser @"
+relation stfAnna@ STF anna@ director@
+relation stfBram@ STF bram@ salesMgr@
+relation stfCarla@ STF carla@ seller@
+relation stfDaan@ STF daan@ mechanic@
+relation stfEva@ STF eva@ bookkeeper@
+object shop@ LOC "Main street shop @"
+relation locSales@ ULO sales@ shop@
+relation locWorkshop@ ULO workshop@ shop@
+object sell@ ACT "Sell a bicycle @" SHORT_DESC "From the customer's first question to the delivered bicycle."
+object advise@ ACT "Advise the customer @"
+object order@ ACT "Order the parts @"
+object assemble@ ACT "Assemble the bicycle @"
+object invoice@ ACT "Send the invoice @"
+object deliver@ ACT "Deliver the bicycle @"
+object inStock@ DEC "Parts in stock? @"
+object walkIn@ STA "Customer walks in @"
+object done@ END "Bicycle delivered @"
+relation ahAdvise@ AHI sell@ advise@
+relation ahOrder@ AHI sell@ order@
+relation ahAssemble@ AHI sell@ assemble@
+relation ahInvoice@ AHI sell@ invoice@
+relation ahDeliver@ AHI sell@ deliver@
+relation fStart@ FLO walkIn@ advise@
+relation fAdvise@ FLO advise@ inStock@
+relation fYes@ FLO inStock@ assemble@
+relation fNo@ FLO inStock@ order@
+relation fOrder@ FLO order@ assemble@
+relation fAssemble@ FLO assemble@ invoice@
+relation fInvoice@ FLO invoice@ deliver@
+relation fDeliver@ FLO deliver@ done@
+object bicycle@ PRO "Bicycle @"
+object invoiceDoc@ PRO "Invoice @"
+relation outBicycle@ OUT assemble@ bicycle@
+relation outInvoice@ OUT invoice@ invoiceDoc@
+relation inBicycle@ INP bicycle@ deliver@
+object shopSystem@ INS "Shop system @" SHORT_DESC "Stock, orders and invoices."
+relation useAdvise@ SUS advise@ shopSystem@
+relation useOrder@ SUS order@ shopSystem@
+relation useInvoice@ SUS invoice@ shopSystem@
+relation parSeller@ IAC seller@ advise@
+diagram orgChart@ OCH "Organisation of company @" root board@
+symbol sBoard@ orgChart@ S14 board@ 3100 -100 1400 900
+symbol sDirector@ orgChart@ S15 director@ 4800 -100 1400 900
+symbol sSales@ orgChart@ S14 sales@ 850 -1700 1300 900
+symbol sWorkshop@ orgChart@ S14 workshop@ 3100 -1700 1400 900
+symbol sAdmin@ orgChart@ S14 admin@ 4800 -1700 1400 900
+symbol sSalesMgr@ orgChart@ S15 salesMgr@ 100 -3300 1300 900
+symbol sSeller@ orgChart@ S15 seller@ 1600 -3300 1300 900
+symbol sMechanic@ orgChart@ S15 mechanic@ 3100 -3300 1400 900
+symbol sBookkeeper@ orgChart@ S15 bookkeeper@ 4800 -3300 1400 900
+line lUhSales@ orgChart@ S17 uhSales@ sBoard@ sSales@
+line lUhWorkshop@ orgChart@ S17 uhWorkshop@ sBoard@ sWorkshop@
+line lUhAdmin@ orgChart@ S17 uhAdmin@ sBoard@ sAdmin@
+line lMgtBoard@ orgChart@ S112 mgtBoard@ sDirector@ sBoard@
+line lMgtSales@ orgChart@ S112 mgtSales@ sSalesMgr@ sSales@
+line lMemSeller@ orgChart@ S18 memSeller@ sSeller@ sSales@
+line lMemMechanic@ orgChart@ S18 memMechanic@ sMechanic@ sWorkshop@
+line lMemBookkeeper@ orgChart@ S18 memBookkeeper@ sBookkeeper@ sAdmin@
+diagram flow@ FDI "Selling a bicycle @" root sell@
+symbol sWalkIn@ flow@ S71 walkIn@ 100 -100 1440 600
+symbol sAdvise@ flow@ S24 advise@ 100 -1000 1440 600
+symbol sInStock@ flow@ S25 inStock@ 100 -1900 1440 600
+symbol sOrder@ flow@ S24 order@ 2300 -1900 1440 600
+symbol sAssemble@ flow@ S24 assemble@ 100 -2800 1440 600
+symbol sInvoice@ flow@ S24 invoice@ 100 -3700 1440 600
+symbol sDeliver@ flow@ S24 deliver@ 2300 -3700 1440 600
+symbol sDone@ flow@ S100 done@ 4500 -3700 1440 600
+line lStart@ flow@ S28 fStart@ sWalkIn@ sAdvise@
+line lAdvise@ flow@ S74 fAdvise@ sAdvise@ sInStock@
+line lYes@ flow@ S77 fYes@ sInStock@ sAssemble@
+line lNo@ flow@ S77 fNo@ sInStock@ sOrder@
+line lOrder@ flow@ S93 fOrder@ sOrder@ sAssemble@
+line lAssemble@ flow@ S93 fAssemble@ sAssemble@ sInvoice@
+line lInvoice@ flow@ S93 fInvoice@ sInvoice@ sDeliver@
+line lDeliver@ flow@ S76 fDeliver@ sDeliver@ sDone@
+)";
+
+QString demoShapedSource(const ProjectShape &shape)
+{
+    const QString company = QString::fromUtf8(Company);
+    const int companies = (std::max(shape.objects, 1) + ObjectsPerCompany - 1) / ObjectsPerCompany;
+    QString text = QStringLiteral("project \"Demo-shaped %1\"\n").arg(shape.objects);
+    text.reserve(companies * (company.size() + 400));
+    for (int c = 0; c < companies; ++c)
+        text += QString(company).replace(QLatin1Char('@'), QString::number(c));
+    return text;
+}
+
 } // namespace
 
 QString GenerateProjectSource(const ProjectShape &shape)
 {
+    if (shape.kind == ProjectShape::Kind::Demo)
+        return demoShapedSource(shape);
     Writer w(shape.seed);
     w.line(QStringLiteral("project \"Generated %1\"").arg(shape.objects));
     if (shape.hub)

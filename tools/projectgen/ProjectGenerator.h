@@ -15,11 +15,26 @@
 // flow lines. An organisation chart shows the first process's organisation.
 // Objects have about four relations each. With a hub, every activity uses one
 // information system, which thus carries thousands of relations.
+//
+// Shaped like the demonstration project (res/demo/DemoComp.txt), the project
+// is made of small companies of 27 objects each, every one the demo's
+// company under numbered names: its organisation of units, positions and
+// persons drawn on an organisation chart with both kinds of organisation
+// lines, and its sales process drawn as a flow from start through a decision
+// to end, with products and an information system left off the diagrams.
+// Most objects are on a diagram, relations are drawn as lines, some objects
+// carry a short description, and the analysis finds what it finds in the
+// demo for each company.
 struct ProjectShape
 {
-    int objects = 1000; // rounded up to whole processes
+    enum class Kind {
+        Processes,
+        Demo
+    };
+    int objects = 1000; // rounded up to whole processes (companies)
     uint32_t seed = 1;
-    bool hub = true;
+    bool hub = true; // processes only
+    Kind kind = Kind::Processes;
 };
 
 QString GenerateProjectSource(const ProjectShape &shape);

@@ -1,37 +1,29 @@
 #include "HeapGrowthAdvice.h"
 
+#include "HeapPages.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__linux__) && defined(__GLIBC__)
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#ifdef KALV_HEAP_PAGES
 #define KALV_HEAP_ADVICE 1
 #endif
 
 namespace {
 
 #ifdef KALV_HEAP_ADVICE
-constexpr std::size_t HugePage = std::size_t(2) << 20;
+using HeapPages::currentBreak;
+using HeapPages::DefaultTopPad;
+using HeapPages::HugePage;
 // Below these the faults cost too little to matter.
 constexpr std::size_t SmallestAdvised = std::size_t(32) << 20;
 constexpr std::size_t SmallestBlock = std::size_t(8) << 20;
 // The largest step the heap grows by; what is not used is given back when
 // the advice ends.
 constexpr std::size_t LargestStep = std::size_t(128) << 20;
-// glibc's own step.
-constexpr int DefaultTopPad = 128 * 1024;
 
 int g_live = 0;
 std::uintptr_t g_advisedEnd = 0;
-
-std::uintptr_t currentBreak()
-{
-    // Once the heap exists this reads the library's cached break: no call
-    // into the system.
-    return reinterpret_cast<std::uintptr_t>(sbrk(0));
-}
 
 // Gives the advice for the pages of `page` bytes that lie wholly inside a
 // large block: the allocator's own words around it stay as they are.

@@ -49,6 +49,7 @@ QToolButton *makeBrowse(QWidget *parent, int id)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::number(id));
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
     button->setToolTip(QStringLiteral("Select a folder"));
     return button;
 }
@@ -234,12 +235,6 @@ bool CDlgRegSet::OnInitDialog()
         c.combo->addItems(ReadFolderHistory(c.entry, c.field));
     }
     loadControls();
-    // The folder picture is read only for a dialog that is shown: reading it
-    // loads the picture-format plugins, which a start that only checks the
-    // folders does without.
-    const QIcon folder = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    for (QToolButton *browse : {m_browseDict, m_browseTempl, m_browseProj})
-        browse->setIcon(folder);
 
     if (m_dictChangeable) {
         m_note->hide();

@@ -4,26 +4,12 @@
 #include <FileUtil.h>
 
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace {
 // The window is 312 x 186 dialog units of the classic 8-point font.
 const QSize kWindowSize(468, 302);
-
-// The shipped picture is a bitmap: read as one, it spares the start loading
-// every picture-format plugin to ask which of them reads it. A file that is
-// no bitmap is still read by what it holds.
-QImage readPicture(const QString &path)
-{
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    if (picture.isNull() && reader.error() != QImageReader::FileNotFoundError)
-        picture.load(path);
-    return picture;
-}
 } // namespace
 
 CDlgWelcome::CDlgWelcome(const QString &picturePath, QWidget *parent)
@@ -32,8 +18,8 @@ CDlgWelcome::CDlgWelcome(const QString &picturePath, QWidget *parent)
     setObjectName(QString::number(IdTemplate));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWindowSize);
-    const QImage picture = readPicture(picturePath);
-    if (!picture.isNull())
+    QImage picture;
+    if (picture.load(picturePath))
         m_picture = picture;
 }
 

@@ -39,6 +39,7 @@
 #include <DocTemplate.h>
 #include <Document.h>
 #include <FileException.h>
+#include <HeapPrefault.h>
 #include <Prompt.h>
 #include <ResourceTables.h>
 #include <Settings.h>
@@ -133,6 +134,11 @@ bool CZunApp::InitInstance(const QStringList &arguments)
         m_handedOver = true;
         return false;
     }
+    // A project named on the command line is read into heap pages that
+    // another thread makes ready while the program starts.
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen && !cmdInfo.m_strFileName.isEmpty())
+        m_startPrefault = std::make_unique<HeapPrefault>(
+            std::size_t(QFileInfo(cmdInfo.m_strFileName).size()) * 4);
     m_singleInstance->setHandler([this](const QString &path) { onInstanceRequest(path); });
     if (!m_singleInstance->listen())
         qWarning("Kalvenorium: no single-instance socket at %s", qPrintable(m_instanceServerName));
@@ -253,7 +259,9 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     int command = cmdInfo.m_nShellCommand;
     if (command == CommandLineInfo::FileNew)
         command = CommandLineInfo::FileNothing;
-    if (!processShellCommand(command, cmdInfo.m_strFileName)) {
+    const bool opened = processShellCommand(command, cmdInfo.m_strFileName);
+    m_startPrefault.reset();
+    if (!opened) {
         ShowMsg(93);
         return false;
     }

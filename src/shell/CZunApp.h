@@ -22,6 +22,7 @@ class CMainFrame;
 class CTreeDocTemplate;
 class COutputBar;
 class DocTemplate;
+class HeapPrefault;
 class Document;
 class QPrinter;
 class QUrl;
@@ -269,6 +270,7 @@ private:
     bool m_helpBusy = false;
 
     std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<HeapPrefault> m_startPrefault; // while the start's project opens
     std::unique_ptr<ResourceTables> m_tables;
     std::unique_ptr<StringTable> m_strings;
     std::unique_ptr<ProgramServices> m_services; // installed while the program runs

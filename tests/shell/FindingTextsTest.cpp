@@ -11,25 +11,11 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-CDiagObj *diagramNamed(CProjDoc *doc, const QString &name)
-{
-    for (const auto &obj : doc->GetObjList()) {
-        auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
-        if (diagram && diagram->GetName() == name)
-            return diagram;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TEST_F(AnalysisFixture, AFlowFindingNamesItsDiagramAndElement)
 {
     CProjDoc *doc = m_app.openDemo();
     ASSERT_NE(doc, nullptr);
-    CDiagObj *flow = diagramNamed(doc, QStringLiteral("Selling a bicycle"));
+    CDiagObj *flow = ComposedApp::diagramNamed(doc, QStringLiteral("Selling a bicycle"));
     CDictObj *advise = findObj(doc, QStringLiteral("Advise the customer"));
     ASSERT_TRUE(flow && advise);
 

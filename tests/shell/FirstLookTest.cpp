@@ -69,12 +69,7 @@ protected:
     ScriptedPrompt &prompt() { return m_composed.prompt(); }
     CDiagObj *diagramNamed(CProjDoc *doc, const QString &name)
     {
-        for (const auto &obj : doc->GetObjList()) {
-            auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
-            if (diagram && diagram->GetName() == name)
-                return diagram;
-        }
-        return nullptr;
+        return ComposedApp::diagramNamed(doc, name);
     }
     // The item of a popup of the menu bar, updated as the menu opens.
     QAction *menuItem(const QString &popup, int command)

@@ -70,17 +70,10 @@ TEST(HtmlEditorModuleTest, TheProgramLinksNoBrowserEngine)
 // In a process of its own, so that no test before it has loaded the module.
 TEST(HtmlEditorModuleTest, TheModuleLoadsWithTheFirstEditorWindow)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=HtmlEditorModuleTest.Child")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(output);
+    QString output;
+    EXPECT_TRUE(ComposedApp::runInChildProcess(
+        ChildVariable, QStringLiteral("HtmlEditorModuleTest.Child"), &output))
+        << qPrintable(output);
 }
 
 TEST(HtmlEditorModuleTest, Child)

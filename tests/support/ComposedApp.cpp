@@ -5,6 +5,7 @@
 #include <CMainFrame.h>
 #include <CZunApp.h>
 
+#include <CDiagObj.h>
 #include <CDlgNewSite.h>
 #include <CTreeModel.h>
 #include <CTreeVw.h>
@@ -366,6 +367,31 @@ bool ComposedApp::waitFor(const std::function<bool()> &condition, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+CDiagObj *ComposedApp::diagramNamed(CProjDoc *doc, const QString &name)
+{
+    for (const auto &obj : doc->GetObjList()) {
+        auto *diagram = dynamic_cast<CDiagObj *>(obj.get());
+        if (diagram && diagram->GetName() == name)
+            return diagram;
+    }
+    return nullptr;
+}
+
+bool ComposedApp::runInChildProcess(const char *variable, const QString &test, QString *output)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + test});
+    const bool finished = child.waitForFinished(120000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return finished && child.exitCode() == 0
+           && output->contains(QLatin1String("[  PASSED  ] 1 test"));
 }
 
 Qt::DropAction ComposedApp::dropObjects(QWidget *target, CProjDoc *doc,

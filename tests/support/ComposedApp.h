@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CDiagObj;
 class CMainFrame;
 class CObj;
 class CProjDoc;
@@ -116,6 +117,13 @@ public:
     static void processEvents();
     // Runs events until the condition holds; false when the time ran out.
     static bool waitFor(const std::function<bool()> &condition, int ms = 5000);
+    // The project's diagram of that name; null if there is none.
+    static CDiagObj *diagramNamed(CProjDoc *doc, const QString &name);
+    // Runs one test of this test program ("Suite.Test") in a process of its
+    // own with the environment variable set, so that nothing an earlier test
+    // loaded is mapped there. True when that one test ran and passed; its
+    // output goes to output.
+    static bool runInChildProcess(const char *variable, const QString &test, QString *output);
     // Drags the project's objects over the widget and drops them at a pixel,
     // as a drag from the tree or the list does; the drop's answer
     // (IgnoreAction when the widget refused them).

@@ -1,0 +1,86 @@
+#include "HeapPrefault.h"
+
+#include "HeapPages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(KALV_HEAP_PAGES) && defined(MADV_POPULATE_WRITE)
+#define KALV_HEAP_PREFAULT 1
+#endif
+
+namespace {
+
+#ifdef KALV_HEAP_PREFAULT
+using HeapPages::currentBreak;
+using HeapPages::DefaultTopPad;
+using HeapPages::HugePage;
+constexpr std::size_t Smallest = std::size_t(32) << 20;
+constexpr std::size_t Largest = std::size_t(1) << 30;
+// Populated a step at a time, so that the end of the prefault is heard soon.
+constexpr std::size_t Step = std::size_t(8) << 20;
+// Blocks below the size the allocator hands out by mapping them apart.
+constexpr std::size_t Block = 96 * 1024;
+#endif
+
+} // namespace
+
+HeapPrefault::HeapPrefault(std::size_t expectedBytes)
+{
+#ifdef KALV_HEAP_PREFAULT
+    if (expectedBytes < Smallest)
+        return;
+    expectedBytes = std::min(expectedBytes, Largest);
+    // The heap's next growth takes the whole amount at once, and frees keep
+    // it (the allocator trims only beyond the pad): blocks are taken from the
+    // heap's top until it grows, then given back to it.
+    mallopt(M_TOP_PAD, int(expectedBytes));
+    m_padded = true;
+    const std::uintptr_t before = currentBreak();
+    std::vector<void *> blocks;
+    while (currentBreak() == before && blocks.size() < 64) {
+        void *block = malloc(Block);
+        if (!block)
+            break;
+        blocks.push_back(block);
+    }
+    const std::uintptr_t grown = currentBreak();
+    for (void *block : blocks)
+        free(block);
+    if (grown <= before)
+        return;
+    const std::uintptr_t begin = (before + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = grown & ~(HugePage - 1);
+    if (end <= begin)
+        return;
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    m_thread = std::thread([this, begin, end] {
+        for (std::uintptr_t at = begin; at < end && !m_stop.load(std::memory_order_relaxed);
+             at += Step) {
+            const std::size_t length = std::min<std::size_t>(Step, end - at);
+            // Makes the pages present without writing into them: whatever
+            // the program already wrote there stays.
+            if (madvise(reinterpret_cast<void *>(at), length, MADV_POPULATE_WRITE) != 0)
+                break;
+        }
+    });
+#else
+    (void)expectedBytes;
+#endif
+}
+
+HeapPrefault::~HeapPrefault()
+{
+#ifdef KALV_HEAP_PREFAULT
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_thread.join();
+    }
+    if (m_padded) {
+        // What the reader left of the pages goes back to the system.
+        mallopt(M_TOP_PAD, DefaultTopPad);
+        malloc_trim(0);
+    }
+#endif
+}

@@ -16,7 +16,7 @@ namespace {
 using HeapPages::currentBreak;
 using HeapPages::DefaultTopPad;
 using HeapPages::HugePage;
-constexpr std::size_t Smallest = std::size_t(32) << 20;
+constexpr std::size_t Smallest = std::size_t(8) << 20;
 constexpr std::size_t Largest = std::size_t(1) << 30;
 // Populated a step at a time, so that the end of the prefault is heard soon.
 constexpr std::size_t Step = std::size_t(8) << 20;
@@ -34,12 +34,13 @@ HeapPrefault::HeapPrefault(std::size_t expectedBytes)
     expectedBytes = std::min(expectedBytes, Largest);
     // The heap's next growth takes the whole amount at once, and frees keep
     // it (the allocator trims only beyond the pad): blocks are taken from the
-    // heap's top until it grows, then given back to it.
+    // heap's top until it grows (what it held free before is used first),
+    // then given back to it.
     mallopt(M_TOP_PAD, int(expectedBytes));
     m_padded = true;
     const std::uintptr_t before = currentBreak();
     std::vector<void *> blocks;
-    while (currentBreak() == before && blocks.size() < 64) {
+    while (currentBreak() == before && blocks.size() * Block < expectedBytes) {
         void *block = malloc(Block);
         if (!block)
             break;

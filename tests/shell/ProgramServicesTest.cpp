@@ -39,13 +39,13 @@ TEST(ServicesStartupTest, EveryServiceIsInstalledWhileTheProgramRuns)
         ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
         EXPECT_EQ(ProgramServices::servicesMissing(), QStringList());
         app.app().ExitInstance();
-        EXPECT_EQ(
-            ProgramServices::servicesMissing(),
-            (QStringList{QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
-                         QStringLiteral("AnalysisServices"), QStringLiteral("EditService"),
-                         QStringLiteral("NewDiagramService"), QStringLiteral("ExchangeService"),
-                         QStringLiteral("SiteService"), QStringLiteral("HtmlEditorPages"),
-                         QStringLiteral("DescriptionServices")}));
+        EXPECT_EQ(ProgramServices::servicesMissing(),
+                  (QStringList{
+                      QStringLiteral("ProjectServices"), QStringLiteral("HelpService"),
+                      QStringLiteral("AnalysisServices"), QStringLiteral("EditService"),
+                      QStringLiteral("NewDiagramService"), QStringLiteral("ExchangeService"),
+                      QStringLiteral("SiteService"), QStringLiteral("HtmlEditorPages"),
+                      QStringLiteral("DescriptionServices"), QStringLiteral("PrinterPageSource")}));
     }
 }
 

@@ -108,7 +108,7 @@ void CDictObj::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
     if (m_type && (m_type->m_typeCode == ViewTypeCode) != isView)
         ReportText(ctx, tally, label + QStringLiteral("; Fout DictObjType type"),
                    FindingRef{0, m_id, 0});
-    const auto checkList = [&](const std::vector<CDictRel *> &list, const char *what,
+    const auto checkList = [&](std::span<CDictRel *const> list, const char *what,
                                CDictObj *CDictRel::*end) {
         for (const CDictRel *rel : list) {
             if (rel && rel->*end == this)

@@ -1,12 +1,15 @@
 #include "ValueArray.h"
 
-#include <new>
+#include "ObjectPool.h"
 
 ValueArray::Block *ValueArray::allocate(qsizetype size)
 {
     if (size <= 0)
         return nullptr;
-    auto *block = static_cast<Block *>(::operator new(sizeof(Block) + size_t(size) * sizeof(Slot)));
+    // As many blocks as objects, most of one or two slots: they come from the
+    // pool of same-sized objects.
+    auto *block =
+        static_cast<Block *>(ObjectPool::allocate(sizeof(Block) + size_t(size) * sizeof(Slot)));
     block->size = size;
     return block;
 }
@@ -15,8 +18,9 @@ void ValueArray::release(Block *block)
 {
     if (!block)
         return;
-    std::destroy_n(block->slots(), block->size);
-    ::operator delete(block);
+    const qsizetype size = block->size;
+    std::destroy_n(block->slots(), size);
+    ObjectPool::release(block, sizeof(Block) + size_t(size) * sizeof(Slot));
 }
 
 void ValueArray::resize(qsizetype size)

@@ -193,21 +193,19 @@ void CDictObj::checkDuplicates(const AnalysisContext &ctx, CheckTally &tally) co
     if (!ctx.doc)
         return;
     const AnalysisIndex &index = AnalysisIndex::of(ctx);
-    const int own = ctx.position >= 0 ? ctx.position : index.positionOf(this);
     // In the whole project each pair is reported once, for the first of the two.
     const bool afterOnly = ctx.fullScope != 0;
     const FindingRef ref{0, m_id, 0};
     // An empty name, number or key, or one that does not count for the
-    // type, has no group.
-    const auto duplicated = [&](AnalysisIndex::Key key) {
-        return AnalysisIndex::hasOther(index.positionsSharingKey(this, ctx.position, key), own,
-                                       afterOnly);
+    // type, is shared with none.
+    const auto duplicated = [&](SharedKeys::Kind kind) {
+        return index.sharesKey(this, ctx.position, kind, afterOnly);
     };
-    if (duplicated(AnalysisIndex::Name))
+    if (duplicated(SharedKeys::Name))
         ReportNumbered(ctx, tally, 29, {m_name, m_type->m_name}, ref);
-    if (duplicated(AnalysisIndex::Number))
+    if (duplicated(SharedKeys::Number))
         ReportNumbered(ctx, tally, 30, {QString::number(m_number), m_type->m_name}, ref);
-    if (duplicated(AnalysisIndex::KeyText))
+    if (duplicated(SharedKeys::KeyText))
         ReportNumbered(ctx, tally, 31, {m_key, m_type->m_name}, ref);
 }
 

@@ -22,6 +22,12 @@ constexpr std::size_t SmallestBlock = std::size_t(8) << 20;
 constexpr std::size_t LargestStep = std::size_t(128) << 20;
 // glibc's own step.
 constexpr int DefaultTopPad = 128 * 1024;
+// Blocks from this size on get mappings of their own. Setting the heap's step
+// stops glibc from moving this threshold, so outside an advice it stays at
+// glibc's default; within one, the heap serves blocks up to the largest
+// threshold glibc takes, and they share the heap's huge pages.
+constexpr int DefaultMmapThreshold = 128 * 1024;
+constexpr int AdvisedMmapThreshold = 32 * 1024 * 1024;
 
 int g_live = 0;
 std::uintptr_t g_advisedEnd = 0;
@@ -57,6 +63,7 @@ HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
     if (g_live++ > 0)
         return;
     mallopt(M_TOP_PAD, int(std::min(expectedBytes / 2, LargestStep)));
+    mallopt(M_MMAP_THRESHOLD, AdvisedMmapThreshold);
     // What the heap holds already has been touched: only what it grows by
     // from here on is advised.
     g_advisedEnd = (currentBreak() + HugePage - 1) & ~(HugePage - 1);
@@ -73,6 +80,7 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
         return;
     g_advisedEnd = 0;
     mallopt(M_TOP_PAD, DefaultTopPad);
+    mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     // What the work allocated only for itself (read tables, indexes grown
     // step by step) is free now but still resident, scattered between what
     // stays: the pages wholly free are given back.

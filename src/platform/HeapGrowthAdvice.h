@@ -7,7 +7,9 @@
 // first touch of a small page costs tens of microseconds, more than reading
 // what goes into it. While an advice is alive the heap grows in large steps
 // and each step is marked for huge pages before anything is written to it,
-// which takes hundreds of times fewer faults. Nothing is promised: where the
+// which takes hundreds of times fewer faults; blocks of up to 32 MB come from
+// the heap too, where otherwise each would be a mapping of its own in small
+// pages. Nothing is promised: where the
 // system gives no huge pages, memory behaves as before.
 class HeapGrowthAdvice
 {

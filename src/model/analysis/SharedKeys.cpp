@@ -21,7 +21,7 @@ constexpr uint8_t laterBit(SharedKeys::Kind kind)
 }
 } // namespace
 
-SharedKeys::SharedKeys(const ObjList &list) : m_list(list)
+SharedKeys::SharedKeys(const ObjList &list, uint32_t hashMask) : m_list(list), m_hashMask(hashMask)
 {
     // Most objects of a large project are relations and symbols, which have
     // no keys; the room is only reserved, and what stays unused costs nothing.
@@ -69,9 +69,9 @@ bool SharedKeys::keyOf(const CDictObj *obj, Kind kind, Key &key)
     return false;
 }
 
-uint32_t SharedKeys::hashOf(const Key &key, Kind kind)
+uint32_t SharedKeys::hashOf(const Key &key, Kind kind) const
 {
-    return uint32_t(qHashMulti(0, key.type, int(kind), key.number, key.text));
+    return uint32_t(qHashMulti(0, key.type, int(kind), key.number, key.text)) & m_hashMask;
 }
 
 SharedKeys::Key SharedKeys::keyAt(uint64_t entry) const

@@ -30,7 +30,9 @@ public:
 
     // An index of the list's keys, which add() fills and finish() closes; the
     // list must outlive it and keep its objects and their keys as they are.
-    explicit SharedKeys(const ObjList &list);
+    // A narrower hash mask makes equal hashes of different keys common (for
+    // tests).
+    explicit SharedKeys(const ObjList &list, uint32_t hashMask = ~uint32_t(0));
     // Adds the keys of the dictionary object at that position (one with a
     // type); positions come in order.
     void add(const CDictObj *obj, size_t position);
@@ -58,7 +60,7 @@ private:
     };
     static const CDictObj *keyed(const CObj *obj);
     static bool keyOf(const CDictObj *obj, Kind kind, Key &key);
-    static uint32_t hashOf(const Key &key, Kind kind);
+    uint32_t hashOf(const Key &key, Kind kind) const;
     Key keyAt(uint64_t entry) const;
     // Sets the bits of a run of entries with one hash and kind.
     void markRun(const uint64_t *begin, const uint64_t *end);
@@ -67,6 +69,7 @@ private:
     static constexpr uint64_t PositionMask = (uint64_t(1) << PositionBits) - 1;
 
     const ObjList &m_list;
+    uint32_t m_hashMask;
     // (hash << 32) | (kind << 30) | position, sorted.
     std::vector<uint64_t> m_entries;
     // Scratch of markRun().

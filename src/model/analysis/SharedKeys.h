@@ -45,11 +45,10 @@ public:
     // shares none.
     bool shared(const CObj *obj, int position, Kind kind, bool afterOnly) const;
 
+private:
     // Whether objects of the type are told apart by the key, so that two of
     // them sharing it are reported.
     static bool kindCounts(const CObjType *type, Kind kind);
-
-private:
     // A key where the object holds it.
     struct Key
     {

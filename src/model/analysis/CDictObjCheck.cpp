@@ -23,6 +23,8 @@
 
 #include <Variant.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,21 +76,19 @@ bool hasTypeId(const CObj *obj, int32_t typeId)
 // pairs. A long list goes to the walk unasked.
 bool mayRepeat(const std::vector<CObj *> &objs, int32_t atrId)
 {
-    constexpr size_t Compared = 64;
-    if (objs.size() > Compared)
+    constexpr qsizetype Compared = 64;
+    if (qsizetype(objs.size()) > Compared)
         return true;
-    std::vector<Variant> values;
-    values.reserve(objs.size());
+    QVarLengthArray<Variant, Compared> values;
     for (const CObj *obj : objs) {
         Variant value = atrValue(obj, atrId);
-        if (!value.isEmpty())
-            values.push_back(std::move(value));
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        for (size_t j = i + 1; j < values.size(); ++j) {
-            if (values[i] == values[j])
+        if (value.isEmpty())
+            continue;
+        for (const Variant &earlier : values) {
+            if (earlier == value)
                 return true;
         }
+        values.push_back(std::move(value));
     }
     return false;
 }

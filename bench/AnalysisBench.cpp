@@ -8,6 +8,12 @@
 //                                         the first open and the first and
 //                                         second analysis of fresh processes:
 //                                         wall and CPU time and page faults
+//   AnalysisBench --pane <file.prj> [<runs>]
+//                                         the analysis of a project just
+//                                         opened with its lines going to the
+//                                         output bar of a shown window, as the
+//                                         menu's analysis gives them, beside
+//                                         one whose pane only counts them
 #include "BenchMain.h"
 #include "CountingBarHost.h"
 
@@ -24,9 +30,11 @@
 #include "CProjDoc.h"
 
 #include "COutputBar.h"
+#include "COutputBarDock.h"
 #include "NumberedMessages.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -83,6 +91,52 @@ void firstOpenAndAnalysis(const QString &path)
     const auto again = costOf([&] { analyse(*doc, total); });
     std::printf("%.3f %.3f %.0f %.3f %.3f %.0f %.3f %.3f %.0f\n", open[0], open[1], open[2],
                 analysis[0], analysis[1], analysis[2], again[0], again[1], again[2]);
+}
+
+// The analysis of the project just opened, its lines going to the host.
+double analysisInto(OutputBarHost &host, const QString &path)
+{
+    auto doc = std::make_unique<CProjDoc>();
+    doc->setAutoDelete(false);
+    QString error;
+    if (!doc->OnOpenDocument(path, &error))
+        qFatal("open: %s", qPrintable(error));
+    COutputBar bar(&host);
+    COutputBar::install(&bar);
+    CheckTally total;
+    const double ms = medianMs(1, [&] { analyse(*doc, total); });
+    COutputBar::install(nullptr);
+    return ms;
+}
+
+// The analysis with its lines shown in the output bar of a window beside the
+// one with a pane that only counts them: what the pane costs.
+void comparePane(const QString &path, int runs)
+{
+    QMainWindow window;
+    auto *dock = new COutputBarDock(&window);
+    if (!dock->Create(&window, 1))
+        qFatal("the output bar cannot be made");
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    window.resize(1000, 700);
+    window.show();
+    std::vector<double> shown;
+    std::vector<double> counted;
+    int lines = 0;
+    for (int run = 0; run < runs; ++run) {
+        shown.push_back(analysisInto(*dock, path));
+        lines = dock->addedLines();
+        dock->resetPaneCounters();
+        CountingBarHost host;
+        counted.push_back(analysisInto(host, path));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(counted.begin(), counted.end());
+    const double withPane = shown[shown.size() / 2];
+    const double without = counted[counted.size() / 2];
+    std::printf("medians of %d runs: analysis into the output bar %.1f ms (%d lines), into a "
+                "counting pane %.1f ms: the pane %.1f ms\n",
+                runs, withPane, lines, without, withPane - without);
 }
 
 // The medians of `runs` fresh processes' first open and analyses.
@@ -185,6 +239,10 @@ int main(int argc, char **argv)
     LoadMsgFile(QStringLiteral(KALV_BIN_DIR "/DictMsg.en"), KALV_VERSION_NUMBER, true);
     // Findings go to the bar alone, as in a run nobody watches.
     SetMsgBoxesEnabled(false);
+    if (args.size() >= 3 && args[1] == QLatin1String("--pane")) {
+        comparePane(args[2], args.size() > 3 ? args[3].toInt() : 3);
+        return 0;
+    }
     if (args.size() == 3 && args[1] == QLatin1String("--child")) {
         CountingBarHost host;
         COutputBar bar(&host);

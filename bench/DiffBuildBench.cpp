@@ -36,7 +36,7 @@ void buildProject(const QString &source, const QString &path, bool changed)
         for (const auto &obj : doc.GetObjList()) {
             auto *dictObj = dynamic_cast<CDictObj *>(obj.get());
             if (dictObj && !obj->isKindOf(CDictRel::staticClass()) && n++ % 100 == 0)
-                dictObj->m_text61 = QStringLiteral("changed");
+                dictObj->setSeldomText(CDictObj::Text61, QStringLiteral("changed"));
         }
     }
     if (!doc.OnSaveDocument(path, &error))

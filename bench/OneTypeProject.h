@@ -46,8 +46,9 @@ struct OneTypeProject
             obj->setType(type);
             obj->m_number = i;
             obj->m_name = QStringLiteral("Unit %1; \"quoted\"").arg(i);
-            obj->m_text61 = QStringLiteral("A short description of unit %1").arg(i);
-            obj->m_text119 = QStringLiteral("Remark %1").arg(i);
+            obj->setSeldomText(CDictObj::Text61,
+                               QStringLiteral("A short description of unit %1").arg(i));
+            obj->setSeldomText(CDictObj::Text119, QStringLiteral("Remark %1").arg(i));
             doc.AddObj(obj);
         }
     }

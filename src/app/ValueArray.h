@@ -2,16 +2,19 @@
 
 #include "RareText.h"
 
-#include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 // The value slots of a model object: each slot holds what its attribute's data
 // type asks for (a text, a 32-bit number, a float) or nothing. Reading a slot as
 // another kind, or outside the array, gives zero or an empty text; writing
-// outside the array does nothing and answers false. A slot takes 16 bytes: a
-// project holds hundreds of thousands of them, most of them numbers.
+// outside the array does nothing and answers false. A slot takes 16 bytes and
+// the array one pointer: a project holds hundreds of thousands of them, most
+// of them numbers.
 class ValueArray
 {
 public:
@@ -23,74 +26,81 @@ public:
     };
 
     ValueArray() = default;
-    explicit ValueArray(qsizetype size) : m_slots(size) {}
+    explicit ValueArray(qsizetype size) { resize(size); }
+    ValueArray(const ValueArray &other) { *this = other; }
+    ValueArray(ValueArray &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    ValueArray &operator=(const ValueArray &other)
+    {
+        if (this != &other) {
+            Block *copy = allocate(other.size());
+            std::uninitialized_copy(other.begin(), other.end(), copy ? copy->slots() : nullptr);
+            release(std::exchange(m_block, copy));
+        }
+        return *this;
+    }
+    ValueArray &operator=(ValueArray &&other) noexcept
+    {
+        if (this != &other)
+            release(std::exchange(m_block, std::exchange(other.m_block, nullptr)));
+        return *this;
+    }
+    ~ValueArray() { release(m_block); }
 
-    qsizetype size() const { return m_slots.size(); }
-    void resize(qsizetype size) { m_slots.resize(size); }
-    bool isValidIndex(qsizetype i) const { return i >= 0 && i < m_slots.size(); }
+    qsizetype size() const { return m_block ? m_block->size : 0; }
+    // Keeps the first slots; new ones are empty.
+    void resize(qsizetype size);
+    bool isValidIndex(qsizetype i) const { return i >= 0 && i < size(); }
 
-    SlotKind kindAt(qsizetype i) const
-    {
-        return isValidIndex(i) ? m_slots.at(i).kind : SlotKind::Empty;
-    }
-    int32_t longAt(qsizetype i) const
-    {
-        return kindAt(i) == SlotKind::Long ? m_slots.at(i).number : 0;
-    }
-    float floatAt(qsizetype i) const
-    {
-        return kindAt(i) == SlotKind::Float ? m_slots.at(i).real : 0.0f;
-    }
+    SlotKind kindAt(qsizetype i) const { return isValidIndex(i) ? slot(i).kind : SlotKind::Empty; }
+    int32_t longAt(qsizetype i) const { return kindAt(i) == SlotKind::Long ? slot(i).number : 0; }
+    float floatAt(qsizetype i) const { return kindAt(i) == SlotKind::Float ? slot(i).real : 0.0f; }
     QString textAt(qsizetype i) const
     {
-        return kindAt(i) == SlotKind::Text ? m_slots.at(i).text.text() : QString();
+        return kindAt(i) == SlotKind::Text ? slot(i).text.text() : QString();
     }
 
     bool setLong(qsizetype i, int32_t v)
     {
         if (!isValidIndex(i))
             return false;
-        m_slots[i] = Slot();
-        m_slots[i].kind = SlotKind::Long;
-        m_slots[i].number = v;
+        slot(i) = Slot();
+        slot(i).kind = SlotKind::Long;
+        slot(i).number = v;
         return true;
     }
     bool setFloat(qsizetype i, float v)
     {
         if (!isValidIndex(i))
             return false;
-        m_slots[i] = Slot();
-        m_slots[i].kind = SlotKind::Float;
-        m_slots[i].real = v;
+        slot(i) = Slot();
+        slot(i).kind = SlotKind::Float;
+        slot(i).real = v;
         return true;
     }
     bool setText(qsizetype i, const QString &v)
     {
         if (!isValidIndex(i))
             return false;
-        m_slots[i] = Slot();
-        m_slots[i].kind = SlotKind::Text;
-        m_slots[i].text = v;
+        slot(i) = Slot();
+        slot(i).kind = SlotKind::Text;
+        slot(i).text = v;
         return true;
     }
     bool clearAt(qsizetype i)
     {
         if (!isValidIndex(i))
             return false;
-        m_slots[i] = Slot();
+        slot(i) = Slot();
         return true;
     }
 
     // Takes a slot out; the later slots move down one place.
-    bool removeAt(qsizetype i)
-    {
-        if (!isValidIndex(i))
-            return false;
-        m_slots.removeAt(i);
-        return true;
-    }
+    bool removeAt(qsizetype i);
 
-    friend bool operator==(const ValueArray &, const ValueArray &) = default;
+    friend bool operator==(const ValueArray &a, const ValueArray &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 
 private:
     struct Slot
@@ -120,6 +130,23 @@ private:
         }
     };
     static_assert(sizeof(Slot) == 16);
+    // The slots with their count in front, in one block: an object holds the
+    // array in one pointer, and an object without slots holds no block.
+    struct alignas(Slot) Block
+    {
+        qsizetype size;
+        Slot *slots() { return reinterpret_cast<Slot *>(this + 1); }
+    };
 
-    QList<Slot> m_slots;
+    // A block of `size` slots not yet made; none for no slots.
+    static Block *allocate(qsizetype size);
+    // Ends the slots and frees the block.
+    static void release(Block *block);
+
+    Slot &slot(qsizetype i) { return m_block->slots()[i]; }
+    const Slot &slot(qsizetype i) const { return m_block->slots()[i]; }
+    const Slot *begin() const { return m_block ? m_block->slots() : nullptr; }
+    const Slot *end() const { return begin() + size(); }
+
+    Block *m_block = nullptr; // owned
 };

@@ -188,8 +188,7 @@ namespace {
 void collectFlows(const CDictObj *activity, const CDictVwObj *reference,
                   std::vector<CDictRel *> &inputs, std::vector<CDictRel *> &outputs)
 {
-    const auto take = [reference](const std::vector<CDictRel *> &from,
-                                  std::vector<CDictRel *> &to) {
+    const auto take = [reference](std::span<CDictRel *const> from, std::vector<CDictRel *> &to) {
         for (CDictRel *rel : from) {
             if (!rel || !rel->m_intermediate || rel->m_intermediate->typeId() != FlowObjectType)
                 continue;

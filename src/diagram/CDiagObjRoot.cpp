@@ -94,7 +94,7 @@ void CDiagObj::untieFromRoot(CProjDoc *doc, CDictObj *oldRoot)
     const int32_t rootTypeId = oldRoot->type() ? oldRoot->type()->m_id : 0;
     const int32_t relTypeId = rootTypeId == 2 ? 7 : rootTypeId == 3 ? 5 : 0;
     if (relTypeId != 0) {
-        const std::vector<CDictRel *> outgoing = oldRoot->m_outgoing;
+        const CompactList<CDictRel *> outgoing = oldRoot->m_outgoing;
         for (CDictRel *rel : outgoing) {
             if (std::find(oldRoot->m_outgoing.begin(), oldRoot->m_outgoing.end(), rel)
                 == oldRoot->m_outgoing.end())
@@ -114,7 +114,7 @@ void CDiagObj::untieFromRoot(CProjDoc *doc, CDictObj *oldRoot)
         }
     }
     if (isTreeDiagram(this)) {
-        const std::vector<CObj *> rootSymbols = oldRoot->symbols();
+        const CompactList<CObj *> rootSymbols = oldRoot->symbols();
         for (CObj *symbol : rootSymbols) {
             if (symbol->GetHoldingView() == this)
                 symbol->Delete(DeleteUndo, doc);
@@ -209,7 +209,7 @@ bool CDiagObj::ToggleRoot(CProjDoc *doc, const RootChooser &chooseRoot)
     const bool tree = isTreeDiagram(this);
     if (tree && hasSymbolOn(chosen, this)) {
         // A root that hangs below an object of this diagram would close a loop.
-        const auto related = [&](const std::vector<CDictRel *> &rels, bool outgoing) {
+        const auto related = [&](std::span<CDictRel *const> rels, bool outgoing) {
             for (const CDictRel *rel : rels) {
                 const int32_t id = rel->type() ? rel->type()->m_id : 0;
                 const CDictObj *other = outgoing ? rel->m_target : rel->m_source;

@@ -5,6 +5,7 @@
 #include "CObj.h"
 #include "LogPen.h"
 
+#include "CompactList.h"
 #include "Geom.h"
 
 #include <Qt>
@@ -240,8 +241,8 @@ public:
     CDict *m_pDict = nullptr;         // not owned
     Rect m_rect;
     int32_t m_nZOrder = 0;
-    std::unique_ptr<std::vector<Rect>> m_pTextRects; // made by painting
     uint32_t m_bShadow = 0;
+    std::unique_ptr<std::vector<Rect>> m_pTextRects; // made by painting
     LogPen m_logPen;
 
 protected:
@@ -293,5 +294,5 @@ private:
         int step;
         int fromIndex;
     };
-    std::vector<ZStep> m_zSteps;
+    CompactList<ZStep> m_zSteps;
 };

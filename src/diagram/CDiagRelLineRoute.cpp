@@ -352,7 +352,7 @@ void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction, i
     static constexpr int32_t AtrRole = 1042;
     if (!object)
         return;
-    const std::vector<CDictRel *> &rels = direction == 1   ? object->m_outgoing
+    const CompactList<CDictRel *> &rels = direction == 1   ? object->m_outgoing
                                           : direction == 2 ? object->m_incoming
                                                            : object->m_carried;
     for (CDictRel *rel : rels) {

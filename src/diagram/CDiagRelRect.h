@@ -4,6 +4,7 @@
 
 #include "CDiagRelType.h"
 
+#include "CompactList.h"
 #include "DcTextLayoutCache.h"
 
 #include <vector>
@@ -108,9 +109,9 @@ public:
     int32_t m_brushStyle = 0;
     uint32_t m_fillColour = 0x80FFFF; // 116, a colour reference
     int32_t m_brushHatch = 4;
-    std::vector<CDiagRelLine *> m_outgoing; // not owned
-    std::vector<CDiagRelLine *> m_incoming;
-    std::vector<CDiagRelLine *> m_thirdLines;
+    CompactList<CDiagRelLine *> m_outgoing; // not owned
+    CompactList<CDiagRelLine *> m_incoming;
+    CompactList<CDiagRelLine *> m_thirdLines;
 
 private:
     class FlowLineEnds;

@@ -16,8 +16,8 @@
 
 namespace {
 
-template <typename T>
-void appendOnce(std::vector<T *> &list, T *item)
+template <typename List, typename T>
+void appendOnce(List &list, T *item)
 {
     if (item && std::find(list.begin(), list.end(), item) == list.end())
         list.push_back(item);
@@ -27,7 +27,7 @@ void appendOnce(std::vector<T *> &list, T *item)
 
 void CDiagRelRect::EnterLine(CDiagRelLine *line, int role)
 {
-    std::vector<CDiagRelLine *> *list = role == 1   ? &m_outgoing
+    CompactList<CDiagRelLine *> *list = role == 1   ? &m_outgoing
                                         : role == 2 ? &m_incoming
                                         : role == 3 ? &m_thirdLines
                                                     : nullptr;

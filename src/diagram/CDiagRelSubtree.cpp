@@ -68,7 +68,7 @@ int refuse(UndoTransaction &trx)
 std::vector<CDiagRelLine *> outgoingOf(CDiagRel *symbol)
 {
     if (CDiagRelRect *rect = asRect(symbol))
-        return rect->m_outgoing;
+        return std::vector<CDiagRelLine *>(rect->m_outgoing);
     return {};
 }
 

@@ -26,7 +26,7 @@ enum : uint32_t {
 
 bool relatedToPartner(const CDictObj *carried, const CDictObj *partner)
 {
-    const auto joins = [partner](const std::vector<CDictRel *> &rels, bool outgoing) {
+    const auto joins = [partner](std::span<CDictRel *const> rels, bool outgoing) {
         return std::any_of(rels.begin(), rels.end(), [&](const CDictRel *rel) {
             const int32_t type = rel->typeId();
             return (type == 39 || type == 43)

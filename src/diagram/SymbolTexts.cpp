@@ -70,7 +70,7 @@ CDictObj *endOf(const CDictRel &rel, int32_t relEnd)
 std::vector<CDictRel *> followStep(const CLayTemplObj::Step &step, const CDictObj &from,
                                    bool onDiagram, const CDictVwObj *diagram)
 {
-    const std::vector<CDictRel *> &list = step.relStart == 1   ? from.m_outgoing
+    const CompactList<CDictRel *> &list = step.relStart == 1   ? from.m_outgoing
                                           : step.relStart == 2 ? from.m_incoming
                                                                : from.m_carried;
     const CObjType *wanted = step.relType.get();

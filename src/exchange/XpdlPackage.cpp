@@ -92,8 +92,8 @@ void XpdlPackage::line(int level, const QString &text)
 
 void XpdlPackage::writeDescription(int level, const CDictObj *obj)
 {
-    if (!obj->m_text61.isEmpty())
-        line(level, QStringLiteral("<Description>") + esc(obj->m_text61)
+    if (!obj->seldomText(CDictObj::Text61).isEmpty())
+        line(level, QStringLiteral("<Description>") + esc(obj->seldomText(CDictObj::Text61))
                         + QStringLiteral("</Description>"));
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,5 +31,7 @@ private:
         int width = 0;
         std::optional<DcTextLayout> layout;
     };
-    std::vector<Entry> m_entries;
+    // Made by the first layout: most symbols of a large project are never
+    // painted, and each takes one pointer until it is.
+    std::unique_ptr<std::vector<Entry>> m_entries;
 };

@@ -21,15 +21,22 @@ constexpr std::size_t SmallestBlock = std::size_t(8) << 20;
 // The largest step the heap grows by; what is not used is given back when
 // the advice ends.
 constexpr std::size_t LargestStep = std::size_t(128) << 20;
+// Blocks from this size on get mappings of their own. Setting the heap's step
+// stops glibc from moving this threshold, so outside an advice it stays at
+// glibc's default; within one, the heap serves blocks up to the largest
+// threshold glibc takes, and they share the heap's huge pages.
+constexpr int DefaultMmapThreshold = 128 * 1024;
+constexpr int AdvisedMmapThreshold = 32 * 1024 * 1024;
 
 int g_live = 0;
 std::uintptr_t g_advisedEnd = 0;
 
 // Gives the advice for the pages of `page` bytes that lie wholly inside a
 // large block: the allocator's own words around it stay as they are.
-void adviseWholePages(void *data, std::size_t size, std::size_t page, int advice)
+void adviseWholePages(void *data, std::size_t size, std::size_t page, int advice,
+                      std::size_t smallest = SmallestBlock)
 {
-    if (size < SmallestBlock)
+    if (size < smallest)
         return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
@@ -49,6 +56,7 @@ HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
     if (g_live++ > 0)
         return;
     mallopt(M_TOP_PAD, int(std::min(expectedBytes / 2, LargestStep)));
+    mallopt(M_MMAP_THRESHOLD, AdvisedMmapThreshold);
     // What the heap holds already has been touched: only what it grows by
     // from here on is advised.
     g_advisedEnd = (currentBreak() + HugePage - 1) & ~(HugePage - 1);
@@ -65,6 +73,7 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
         return;
     g_advisedEnd = 0;
     mallopt(M_TOP_PAD, DefaultTopPad);
+    mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     // What the work allocated only for itself (read tables, indexes grown
     // step by step) is free now but still resident, scattered between what
     // stays: the pages wholly free are given back.
@@ -82,6 +91,17 @@ void HeapGrowthAdvice::poll()
         return;
     madvise(reinterpret_cast<void *>(g_advisedEnd), end - g_advisedEnd, MADV_HUGEPAGE);
     g_advisedEnd = end;
+#endif
+}
+
+void HeapGrowthAdvice::adviseGrowth(void *data, std::size_t size)
+{
+#ifdef KALV_HEAP_ADVICE
+    if (g_advisedEnd != 0)
+        adviseWholePages(data, size, HugePage, MADV_HUGEPAGE, 0);
+#else
+    (void)data;
+    (void)size;
 #endif
 }
 

@@ -7,7 +7,9 @@
 // first touch of a small page costs tens of microseconds, more than reading
 // what goes into it. While an advice is alive the heap grows in large steps
 // and each step is marked for huge pages before anything is written to it,
-// which takes hundreds of times fewer faults. Nothing is promised: where the
+// which takes hundreds of times fewer faults; blocks of up to 32 MB come from
+// the heap too, where otherwise each would be a mapping of its own in small
+// pages. Nothing is promised: where the
 // system gives no huge pages, memory behaves as before.
 class HeapGrowthAdvice
 {
@@ -23,6 +25,9 @@ public:
     // Marks what the heap grew by since the last call. Cheap enough to call
     // every few hundred allocations; does nothing without a live advice.
     static void poll();
+    // Marks memory the work grows into outside the heap (a new region of the
+    // object pool) for huge pages, while an advice is live.
+    static void adviseGrowth(void *data, std::size_t size);
     // Marks a large block just allocated and not yet written (a stream read
     // whole) for huge pages; small blocks are left alone.
     static void adviseBlock(void *data, std::size_t size);

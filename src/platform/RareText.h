@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 // A text field that most objects leave empty. An empty one takes a single
@@ -49,4 +50,44 @@ private:
     }
 
     std::unique_ptr<QString> m_text; // owned; null while empty
+};
+
+// Several texts that most objects leave all empty, in one block made when
+// the first is set: the holder takes one pointer for all of them.
+template <int N>
+class RareTexts
+{
+public:
+    RareTexts() = default;
+    RareTexts(const RareTexts &other) { *this = other; }
+    RareTexts(RareTexts &&) noexcept = default;
+    RareTexts &operator=(const RareTexts &other)
+    {
+        if (this != &other)
+            m_texts = other.m_texts ? std::make_unique<Texts>(*other.m_texts) : nullptr;
+        return *this;
+    }
+    RareTexts &operator=(RareTexts &&) noexcept = default;
+
+    const QString &at(int i) const { return m_texts ? (*m_texts)[size_t(i)] : empty(); }
+    void set(int i, const QString &text)
+    {
+        if (!m_texts) {
+            if (text.isEmpty())
+                return;
+            m_texts = std::make_unique<Texts>();
+        }
+        (*m_texts)[size_t(i)] = text;
+    }
+    void clear() { m_texts.reset(); }
+
+private:
+    using Texts = std::array<QString, N>;
+    static const QString &empty()
+    {
+        static const QString none;
+        return none;
+    }
+
+    std::unique_ptr<Texts> m_texts; // owned; null while all are empty
 };

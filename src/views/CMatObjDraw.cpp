@@ -32,7 +32,7 @@ QString headerText(const CDiagRelCol *symbol, bool showName)
     const auto *obj = dynamic_cast<const CDictObj *>(symbol->GetShownElement());
     if (!obj)
         return QString();
-    return showName ? obj->GetDisplayName(3) : obj->m_text108;
+    return showName ? obj->GetDisplayName(3) : obj->seldomText(CDictObj::Text108);
 }
 
 // A 3-D button edge around a polygon given clockwise from its top-left:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 // A slot answers only for the kind it holds; arrays compare by what their
 // slots hold, and a copy keeps its texts when the original changes.
 TEST(ValueArrayTest, SlotsKeepTheirKindAndCopiesTheirTexts)
@@ -43,4 +45,35 @@ TEST(ValueArrayTest, SlotsKeepTheirKindAndCopiesTheirTexts)
     EXPECT_EQ(a.size(), 3);
     EXPECT_EQ(a.floatAt(0), 1.5f);
     EXPECT_EQ(a.longAt(1), 3);
+}
+
+// The array takes one pointer in its object and none without slots; growing
+// and shrinking keep the slots that stay, and new slots are empty.
+TEST(ValueArrayTest, ResizingKeepsTheSlotsThatStay)
+{
+    static_assert(sizeof(ValueArray) == sizeof(void *));
+    ValueArray a(3);
+    a.setText(0, QStringLiteral("kept"));
+    a.setFloat(2, 2.5f);
+    a.resize(5);
+    EXPECT_EQ(a.size(), 5);
+    EXPECT_EQ(a.textAt(0), QStringLiteral("kept"));
+    EXPECT_EQ(a.floatAt(2), 2.5f);
+    EXPECT_EQ(a.kindAt(4), ValueArray::SlotKind::Empty);
+    a.resize(1);
+    EXPECT_EQ(a.size(), 1);
+    EXPECT_EQ(a.textAt(0), QStringLiteral("kept"));
+    EXPECT_FALSE(a.setLong(1, 1));
+    ASSERT_TRUE(a.removeAt(0));
+    EXPECT_EQ(a.size(), 0);
+    EXPECT_EQ(a, ValueArray());
+    EXPECT_FALSE(a.removeAt(0));
+
+    ValueArray moved(2);
+    moved.setText(1, QStringLiteral("moved"));
+    ValueArray target = std::move(moved);
+    EXPECT_EQ(target.textAt(1), QStringLiteral("moved"));
+    EXPECT_EQ(moved.size(), 0);
+    target = target; // onto itself
+    EXPECT_EQ(target.textAt(1), QStringLiteral("moved"));
 }

@@ -103,7 +103,7 @@ TEST(DiffBuilderTest, FixturePairsGiveTheirRows)
          base(),
          [](Projects &p) {
              CDictObj *chart = Projects::find(p.target.get(), QStringLiteral("Chart"));
-             chart->m_text61 = QStringLiteral("Changed");
+             chart->setSeldomText(CDictObj::Text61, QStringLiteral("Changed"));
          },
          {QStringLiteral("Chart|Modified Layout|Modify in Target")}},
         {"new diagram",

@@ -68,10 +68,10 @@ TEST_F(CDictObjTest, OlderRecordsLoadIntoTheirFields)
         EXPECT_EQ(obj.m_number, 17);
         EXPECT_EQ(obj.m_key, QStringLiteral("key"));
         EXPECT_EQ(obj.m_name, QStringLiteral("name"));
-        EXPECT_EQ(obj.m_text61, QStringLiteral("t61"));
-        EXPECT_EQ(obj.m_text108, QString::fromLatin1(c.t108));
-        EXPECT_EQ(obj.m_text120, QString::fromLatin1(c.t120));
-        EXPECT_EQ(obj.m_text123, QString::fromLatin1(c.t123));
+        EXPECT_EQ(obj.seldomText(CDictObj::Text61), QStringLiteral("t61"));
+        EXPECT_EQ(obj.seldomText(CDictObj::Text108), QString::fromLatin1(c.t108));
+        EXPECT_EQ(obj.seldomText(CDictObj::Text120), QString::fromLatin1(c.t120));
+        EXPECT_EQ(obj.seldomText(CDictObj::Text123), QString::fromLatin1(c.t123));
         EXPECT_EQ(obj.GetAtrValueText(2001), QStringLiteral("slot text"));
         EXPECT_EQ(obj.m_values.textAt(4), QStringLiteral("user"));
         // Files before the block was stored get it rebuilt from the attributes;
@@ -84,8 +84,8 @@ TEST_F(CDictObjTest, ProjectAndCompactRecordsRoundTrip)
 {
     CDictObj *obj = newObj(d.activity, QStringLiteral("Plan"));
     obj->m_key = QStringLiteral("K1");
-    obj->m_text108 = QStringLiteral("eight");
-    obj->m_text123 = QStringLiteral("group");
+    obj->setSeldomText(CDictObj::Text108, QStringLiteral("eight"));
+    obj->setSeldomText(CDictObj::Text123, QStringLiteral("group"));
     obj->m_dictFlags = 0x81;
     obj->SetAtrValue(CObj::SetNoUndo, &doc, d.real, Variant::fromFloat(0.25f));
     ASSERT_NE(obj->block(), nullptr);
@@ -100,8 +100,8 @@ TEST_F(CDictObjTest, ProjectAndCompactRecordsRoundTrip)
     EXPECT_EQ(back->m_id, obj->m_id);
     EXPECT_EQ(back->m_number, obj->m_number);
     EXPECT_EQ(back->m_key, obj->m_key);
-    EXPECT_EQ(back->m_text108, obj->m_text108);
-    EXPECT_EQ(back->m_text123, obj->m_text123);
+    EXPECT_EQ(back->seldomText(CDictObj::Text108), obj->seldomText(CDictObj::Text108));
+    EXPECT_EQ(back->seldomText(CDictObj::Text123), obj->seldomText(CDictObj::Text123));
     EXPECT_EQ(back->m_dictFlags, 0x81u);
     EXPECT_EQ(back->m_values, obj->m_values);
     ASSERT_NE(back->block(), nullptr);

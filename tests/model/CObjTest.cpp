@@ -59,8 +59,8 @@ TEST_F(CObjTest, OlderRootRecordsLoadIntoTheirFields)
         EXPECT_EQ(obj.m_status, c.expectStatus);
         EXPECT_EQ(obj.typeId(), c.expectType);
         EXPECT_EQ(obj.m_flags, c.expectFlags);
-        EXPECT_EQ(obj.m_created, OleDate(2020, 1, 2));
-        EXPECT_EQ(obj.m_updated, OleDate(2021, 3, 4));
+        EXPECT_EQ(obj.GetCreatedDate(), OleDate(2020, 1, 2));
+        EXPECT_EQ(obj.GetModifiedDate(), OleDate(2021, 3, 4));
     }
 }
 

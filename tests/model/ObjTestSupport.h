@@ -163,8 +163,8 @@ protected:
     CProjDoc doc;
 };
 
-template <class T>
-bool holds(const std::vector<T *> &list, const T *element)
+template <class List, class T>
+bool holds(const List &list, const T *element)
 {
     return std::find(list.begin(), list.end(), element) != list.end();
 }

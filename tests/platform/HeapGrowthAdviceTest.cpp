@@ -82,6 +82,24 @@ TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
 #endif
 }
 
+// Tables of a few megabytes (an analysis's statuses and keys) would each get
+// a mapping of their own in small pages; under an advice they come from the
+// heap and share its huge pages.
+TEST(HeapGrowthAdviceTest, ALargeBlockMadeUnderAnAdviceSharesTheHeapsHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    if (!systemHasHugePages())
+        GTEST_SKIP() << "the system has no huge pages";
+    const std::size_t size = std::size_t(6) << 20;
+    const HeapGrowthAdvice advice(std::size_t(512) << 20);
+    std::unique_ptr<char[]> block(new char[size]);
+    HeapGrowthAdvice::poll();
+    EXPECT_TRUE(markedForHugePages(block.get() + size / 2));
+#endif
+}
+
 TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
 {
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)

@@ -135,7 +135,7 @@ void DiffExecutor::relationsOfCreated(DiffEntry &entry, bool intermediate)
         return;
     CDictObj *copy = created->second;
     for (const auto *list : {&s->m_outgoing, &s->m_incoming}) {
-        const std::vector<CDictRel *> relations = *list;
+        const CompactList<CDictRel *> relations = *list;
         for (const CDictRel *rel : relations) {
             if (!hasIntermediate(rel, intermediate) || m_handledRelations.count(rel))
                 continue;
@@ -239,7 +239,7 @@ void DiffExecutor::relationsOfExisting(DiffEntry &entry, bool intermediate)
     }
     // Forward: source relations the target lacks come.
     for (const auto *list : {&s->m_outgoing, &s->m_incoming}) {
-        const std::vector<CDictRel *> relations = *list;
+        const CompactList<CDictRel *> relations = *list;
         for (const CDictRel *rel : relations) {
             if (!hasIntermediate(rel, intermediate) || m_handledRelations.count(rel)
                 || !m_comparer.relationTakesPart(rel))

@@ -74,8 +74,7 @@ bool settingsDiffer(const CDiagRel *a, const CDiagRel *b, bool dates)
     return false;
 }
 
-bool linesDiffer(const std::vector<CDiagRelLine *> &a, const std::vector<CDiagRelLine *> &b,
-                 bool dates)
+bool linesDiffer(std::span<CDiagRelLine *const> a, std::span<CDiagRelLine *const> b, bool dates)
 {
     if (a.size() != b.size())
         return true;

@@ -5,7 +5,6 @@
 #include "AnalysisContext.h"
 
 #include "CDictObj.h"
-#include "CObjType.h"
 #include "CProjDoc.h"
 
 #include "HeapGrowthAdvice.h"
@@ -63,50 +62,6 @@ std::span<const int> AnalysisIndex::positionsOfObj(const CObj *obj) const
     return m_positions->of(obj);
 }
 
-bool AnalysisIndex::keyCounts(const CObjType *type, Key key)
-{
-    switch (key) {
-    case Name: {
-        const int32_t id = type->m_id;
-        return id != 34 && id != 48 && id != 41;
-    }
-    case Number:
-        return type->testFlag(CObjType::FlagKeyNumber);
-    case KeyText:
-        return type->testFlag(CObjType::FlagKeyText);
-    }
-    return false;
-}
-
-const CDictObj *AnalysisIndex::keyedObject(const CObj *obj)
-{
-    return obj->isKindOf(CDictObj::staticClass()) && obj->type()
-               ? static_cast<const CDictObj *>(obj)
-               : nullptr;
-}
-
-std::optional<AnalysisIndex::KeyOf> AnalysisIndex::keyOf(const CDictObj *obj, Key key)
-{
-    const CObjType *type = obj->type();
-    if (!keyCounts(type, key))
-        return std::nullopt;
-    switch (key) {
-    case Name:
-        if (obj->m_name.isEmpty())
-            return std::nullopt;
-        return KeyOf{type, key, 0, obj->m_name};
-    case Number:
-        if (obj->m_number == 0)
-            return std::nullopt;
-        return KeyOf{type, key, obj->m_number, QStringView()};
-    case KeyText:
-        if (obj->m_key.isEmpty())
-            return std::nullopt;
-        return KeyOf{type, key, 0, obj->m_key};
-    }
-    return std::nullopt;
-}
-
 namespace {
 // What the walk asks of each object's class, asked once for each class: a
 // project has a few classes and hundreds of thousands of objects.
@@ -139,12 +94,10 @@ private:
 void AnalysisIndex::indexObjects() const
 {
     // One walk over the list finds the views and the keys: each object is
-    // read once, each key hashed once into a table made for the list.
+    // read once, each key hashed once.
     const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
     m_views.emplace();
-    m_keys.emplace();
-    m_keys->reserve(qsizetype(list.size() / 2));
-    m_keyGroupAt.assign(list.size() * KeyCount, -1);
+    SharedKeys &keys = m_keys.emplace(list);
     ClassKinds classes;
     for (size_t i = 0; i < list.size(); ++i) {
         if ((i & 255) == 0)
@@ -153,30 +106,18 @@ void AnalysisIndex::indexObjects() const
         const ClassKinds::Kinds kinds = classes.of(obj);
         if (kinds.view)
             m_views->push_back(static_cast<const CDictVwObj *>(obj));
-        if (!kinds.dictObj || !obj->type())
-            continue;
-        const auto *keyed = static_cast<const CDictObj *>(obj);
-        for (const Key key : {Name, Number, KeyText}) {
-            if (const std::optional<KeyOf> k = keyOf(keyed, key))
-                m_keyGroupAt[i * KeyCount + key] = m_keys->add(*k, int(i));
-        }
+        if (kinds.dictObj && obj->type())
+            keys.add(static_cast<const CDictObj *>(obj), i);
     }
-    m_keys->finish();
+    keys.finish();
 }
 
-std::span<const int> AnalysisIndex::positionsSharingKey(const CObj *obj, int position,
-                                                        Key key) const
+bool AnalysisIndex::sharesKey(const CObj *obj, int position, SharedKeys::Kind kind,
+                              bool afterOnly) const
 {
     if (!m_keys)
         indexObjects();
-    // Where the object stands is known in a run over the list: its groups
-    // were noted there, and no text is hashed a second time.
-    const CProjDoc::ObjList &list = m_doc ? m_doc->GetObjList() : noObjects();
-    if (position >= 0 && size_t(position) < list.size() && list[size_t(position)].get() == obj)
-        return m_keys->ofGroup(m_keyGroupAt[size_t(position) * KeyCount + key]);
-    const CDictObj *keyed = keyedObject(obj);
-    const std::optional<KeyOf> k = keyed ? keyOf(keyed, key) : std::nullopt;
-    return k ? m_keys->of(*k) : std::span<const int>();
+    return m_keys->shared(obj, position, kind, afterOnly);
 }
 
 const std::vector<const CDictVwObj *> &AnalysisIndex::views() const
@@ -196,11 +137,4 @@ bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
         shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
     }
     return std::binary_search(m_shownByLines->begin(), m_shownByLines->end(), obj);
-}
-
-bool AnalysisIndex::hasOther(std::span<const int> positions, int own, bool afterOnly)
-{
-    if (afterOnly)
-        return !positions.empty() && positions.back() > own;
-    return std::any_of(positions.begin(), positions.end(), [own](int p) { return p != own; });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedKeys.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -14,10 +16,8 @@
 #include <utility>
 #include <vector>
 
-class CDictObj;
 class CDictVwObj;
 class CObj;
-class CObjType;
 class CProjDoc;
 struct AnalysisContext;
 
@@ -124,19 +124,13 @@ private:
 
 // The lookups the checks of one analysis run share over the document's
 // object list, so that the duplicate tests cost one pass, not one pass for
-// every object: where each object stands in the list, where each id, each
-// address and each (type, name / number / key) stands. Each lookup is made
-// on its first question: a run over the whole project in list order never
-// asks where an object stands.
+// every object: where each object stands in the list, where each id stands,
+// and which objects share a name, number or key. Each lookup is made on its
+// first question: a run over the whole project in list order never asks
+// where an object stands.
 class AnalysisIndex
 {
 public:
-    enum Key {
-        Name,
-        Number,
-        KeyText
-    };
-
     // The context's index, made on first use from its document's list.
     static AnalysisIndex &of(const AnalysisContext &ctx);
 
@@ -145,21 +139,16 @@ public:
     // The positions of the objects with that id, and of that address, in order.
     std::span<const int> positionsOfId(int32_t id) const;
     std::span<const int> positionsOfObj(const CObj *obj) const;
-    // The positions of the objects of the object's type with its name
-    // (number, key); none when it has none or the key does not count for its
-    // type. `position` is where the object stands in the list when the
-    // caller knows it, else -1.
-    std::span<const int> positionsSharingKey(const CObj *obj, int position, Key key) const;
+    // Whether another object of the list shares the object's name (number,
+    // key) within its type; with afterOnly, one after it. `position` is where
+    // the object stands in the list when the caller knows it, else -1.
+    bool sharesKey(const CObj *obj, int position, SharedKeys::Kind kind, bool afterOnly) const;
 
     // The diagrams and matrices of the list, in its order.
     const std::vector<const CDictVwObj *> &views() const;
     // Whether a text line of some diagram or matrix shows the object; the
     // views are asked once, on the first question of the run.
     bool shownByTemplateLine(const CObj *obj) const;
-
-    // Whether another position than `own` is in the list; with afterOnly,
-    // one after it.
-    static bool hasOther(std::span<const int> positions, int own, bool afterOnly);
 
     // A lookup that the checks of a higher layer share over the run (one of
     // each type, default-made on its first question, dropped with the index).
@@ -175,38 +164,13 @@ public:
 private:
     explicit AnalysisIndex(const AnalysisContext &ctx);
 
-    // Names and keys are looked at where the objects hold them: the run
-    // changes none of them, and the index copies no text.
-    struct KeyOf
-    {
-        const CObjType *type;
-        int key;
-        int32_t number;
-        QStringView text;
-        friend bool operator==(const KeyOf &a, const KeyOf &b)
-        {
-            return a.type == b.type && a.key == b.key && a.number == b.number && a.text == b.text;
-        }
-        friend size_t qHash(const KeyOf &k, size_t seed = 0)
-        {
-            return qHashMulti(seed, k.type, k.key, k.number, k.text);
-        }
-    };
-    static constexpr size_t KeyCount = 3;
-    // Whether objects of the type are told apart by the key, so that two
-    // of them sharing it are reported.
-    static bool keyCounts(const CObjType *type, Key key);
-    static const CDictObj *keyedObject(const CObj *obj);
-    static std::optional<KeyOf> keyOf(const CDictObj *obj, Key key);
     // Finds the views and the keys of the list.
     void indexObjects() const;
 
     const CProjDoc *m_doc = nullptr;
     mutable std::optional<PositionGroups<const CObj *>> m_positions;
     mutable std::optional<PositionGroups<int32_t>> m_ids;
-    mutable std::optional<PositionGroups<KeyOf>> m_keys;
-    // Each position's group of each key (-1 for none), three to a position.
-    mutable std::vector<int> m_keyGroupAt;
+    mutable std::optional<SharedKeys> m_keys;
     mutable std::optional<std::vector<const CDictVwObj *>> m_views;
     mutable std::optional<std::vector<const CObj *>> m_shownByLines; // sorted
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;

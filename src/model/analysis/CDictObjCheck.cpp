@@ -23,6 +23,8 @@
 
 #include <Variant.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +70,28 @@ bool hasTypeId(const CObj *obj, int32_t typeId)
 {
     return obj && obj->typeId() == typeId;
 }
+
+// Whether two of the objects may hold the same value: most hold none or each
+// its own, and only a repeated one needs the sorted walk that names the
+// pairs. A long list goes to the walk unasked.
+bool mayRepeat(const std::vector<CObj *> &objs, int32_t atrId)
+{
+    constexpr qsizetype Compared = 64;
+    if (qsizetype(objs.size()) > Compared)
+        return true;
+    QVarLengthArray<Variant, Compared> values;
+    for (const CObj *obj : objs) {
+        Variant value = atrValue(obj, atrId);
+        if (value.isEmpty())
+            continue;
+        for (const Variant &earlier : values) {
+            if (earlier == value)
+                return true;
+        }
+        values.push_back(std::move(value));
+    }
+    return false;
+}
 } // namespace
 
 CheckTally CDictObj::CheckConsistency(const AnalysisContext &ctx) const
@@ -108,7 +132,7 @@ void CDictObj::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
     if (m_type && (m_type->m_typeCode == ViewTypeCode) != isView)
         ReportText(ctx, tally, label + QStringLiteral("; Fout DictObjType type"),
                    FindingRef{0, m_id, 0});
-    const auto checkList = [&](const std::vector<CDictRel *> &list, const char *what,
+    const auto checkList = [&](std::span<CDictRel *const> list, const char *what,
                                CDictObj *CDictRel::*end) {
         for (const CDictRel *rel : list) {
             if (rel && rel->*end == this)
@@ -136,7 +160,6 @@ void CDictObj::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
 
 void CDictObj::checkPlacement(const AnalysisContext &ctx, CheckTally &tally) const
 {
-    const QStringList names{m_name, m_type->m_name};
     const FindingRef ref{0, m_id, 0};
     const int32_t typeId = m_type->m_id;
     // A diagram or matrix is a view, not something placed or related.
@@ -146,11 +169,11 @@ void CDictObj::checkPlacement(const AnalysisContext &ctx, CheckTally &tally) con
     const bool drawable = dictType && !dictType->m_symbolTypes.empty();
     if (drawable && typeId != 41 && typeId != 34 && m_symbols.empty() && m_rootedViews.empty()
         && !shownByTemplateLine(ctx)) {
-        ReportNumbered(ctx, tally, 23, names, ref);
+        ReportNumbered(ctx, tally, 23, {m_name, m_type->m_name}, ref);
     }
     if (m_outgoing.empty() && m_incoming.empty() && m_carried.empty() && typeId != 87
         && typeId != 142 && typeId != 31 && typeId != 99) {
-        ReportNumbered(ctx, tally, 24, names, ref);
+        ReportNumbered(ctx, tally, 24, {m_name, m_type->m_name}, ref);
     }
 }
 
@@ -163,12 +186,11 @@ bool CDictObj::shownByTemplateLine(const AnalysisContext &ctx) const
 
 void CDictObj::checkKeysAndValues(const AnalysisContext &ctx, CheckTally &tally) const
 {
-    const QStringList names{m_name, m_type->m_name};
     const FindingRef ref{0, m_id, 0};
     if (m_type->testFlag(CObjType::FlagKeyNumber) && m_number == 0)
-        ReportNumbered(ctx, tally, 35, names, ref);
+        ReportNumbered(ctx, tally, 35, {m_name, m_type->m_name}, ref);
     if (m_type->testFlag(CObjType::FlagKeyText) && m_key.isEmpty())
-        ReportNumbered(ctx, tally, 36, names, ref);
+        ReportNumbered(ctx, tally, 36, {m_name, m_type->m_name}, ref);
     if (m_type->m_regularSlots + m_type->m_userSlots <= 0)
         return;
     for (const CAtrType *atr : m_type->m_atrTypes) {
@@ -193,21 +215,19 @@ void CDictObj::checkDuplicates(const AnalysisContext &ctx, CheckTally &tally) co
     if (!ctx.doc)
         return;
     const AnalysisIndex &index = AnalysisIndex::of(ctx);
-    const int own = ctx.position >= 0 ? ctx.position : index.positionOf(this);
     // In the whole project each pair is reported once, for the first of the two.
     const bool afterOnly = ctx.fullScope != 0;
     const FindingRef ref{0, m_id, 0};
     // An empty name, number or key, or one that does not count for the
-    // type, has no group.
-    const auto duplicated = [&](AnalysisIndex::Key key) {
-        return AnalysisIndex::hasOther(index.positionsSharingKey(this, ctx.position, key), own,
-                                       afterOnly);
+    // type, is shared with none.
+    const auto duplicated = [&](SharedKeys::Kind kind) {
+        return index.sharesKey(this, ctx.position, kind, afterOnly);
     };
-    if (duplicated(AnalysisIndex::Name))
+    if (duplicated(SharedKeys::Name))
         ReportNumbered(ctx, tally, 29, {m_name, m_type->m_name}, ref);
-    if (duplicated(AnalysisIndex::Number))
+    if (duplicated(SharedKeys::Number))
         ReportNumbered(ctx, tally, 30, {QString::number(m_number), m_type->m_name}, ref);
-    if (duplicated(AnalysisIndex::KeyText))
+    if (duplicated(SharedKeys::KeyText))
         ReportNumbered(ctx, tally, 31, {m_key, m_type->m_name}, ref);
 }
 
@@ -215,7 +235,6 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
 {
     if (m_type->m_id != Activity)
         return;
-    const QString name = GetDisplayName(1);
     const FindingRef ref{0, m_id, 0};
     if (ctx.activityRule) {
         const bool responsible = std::any_of(m_incoming.begin(), m_incoming.end(), [](auto *rel) {
@@ -223,7 +242,7 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
                    && atrNumber(rel->m_intermediate, 1042) == 2;
         });
         if (!responsible)
-            ReportNumbered(ctx, tally, 129, {name}, ref);
+            ReportNumbered(ctx, tally, 129, {GetDisplayName(1)}, ref);
     }
     if (!ctx.simulation)
         return;
@@ -240,12 +259,12 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
     const std::vector<CDictVwObj *> &found = shown.empty() ? hidden : shown;
     if (!found.empty()) {
         if (shown.empty())
-            ReportNumbered(ctx, tally, 142, {name}, ref, true);
+            ReportNumbered(ctx, tally, 142, {GetDisplayName(1)}, ref, true);
         else if (shown.size() > 1)
-            ReportNumbered(ctx, tally, 143, {name}, ref, true);
+            ReportNumbered(ctx, tally, 143, {GetDisplayName(1)}, ref, true);
         AnalysisServices *services = AnalysisServices::installed();
         if (m_incoming.empty() && services && services->startSymbolCount(found.front()) != 1)
-            ReportNumbered(ctx, tally, 153, {name, found.front()->GetDisplayName(1)},
+            ReportNumbered(ctx, tally, 153, {GetDisplayName(1), found.front()->GetDisplayName(1)},
                            FindingRef{found.front()->id(), m_id, 0}, true);
     }
     std::vector<const CDictRel *> performers;
@@ -260,7 +279,7 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
             return v != std::trunc(v);
         });
         if (fractional)
-            ReportNumbered(ctx, tally, 152, {name}, ref);
+            ReportNumbered(ctx, tally, 152, {GetDisplayName(1)}, ref);
     }
 }
 
@@ -281,7 +300,7 @@ void CDictObj::checkSequenceNumbers(const AnalysisContext &ctx, CheckTally &tall
     for (CDictRel *rel : m_outgoing)
         if (hasTypeId(rel, relTypeId) && rel->m_target)
             targets.push_back(rel->m_target);
-    if (targets.size() < 2)
+    if (targets.size() < 2 || !mayRepeat(targets, atrId))
         return;
     std::vector<CObj *> sorted;
     SortObjList(targets, sorted, true, ObjAtr(targets.front(), atrId));
@@ -301,10 +320,9 @@ void CDictObj::checkTypeOneSums(const AnalysisContext &ctx, CheckTally &tally) c
 {
     if (m_type->m_id != TypeOne)
         return;
-    const QString name = GetDisplayName(1);
     const double own = float(atrNumber(this, 1056));
     if (ctx.simulation && own == 0) {
-        ReportNumbered(ctx, tally, 140, {name}, FindingRef{0, m_id, 0}, true);
+        ReportNumbered(ctx, tally, 140, {GetDisplayName(1)}, FindingRef{0, m_id, 0}, true);
         return;
     }
     double sum = 0;
@@ -316,6 +334,6 @@ void CDictObj::checkTypeOneSums(const AnalysisContext &ctx, CheckTally &tally) c
         sum += float(atrNumber(rel->m_source, 1122));
     }
     if (any && own != 1 && !sameNumber(own, sum))
-        ReportNumbered(ctx, tally, 91, {name, numberText(own), numberText(sum)},
+        ReportNumbered(ctx, tally, 91, {GetDisplayName(1), numberText(own), numberText(sum)},
                        FindingRef{0, m_id, 0});
 }

@@ -50,7 +50,7 @@ void CDictRel::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
     struct End
     {
         const CDictObj *obj;
-        const std::vector<CDictRel *> CDictObj::*list;
+        const CompactList<CDictRel *> CDictObj::*list;
         const CObjType *expected;
         const char *name;
     };

@@ -202,8 +202,10 @@ public:
             return;
         doc->AddUndoRec(nullptr, CUndoInfo::KindChanged, m_atr, Variant::fromLongArray(m_before),
                         Variant::fromLongArray(m_after));
-        m_before.clear();
-        m_after.clear();
+        // The record shares the lists: letting go of them costs nothing,
+        // where clearing them would make fresh ones of the same room.
+        m_before = {};
+        m_after = {};
     }
 
 private:

@@ -53,7 +53,7 @@ bool endsFit(const CDictRelType *type, const CDictObj *source, const CDictObj *t
 }
 
 // The first relation of the type in the list other than `disregard`.
-CDictRel *firstOfType(const std::vector<CDictRel *> &list, const CDictRelType *type,
+CDictRel *firstOfType(std::span<CDictRel *const> list, const CDictRelType *type,
                       const CDictRel *disregard)
 {
     for (CDictRel *rel : list) {
@@ -183,7 +183,7 @@ void CollectReachableObjs(CDictObj *obj, int direction, const CDictRelType *type
         return;
     list.push_back(obj);
     const auto &rels = direction == 1 ? obj->m_outgoing : obj->m_incoming;
-    const std::vector<CDictRel *> copy = rels;
+    const CompactList<CDictRel *> copy = rels;
     for (CDictRel *rel : copy) {
         if (rel == skip || rel->m_type != type)
             continue;

@@ -2,6 +2,8 @@
 
 #include "CObj.h"
 
+#include "CompactList.h"
+
 #include <vector>
 
 class CDictVwObj;
@@ -29,9 +31,9 @@ public:
     // Unlinks a symbol and clears its back pointer.
     void RemoveDiagRel(CObj *symbol);
 
-    const std::vector<CObj *> &symbols() const { return m_symbols; }
+    const CompactList<CObj *> &symbols() const { return m_symbols; }
 
-    std::vector<CObj *> m_symbols; // not owned
+    CompactList<CObj *> m_symbols; // not owned
 
 protected:
     // Deletes every symbol with the mode; each leaves the list as it goes.

@@ -95,8 +95,8 @@ CDictObj::CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *sym
         doc->UpdateAllViews(nullptr, HintObjectAdded, this);
         PropagateChangeToDiagrams(doc, this);
     }
-    m_text119 = typeDefaultText(type, AtrId::Remark);
-    m_text123 = typeDefaultText(type, AtrId::Group);
+    setSeldomText(Text119, typeDefaultText(type, AtrId::Remark));
+    setSeldomText(Text123, typeDefaultText(type, AtrId::Group));
 }
 
 CDictObj::~CDictObj() = default;
@@ -118,19 +118,22 @@ void CDictObj::createBlock()
 void CDictObj::serializeTexts(Archive &ar, int generation)
 {
     if (ar.isStoring()) {
-        ar << m_key << m_name << m_text61 << m_text108 << m_text119 << m_text120 << m_text123;
+        ar << m_key << m_name;
+        for (int i = 0; i < SeldomTextCount; ++i)
+            ar << seldomText(SeldomText(i));
         return;
     }
     ar >> m_key >> m_name;
-    m_text61 = ar.readString();
+    m_seldomTexts.clear();
+    setSeldomText(Text61, ar.readString());
     if (generation >= 2)
-        m_text108 = ar.readString();
+        setSeldomText(Text108, ar.readString());
     if (generation >= 3) {
-        m_text119 = ar.readString();
-        m_text120 = ar.readString();
+        setSeldomText(Text119, ar.readString());
+        setSeldomText(Text120, ar.readString());
     }
     if (generation >= 4)
-        m_text123 = ar.readString();
+        setSeldomText(Text123, ar.readString());
 }
 
 void CDictObj::Serialize(Archive &ar)
@@ -202,19 +205,19 @@ bool CDictObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromString(m_key);
         return true;
     case AtrId::ShortDesc:
-        value = Variant::fromString(m_text61);
+        value = Variant::fromString(seldomText(Text61));
         return true;
     case AtrId::Heading:
-        value = Variant::fromString(m_text108);
+        value = Variant::fromString(seldomText(Text108));
         return true;
     case AtrId::Remark:
-        value = Variant::fromString(m_text119);
+        value = Variant::fromString(seldomText(Text119));
         return true;
     case AtrId::Notes:
-        value = Variant::fromString(m_text120);
+        value = Variant::fromString(seldomText(Text120));
         return true;
     case AtrId::Group:
-        value = Variant::fromString(m_text123);
+        value = Variant::fromString(seldomText(Text123));
         return true;
     case AtrId::Flags:
         value = Variant::fromLong(int32_t(m_dictFlags));
@@ -246,7 +249,7 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         if (undo)
             PropagateChangeToDiagrams(doc, this, atr, current, value);
         QString *text = nullptr;
-        RareText *rareText = nullptr;
+        SeldomText seldom = SeldomTextCount;
         if (atr->m_metaType == CAtrType::MetaName) {
             text = &m_name;
         } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrId::Flags) {
@@ -262,19 +265,19 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
                 text = &m_key;
                 break;
             case AtrId::ShortDesc:
-                rareText = &m_text61;
+                seldom = Text61;
                 break;
             case AtrId::Heading:
-                rareText = &m_text108;
+                seldom = Text108;
                 break;
             case AtrId::Remark:
-                rareText = &m_text119;
+                seldom = Text119;
                 break;
             case AtrId::Notes:
-                rareText = &m_text120;
+                seldom = Text120;
                 break;
             case AtrId::Group:
-                rareText = &m_text123;
+                seldom = Text123;
                 break;
             default:
                 if ((!m_block || !m_block->SetAtrValue(mode, doc, atr, value)) && canStore(atr))
@@ -284,10 +287,10 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         }
         if (text)
             VarToStr(value, *text);
-        if (rareText) {
+        if (seldom != SeldomTextCount) {
             QString stored;
             VarToStr(value, stored);
-            *rareText = stored;
+            setSeldomText(seldom, stored);
         }
     };
     return SetWithUndo(mode, doc, atr, current, value, store, [&] {
@@ -334,11 +337,7 @@ CDictObj *CDictObj::CopyToObj(CProjDoc *doc, CDictObj *target, int viewHint, boo
     }
     target->m_key = m_key;
     target->m_name = m_name;
-    target->m_text61 = m_text61;
-    target->m_text108 = m_text108;
-    target->m_text119 = m_text119;
-    target->m_text120 = m_text120;
-    target->m_text123 = m_text123;
+    target->m_seldomTexts = m_seldomTexts;
     target->m_dictFlags = m_dictFlags;
     // The process attributes travel with the object.
     if (m_block && target->m_block && target->m_block->runtimeClass() == m_block->runtimeClass())
@@ -402,7 +401,7 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
     deleteSymbols(mode, doc);
 
     // Views rooted here lose their root.
-    const std::vector<CObj *> rooted = m_rootedViews;
+    const CompactList<CObj *> rooted = m_rootedViews;
     for (CObj *view : rooted) {
         if (const CAtrType *rootAtr = ObjAtr(view, AtrId::Root))
             view->SetAtrValue(mode == DeleteUndo ? SetUndo : SetNoUndo, doc, rootAtr,
@@ -413,7 +412,7 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
 
     // Each relation leaves these lists as it is deleted; the guard keeps a
     // relation that does not from holding the loop.
-    const auto deleteAll = [&](std::vector<CDictRel *> &list) {
+    const auto deleteAll = [&](CompactList<CDictRel *> &list) {
         while (!list.empty()) {
             CDictRel *rel = list.front();
             rel->Delete(mode, doc, true);
@@ -424,7 +423,7 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
     deleteAll(m_outgoing);
     deleteAll(m_incoming);
 
-    const std::vector<CDictRel *> carried = m_carried;
+    const CompactList<CDictRel *> carried = m_carried;
     for (CDictRel *rel : carried) {
         if (std::find(m_carried.begin(), m_carried.end(), rel) == m_carried.end())
             continue; // gone with an earlier deletion

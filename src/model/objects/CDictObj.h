@@ -55,20 +55,26 @@ public:
     CDictObjAtObj *block() const { return m_block.get(); }
     void setBlock(std::unique_ptr<CDictObjAtObj> block);
 
+    // The texts most objects leave empty, by attribute.
+    enum SeldomText {
+        Text61,  // short description
+        Text108, // heading
+        Text119, // remark
+        Text120, // notes
+        Text123, // group
+        SeldomTextCount
+    };
+    const QString &seldomText(SeldomText which) const { return m_seldomTexts.at(which); }
+    void setSeldomText(SeldomText which, const QString &text) { m_seldomTexts.set(which, text); }
+
     int32_t m_number = 0;     // 62
     uint32_t m_dictFlags = 0; // storage kind 2, 1018
     QString m_key;            // 63
     QString m_name;           // storage kind 1
-    // Texts most objects leave empty.
-    RareText m_text61;
-    RareText m_text108;
-    RareText m_text119;
-    RareText m_text120;
-    RareText m_text123;
-    std::vector<CDictRel *> m_outgoing; // not owned
-    std::vector<CDictRel *> m_incoming;
-    std::vector<CDictRel *> m_carried;
-    std::vector<CObj *> m_rootedViews; // diagrams and matrices rooted here
+    CompactList<CDictRel *> m_outgoing; // not owned
+    CompactList<CDictRel *> m_incoming;
+    CompactList<CDictRel *> m_carried;
+    CompactList<CObj *> m_rootedViews; // diagrams and matrices rooted here
 
 private:
     // The parts of the consistency check (CDictObjCheck.cpp).
@@ -85,6 +91,7 @@ private:
     void createBlock();
 
     std::unique_ptr<CDictObjAtObj> m_block; // owned
+    RareTexts<SeldomTextCount> m_seldomTexts;
 };
 
 // The project-record generation of a version of the project file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPool.h"
 #include "SerialObject.h"
 
 #include "CheckTally.h"
@@ -36,7 +37,7 @@ struct BlockCheckContext
 // in archive order, each with its attribute id and whether a new object takes
 // it from the type's default. Storage, copying and attribute access run over
 // that table; the checks are each kind's own.
-class CDictObjAtObj : public SerialObject
+class CDictObjAtObj : public SerialObject, public PooledObject
 {
     KALV_DECLARE_CLASS(CDictObjAtObj)
 

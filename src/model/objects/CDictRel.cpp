@@ -31,7 +31,7 @@ enum List {
     Carried
 };
 
-std::vector<CDictRel *> &listOf(CDictObj *obj, int which)
+CompactList<CDictRel *> &listOf(CDictObj *obj, int which)
 {
     return which == Outgoing   ? obj->m_outgoing
            : which == Incoming ? obj->m_incoming
@@ -173,7 +173,8 @@ void CDictRel::SerializeBody(Archive &ar)
     if (ar.isStoring()) {
         ar << idOf(m_source) << idOf(m_target) << idOf(m_intermediate);
     } else {
-        ar >> m_pendingIds[0] >> m_pendingIds[1] >> m_pendingIds[2];
+        m_pendingIds = std::make_unique<std::array<int32_t, 3>>();
+        ar >> (*m_pendingIds)[0] >> (*m_pendingIds)[1] >> (*m_pendingIds)[2];
         m_source = m_target = m_intermediate = nullptr;
     }
     SerializeAtrValues(ar, 2);
@@ -196,10 +197,11 @@ void CDictRel::LinkAfterLoad(CProjDoc *)
 
 void CDictRel::RelinkOnRestore(CProjDoc *doc)
 {
-    m_source = dictObjById(doc, m_pendingIds[0]);
-    m_target = dictObjById(doc, m_pendingIds[1]);
-    m_intermediate = dictObjById(doc, m_pendingIds[2]);
-    m_pendingIds = {};
+    const std::array<int32_t, 3> ids = m_pendingIds ? *m_pendingIds : std::array<int32_t, 3>{};
+    m_pendingIds.reset();
+    m_source = dictObjById(doc, ids[0]);
+    m_target = dictObjById(doc, ids[1]);
+    m_intermediate = dictObjById(doc, ids[2]);
     enterInLists();
 }
 
@@ -301,7 +303,7 @@ CObj *CDictRel::CopyTo(CProjDoc *doc, CObj *target)
 
 int CDictRel::ChangeEnd(CProjDoc *doc, int end, CDictObj *newObj, CObj *keepDiagram)
 {
-    const std::vector<CObj *> symbols = m_symbols;
+    const CompactList<CObj *> symbols = m_symbols;
     for (CObj *symbol : symbols) {
         if (symbol->GetHoldingView() != keepDiagram
             && std::find(m_symbols.begin(), m_symbols.end(), symbol) != m_symbols.end()) {

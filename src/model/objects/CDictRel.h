@@ -3,6 +3,7 @@
 #include "CDict.h"
 
 #include <array>
+#include <memory>
 
 class CDictObj;
 class CDictRelType;
@@ -56,6 +57,5 @@ private:
 
     void leaveList(CDictObj *obj, int which);
     // Ids read by the compact record, until RelinkOnRestore.
-    std::array<int32_t, 3> m_pendingIds{};
-    bool m_linkedAfterLoad = false;
+    std::unique_ptr<std::array<int32_t, 3>> m_pendingIds;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geom.h"
+#include "ObjectPool.h"
 #include "SerialObject.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ class Archive;
 
 // A polyline: a kind and its points, in model units (1/720 inch, y up). Relation
 // lines keep their geometry in one.
-class CLijnstuk : public SerialObject
+class CLijnstuk : public SerialObject, public PooledObject
 {
     KALV_DECLARE_CLASS(CLijnstuk)
 

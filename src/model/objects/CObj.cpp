@@ -65,8 +65,8 @@ CObj::CObj() = default;
 CObj::CObj(CProjDoc *doc, CObjType *type) : m_type(type)
 {
     if (doc) {
-        m_created = doc->GetTrxTime();
-        m_updated = m_created;
+        m_dates.setCreated(doc->GetTrxTime());
+        m_dates.setUpdated(doc->GetTrxTime());
         doc->AddUndoRec(this, 1, nullptr, Variant(), Variant());
     }
 }
@@ -91,7 +91,7 @@ int CObj::slotCount(const CObjType *type)
 void CObj::Serialize(Archive &ar)
 {
     if (ar.isStoring()) {
-        ar << m_id << m_status << m_created << m_updated << typeId() << m_flags;
+        ar << m_id << m_status << m_dates.created() << m_dates.updated() << typeId() << m_flags;
         return;
     }
 
@@ -105,7 +105,11 @@ void CObj::Serialize(Archive &ar)
     ar >> m_status;
     if (version < VersionStatusKept)
         m_status = 0;
-    ar >> m_created >> m_updated;
+    OleDate created;
+    OleDate updated;
+    ar >> created >> updated;
+    m_dates.setCreated(created);
+    m_dates.setUpdated(updated);
     int32_t storedType = 0;
     ar >> storedType;
     if (version < VersionRenumberedTypes) {
@@ -294,10 +298,10 @@ bool CObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromLong(int32_t(m_flags));
         return true;
     case AtrId::Created:
-        value = dateToVar(m_created);
+        value = dateToVar(m_dates.created());
         return true;
     case AtrId::Updated:
-        value = dateToVar(m_updated);
+        value = dateToVar(m_dates.updated());
         return true;
     case AtrId::ObjType:
         // References travel as ids.
@@ -354,10 +358,10 @@ void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
         break;
     }
     case AtrId::Created:
-        m_created = varToDate(value);
+        m_dates.setCreated(varToDate(value));
         break;
     case AtrId::Updated:
-        m_updated = varToDate(value);
+        m_dates.setUpdated(varToDate(value));
         break;
     case AtrId::ObjType: {
         int32_t id = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectPool.h"
 #include "SerialObject.h"
 
 #include "CheckTally.h"
@@ -31,8 +32,9 @@ struct AnalysisContext;
 // Ownership: an object belongs to its document's object list; an object
 // deleted with undo (mode 1) belongs to the undo record that keeps it. A
 // deletion in any other mode destroys the object (`delete this`), so model
-// objects are always allocated with new.
-class CObj : public SerialObject
+// objects are always allocated with new (from the pool of same-sized
+// objects: a project holds them by the hundred thousand).
+class CObj : public SerialObject, public PooledObject
 {
     KALV_DECLARE_CLASS(CObj)
 
@@ -86,8 +88,8 @@ public:
     // Sets attribute 57 when the document stamps dates: to `date`, or to the
     // time of the open transaction when none is given.
     virtual void StampModified(CProjDoc *doc, const OleDate *date, int mode);
-    virtual OleDate GetModifiedDate() const { return m_updated; }
-    virtual OleDate GetCreatedDate() const { return m_created; }
+    virtual OleDate GetModifiedDate() const { return m_dates.updated(); }
+    virtual OleDate GetCreatedDate() const { return m_dates.created(); }
     virtual QString GetName() const { return QString(); }
     // False, leaving the value empty, when this object has no such attribute.
     virtual bool GetAtrValue(const CAtrType *atr, Variant &value) const;
@@ -140,18 +142,55 @@ public:
     static int slotCount(const CObjType *type);
 
     // Used by undo: the dates and the status word restored as recorded.
-    void setModifiedDate(const OleDate &date) { m_updated = date; }
-    void setCreatedDate(const OleDate &date) { m_created = date; }
+    void setModifiedDate(const OleDate &date) { m_dates.setUpdated(date); }
+    void setCreatedDate(const OleDate &date) { m_dates.setCreated(date); }
 
     int32_t m_id = 0;
+    uint32_t m_status = 0; // 55
     CObjType *m_type = nullptr;
     ValueArray m_values;
-    OleDate m_created;
-    OleDate m_updated;
-    uint32_t m_status = 0; // 55
-    uint32_t m_flags = 0;  // 117
+
+private:
+    // The creation and last-update dates without an OleDate's padding: a
+    // project holds hundreds of thousands of objects.
+    class Dates
+    {
+    public:
+        OleDate created() const { return unpack(m_createdDays, m_createdStatus); }
+        OleDate updated() const { return unpack(m_updatedDays, m_updatedStatus); }
+        void setCreated(const OleDate &date)
+        {
+            m_createdDays = date.days();
+            m_createdStatus = date.rawStatus();
+        }
+        void setUpdated(const OleDate &date)
+        {
+            m_updatedDays = date.days();
+            m_updatedStatus = date.rawStatus();
+        }
+
+    private:
+        static OleDate unpack(double days, uint32_t status)
+        {
+            OleDate date(days);
+            date.setStatus(status);
+            return date;
+        }
+        double m_createdDays = 0.0;
+        double m_updatedDays = 0.0;
+        uint32_t m_createdStatus = OleDate::Valid;
+        uint32_t m_updatedStatus = OleDate::Valid;
+    };
+    Dates m_dates;
+
+public:
+    uint32_t m_flags = 0; // 117
 
 protected:
+    // Set when the object was linked after a load, for the classes whose
+    // linking must run once (not stored).
+    bool m_linkedAfterLoad = false;
+
     // Stores a value in the slot of its attribute by data type.
     void setSlotValue(const CAtrType *atr, const Variant &value);
     bool getSlotValue(const CAtrType *atr, Variant &value) const;

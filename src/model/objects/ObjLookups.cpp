@@ -36,7 +36,7 @@ CDictRel *firstRel(const CDict *element)
     return nullptr;
 }
 
-CDictRel *firstOfType(const std::vector<CDictRel *> &list, const CDictRelType *type)
+CDictRel *firstOfType(std::span<CDictRel *const> list, const CDictRelType *type)
 {
     for (CDictRel *rel : list) {
         if (rel->m_type == type)

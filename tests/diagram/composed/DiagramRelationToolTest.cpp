@@ -304,7 +304,7 @@ TEST_F(DiagramEditorFixture, OnAnOrgChartTheManagesAndConsistsOfButtonsChooseThe
     // reaches the second (each unit has one manager) or, for a unit's part,
     // leaves it (no cycle closes).
     const auto pairFor = [&](const CDiagRelType *type, bool part) {
-        const auto hasOfType = [type](const std::vector<CDiagRelLine *> &lines) {
+        const auto hasOfType = [type](std::span<CDiagRelLine *const> lines) {
             return std::any_of(lines.begin(), lines.end(),
                                [type](CDiagRelLine *l) { return l->type() == type; });
         };

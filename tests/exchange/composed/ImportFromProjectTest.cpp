@@ -405,7 +405,8 @@ TEST_F(ImportFromProjectTest, FlowsAreNeverListedAndDatesCountOnlyWithCheckDates
     sameDates({src, tgt});
     DiffTest::Projects::find(tgt, QStringLiteral("Sales"))
         ->setModifiedDate(OleDate::fromDays(40000.5));
-    DiffTest::Projects::find(tgt, QStringLiteral("Chart"))->m_text61 = QStringLiteral("Changed");
+    DiffTest::Projects::find(tgt, QStringLiteral("Chart"))
+        ->setSeldomText(CDictObj::Text61, QStringLiteral("Changed"));
 
     const auto answer = [](bool checkDates) {
         return [checkDates](QDialog &dialog) {

@@ -212,3 +212,33 @@ TEST_F(ObjectChecks, AFlagWordIsRefusedWhileTheUnitsManagementBreaksTheRules)
     for (const CAtrTypeVal *value : std::vector<CAtrTypeVal *>(flags->values()))
         flags->removeValue(value);
 }
+
+// The parts of a unit in its hierarchy are numbered in order: a number given
+// twice is reported once for the pair, parts without a number never.
+TEST_F(ObjectChecks, APartsSequenceNumberGivenTwiceIsReportedForThePair)
+{
+    constexpr int Hierarchy = 5;
+    constexpr int32_t Sequence = 1101;
+    CDictObj *unit = object(OrgUnit, QStringLiteral("Board"));
+    std::vector<CDictObj *> parts;
+    for (const char *name : {"Sales", "Stock", "Staff"}) {
+        parts.push_back(object(OrgUnit, QString::fromLatin1(name)));
+        ASSERT_NE(relation(Hierarchy, unit, parts.back()), nullptr);
+    }
+    const auto number = [&](CDictObj *part, const Variant &value) {
+        part->SetAtrValue(CObj::SetNoUndo, m_doc, ObjAtr(part, Sequence), value);
+    };
+    ASSERT_TRUE(analyzeAll());
+    EXPECT_FALSE(has(findingsOf(unit), 109));
+    for (int i = 0; i < 3; ++i)
+        number(parts[size_t(i)], Variant::fromLong(i + 1));
+    ASSERT_TRUE(analyzeAll());
+    EXPECT_FALSE(has(findingsOf(unit), 109));
+    number(parts[2], Variant::fromLong(1));
+    ASSERT_TRUE(analyzeAll());
+    const std::vector<int> findings = findingsOf(unit);
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), 109), 1);
+    EXPECT_EQ(
+        countLines(QStringLiteral("(109): 'Staff' and 'Sales' have the same sequence number.")), 1)
+        << qPrintable(lines().join('\n'));
+}

@@ -55,7 +55,7 @@ int cellRelations(const CMatObj *matrix)
     int count = 0;
     for (const CDiagRelCol *row : matrix->rows()) {
         const auto *obj = dynamic_cast<const CDictObj *>(row->GetShownElement());
-        for (const CDictRel *rel : obj ? obj->m_outgoing : std::vector<CDictRel *>{})
+        for (const CDictRel *rel : obj ? obj->m_outgoing : CompactList<CDictRel *>{})
             count += columns.count(rel->m_target) && rel->type() == matrix->relType() ? 1 : 0;
     }
     return count;

@@ -1,0 +1,129 @@
+#include "CompactList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using List = CompactList<int *>;
+
+// Distinct pointers to put in the lists.
+int g_items[64];
+
+std::vector<int *> firstItems(int count)
+{
+    std::vector<int *> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(&g_items[i]);
+    return items;
+}
+
+} // namespace
+
+// The list keeps its items, in order, through growth, insertion and removal
+// anywhere, as a std::vector given the same steps does; an item of the list
+// itself can be appended while the list grows.
+TEST(CompactListTest, EditsKeepTheItemsAVectorWouldKeep)
+{
+    static_assert(sizeof(List) == sizeof(void *));
+    List list;
+    std::vector<int *> expected;
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+
+    for (int *item : firstItems(40)) {
+        list.push_back(item);
+        expected.push_back(item);
+    }
+    EXPECT_EQ(list, expected);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void(List &)> onList;
+        std::function<void(std::vector<int *> &)> onVector;
+    };
+    const Step steps[] = {
+        {"insert at the front", [](List &l) { l.insert(l.begin(), &g_items[50]); },
+         [](std::vector<int *> &v) { v.insert(v.begin(), &g_items[50]); }},
+        {"insert in the middle", [](List &l) { l.insert(l.begin() + 7, &g_items[51]); },
+         [](std::vector<int *> &v) { v.insert(v.begin() + 7, &g_items[51]); }},
+        {"insert at the end", [](List &l) { l.insert(l.end(), &g_items[52]); },
+         [](std::vector<int *> &v) { v.insert(v.end(), &g_items[52]); }},
+        {"erase one", [](List &l) { l.erase(l.begin() + 3); },
+         [](std::vector<int *> &v) { v.erase(v.begin() + 3); }},
+        {"erase a range", [](List &l) { l.erase(l.begin() + 10, l.begin() + 20); },
+         [](std::vector<int *> &v) { v.erase(v.begin() + 10, v.begin() + 20); }},
+        {"erase nothing", [](List &l) { l.erase(l.begin() + 2, l.begin() + 2); },
+         [](std::vector<int *> &v) { v.erase(v.begin() + 2, v.begin() + 2); }},
+        {"remove and erase",
+         [](List &l) { l.erase(std::remove(l.begin(), l.end(), &g_items[5]), l.end()); },
+         [](std::vector<int *> &v) {
+             v.erase(std::remove(v.begin(), v.end(), &g_items[5]), v.end());
+         }},
+        {"pop the back", [](List &l) { l.pop_back(); },
+         [](std::vector<int *> &v) { v.pop_back(); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.onList(list);
+        step.onVector(expected);
+        EXPECT_EQ(list, expected);
+        EXPECT_EQ(list.front(), expected.front());
+        EXPECT_EQ(list.back(), expected.back());
+    }
+
+    // Its own item appended while the list has no room left: the item is
+    // read before the block moves.
+    while (list.size() < list.capacity()) {
+        list.push_back(&g_items[60]);
+        expected.push_back(&g_items[60]);
+    }
+    list.push_back(list.front());
+    expected.push_back(expected.front());
+    EXPECT_EQ(list, expected);
+    while (list.size() < list.capacity()) {
+        list.push_back(&g_items[61]);
+        expected.push_back(&g_items[61]);
+    }
+    list.insert(list.begin() + 1, list.back());
+    expected.insert(expected.begin() + 1, expected.back());
+    EXPECT_EQ(list, expected);
+}
+
+// Copies own their items; a move leaves the source empty; clearing gives the
+// block back; a list reserved once takes its items without moving them.
+TEST(CompactListTest, CopiesAreIndependentAndReservedRoomIsKept)
+{
+    List list{&g_items[0], &g_items[1], &g_items[2]};
+    List copy = list;
+    list[1] = &g_items[9];
+    EXPECT_EQ(copy, (std::vector<int *>{&g_items[0], &g_items[1], &g_items[2]}));
+    EXPECT_EQ(list, (std::vector<int *>{&g_items[0], &g_items[9], &g_items[2]}));
+    copy = copy; // onto itself
+    EXPECT_EQ(copy.size(), 3u);
+    const std::vector<int *> asVector(copy);
+    EXPECT_EQ(asVector, (std::vector<int *>{&g_items[0], &g_items[1], &g_items[2]}));
+
+    List moved = std::move(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.capacity(), 0u);
+    EXPECT_EQ(moved.size(), 3u);
+    moved = List();
+    EXPECT_TRUE(moved.empty());
+
+    List reserved;
+    reserved.reserve(5);
+    int *const *const block = reserved.data();
+    for (int *item : firstItems(5))
+        reserved.push_back(item);
+    EXPECT_EQ(reserved.data(), block);
+    EXPECT_EQ(reserved, firstItems(5));
+    reserved.clear();
+    EXPECT_TRUE(reserved.empty());
+    EXPECT_EQ(reserved.data(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "HeapPages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #ifdef KALV_HEAP_PAGES
@@ -30,6 +31,12 @@ constexpr int AdvisedMmapThreshold = 32 * 1024 * 1024;
 
 int g_live = 0;
 std::uintptr_t g_advisedEnd = 0;
+// The step the heap grows by under the live advice.
+std::size_t g_step = 0;
+// The heap's end when the live advice began, and when its free pages were
+// last given back.
+std::uintptr_t g_startedAt = 0;
+std::uintptr_t g_trimmedAt = 0;
 
 // Gives the advice for the pages of `page` bytes that lie wholly inside a
 // large block: the allocator's own words around it stay as they are.
@@ -55,7 +62,9 @@ HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
     m_counted = true;
     if (g_live++ > 0)
         return;
-    mallopt(M_TOP_PAD, int(std::min(expectedBytes / 2, LargestStep)));
+    g_step = std::min(expectedBytes / 2, LargestStep);
+    mallopt(M_TOP_PAD, int(g_step));
+    g_startedAt = currentBreak();
     mallopt(M_MMAP_THRESHOLD, AdvisedMmapThreshold);
     // What the heap holds already has been touched: only what it grows by
     // from here on is advised.
@@ -76,8 +85,22 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
     mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     // What the work allocated only for itself (read tables, indexes grown
     // step by step) is free now but still resident, scattered between what
-    // stays: the pages wholly free are given back.
-    malloc_trim(0);
+    // stays. The first time a work takes the heap beyond its largest size by
+    // more than a step, the pages wholly free are given back. A later work of
+    // no larger size (the project opened or analysed again) reuses those free
+    // pages; giving them back after each would have it fault every one of
+    // them in again, while the memory stays bounded by what the largest work
+    // needed either way.
+    // Freeing at the heap's end (the project closed) gives back on its own
+    // what lies beyond a threshold: it is raised to what this work grew the
+    // heap by, so that those pages too stay for the next work.
+    const std::uintptr_t reached = currentBreak();
+    if (reached > g_trimmedAt + g_step) {
+        g_trimmedAt = reached;
+        const std::uintptr_t grown = reached > g_startedAt ? reached - g_startedAt : 0;
+        mallopt(M_TRIM_THRESHOLD, int(std::min<std::uintptr_t>(grown, INT_MAX)));
+        malloc_trim(0);
+    }
 #endif
 }
 

@@ -15,8 +15,9 @@ class HeapGrowthAdvice
 {
 public:
     // `expectedBytes` is about what the work will allocate; small amounts
-    // take no advice. When the last advice ends, the heap's wholly free
-    // pages go back to the system.
+    // take no advice. When the last advice ends having grown the heap beyond
+    // its largest size so far, the heap's wholly free pages go back to the
+    // system; a later work of no larger size keeps them to reuse.
     explicit HeapGrowthAdvice(std::size_t expectedBytes);
     ~HeapGrowthAdvice();
     HeapGrowthAdvice(const HeapGrowthAdvice &) = delete;

@@ -168,3 +168,46 @@ TEST(HeapGrowthAdviceTest, ReleasedPagesOfALargeBlockLeaveResidentMemory)
     }
 #endif
 }
+
+// A work of the same size done again (a project closed and opened again)
+// finds the pages the first one used still resident, instead of faulting
+// them in again, and the resident memory does not grow with each time.
+TEST(HeapGrowthAdviceTest, TheSameWorkAgainFindsThePagesTheFirstLeft)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    const auto residentMb = [] {
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0.0;
+        return status.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE))
+               / 1e6;
+    };
+    // What stays (the objects) between what the work needs only for itself
+    // (read tables), 96 MB each, more than any work before in this program.
+    std::vector<std::unique_ptr<char[]>> kept;
+    const auto work = [&] {
+        const HeapGrowthAdvice advice(std::size_t(384) << 20);
+        std::vector<std::unique_ptr<char[]>> scratch;
+        for (int i = 0; i < 96 * 1024; ++i) {
+            kept.emplace_back(new char[1000]);
+            scratch.emplace_back(new char[1000]);
+            std::memset(kept.back().get(), 'k', 1000);
+            std::memset(scratch.back().get(), 's', 1000);
+            if ((i & 255) == 0)
+                HeapGrowthAdvice::poll();
+        }
+    };
+    work();
+    const double afterFirst = residentMb();
+    // Closed: its pages stay for the next work.
+    kept.clear();
+    EXPECT_GT(residentMb(), afterFirst - 16);
+    work();
+    const double afterSecond = residentMb();
+    kept.clear();
+    work();
+    EXPECT_LT(residentMb(), afterSecond + 16);
+#endif
+}

@@ -8,9 +8,7 @@
 #include <QMenu>
 #include <QFontDatabase>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
 
 #include <memory>
 
@@ -27,15 +25,12 @@ bool COutputBarDock::Create(QWidget *parent, int controlId)
                                    QSize(DefaultSize, DefaultSize), true, controlId))
         return false;
     // The pane is the read-only edit of the program's lists: its own Copy and Help.
-    auto *pane = new CScrREdit(this);
-    m_pane = pane;
+    m_pane = new CScrREdit(this);
     m_pane->setObjectName(QString::number(IdPane));
-    m_pane->setUndoRedoEnabled(false);
-    m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pane->setFrameShape(QFrame::StyledPanel);
     m_pane->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    pane->setLineCallback([this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
-    pane->setLineActivateCallback([this](int line) { return activateLine(line); });
+    m_pane->setLineCallback([this](int32_t, int line) { showLineMenu(line, QCursor::pos()); });
+    m_pane->setLineActivateCallback([this](int line) { return activateLine(line); });
     setWidget(m_pane);
     return true;
 }
@@ -67,20 +62,16 @@ bool COutputBarDock::activateLine(int line)
 int COutputBarDock::paneLineCount() const
 {
     // An empty pane still has its one empty line, as an edit control does.
-    return m_pane ? m_pane->document()->blockCount() : 0;
+    return m_pane ? m_pane->lineCount() : 0;
 }
 
 void COutputBarDock::appendToPane(const QString &text, int scrollLines)
 {
     if (!m_pane)
         return;
-    QString plain = text;
-    plain.remove(QLatin1Char('\r'));
-    QTextCursor cursor(m_pane->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(plain);
-    m_addedChars += plain.size();
-    m_addedLines += int(plain.count(QLatin1Char('\n')));
+    m_pane->appendText(text);
+    m_addedChars += text.size() - text.count(QLatin1Char('\r'));
+    m_addedLines += int(text.count(QLatin1Char('\n')));
     QScrollBar *scroll = m_pane->verticalScrollBar();
     scroll->setValue(scroll->value() + scrollLines);
 }

@@ -2,12 +2,13 @@
 
 #include "CSizingControlBar.h"
 
+#include <CScrREdit.h>
+
 #include <COutputBar.h>
 
 #include <functional>
 
 class QMenu;
-class QPlainTextEdit;
 class QPoint;
 
 // The output bar as the main frame shows it: a docking bar at the bottom with
@@ -31,7 +32,7 @@ public:
 
     COutputBar &bar() { return m_bar; }
     const COutputBar &bar() const { return m_bar; }
-    QPlainTextEdit *pane() const { return m_pane; }
+    CScrREdit *pane() const { return m_pane; }
 
     // The stop test's pump (the main frame's); without one, pumping only
     // processes pending events.
@@ -64,7 +65,7 @@ public:
 
 private:
     COutputBar m_bar;
-    QPlainTextEdit *m_pane = nullptr; // owned: child
+    CScrREdit *m_pane = nullptr; // owned: child
     std::function<bool()> m_pump;
     qint64 m_addedChars = 0;
     int m_addedLines = 0;

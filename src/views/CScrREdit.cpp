@@ -2,19 +2,156 @@
 
 #include "AppHelp.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
-#include <QTextBlock>
+#include <QScrollBar>
 
-CScrREdit::CScrREdit(QWidget *parent) : QPlainTextEdit(parent)
+#include <algorithm>
+#include <memory>
+
+namespace {
+// The room left of the text, as an edit control leaves it.
+constexpr int Margin = 4;
+} // namespace
+
+CScrREdit::CScrREdit(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPalette white = palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
     setPalette(white);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    updateScrollBars();
+}
+
+void CScrREdit::appendText(const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('\n'));
+    const auto plain = [](QString piece) {
+        piece.remove(QLatin1Char('\r'));
+        return piece;
+    };
+    m_lines.last() += plain(pieces.first());
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        m_lines.append(plain(pieces[i]));
+    updateScrollBars();
+    viewport()->update();
+    Q_EMIT textChanged();
+}
+
+void CScrREdit::setPlainText(const QString &text)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    appendText(text);
+    Q_EMIT textChanged();
+}
+
+void CScrREdit::clear()
+{
+    m_lines = QStringList{QString()};
+    m_widest = 0;
+    m_anchor = m_current = 0;
+    updateScrollBars();
+    viewport()->update();
+    Q_EMIT textChanged();
+}
+
+QString CScrREdit::toPlainText() const
+{
+    return m_lines.join(QLatin1Char('\n'));
+}
+
+QString CScrREdit::lineText(int line) const
+{
+    return line >= 1 && line <= lineCount() ? m_lines[line - 1] : QString();
+}
+
+int CScrREdit::lineHeight() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int CScrREdit::lineAt(const QPoint &viewportPos) const
+{
+    const int line = verticalScrollBar()->value() + std::max(0, viewportPos.y()) / lineHeight() + 1;
+    return std::clamp(line, 1, lineCount());
+}
+
+QRect CScrREdit::lineRect(int line) const
+{
+    const int top = (line - 1 - verticalScrollBar()->value()) * lineHeight();
+    return {0, top, viewport()->width(), lineHeight()};
+}
+
+void CScrREdit::scrollToEnd()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CScrREdit::updateScrollBars()
+{
+    const int inSight = std::max(1, viewport()->height() / lineHeight());
+    verticalScrollBar()->setPageStep(inSight);
+    verticalScrollBar()->setRange(0, std::max(0, lineCount() - inSight));
+    const int width = viewport()->width();
+    horizontalScrollBar()->setPageStep(width);
+    horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    horizontalScrollBar()->setRange(0, std::max(0, m_widest + 2 * Margin - width));
+}
+
+bool CScrREdit::isSelected(int line) const
+{
+    return m_anchor > 0 && line >= std::min(m_anchor, m_current)
+           && line <= std::max(m_anchor, m_current);
+}
+
+void CScrREdit::selectLines(int first, int last)
+{
+    m_anchor = std::clamp(first, 1, lineCount());
+    m_current = std::clamp(last, 1, lineCount());
+    viewport()->update();
+}
+
+void CScrREdit::selectAll()
+{
+    selectLines(1, lineCount());
+}
+
+QString CScrREdit::selectedText() const
+{
+    if (!hasSelection())
+        return {};
+    const int first = std::min(m_anchor, m_current);
+    const int last = std::max(m_anchor, m_current);
+    return m_lines.mid(first - 1, last - first + 1).join(QLatin1Char('\n'));
+}
+
+void CScrREdit::copy()
+{
+    if (hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+QMenu *CScrREdit::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    QAction *copyAction = menu->addAction(tr("&Copy"), this, &CScrREdit::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    menu->addSeparator();
+    QAction *all = menu->addAction(tr("Select All"), this, &CScrREdit::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    return menu;
 }
 
 bool CScrREdit::handleCommand(int id)
@@ -30,46 +167,104 @@ bool CScrREdit::handleCommand(int id)
     return false;
 }
 
+void CScrREdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const QPalette pal = palette();
+    painter.fillRect(viewport()->rect(), pal.base());
+    const QFontMetrics metrics = fontMetrics();
+    const int height = lineHeight();
+    const int first = verticalScrollBar()->value() + 1;
+    const int last = std::min(lineCount(), first + viewport()->height() / height + 1);
+    const int x = Margin - horizontalScrollBar()->value();
+    int widest = m_widest;
+    for (int line = first; line <= last; ++line) {
+        const QRect row = lineRect(line);
+        const QString &text = m_lines[line - 1];
+        const bool selected = isSelected(line);
+        if (selected)
+            painter.fillRect(row, pal.highlight());
+        painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(x, row.top() + metrics.ascent(), text);
+        // The width of a line is measured when it is first in sight: measuring
+        // every line added would cost what this pane is built to avoid.
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    if (widest != m_widest) {
+        m_widest = widest;
+        updateScrollBars();
+    }
+}
+
+void CScrREdit::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
 void CScrREdit::mousePressEvent(QMouseEvent *event)
 {
     m_lineClicked = false;
+    const int line = lineAt(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        // A selection left by a double click or a drag must not hide the
-        // line's own menu: only a click inside it keeps it.
-        const QTextCursor at = cursorForPosition(event->position().toPoint());
-        const QTextCursor current = textCursor();
-        const bool inSelection = current.hasSelection() && at.position() >= current.selectionStart()
-                                 && at.position() <= current.selectionEnd();
-        if (!inSelection)
-            setTextCursor(at); // as a left click would: the caret goes where the user pointed
+        // A selection left by a drag or Select All must not hide the line's
+        // own menu: only a click inside it keeps it.
+        if (!isSelected(line))
+            selectLines(line, line); // as a left click would: the user pointed there
         if (m_lineCallback) {
             m_lineClicked = true;
-            m_lineCallback(m_context, at.blockNumber() + 1);
+            m_lineCallback(m_context, line);
             return;
         }
+        return;
     }
-    QPlainTextEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        if ((event->modifiers() & Qt::ShiftModifier) && hasSelection())
+            selectLines(m_anchor, line);
+        else
+            selectLines(line, line);
+    }
+}
+
+void CScrREdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && hasSelection())
+        selectLines(m_anchor, lineAt(event->position().toPoint()));
 }
 
 void CScrREdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    event->accept();
     // A click that went to the owner shows no menu of the pane's own.
     if (m_lineClicked) {
         m_lineClicked = false;
-        event->accept();
         return;
     }
-    QPlainTextEdit::contextMenuEvent(event);
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
 }
 
 void CScrREdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_activateCallback) {
-        const QTextCursor at = cursorForPosition(event->position().toPoint());
-        if (m_activateCallback(at.blockNumber() + 1)) {
-            event->accept();
-            return;
-        }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int line = lineAt(event->position().toPoint());
+    if (m_activateCallback && m_activateCallback(line)) {
+        event->accept();
+        return;
     }
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    selectLines(line, line);
+}
+
+void CScrREdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }

@@ -217,11 +217,10 @@ TEST_F(SiteAnalysisTest, AStopAfterTheFirstPageClosesTheRun)
 {
     makeSite();
     COutputBar &bar = dock()->bar();
-    QObject::connect(
-        dock()->pane()->document(), &QTextDocument::contentsChanged, dock(), [this, &bar] {
-            if (bar.canStop() && lines().last().startsWith(QStringLiteral("Analyzing doc ")))
-                bar.OnStopExecution();
-        });
+    QObject::connect(dock()->pane(), &CScrREdit::textChanged, dock(), [this, &bar] {
+        if (bar.canStop() && lines().last().startsWith(QStringLiteral("Analyzing doc ")))
+            bar.OnStopExecution();
+    });
     ASSERT_TRUE(
         analyze({{CDlgAnalyzeHtml::IdOrphans, true}, {CDlgAnalyzeHtml::IdListObjects, true}}));
     const QStringList all = lines();

@@ -387,9 +387,9 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
         addObject(doc, 2, i, QStringLiteral("activity %1").arg(i, 2, 10, QLatin1Char('0')));
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     // The user presses Stop when the progress line of 25 objects shows.
-    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     COutputBar &bar = m_app.frame()->outputBarDock()->bar();
-    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+    const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
         if (paneEdit->toPlainText().contains(
                 QStringLiteral("Current number of exported objects: 25")))
             bar.OnStopExecution();

@@ -13,7 +13,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QTextBlock>
+#include <CScrREdit.h>
 
 #include <map>
 #include <tuple>
@@ -94,9 +94,10 @@ protected:
     // The 1-based number of the first pane line that contains the text (0: none).
     int lineOf(const QString &part) const
     {
-        for (QTextBlock b = dock()->pane()->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().contains(part))
-                return b.blockNumber() + 1;
+        const CScrREdit *pane = dock()->pane();
+        for (int line = 1; line <= pane->lineCount(); ++line)
+            if (pane->lineText(line).contains(part))
+                return line;
         return 0;
     }
 

@@ -162,11 +162,10 @@ TEST_F(SiteUpdateTest, AStopKeepsTheRepairsOfThePageAtHand)
         analyze({{CDlgAnalyzeHtml::IdRelation, false}, {CDlgAnalyzeHtml::IdBrokenLinks, false}}));
     ASSERT_EQ(count(118), 2);
     COutputBar &bar = dock()->bar();
-    QObject::connect(
-        dock()->pane()->document(), &QTextDocument::contentsChanged, dock(), [this, &bar] {
-            if (bar.canStop() && lines().last().startsWith(QStringLiteral("Updating doc ")))
-                bar.OnStopExecution();
-        });
+    QObject::connect(dock()->pane(), &CScrREdit::textChanged, dock(), [this, &bar] {
+        if (bar.canStop() && lines().last().startsWith(QStringLiteral("Updating doc ")))
+            bar.OnStopExecution();
+    });
     ASSERT_TRUE(
         repairFrom(QStringLiteral("Warning(118)"), QStringLiteral("Delete All Dup. Objects")));
     const QStringList all = lines();

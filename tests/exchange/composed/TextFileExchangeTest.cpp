@@ -516,9 +516,9 @@ TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesI
     const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("many.txt"), 200);
     const int before = count(doc, 3);
     // The user presses Stop when the progress line of 25 records shows.
-    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     COutputBar &bar = m_app.frame()->outputBarDock()->bar();
-    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+    const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
         if (bar.canStop()
             && paneEdit->toPlainText().contains(
                 QStringLiteral("Current number of imported records: 25")))

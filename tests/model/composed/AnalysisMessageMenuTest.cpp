@@ -17,17 +17,18 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
+#include <CScrREdit.h>
 #include <QTimer>
 
 namespace {
 // The 1-based number of the first pane line that contains the text (0: none).
-int lineOf(QPlainTextEdit *pane, const QString &part)
+int lineOf(CScrREdit *pane, const QString &part)
 {
-    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next())
-        if (b.text().contains(part))
-            return b.blockNumber() + 1;
+    for (int line = 1; line <= pane->lineCount(); ++line)
+        if (pane->lineText(line).contains(part))
+            return line;
     return 0;
 }
 
@@ -118,9 +119,9 @@ TEST_F(AnalysisFixture, AFindingsMenuNamesItsElementsAndOpenSelectsTheSymbol)
     EXPECT_EQ(dock()->lineMenu(1), nullptr);
 
     // A right click on the line, then "Open ...".
-    QPlainTextEdit *pane = dock()->pane();
-    QTextCursor cursor(pane->document()->findBlockByNumber(line - 1));
-    const QPoint at = pane->cursorRect(cursor).center();
+    CScrREdit *pane = dock()->pane();
+    pane->verticalScrollBar()->setValue(line - 1);
+    const QPoint at = pane->lineRect(line).center();
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
         auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -179,11 +180,11 @@ TEST_F(AnalysisFixture, AFindingAnswersItsClicksAfterSelectionsRunsAndClosedWind
         if (auto *d = dynamic_cast<CDiagObj *>(obj.get()); d && !diagram)
             diagram = d;
     ASSERT_NE(diagram, nullptr);
-    QPlainTextEdit *pane = dock()->pane();
+    CScrREdit *pane = dock()->pane();
+    // The line brought into sight, as the user scrolls to it.
     const auto pointOf = [pane](int line) {
-        QTextCursor cursor(pane->document()->findBlockByNumber(line - 1));
-        cursor.movePosition(QTextCursor::NextWord);
-        return pane->cursorRect(cursor).center() + QPoint(2, 0);
+        pane->verticalScrollBar()->setValue(line - 1);
+        return pane->lineRect(line).center();
     };
     const auto rightClick = [pane](const QPoint &at) {
         QStringList shown;
@@ -208,21 +209,20 @@ TEST_F(AnalysisFixture, AFindingAnswersItsClicksAfterSelectionsRunsAndClosedWind
         CTreeVw *tree = m_app.tree(doc);
         ASSERT_NE(tree, nullptr);
 
-        // A word of the started line double-clicked: selected, nothing opened.
+        // The started line double-clicked: selected, nothing opened.
         ASSERT_TRUE(m_app.treeItem(doc, twin).isValid());
         QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pointOf(1));
         ComposedApp::processEvents();
-        EXPECT_TRUE(pane->textCursor().hasSelection());
+        EXPECT_EQ(pane->selectedText(), pane->lineText(1));
         EXPECT_EQ(tree->GetActiveItemObject(), twin);
         // A right click on the finding still offers the finding's commands.
         EXPECT_EQ(rightClick(pointOf(line)), findingMenu);
 
         // The finding's whole line selected, as to copy it, and right-clicked.
-        QTextCursor whole(pane->document()->findBlockByNumber(line - 1));
-        whole.select(QTextCursor::LineUnderCursor);
-        pane->setTextCursor(whole);
+        pane->selectLines(line - 1, line);
         EXPECT_EQ(rightClick(pointOf(line)), findingMenu);
-        EXPECT_TRUE(pane->textCursor().hasSelection()); // kept for Copy
+        EXPECT_EQ(pane->selectedText(), pane->lineText(line - 1) + QLatin1Char('\n')
+                                            + pane->lineText(line)); // kept for Copy
 
         // A double click on the finding goes to its object.
         QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pointOf(line));

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
+#include <CScrREdit.h>
 
 #include <map>
 
@@ -302,11 +302,10 @@ TEST_F(AnalysisFixture, AStopRequestCancelsTheRunAndStillSummarises)
     // lines reach the pane, for every object checked.
     COutputBar &bar = dock()->bar();
     bar.setPollInterval(0);
-    QObject::connect(dock()->pane()->document(), &QTextDocument::contentsChanged, dock(),
-                     [this, &bar] {
-                         if (bar.canStop() && lines().size() == 6)
-                             bar.OnStopExecution();
-                     });
+    QObject::connect(dock()->pane(), &CScrREdit::textChanged, dock(), [this, &bar] {
+        if (bar.canStop() && lines().size() == 6)
+            bar.OnStopExecution();
+    });
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
     const QStringList all = lines();
     ASSERT_GE(all.size(), 2);
@@ -360,10 +359,10 @@ TEST_F(AnalysisFixture, ALargeRunFillsThePaneInFewStepsAndStillHearsStop)
     shape.objects = 2000;
     CProjDoc *doc = m_app.buildProject(QStringLiteral("Large"), GenerateProjectSource(shape));
     ASSERT_NE(doc, nullptr);
-    QTextDocument *pane = dock()->pane()->document();
+    CScrREdit *pane = dock()->pane();
     int insertions = 0;
     const auto counting =
-        QObject::connect(pane, &QTextDocument::contentsChanged, dock(), [&] { ++insertions; });
+        QObject::connect(pane, &CScrREdit::textChanged, dock(), [&] { ++insertions; });
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
     QObject::disconnect(counting);
     const QStringList all = lines();
@@ -386,7 +385,7 @@ TEST_F(AnalysisFixture, ALargeRunFillsThePaneInFewStepsAndStillHearsStop)
 
     // Stop pressed as the first lines show: the run ends before the objects.
     COutputBar &bar = dock()->bar();
-    const auto stopping = QObject::connect(pane, &QTextDocument::contentsChanged, dock(), [&] {
+    const auto stopping = QObject::connect(pane, &CScrREdit::textChanged, dock(), [&] {
         if (bar.canStop())
             bar.OnStopExecution();
     });

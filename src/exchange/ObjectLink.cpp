@@ -86,17 +86,9 @@ const AttrList *LinkFieldsMemo::find(const CDictObj *obj) const
     return it == m_fields.end() ? nullptr : &it->second;
 }
 
-AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
+const AttrList &LinkFieldNames()
 {
-    LinkFieldsMemo *memo = obj && obj->isKindOf(CDictVwObj::staticClass())
-                               ? LinkFieldsMemo::current(doc, site)
-                               : nullptr;
-    if (memo) {
-        if (const AttrList *known = memo->find(obj))
-            return *known;
-    }
-    // Only the values that a link can show: those its templates name. A
-    // page makes many links from the same templates: their names are read
+    // A page makes many links from the same templates: their names are read
     // again only when a template changed.
     QString templates;
     for (const int32_t atrId : {1108, 1109, 1110, 1113})
@@ -111,7 +103,20 @@ AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *
             SetListAttr(names, QLatin1String(name), QString(), 0, 0, false, false);
         namedBy = templates;
     }
-    AttrList fields = names;
+    return names;
+}
+
+AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
+{
+    LinkFieldsMemo *memo = obj && obj->isKindOf(CDictVwObj::staticClass())
+                               ? LinkFieldsMemo::current(doc, site)
+                               : nullptr;
+    if (memo) {
+        if (const AttrList *known = memo->find(obj))
+            return *known;
+    }
+    // Only the values that a link can show: those its templates name.
+    AttrList fields = LinkFieldNames();
     ObjectXmlArgs args;
     args.onlyExisting = true;
     args.onlyExistingAttributes = true;

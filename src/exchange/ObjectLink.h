@@ -35,6 +35,9 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 // The values a link is made from: the object's attribute values, page name,
 // descriptive name and link fields.
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site);
+// The entries LinkFieldsOf fills, with empty values: the keys the link
+// templates name, "objextid", "descname", "href1" and "href2".
+const AttrList &LinkFieldNames();
 
 // While one lives, LinkFieldsOf on its thread makes the values of each diagram
 // and matrix for its project and site once and answers them again after: a

@@ -19,6 +19,7 @@
 
 #include <CDlgNewSite.h>
 
+#include <CAtrTypeDef.h>
 #include <ObjLookups.h>
 
 #include <COutputBar.h>
@@ -411,6 +412,38 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
         filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size();
     EXPECT_GE(written, 25);
     EXPECT_LT(written, 60);
+}
+
+TEST_F(SiteExportTest, APagesOwnLinkShowsWhatTheLinkTemplateNamesAndThePageDoesNot)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Linked"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *activity = addObject(doc, 2, 7, QStringLiteral("Seven & more"));
+    set(doc, activity, 61, Variant::fromString(QStringLiteral("part<7>")));
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // The page names its object's link alone; the link names the object's
+    // page and its short description.
+    CObjType *settings = FindObjTypeById(10);
+    ASSERT_TRUE(SetObjTypeAtrDefault(
+        settings, FindAtrTypeById(1109, settings),
+        Variant::fromString(QStringLiteral("<zun:atr atrtype=\"objextid\"></zun:atr>.htm#"
+                                           "<zun:atr atrtype=\"short_desc\"></zun:atr>")),
+        1));
+    QTemporaryDir templates;
+    ASSERT_TRUE(QDir(templates.path()).mkpath(QStringLiteral("en")));
+    writeFile(templates.filePath(QStringLiteral("en/d_obj.htm")),
+              "<HTML><BODY><zun:atr atrtype=\"descname\" href=\"1\"></zun:atr></BODY></HTML>");
+    const QString shipped = ProgramFolders::templates();
+    ProgramFolders::setTemplates(templates.path());
+    const bool ran = menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false));
+    ProgramFolders::setTemplates(shipped);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    const QString page = PageBaseName(activity);
+    EXPECT_EQ(read(JoinPath(GetSiteGenFolder(doc, site, 1), page + QStringLiteral(".htm"))),
+              QStringLiteral("<HTML><BODY><a href=\"%1.htm#part&lt;7&gt;\">Seven &amp; more</A>"
+                             "</BODY></HTML>")
+                  .arg(page));
 }
 
 TEST_F(SiteExportTest, TheListScopePublishesTheListedObjectsAlone)

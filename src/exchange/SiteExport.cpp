@@ -54,6 +54,25 @@ QString exportName(const SiteExportRequest &request)
     }
 }
 
+// Events run while an export goes on (the bar is drawn, Stop is heard), and
+// the export holds the project's objects and shows them as they were when it
+// began: the project takes no change until it ends.
+class UnchangedWhileExporting
+{
+public:
+    explicit UnchangedWhileExporting(CProjDoc *doc) : m_doc(doc), m_wasBusy(doc->IsBusy())
+    {
+        m_doc->setBusy(true);
+    }
+    ~UnchangedWhileExporting() { m_doc->setBusy(m_wasBusy); }
+    UnchangedWhileExporting(const UnchangedWhileExporting &) = delete;
+    UnchangedWhileExporting &operator=(const UnchangedWhileExporting &) = delete;
+
+private:
+    CProjDoc *m_doc;
+    bool m_wasBusy;
+};
+
 std::vector<CObj *> objectsToExport(const SiteExportRequest &request)
 {
     if (request.scope == 2)
@@ -427,7 +446,11 @@ int ExportHtmlXml(const SiteExportRequest &request)
     }
 
     SiteWriter writer(request, bar);
-    const bool ok = writer.run();
+    bool ok = false;
+    {
+        const UnchangedWhileExporting unchanged(request.doc);
+        ok = writer.run();
+    }
     if (bar) {
         if (!ok)
             bar->AddLine(writer.error(), 0);

@@ -38,7 +38,7 @@ bool isFlowRelation(const CDictRel *rel)
     return false;
 }
 
-QString settingsText(int32_t atrId)
+QString readSettingsText(int32_t atrId)
 {
     const CObjType *settings = FindObjTypeById(SettingsTypeId);
     const CAtrType *atr = settings ? FindAtrTypeById(atrId, settings) : nullptr;
@@ -50,6 +50,16 @@ QString settingsText(int32_t atrId)
     return text;
 }
 
+thread_local LinkFieldsMemo *currentMemo = nullptr;
+
+// The link templates: while a memo is in force (an export, during which the
+// settings stay as they are) each is read once.
+QString settingsText(int32_t atrId)
+{
+    return currentMemo ? currentMemo->settingsText(atrId, readSettingsText)
+                       : readSettingsText(atrId);
+}
+
 } // namespace
 
 QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrList &fields)
@@ -59,14 +69,18 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
     return text;
 }
 
-namespace {
-thread_local LinkFieldsMemo *currentMemo = nullptr;
-} // namespace
-
 LinkFieldsMemo::LinkFieldsMemo(const CProjDoc *doc, const CDictObj *site)
     : m_doc(doc), m_site(site), m_outer(currentMemo)
 {
     currentMemo = this;
+}
+
+QString LinkFieldsMemo::settingsText(int32_t atrId, QString (*read)(int32_t))
+{
+    auto it = m_settings.find(atrId);
+    if (it == m_settings.end())
+        it = m_settings.emplace(atrId, read(atrId)).first;
+    return it->second;
 }
 
 LinkFieldsMemo::~LinkFieldsMemo()

@@ -40,7 +40,8 @@ AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *
 const AttrList &LinkFieldNames();
 
 // While one lives, LinkFieldsOf on its thread makes the values of each diagram
-// and matrix for its project and site once and answers them again after: a
+// and matrix for its project and site once and answers them again after, and
+// the link templates are read once: a
 // site export links to a view from the page of every object the view shows,
 // and the project does not change while the export runs. Other objects are
 // linked from a few pages only; keeping theirs would cost a large project more
@@ -59,6 +60,8 @@ public:
     void keep(const CDictObj *obj, const AttrList &fields) { m_fields.emplace(obj, fields); }
     // The view's link (ViewLink), made once.
     QString viewLink(const CDictObj *view, const std::function<QString()> &make);
+    // A default of the settings type (a link template), read once.
+    QString settingsText(int32_t atrId, QString (*read)(int32_t atrId));
 
 private:
     const CProjDoc *m_doc;
@@ -66,6 +69,7 @@ private:
     LinkFieldsMemo *m_outer; // the one in force before
     std::unordered_map<const CDictObj *, AttrList> m_fields;
     std::unordered_map<const CDictObj *, QString> m_viewLinks;
+    std::unordered_map<int32_t, QString> m_settings;
 };
 // A link to a diagram or matrix's page named by its display name (form 2).
 QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site);

@@ -20,6 +20,8 @@
 
 #include <Variant.h>
 
+#include <atomic>
+
 namespace {
 
 const int32_t SettingsTypeId = 10;
@@ -72,6 +74,8 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 LinkFieldsMemo::LinkFieldsMemo(const CProjDoc *doc, const CDictObj *site)
     : m_doc(doc), m_site(site), m_outer(currentMemo)
 {
+    static std::atomic<uint64_t> memos{0};
+    m_serial = ++memos;
     currentMemo = this;
 }
 
@@ -103,12 +107,17 @@ const AttrList *LinkFieldsMemo::find(const CDictObj *obj) const
 const AttrList &LinkFieldNames()
 {
     // A page makes many links from the same templates: their names are read
-    // again only when a template changed.
+    // again only when a template changed, and not looked at while the memo
+    // they were read in is in force.
+    thread_local QString namedBy;
+    thread_local AttrList names;
+    thread_local uint64_t namedInMemo = 0;
+    if (currentMemo && currentMemo->serial() == namedInMemo && !names.empty())
+        return names;
+    namedInMemo = currentMemo ? currentMemo->serial() : 0;
     QString templates;
     for (const int32_t atrId : {1108, 1109, 1110, 1113})
         templates += settingsText(atrId) + QChar(0);
-    thread_local QString namedBy;
-    thread_local AttrList names;
     if (templates != namedBy || names.empty()) {
         names.clear();
         for (const QString &text : templates.split(QChar(0)))

@@ -62,11 +62,14 @@ public:
     QString viewLink(const CDictObj *view, const std::function<QString()> &make);
     // A default of the settings type (a link template), read once.
     QString settingsText(int32_t atrId, QString (*read)(int32_t atrId));
+    // Tells this memo from every other one made in the process.
+    uint64_t serial() const { return m_serial; }
 
 private:
     const CProjDoc *m_doc;
     const CDictObj *m_site;
     LinkFieldsMemo *m_outer; // the one in force before
+    uint64_t m_serial = 0;
     std::unordered_map<const CDictObj *, AttrList> m_fields;
     std::unordered_map<const CDictObj *, QString> m_viewLinks;
     std::unordered_map<int32_t, QString> m_settings;

@@ -319,7 +319,12 @@ bool SiteWriter::run()
     }
     bool ok = true;
     const LinkFieldsMemo links(r.doc, r.site);
-    for (CObj *item : objectsToExport(r)) {
+    const std::vector<CObj *> objects = objectsToExport(r);
+    if (!r.xml) {
+        m_written.reserve(objects.size());
+        m_pages.reserve(qsizetype(objects.size()));
+    }
+    for (CObj *item : objects) {
         if (m_bar && m_bar->StopRequested()) {
             m_stopped = true;
             break;

@@ -4,7 +4,8 @@
 // kept in the build tree. Besides the wall time it reports the main thread's
 // CPU time (the pictures, link fields and pages are meant to be made on other
 // threads), the whole process's CPU time, the peak resident size and the load
-// average the figures were taken at.
+// average the figures were taken at, and a digest of every file of the site,
+// by which a change can show that it left each byte as it was.
 #include "BenchMain.h"
 
 #include "SiteExport.h"
@@ -28,7 +29,9 @@
 #include "Variant.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -119,6 +122,28 @@ double peakResidentMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// Every file below the folder, in the order of their paths from there, as
+// one SHA-256 of each path and its bytes.
+QByteArray siteDigest(const QString &folder, int *files)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &path : paths) {
+        QFile file(QDir(folder).filePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        digest.addData(path.toUtf8());
+        digest.addData(QByteArrayView("\0", 1));
+        digest.addData(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    *files = int(paths.size());
+    return digest.result().toHex();
+}
+
 struct Site
 {
     std::unique_ptr<TypeDictionaryScope> scope;
@@ -127,6 +152,7 @@ struct Site
     COutputBar bar;
     CDictObj *site = nullptr;
     QString error;
+    QString root;
 
     Site()
     {
@@ -150,7 +176,7 @@ struct Site
         ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR)
                                      + QStringLiteral("/res/templates"));
         COutputBar::install(&bar);
-        const QString root = dir.filePath(QStringLiteral("site"));
+        root = dir.filePath(QStringLiteral("site"));
         CDlgNewSite::CreateSiteFolders(root);
         site = new CDictObj(doc.get(), FindObjTypeById(142), QStringLiteral("Benchmark site"));
         site->SetAtrValue(CObj::SetNoUndo, doc.get(), FindAtrTypeById(1106, site->type()),
@@ -196,6 +222,9 @@ void BM_SiteExportHtml(benchmark::State &state)
     state.counters["objects/s"] =
         benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
                            benchmark::Counter::kIsRate);
+    int files = 0;
+    const QByteArray digest = siteDigest(s.root, &files);
+    std::fprintf(stderr, "site sha256 %s (%d files)\n", digest.constData(), files);
 }
 BENCHMARK(BM_SiteExportHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
 

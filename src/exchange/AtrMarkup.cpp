@@ -7,6 +7,8 @@
 #include "CObjType.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,20 +87,28 @@ QString MakeAtrEndTag()
 
 namespace {
 
-// The elements of `html` replaced by their values; with `startTag` each is
-// kept around its value, opened by what startTag makes of its key and its
-// kept attributes (href, aname, desctype).
-QString fillTags(const QString &html, const AttrList &list, bool spanValues,
-                 const std::function<QString(const QString &key, const QString &extra)> &startTag)
+// A page or link template cut at its own elements: the text before each
+// element, then the element; the text after the last one. Filling it again
+// with other values reads none of its markup again.
+struct ParsedTemplate
 {
-    const AttrListEntry *href1 = FindListAttr(list, QStringLiteral("href1"));
-    const AttrListEntry *href2 = FindListAttr(list, QStringLiteral("href2"));
-    const QString link1 = href1 ? href1->value : QString();
-    const QString link2 = href2 ? href2->value : QString();
-    const QString closing = MakeAtrEndTag();
+    struct Element
+    {
+        QString before;
+        QString key;   // lower case; "fixedtext" with `fixed`
+        QString fixed; // the element's own content, peeled
+        QString href;
+        QString extra; // the kept attributes (href, aname, desctype), for keepTags
+    };
+    std::vector<Element> elements;
+    QString after;
+};
 
-    QString out;
-    qsizetype done = 0; // the text before this is in `out`
+ParsedTemplate parseTemplate(const QString &html)
+{
+    ParsedTemplate parsed;
+    const QString closing = MakeAtrEndTag();
+    qsizetype done = 0; // the text before this is taken
     qsizetype from = 0;
     AtrTag tag;
     while (tag.findNext(html, from)) {
@@ -111,40 +121,82 @@ QString fillTags(const QString &html, const AttrList &list, bool spanValues,
         const QString key = tag.attr("atrtype", &state).toLower();
         if (key.isEmpty() || state == TagAttrState::Malformed)
             continue; // left as it stands
-        const QString href = tag.attr("href");
-        out += QStringView(html).mid(done, tag.open - done);
+        ParsedTemplate::Element element;
+        element.before = html.mid(done, tag.open - done);
+        element.key = key;
+        element.href = tag.attr("href");
+        QString extra = keptAttr(QStringLiteral("href"), element.href);
+        extra += keptAttr(QStringLiteral("aname"), tag.attr("aname"));
+        extra += keptAttr(QStringLiteral("desctype"), tag.attr("desctype"));
+        element.extra = extra.mid(1);
+        if (key == QLatin1String("fixedtext"))
+            element.fixed = peelFixedText(html.mid(tag.end + 1, close - tag.end - 1));
+        parsed.elements.push_back(std::move(element));
         done = from;
+    }
+    parsed.after = html.mid(done);
+    return parsed;
+}
 
-        if (startTag) {
-            QString extra = keptAttr(QStringLiteral("href"), href);
-            extra += keptAttr(QStringLiteral("aname"), tag.attr("aname"));
-            extra += keptAttr(QStringLiteral("desctype"), tag.attr("desctype"));
-            out += startTag(key, extra.mid(1));
-        }
+// The parsed form of a template, kept per thread for the few templates a
+// site's pages and links are made from.
+const ParsedTemplate &parsedTemplate(const QString &html)
+{
+    constexpr size_t Kept = 8;
+    thread_local std::vector<std::pair<QString, ParsedTemplate>> kept;
+    for (auto &entry : kept) {
+        if (entry.first == html)
+            return entry.second;
+    }
+    if (kept.size() >= Kept)
+        kept.erase(kept.begin());
+    kept.emplace_back(html, parseTemplate(html));
+    return kept.back().second;
+}
 
-        QString value;
-        bool hasValue = true;
-        if (key == QLatin1String("fixedtext")) {
-            value = peelFixedText(html.mid(tag.end + 1, close - tag.end - 1));
-        } else if (const AttrListEntry *entry = FindListAttr(list, key)) {
-            value = entry->value;
-        } else {
-            hasValue = false;
+// The elements of the template replaced by their values; with `startTag`
+// each is kept around its value, opened by what startTag makes of its key and
+// its kept attributes (href, aname, desctype).
+QString fillTags(const ParsedTemplate &parsed, qsizetype sizeHint, const AttrList &list,
+                 bool spanValues,
+                 const std::function<QString(const QString &key, const QString &extra)> &startTag)
+{
+    const AttrListEntry *href1 = FindListAttr(list, QStringLiteral("href1"));
+    const AttrListEntry *href2 = FindListAttr(list, QStringLiteral("href2"));
+    const QString link1 = href1 ? href1->value : QString();
+    const QString link2 = href2 ? href2->value : QString();
+    const QString closing = MakeAtrEndTag();
+
+    QString out;
+    out.reserve(sizeHint + sizeHint / 2);
+    for (const ParsedTemplate::Element &element : parsed.elements) {
+        out += element.before;
+        if (startTag)
+            out += startTag(element.key, element.extra);
+
+        const QString *value = nullptr;
+        if (element.key == QLatin1String("fixedtext")) {
+            value = &element.fixed;
+        } else if (const AttrListEntry *entry = FindListAttr(list, element.key)) {
+            value = &entry->value;
         }
-        if (hasValue) {
+        if (value) {
+            const bool link = (element.href == QLatin1String("1") && !link1.isEmpty())
+                              || (element.href == QLatin1String("2") && !link2.isEmpty());
+            if (link)
+                out += element.href == QLatin1String("1") ? link1 : link2;
             if (spanValues)
-                value = QLatin1String("<SPAN>") + value + QLatin1String("</SPAN>");
-            if (href == QLatin1String("1") && !link1.isEmpty())
-                out += link1 + value + QLatin1String("</A>");
-            else if (href == QLatin1String("2") && !link2.isEmpty())
-                out += link2 + value + QLatin1String("</A>");
-            else
-                out += value;
+                out += QLatin1String("<SPAN>");
+            out += *value;
+            if (spanValues)
+                out += QLatin1String("</SPAN>");
+            if (link)
+                out += QLatin1String("</A>");
         }
         if (startTag)
             out += closing;
     }
-    out += QStringView(html).mid(done);
+    out += parsed.after;
     return out;
 }
 
@@ -166,15 +218,16 @@ bool FillAtrTags(const CObj *obj, QString &html, const AttrList &list, bool keep
         html = FillAtrTagValues(html, list, spanValues);
         return true;
     }
-    html = fillTags(html, list, spanValues, [dictObj](const QString &key, const QString &extra) {
-        return MakeAtrStartTag(dictObj, dictObj->type(), key, extra, true);
-    });
+    html = fillTags(parseTemplate(html), html.size(), list, spanValues,
+                    [dictObj](const QString &key, const QString &extra) {
+                        return MakeAtrStartTag(dictObj, dictObj->type(), key, extra, true);
+                    });
     return true;
 }
 
 QString FillAtrTagValues(const QString &html, const AttrList &list, bool spanValues)
 {
-    return fillTags(html, list, spanValues, {});
+    return fillTags(parsedTemplate(html), html.size(), list, spanValues, {});
 }
 
 void CollectAtrTagTypes(const QString &html, AttrList &list)

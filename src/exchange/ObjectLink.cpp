@@ -20,6 +20,8 @@
 
 #include <Variant.h>
 
+#include <atomic>
+
 namespace {
 
 const int32_t SettingsTypeId = 10;
@@ -38,7 +40,7 @@ bool isFlowRelation(const CDictRel *rel)
     return false;
 }
 
-QString settingsText(int32_t atrId)
+QString readSettingsText(int32_t atrId)
 {
     const CObjType *settings = FindObjTypeById(SettingsTypeId);
     const CAtrType *atr = settings ? FindAtrTypeById(atrId, settings) : nullptr;
@@ -50,6 +52,16 @@ QString settingsText(int32_t atrId)
     return text;
 }
 
+thread_local LinkFieldsMemo *currentMemo = nullptr;
+
+// The link templates: while a memo is in force (an export, during which the
+// settings stay as they are) each is read once.
+QString settingsText(int32_t atrId)
+{
+    return currentMemo ? currentMemo->settingsText(atrId, readSettingsText)
+                       : readSettingsText(atrId);
+}
+
 } // namespace
 
 QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrList &fields)
@@ -59,14 +71,20 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
     return text;
 }
 
-namespace {
-thread_local LinkFieldsMemo *currentMemo = nullptr;
-} // namespace
-
 LinkFieldsMemo::LinkFieldsMemo(const CProjDoc *doc, const CDictObj *site)
     : m_doc(doc), m_site(site), m_outer(currentMemo)
 {
+    static std::atomic<uint64_t> memos{0};
+    m_serial = ++memos;
     currentMemo = this;
+}
+
+QString LinkFieldsMemo::settingsText(int32_t atrId, QString (*read)(int32_t))
+{
+    auto it = m_settings.find(atrId);
+    if (it == m_settings.end())
+        it = m_settings.emplace(atrId, read(atrId)).first;
+    return it->second;
 }
 
 LinkFieldsMemo::~LinkFieldsMemo()
@@ -86,6 +104,31 @@ const AttrList *LinkFieldsMemo::find(const CDictObj *obj) const
     return it == m_fields.end() ? nullptr : &it->second;
 }
 
+const AttrList &LinkFieldNames()
+{
+    // A page makes many links from the same templates: their names are read
+    // again only when a template changed, and not looked at while the memo
+    // they were read in is in force.
+    thread_local QString namedBy;
+    thread_local AttrList names;
+    thread_local uint64_t namedInMemo = 0;
+    if (currentMemo && currentMemo->serial() == namedInMemo && !names.empty())
+        return names;
+    namedInMemo = currentMemo ? currentMemo->serial() : 0;
+    QString templates;
+    for (const int32_t atrId : {1108, 1109, 1110, 1113})
+        templates += settingsText(atrId) + QChar(0);
+    if (templates != namedBy || names.empty()) {
+        names.clear();
+        for (const QString &text : templates.split(QChar(0)))
+            CollectAtrTagTypes(text, names);
+        for (const char *name : {"objextid", "descname", "href1", "href2"})
+            SetListAttr(names, QLatin1String(name), QString(), 0, 0, false, false);
+        namedBy = templates;
+    }
+    return names;
+}
+
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site)
 {
     LinkFieldsMemo *memo = obj && obj->isKindOf(CDictVwObj::staticClass())
@@ -95,23 +138,8 @@ AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *
         if (const AttrList *known = memo->find(obj))
             return *known;
     }
-    // Only the values that a link can show: those its templates name. A
-    // page makes many links from the same templates: their names are read
-    // again only when a template changed.
-    QString templates;
-    for (const int32_t atrId : {1108, 1109, 1110, 1113})
-        templates += settingsText(atrId) + QChar(0);
-    thread_local QString namedBy;
-    thread_local AttrList names;
-    if (templates != namedBy || names.empty()) {
-        names.clear();
-        for (const QString &text : templates.split(QChar(0)))
-            CollectAtrTagTypes(text, names);
-        for (const char *name : {"objextid", "descname", "href1", "href2"})
-            SetListAttr(names, QLatin1String(name), QString(), 0, 0, false, false);
-        namedBy = templates;
-    }
-    AttrList fields = names;
+    // Only the values that a link can show: those its templates name.
+    AttrList fields = LinkFieldNames();
     ObjectXmlArgs args;
     args.onlyExisting = true;
     args.onlyExistingAttributes = true;

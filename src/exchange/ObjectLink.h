@@ -35,9 +35,13 @@ QString FilledLinkTemplate(int32_t settingsAtr, const CDictObj *obj, const AttrL
 // The values a link is made from: the object's attribute values, page name,
 // descriptive name and link fields.
 AttrList LinkFieldsOf(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site);
+// The entries LinkFieldsOf fills, with empty values: the keys the link
+// templates name, "objextid", "descname", "href1" and "href2".
+const AttrList &LinkFieldNames();
 
 // While one lives, LinkFieldsOf on its thread makes the values of each diagram
-// and matrix for its project and site once and answers them again after: a
+// and matrix for its project and site once and answers them again after, and
+// the link templates are read once: a
 // site export links to a view from the page of every object the view shows,
 // and the project does not change while the export runs. Other objects are
 // linked from a few pages only; keeping theirs would cost a large project more
@@ -56,13 +60,19 @@ public:
     void keep(const CDictObj *obj, const AttrList &fields) { m_fields.emplace(obj, fields); }
     // The view's link (ViewLink), made once.
     QString viewLink(const CDictObj *view, const std::function<QString()> &make);
+    // A default of the settings type (a link template), read once.
+    QString settingsText(int32_t atrId, QString (*read)(int32_t atrId));
+    // Tells this memo from every other one made in the process.
+    uint64_t serial() const { return m_serial; }
 
 private:
     const CProjDoc *m_doc;
     const CDictObj *m_site;
     LinkFieldsMemo *m_outer; // the one in force before
+    uint64_t m_serial = 0;
     std::unordered_map<const CDictObj *, AttrList> m_fields;
     std::unordered_map<const CDictObj *, QString> m_viewLinks;
+    std::unordered_map<int32_t, QString> m_settings;
 };
 // A link to a diagram or matrix's page named by its display name (form 2).
 QString ViewLink(const CProjDoc *doc, const CDictObj *view, const CDictObj *site);

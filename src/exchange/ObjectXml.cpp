@@ -166,7 +166,7 @@ private:
     }
     void attributes(bool generic);
     void linkFields();
-    void descriptionLinks();
+    void descriptionLinks(const QString &base);
     void relationEnds();
     void roles();
     void diagramsOf(bool roots);
@@ -219,15 +219,16 @@ void Generator::linkFields()
     }
 }
 
-void Generator::descriptionLinks()
+void Generator::descriptionLinks(const QString &base)
 {
     static const char *const names[4] = {"desc_ld", "desc_in", "desc_rm", "desc_dn"};
     if (std::none_of(std::begin(names), std::end(names),
                      [this](const char *name) { return wantsField(QLatin1String(name)); }))
         return; // finding the pages looks at the disk
     const QStringList captions = LoadDescriptionNames();
-    const QStringList pages =
-        m_obj && a.site ? DescriptionPages(a.doc, m_obj, a.site, a.pageFiles) : QStringList();
+    const QStringList pages = !m_obj || !a.site ? QStringList()
+                              : a.pageFiles     ? DescriptionPageNames(base, *a.pageFiles)
+                                                : DescriptionPages(a.doc, m_obj, a.site);
     for (int i = 0; i < 4; ++i) {
         const QString caption = captions.value(i);
         QString value;
@@ -400,13 +401,17 @@ bool Generator::viewPart()
     if (diagramType) {
         const auto *root =
             dynamic_cast<const CDictObj *>(ViewRootObj(const_cast<CProjDoc *>(a.doc), m_obj));
-        line(2, QLatin1String("<diaroot")
+        if (a.xml) {
+            line(
+                2,
+                QLatin1String("<diaroot")
                     + XmlAttr(QStringLiteral("dr_name"), root ? root->GetDisplayName(1) : QString())
                     + XmlAttr(QStringLiteral("dr_filename"), root ? PageBaseName(root) : QString())
                     + XmlAttr(QStringLiteral("dr_objtype"), shortCode(root))
                     + XmlAttr(QStringLiteral("dr_extid_num"),
                               root ? QString::number(root->m_number) : QString())
                     + QLatin1String("/>"));
+        }
         if (wantsField(QStringLiteral("diaroot"))) {
             QString value;
             if (root) {
@@ -438,10 +443,12 @@ bool Generator::viewPart()
         field(QStringLiteral("dg_image"), QString(), QStringLiteral("Graphic Image"));
         return true;
     }
-    line(2, QLatin1String("<dg_file") + XmlAttr(QStringLiteral("dg_filename"), picture.src)
-                + XmlAttr(QStringLiteral("dg_width"), QString::number(picture.width))
-                + XmlAttr(QStringLiteral("dg_height"), QString::number(picture.height))
-                + QLatin1String("/>"));
+    if (a.xml) {
+        line(2, QLatin1String("<dg_file") + XmlAttr(QStringLiteral("dg_filename"), picture.src)
+                    + XmlAttr(QStringLiteral("dg_width"), QString::number(picture.width))
+                    + XmlAttr(QStringLiteral("dg_height"), QString::number(picture.height))
+                    + QLatin1String("/>"));
+    }
     if (a.xml && a.xmlOut)
         *a.xmlOut += picture.map + QLatin1Char('\n');
     field(QStringLiteral("dg_image"),
@@ -465,18 +472,22 @@ int Generator::run()
     if (!m_type)
         return 0;
     m_typeId = m_type->m_id;
-    const QString typeElement = elementName(m_type->m_codeShort);
+    // The element's lines are made in the XML form alone: a page's fields are
+    // made for tens of thousands of objects.
+    const QString typeElement = a.xml ? elementName(m_type->m_codeShort) : QString();
     line(1, QLatin1Char('<') + typeElement + QLatin1Char('>'));
     const QString closing = QLatin1String("</") + typeElement + QLatin1Char('>');
 
     attributes(generic);
     const QString base = m_obj ? PageBaseName(m_obj) : QString();
-    line(2, xmlElement(QStringLiteral("objextid"), HtmlEscape(base)));
+    if (a.xml)
+        line(2, xmlElement(QStringLiteral("objextid"), HtmlEscape(base)));
     const QString url = UrlOfPath(base);
     field(QStringLiteral("objextid"), url, QStringLiteral("External ID"));
     SetListAttr(m_own, QStringLiteral("objextid"), url, 0, 0, true, false);
     const QString descName = m_obj ? HtmlEscape(m_obj->GetDisplayName(3)) : QString();
-    line(2, xmlElement(QStringLiteral("descname"), descName));
+    if (a.xml)
+        line(2, xmlElement(QStringLiteral("descname"), descName));
     field(QStringLiteral("descname"), descName, QStringLiteral("Name (descriptor)"));
     SetListAttr(m_own, QStringLiteral("descname"), descName, 0, 0, true, false);
     if (m_obj && !a.xml)
@@ -487,7 +498,7 @@ int Generator::run()
     }
 
     if (!a.xml)
-        descriptionLinks();
+        descriptionLinks(base);
     if (m_typeId == FlowObjType || m_typeId == CommunicationObjType)
         relationEnds();
     line(2, QStringLiteral("<relations>"));
@@ -523,16 +534,32 @@ QString UrlOfPath(const QString &path)
     return QString::fromLatin1(QUrl::toPercentEncoding(path, QByteArrayLiteral("/")));
 }
 
+namespace {
+const char *const DescriptionSuffixes[4] = {"LD", "IN", "RM", "DN"};
+} // namespace
+
 QStringList DescriptionPages(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
                              const QSet<QString> *pageFiles)
 {
-    static const char *const suffixes[4] = {"LD", "IN", "RM", "DN"};
+    if (pageFiles)
+        return DescriptionPageNames(PageBaseName(obj), *pageFiles);
     QStringList pages;
-    for (const char *suffix : suffixes) {
+    for (const char *suffix : DescriptionSuffixes) {
         const QString path = MakeHtmlFilePath(doc, obj, site, QLatin1String(suffix));
-        const QString fileName = QFileInfo(path).fileName();
-        const bool exists = pageFiles ? pageFiles->contains(fileName) : QFileInfo::exists(path);
-        pages << (exists ? fileName : QString());
+        pages << (QFileInfo::exists(path) ? QFileInfo(path).fileName() : QString());
+    }
+    return pages;
+}
+
+QStringList DescriptionPageNames(const QString &baseName, const QSet<QString> &pageFiles)
+{
+    QStringList pages;
+    for (const char *suffix : DescriptionSuffixes) {
+        // The file name of the page's path (MakeHtmlFilePath), which lies in
+        // the site's folder.
+        QString name = baseName + QLatin1Char('_') + QLatin1String(suffix) + QLatin1String(".htm");
+        name.remove(0, name.lastIndexOf(QLatin1Char('/')) + 1);
+        pages << (pageFiles.contains(name) ? name : QString());
     }
     return pages;
 }

@@ -56,6 +56,9 @@ int WriteObjectXml(const ObjectXmlArgs &args, QString *error = nullptr);
 // when the page is not there (looked up in pageFiles when given).
 QStringList DescriptionPages(const CProjDoc *doc, const CDictObj *obj, const CDictObj *site,
                              const QSet<QString> *pageFiles = nullptr);
+// The same from the object's page base name (PageBaseName) and the names of
+// the files in the site's "html_gen" folder.
+QStringList DescriptionPageNames(const QString &baseName, const QSet<QString> &pageFiles);
 
 // The object's page base name: the type's short code and the zero-padded
 // number, or the key text of a type keyed by text, made safe as a file name.

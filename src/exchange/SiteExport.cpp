@@ -8,6 +8,7 @@
 #include "SiteFileWriter.h"
 #include "RefElement.h"
 
+#include <CAtrType.h>
 #include <CDictObj.h>
 #include <CDictVwObj.h>
 #include <CDictVwObjType.h>
@@ -52,6 +53,25 @@ QString exportName(const SiteExportRequest &request)
         return name + QStringLiteral("-Export of all projectdata");
     }
 }
+
+// Events run while an export goes on (the bar is drawn, Stop is heard), and
+// the export holds the project's objects and shows them as they were when it
+// began: the project takes no change until it ends.
+class UnchangedWhileExporting
+{
+public:
+    explicit UnchangedWhileExporting(CProjDoc *doc) : m_doc(doc), m_wasBusy(doc->IsBusy())
+    {
+        m_doc->setBusy(true);
+    }
+    ~UnchangedWhileExporting() { m_doc->setBusy(m_wasBusy); }
+    UnchangedWhileExporting(const UnchangedWhileExporting &) = delete;
+    UnchangedWhileExporting &operator=(const UnchangedWhileExporting &) = delete;
+
+private:
+    CProjDoc *m_doc;
+    bool m_wasBusy;
+};
 
 std::vector<CObj *> objectsToExport(const SiteExportRequest &request)
 {
@@ -135,6 +155,8 @@ private:
     // HTML: the template of the current type and the fields it uses.
     QString m_template;
     AttrList m_fields;
+    // The entries of m_fields as the template's pages share them.
+    std::shared_ptr<const AttrList> m_pageFields;
     QSet<QString> m_pages;
     // The pages written, in walk order, for the site's index.
     std::vector<std::pair<const CDictObj *, QString>> m_written;
@@ -204,6 +226,17 @@ bool SiteWriter::loadTemplate(const CDictObj *obj)
     m_template = QString::fromUtf8(file.readAll());
     DeleteAttrList(m_fields);
     CollectAtrTagTypes(m_template, m_fields);
+    m_pageFields.reset();
+    // Only the attributes a page shows are made, and those its own links
+    // show when it has them.
+    const bool links = FindListAttr(m_fields, QStringLiteral("href1"))
+                       || FindListAttr(m_fields, QStringLiteral("href2"));
+    if (const CObjType *type = links ? obj->type() : nullptr) {
+        for (const CAtrType *atr : type->m_atrTypes) {
+            if (atr && FindListAttr(LinkFieldNames(), atr->m_code))
+                SetListAttr(m_fields, atr->m_code, QString(), 0, 0, false, false);
+        }
+    }
     return true;
 }
 
@@ -217,6 +250,7 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     ObjectXmlArgs args = argsFor(obj);
     args.fields = &m_fields;
     args.onlyExisting = true;
+    args.onlyExistingAttributes = true;
     QString reason;
     if (!WriteObjectXml(args, &reason)) {
         return fail(
@@ -230,9 +264,18 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);
     // The values are all the page needs of the project: the template is
-    // filled on the writer's threads.
-    m_files.writePage(m_template, m_fields, SiteSpansValues(r.site), path);
-    ClearAttrListValues(m_fields);
+    // filled on the writer's threads. They leave the list empty for the next
+    // object.
+    if (!m_pageFields || m_pageFields->size() != m_fields.size()) {
+        auto fields = std::make_shared<AttrList>(m_fields);
+        ClearAttrListValues(*fields);
+        m_pageFields = std::move(fields);
+    }
+    std::vector<QString> values;
+    values.reserve(m_fields.size());
+    for (AttrListEntry &entry : m_fields)
+        values.push_back(std::exchange(entry.value, QString()));
+    m_files.writePage(m_template, m_pageFields, std::move(values), SiteSpansValues(r.site), path);
     m_written.emplace_back(obj, path);
     return true;
 }
@@ -276,7 +319,12 @@ bool SiteWriter::run()
     }
     bool ok = true;
     const LinkFieldsMemo links(r.doc, r.site);
-    for (CObj *item : objectsToExport(r)) {
+    const std::vector<CObj *> objects = objectsToExport(r);
+    if (!r.xml) {
+        m_written.reserve(objects.size());
+        m_pages.reserve(qsizetype(objects.size()));
+    }
+    for (CObj *item : objects) {
         if (m_bar && m_bar->StopRequested()) {
             m_stopped = true;
             break;
@@ -334,9 +382,14 @@ QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &p
         auto [at, added] = items.try_emplace(type);
         if (added)
             types.push_back(type);
-        at->second += QLatin1String("<LI><A href=\"")
-                      + HtmlEscape(UrlOfPath(root.relativeFilePath(path))) + QLatin1String("\">")
-                      + HtmlEscape(obj->GetDisplayName(3)) + QLatin1String("</A></LI>\n");
+        // Appended piece by piece: a large site lists tens of thousands of
+        // pages.
+        QString &item = at->second;
+        item += QLatin1String("<LI><A href=\"");
+        item += HtmlEscape(UrlOfPath(root.relativeFilePath(path)));
+        item += QLatin1String("\">");
+        item += HtmlEscape(obj->GetDisplayName(3));
+        item += QLatin1String("</A></LI>\n");
     }
     std::stable_partition(types.begin(), types.end(), [](const CObjType *type) {
         return type && type->isKindOf(CDictVwObjType::staticClass());
@@ -344,7 +397,9 @@ QString SiteIndexList(const std::vector<std::pair<const CDictObj *, QString>> &p
     QString list;
     for (const CObjType *type : types) {
         list += QLatin1String("<H2>") + HtmlEscape(type ? type->GetTypeName(1) : QString())
-                + QLatin1String("</H2>\n<UL>\n") + items[type] + QLatin1String("</UL>\n");
+                + QLatin1String("</H2>\n<UL>\n");
+        list += items[type];
+        list += QLatin1String("</UL>\n");
     }
     return list;
 }
@@ -396,7 +451,11 @@ int ExportHtmlXml(const SiteExportRequest &request)
     }
 
     SiteWriter writer(request, bar);
-    const bool ok = writer.run();
+    bool ok = false;
+    {
+        const UnchangedWhileExporting unchanged(request.doc);
+        ok = writer.run();
+    }
     if (bar) {
         if (!ok)
             bar->AddLine(writer.error(), 0);

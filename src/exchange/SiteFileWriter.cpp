@@ -69,10 +69,10 @@ void SiteFileWriter::writePicture(const Rect &bounds, std::vector<DcOp> ops, int
     });
 }
 
-void SiteFileWriter::writePage(const QString &pageTemplate, AttrList values, bool spanValues,
-                               const QString &path)
+void SiteFileWriter::writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
+                               std::vector<QString> values, bool spanValues, const QString &path)
 {
-    m_pages.push_back(Page{pageTemplate, std::move(values), spanValues, path});
+    m_pages.push_back(Page{pageTemplate, std::move(fields), std::move(values), spanValues, path});
     if (m_pages.size() >= PagesPerBatch)
         handOverPages();
 }
@@ -81,9 +81,18 @@ void SiteFileWriter::handOverPages()
 {
     if (m_pages.empty())
         return;
-    run([this, pages = std::exchange(m_pages, {})] {
-        for (const Page &page : pages) {
-            const QString text = FillAtrTagValues(page.pageTemplate, page.values, page.spanValues);
+    run([this, pages = std::exchange(m_pages, {})]() mutable {
+        // The entries are copied once for the pages of one template.
+        AttrList list;
+        const AttrList *listOf = nullptr;
+        for (Page &page : pages) {
+            if (page.fields.get() != listOf) {
+                list = *page.fields;
+                listOf = page.fields.get();
+            }
+            for (size_t i = 0; i < list.size(); ++i)
+                list[i].value = i < page.values.size() ? std::move(page.values[i]) : QString();
+            const QString text = FillAtrTagValues(page.pageTemplate, list, page.spanValues);
             QString reason;
             if (!WriteGeneratedFile(page.path, text.toUtf8(), &reason))
                 failWith(reason + QStringLiteral("(File: ") + page.path + QLatin1Char(')'));

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Makes a site's generated files on a pool of threads while the caller goes
@@ -40,8 +41,11 @@ public:
     // Hands a page over: the template with its own elements replaced by the
     // values (FillAtrTagValues), written as WriteGeneratedFile does; a failure
     // is "<reason>(File: <path>)". Pages are kept until a batch is full.
-    void writePage(const QString &pageTemplate, AttrList values, bool spanValues,
-                   const QString &path);
+    // `values[i]` is the value of `(*fields)[i]`, whose own value is not
+    // read: the pages of one template share its entries, so handing a page
+    // over copies no name.
+    void writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
+                   std::vector<QString> values, bool spanValues, const QString &path);
     // Whether a picture or page has failed so far (the caller may stop early).
     bool failed() const { return m_failed.load(); }
     // Waits for every file; false with the first failure's text
@@ -52,7 +56,8 @@ private:
     struct Page
     {
         QString pageTemplate;
-        AttrList values;
+        std::shared_ptr<const AttrList> fields;
+        std::vector<QString> values;
         bool spanValues = false;
         QString path;
     };

@@ -47,6 +47,14 @@ struct DcOp
         Image,
     };
 
+    DcOp() = default;
+    DcOp(const DcOp &) = default;
+    DcOp &operator=(const DcOp &) = default;
+    // A recording that grows moves its calls instead of copying each again
+    // (a font and a path would make the implicit move a copy).
+    DcOp(DcOp &&) noexcept = default;
+    DcOp &operator=(DcOp &&) noexcept = default;
+
     Kind kind = Kind::Line;
     std::vector<Point> points; // logical, as given
     Rect rect;                 // logical, for calls that take a rectangle

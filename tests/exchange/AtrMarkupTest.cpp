@@ -88,6 +88,32 @@ TEST_F(AtrMarkupTest, StrippingLeavesTheValuesOnly)
     EXPECT_EQ(html, QStringLiteral("D"));
 }
 
+TEST_F(AtrMarkupTest, ATemplateFilledAgainShowsEachFillsOwnValues)
+{
+    // A site fills the same few templates tens of thousands of times, with
+    // other values each time, and other templates in between.
+    const QString first = FillAtrTagValues(m_page, values(), false);
+    AttrList other = values();
+    FindListAttr(other, QStringLiteral("name"))->value = QStringLiteral("Bert");
+    FindListAttr(other, QStringLiteral("href1"))->value.clear();
+    other.erase(other.begin() + 3); // "desc"
+    EXPECT_EQ(FillAtrTagValues(m_page, other, true),
+              QStringLiteral("<p><SPAN>Bert</SPAN></p>\n"
+                             "\n"
+                             "<a href=\"p2.htm\"><SPAN>Bare &amp; text</SPAN></A>\n"
+                             "<zun:atr objtype=\"POS\">no key</zun:atr>\n"));
+    for (int i = 0; i < 20; ++i) {
+        const QString html = QStringLiteral("%1:<zun:atr atrtype=\"desc\">y</zun:atr>").arg(i);
+        EXPECT_EQ(FillAtrTagValues(html, values(), false), QStringLiteral("%1:D").arg(i));
+    }
+    EXPECT_EQ(FillAtrTagValues(m_page, values(), false), first);
+    EXPECT_EQ(first, QStringLiteral("<p><a href=\"p1.htm\">Anna &amp; Co</A></p>\n"
+                                    "\n"
+                                    "<a href=\"p2.htm\">Bare &amp; text</A>\n"
+                                    "<zun:atr objtype=\"POS\">no key</zun:atr>\n"
+                                    "D"));
+}
+
 TEST_F(AtrMarkupTest, BrokenElementsStayAndTheRestIsFilled)
 {
     CDictObj *pos = object(1, QStringLiteral("Anna"), 7);

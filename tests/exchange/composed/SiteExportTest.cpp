@@ -19,14 +19,18 @@
 
 #include <CDlgNewSite.h>
 
+#include <CAtrTypeDef.h>
 #include <ObjLookups.h>
 
+#include <CommandId.h>
 #include <COutputBar.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 #include <ProgramFolders.h>
 
 #include <TestPaths.h>
+
+#include <VarConv.h>
 
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
@@ -37,6 +41,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <map>
 #include <set>
@@ -411,6 +416,89 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
         filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).size();
     EXPECT_GE(written, 25);
     EXPECT_LT(written, 60);
+}
+
+TEST_F(SiteExportTest, TheProjectTakesNoChangeWhileItIsPublished)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Kept"));
+    ASSERT_NE(doc, nullptr);
+    std::vector<CDictObj *> activities;
+    for (int i = 1; i <= 60; ++i)
+        activities.push_back(
+            addObject(doc, 2, i, QStringLiteral("activity %1").arg(i, 2, 10, QLatin1Char('0'))));
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // The last change, which Undo would take back: a text shown on a page
+    // the export writes after the 25th.
+    CDictObj *changed = activities[49];
+    const int32_t trx = doc->BeginUndoTrx();
+    set(doc, changed, 61, Variant::fromString(QStringLiteral("Changed before publishing")));
+    doc->EndUndoTrx(trx);
+    const auto shortText = [&] {
+        Variant value;
+        changed->GetAtrValue(FindAtrTypeById(61, changed->type()), value);
+        return VarToString(value);
+    };
+
+    // While the export runs the user presses Undo: the export lets events
+    // run, and the project must stay as the export found it.
+    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    bool pressed = false;
+    bool undoClicked = false;
+    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+        if (pressed
+            || !paneEdit->toPlainText().contains(
+                QStringLiteral("Current number of exported objects: 25")))
+            return;
+        pressed = true;
+        QTimer::singleShot(0, [&] {
+            m_app.menuCommand(CommandId::EditUndo);
+            undoClicked = true;
+        });
+    });
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    QObject::disconnect(connection);
+    EXPECT_TRUE(undoClicked);
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    EXPECT_EQ(shortText(), QStringLiteral("Changed before publishing"));
+    EXPECT_TRUE(read(JoinPath(GetSiteGenFolder(doc, site, 1),
+                              PageBaseName(changed) + QStringLiteral(".htm")))
+                    .contains(QStringLiteral("Changed before publishing")));
+
+    // Afterwards the change can be taken back as before.
+    EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_TRUE(shortText().isEmpty());
+}
+
+TEST_F(SiteExportTest, APagesOwnLinkShowsWhatTheLinkTemplateNamesAndThePageDoesNot)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Linked"));
+    ASSERT_NE(doc, nullptr);
+    CDictObj *activity = addObject(doc, 2, 7, QStringLiteral("Seven & more"));
+    set(doc, activity, 61, Variant::fromString(QStringLiteral("part<7>")));
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    // The page names its object's link alone; the link names the object's
+    // page and its short description.
+    CObjType *settings = FindObjTypeById(10);
+    ASSERT_TRUE(SetObjTypeAtrDefault(
+        settings, FindAtrTypeById(1109, settings),
+        Variant::fromString(QStringLiteral("<zun:atr atrtype=\"objextid\"></zun:atr>.htm#"
+                                           "<zun:atr atrtype=\"short_desc\"></zun:atr>")),
+        1));
+    QTemporaryDir templates;
+    ASSERT_TRUE(QDir(templates.path()).mkpath(QStringLiteral("en")));
+    writeFile(templates.filePath(QStringLiteral("en/d_obj.htm")),
+              "<HTML><BODY><zun:atr atrtype=\"descname\" href=\"1\"></zun:atr></BODY></HTML>");
+    const QString shipped = ProgramFolders::templates();
+    ProgramFolders::setTemplates(templates.path());
+    const bool ran = menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false));
+    ProgramFolders::setTemplates(shipped);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    const QString page = PageBaseName(activity);
+    EXPECT_EQ(read(JoinPath(GetSiteGenFolder(doc, site, 1), page + QStringLiteral(".htm"))),
+              QStringLiteral("<HTML><BODY><a href=\"%1.htm#part&lt;7&gt;\">Seven &amp; more</A>"
+                             "</BODY></HTML>")
+                  .arg(page));
 }
 
 TEST_F(SiteExportTest, TheListScopePublishesTheListedObjectsAlone)

@@ -2,7 +2,7 @@
 // symbols and their flows, its GIF written into a site's picture folder and
 // the bound group made (own element, picture, map with an area per symbol),
 // then put into a page at a caret. The median of the repetitions.
-#include "BenchMain.h"
+#include "BenchFreshProcess.h"
 
 #include "DemoBuilder.h"
 #include "LargeProjectSupport.h"
@@ -109,5 +109,5 @@ BENCHMARK(BM_InsertDiagramPicture)
 
 int main(int argc, char **argv)
 {
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

@@ -7,7 +7,7 @@
 // the page out again (to surface).
 // Each figure is the median of its iterations ("median ms"); the header
 // above the table gives the machine's load average.
-#include "BenchMain.h"
+#include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchPage.h"
 #include "HtmlBenchSurface.h"
@@ -170,5 +170,5 @@ int main(int argc, char **argv)
     // machine.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

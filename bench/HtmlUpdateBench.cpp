@@ -9,7 +9,7 @@
 //   element.
 // Each figure is the median of its iterations ("median ms"); the header
 // above the table gives the machine's load average.
-#include "BenchMain.h"
+#include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchSurface.h"
 
@@ -211,5 +211,5 @@ int main(int argc, char **argv)
     // machine.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

@@ -110,16 +110,27 @@ bool figuresOf(const QByteArray &json, Figures *figures, QString *error)
     return false;
 }
 
-bool inOneProcess(int argc, char **argv)
+// The number of fresh processes per benchmark asked for ("--fresh_runs=N"),
+// taken out of the arguments; 0 runs the benchmarks in this process.
+int freshRuns(int &argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet(ChildVariable))
-        return true;
+    int runs = DefaultRuns;
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument.startsWith("--benchmark_filter") || argument.startsWith("--benchmark_list"))
-            return true;
+        if (argument.startsWith("--fresh_runs="))
+            runs = std::max(0, argument.mid(int(qstrlen("--fresh_runs="))).toInt());
+        else
+            argv[kept++] = argv[i];
     }
-    return false;
+    argc = kept;
+    if (qEnvironmentVariableIsSet(ChildVariable))
+        return 0;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]).startsWith("--benchmark_list"))
+            return 0;
+    }
+    return runs;
 }
 
 void printFigures(const QString &name, const std::vector<Figures> &runs,
@@ -143,17 +154,11 @@ void printFigures(const QString &name, const std::vector<Figures> &runs,
 
 int run(int argc, char **argv)
 {
-    if (inOneProcess(argc, argv))
+    const int runs = freshRuns(argc, argv);
+    if (runs == 0)
         return BenchMain::runBenchmarks(argc, argv);
     QCoreApplication app(argc, argv);
-    int runs = DefaultRuns;
-    QStringList passed;
-    for (const QString &argument : app.arguments().mid(1)) {
-        if (argument.startsWith(QLatin1String("--fresh_runs=")))
-            runs = std::max(1, argument.section(QLatin1Char('='), 1).toInt());
-        else
-            passed << argument;
-    }
+    const QStringList passed = app.arguments().mid(1);
     const QByteArray listed = runSelf(passed + QStringList{"--benchmark_list_tests=true"});
     const QStringList names =
         QString::fromUtf8(listed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,7 +1,9 @@
 // Insert Object-data of a diagram's picture: a flow diagram of 700 activity
 // symbols and their flows, its GIF written into a site's picture folder and
 // the bound group made (own element, picture, map with an area per symbol),
-// then put into a page at a caret. The median of the repetitions.
+// then put into a page at a caret. The median of the repetitions; the
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N),
+// and the table gives the median over the runs.
 #include "BenchFreshProcess.h"
 
 #include "DemoBuilder.h"

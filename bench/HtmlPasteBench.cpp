@@ -9,8 +9,10 @@
 // does; it is also timed with every picture refused (what the engine's
 // requests cost without our serving) and without pictures, and until every
 // picture has come.
-// Each figure is the median of its iterations ("median ms"); the header
-// above the table gives the machine's load average.
+// Each figure is the median of its iterations ("median ms"). Every
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N;
+// 0: all in this process), and the table gives the median over the runs with
+// the machine's load average.
 #include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchPage.h"

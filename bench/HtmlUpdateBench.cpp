@@ -7,8 +7,10 @@
 // - the surface brought to the changed tree as the editor patches it, laid
 //   out (to surface); and, for comparison, one script call per changed
 //   element.
-// Each figure is the median of its iterations ("median ms"); the header
-// above the table gives the machine's load average.
+// Each figure is the median of its iterations ("median ms"). Every
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N;
+// 0: all in this process), and the table gives the median over the runs with
+// the machine's load average.
 #include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchSurface.h"

@@ -114,28 +114,22 @@ const char *const BridgeScript = R"JS(
       if (waitingSources.has(pictures[k])) copies[k].setAttribute('src', waitingSources.get(pictures[k]));
     return copy.innerHTML;
   }
-  // Content that holds pictures is read in a document that fetches
-  // nothing; its pictures come once near the view, so that pasted pictures
-  // far below it are neither fetched nor decoded.
+  // Pictures of new content wait until they come near the view, so that
+  // pasted pictures far below it are neither fetched nor decoded: a
+  // picture's fetch starts after the script that made it, and taking its
+  // source before cancels it. Pictures the engine already holds came at
+  // once and stay.
   function setContent(entry, el, content) {
-    if (!entry.nearView || !/<img/i.test(content)) {
-      el.innerHTML = content;
-      return;
-    }
-    var holder = inert().createElementNS(el.namespaceURI, el.localName);
-    holder.innerHTML = content;
-    var pictures = Array.prototype.slice.call(holder.getElementsByTagName('img'));
+    el.innerHTML = content;
+    if (!entry.nearView || !/<img/i.test(content)) return;
+    var pictures = Array.prototype.slice.call(el.getElementsByTagName('img'));
     for (var i = 0; i < pictures.length; ++i) {
       var img = pictures[i];
-      if (!img.hasAttribute('src') || img.hasAttribute('srcset')) continue;
+      if (!img.hasAttribute('src') || img.hasAttribute('srcset') || img.complete) continue;
       waitingSources.set(img, img.getAttribute('src'));
       img.removeAttribute('src');
+      entry.nearView.observe(img);
     }
-    var nodes = inert().createDocumentFragment();
-    while (holder.firstChild) nodes.appendChild(holder.firstChild);
-    el.replaceChildren(el.ownerDocument.adoptNode(nodes));
-    for (var k = 0; k < pictures.length; ++k)
-      if (waitingSources.has(pictures[k])) entry.nearView.observe(pictures[k]);
   }
   function report(entry) {
     var records = entry.records.concat(entry.observer.takeRecords());

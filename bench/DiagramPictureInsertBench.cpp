@@ -1,8 +1,10 @@
 // Insert Object-data of a diagram's picture: a flow diagram of 700 activity
 // symbols and their flows, its GIF written into a site's picture folder and
 // the bound group made (own element, picture, map with an area per symbol),
-// then put into a page at a caret. The median of the repetitions.
-#include "BenchMain.h"
+// then put into a page at a caret. The median of the repetitions; the
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N),
+// and the table gives the median over the runs.
+#include "BenchFreshProcess.h"
 
 #include "DemoBuilder.h"
 #include "LargeProjectSupport.h"
@@ -109,5 +111,5 @@ BENCHMARK(BM_InsertDiagramPicture)
 
 int main(int argc, char **argv)
 {
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

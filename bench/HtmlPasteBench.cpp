@@ -4,10 +4,16 @@
 // at a caret in the middle of the page as one undo unit, and the state the
 // surface is patched with is made (to tree); the editor's patch of that
 // state then goes to a web view in design mode showing the page, which lays
-// the page out again (to surface).
-// Each figure is the median of its iterations ("median ms"); the header
-// above the table gives the machine's load average.
-#include "BenchMain.h"
+// the page out again (to surface). The surface serves the fragment's
+// pictures, small GIF files in the site's picture folder, as the editor
+// does; it is also timed with every picture refused (what the engine's
+// requests cost without our serving) and without pictures, and until every
+// picture has come.
+// Each figure is the median of its iterations ("median ms"). Every
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N;
+// 0: all in this process), and the table gives the median over the runs with
+// the machine's load average.
+#include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchPage.h"
 #include "HtmlBenchSurface.h"
@@ -20,25 +26,69 @@
 #include "HtmlSurfacePatch.h"
 #include "HtmlTreeTransaction.h"
 
+#include "DiagPicture.h"
+
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-QString fragment(bool pictures)
+constexpr qsizetype FragmentSize = 100 * 1024;
+constexpr int SurfaceIterations = 7;
+
+// The copied fragment; with pictures from set `pictures` (none when
+// negative), each set naming files of its own so that the surface has
+// never seen them.
+QString fragment(int pictures)
 {
     QString html;
-    for (int i = 0; html.size() < 100 * 1024; ++i)
+    for (int i = 0; html.size() < FragmentSize; ++i)
         html += QStringLiteral("<p>Copied text %1 with <b>bold</b>, a <a href=\"page%1.htm\">link"
                                "</a> and a picture%2</p>\n")
                     .arg(i)
-                    .arg(pictures ? QStringLiteral(" <img src=\"../img_gen/pic%1.gif\">").arg(i)
-                                  : QString());
+                    .arg(pictures >= 0 ? QStringLiteral(" <img src=\"../img_gen/pic%1_%2.gif\">")
+                                             .arg(pictures)
+                                             .arg(i)
+                                       : QString());
     return html;
 }
+
+// A site folder holding "site/img_gen/pic<set>_<i>.gif" for every picture
+// of the fragment's sets: small indexed pictures as the site's own.
+struct PictureSite
+{
+    QTemporaryDir root;
+
+    PictureSite()
+    {
+        const QString folder = root.filePath(QStringLiteral("site/img_gen"));
+        QDir().mkpath(folder);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setPen(Qt::darkBlue);
+        painter.drawRect(4, 4, 55, 39);
+        painter.drawLine(4, 4, 59, 43);
+        painter.end();
+        const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+        const qsizetype count = fragment(0).count(QLatin1String("<img"));
+        for (int set = 0; set < SurfaceIterations; ++set) {
+            for (qsizetype i = 0; i < count; ++i) {
+                QString error;
+                const QString file = folder + QStringLiteral("/pic%1_%2.gif").arg(set).arg(i);
+                if (!DiagPicture::SaveGif(indexed, file, &error))
+                    qFatal("%s", qPrintable(error));
+            }
+        }
+    }
+};
 
 struct Pasted
 {
@@ -77,7 +127,7 @@ bool paste(const HtmlFragment &copied, Pasted *pasted)
     return true;
 }
 
-HtmlFragment copiedFragment(bool pictures = true)
+HtmlFragment copiedFragment(int pictures = 0)
 {
     HtmlFragment copied;
     copied.html = fragment(pictures);
@@ -110,56 +160,85 @@ void BM_PasteFragmentIntoPage(benchmark::State &state)
     state.counters["fragment KB"] = double(copied.html.size()) / 1024.0;
 }
 
+// The editor's patch of a paste, and of its Undo.
+struct PasteScripts
+{
+    QString done;
+    QString undone;
+};
+
 void BM_PastedFragmentToSurface(benchmark::State &state)
 {
-    Pasted pasted;
-    load(HtmlBenchPage(), &pasted);
+    static PictureSite site;
+    const QByteArray bytes = HtmlBenchPage();
+    // Each iteration pastes pictures the surface has not loaded yet.
+    // Argument 1: served from the site's files; 2: refused; 0: the fragment
+    // without pictures.
+    std::vector<PasteScripts> scripts;
+    for (int set = 0; set < SurfaceIterations; ++set) {
+        Pasted pasted;
+        load(bytes, &pasted);
+        if (!paste(copiedFragment(state.range(0) != 0 ? set : -1), &pasted)) {
+            state.SkipWithError("nothing pasted");
+            return;
+        }
+        HtmlSurfacePatch done(QStringLiteral("/"));
+        done.add(pasted.unit);
+        HtmlSurfacePatch undone(QStringLiteral("/"));
+        undone.add(pasted.unit, true);
+        scripts.push_back({done.script(), undone.script()});
+    }
     // The page as the surface shows it before the paste.
-    const std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(HtmlBenchPage());
+    const std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(bytes);
     uint64_t nextId = 1;
     HtmlSurfaceIds::assign(*shown, &nextId);
-    HtmlBenchSurface surface(*shown);
-    // Argument 0: the fragment without its pictures, which shows what
-    // starting their loads costs the surface.
-    if (!paste(copiedFragment(state.range(0) != 0), &pasted)) {
-        state.SkipWithError("nothing pasted");
-        return;
-    }
-    // The paste, and its Undo, as the editor patches the surface.
-    HtmlSurfacePatch done(QStringLiteral("/"));
-    done.add(pasted.unit);
-    HtmlSurfacePatch undone(QStringLiteral("/"));
-    undone.add(pasted.unit, true);
-    const QString doneScript = done.script();
+    HtmlBenchSurface surface(*shown, site.root.path());
+    surface.setServesFiles(state.range(0) != 2);
     surface.settle();
-    std::vector<double> times, patches, layouts;
+    surface.takeAsked();
+    std::vector<double> times, patches, layouts, starts, answers, pictures, asked, serving;
+    size_t iteration = 0;
     for (auto _ : state) {
+        const PasteScripts &paste = scripts[iteration++ % scripts.size()];
         QElapsedTimer timer;
         timer.start();
-        const HtmlBenchSurface::Timing timing = surface.patchAndLayOut(doneScript);
+        const HtmlBenchSurface::Timing timing = surface.patchAndLayOut(paste.done);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (timing.answer.toInt() != 1)
             state.SkipWithError("the surface has no such paragraph");
         patches.push_back(timing.patch);
         layouts.push_back(timing.layout);
+        starts.push_back(timing.toStart);
+        answers.push_back(timing.toAnswer);
         state.PauseTiming();
+        surface.waitForPictures();
+        pictures.push_back(timer.nsecsElapsed() / 1e6);
+        const auto [files, ms] = surface.takeAsked();
+        asked.push_back(files);
+        serving.push_back(ms);
         surface.settle();
-        surface.patchAndLayOut(undone.script());
+        surface.patchAndLayOut(paste.undone);
         surface.settle();
         state.ResumeTiming();
     }
     state.counters["median ms"] = BenchMedian(times);
     state.counters["patch ms"] = BenchMedian(patches);
     state.counters["layout ms"] = BenchMedian(layouts);
-    state.counters["script KB"] = double(doneScript.size()) / 1024.0;
+    state.counters["to start ms"] = BenchMedian(starts);
+    state.counters["to answer ms"] = BenchMedian(answers);
+    state.counters["all pictures ms"] = BenchMedian(pictures);
+    state.counters["files asked"] = BenchMedian(asked);
+    state.counters["serving ms"] = BenchMedian(serving);
+    state.counters["script KB"] = double(scripts.front().done.size()) / 1024.0;
 }
 
 BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_PastedFragmentToSurface)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(7)
+    ->Iterations(SurfaceIterations)
     ->UseRealTime();
 
 } // namespace
@@ -170,5 +249,5 @@ int main(int argc, char **argv)
     // machine.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

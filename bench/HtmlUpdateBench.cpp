@@ -7,9 +7,11 @@
 // - the surface brought to the changed tree as the editor patches it, laid
 //   out (to surface); and, for comparison, one script call per changed
 //   element.
-// Each figure is the median of its iterations ("median ms"); the header
-// above the table gives the machine's load average.
-#include "BenchMain.h"
+// Each figure is the median of its iterations ("median ms"). Every
+// benchmark runs alone in fresh processes, several times (--fresh_runs=N;
+// 0: all in this process), and the table gives the median over the runs with
+// the machine's load average.
+#include "BenchFreshProcess.h"
 #include "BenchMedian.h"
 #include "HtmlBenchSurface.h"
 
@@ -211,5 +213,5 @@ int main(int argc, char **argv)
     // machine.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    return BenchMain::runBenchmarks(argc, argv);
+    return BenchFreshProcess::run(argc, argv);
 }

@@ -2,10 +2,14 @@
 
 #include "HtmlDocument.h"
 #include "HtmlEditBridge.h"
+#include "HtmlEditEngine.h"
 #include "HtmlSurfaceIds.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 #include <QWebChannel>
@@ -16,19 +20,26 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <utility>
 
-// The HTML editor's surface as the editor sets it up (page scripts off, the
-// bridge in a world of its own, design mode), showing a tree; the benchmarks
+// The HTML editor's surface as the editor sets it up (the editor's engine
+// profile and URL scheme, page scripts off, the bridge in a world of its own,
+// design mode), showing a tree as the page at path() below a site folder
+// whose other files (pictures) it serves as the editor does; the benchmarks
 // patch it as the editor does and time what the surface does with it.
-class HtmlBenchSurface
+class HtmlBenchSurface : public HtmlSurfaceSource
 {
 public:
     // The page's document path as the bridge names it.
     static QString path() { return QStringLiteral("site/other/units.htm"); }
 
-    explicit HtmlBenchSurface(const HtmlDocument &tree)
+    // siteRoot: the folder holding "site/"; none: an empty one.
+    explicit HtmlBenchSurface(const HtmlDocument &tree, const QString &siteRoot = QString())
+        : m_root(siteRoot.isEmpty() ? m_emptyRoot.path() : siteRoot),
+          m_page(HtmlSurfaceIds::surfaceBytes(tree))
     {
-        auto *page = new QWebEnginePage(&m_view);
+        m_host = HtmlEditEngine::registerSource(this);
+        auto *page = new QWebEnginePage(HtmlEditEngine::profile(), &m_view);
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         QWebEngineScript bridgeScript;
         bridgeScript.setSourceCode(HtmlEditBridge::script());
@@ -46,9 +57,35 @@ public:
         QEventLoop loading;
         QObject::connect(bridge, &HtmlEditBridge::documentsLoaded, &loading, &QEventLoop::quit);
         QTimer::singleShot(120000, &loading, &QEventLoop::quit);
-        page->setContent(HtmlSurfaceIds::surfaceBytes(tree), QStringLiteral("text/html"),
-                         QUrl(QStringLiteral("file:///") + path()));
+        page->setUrl(QUrl(HtmlEditEngine::surfaceUrl(m_host, path())));
         loading.exec();
+    }
+    ~HtmlBenchSurface() override { HtmlEditEngine::unregisterSource(m_host); }
+
+    // HtmlSurfaceSource: the page, else the site's files as the editor
+    // serves them, counting the files and the time serving them took.
+    QString surfaceRoot() const override { return m_root; }
+    bool serveSurface(const QString &file, QByteArray *bytes, QByteArray *mimeType) override
+    {
+        if (file == m_root + QLatin1Char('/') + path()) {
+            *bytes = m_page;
+            *mimeType = "text/html;charset=utf-8";
+            return true;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool served = m_servesFiles && HtmlEditEngine::serveFile(file, bytes, mimeType);
+        m_serving += timer.nsecsElapsed() / 1e6;
+        ++m_asked;
+        return served;
+    }
+    // Off: every file but the page is refused (what the engine's requests
+    // cost without our serving).
+    void setServesFiles(bool serves) { m_servesFiles = serves; }
+    // The files asked for and the milliseconds it took since the last call.
+    std::pair<int, double> takeAsked()
+    {
+        return {std::exchange(m_asked, 0), std::exchange(m_serving, 0)};
     }
 
     // Runs a script in the bridge's world without waiting, as the editor
@@ -85,28 +122,52 @@ public:
     }
 
     // Runs the editor's patch script, then lays the page out: the time the
-    // patch took in the surface and the layout's, in milliseconds, and the
-    // patch's answer.
+    // patch took in the surface and the layout's, in milliseconds, the
+    // patch's answer, and the time from the call to the script's start and
+    // from its end to the answer's arrival (system clock on both sides).
     struct Timing
     {
         double patch = 0;
         double layout = 0;
         QVariant answer;
+        double toStart = 0;
+        double toAnswer = 0;
     };
     Timing patchAndLayOut(const QString &patch)
     {
+        const qint64 called = QDateTime::currentMSecsSinceEpoch();
         const QVariantList got =
-            run(QStringLiteral("(function () { var t0 = performance.now(); var answer = %1;"
-                               " var t1 = performance.now(); var h = document.body.offsetHeight;"
-                               " var t2 = performance.now(); return [answer, t1 - t0, t2 - t1, h];"
-                               " })()")
+            run(QStringLiteral("(function () { var s = Date.now(); var t0 = performance.now();"
+                               " var answer = %1; var t1 = performance.now();"
+                               " var h = document.body.offsetHeight; var t2 = performance.now();"
+                               " return [answer, t1 - t0, t2 - t1, h, s, Date.now()]; })()")
                     .arg(patch))
                 .toList();
-        if (got.size() != 4)
+        const qint64 answered = QDateTime::currentMSecsSinceEpoch();
+        if (got.size() != 6)
             return {};
-        return {got[1].toDouble(), got[2].toDouble(), got[0]};
+        return {got[1].toDouble(), got[2].toDouble(), got[0], got[4].toDouble() - double(called),
+                double(answered) - got[5].toDouble()};
+    }
+
+    // Waits until every picture of the page has loaded or failed.
+    void waitForPictures()
+    {
+        for (int tries = 0; tries < 100000; ++tries) {
+            if (run(QStringLiteral("Array.prototype.every.call(document.images,"
+                                   " function (i) { return i.complete; })"))
+                    .toBool())
+                return;
+        }
     }
 
 private:
+    QTemporaryDir m_emptyRoot;
+    QString m_root;
+    QByteArray m_page;
+    QString m_host;
     QWebEngineView m_view;
+    bool m_servesFiles = true;
+    int m_asked = 0;
+    double m_serving = 0;
 };

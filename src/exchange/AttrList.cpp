@@ -1,5 +1,20 @@
 #include "AttrList.h"
 
+namespace {
+
+// The name in lower case; most names are already, and are kept as they are
+// without looking each character up.
+QString lowerCase(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() > 0x7f || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return name.toLower();
+    }
+    return name;
+}
+
+} // namespace
+
 void SetListAttr(AttrList &list, const QString &name, const QString &value, int32_t number1,
                  int32_t number2, bool replace, bool onlyExisting)
 {
@@ -14,7 +29,7 @@ void SetListAttr(AttrList &list, const QString &name, const QString &value, int3
         return;
     }
     if (!onlyExisting)
-        list.push_back({name.toLower(), value, number1, number2, QString()});
+        list.push_back({lowerCase(name), value, number1, number2, QString()});
 }
 
 void SetListAttrCaption(AttrList &list, const QString &name, const QString &value, int32_t number1,

@@ -198,6 +198,13 @@ bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDi
 bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &documentFolder,
                         const CDictObj *site, QString *errorText)
 {
+    return UpdateDocumentTags(proj, page, page.tags(QStringLiteral("atr")), documentFolder, site,
+                              errorText);
+}
+
+bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QList<HtmlElement> &own,
+                        const QString &documentFolder, const CDictObj *site, QString *errorText)
+{
     if (page.documentElement().isNull()) {
         if (errorText)
             *errorText = QStringLiteral("The document has no elements.");
@@ -206,7 +213,6 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
     const QString pictureFolder = GetSiteGenFolder(proj, site, 3);
     const HtmlDocument::ChangeGroup group(page); // one undo step for the whole update
     const ImportTargetIndex targets(proj);
-    const QList<HtmlElement> own = page.tags(QStringLiteral("atr"));
     for (qsizetype i = own.size() - 1; i >= 0; --i) {
         const HtmlElement &element = own.at(i);
         QString html = element.outerHtml();
@@ -218,10 +224,9 @@ bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &docum
         CDictObj *obj = targets.find(type, QString(), link.number, link.key, nullptr);
         if (!obj)
             continue;
-        const QString atrType = ownAttr(html, "atrtype");
-        if (atrType.isEmpty())
+        if (link.atrType.isEmpty())
             continue;
-        Update1Tag(proj, element, atrType, obj, html, pictureFolder, documentFolder, site);
+        Update1Tag(proj, element, link.atrType, obj, html, pictureFolder, documentFolder, site);
     }
     return true;
 }

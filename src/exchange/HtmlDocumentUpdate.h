@@ -30,6 +30,10 @@ bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDi
 // only when the page has no element tree to walk.
 bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QString &documentFolder,
                         const CDictObj *site, QString *errorText);
+// The same over the page's own elements as the caller already found them
+// (HtmlDocument::tags("atr"), in the page's order).
+bool UpdateDocumentTags(CProjDoc *proj, HtmlDocument &page, const QList<HtmlElement> &own,
+                        const QString &documentFolder, const CDictObj *site, QString *errorText);
 
 // Renews the diagram picture `img` and its map from its diagram. A picture not
 // yet inside an own element is wrapped in one bound to the diagram, so that

@@ -57,6 +57,59 @@ xmlOutputBufferPtr byteOutput(QByteArray *bytes, xmlCharEncodingHandlerPtr handl
     return xmlOutputBufferCreateIO(appendBytes, nullptr, bytes, handler);
 }
 
+// Writes nodes as UTF-8 through one output buffer per thread: a buffer
+// takes and gives back 4 KB, which costs more than writing a small element,
+// and editing operations write many small elements.
+class Utf8NodeOutput
+{
+public:
+    Utf8NodeOutput() : m_out(xmlOutputBufferCreateIO(appendToTarget, nullptr, this, nullptr)) {}
+    ~Utf8NodeOutput()
+    {
+        if (m_out)
+            xmlOutputBufferClose(m_out);
+    }
+    Utf8NodeOutput(const Utf8NodeOutput &) = delete;
+    Utf8NodeOutput &operator=(const Utf8NodeOutput &) = delete;
+
+    // What `dump` writes into the output.
+    template <typename Dump>
+    QByteArray write(const Dump &dump)
+    {
+        QByteArray bytes;
+        if (!m_out || m_out->error) {
+            xmlOutputBufferPtr out = byteOutput(&bytes, nullptr);
+            if (out) {
+                dump(out);
+                xmlOutputBufferClose(out);
+            }
+            return bytes;
+        }
+        m_target = &bytes;
+        dump(m_out);
+        xmlOutputBufferFlush(m_out);
+        m_target = nullptr;
+        return bytes;
+    }
+
+private:
+    static int appendToTarget(void *context, const char *buffer, int len)
+    {
+        if (QByteArray *target = static_cast<Utf8NodeOutput *>(context)->m_target)
+            target->append(buffer, len);
+        return len;
+    }
+
+    xmlOutputBufferPtr m_out;
+    QByteArray *m_target = nullptr;
+};
+
+Utf8NodeOutput &utf8NodeOutput()
+{
+    thread_local Utf8NodeOutput output;
+    return output;
+}
+
 } // namespace
 
 _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *error)
@@ -169,25 +222,16 @@ void ForEachHtmlElement(_xmlNode *first, const std::function<void(_xmlNode *)> &
 
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
 {
-    QByteArray bytes;
-    xmlOutputBufferPtr out = byteOutput(&bytes, nullptr);
-    if (!out)
-        return bytes;
-    htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0);
-    xmlOutputBufferClose(out);
-    return bytes;
+    return utf8NodeOutput().write(
+        [&](xmlOutputBufferPtr out) { htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0); });
 }
 
 QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node)
 {
-    QByteArray bytes;
-    xmlOutputBufferPtr out = byteOutput(&bytes, nullptr);
-    if (!out)
-        return bytes;
-    for (xmlNodePtr child = node->children; child; child = child->next)
-        htmlNodeDumpFormatOutput(out, doc, child, nullptr, 0);
-    xmlOutputBufferClose(out);
-    return bytes;
+    return utf8NodeOutput().write([&](xmlOutputBufferPtr out) {
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            htmlNodeDumpFormatOutput(out, doc, child, nullptr, 0);
+    });
 }
 
 QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)

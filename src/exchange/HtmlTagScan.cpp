@@ -37,15 +37,16 @@ qsizetype skipBlanks(const QString &text, qsizetype pos)
     return pos;
 }
 
-// One attribute of a tag as scanned.
+// One attribute of a tag as scanned: its name and value are views of the
+// scanned text (a scan passes over many attributes to find one).
 struct AttrSpan
 {
-    QString name;
+    QStringView name;
     qsizetype nameEnd = 0;
     qsizetype valueStart = 0; // the opening quote, or the value's first character
     qsizetype valueEnd = 0;   // after the closing quote or the value's last character
     bool hasValue = false;
-    QString value;
+    QStringView value;
 };
 
 enum class Step {
@@ -75,12 +76,12 @@ Step nextAttr(const QString &text, qsizetype &pos, AttrSpan &attr)
     while (pos < n && !isBlank(text[pos]) && text[pos] != QLatin1Char('=')
            && text[pos] != QLatin1Char('>'))
         ++pos;
-    attr.name = text.mid(nameStart, pos - nameStart);
+    attr.name = QStringView(text).mid(nameStart, pos - nameStart);
     attr.nameEnd = pos;
     const qsizetype eq = skipBlanks(text, pos);
     if (eq >= n || text[eq] != QLatin1Char('=')) {
         attr.hasValue = false;
-        attr.value.clear();
+        attr.value = QStringView();
         attr.valueStart = attr.valueEnd = attr.nameEnd;
         return Step::Attr;
     }
@@ -88,7 +89,7 @@ Step nextAttr(const QString &text, qsizetype &pos, AttrSpan &attr)
     const qsizetype v = skipBlanks(text, eq + 1);
     attr.valueStart = v;
     if (v >= n) {
-        attr.value.clear();
+        attr.value = QStringView();
         attr.valueEnd = pos = v;
         return Step::Attr;
     }
@@ -97,7 +98,7 @@ Step nextAttr(const QString &text, qsizetype &pos, AttrSpan &attr)
         const qsizetype close = text.indexOf(first, v + 1);
         if (close < 0)
             return Step::Malformed;
-        attr.value = text.mid(v + 1, close - v - 1);
+        attr.value = QStringView(text).mid(v + 1, close - v - 1);
         attr.valueEnd = pos = close + 1;
         return Step::Attr;
     }
@@ -105,14 +106,14 @@ Step nextAttr(const QString &text, qsizetype &pos, AttrSpan &attr)
         const qsizetype close = text.indexOf(QLatin1String(");"), v);
         if (close < 0)
             return Step::Malformed;
-        attr.value = text.mid(v, close + 2 - v);
+        attr.value = QStringView(text).mid(v, close + 2 - v);
         attr.valueEnd = pos = close + 2;
         return Step::Attr;
     }
     qsizetype e = v;
     while (e < n && !isBlank(text[e]) && text[e] != QLatin1Char('>'))
         ++e;
-    attr.value = text.mid(v, e - v);
+    attr.value = QStringView(text).mid(v, e - v);
     attr.valueEnd = pos = e;
     return Step::Attr;
 }
@@ -267,7 +268,7 @@ QString GetSetTagAttr(QString &tagText, const QString &tagName, const QString &a
         if (attr.name.compare(atrName, Qt::CaseInsensitive) == 0) {
             if (state)
                 *state = TagAttrState::Found;
-            QString old = attr.value;
+            QString old = attr.value.toString();
             if (decodesSpaces(atrName)) {
                 UrlDecodeSpaces(old);
                 UrlDecodeSpaces(newValue);

@@ -50,7 +50,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
-#include <QMimeDatabase>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -448,12 +447,7 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
         *mimeType = "text/html;charset=utf-8";
         return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.readAll();
-    *mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
-    return true;
+    return HtmlEditEngine::serveFile(path, bytes, mimeType);
 }
 
 void CHtmlEditViewZun2::onLoaded(const QStringList &documents)

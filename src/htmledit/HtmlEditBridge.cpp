@@ -59,6 +59,78 @@ const char *const BridgeScript = R"JS(
       seen[id] = true;
     }
   }
+  // The surface's own ways to show a long page fast, never part of the
+  // page: blocks off screen are neither laid out nor drawn until they come
+  // near the view (an adopted sheet, which no HTML of the page shows), and
+  // pictures the program puts in are fetched when they come near it. The
+  // first and last blocks are always laid out: the caret's moves to the
+  // page's ends (Ctrl+Home, Ctrl+End) need their lines, else they stop at
+  // the block's edge.
+  var OFF_SCREEN_CSS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
+    + ' address, center, form, table):not(:first-child):not(:last-child) {'
+    + ' content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
+  // How far from the view a waiting picture starts to come.
+  var NEAR_VIEW = '1500px 0px';
+  function skipOffScreen(entry) {
+    var doc = entry.doc;
+    try {
+      var sheet = new doc.defaultView.CSSStyleSheet();
+      sheet.replaceSync(OFF_SCREEN_CSS);
+      doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet]);
+    } catch (e) { }
+    // The engine's own lazy loading needs the page's scripts, which are
+    // off: a waiting picture holds its source here until it comes near.
+    entry.nearView = new doc.defaultView.IntersectionObserver(function (seen) {
+      for (var i = 0; i < seen.length; ++i)
+        if (seen[i].isIntersecting) fetchPicture(entry, seen[i].target);
+    }, { rootMargin: NEAR_VIEW });
+  }
+  var waitingSources = new WeakMap(); // picture -> its "src"
+  function fetchPicture(entry, img) {
+    entry.nearView.unobserve(img);
+    if (!waitingSources.has(img)) return;
+    var src = waitingSources.get(img);
+    waitingSources.delete(img);
+    // Not the user's input: the records before it are kept, its own not.
+    entry.records = entry.records.concat(entry.observer.takeRecords());
+    img.setAttribute('src', src);
+    entry.observer.takeRecords();
+  }
+  var inertDocument = null;
+  function inert() {
+    if (!inertDocument) inertDocument = document.implementation.createHTMLDocument('');
+    return inertDocument;
+  }
+  // The content of an element: the page's HTML, waiting pictures with
+  // their sources.
+  function contentOf(el) {
+    var pictures = el.getElementsByTagName('img');
+    var waiting = false;
+    for (var i = 0; i < pictures.length && !waiting; ++i) waiting = waitingSources.has(pictures[i]);
+    if (!waiting) return el.innerHTML;
+    var copy = inert().importNode(el, true);
+    var copies = copy.getElementsByTagName('img');
+    for (var k = 0; k < pictures.length; ++k)
+      if (waitingSources.has(pictures[k])) copies[k].setAttribute('src', waitingSources.get(pictures[k]));
+    return copy.innerHTML;
+  }
+  // Pictures of new content wait until they come near the view, so that
+  // pasted pictures far below it are neither fetched nor decoded: a
+  // picture's fetch starts after the script that made it, and taking its
+  // source before cancels it. Pictures the engine already holds came at
+  // once and stay.
+  function setContent(entry, el, content) {
+    el.innerHTML = content;
+    if (!entry.nearView || !/<img/i.test(content)) return;
+    var pictures = Array.prototype.slice.call(el.getElementsByTagName('img'));
+    for (var i = 0; i < pictures.length; ++i) {
+      var img = pictures[i];
+      if (!img.hasAttribute('src') || img.hasAttribute('srcset') || img.complete) continue;
+      waitingSources.set(img, img.getAttribute('src'));
+      img.removeAttribute('src');
+      entry.nearView.observe(img);
+    }
+  }
   function report(entry) {
     var records = entry.records.concat(entry.observer.takeRecords());
     entry.records = [];
@@ -77,7 +149,8 @@ const char *const BridgeScript = R"JS(
       var attr = block.attributes[a];
       if (attr.name !== 'data-kid') attributes.push([attr.name, attr.value]);
     }
-    bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, block.innerHTML);
+    if (waitingSources.has(block)) attributes.push(['src', waitingSources.get(block)]);
+    bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, contentOf(block));
   }
   // Positions are characters of text from the start of an element, each
   // empty element that stands for content of its own counting as one: the
@@ -211,11 +284,12 @@ const char *const BridgeScript = R"JS(
   }
   function attach(doc) {
     for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) return;
-    var entry = { doc: doc, observer: null, records: [] };
+    var entry = { doc: doc, observer: null, records: [], nearView: null };
     entry.observer = new MutationObserver(function (records) {
       if (!patching) entry.records = entry.records.concat(records);
     });
     watchInput(entry);
+    skipOffScreen(entry);
     documents.push(entry);
     if (window.kalvEditor && window.kalvEditor.attached) window.kalvEditor.attached(entry);
     doc.addEventListener('beforeinput', function (e) {
@@ -284,12 +358,13 @@ const char *const BridgeScript = R"JS(
     if (el && el.isConnected && el.getAttribute('data-kid') === id) return el;
     return entry.doc.querySelector('[data-kid="' + id + '"]');
   }
-  function setState(el, attributes, content) {
+  function setState(entry, el, attributes, content) {
+    waitingSources.delete(el); // its attributes are the page's now
     var names = [];
     for (var a = 0; a < el.attributes.length; ++a) names.push(el.attributes[a].name);
     for (var n = 0; n < names.length; ++n) if (names[n] !== 'data-kid') el.removeAttribute(names[n]);
     for (var k = 0; k < attributes.length; ++k) el.setAttribute(attributes[k][0], attributes[k][1]);
-    if (content !== null) el.innerHTML = content; // null: the attributes alone
+    if (content !== null) setContent(entry, el, content); // null: the attributes alone
   }
   window.kalvEditor = {
     // Gives elements the program's states, in order: each patch is
@@ -314,7 +389,7 @@ const char *const BridgeScript = R"JS(
             touched.push(entry);
             entry.observer.disconnect();
           }
-          setState(el, patches[i][2], patches[i][3]);
+          setState(entry, el, patches[i][2], patches[i][3]);
           ++done;
         }
       } finally {

@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QMimeDatabase>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -141,6 +143,16 @@ QString pathOfUrl(const HtmlSurfaceSource &source, const QString &urlPath)
     const QString root = QDir::cleanPath(source.surfaceRoot());
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + urlPath);
     return PathIsWithin(path, root) ? path : QString();
+}
+
+bool serveFile(const QString &path, QByteArray *bytes, QByteArray *mimeType)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    *mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+    return true;
 }
 
 } // namespace HtmlEditEngine

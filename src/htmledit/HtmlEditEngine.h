@@ -38,4 +38,9 @@ void unregisterSource(const QString &host);
 QString surfaceUrl(const QString &host, const QString &relativePath);
 QString pathOfUrl(const HtmlSurfaceSource &source, const QString &urlPath);
 
+// A file the surface asks for that is not one of the view's pages (a
+// picture, a style sheet): its bytes and MIME type; false when it cannot be
+// read.
+bool serveFile(const QString &path, QByteArray *bytes, QByteArray *mimeType);
+
 } // namespace HtmlEditEngine

@@ -93,12 +93,12 @@ bool UpdateDocument(CHtmlEditViewZun2 &view)
 bool UpdateDocumentStep(HtmlTreeTransaction &transaction, HtmlSubDoc &sub, CProjDoc *proj,
                         const CDictObj *site)
 {
-    return transaction.stepAsAnnounced(
-        sub, HtmlTreeTransaction::parentsOf(sub.tree->tags(QStringLiteral("atr"))), [&] {
-            QString error;
-            UpdateDocumentTags(proj, *sub.tree, folderOf(sub.path), site, &error);
-            return true;
-        });
+    const QList<HtmlElement> own = sub.tree->tags(QStringLiteral("atr"));
+    return transaction.stepAsAnnounced(sub, HtmlTreeTransaction::parentsOf(own), [&] {
+        QString error;
+        UpdateDocumentTags(proj, *sub.tree, own, folderOf(sub.path), site, &error);
+        return true;
+    });
 }
 
 bool UpdateDiagram(CHtmlEditViewZun2 &view)

@@ -104,6 +104,19 @@ QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc)
     return found;
 }
 
+QHash<uint64_t, _xmlNode *> assignAndIndex(HtmlDocument &doc, uint64_t *next)
+{
+    QHash<uint64_t, xmlNodePtr> found;
+    ForEachHtmlElement(doc.xmlDocument()->children, [&found, next](xmlNodePtr node) {
+        if (!idOf(node))
+            setId(node, (*next)++);
+        const uint64_t id = idOf(node);
+        if (!found.contains(id))
+            found.insert(id, node);
+    });
+    return found;
+}
+
 QByteArray surfaceBytes(const HtmlDocument &doc)
 {
     xmlDocPtr copy = xmlCopyDoc(doc.xmlDocument(), 1);

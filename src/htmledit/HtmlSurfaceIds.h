@@ -32,6 +32,9 @@ _xmlNode *find(const HtmlDocument &doc, uint64_t id);
 // Every numbered element of the tree by its number, in one walk: for
 // finding many elements, where `find` would walk the tree for each.
 QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc);
+// The same after numbering the elements that have none, as assign does,
+// in the same walk.
+QHash<uint64_t, _xmlNode *> assignAndIndex(HtmlDocument &doc, uint64_t *next);
 
 // The page as the surface gets it: UTF-8 with the ids as attributes.
 QByteArray surfaceBytes(const HtmlDocument &doc);

@@ -121,7 +121,14 @@ bool HtmlTreeTransaction::finish(HtmlSubDoc &sub, const QList<Kept> &kept,
 {
     if (kept.isEmpty())
         return false;
-    HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
+    // Many scopes are found again in one walk of the tree, the one that
+    // numbers the elements the change made.
+    const bool many = kept.size() > 8;
+    QHash<uint64_t, _xmlNode *> found;
+    if (many)
+        found = HtmlSurfaceIds::assignAndIndex(*sub.tree, &sub.nextId);
+    else
+        HtmlSurfaceIds::assign(*sub.tree, &sub.nextId);
     const auto within = [&ids](const _xmlNode *node) {
         for (const _xmlNode *up = node->parent; up; up = up->parent) {
             if (ids.contains(HtmlSurfaceIds::idOf(up)))
@@ -129,13 +136,9 @@ bool HtmlTreeTransaction::finish(HtmlSubDoc &sub, const QList<Kept> &kept,
         }
         return false;
     };
-    // Many scopes are found again in one walk of the tree.
-    const QHash<uint64_t, _xmlNode *> found =
-        kept.size() > 8 ? HtmlSurfaceIds::index(*sub.tree) : QHash<uint64_t, _xmlNode *>();
     QList<HtmlEditUndo::Unit> units;
     for (const Kept &scope : kept) {
-        _xmlNode *after =
-            kept.size() > 8 ? found.value(scope.id) : HtmlSurfaceIds::find(*sub.tree, scope.id);
+        _xmlNode *after = many ? found.value(scope.id) : HtmlSurfaceIds::find(*sub.tree, scope.id);
         if (!after || within(after))
             continue;
         HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub.tree, after);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 QByteArray readFixture(const QString &name)
@@ -149,6 +151,38 @@ TEST(HtmlDocumentTest, ElementsAreReadAndChanged)
                   .toStdString());
     EXPECT_TRUE(doc->toBytes().contains("<h1><zun:atr atrtype=\"name\" objtype=\"ACT\" "
                                         "extid_num=\"5\">Neu &amp; gut</zun:atr></h1>"));
+}
+
+// Elements are written one after another through a shared output: each
+// comes out whole and alone, whether it fills the output's buffer many times
+// over or not at all, on any thread.
+TEST(HtmlDocumentTest, ElementsOfEverySizeAreWrittenWholeAndAlone)
+{
+    const QString big = QString(10000, QLatin1Char('x'));
+    std::unique_ptr<HtmlDocument> doc =
+        HtmlDocument::fromBytes("<html><body><p>" + big.toLatin1() + "</p><b>bold</b><i>"
+                                + big.left(4100).toLatin1() + "</i></body></html>");
+    ASSERT_NE(doc, nullptr);
+    const QList<std::pair<HtmlElement, QString>> cases{
+        {doc->tags(QStringLiteral("p")).value(0), QStringLiteral("<p>") + big + "</p>"},
+        {doc->tags(QStringLiteral("b")).value(0), QStringLiteral("<b>bold</b>")},
+        {doc->tags(QStringLiteral("i")).value(0), QStringLiteral("<i>") + big.left(4100) + "</i>"},
+        {doc->tags(QStringLiteral("b")).value(0), QStringLiteral("<b>bold</b>")}};
+    const auto writeAll = [&cases] {
+        QStringList written;
+        for (const auto &[element, expected] : cases)
+            written << element.outerHtml();
+        return written;
+    };
+    QStringList expected;
+    for (const auto &[element, html] : cases)
+        expected << html;
+    EXPECT_EQ(writeAll(), expected);
+    QStringList onAnotherThread;
+    std::thread([&] { onAnotherThread = writeAll(); }).join();
+    EXPECT_EQ(onAnotherThread, expected);
+    EXPECT_EQ(doc->tags(QStringLiteral("body")).value(0).innerHtml(),
+              expected[0] + expected[1] + expected[2]);
 }
 
 } // namespace

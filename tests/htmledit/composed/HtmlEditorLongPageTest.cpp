@@ -1,0 +1,181 @@
+// A page far longer than the view, as the surface shows it: pictures pasted
+// far below the view wait until they come near it, and what the surface
+// does to show such a page fast never reaches the page; the caret, Find and
+// a selection across blocks reach the blocks below the view. One process
+// per scenario: each pays the web engine's start.
+#include "HtmlEditorFixture.h"
+
+#include <HtmlDocument.h>
+#include <HtmlEditFind.h>
+
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace {
+
+class HtmlEditorLongPageTest : public HtmlEditorFixture
+{
+protected:
+    void key(CHtmlEditViewZun2 *view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keys(view), key, modifiers);
+        ComposedApp::processEvents();
+    }
+    // The element of the tree the view's selection is in, by its id.
+    static bool selectedIn(CHtmlEditViewZun2 *view, const QString &id)
+    {
+        return ComposedApp::waitFor(
+            [&] { return view->GetSelectedEl().attribute(QStringLiteral("id")) == id; }, 20000);
+    }
+    // Selects from the start of one element's text to the end of another's,
+    // in the surface; true once the view knows it.
+    static bool selectAcross(CHtmlEditViewZun2 *view, const QString &from, const QString &to)
+    {
+        view->surface()->setFocus();
+        js(view, QStringLiteral("(function () { var d = document; window.focus();"
+                                " var a = d.getElementById('%1').firstChild;"
+                                " var b = d.getElementById('%2').firstChild;"
+                                " d.getSelection().setBaseAndExtent(a, 0, b, b.data.length);"
+                                " return true; })()")
+                     .arg(from, to));
+        return ComposedApp::waitFor([&] { return !view->selection().isCollapsed(); }, 20000);
+    }
+    // Whether the selection's box, or the caret's, lies within the view
+    // (waited for: the view follows the caret in the next frame).
+    static bool selectionShown(CHtmlEditViewZun2 *view)
+    {
+        return waitJs(view,
+                      QStringLiteral("(function () { var s = document.getSelection();"
+                                     " var r = s.getRangeAt(0).getBoundingClientRect();"
+                                     " return r.height > 0 && r.top >= 0"
+                                     " && r.bottom <= window.innerHeight; })()"),
+                      true);
+    }
+};
+
+TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSourcesInThePage)
+{
+    makeProject();
+    constexpr int Count = 600;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QDir().mkpath(QDir(m_root).filePath(QStringLiteral("pages/img")));
+    QString pasted;
+    for (int i = 0; i < Count; ++i) {
+        const QString file = QDir(m_root).filePath(QStringLiteral("pages/img/p%1.png").arg(i));
+        ASSERT_TRUE(picture.save(file));
+        pasted += QStringLiteral("<p id=\"q%1\">Pasted %1 <img src=\"%2\"></p>")
+                      .arg(i)
+                      .arg(QUrl::fromLocalFile(file).toString());
+    }
+    write(QStringLiteral("pages/p.htm"),
+          QStringLiteral("<html><body><p id=\"dst\">Here: </p><p id=\"own\">Own"
+                         " <img src=\"img/p0.png\"></p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+
+    auto *data = new QMimeData;
+    data->setHtml(pasted);
+    QGuiApplication::clipboard()->setMimeData(data);
+    caretIn(view, QStringLiteral("dst"));
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), Count + 1));
+
+    // The first pasted picture, in the view, comes; the last, far below,
+    // is not fetched.
+    const QString last = QStringLiteral("document.querySelector('#q%1 img')").arg(Count - 1);
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelector('#q0 img').naturalWidth"), 40));
+    EXPECT_EQ(js(view, last + QStringLiteral(".naturalWidth")).toInt(), 0);
+    EXPECT_EQ(page->toBytes().count("src="), Count + 1) << page->toBytes().constData();
+
+    // Typing in a paragraph below the view, and over a selection across
+    // most of the page, reports blocks holding waiting pictures: the page
+    // keeps their sources.
+    caretIn(view, QStringLiteral("q%1").arg(Count - 1));
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return textOf(page, QStringLiteral("q%1").arg(Count - 1)).endsWith(QLatin1Char('z'));
+        },
+        20000))
+        << qPrintable(textOf(page, QStringLiteral("q%1").arg(Count - 1)));
+    // The caret brought the last picture into the view: it comes now.
+    EXPECT_TRUE(waitJs(view, last + QStringLiteral(".naturalWidth"), 40));
+    ASSERT_TRUE(selectAcross(view, QStringLiteral("q2"), QStringLiteral("q%1").arg(Count - 10)));
+    QTest::keyClicks(keys(view), QStringLiteral("y"));
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return page->tags(QStringLiteral("img")).size() == 13; }, 20000))
+        << page->tags(QStringLiteral("img")).size();
+    const QByteArray html = page->toBytes();
+    EXPECT_EQ(html.count("src="), 13) << html.constData();
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"img/p%1.png\"").arg(Count - 1).toUtf8()))
+        << html.constData();
+}
+
+TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
+{
+    makeProject();
+    constexpr int Count = 400;
+    QString body;
+    for (int i = 0; i < Count; ++i)
+        body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page%2</p>\n")
+                    .arg(i)
+                    .arg(i == Count - 5 ? QStringLiteral(" with a needle") : QString());
+    write(QStringLiteral("pages/p.htm"), QStringLiteral("<html><body>%1</body></html>").arg(body));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+
+    // The scroll bar spans the whole page, not only the blocks shown.
+    EXPECT_GT(js(view, QStringLiteral("document.documentElement.scrollHeight")).toInt(),
+              Count * 18);
+
+    // Ctrl+End and Ctrl+Home take the caret to the page's ends, the view
+    // along.
+    caretIn(view, QStringLiteral("p0"));
+    key(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("p%1").arg(Count - 1)));
+    EXPECT_TRUE(waitJs(view, QStringLiteral("window.scrollY > 0"), true));
+    EXPECT_TRUE(selectionShown(view)) << qPrintable(
+        js(view, QStringLiteral(
+                     "(function () { var s = document.getSelection(); var r = "
+                     "s.getRangeAt(0).getBoundingClientRect(); return [r.top, r.height, "
+                     "window.innerHeight, window.scrollY, document.documentElement.scrollHeight, "
+                     "s.anchorNode.nodeName, s.anchorNode.id, s.anchorNode.parentNode.id, "
+                     "s.anchorOffset, s.anchorNode.textContent.slice(0,30)].join(' '); })()"))
+            .toString());
+    key(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("p0")));
+    EXPECT_TRUE(selectionShown(view));
+    EXPECT_LT(js(view, QStringLiteral("window.scrollY")).toDouble(), 100);
+
+    // Find selects a text far below the view and scrolls it into view.
+    key(view, Qt::Key_F, Qt::ControlModifier);
+    HtmlEditFind *bar = view->findBar();
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return bar->field()->hasFocus(); }, 20000));
+    QTest::keyClicks(bar->field(), QStringLiteral("needle"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("p%1").arg(Count - 5)));
+    EXPECT_EQ(js(view, QStringLiteral("document.getSelection().toString()")).toString(),
+              QStringLiteral("needle"));
+    EXPECT_TRUE(selectionShown(view));
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+
+    // A selection from a block in the view to one far below it, deleted:
+    // the blocks between go, the two ends' remains join.
+    ASSERT_TRUE(selectAcross(view, QStringLiteral("p1"), QStringLiteral("p%1").arg(Count - 2)));
+    EXPECT_TRUE(js(view, QStringLiteral("document.getSelection().toString()"))
+                    .toString()
+                    .contains(QStringLiteral("Paragraph 200 of the page")));
+    key(view, Qt::Key_Delete);
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return page->tags(QStringLiteral("p")).size() == 3; }, 20000))
+        << page->tags(QStringLiteral("p")).size();
+    EXPECT_EQ(textOf(page, QStringLiteral("p%1").arg(Count - 1)),
+              QStringLiteral("Paragraph %1 of the page").arg(Count - 1));
+}
+
+} // namespace

@@ -441,10 +441,10 @@ TEST_F(SiteExportTest, TheProjectTakesNoChangeWhileItIsPublished)
 
     // While the export runs the user presses Undo: the export lets events
     // run, and the project must stay as the export found it.
-    QPlainTextEdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     bool pressed = false;
     bool undoClicked = false;
-    const auto connection = QObject::connect(paneEdit, &QPlainTextEdit::textChanged, [&] {
+    const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
         if (pressed
             || !paneEdit->toPlainText().contains(
                 QStringLiteral("Current number of exported objects: 25")))

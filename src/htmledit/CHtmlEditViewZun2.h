@@ -44,6 +44,7 @@ class CHtmlEditViewZun2 : public View, public ProjViewClient, public HtmlSurface
     Q_OBJECT
     friend class HtmlEditFormatting;
     friend class HtmlEditLinks;
+    friend class HtmlEditPrinting;
 
 public:
     enum : int {

@@ -96,6 +96,22 @@ const char *const BridgeScript = R"JS(
     img.setAttribute('src', src);
     entry.observer.takeRecords();
   }
+  // A print shows the whole page: every picture held back comes at once,
+  // and the bridge hears (with the request's number) when all pictures
+  // have come or failed.
+  function showAllPictures(request) {
+    var coming = [];
+    for (var d = 0; d < documents.length; ++d) {
+      var entry = documents[d];
+      var pictures = Array.prototype.slice.call(entry.doc.getElementsByTagName('img'));
+      for (var i = 0; i < pictures.length; ++i) {
+        if (entry.nearView) fetchPicture(entry, pictures[i]);
+        if (!pictures[i].complete) coming.push(pictures[i].decode().catch(function () { }));
+      }
+    }
+    Promise.all(coming).then(function () { if (bridge) bridge.picturesShown(request); });
+    return coming.length;
+  }
   var inertDocument = null;
   function inert() {
     if (!inertDocument) inertDocument = document.implementation.createHTMLDocument('');
@@ -367,6 +383,7 @@ const char *const BridgeScript = R"JS(
     if (content !== null) setContent(entry, el, content); // null: the attributes alone
   }
   window.kalvEditor = {
+    showAllPictures: showAllPictures,
     // Gives elements the program's states, in order: each patch is
     // [path, id, attributes, content]. The number of elements patched.
     applyAll: function (patches) {
@@ -575,4 +592,9 @@ void HtmlEditBridge::dragStarted(const QString &document, const QString &type,
 void HtmlEditBridge::dragEnded(const QString &document)
 {
     Q_EMIT dragFromDocumentEnded(document);
+}
+
+void HtmlEditBridge::picturesShown(int request)
+{
+    Q_EMIT allPicturesShown(request);
 }

@@ -56,6 +56,9 @@ public:
                                  const QString &anchor, int anchorOffset, const QString &focus,
                                  int focusOffset);
     Q_INVOKABLE void dragEnded(const QString &document);
+    // Every picture of the page, held back ones too, has come or failed,
+    // as asked by kalvEditor.showAllPictures(request).
+    Q_INVOKABLE void picturesShown(int request);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -74,4 +77,5 @@ Q_SIGNALS:
                                  const QString &anchor, int anchorOffset, const QString &focus,
                                  int focusOffset);
     void dragFromDocumentEnded(const QString &document);
+    void allPicturesShown(int request);
 };

@@ -1,6 +1,7 @@
 #include "HtmlEditPrinting.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "HtmlEditBridge.h"
 
 #include <CDlgGen.h>
 
@@ -13,10 +14,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +67,39 @@ void HtmlEditPrinting::OnFilePrint()
     if (CDlgGen::runModal(dialog) != QDialog::Accepted)
         return;
     printer->setResolution(std::min(printer->resolution(), int(MaxResolution)));
+    afterAllPictures([this, target = std::shared_ptr<QPrinter>(std::move(printer))]() mutable {
+        print(std::move(target));
+    });
+}
+
+void HtmlEditPrinting::afterAllPictures(std::function<void()> then)
+{
+    // Pictures far below the view are held back until they come near it;
+    // a print shows them all, so they come first.
+    HtmlEditBridge *bridge = m_view.m_bridge;
+    QWebEngineView *surface = m_view.surface();
+    if (!bridge || !surface) {
+        then();
+        return;
+    }
+    const int request = ++m_pictureRequests;
+    auto done = std::make_shared<QMetaObject::Connection>();
+    *done = connect(bridge, &HtmlEditBridge::allPicturesShown, this,
+                    [done, request, then = std::move(then)](int shown) {
+                        if (shown != request)
+                            return;
+                        const auto run = then; // outlives its connection
+                        QObject::disconnect(*done);
+                        run();
+                    });
+    surface->page()->runJavaScript(QStringLiteral("kalvEditor.showAllPictures(%1)").arg(request),
+                                   QWebEngineScript::ApplicationWorld);
+}
+
+void HtmlEditPrinting::print(std::shared_ptr<QPrinter> printer)
+{
+    if (!m_view.surface())
+        return;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // A PDF file comes straight from the surface.
         QWebEnginePage *page = m_view.surface()->page();
@@ -81,14 +117,10 @@ void HtmlEditPrinting::OnFilePrint()
     // The surface prints while the program goes on; the printer lives until
     // it is done.
     QWebEngineView *surface = m_view.surface();
-    QPrinter *target = printer.release();
+    QPrinter *target = printer.get();
     connect(
         surface, &QWebEngineView::printFinished, this,
-        [this, target](bool success) {
-            delete target;
-            Q_EMIT printed(success);
-        },
-        Qt::SingleShotConnection);
+        [this, printer](bool success) { Q_EMIT printed(success); }, Qt::SingleShotConnection);
     surface->print(target);
 }
 
@@ -113,6 +145,16 @@ void HtmlEditPrinting::OnFilePrintPreview()
 {
     if (!canPrint())
         return;
+    // The preview draws its pages as it asks: the pictures come first.
+    {
+        QPointer<QWebEngineView> surface = m_view.surface();
+        QEventLoop loop;
+        connect(surface, &QObject::destroyed, &loop, &QEventLoop::quit);
+        afterAllPictures([&loop] { loop.quit(); });
+        loop.exec();
+        if (!surface || !canPrint())
+            return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     QPrintPreviewDialog dialog(&printer, m_view.window());

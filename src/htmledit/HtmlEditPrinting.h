@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
+
 class CHtmlEditViewZun2;
 class QPrinter;
 
@@ -32,8 +35,15 @@ Q_SIGNALS:
 private:
     bool canPrint() const;
     void preparePrinter(QPrinter &printer) const;
+    // Runs `then` once every picture of the page, held back ones too, has
+    // come or failed.
+    void afterAllPictures(std::function<void()> then);
+    // Prints through the surface (a PDF file straight from it) and says
+    // when it is done; the printer lives until then.
+    void print(std::shared_ptr<QPrinter> printer);
     // Prints into the printer, waiting until the surface has delivered it.
     bool printNow(QPrinter *printer);
 
     CHtmlEditViewZun2 &m_view;
+    int m_pictureRequests = 0;
 };

@@ -5,6 +5,7 @@
 // per scenario: each pays the web engine's start.
 #include "HtmlEditorFixture.h"
 
+#include <CommandId.h>
 #include <HtmlDocument.h>
 #include <HtmlEditFind.h>
 
@@ -12,6 +13,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 
 namespace {
 
@@ -176,6 +180,60 @@ TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
         << page->tags(QStringLiteral("p")).size();
     EXPECT_EQ(textOf(page, QStringLiteral("p%1").arg(Count - 1)),
               QStringLiteral("Paragraph %1 of the page").arg(Count - 1));
+}
+
+TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
+{
+    makeProject();
+    constexpr int Count = 300;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QDir().mkpath(QDir(m_root).filePath(QStringLiteral("pages")));
+    const QString file = QDir(m_root).filePath(QStringLiteral("pages/last.png"));
+    ASSERT_TRUE(picture.save(file));
+    QString pasted;
+    for (int i = 0; i < Count; ++i)
+        pasted += QStringLiteral("<p id=\"q%1\">Pasted %1%2</p>")
+                      .arg(i)
+                      .arg(i == Count - 1 ? QStringLiteral(" <img src=\"%1\">")
+                                                .arg(QUrl::fromLocalFile(file).toString())
+                                          : QString());
+    write(QStringLiteral("pages/p.htm"),
+          QStringLiteral("<html><body><p id=\"dst\">Here: </p><p>End</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    auto *data = new QMimeData;
+    data->setHtml(pasted);
+    QGuiApplication::clipboard()->setMimeData(data);
+    caretIn(view, QStringLiteral("dst"));
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), 1));
+    // The picture far below the view is held back as the print starts.
+    ASSERT_FALSE(js(view, QStringLiteral("document.images[0].hasAttribute('src')")).toBool());
+
+    const QString pdf = QDir(m_app.workFolder()).filePath(QStringLiteral("long.pdf"));
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CommandId::FilePrint));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return QFileInfo(pdf).size() > 0; }, 30000));
+    const auto run = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    // Blocks the view never reached are printed, and so is the picture.
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(QStringLiteral("Pasted %1").arg(Count - 1)));
+    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n'))); // a header of two
+    EXPECT_TRUE(js(view, QStringLiteral("document.images[0].naturalWidth")).toInt() == 40);
 }
 
 } // namespace

@@ -67,10 +67,10 @@ public:
     const QString &seldomText(SeldomText which) const { return m_seldomTexts.at(which); }
     void setSeldomText(SeldomText which, const QString &text) { m_seldomTexts.set(which, text); }
 
-    int32_t m_number = 0;     // 62
-    uint32_t m_dictFlags = 0; // storage kind 2, 1018
-    QString m_key;            // 63
-    QString m_name;           // storage kind 1
+    int32_t m_number = 0;               // 62
+    uint32_t m_dictFlags = 0;           // storage kind 2, 1018
+    QString m_key;                      // 63
+    QString m_name;                     // storage kind 1
     CompactList<CDictRel *> m_outgoing; // not owned
     CompactList<CDictRel *> m_incoming;
     CompactList<CDictRel *> m_carried;

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -83,15 +84,23 @@ void HtmlEditPrinting::afterAllPictures(std::function<void()> then)
         return;
     }
     const int request = ++m_pictureRequests;
+    // A picture from a web address that never answers must not hold the
+    // print for ever: after a while the print goes on with what has come.
     auto done = std::make_shared<QMetaObject::Connection>();
+    auto finish = [done, then = std::move(then)] {
+        if (!*done)
+            return;
+        const auto run = then; // outlives its connection
+        QObject::disconnect(*done);
+        *done = {};
+        run();
+    };
     *done = connect(bridge, &HtmlEditBridge::allPicturesShown, this,
-                    [done, request, then = std::move(then)](int shown) {
-                        if (shown != request)
-                            return;
-                        const auto run = then; // outlives its connection
-                        QObject::disconnect(*done);
-                        run();
+                    [finish, request](int shown) mutable {
+                        if (shown == request)
+                            finish();
                     });
+    QTimer::singleShot(PictureWaitMs, this, finish);
     surface->page()->runJavaScript(QStringLiteral("kalvEditor.showAllPictures(%1)").arg(request),
                                    QWebEngineScript::ApplicationWorld);
 }

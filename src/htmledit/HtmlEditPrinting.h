@@ -19,7 +19,9 @@ class HtmlEditPrinting : public QObject
 
 public:
     enum : int {
-        MaxResolution = 300
+        MaxResolution = 300,
+        // How long a print waits for pictures still coming.
+        PictureWaitMs = 10000
     };
 
     explicit HtmlEditPrinting(CHtmlEditViewZun2 &view);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "RareText.h"
+#include "PackedText.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 // The value slots of a model object: each slot holds what its attribute's data
@@ -32,6 +33,9 @@ public:
     ValueArray &operator=(const ValueArray &other)
     {
         if (this != &other) {
+            // Only the allocation may fail: copying a slot cannot, so a new
+            // block is never left half made.
+            static_assert(std::is_nothrow_copy_constructible_v<Slot>);
             Block *copy = allocate(other.size());
             std::uninitialized_copy(other.begin(), other.end(), copy ? copy->slots() : nullptr);
             release(std::exchange(m_block, copy));
@@ -56,7 +60,7 @@ public:
     float floatAt(qsizetype i) const { return kindAt(i) == SlotKind::Float ? slot(i).real : 0.0f; }
     QString textAt(qsizetype i) const
     {
-        return kindAt(i) == SlotKind::Text ? slot(i).text.text() : QString();
+        return kindAt(i) == SlotKind::Text ? slot(i).text.toString() : QString();
     }
 
     bool setLong(qsizetype i, int32_t v)
@@ -77,7 +81,7 @@ public:
         slot(i).real = v;
         return true;
     }
-    bool setText(qsizetype i, const QString &v)
+    bool setText(qsizetype i, const PackedText &v)
     {
         if (!isValidIndex(i))
             return false;
@@ -111,7 +115,7 @@ private:
             int32_t number = 0;
             float real;
         };
-        RareText text;
+        PackedText text;
         friend bool operator==(const Slot &a, const Slot &b)
         {
             if (a.kind != b.kind)

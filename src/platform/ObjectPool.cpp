@@ -87,6 +87,32 @@ RoomList<Block> g_sizes[SizeCount];
 RoomList<Region> g_regions;
 std::size_t g_regionCount = 0;
 
+// The list of blocks that take objects of that size (rounded up to Granule).
+std::size_t sizeIndex(std::size_t size)
+{
+    return size == 0 ? 1 : (size + Granule - 1) / Granule;
+}
+
+// Regions hand out blocks and blocks hand out slots alike: a piece given
+// back first (linked through its first word), else the next never handed out.
+void *takePiece(void *&givenBack, char *&untouched, std::size_t size)
+{
+    void *piece = givenBack;
+    if (piece) {
+        givenBack = *static_cast<void **>(piece);
+    } else {
+        piece = untouched;
+        untouched += size;
+    }
+    return piece;
+}
+
+void givePieceBack(void *&givenBack, void *piece)
+{
+    *static_cast<void **>(piece) = givenBack;
+    givenBack = piece;
+}
+
 bool isFull(const Region *region)
 {
     return !region->returned && region->untouched == region->memory + RegionSize;
@@ -118,13 +144,7 @@ Block *newBlock(std::size_t slotSize)
         region = newRegion();
         g_regions.add(region);
     }
-    void *memory = region->returned;
-    if (memory) {
-        region->returned = *static_cast<void **>(memory);
-    } else {
-        memory = region->untouched;
-        region->untouched += BlockSize;
-    }
+    void *memory = takePiece(region->returned, region->untouched, BlockSize);
     ++region->blocks;
     if (isFull(region))
         g_regions.remove(region);
@@ -139,8 +159,7 @@ void freeBlock(Block *block)
 {
     Region *region = block->region;
     block->~Block();
-    *reinterpret_cast<void **>(block) = region->returned;
-    region->returned = block;
+    givePieceBack(region->returned, block);
     --region->blocks;
     if (!region->listed)
         g_regions.add(region);
@@ -159,7 +178,7 @@ void *ObjectPool::allocate(std::size_t size)
 {
 #ifndef KALV_POOL_OFF
     if (size <= LargestPooled) {
-        const std::size_t index = size == 0 ? 1 : (size + Granule - 1) / Granule;
+        const std::size_t index = sizeIndex(size);
         const std::lock_guard lock(g_mutex);
         RoomList<Block> &pool = g_sizes[index];
         Block *block = pool.first;
@@ -167,13 +186,7 @@ void *ObjectPool::allocate(std::size_t size)
             block = newBlock(index * Granule);
             pool.add(block);
         }
-        void *slot = block->released;
-        if (slot) {
-            block->released = *static_cast<void **>(slot);
-        } else {
-            slot = block->untouched;
-            block->untouched += block->slotSize;
-        }
+        void *slot = takePiece(block->released, block->untouched, block->slotSize);
         ++block->live;
         if (isFull(block))
             pool.remove(block);
@@ -189,13 +202,12 @@ void ObjectPool::release(void *object, std::size_t size) noexcept
         return;
 #ifndef KALV_POOL_OFF
     if (size <= LargestPooled) {
-        const std::size_t index = size == 0 ? 1 : (size + Granule - 1) / Granule;
+        const std::size_t index = sizeIndex(size);
         const std::lock_guard lock(g_mutex);
         RoomList<Block> &pool = g_sizes[index];
         auto *block =
             reinterpret_cast<Block *>(reinterpret_cast<std::uintptr_t>(object) & ~(BlockSize - 1));
-        *static_cast<void **>(object) = block->released;
-        block->released = object;
+        givePieceBack(block->released, object);
         --block->live;
         if (!block->listed)
             pool.add(block);

@@ -9,6 +9,9 @@
 #include "Variant.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace ObjTest;
 
@@ -62,6 +65,52 @@ TEST_F(CObjTest, OlderRootRecordsLoadIntoTheirFields)
         EXPECT_EQ(obj.GetCreatedDate(), OleDate(2020, 1, 2));
         EXPECT_EQ(obj.GetModifiedDate(), OleDate(2021, 3, 4));
     }
+}
+
+// A date's status is kept as the file holds it, also one no byte holds, and
+// each object keeps its own: the record goes back out byte for byte.
+TEST_F(CObjTest, DateStatusesComeBackAsReadWhateverTheFileHolds)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {OleDate::Valid, OleDate::Valid},
+        {OleDate::Invalid, OleDate::Null},
+        {7, 254},
+        {255, 0x12345678},
+        {0xFFFFFFFF, OleDate::Valid},
+    };
+    const auto dated = [](int year, uint32_t status) {
+        OleDate date(year, 1, 2);
+        date.setStatus(status);
+        return date;
+    };
+    ProjectVersionScope version(30500000);
+    std::vector<std::unique_ptr<CObj>> objs;
+    std::vector<QByteArray> records;
+    for (const auto &[created, updated] : cases) {
+        records.push_back(store([&](Archive &ar) {
+            ar << int32_t(12) << uint32_t(0) << dated(2020, created) << dated(2021, updated)
+               << int32_t(4) << uint32_t(0);
+        }));
+        objs.push_back(std::make_unique<CObj>());
+        EXPECT_TRUE(load(records.back(), [&](Archive &ar) { objs.back()->Serialize(ar); }));
+    }
+    for (size_t i = 0; i < objs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(objs[i]->GetCreatedDate().rawStatus(), cases[i].first);
+        EXPECT_EQ(objs[i]->GetModifiedDate().rawStatus(), cases[i].second);
+        EXPECT_EQ(objs[i]->GetCreatedDate().days(), OleDate(2020, 1, 2).days());
+        EXPECT_EQ(store([&](Archive &ar) { objs[i]->Serialize(ar); }), records[i]);
+    }
+
+    // A usual status set over an odd one, and the other way round.
+    CObj &odd = *objs[3];
+    odd.setCreatedDate(dated(2022, OleDate::Null));
+    odd.setModifiedDate(dated(2023, 0x87654321));
+    EXPECT_EQ(odd.GetCreatedDate(), dated(2022, OleDate::Null));
+    EXPECT_EQ(odd.GetModifiedDate(), dated(2023, 0x87654321));
+    objs.erase(objs.begin() + 4); // one going leaves the others theirs
+    EXPECT_EQ(objs[3]->GetModifiedDate().rawStatus(), 0x87654321u);
+    EXPECT_EQ(objs[2]->GetCreatedDate().rawStatus(), 7u);
 }
 
 TEST_F(CObjTest, UnknownTypeIdFailsTheLoadNamingIt)

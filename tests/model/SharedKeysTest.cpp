@@ -75,7 +75,7 @@ TEST_F(SharedKeysTest, KeysAreSharedWithinTheirTypeAndKindAlone)
         }
         keys.finish();
         for (const auto &[obj, answer] : expected) {
-            SCOPED_TRACE(obj->m_name.toStdString());
+            SCOPED_TRACE(obj->GetName().toStdString());
             EXPECT_EQ(answers(keys, obj, positionOf(obj)), answer);
             EXPECT_EQ(answers(keys, obj, -1), answer);
         }

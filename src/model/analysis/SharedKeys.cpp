@@ -60,7 +60,7 @@ bool SharedKeys::keyOf(const CDictObj *obj, Kind kind, Key &key)
         key = {type, 0, obj->m_name};
         return !obj->m_name.isEmpty();
     case Number:
-        key = {type, obj->m_number, QStringView()};
+        key = {type, obj->m_number, PackedText()};
         return obj->m_number != 0;
     case KeyText:
         key = {type, 0, obj->m_key};

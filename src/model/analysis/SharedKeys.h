@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringView>
+#include "PackedText.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +54,7 @@ private:
     {
         const CObjType *type = nullptr;
         int32_t number = 0;
-        QStringView text;
+        PackedText text; // shares the object's block
         bool operator==(const Key &other) const = default;
     };
     static const CDictObj *keyed(const CObj *obj);

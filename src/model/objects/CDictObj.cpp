@@ -123,7 +123,8 @@ void CDictObj::serializeTexts(Archive &ar, int generation)
             ar << seldomText(SeldomText(i));
         return;
     }
-    ar >> m_key >> m_name;
+    m_key = ar.readString();
+    m_name = ar.readString();
     m_seldomTexts.clear();
     setSeldomText(Text61, ar.readString());
     if (generation >= 2)
@@ -248,7 +249,7 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     const auto store = [&] {
         if (undo)
             PropagateChangeToDiagrams(doc, this, atr, current, value);
-        QString *text = nullptr;
+        PackedText *text = nullptr;
         SeldomText seldom = SeldomTextCount;
         if (atr->m_metaType == CAtrType::MetaName) {
             text = &m_name;
@@ -285,12 +286,13 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
                 break;
             }
         }
-        if (text)
-            VarToStr(value, *text);
-        if (seldom != SeldomTextCount) {
+        if (text || seldom != SeldomTextCount) {
             QString stored;
             VarToStr(value, stored);
-            setSeldomText(seldom, stored);
+            if (text)
+                *text = stored;
+            else
+                setSeldomText(seldom, stored);
         }
     };
     return SetWithUndo(mode, doc, atr, current, value, store, [&] {

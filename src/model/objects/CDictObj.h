@@ -36,7 +36,7 @@ public:
     CObj *CopyTo(CProjDoc *doc, CObj *target) override;
     void Delete(int mode, CProjDoc *doc, bool cascade = false) override;
     int SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Variant &value) override;
-    QString GetName() const override { return m_name; }
+    QString GetName() const override { return m_name.toString(); }
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override;
     void ResetValues() override;
     CheckTally CheckConsistency(const AnalysisContext &ctx) const override;
@@ -64,13 +64,13 @@ public:
         Text123, // group
         SeldomTextCount
     };
-    const QString &seldomText(SeldomText which) const { return m_seldomTexts.at(which); }
-    void setSeldomText(SeldomText which, const QString &text) { m_seldomTexts.set(which, text); }
+    QString seldomText(SeldomText which) const { return m_seldomTexts.at(which); }
+    void setSeldomText(SeldomText which, const PackedText &text) { m_seldomTexts.set(which, text); }
 
     int32_t m_number = 0;               // 62
     uint32_t m_dictFlags = 0;           // storage kind 2, 1018
-    QString m_key;                      // 63
-    QString m_name;                     // storage kind 1
+    PackedText m_key;                   // 63
+    PackedText m_name;                  // storage kind 1
     CompactList<CDictRel *> m_outgoing; // not owned
     CompactList<CDictRel *> m_incoming;
     CompactList<CDictRel *> m_carried;

@@ -13,16 +13,16 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    RareText m_logic1;      // 1131
-    RareText m_logic2;      // 1132
+    PackedText m_logic1;    // 1131
+    PackedText m_logic2;    // 1132
     int32_t m_priority = 0; // 1137 "Priority"
     int32_t m_deadline = 0; // 1138 "Deadline"
     int32_t m_waitTime = 0; // 1139 "WaitTime"
     int32_t m_workTime = 0; // 1140 "WorkTime"
     int32_t m_number5 = 0;  // 1141
-    RareText m_text1;       // 1142
-    RareText m_text2;       // 1143
-    RareText m_text3;       // 1145
+    PackedText m_text1;     // 1142
+    PackedText m_text2;     // 1143
+    PackedText m_text3;     // 1145
 
     // Working state for run-time use; never stored or copied.
     int32_t m_counter = 0;

@@ -11,5 +11,5 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    RareText m_logic; // 1133
+    PackedText m_logic; // 1133
 };

@@ -20,6 +20,6 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    RareText m_logic; // 1135
-    RareText m_text2; // 1136
+    PackedText m_logic; // 1135
+    PackedText m_text2; // 1136
 };

@@ -13,14 +13,14 @@ public:
     std::vector<Field> fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
-    RareText m_text1;          // 1124, starts empty
+    PackedText m_text1;        // 1124, starts empty
     int32_t m_probability = 0; // 1125 "Probability"
-    RareText m_text2;          // 1126, starts empty
+    PackedText m_text2;        // 1126, starts empty
     int32_t m_number1 = 0;     // 1128 (stored before Duration)
     int32_t m_duration = 0;    // 1127 "Duration"
-    RareText m_text3;          // 1129
-    RareText m_text4;          // 1130
-    RareText m_text5;          // 1146
+    PackedText m_text3;        // 1129
+    PackedText m_text4;        // 1130
+    PackedText m_text5;        // 1146
 
     // Working state for run-time use; never stored or copied.
     int32_t m_work1 = 0;

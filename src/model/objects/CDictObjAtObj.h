@@ -4,7 +4,7 @@
 #include "SerialObject.h"
 
 #include "CheckTally.h"
-#include "RareText.h"
+#include "PackedText.h"
 
 #include <QString>
 
@@ -73,7 +73,7 @@ public:
     struct Field
     {
         int32_t atrId;
-        RareText *text;
+        PackedText *text;
         int32_t *number;
         bool fromDefault;
     };

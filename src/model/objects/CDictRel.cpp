@@ -10,8 +10,9 @@
 #include "ChangePropagation.h"
 #include "DictRelValidation.h"
 #include "RelCreatedActions.h"
-#include "ViewHint.h"
+#include "ObjectSideTable.h"
 #include "ProjectLoadContext.h"
+#include "ViewHint.h"
 
 #include "VarConv.h"
 
@@ -20,6 +21,7 @@
 #include "Variant.h"
 
 #include <algorithm>
+#include <array>
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDictRel, CDict, 2)
 
@@ -54,6 +56,15 @@ void enterNew(CDictObj *obj, int which, CDictRel *rel)
     listOf(obj, which).push_back(rel);
 }
 
+// The ends' ids a compact record read, until the relation is relinked: only
+// relations restored by undo or copied have them, so they wait beside it.
+using PendingEnds = std::array<int32_t, 3>;
+ObjectSideTable<PendingEnds> &pendingEnds()
+{
+    static ObjectSideTable<PendingEnds> table;
+    return table;
+}
+
 // An end of a relation as read from a project record: an object of the
 // dictionary-object family, or none.
 CDictObj *readEnd(Archive &ar)
@@ -80,6 +91,12 @@ int32_t idOf(const CObj *obj)
 } // namespace
 
 CDictRel::CDictRel() = default;
+
+CDictRel::~CDictRel()
+{
+    if (m_hasSideEntry)
+        pendingEnds().erase(this);
+}
 
 CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *source,
                    CDictObj *target, CDictObj *intermediate, int viewHint)
@@ -173,8 +190,10 @@ void CDictRel::SerializeBody(Archive &ar)
     if (ar.isStoring()) {
         ar << idOf(m_source) << idOf(m_target) << idOf(m_intermediate);
     } else {
-        m_pendingIds = std::make_unique<std::array<int32_t, 3>>();
-        ar >> (*m_pendingIds)[0] >> (*m_pendingIds)[1] >> (*m_pendingIds)[2];
+        PendingEnds ids{};
+        ar >> ids[0] >> ids[1] >> ids[2];
+        pendingEnds().set(this, ids);
+        m_hasSideEntry = true;
         m_source = m_target = m_intermediate = nullptr;
     }
     SerializeAtrValues(ar, 2);
@@ -197,8 +216,10 @@ void CDictRel::LinkAfterLoad(CProjDoc *)
 
 void CDictRel::RelinkOnRestore(CProjDoc *doc)
 {
-    const std::array<int32_t, 3> ids = m_pendingIds ? *m_pendingIds : std::array<int32_t, 3>{};
-    m_pendingIds.reset();
+    PendingEnds ids{};
+    if (m_hasSideEntry)
+        ids = pendingEnds().take(this).value_or(PendingEnds{});
+    m_hasSideEntry = false;
     m_source = dictObjById(doc, ids[0]);
     m_target = dictObjById(doc, ids[1]);
     m_intermediate = dictObjById(doc, ids[2]);

@@ -2,9 +2,6 @@
 
 #include "CDict.h"
 
-#include <array>
-#include <memory>
-
 class CDictObj;
 class CDictRelType;
 
@@ -18,6 +15,7 @@ class CDictRel : public CDict
 
 public:
     CDictRel();
+    ~CDictRel() override;
     // Inside the caller's undo transaction: numbered, appended to the document,
     // entered in the ends' lists (which are stamped), given a new intermediate
     // object when the type asks for one and none is given, announced to the
@@ -56,6 +54,4 @@ private:
     void checkEnds(const AnalysisContext &ctx, CheckTally &tally) const;
 
     void leaveList(CDictObj *obj, int which);
-    // Ids read by the compact record, until RelinkOnRestore.
-    std::unique_ptr<std::array<int32_t, 3>> m_pendingIds;
 };

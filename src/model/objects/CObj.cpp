@@ -10,6 +10,7 @@
 #include "CProjDoc.h"
 #include "ViewHint.h"
 #include "ModelState.h"
+#include "ObjectSideTable.h"
 #include "ProjectLoadContext.h"
 #include "UndoTransaction.h"
 
@@ -58,6 +59,18 @@ OleDate varToDate(const Variant &value)
 {
     return value.type() == VT_NULL ? OleDate::null() : VarToDateTime(value);
 }
+
+// The date statuses no byte of an object holds, by object and date.
+ObjectSideTable<uint32_t> &oddDateStatuses()
+{
+    static ObjectSideTable<uint32_t> table;
+    return table;
+}
+
+const void *oddStatusKey(const CObj *obj, int which)
+{
+    return reinterpret_cast<const char *>(obj) + which;
+}
 } // namespace
 
 CObj::CObj() = default;
@@ -65,13 +78,43 @@ CObj::CObj() = default;
 CObj::CObj(CProjDoc *doc, CObjType *type) : m_type(type)
 {
     if (doc) {
-        m_dates.setCreated(doc->GetTrxTime());
-        m_dates.setUpdated(doc->GetTrxTime());
+        setDate(Created, doc->GetTrxTime());
+        setDate(Updated, doc->GetTrxTime());
         doc->AddUndoRec(this, 1, nullptr, Variant(), Variant());
     }
 }
 
-CObj::~CObj() = default;
+CObj::~CObj()
+{
+    for (const WhichDate which : {Created, Updated}) {
+        if (m_dateStatuses[which] == StatusKeptBeside)
+            oddDateStatuses().erase(oddStatusKey(this, which));
+    }
+}
+
+OleDate CObj::date(WhichDate which) const
+{
+    OleDate date(m_dayNumbers[which]);
+    uint32_t status = m_dateStatuses[which];
+    if (status == StatusKeptBeside)
+        status = oddDateStatuses().find(oddStatusKey(this, which)).value_or(OleDate::Invalid);
+    date.setStatus(status);
+    return date;
+}
+
+void CObj::setDate(WhichDate which, const OleDate &date)
+{
+    m_dayNumbers[which] = date.days();
+    const uint32_t status = date.rawStatus();
+    if (status < StatusKeptBeside) {
+        if (m_dateStatuses[which] == StatusKeptBeside)
+            oddDateStatuses().erase(oddStatusKey(this, which));
+        m_dateStatuses[which] = uint8_t(status);
+    } else {
+        oddDateStatuses().set(oddStatusKey(this, which), status);
+        m_dateStatuses[which] = StatusKeptBeside;
+    }
+}
 
 int32_t CObj::typeId() const
 {
@@ -91,7 +134,7 @@ int CObj::slotCount(const CObjType *type)
 void CObj::Serialize(Archive &ar)
 {
     if (ar.isStoring()) {
-        ar << m_id << m_status << m_dates.created() << m_dates.updated() << typeId() << m_flags;
+        ar << m_id << m_status << date(Created) << date(Updated) << typeId() << m_flags;
         return;
     }
 
@@ -108,8 +151,8 @@ void CObj::Serialize(Archive &ar)
     OleDate created;
     OleDate updated;
     ar >> created >> updated;
-    m_dates.setCreated(created);
-    m_dates.setUpdated(updated);
+    setDate(Created, created);
+    setDate(Updated, updated);
     int32_t storedType = 0;
     ar >> storedType;
     if (version < VersionRenumberedTypes) {
@@ -298,10 +341,10 @@ bool CObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromLong(int32_t(m_flags));
         return true;
     case AtrId::Created:
-        value = dateToVar(m_dates.created());
+        value = dateToVar(date(Created));
         return true;
     case AtrId::Updated:
-        value = dateToVar(m_dates.updated());
+        value = dateToVar(date(Updated));
         return true;
     case AtrId::ObjType:
         // References travel as ids.
@@ -358,10 +401,10 @@ void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
         break;
     }
     case AtrId::Created:
-        m_dates.setCreated(varToDate(value));
+        setDate(Created, varToDate(value));
         break;
     case AtrId::Updated:
-        m_dates.setUpdated(varToDate(value));
+        setDate(Updated, varToDate(value));
         break;
     case AtrId::ObjType: {
         int32_t id = 0;

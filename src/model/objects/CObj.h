@@ -88,8 +88,8 @@ public:
     // Sets attribute 57 when the document stamps dates: to `date`, or to the
     // time of the open transaction when none is given.
     virtual void StampModified(CProjDoc *doc, const OleDate *date, int mode);
-    virtual OleDate GetModifiedDate() const { return m_dates.updated(); }
-    virtual OleDate GetCreatedDate() const { return m_dates.created(); }
+    virtual OleDate GetModifiedDate() const { return date(Updated); }
+    virtual OleDate GetCreatedDate() const { return date(Created); }
     virtual QString GetName() const { return QString(); }
     // False, leaving the value empty, when this object has no such attribute.
     virtual bool GetAtrValue(const CAtrType *atr, Variant &value) const;
@@ -142,8 +142,8 @@ public:
     static int slotCount(const CObjType *type);
 
     // Used by undo: the dates and the status word restored as recorded.
-    void setModifiedDate(const OleDate &date) { m_dates.setUpdated(date); }
-    void setCreatedDate(const OleDate &date) { m_dates.setCreated(date); }
+    void setModifiedDate(const OleDate &date) { setDate(Updated, date); }
+    void setCreatedDate(const OleDate &date) { setDate(Created, date); }
 
     int32_t m_id = 0;
     uint32_t m_status = 0; // 55
@@ -151,45 +151,32 @@ public:
     ValueArray m_values;
 
 private:
-    // The creation and last-update dates without an OleDate's padding: a
-    // project holds hundreds of thousands of objects.
-    class Dates
-    {
-    public:
-        OleDate created() const { return unpack(m_createdDays, m_createdStatus); }
-        OleDate updated() const { return unpack(m_updatedDays, m_updatedStatus); }
-        void setCreated(const OleDate &date)
-        {
-            m_createdDays = date.days();
-            m_createdStatus = date.rawStatus();
-        }
-        void setUpdated(const OleDate &date)
-        {
-            m_updatedDays = date.days();
-            m_updatedStatus = date.rawStatus();
-        }
-
-    private:
-        static OleDate unpack(double days, uint32_t status)
-        {
-            OleDate date(days);
-            date.setStatus(status);
-            return date;
-        }
-        double m_createdDays = 0.0;
-        double m_updatedDays = 0.0;
-        uint32_t m_createdStatus = OleDate::Valid;
-        uint32_t m_updatedStatus = OleDate::Valid;
+    // The creation and last-update dates, without an OleDate's padding: a
+    // project holds hundreds of thousands of objects. Each date's status
+    // takes a byte below; a status no byte holds (only a damaged file has
+    // one) is kept as read beside the object.
+    enum WhichDate {
+        Created,
+        Updated
     };
-    Dates m_dates;
+    static constexpr uint8_t StatusKeptBeside = 0xFF;
+    OleDate date(WhichDate which) const;
+    void setDate(WhichDate which, const OleDate &date);
+    double m_dayNumbers[2] = {0.0, 0.0};
 
 public:
     uint32_t m_flags = 0; // 117
+
+private:
+    uint8_t m_dateStatuses[2] = {OleDate::Valid, OleDate::Valid};
 
 protected:
     // Set when the object was linked after a load, for the classes whose
     // linking must run once (not stored).
     bool m_linkedAfterLoad = false;
+    // Set while a subclass keeps something of this object in a side table
+    // (ObjectSideTable.h), which it then clears when the object goes.
+    bool m_hasSideEntry = false;
 
     // Stores a value in the slot of its attribute by data type.
     void setSlotValue(const CAtrType *atr, const Variant &value);

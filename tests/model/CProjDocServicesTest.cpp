@@ -4,6 +4,10 @@
 #include <UndoTransaction.h>
 #include <Variant.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
+
 using namespace ObjTest;
 using namespace ProjDocTest;
 
@@ -357,7 +361,6 @@ TEST_F(CProjDocServicesTest, CheckMessagesAreAppendedInOrderAndCleared)
     EXPECT_EQ(doc.AddCheckMessage(5, 12, 0, 0, 0, 0, QString(), QString(), 0, 0, 0), 1);
     const CProjDoc::CCheckMsg &first = *doc.checkMessages()[0];
     EXPECT_FALSE(first.resolved);
-    EXPECT_EQ(first.origin, nullptr);
     EXPECT_EQ(first.lineNr, 4);
     EXPECT_EQ(first.msgNr, 11);
     EXPECT_EQ(first.objId, 10);
@@ -373,6 +376,35 @@ TEST_F(CProjDocServicesTest, CheckMessagesAreAppendedInOrderAndCleared)
     doc.ClearCheckMessages();
     EXPECT_TRUE(doc.checkMessages().empty());
     EXPECT_EQ(doc.chosenMessage(), nullptr);
+}
+
+// A holder (the site update) may keep records while the list lets them go and
+// the next run files its own: the records of a run share their storage.
+TEST_F(CProjDocServicesTest, AKeptCheckMessageOutlivesItsListAndTheNextRun)
+{
+    constexpr int Records = 3000; // more than one block of them
+    for (int i = 0; i < Records; ++i)
+        doc.AddCheckMessage(i, 100 + i, 0, 0, i, 0, QString::number(i), QString(), 0, 0, 0);
+    std::set<const CProjDoc::CCheckMsg *> distinct;
+    for (const auto &msg : doc.checkMessages())
+        distinct.insert(msg.get());
+    EXPECT_EQ(distinct.size(), size_t(Records));
+    const std::shared_ptr<CProjDoc::CCheckMsg> first = doc.checkMessages().front();
+    const std::shared_ptr<CProjDoc::CCheckMsg> last = doc.checkMessages().back();
+    doc.RemoveCheckMessage(first.get());
+    EXPECT_EQ(doc.checkMessages().size(), size_t(Records - 1));
+    doc.ClearCheckMessages();
+
+    for (int i = 0; i < Records; ++i)
+        doc.AddCheckMessage(i, 7, 0, 0, 0, 0, QStringLiteral("later"), QString(), 0, 0, 0);
+    last->resolved = true;
+    EXPECT_EQ(first->msgNr, 100);
+    EXPECT_EQ(first->text1, QStringLiteral("0"));
+    EXPECT_EQ(last->lineNr, Records - 1);
+    EXPECT_EQ(last->objId, Records - 1);
+    EXPECT_EQ(last->text1, QString::number(Records - 1));
+    EXPECT_TRUE(std::none_of(doc.checkMessages().begin(), doc.checkMessages().end(),
+                             [](const auto &msg) { return msg->resolved || msg->msgNr != 7; }));
 }
 
 } // namespace

@@ -131,6 +131,12 @@ bool AnalysisIndex::shownByTemplateLine(const CObj *obj) const
 {
     if (!m_shownByLines) {
         std::vector<const CObj *> &shown = m_shownByLines.emplace();
+        // A symbol's lines show its element and about as many related
+        // objects: room for those at once, not grown by copying.
+        std::size_t symbols = 0;
+        for (const CDictVwObj *view : views())
+            symbols += view->m_elements.size();
+        shown.reserve(symbols * 2);
         for (const CDictVwObj *view : views())
             view->CollectShownObjs(shown);
         std::sort(shown.begin(), shown.end());

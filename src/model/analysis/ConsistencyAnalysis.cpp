@@ -239,6 +239,7 @@ void runObjects(AnalysisContext &ctx, CheckTally &total)
     // A refused transaction (the document busy) records no status.
     const bool recording = writable && trx.recording();
     const ObjectsInScope objects(ctx);
+    doc->ExpectCheckMessages(objects.size());
     RunStatuses statuses(recording ? objects.size() : 0);
     int counted = 0;
     bool stopped = false;

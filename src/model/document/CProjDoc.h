@@ -8,12 +8,14 @@
 #include "SerialObject.h"
 
 #include "OleDate.h"
+#include "SharedBlocks.h"
 #include "Variant.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -478,15 +480,17 @@ public:
         int32_t value1 = 0;
         int32_t value2 = 0;
         int32_t value3 = 0;
-        std::shared_ptr<const CCheckMsg> origin; // the record a copy was made from
     };
     using CheckMsgList = std::vector<std::shared_ptr<CCheckMsg>>;
-    // Appends a new record (not resolved, no origin) and answers its index.
+    // Appends a new record (not resolved) and answers its index.
     int AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int32_t code2, int32_t objId,
                         int32_t obj2Id, const QString &text1, const QString &text2, int32_t value1,
                         int32_t value2, int32_t value3);
     const CheckMsgList &checkMessages() const { return m_checkMsgs; }
     void ClearCheckMessages();
+    // Room for about `count` more records, made at once: a run over a large
+    // project files up to one or two findings per object.
+    void ExpectCheckMessages(std::size_t count);
     // Removes one record (none when it is not among them); the chosen one
     // stays chosen.
     void RemoveCheckMessage(const CCheckMsg *msg);
@@ -642,6 +646,7 @@ private:
     QString m_lastSiteFolder;
     bool m_syncProps = true;
     CheckMsgList m_checkMsgs;
+    SharedBlocks<CCheckMsg> m_checkMsgBlocks; // where the records of the run are cut from
     int m_chosenMsg = -1;
 };
 

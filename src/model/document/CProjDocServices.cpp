@@ -204,7 +204,9 @@ int CProjDoc::AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int3
                               int32_t objId, int32_t obj2Id, const QString &text1,
                               const QString &text2, int32_t value1, int32_t value2, int32_t value3)
 {
-    auto msg = std::make_shared<CCheckMsg>();
+    // An analysis of a large project files tens of thousands of records:
+    // they come from the run's blocks, not one allocation each.
+    std::shared_ptr<CCheckMsg> msg = m_checkMsgBlocks.make();
     msg->lineNr = lineNr;
     msg->msgNr = msgNr;
     msg->code1 = code1;
@@ -223,6 +225,7 @@ int CProjDoc::AddCheckMessage(int32_t lineNr, int32_t msgNr, int32_t code1, int3
 void CProjDoc::ClearCheckMessages()
 {
     m_checkMsgs.clear();
+    m_checkMsgBlocks.restart();
     m_chosenMsg = -1;
 }
 
@@ -234,6 +237,12 @@ void CProjDoc::RemoveCheckMessage(const CCheckMsg *msg)
     for (size_t i = 0; chosen && i < m_checkMsgs.size(); ++i)
         if (m_checkMsgs[i].get() == chosen)
             m_chosenMsg = int(i);
+}
+
+void CProjDoc::ExpectCheckMessages(std::size_t count)
+{
+    m_checkMsgs.reserve(m_checkMsgs.size() + count);
+    m_checkMsgBlocks.expect(count);
 }
 
 const CProjDoc::CCheckMsg *CProjDoc::chosenMessage() const

@@ -4,7 +4,7 @@
 
 KALV_IMPLEMENT_SERIAL(CDictObjAtAct, CDictObjAtObj, 0)
 
-std::vector<CDictObjAtObj::Field> CDictObjAtAct::fields()
+CDictObjAtObj::FieldList CDictObjAtAct::fields()
 {
     return {
         {1131, &m_logic1, nullptr, true},   {1132, &m_logic2, nullptr, true},

@@ -10,7 +10,7 @@ class CDictObjAtAct : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtAct)
 
 public:
-    std::vector<Field> fields() override;
+    FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
     PackedText m_logic1;    // 1131

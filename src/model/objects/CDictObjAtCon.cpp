@@ -2,7 +2,7 @@
 
 KALV_IMPLEMENT_SERIAL(CDictObjAtCon, CDictObjAtObj, 0)
 
-std::vector<CDictObjAtObj::Field> CDictObjAtCon::fields()
+CDictObjAtObj::FieldList CDictObjAtCon::fields()
 {
     return {{1133, &m_logic, nullptr, true}};
 }

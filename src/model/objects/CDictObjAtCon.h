@@ -8,7 +8,7 @@ class CDictObjAtCon : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtCon)
 
 public:
-    std::vector<Field> fields() override;
+    FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
     PackedText m_logic; // 1133

@@ -4,7 +4,7 @@
 
 KALV_IMPLEMENT_SERIAL(CDictObjAtDec, CDictObjAtObj, 0)
 
-std::vector<CDictObjAtObj::Field> CDictObjAtDec::fields()
+CDictObjAtObj::FieldList CDictObjAtDec::fields()
 {
     return {{1135, &m_logic, nullptr, true}, {1136, &m_text2, nullptr, true}};
 }

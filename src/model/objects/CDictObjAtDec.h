@@ -17,7 +17,7 @@ class CDictObjAtDec : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtDec)
 
 public:
-    std::vector<Field> fields() override;
+    FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
     PackedText m_logic; // 1135

@@ -4,7 +4,7 @@
 
 KALV_IMPLEMENT_SERIAL(CDictObjAtFla, CDictObjAtObj, 0)
 
-std::vector<CDictObjAtObj::Field> CDictObjAtFla::fields()
+CDictObjAtObj::FieldList CDictObjAtFla::fields()
 {
     return {
         {1124, &m_text1, nullptr, false},   {1125, nullptr, &m_probability, true},

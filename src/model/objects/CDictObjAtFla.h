@@ -10,7 +10,7 @@ class CDictObjAtFla : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtFla)
 
 public:
-    std::vector<Field> fields() override;
+    FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
 
     PackedText m_text1;        // 1124, starts empty

@@ -81,8 +81,8 @@ CDictObjAtObj *CDictObjAtObj::CopyTo(CDictObjAtObj *target) const
     }
     if (!target || target->runtimeClass() != runtimeClass())
         return nullptr;
-    const std::vector<Field> from = fields();
-    const std::vector<Field> to = target->fields();
+    const FieldList from = fields();
+    const FieldList to = target->fields();
     for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
         if (from[i].text)
             *to[i].text = *from[i].text;

@@ -8,8 +8,11 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -77,9 +80,32 @@ public:
         int32_t *number;
         bool fromDefault;
     };
-    // The stored fields in archive order (pointers into this block).
-    virtual std::vector<Field> fields() { return {}; }
-    std::vector<Field> fields() const { return const_cast<CDictObjAtObj *>(this)->fields(); }
+    // The stored fields in archive order (pointers into this block), held in
+    // place: every attribute read of a block's owner asks for them.
+    class FieldList
+    {
+    public:
+        static constexpr std::size_t Capacity = 10;
+        FieldList() = default;
+        FieldList(std::initializer_list<Field> fields)
+        {
+            Q_ASSERT(fields.size() <= Capacity);
+            for (const Field &f : fields) {
+                if (m_size < Capacity)
+                    m_fields[m_size++] = f;
+            }
+        }
+        const Field *begin() const { return m_fields.data(); }
+        const Field *end() const { return m_fields.data() + m_size; }
+        std::size_t size() const { return m_size; }
+        const Field &operator[](std::size_t i) const { return m_fields[i]; }
+
+    private:
+        std::array<Field, Capacity> m_fields{};
+        std::size_t m_size = 0;
+    };
+    virtual FieldList fields() { return {}; }
+    FieldList fields() const { return const_cast<CDictObjAtObj *>(this)->fields(); }
 
 protected:
     // "AND" or "XOR" (or, for decisions, "ANDX"), in any case; empty fails.

@@ -2,7 +2,7 @@
 
 KALV_IMPLEMENT_SERIAL(CDictObjAtOpo, CDictObjAtObj, 0)
 
-std::vector<CDictObjAtObj::Field> CDictObjAtOpo::fields()
+CDictObjAtObj::FieldList CDictObjAtOpo::fields()
 {
     return {{1144, nullptr, &m_value, true}};
 }

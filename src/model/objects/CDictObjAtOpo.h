@@ -8,7 +8,7 @@ class CDictObjAtOpo : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtOpo)
 
 public:
-    std::vector<Field> fields() override;
+    FieldList fields() override;
 
     int32_t m_value = 0; // 1144
 

@@ -150,6 +150,16 @@ void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> record
     // The transaction is made in memory and handed to the device in one
     // piece, sealed by its closing record (below).
     QByteArray bytes;
+    // A run's statuses make one record of a few MB: its room is made at
+    // once, not grown by copying.
+    constexpr qsizetype BytesPerRecord = 64;
+    qsizetype expected = 0;
+    for (const auto &rec : records) {
+        expected += BytesPerRecord;
+        if (rec->m_newValue.isArray())
+            expected += rec->m_newValue.longArray().size() * qsizetype(sizeof(int32_t));
+    }
+    bytes.reserve(expected);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // A reader starts an archive afresh at each record. Only a created

@@ -253,7 +253,8 @@ TEST_F(DemoProjectTest, AGeneratedProjectSavesItsContentsBackByteForByte)
 
 // A large project in memory costs a few times its file: its objects and their
 // texts (relation lists, value slots and seldom-set texts one pointer each
-// while empty, objects without the general allocator's words), and no
+// while empty, texts one byte a character where they can be, objects without
+// the general allocator's words), and no
 // resident copy of the stream it was read from (the buffer it was read into
 // is kept for the saves without its pages). The stream is large
 // enough for the buffer's pages to be given back; a save through the buffer
@@ -292,8 +293,9 @@ TEST_F(DemoProjectTest, AnOpenGeneratedProjectTakesFewTimesItsFilesSizeInMemory)
     ASSERT_TRUE(doc.OnOpenDocument(project, &error)) << error.toStdString();
     const qint64 taken = residentBytes() - before;
     const double ratio = double(taken) / double(QFileInfo(project).size());
-    // About 3.3 on these machines (4.2 before the objects were made compact).
-    EXPECT_LT(ratio, 3.75) << "resident memory taken by the open: " << taken;
+    // About 2.9 on these machines (3.3 with texts as QStrings, 4.2 before the
+    // objects were made compact).
+    EXPECT_LT(ratio, 3.2) << "resident memory taken by the open: " << taken;
 
     const QString saved = path(QStringLiteral("Saved.prj"));
     ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error.toStdString();

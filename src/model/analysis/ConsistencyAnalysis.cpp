@@ -191,26 +191,49 @@ public:
             return;
         if (!m_atr)
             m_atr = ObjAtr(obj, AtrStatus);
-        m_before << obj->id() << int32_t(obj->m_status);
-        m_after << obj->id() << int32_t(status);
+        if (m_written == m_before.size())
+            grow();
+        m_beforeData[m_written] = obj->id();
+        m_beforeData[m_written + 1] = int32_t(obj->m_status);
+        m_afterData[m_written] = obj->id();
+        m_afterData[m_written + 1] = int32_t(status);
+        m_written += 2;
         obj->m_status = status;
     }
     // Adds the record to the run's open transaction, when a status changed.
     void record(CProjDoc *doc)
     {
-        if (m_after.isEmpty() || !m_atr)
+        if (m_written == 0 || !m_atr)
             return;
+        m_before.resize(m_written);
+        m_after.resize(m_written);
         doc->AddUndoRec(nullptr, CUndoInfo::KindChanged, m_atr, Variant::fromLongArray(m_before),
                         Variant::fromLongArray(m_after));
         // The record shares the lists: letting go of them costs nothing,
         // where clearing them would make fresh ones of the same room.
         m_before = {};
         m_after = {};
+        m_beforeData = m_afterData = nullptr;
+        m_written = 0;
     }
 
 private:
+    // The lists are written in place a stretch at a time: appending to them
+    // one number at a time cost a run over a large project tens of ms.
+    void grow()
+    {
+        constexpr qsizetype Stretch = 1024;
+        m_before.resize(m_written + Stretch);
+        m_after.resize(m_written + Stretch);
+        m_beforeData = m_before.data();
+        m_afterData = m_after.data();
+    }
+
     const CAtrType *m_atr = nullptr;
     QList<int32_t> m_before, m_after; // pairs of object id and status
+    int32_t *m_beforeData = nullptr;  // their numbers; the first m_written are the run's
+    int32_t *m_afterData = nullptr;
+    qsizetype m_written = 0;
 };
 
 bool recordsOfTrx(const CProjDoc *doc, int32_t trxId)

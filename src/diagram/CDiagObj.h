@@ -98,6 +98,20 @@ public:
     // What the symbols paint, grown by 25 units (26 at the bottom); all zero
     // for a diagram without symbols.
     Rect GetBoundRect() const;
+    // The two above for `count` symbols that `paint(index, dc, shadowPass,
+    // bounds)` paints: shared with a diagram's snapshot, which paints copies
+    // of the symbols. PaintSymbols paints the shadows where paintsShadow
+    // says, under every symbol; MeasureSymbols grows the first symbol's
+    // rectangle by what each paints at the resolution.
+    using SymbolPaintFn =
+        std::function<void(size_t index, DrawContext &dc, bool shadowPass, Rect *bounds)>;
+    static void PaintSymbols(DrawContext &dc, const Rect &rect, size_t count,
+                             const std::function<bool(size_t index)> &paintsShadow,
+                             const SymbolPaintFn &paint);
+    static Rect MeasureSymbols(const Rect &first, size_t count, int dpi,
+                               const SymbolPaintFn &paint);
+    // Whether Draw paints the symbol's shadow pass.
+    static bool PaintsShadow(const CDiagRel *symbol);
 
     // ---- Generation (CDiagObjGenerate.cpp) -------------------------------------
 
@@ -142,6 +156,18 @@ public:
     void WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &picture,
                           QStringList &shapes, QStringList &coords, QStringList &links,
                           const LinkTextFn &linkText = {}) const;
+    // The symbols that get an area, bottom first, each with the element it
+    // shows; the link template of the HTML areas; an area's coordinates
+    // ("l,t,r,b") in the HTML form. The pieces of WriteHtmlMapArea, for a
+    // map made away from the diagram.
+    struct MapAreaSymbol
+    {
+        Rect rect;
+        CDict *element = nullptr;
+    };
+    std::vector<MapAreaSymbol> MapAreaSymbols() const;
+    static QString MapLinkTemplate();
+    static QString MapAreaCoords(const Rect &symbol, const Rect &model, const Rect &picture);
 
     // The root command: with a root, asks whether to remove it and clears it;
     // without one, lets the user choose an object of the diagram type's root

@@ -21,6 +21,7 @@
 #include "DcPen.h"
 #include "DrawContext.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -66,13 +67,29 @@ void CDiagObj::Draw(DrawContext &dc, const Rect &rect, bool grid) const
             DrawPageLines(dc);
     }
     const std::vector<CDiagRel *> list = symbols();
+    PaintSymbols(
+        dc, rect, list.size(), [&list](size_t i) { return PaintsShadow(list[i]); },
+        [&list](size_t i, DrawContext &on, bool shadowPass, Rect *bounds) {
+            list[i]->Draw(on, shadowPass, bounds);
+        });
+}
+
+bool CDiagObj::PaintsShadow(const CDiagRel *symbol)
+{
+    return !symbol->isKindOf(CDiagRelSim::staticClass()) && hasShadow(symbol);
+}
+
+void CDiagObj::PaintSymbols(DrawContext &dc, const Rect &rect, size_t count,
+                            const std::function<bool(size_t index)> &paintsShadow,
+                            const SymbolPaintFn &paint)
+{
     Rect bounds = rect;
-    for (CDiagRel *symbol : list) {
-        if (!symbol->isKindOf(CDiagRelSim::staticClass()) && hasShadow(symbol))
-            symbol->Draw(dc, true, &bounds);
+    for (size_t i = 0; i < count; ++i) {
+        if (paintsShadow(i))
+            paint(i, dc, true, &bounds);
     }
-    for (CDiagRel *symbol : list)
-        symbol->Draw(dc, false, &bounds);
+    for (size_t i = 0; i < count; ++i)
+        paint(i, dc, false, &bounds);
 }
 
 void CDiagObj::DrawGrid(DrawContext &dc) const
@@ -156,17 +173,24 @@ Rect CDiagObj::GetBoundRect() const
     const std::vector<CDiagRel *> list = symbols();
     if (list.empty())
         return Rect();
-    Rect bounds = list.front()->GetRect();
-    const int dpi = ScreenLogPixels();
+    return MeasureSymbols(list.front()->GetRect(), list.size(), ScreenLogPixels(),
+                          [&list](size_t i, DrawContext &dc, bool shadowPass, Rect *bounds) {
+                              list[i]->Draw(dc, shadowPass, bounds);
+                          });
+}
+
+Rect CDiagObj::MeasureSymbols(const Rect &first, size_t count, int dpi, const SymbolPaintFn &paint)
+{
+    Rect bounds = first;
     DcMeasureDevice device(dpi, dpi);
     DrawContext dc(&device);
     dc.setBoundsAccumulation(false); // the symbols grow the bounds themselves
     dc.setViewportExt(Size(dpi, dpi));
     dc.setWindowExt(Size(720, -720));
     dc.setWindowOrg(Point(0, 0));
-    for (CDiagRel *symbol : list) {
-        symbol->Draw(dc, true, &bounds);
-        symbol->Draw(dc, false, &bounds);
+    for (size_t i = 0; i < count; ++i) {
+        paint(i, dc, true, &bounds);
+        paint(i, dc, false, &bounds);
     }
     bounds.left -= 25;
     bounds.top += 25;
@@ -175,23 +199,9 @@ Rect CDiagObj::GetBoundRect() const
     return bounds;
 }
 
-void CDiagObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &picture,
-                                QStringList &shapes, QStringList &coords, QStringList &links,
-                                const LinkTextFn &linkText) const
+std::vector<CDiagObj::MapAreaSymbol> CDiagObj::MapAreaSymbols() const
 {
-    const int modelHeight = std::abs(model.height());
-    if (modelHeight == 0)
-        return;
-    const float scale = float(std::abs(picture.height())) / float(modelHeight);
-    QString linkTemplate;
-    if (!attrMode) {
-        CObjType *system = FindObjTypeById(10);
-        const CAtrType *atr = system ? FindAtrTypeById(AtrId::LinkObject, system) : nullptr;
-        Variant value;
-        int32_t defType = 0;
-        if (atr && GetObjTypeAtrDefault(system, atr, value, defType))
-            VarToStr(value, linkTemplate);
-    }
+    std::vector<MapAreaSymbol> areas;
     for (CDiagRel *symbol : symbols()) {
         if (!symbol->isKindOf(CDiagRelRect::staticClass()))
             continue;
@@ -199,21 +209,61 @@ void CDiagObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &pi
         const CObjType *type = element ? element->type() : nullptr;
         if (!element || (type && type->m_typeCode == 2))
             continue;
-        Rect r = symbol->GetRect();
-        r.offset(-model.left, -model.top);
-        const int values[4] = {int(float(r.left) * scale + 0.5f), int(0.5f - float(r.top) * scale),
-                               int(float(r.right) * scale + 0.5f),
-                               int(0.5f - float(r.bottom) * scale)};
+        areas.push_back({symbol->GetRect(), element});
+    }
+    return areas;
+}
+
+QString CDiagObj::MapLinkTemplate()
+{
+    QString linkTemplate;
+    CObjType *system = FindObjTypeById(10);
+    const CAtrType *atr = system ? FindAtrTypeById(AtrId::LinkObject, system) : nullptr;
+    Variant value;
+    int32_t defType = 0;
+    if (atr && GetObjTypeAtrDefault(system, atr, value, defType))
+        VarToStr(value, linkTemplate);
+    return linkTemplate;
+}
+
+namespace {
+// An area's left, top, right and bottom in picture pixels.
+std::array<int, 4> areaPixels(const Rect &symbol, const Rect &model, const Rect &picture)
+{
+    const float scale = float(std::abs(picture.height())) / float(std::abs(model.height()));
+    Rect r = symbol;
+    r.offset(-model.left, -model.top);
+    return {int(float(r.left) * scale + 0.5f), int(0.5f - float(r.top) * scale),
+            int(float(r.right) * scale + 0.5f), int(0.5f - float(r.bottom) * scale)};
+}
+} // namespace
+
+QString CDiagObj::MapAreaCoords(const Rect &symbol, const Rect &model, const Rect &picture)
+{
+    const std::array<int, 4> values = areaPixels(symbol, model, picture);
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(values[0])
+        .arg(values[1])
+        .arg(values[2])
+        .arg(values[3]);
+}
+
+void CDiagObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &picture,
+                                QStringList &shapes, QStringList &coords, QStringList &links,
+                                const LinkTextFn &linkText) const
+{
+    if (model.height() == 0)
+        return;
+    const QString linkTemplate = attrMode ? QString() : MapLinkTemplate();
+    for (const MapAreaSymbol &area : MapAreaSymbols()) {
         shapes.append(QStringLiteral("rect"));
         if (!attrMode) {
-            coords.append(QStringLiteral("%1,%2,%3,%4")
-                              .arg(values[0])
-                              .arg(values[1])
-                              .arg(values[2])
-                              .arg(values[3]));
-            links.append(linkText ? linkText(linkTemplate, element) : linkTemplate);
+            coords.append(MapAreaCoords(area.rect, model, picture));
+            links.append(linkText ? linkText(linkTemplate, area.element) : linkTemplate);
             continue;
         }
+        const std::array<int, 4> values = areaPixels(area.rect, model, picture);
+        const CObjType *type = area.element->type();
         static const char *const names[4] = {"dg_left", "dg_top", "dg_right", "dg_bottom"};
         QString text;
         const auto attribute = [&text](const QString &name, const QString &v) {
@@ -222,8 +272,8 @@ void CDiagObj::WriteHtmlMapArea(bool attrMode, const Rect &model, const Rect &pi
         for (int i = 0; i < 4; ++i)
             attribute(QLatin1String(names[i]), QString::number(values[i]));
         attribute(QStringLiteral("dg_objtype"), type ? type->m_codeShort : QString());
-        const int32_t number = element->isKindOf(CDictObj::staticClass())
-                                   ? static_cast<CDictObj *>(element)->m_number
+        const int32_t number = area.element->isKindOf(CDictObj::staticClass())
+                                   ? static_cast<CDictObj *>(area.element)->m_number
                                    : 0;
         attribute(QStringLiteral("dg_extid_num"), QString::number(number));
         coords.append(text);

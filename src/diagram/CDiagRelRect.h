@@ -5,6 +5,7 @@
 #include "CDiagRelType.h"
 
 #include "CompactList.h"
+#include "RectSymbolLook.h"
 #include "DcTextLayoutCache.h"
 
 #include <vector>
@@ -44,6 +45,9 @@ public:
     Point GetCenter() const override { return m_rect.center(); }
     Rect GetRect() const override { return m_rect; }
     void Draw(DrawContext &dc, bool shadowPass, Rect *bounds) override;
+    // What Draw paints, as plain values: the shadow part, the shape and texts
+    // (body part), or both.
+    RectSymbolLook Look(bool shadowPart, bool bodyPart) const;
     // 1 when the symbol lies wholly inside the rectangle (edges inclusive).
     int HitsRect(const Rect &rect) const override;
     int GetBorderPoint(const Point &a, const Point &b, Point *out) const override;

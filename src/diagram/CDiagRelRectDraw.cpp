@@ -2,6 +2,7 @@
 // template, whose rectangles are kept for hit tests and in-place editing.
 #include "CDiagRelRect.h"
 
+#include "RectSymbolLook.h"
 #include "SymbolShapes.h"
 #include "SymbolTexts.h"
 
@@ -37,18 +38,6 @@ DcFont fontOf(const CLayTemplObj &line)
     return font;
 }
 
-uint32_t alignmentFlag(int alignment)
-{
-    switch (alignment) {
-    case 1:
-        return DcText::Center;
-    case 2:
-        return DcText::Right;
-    default:
-        return DcText::Left;
-    }
-}
-
 } // namespace
 
 QString CDiagRelRect::GetTextLineValue(const CLayTemplObj *line) const
@@ -62,34 +51,33 @@ QString CDiagRelRect::TextOfLine(const CLayTemplObj &line) const
     return value.isEmpty() ? SymbolTexts::Placeholder(line, templOrDefault()) : value;
 }
 
-void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
+RectSymbolLook CDiagRelRect::Look(bool shadowPart, bool bodyPart) const
 {
+    RectSymbolLook look;
     const CLayTempl &templ = templOrDefault();
-    const Rect rect = NormalizeLogRect(m_rect);
+    look.rect = m_rect;
     const SerialObject *shapeObj = effectiveShape();
-    const CSymRect *shape = shapeObj && shapeObj->isKindOf(CSymRect::staticClass())
-                                ? static_cast<const CSymRect *>(shapeObj)
-                                : nullptr;
+    if (shapeObj && shapeObj->isKindOf(CSymRect::staticClass())) {
+        const auto *shape = static_cast<const CSymRect *>(shapeObj);
+        look.shapeId = shape->m_id;
+        look.shapePercentage = shape->m_roundness;
+    }
     const CProjDoc *doc = m_pDiagram ? m_pDiagram->document() : nullptr;
 
-    if (shadowPass) {
-        const bool shadow = (m_flags & OwnShadow) ? m_bShadow != 0 : templ.m_shadow != 0;
-        if (!shadow)
-            return;
-        const CProjDoc::LogBrush brush = doc ? doc->shadowBrush() : CProjDoc::LogBrush();
-        const Rect shadowRect =
-            doc ? rect.translated(doc->shadowOffsetX(), doc->shadowOffsetY()) : rect;
-        const DcPen oldPen = dc.selectPen(DcPen(DcPen::Solid, templ.m_pen.widthX, brush.colour));
-        const DcBrush oldBrush =
-            dc.selectBrush(DcBrush(brush.style, brush.colour, uint32_t(brush.hatch)));
-        GrowBounds(bounds, shadowRect);
-        DrawShape(shape, shadowRect.left, shadowRect.top, shadowRect.right, shadowRect.bottom, dc);
-        dc.selectBrush(oldBrush);
-        dc.selectPen(oldPen);
-        return;
+    if (shadowPart) {
+        look.shadow = (m_flags & OwnShadow) ? m_bShadow != 0 : templ.m_shadow != 0;
+        if (look.shadow) {
+            const CProjDoc::LogBrush brush = doc ? doc->shadowBrush() : CProjDoc::LogBrush();
+            const Rect rect = NormalizeLogRect(m_rect);
+            look.shadowRect =
+                doc ? rect.translated(doc->shadowOffsetX(), doc->shadowOffsetY()) : rect;
+            look.shadowPen = DcPen(DcPen::Solid, templ.m_pen.widthX, brush.colour);
+            look.shadowBrush = DcBrush(brush.style, brush.colour, uint32_t(brush.hatch));
+        }
     }
+    if (!bodyPart)
+        return look;
 
-    GrowBounds(bounds, rect);
     DcPen pen(templ.m_pen.style, templ.m_pen.widthX, templ.m_pen.color);
     if (m_flags & OwnLineColour)
         pen.color = m_logPen.color;
@@ -99,55 +87,37 @@ void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
     // while its default flag says the symbol's own value applies.
     if (pen.width < 0)
         pen = DcPen::null();
-    DcBrush brush(templ.m_brush.style, templ.m_brush.color, templ.m_brush.hatch);
+    look.pen = pen;
+    look.brush = DcBrush(templ.m_brush.style, templ.m_brush.color, templ.m_brush.hatch);
     if (m_flags & OwnFillColour)
-        brush.color = m_fillColour;
-    const DcPen oldPen = dc.selectPen(pen);
-    const DcBrush oldBrush = dc.selectBrush(brush);
+        look.brush.color = m_fillColour;
 
-    const size_t lineCount = templ.m_objects.size();
-    if (!m_pTextRects)
-        m_pTextRects = std::make_unique<std::vector<Rect>>();
-    if (m_pTextRects->size() < lineCount)
-        m_pTextRects->resize(lineCount);
-
-    DrawShape(shape, rect.left, rect.top, rect.right, rect.bottom, dc);
-    const DcBkMode oldMode = dc.setBkMode(DcBkMode::Transparent);
-
-    for (size_t i = 0; i < lineCount; ++i) {
+    for (size_t i = 0; i < templ.m_objects.size(); ++i) {
         const CLayTemplObj &line = *templ.m_objects[i];
         // Lines of the non-text sources say where other things go; they draw
         // no text of their own.
         if (line.m_type >= CLayTemplObj::SourceNotPlaced)
             continue;
-        const QString text = TextOfLine(line);
+        QString text = TextOfLine(line);
         if (text.isEmpty())
             continue;
-        const DcFont oldFont = dc.selectFont(fontOf(line));
-        const ColorRef oldColour = dc.setTextColor(line.m_crTxt);
-
-        Rect measured(rect.left + 1, rect.top, rect.right - 1, rect.bottom);
-        dc.drawText(text, measured,
-                    DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
-                        | DcText::NoPrefix,
-                    m_textLayouts, 2 * i);
-        measured = NormalizeLogRect(measured);
-        measured.bottom -= 1;
-        const int alignment = line.PlaceText(measured, rect);
-        dc.drawText(text, measured,
-                    DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading | DcText::NoPrefix
-                        | alignmentFlag(alignment),
-                    m_textLayouts, 2 * i + 1);
-        GrowBounds(bounds, measured);
-        (*m_pTextRects)[i] = measured.translated(-m_rect.left, -m_rect.top);
-
-        dc.setTextColor(oldColour);
-        dc.selectFont(oldFont);
+        look.texts.push_back({i, std::move(text), fontOf(line), line.m_crTxt, line.m_position});
     }
+    return look;
+}
 
-    dc.setBkMode(oldMode);
-    dc.selectBrush(oldBrush);
-    dc.selectPen(oldPen);
+void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
+{
+    const RectSymbolLook look = Look(shadowPass, !shadowPass);
+    if (!shadowPass) {
+        const size_t lineCount = templOrDefault().m_objects.size();
+        if (!m_pTextRects)
+            m_pTextRects = std::make_unique<std::vector<Rect>>();
+        if (m_pTextRects->size() < lineCount)
+            m_pTextRects->resize(lineCount);
+    }
+    DrawRectSymbol(dc, look, shadowPass, bounds, m_textLayouts, m_pTextRects.get(),
+                   m_rect.topLeft());
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <CDiagObj.h>
 #include <DiagPicture.h>
+#include <DiagramSnapshot.h>
 #include <DrawContext.h>
 
 #include <CDictObj.h>
@@ -22,6 +23,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 // What a picture needs of a diagram or a matrix: what it paints, where, and
@@ -84,9 +86,145 @@ QString AreaMenuArgument(const CProjDoc *doc, const CDictObj *obj, const QString
     return arg;
 }
 
+namespace {
+
+// The names of the picture and its map, and its path from the page.
+void namePicture(const PictureRequest &request, const QString &base, const QString &fileName,
+                 PictureResult *result)
+{
+    result->made = true;
+    QString path = JoinPath(request.imageFolder, fileName);
+    MakeRelativePath(&path, request.pageFolder);
+    result->src = UrlOfPath(path);
+    result->pictureName = QStringLiteral("ZUN_") + base;
+    result->mapName = result->pictureName + QStringLiteral("_MAP");
+}
+
+void setSize(const Rect &picture, PictureResult *result)
+{
+    result->width = std::abs(picture.right - picture.left);
+    result->height = std::abs(picture.bottom - picture.top);
+}
+
+// The map of the areas, with the last area over the whole picture.
+void writeMap(bool xml, const QStringList &shapes, const QStringList &coords, QStringList links,
+              const QStringList &menuArgs, bool withMenus, PictureResult *result)
+{
+    while (links.size() < coords.size())
+        links.append(QString()); // the XML form carries the link in the coordinates
+    const QString pictureCoords =
+        QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);
+    result->map = WriteImageMap(xml, result->mapName, shapes, coords, links, menuArgs, withMenus,
+                                pictureCoords);
+}
+
+// The link of each area, filled from its object, and with the site's pop-up
+// menus (diagram pages only) its menu: its page and its description pages.
+struct AreaLinks
+{
+    AreaLinks(const PictureRequest &r, const CDictObj *view)
+        : request(r),
+          withMenus(!r.xml && r.site && (r.site->m_dictFlags & SiteMenusFlag)
+                    && dynamic_cast<const CDiagObj *>(view)),
+          captions(withMenus ? LoadDescriptionNames() : QStringList())
+    {}
+    QString operator()(const QString &linkTemplate, CObj *element)
+    {
+        const auto *obj = dynamic_cast<const CDictObj *>(element);
+        QString text = linkTemplate;
+        if (obj)
+            FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr,
+                        true);
+        if (withMenus)
+            menuArgs.append(AreaMenuArgument(request.doc, obj, text, request.site, captions));
+        return text;
+    }
+
+    const PictureRequest &request;
+    const bool withMenus;
+    const QStringList captions;
+    QStringList menuArgs;
+};
+
+QString tooLarge(const Size &size)
+{
+    return QStringLiteral("The picture is empty or too large (%1 x %2 pixels).")
+        .arg(size.cx)
+        .arg(size.cy);
+}
+
+// The diagram's picture handed to the writer as a snapshot: false when a
+// symbol has no look of its own (the caller makes it here).
+bool deferPicture(const PictureRequest &request, PictureResult *result)
+{
+    const auto *diagram = dynamic_cast<const CDiagObj *>(request.view);
+    if (!diagram || !request.deferred || !request.writer || request.xml || !request.write)
+        return false;
+    std::unique_ptr<DiagramSnapshot> snapshot = DiagramSnapshot::Of(*diagram);
+    if (!snapshot)
+        return false;
+    auto picture = std::make_shared<DeferredPicture>();
+    picture->snapshot = std::move(snapshot);
+    picture->dpi = CDiagObj::ScreenLogPixels();
+    const QString base = PageBaseName(diagram);
+    const QString fileName = base + QStringLiteral(".gif");
+    picture->path = JoinPath(request.imageFolder, fileName);
+    picture->owner = diagram->GetDisplayName(4);
+    namePicture(request, base, fileName, result);
+    AreaLinks linkText(request, diagram);
+    const QString linkTemplate = CDiagObj::MapLinkTemplate();
+    for (const CDiagObj::MapAreaSymbol &area : diagram->MapAreaSymbols()) {
+        picture->areas.push_back(area.rect);
+        picture->links.append(linkText(linkTemplate, area.element));
+    }
+    picture->menuArgs = std::move(linkText.menuArgs);
+    picture->withMenus = linkText.withMenus;
+    picture->result = *result;
+    *request.deferred = std::move(picture);
+    return true;
+}
+
+} // namespace
+
+bool FinishDeferredPicture(DeferredPicture &picture, Rect *bounds, QString *error)
+{
+    *bounds = picture.snapshot->boundRect(picture.dpi);
+    const Size size = DiagPicture::PictureSize(*bounds, picture.dpi);
+    if (!DiagPicture::CanRender(size)) {
+        if (error)
+            *error = tooLarge(size);
+        return false;
+    }
+    const Rect pictureRect(0, 0, size.cx, size.cy);
+    setSize(pictureRect, &picture.result);
+    QStringList shapes;
+    QStringList coords;
+    if (bounds->height() != 0) {
+        for (const Rect &area : picture.areas) {
+            shapes.append(QStringLiteral("rect"));
+            coords.append(CDiagObj::MapAreaCoords(area, *bounds, pictureRect));
+        }
+    }
+    writeMap(false, shapes, coords, picture.links, picture.menuArgs, picture.withMenus,
+             &picture.result);
+    return true;
+}
+
+QString PictureImageElement(const PictureResult &picture)
+{
+    return QLatin1String("<IMG src=") + QLatin1Char('"') + HtmlEscape(picture.src)
+           + QLatin1Char('"') + QLatin1String(" usemap=\"#") + HtmlEscape(picture.mapName)
+           + QLatin1Char('"') + QLatin1String(" name=\"") + HtmlEscape(picture.pictureName)
+           + QLatin1Char('"') + QLatin1String(" width=\"") + QString::number(picture.width)
+           + QLatin1String("\" height=\"") + QString::number(picture.height) + QLatin1String("\">")
+           + picture.map;
+}
+
 bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error)
 {
     *result = PictureResult();
+    if (deferPicture(request, result))
+        return true;
     const PictureSource source = pictureSource(request.view);
     if (!source.obj)
         return true;
@@ -102,9 +240,7 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
         if (request.write) {
             if (!DiagPicture::CanRender(size)) {
                 if (error)
-                    *error = QStringLiteral("The picture is empty or too large (%1 x %2 pixels).")
-                                 .arg(size.cx)
-                                 .arg(size.cy);
+                    *error = tooLarge(size);
                 return false;
             }
             // Only the drawing reads the project; the writer's threads paint it.
@@ -119,41 +255,14 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
             *error = reason;
         return false;
     }
-    result->made = true;
-    result->width = std::abs(picture.right - picture.left);
-    result->height = std::abs(picture.bottom - picture.top);
-    QString path = JoinPath(request.imageFolder, fileName);
-    MakeRelativePath(&path, request.pageFolder);
-    result->src = UrlOfPath(path);
-    result->pictureName = QStringLiteral("ZUN_") + base;
-    result->mapName = result->pictureName + QStringLiteral("_MAP");
+    namePicture(request, base, fileName, result);
+    setSize(picture, result);
 
     QStringList shapes;
     QStringList coords;
     QStringList links;
-    // With the site's pop-up menus (diagram pages only) each area also gets
-    // the menu of its object: its page and its description pages.
-    const bool withMenus = !request.xml && request.site
-                           && (request.site->m_dictFlags & SiteMenusFlag)
-                           && dynamic_cast<const CDiagObj *>(source.obj);
-    QStringList menuArgs;
-    const QStringList captions = withMenus ? LoadDescriptionNames() : QStringList();
-    const auto linkText = [&](const QString &linkTemplate, CObj *element) {
-        const auto *obj = dynamic_cast<const CDictObj *>(element);
-        QString text = linkTemplate;
-        if (obj)
-            FillAtrTags(obj, text, LinkFieldsOf(request.doc, obj, request.site), false, nullptr,
-                        true);
-        if (withMenus)
-            menuArgs.append(AreaMenuArgument(request.doc, obj, text, request.site, captions));
-        return text;
-    };
-    source.writeMap(request.xml, bounds, picture, shapes, coords, links, linkText);
-    while (links.size() < coords.size())
-        links.append(QString()); // the XML form carries the link in the coordinates
-    const QString pictureCoords =
-        QStringLiteral("0,0,%1,%2").arg(result->width).arg(result->height);
-    result->map = WriteImageMap(request.xml, result->mapName, shapes, coords, links, menuArgs,
-                                withMenus, pictureCoords);
+    AreaLinks linkText(request, source.obj);
+    source.writeMap(request.xml, bounds, picture, shapes, coords, links, std::ref(linkText));
+    writeMap(request.xml, shapes, coords, links, linkText.menuArgs, linkText.withMenus, result);
     return true;
 }

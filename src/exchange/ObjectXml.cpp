@@ -436,6 +436,7 @@ bool Generator::viewPart()
     request.xml = a.xml;
     request.site = a.site;
     request.writer = a.pictures;
+    request.deferred = a.deferredPicture;
     PictureResult picture;
     if (!MakeObjectPicture(request, &picture, m_error))
         return false;
@@ -451,13 +452,9 @@ bool Generator::viewPart()
     }
     if (a.xml && a.xmlOut)
         *a.xmlOut += picture.map + QLatin1Char('\n');
-    field(QStringLiteral("dg_image"),
-          QLatin1String("<IMG src=") + QLatin1Char('"') + HtmlEscape(picture.src) + QLatin1Char('"')
-              + QLatin1String(" usemap=\"#") + HtmlEscape(picture.mapName) + QLatin1Char('"')
-              + QLatin1String(" name=\"") + HtmlEscape(picture.pictureName) + QLatin1Char('"')
-              + QLatin1String(" width=\"") + QString::number(picture.width)
-              + QLatin1String("\" height=\"") + QString::number(picture.height)
-              + QLatin1String("\">") + picture.map,
+    // A picture left to the writer: the page's value is made with its size.
+    const bool deferred = a.deferredPicture && *a.deferredPicture;
+    field(QStringLiteral("dg_image"), deferred ? QString() : PictureImageElement(picture),
           QStringLiteral("Graphic Image"));
     return true;
 }

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CDictObj;
 class CObjType;
 class CProjDoc;
 class SiteFileWriter;
+struct DeferredPicture;
 
 // What a generated site says about one model object, in one of two forms:
 // its element of the type's XML document (appended to `xmlOut`), or named
@@ -40,6 +43,10 @@ struct ObjectXmlArgs
     // Given: pictures are written there in the background (the caller waits
     // for them); else each is written before the call returns.
     SiteFileWriter *pictures = nullptr;
+    // Given with pictures in the field form: a diagram's picture that the
+    // writer's threads can measure is left to them, and comes here; its
+    // page's "dg_image" waits for its size and map (SiteFileWriter::writePage).
+    std::shared_ptr<DeferredPicture> *deferredPicture = nullptr;
     // Given: the names of the files in the site's "html_gen" folder, listed
     // once by an export of many objects, so that finding an object's
     // description pages asks the disk nothing.

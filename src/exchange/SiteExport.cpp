@@ -4,6 +4,7 @@
 #include "HtmlText.h"
 #include "GeneratedFile.h"
 #include "ObjectLink.h"
+#include "ObjectPicture.h"
 #include "ObjectXml.h"
 #include "SiteFileWriter.h"
 #include "RefElement.h"
@@ -251,6 +252,8 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     args.fields = &m_fields;
     args.onlyExisting = true;
     args.onlyExistingAttributes = true;
+    std::shared_ptr<DeferredPicture> picture;
+    args.deferredPicture = &picture;
     QString reason;
     if (!WriteObjectXml(args, &reason)) {
         return fail(
@@ -275,7 +278,11 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     values.reserve(m_fields.size());
     for (AttrListEntry &entry : m_fields)
         values.push_back(std::exchange(entry.value, QString()));
-    m_files.writePage(m_template, m_pageFields, std::move(values), SiteSpansValues(r.site), path);
+    const AttrListEntry *image =
+        picture ? FindListAttr(m_fields, QStringLiteral("dg_image")) : nullptr;
+    const size_t imageField = image ? size_t(image - m_fields.data()) : m_fields.size();
+    m_files.writePage(m_template, m_pageFields, std::move(values), SiteSpansValues(r.site), path,
+                      std::move(picture), imageField);
     m_written.emplace_back(obj, path);
     return true;
 }

@@ -3,7 +3,11 @@
 #include "AtrMarkup.h"
 #include "GeneratedFile.h"
 
+#include "ObjectPicture.h"
+
 #include <DiagPicture.h>
+#include <DiagramSnapshot.h>
+#include <DrawContext.h>
 
 #include <QMutexLocker>
 #include <QThread>
@@ -15,6 +19,11 @@ namespace {
 const size_t PagesPerBatch = 32;
 // A worker keeps the memory of pictures up to this size for the next one.
 const qsizetype LargestKeptCanvas = 32 * 1024 * 1024;
+
+QString pictureError(const QString &owner, const QString &reason)
+{
+    return QStringLiteral("Error in export of %1 (%2)").arg(owner, reason);
+}
 
 // Enough files in hand that no worker waits for the caller's next one.
 int pendingFor(int maxPending, int threads)
@@ -51,30 +60,58 @@ void SiteFileWriter::writePicture(const Rect &bounds, std::vector<DcOp> ops, int
                                   const QString &path, const QString &owner)
 {
     run([this, bounds, ops = std::move(ops), dpi, path, owner] {
-        // Each worker paints its pictures into the same memory (up to a
-        // size), so that the pages of a picture are touched once.
-        thread_local QImage colours;
-        thread_local QImage indexed;
-        QString reason;
-        if (const QImage image = DiagPicture::Render(bounds, ops, dpi, &colours); image.isNull())
-            reason = QStringLiteral("The picture is empty or too large.");
-        else
-            DiagPicture::SaveGif(DiagPicture::ToIndexed(image, &indexed), path, &reason);
-        for (QImage *canvas : {&colours, &indexed}) {
-            if (canvas->sizeInBytes() > LargestKeptCanvas)
-                *canvas = QImage();
-        }
-        if (!reason.isEmpty())
-            failWith(QStringLiteral("Error in export of %1 (%2)").arg(owner, reason));
+        paintAndSave(bounds, ops, dpi, path, owner);
     });
 }
 
-void SiteFileWriter::writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
-                               std::vector<QString> values, bool spanValues, const QString &path)
+void SiteFileWriter::paintAndSave(const Rect &bounds, const std::vector<DcOp> &ops, int dpi,
+                                  const QString &path, const QString &owner)
 {
-    m_pages.push_back(Page{pageTemplate, std::move(fields), std::move(values), spanValues, path});
-    if (m_pages.size() >= PagesPerBatch)
-        handOverPages();
+    // Each worker paints its pictures into the same memory (up to a size), so
+    // that the pages of a picture are touched once.
+    thread_local QImage colours;
+    thread_local QImage indexed;
+    QString reason;
+    if (const QImage image = DiagPicture::Render(bounds, ops, dpi, &colours); image.isNull())
+        reason = QStringLiteral("The picture is empty or too large.");
+    else
+        DiagPicture::SaveGif(DiagPicture::ToIndexed(image, &indexed), path, &reason);
+    for (QImage *canvas : {&colours, &indexed}) {
+        if (canvas->sizeInBytes() > LargestKeptCanvas)
+            *canvas = QImage();
+    }
+    if (!reason.isEmpty())
+        failWith(pictureError(owner, reason));
+}
+
+void SiteFileWriter::writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
+                               std::vector<QString> values, bool spanValues, const QString &path,
+                               std::shared_ptr<DeferredPicture> picture, size_t imageField)
+{
+    Page page{pageTemplate, std::move(fields), std::move(values), spanValues, path};
+    if (!picture) {
+        m_pages.push_back(std::move(page));
+        if (m_pages.size() >= PagesPerBatch)
+            handOverPages();
+        return;
+    }
+    run([this, page = std::move(page), picture = std::move(picture), imageField]() mutable {
+        Rect bounds;
+        QString reason;
+        if (!FinishDeferredPicture(*picture, &bounds, &reason)) {
+            failWith(pictureError(picture->owner, reason));
+            return;
+        }
+        if (imageField < page.values.size())
+            page.values[imageField] = PictureImageElement(picture->result);
+        AttrList list = *page.fields;
+        fillAndWrite(list, page);
+        const DiagramSnapshot &snapshot = *picture->snapshot;
+        const std::vector<DcOp> ops = DiagPicture::Record(
+            bounds, [&snapshot](DrawContext &dc, const Rect &r) { snapshot.draw(dc, r); },
+            picture->dpi);
+        paintAndSave(bounds, ops, picture->dpi, picture->path, picture->owner);
+    });
 }
 
 void SiteFileWriter::handOverPages()
@@ -90,14 +127,19 @@ void SiteFileWriter::handOverPages()
                 list = *page.fields;
                 listOf = page.fields.get();
             }
-            for (size_t i = 0; i < list.size(); ++i)
-                list[i].value = i < page.values.size() ? std::move(page.values[i]) : QString();
-            const QString text = FillAtrTagValues(page.pageTemplate, list, page.spanValues);
-            QString reason;
-            if (!WriteGeneratedFile(page.path, text.toUtf8(), &reason))
-                failWith(reason + QStringLiteral("(File: ") + page.path + QLatin1Char(')'));
+            fillAndWrite(list, page);
         }
     });
+}
+
+void SiteFileWriter::fillAndWrite(AttrList &list, Page &page)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].value = i < page.values.size() ? std::move(page.values[i]) : QString();
+    const QString text = FillAtrTagValues(page.pageTemplate, list, page.spanValues);
+    QString reason;
+    if (!WriteGeneratedFile(page.path, text.toUtf8(), &reason))
+        failWith(reason + QStringLiteral("(File: ") + page.path + QLatin1Char(')'));
 }
 
 void SiteFileWriter::failWith(const QString &text)

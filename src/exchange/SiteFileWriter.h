@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+struct DeferredPicture;
+
 // Makes a site's generated files on a pool of threads while the caller goes
 // on with the next object: pictures painted from their recorded drawing,
 // turned into their palette and written as GIF files, and pages filled from
@@ -44,8 +46,13 @@ public:
     // `values[i]` is the value of `(*fields)[i]`, whose own value is not
     // read: the pages of one template share its entries, so handing a page
     // over copies no name.
+    // With a deferred picture the page is made with it, on one thread: the
+    // picture is measured, `values[imageField]` becomes its image element
+    // and map, the page is written, then the picture. A picture too large
+    // fails as writePicture's do, and its page is not written.
     void writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
-                   std::vector<QString> values, bool spanValues, const QString &path);
+                   std::vector<QString> values, bool spanValues, const QString &path,
+                   std::shared_ptr<DeferredPicture> picture = nullptr, size_t imageField = 0);
     // Whether a picture or page has failed so far (the caller may stop early).
     bool failed() const { return m_failed.load(); }
     // Waits for every file; false with the first failure's text
@@ -63,6 +70,12 @@ private:
     };
     void run(std::function<void()> task);
     void handOverPages();
+    // The page's values in the list's entries, the template filled and
+    // written.
+    void fillAndWrite(AttrList &list, Page &page);
+    // The recorded picture painted and written; a failure is the export's.
+    void paintAndSave(const Rect &bounds, const std::vector<DcOp> &ops, int dpi,
+                      const QString &path, const QString &owner);
     void failWith(const QString &text);
     QThreadPool m_pool;
     QSemaphore m_slots;

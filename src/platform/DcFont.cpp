@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +23,12 @@ static QString fallbackFamily(uint8_t pitchAndFamily)
 
 QString DcFont::resolvedFamily() const
 {
+    // Pictures are measured and drawn on several threads at once.
+    static QMutex mutex;
     static QHash<QString, bool> known;
     const QString name = face.trimmed();
     if (!name.isEmpty()) {
+        const QMutexLocker lock(&mutex);
         auto it = known.find(name);
         if (it == known.end())
             it = known.insert(name, QFontDatabase::hasFamily(name));

@@ -239,6 +239,11 @@ int CLayTemplObj::PlaceText(Rect &text, const Rect &symbol) const
 {
     if (m_type >= SourceNotPlaced)
         return 0;
+    return PlaceTextAt(m_position, text, symbol);
+}
+
+int CLayTemplObj::PlaceTextAt(int position, Rect &text, const Rect &symbol)
+{
     const int textWidth = text.right - text.left;
     const int textHeight = std::abs(text.bottom - text.top);
     const int symWidth = symbol.right - symbol.left;
@@ -247,9 +252,9 @@ int CLayTemplObj::PlaceText(Rect &text, const Rect &symbol) const
     int x = 0;
     int y = 0;
     int align = 0;
-    if (m_position >= 1 && m_position <= 9) {
-        const int column = (m_position - 1) % 3; // left, centre, right
-        const int row = (m_position - 1) / 3;    // top, middle, bottom
+    if (position >= 1 && position <= 9) {
+        const int column = (position - 1) % 3; // left, centre, right
+        const int row = (position - 1) / 3;    // top, middle, bottom
         switch (column) {
         case 0:
             x = symbol.left + 2;

@@ -118,6 +118,8 @@ public:
     // alignment: 0 left, 1 centre, 2 right. Sources of 10 and above are not
     // placed (0, text unchanged).
     int PlaceText(Rect &text, const Rect &symbol) const;
+    // The same by a POSITION alone, for a copy of the line's look.
+    static int PlaceTextAt(int position, Rect &text, const Rect &symbol);
 
     // The font to draw with: the stored height is in points, drawn at -10
     // times it in model units (1/720 inch).

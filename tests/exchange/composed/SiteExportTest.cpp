@@ -7,6 +7,7 @@
 
 #include <CDlgAnalyzeHtml.h>
 #include <Cabinet.h>
+#include <ObjectPicture.h>
 #include <ObjectXml.h>
 #include <ProjectExchange.h>
 #include <SiteExport.h>
@@ -19,6 +20,7 @@
 
 #include <CDlgNewSite.h>
 
+#include <CAtrType.h>
 #include <CAtrTypeDef.h>
 #include <ObjLookups.h>
 
@@ -790,4 +792,88 @@ TEST_F(SiteExportTest, TheAnalysisOfAFreshlyPublishedDemoFindsNoPictureOutsideIt
     }
     EXPECT_TRUE(inGenerated.isEmpty()) << qPrintable(inGenerated.join('\n'));
     EXPECT_GE(inCopy.size(), 2) << qPrintable(pane());
+}
+
+TEST_F(SiteExportTest, ADiagramOfShapesIsPublishedFromItsCopyAsItIsDrawnItself)
+{
+    // Diagrams of shapes alone are measured, mapped and painted on the
+    // writer's threads from a copy of their symbols: the project's symbols
+    // are not painted, and what is published is what the diagram draws.
+    CProjDoc *doc = m_app.buildProject(
+        QStringLiteral("Shapes"),
+        QStringLiteral("project \"Shapes\"\n"
+                       "object board OUN \"DemoComp\"\n"
+                       "object sales OUN \"Sales & more\"\n"
+                       "object director POS \"Director\"\n"
+                       "object sell ACT \"Sell a bicycle\"\n"
+                       "object advise ACT \"Advise the customer about every part of a bicycle\"\n"
+                       "object inStock DEC \"Parts in stock?\"\n"
+                       "object walkIn STA \"Customer walks in\"\n"
+                       "object done END \"Bicycle delivered\"\n"
+                       "diagram org OCH \"Organisation\" root board\n"
+                       "symbol sBoard org S14 board 3100 -100 1400 900\n"
+                       "symbol sDirector org S15 director 4800 -100 1400 900\n"
+                       "symbol sSales org S14 sales 850 -1700 1300 900\n"
+                       "diagram flow FDI \"Selling\" root sell\n"
+                       "symbol sWalkIn flow S71 walkIn 100 -100 1440 600\n"
+                       "symbol sAdvise flow S24 advise 100 -1000 1440 600\n"
+                       "symbol sInStock flow S25 inStock 2300 -1000 1440 600\n"
+                       "symbol sDone flow S100 done 4500 -3700 1440 600\n"));
+    ASSERT_NE(doc, nullptr);
+    std::vector<CDiagObj *> diagrams;
+    for (CDictObj *obj : dictObjects(doc)) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj))
+            diagrams.push_back(diagram);
+    }
+    ASSERT_EQ(diagrams.size(), 2u);
+    // Own looks: a shadow, a fill and a shadow turned off.
+    CAtrType shadow;
+    shadow.m_id = 47;
+    CAtrType fill;
+    fill.m_id = 116;
+    for (CDiagObj *diagram : diagrams) {
+        const std::vector<CDiagRel *> symbols = diagram->symbols();
+        ASSERT_GE(symbols.size(), 3u);
+        symbols[0]->SetAtrValue(CObj::SetNoUndo, doc, &shadow, Variant::fromLong(1));
+        symbols[1]->SetAtrValue(CObj::SetNoUndo, doc, &fill, Variant::fromLong(0x3366CC));
+        symbols[1]->SetAtrValue(CObj::SetNoUndo, doc, &shadow, Variant::fromLong(1));
+        symbols[2]->SetAtrValue(CObj::SetNoUndo, doc, &shadow, Variant::fromLong(0));
+        for (CDiagRel *symbol : symbols)
+            symbol->m_pTextRects.reset();
+    }
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    site->m_dictFlags |= SiteMenusFlag;
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    ASSERT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+
+    const QString pages = GetSiteGenFolder(doc, site, 1);
+    const QString images = GetSiteGenFolder(doc, site, 3);
+    const QString direct = filePath(QStringLiteral("direct"));
+    ASSERT_TRUE(QDir().mkpath(direct));
+    for (const CDiagObj *diagram : diagrams) {
+        for (const CDiagRel *symbol : diagram->symbols())
+            EXPECT_EQ(symbol->m_pTextRects, nullptr) << qPrintable(symbol->GetDisplayName(1));
+        // The picture, its size and its map as the diagram makes them itself.
+        const QString name = PageBaseName(diagram) + QStringLiteral(".gif");
+        QString error;
+        ASSERT_TRUE(DiagPicture::RenderAndSave(direct, DiagPicture::Gif, diagram, name, nullptr,
+                                               nullptr, true, &error))
+            << qPrintable(error);
+        EXPECT_EQ(fileHashes(direct)[name], fileHashes(images)[name]) << qPrintable(name);
+        PictureRequest request;
+        request.doc = doc;
+        request.view = diagram;
+        request.imageFolder = images;
+        request.pageFolder = pages;
+        request.site = site;
+        PictureResult itself;
+        ASSERT_TRUE(MakeObjectPicture(request, &itself, &error)) << qPrintable(error);
+        EXPECT_EQ(itself.map.count(QStringLiteral("showMenu(")), shownSymbols(diagram));
+        EXPECT_GE(shownSymbols(diagram), 3);
+        const QString page =
+            read(QDir(pages).filePath(PageBaseName(diagram) + QStringLiteral(".htm")));
+        EXPECT_TRUE(page.contains(PictureImageElement(itself)))
+            << qPrintable(PictureImageElement(itself)) << "\n"
+            << qPrintable(page);
+    }
 }

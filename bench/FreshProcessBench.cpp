@@ -1,10 +1,10 @@
 // What a user waits for in a program just started, on large generated
 // projects of both shapes (tools/projectgen): the program's start to its
 // window with the project open, the first open, the first save and the first
-// analysis in a fresh process, and the resident memory after that open, each
-// the median of several fresh processes; beside them, in this process, the
-// same steps warm (after they ran here before), copying the file and the
-// file's size. Between sizes, the growth exponent of each step, per shape.
+// analysis in a fresh process, the resident memory after that open and
+// closing the project, each the median of several fresh processes; beside
+// them, in this process, the same steps warm (after they ran here before),
+// copying the file and the file's size. Between sizes, the growth exponent of each step, per shape.
 //
 //   FreshProcessBench [--shape processes|demo] [<objects>...]
 //                                           (default both shapes, 50000)
@@ -90,7 +90,11 @@ Figures firstSteps(const QString &path)
     const QString copy = path + QStringLiteral(".saved.prj");
     f["save"] = medianMs(1, [&] { save(*doc, copy); });
     f["analysis"] = medianMs(1, [&] { analyse(*doc); });
-    doc.reset();
+    // Closed as File > Close closes it, apart from the open that follows.
+    f["close"] = medianMs(1, [&] {
+        doc->OnCloseDocument();
+        doc.reset();
+    });
     QFile::remove(copy);
     return f;
 }
@@ -145,7 +149,7 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     for (int i = 0; i < 3; ++i)
         warmRuns.push_back(firstSteps(path));
     Figures warm;
-    for (const char *step : {"open", "save", "analysis"}) {
+    for (const char *step : {"open", "save", "analysis", "close"}) {
         std::vector<double> values;
         for (Figures &run : warmRuns)
             values.push_back(run[step]);
@@ -170,11 +174,14 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     row("first save", fresh.at("save"), "copy file", copy, "5");
     row("first analysis", fresh.at("analysis"), "first open", fresh.at("open"), "1");
     row("warm analysis", warm["analysis"], "warm open", warm["open"], "1");
+    row("first close", fresh.at("close"), "first open", fresh.at("open"), "-");
+    row("warm close", warm["close"], "warm open", warm["open"], "-");
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "resident memory",
                 fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
     return {{"start to window", startToWindow}, {"first open", fresh.at("open")},
             {"first save", fresh.at("save")},   {"first analysis", fresh.at("analysis")},
             {"warm open", warm["open"]},        {"warm analysis", warm["analysis"]},
+            {"first close", fresh.at("close")}, {"warm close", warm["close"]},
             {"memory", fresh.at("resident MB")}};
 }
 
@@ -234,7 +241,7 @@ int main(int argc, char **argv)
     for (ProjectShape::Kind kind : shapes) {
         printGrowthExponents(shapeName(kind), sizes, all[kind],
                              {"start to window", "first open", "first save", "first analysis",
-                              "warm open", "warm analysis", "memory"});
+                              "warm open", "warm analysis", "first close", "warm close", "memory"});
     }
     COutputBar::install(nullptr);
     return 0;

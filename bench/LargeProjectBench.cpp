@@ -2,10 +2,11 @@
 // sizes, each step measured in the same run beside what bounds it: building
 // through the model beside opening the built file, opening beside reading its
 // main stream and beside reading its records into objects with nothing more
-// done, saving beside copying the file, one edit (an attribute change and a
-// new relation, each its own undo transaction), and the project's HTML site
-// with every picture (once). Prints, per size, the figures and their ratios,
-// and between sizes the growth exponent of each step, per shape.
+// done, closing the opened project, saving beside copying the file, one edit
+// (an attribute change and a new relation, each its own undo transaction),
+// and the project's HTML site with every picture (once). Prints, per size,
+// the figures and their ratios, and between sizes the growth exponent of each
+// step, per shape.
 //
 //   LargeProjectBench [--shape processes|demo] [<objects>...]
 //                                        (default both shapes, 1000 10000 50000)
@@ -13,7 +14,8 @@
 // For a profiler, one step alone in a process of its own:
 //   LargeProjectBench --write <objects> <file.prj> [--no-hub] [--shape demo]
 //                                                    builds and saves one project
-//   LargeProjectBench --open <file.prj> <times>      opens it that many times
+//   LargeProjectBench --open <file.prj> <times>      opens, parses and closes it that many
+//                                                    times, in turns
 //   LargeProjectBench --save <file.prj> <times>      opens it once, saves it as often
 #include "BenchMain.h"
 
@@ -175,6 +177,51 @@ double openMs(const QString &path)
     });
 }
 
+struct OpenFigures
+{
+    double open = 0;
+    double close = 0;
+    double parse = 0;
+    std::unique_ptr<CProjDoc> doc; // the last one opened
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Opens a file `runs` times, each into a fresh document as the program opens
+// a project, the one before closed first as File > Close closes it; after
+// each open its records are parsed once. Open, close and parse are timed
+// apart and taken in turns, so that a changing load weighs on all alike; the
+// medians, with the last document still open.
+OpenFigures openInTurns(const QString &path, int runs)
+{
+    OpenFigures figures;
+    std::vector<double> opens, closes, parses;
+    QByteArray records;
+    for (int i = 0; i < runs; ++i) {
+        if (figures.doc)
+            closes.push_back(medianMs(1, [&] { figures.doc->OnCloseDocument(); }));
+        figures.doc = std::make_unique<CProjDoc>();
+        opens.push_back(medianMs(1, [&] {
+            QString error;
+            if (!figures.doc->OnOpenDocument(path, &error))
+                qFatal("open: %s", qPrintable(error));
+        }));
+        if (records.isEmpty())
+            records = objectRecords(*figures.doc);
+        parses.push_back(parseRecordsMs(records));
+    }
+    figures.open = median(opens);
+    figures.close = median(closes);
+    figures.parse = median(parses);
+    return figures;
+}
+
 Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
 {
     Figures f;
@@ -198,28 +245,11 @@ Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
         QFile::copy(path, copyPath);
     });
 
-    // Each open into a fresh document, as the program opens a project; the
-    // one before is closed outside the measurement, the last one stays for
-    // the saves and edits.
-    auto opened = std::make_unique<CProjDoc>();
-    std::vector<double> opens;
-    for (int i = 0; i < runs; ++i) {
-        opened = std::make_unique<CProjDoc>();
-        opens.push_back(medianMs(1, [&] {
-            QString error;
-            if (!opened->OnOpenDocument(path, &error))
-                qFatal("open: %s", qPrintable(error));
-        }));
-    }
-    std::sort(opens.begin(), opens.end());
-    f["open"] = opens[opens.size() / 2];
-    CProjDoc &doc = *opened;
-    const QByteArray records = objectRecords(doc);
-    std::vector<double> parses;
-    for (int i = 0; i < runs; ++i)
-        parses.push_back(parseRecordsMs(records));
-    std::sort(parses.begin(), parses.end());
-    f["parse records"] = parses[parses.size() / 2];
+    const OpenFigures opening = openInTurns(path, runs);
+    f["open"] = opening.open;
+    f["close"] = opening.close;
+    f["parse records"] = opening.parse;
+    CProjDoc &doc = *opening.doc;
     f["save"] = medianMs(runs, [&] {
         QString error;
         if (!doc.OnSaveDocument(copyPath, &error))
@@ -279,6 +309,7 @@ void printRatios(int objects, ProjectShape::Kind kind, Figures &f)
     row("open", f["open"], "parse records", f["parse records"], "-");
     row("save", f["save"], "copy file", f["copy file"], "5");
     row("build", f["build"], "open", f["open"], "-");
+    row("close", f["close"], "open", f["open"], "-");
     for (const char *edit : {"attribute change", "new relation"}) {
         const std::string model = std::string(edit) + " (model)";
         std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   (limit 1 ms)\n", edit,
@@ -305,15 +336,10 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--open")) {
-        for (int i = 0; i < args[3].toInt(); ++i) {
-            CProjDoc doc;
-            const double ms = medianMs(1, [&] {
-                QString error;
-                if (!doc.OnOpenDocument(args[2], &error))
-                    qFatal("open: %s", qPrintable(error));
-            });
-            std::printf("open %.3f ms\n", ms);
-        }
+        const OpenFigures f = openInTurns(args[2], args[3].toInt());
+        std::printf("medians: open %.3f ms, close %.3f ms, parse records %.3f ms (open / parse "
+                    "%.2f)\n",
+                    f.open, f.close, f.parse, f.parse > 0 ? f.open / f.parse : 0.0);
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--save")) {
@@ -343,9 +369,9 @@ int main(int argc, char **argv)
         }
     }
     for (ProjectShape::Kind kind : shapes) {
-        printGrowthExponents(
-            shapeName(kind), sizes, all[kind],
-            {"build", "open", "save", "site", "attribute change (model)", "new relation (model)"});
+        printGrowthExponents(shapeName(kind), sizes, all[kind],
+                             {"build", "open", "close", "save", "site", "attribute change (model)",
+                              "new relation (model)"});
     }
     if (shapes.front() != ProjectShape::Kind::Processes)
         return 0;

@@ -33,9 +33,7 @@ int g_live = 0;
 std::uintptr_t g_advisedEnd = 0;
 // The step the heap grows by under the live advice.
 std::size_t g_step = 0;
-// The heap's end when the live advice began, and when its free pages were
-// last given back.
-std::uintptr_t g_startedAt = 0;
+// The heap's end when its free pages were last given back.
 std::uintptr_t g_trimmedAt = 0;
 
 // Gives the advice for the pages of `page` bytes that lie wholly inside a
@@ -64,7 +62,6 @@ HeapGrowthAdvice::HeapGrowthAdvice(std::size_t expectedBytes)
         return;
     g_step = std::min(expectedBytes / 2, LargestStep);
     mallopt(M_TOP_PAD, int(g_step));
-    g_startedAt = currentBreak();
     mallopt(M_MMAP_THRESHOLD, AdvisedMmapThreshold);
     // What the heap holds already has been touched: only what it grows by
     // from here on is advised.
@@ -92,13 +89,16 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
     // them in again, while the memory stays bounded by what the largest work
     // needed either way.
     // Freeing at the heap's end (the project closed) gives back on its own
-    // what lies beyond a threshold: it is raised to what this work grew the
-    // heap by, so that those pages too stay for the next work.
+    // what lies beyond a threshold: it is raised to the heap's whole size,
+    // so that those pages too stay for the next work. What this work grew
+    // the heap by is not enough: a project opened after another was closed
+    // is built partly in the memory the first left, and closing it frees
+    // more than its open grew the heap by.
     const std::uintptr_t reached = currentBreak();
     if (reached > g_trimmedAt + g_step) {
         g_trimmedAt = reached;
-        const std::uintptr_t grown = reached > g_startedAt ? reached - g_startedAt : 0;
-        mallopt(M_TRIM_THRESHOLD, int(std::min<std::uintptr_t>(grown, INT_MAX)));
+        const std::size_t heap = mallinfo2().arena;
+        mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(heap, INT_MAX)));
         malloc_trim(0);
     }
 #endif

@@ -3,9 +3,11 @@
 #include "HeapGrowthAdvice.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <new>
+#include <vector>
+
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KALV_POOL_OFF 1
@@ -20,8 +22,14 @@ namespace {
 #ifndef KALV_POOL_OFF
 // A block takes objects of one size and is aligned to its own size, so that
 // an object finds its block by its address alone. Blocks are cut from
-// regions of 2 MB, which a large load may back with huge pages; a region
-// goes back to the system when its last block is given back.
+// regions of 2 MB, which a large load may back with huge pages. Regions are
+// mappings of their own: cut from the heap, each would leave a hole of its
+// alignment between the heap's other blocks, and a project opened after
+// another would grow the heap anew. An empty region is kept for the next
+// one needed (a project closed and another opened), its pages handed to the
+// system to take back only when it runs short of memory: reused before that
+// they cost no page fault, where a fresh one costs a fault and the clearing
+// of every page.
 constexpr std::size_t BlockSize = std::size_t(32) << 10;
 constexpr std::size_t RegionSize = std::size_t(2) << 20;
 constexpr std::size_t Granule = 8;
@@ -85,7 +93,10 @@ constexpr std::size_t HeaderSize = (sizeof(Block) + 15) & ~std::size_t(15);
 std::mutex g_mutex;
 RoomList<Block> g_sizes[SizeCount];
 RoomList<Region> g_regions;
-std::size_t g_regionCount = 0;
+std::size_t g_regionCount = 0; // holding blocks
+// Empty regions kept for reuse. Listed apart from them: a word written into
+// one would keep its pages (a huge page whole) from going back.
+std::vector<void *> g_spareRegions;
 
 // The list of blocks that take objects of that size (rounded up to Granule).
 std::size_t sizeIndex(std::size_t size)
@@ -124,12 +135,34 @@ bool isFull(const Block *block)
     return !block->released && std::size_t(end - block->untouched) < block->slotSize;
 }
 
+// A mapping of RegionSize aligned to its size: one twice as large, trimmed.
+void *mapRegion()
+{
+    void *mapped =
+        mmap(nullptr, 2 * RegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char *begin = static_cast<char *>(mapped);
+    char *aligned = reinterpret_cast<char *>(
+        (reinterpret_cast<std::uintptr_t>(begin) + RegionSize - 1) & ~(RegionSize - 1));
+    if (aligned > begin)
+        munmap(begin, std::size_t(aligned - begin));
+    char *end = begin + 2 * RegionSize;
+    if (end > aligned + RegionSize)
+        munmap(aligned + RegionSize, std::size_t(end - (aligned + RegionSize)));
+    return aligned;
+}
+
 Region *newRegion()
 {
-    void *memory = std::aligned_alloc(RegionSize, RegionSize);
-    if (!memory)
-        throw std::bad_alloc();
-    HeapGrowthAdvice::adviseGrowth(memory, RegionSize);
+    void *memory = nullptr;
+    if (!g_spareRegions.empty()) {
+        memory = g_spareRegions.back();
+        g_spareRegions.pop_back();
+    } else {
+        memory = mapRegion();
+        HeapGrowthAdvice::adviseGrowth(memory, RegionSize);
+    }
     auto *region = new Region;
     region->memory = static_cast<char *>(memory);
     region->untouched = region->memory;
@@ -165,7 +198,14 @@ void freeBlock(Block *block)
         g_regions.add(region);
     if (region->blocks == 0 && RoomList<Region>::hasCompany(region)) {
         g_regions.remove(region);
-        std::free(region->memory);
+        // The system may take the pages back when it needs them; until it
+        // does they stay, to be written again without a fault.
+        madvise(region->memory, RegionSize, MADV_FREE);
+        try {
+            g_spareRegions.push_back(region->memory);
+        } catch (const std::bad_alloc &) {
+            munmap(region->memory, RegionSize); // no room to list it: it goes
+        }
         delete region;
         --g_regionCount;
     }

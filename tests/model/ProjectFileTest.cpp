@@ -138,6 +138,33 @@ TEST_F(ProjectFileTest, SavedProjectReopensAndSavesAgainWithAnIdenticalContentsS
     EXPECT_TRUE(listing.contains(QString::number(first.size()))) << listing.toStdString();
 }
 
+// Each relation list of an object opened from a file takes the room of its
+// relations and no more: a list grown one relation at a time would keep up
+// to half its room unused.
+TEST_F(ProjectFileTest, AnOpenedObjectsRelationListsTakeTheRoomOfTheirRelations)
+{
+    CDictObj *hub = newObj(d.activity, QStringLiteral("Hub"));
+    for (int i = 0; i < 5; ++i) {
+        newRel(d.sub, hub, newObj(d.activity, QStringLiteral("Step %1").arg(i)));
+        newRel(d.assigned, newObj(d.person, QStringLiteral("Person %1").arg(i)), hub);
+    }
+    ASSERT_TRUE(doc.OnSaveDocument(path("hub.prj")));
+
+    CProjDoc reopened;
+    QString error;
+    ASSERT_TRUE(reopened.OnOpenDocument(path("hub.prj"), &error)) << error.toStdString();
+    const CDictObj *opened = findByName(reopened, QStringLiteral("Hub"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->m_outgoing.size(), 5u);
+    EXPECT_EQ(opened->m_outgoing.capacity(), 5u);
+    EXPECT_EQ(opened->m_incoming.size(), 5u);
+    EXPECT_EQ(opened->m_incoming.capacity(), 5u);
+    const CDictObj *step = findByName(reopened, QStringLiteral("Step 3"));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->m_incoming.size(), 1u);
+    EXPECT_EQ(step->m_incoming.capacity(), 1u);
+}
+
 TEST_F(ProjectFileTest, EmbeddedItemsAreKeptByteForByteWithTheirClassIds)
 {
     buildProject();

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Held
@@ -75,4 +77,36 @@ TEST(ObjectPoolTest, MemoryGoesBackWhenTheObjectsGo)
     for (void *object : objects)
         ObjectPool::release(object, 176);
     EXPECT_LE(ObjectPool::heldBytes(), before + (std::size_t(2) << 20));
+}
+
+// A project closed and another opened: the second finds the memory the first
+// left, instead of faulting in and clearing fresh pages for every object.
+TEST(ObjectPoolTest, ObjectsMadeAgainAfterALargeReleaseTakeNoFreshPages)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    std::vector<void *> objects(100000);
+    const auto fill = [&] {
+        const long before = faults();
+        for (void *&object : objects) {
+            object = ObjectPool::allocate(176);
+            std::memset(object, 'o', 176);
+        }
+        return faults() - before;
+    };
+    const auto releaseAll = [&] {
+        for (void *object : objects)
+            ObjectPool::release(object, 176);
+    };
+    const long first = fill();
+    releaseAll();
+    const long again = fill();
+    releaseAll();
+    // 17 MB of objects: thousands of pages, or a few huge ones the first time.
+    EXPECT_LT(again, std::max(first / 4, 16L)) << "first " << first;
 }

@@ -215,9 +215,17 @@ void CProjDoc::loadObjects(Archive &ar)
         m_unnumbered.clear();
         m_idIndex.reserve(expected, int32_t(std::min<size_t>(expected, INT32_MAX)));
         m_idIndexValid = true;
+        RelationListSizes *listSizes = nullptr;
+        if (m_load) {
+            const size_t largestId = std::min<size_t>(4 * expected + 1024, INT32_MAX);
+            m_load->relationListSizes = RelationListSizes(int32_t(largestId));
+            listSizes = &m_load->relationListSizes;
+        }
         int32_t highest = ProjectLoadContext::highestObjId();
         const auto enter = [&](CObj *obj) {
             m_objects.emplace_back(obj);
+            if (listSizes)
+                listSizes->count(obj);
             const int32_t id = obj->id();
             if (id == 0)
                 m_unnumbered.push_back(obj);
@@ -257,53 +265,19 @@ void CProjDoc::loadObjects(Archive &ar)
     }
 }
 
-namespace {
-
-// Gives each dictionary object's relation lists the room the relations just
-// read will take, before the linking walk enters them: one block per list,
-// of the right size, instead of a list grown step by step (a hub grows one
-// by thousands). Counted by id; a file whose ids lie far beyond its number of
-// objects leaves the lists to grow.
-void sizeRelationLists(const CProjDoc::ObjList &objects, int32_t highestId)
-{
-    if (highestId <= 0 || size_t(highestId) > 4 * objects.size() + 1024)
-        return;
-    std::vector<std::array<uint32_t, 3>> counts(size_t(highestId) + 1);
-    const auto count = [&](const CDictObj *end, int which) {
-        if (end && end->id() > 0 && end->id() <= highestId)
-            ++counts[size_t(end->id())][which];
-    };
-    for (const auto &obj : objects) {
-        if (const auto *rel = dynamic_cast<const CDictRel *>(obj.get())) {
-            count(rel->m_source, 0);
-            count(rel->m_target, 1);
-            count(rel->m_intermediate, 2);
-        }
-    }
-    for (const auto &obj : objects) {
-        auto *dictObj = dynamic_cast<CDictObj *>(obj.get());
-        if (!dictObj || dictObj->id() <= 0 || dictObj->id() > highestId)
-            continue;
-        const std::array<uint32_t, 3> &c = counts[size_t(dictObj->id())];
-        dictObj->m_outgoing.reserve(dictObj->m_outgoing.size() + c[0]);
-        dictObj->m_incoming.reserve(dictObj->m_incoming.size() + c[1]);
-        dictObj->m_carried.reserve(dictObj->m_carried.size() + c[2]);
-    }
-}
-
-} // namespace
-
 void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
 {
     // The type counters are taken on the linking walk, each object at hand.
     TypeCounterScan counters;
     if (fileVersion != 0) {
         ProjectLoadScope scope(this);
-        sizeRelationLists(m_objects, m_highestObjId);
+        RelationListSizes noSizes;
+        RelationListSizes &listSizes = m_load ? m_load->relationListSizes : noSizes;
         try {
             // A link may add objects (never remove them): walk by position.
             for (size_t i = 0; i < m_objects.size(); ++i) {
                 CObj *obj = m_objects[i].get();
+                listSizes.reserveFor(obj);
                 obj->LinkAfterLoad(this);
                 counters.add(obj);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttrMatching.h"
+#include "RelationListSizes.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,4 +24,6 @@ struct CProjDocLoadTables
     bool fileHadMismatch = false;
     // The object count of the header, held against the object list.
     uint32_t headerObjectCount = 0;
+    // Counted while the object list is read, taken while it is linked.
+    RelationListSizes relationListSizes;
 };

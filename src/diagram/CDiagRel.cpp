@@ -45,22 +45,21 @@ void CDiagRel::setLayTempl(CLayTempl *templ)
 
 void CDiagRel::setShape(SerialObject *shape)
 {
-    m_pShape = shape;
-    m_shapeIdRead = 0;
+    m_shape.set(shape);
 }
 
 CSymRect *CDiagRel::symRect() const
 {
-    return m_pShape && m_pShape->isKindOf(CSymRect::staticClass())
-               ? static_cast<CSymRect *>(m_pShape)
-               : nullptr;
+    SerialObject *shape = m_shape.get();
+    return shape && shape->isKindOf(CSymRect::staticClass()) ? static_cast<CSymRect *>(shape)
+                                                             : nullptr;
 }
 
 CSymLine *CDiagRel::symLine() const
 {
-    return m_pShape && m_pShape->isKindOf(CSymLine::staticClass())
-               ? static_cast<CSymLine *>(m_pShape)
-               : nullptr;
+    SerialObject *shape = m_shape.get();
+    return shape && shape->isKindOf(CSymLine::staticClass()) ? static_cast<CSymLine *>(shape)
+                                                             : nullptr;
 }
 
 int32_t CDiagRel::shapeId() const
@@ -69,7 +68,7 @@ int32_t CDiagRel::shapeId() const
         return r->m_id;
     if (const CSymLine *l = symLine())
         return l->m_id;
-    return m_shapeIdRead;
+    return m_shape.idRead();
 }
 
 int CDiagRel::ZIndex() const
@@ -113,15 +112,17 @@ void CDiagRel::resolveTempl(const CProjDoc *doc)
 
 void CDiagRel::resolveShape()
 {
-    m_pShape = nullptr;
-    if (m_shapeIdRead == 0)
+    const int32_t id = m_shape.idRead();
+    if (id == 0)
         return;
+    // An id no shape of the dictionary has stays, to be written back.
+    SerialObject *found = nullptr;
     if (IsLineSymbol())
-        m_pShape = FindSymLineById(m_shapeIdRead);
+        found = FindSymLineById(id);
     else
-        m_pShape = FindSymRectById(m_shapeIdRead);
-    if (m_pShape)
-        m_shapeIdRead = 0;
+        found = FindSymRectById(id);
+    if (found)
+        m_shape.set(found);
 }
 
 CObj *CDiagRel::readListedObject(Archive &ar, const RuntimeClass *cls)
@@ -174,7 +175,7 @@ void CDiagRel::Serialize(Archive &ar)
         m_nZOrder = IsLineSymbol() ? -1 : 0;
     if (version >= 30100000) {
         m_logPen.read(ar);
-        ar >> m_shapeIdRead;
+        m_shape.setIdRead(ar.read<int32_t>());
         resolveShape();
     }
 }
@@ -201,7 +202,7 @@ void CDiagRel::SerializeBody(Archive &ar)
     m_rect = readRect(ar);
     ar >> m_nZOrder;
     m_logPen.read(ar);
-    ar >> m_shapeIdRead;
+    m_shape.setIdRead(ar.read<int32_t>());
     resolveShape();
 }
 
@@ -299,7 +300,7 @@ void CDiagRel::Delete(int mode, CProjDoc *doc, bool cascade)
         if (m_pDiagram) {
             if (doc)
                 doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
-            m_zIndexAtDelete = m_pDiagram->IndexOfElement(this);
+            zOrderUndo().indexAtDelete = m_pDiagram->IndexOfElement(this);
             m_pDiagram->RemoveElement(this);
         }
         if (mode != DeleteUndo) {
@@ -318,8 +319,13 @@ void CDiagRel::AddToDoc(CProjDoc *doc)
     if (m_pDict)
         SymbolLinks::AttachToElement(m_pDict, this);
     // Undoing a deletion puts the symbol back where it stood.
-    insertInDiagram(m_zIndexAtDelete);
-    m_zIndexAtDelete = -1;
+    if (m_zOrderUndo) {
+        insertInDiagram(m_zOrderUndo->indexAtDelete);
+        m_zOrderUndo->indexAtDelete = -1;
+        dropIdleZOrderUndo();
+    } else {
+        insertInDiagram();
+    }
     CObj::AddToDoc(doc);
 }
 
@@ -338,6 +344,5 @@ void CDiagRel::ResetValues()
     m_pTextRects.reset();
     m_bShadow = 0;
     m_logPen = LogPen();
-    m_pShape = nullptr;
-    m_shapeIdRead = 0;
+    m_shape = ShapeRef();
 }

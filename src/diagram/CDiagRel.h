@@ -10,6 +10,7 @@
 
 #include <Qt>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -226,7 +227,7 @@ public:
     void setLayTempl(CLayTempl *templ);
     CLayTempl *layTempl() const { return m_pLayTempl; }
     void setShape(SerialObject *shape);
-    SerialObject *shape() const { return m_pShape; }
+    SerialObject *shape() const { return m_shape.get(); }
     CSymRect *symRect() const;
     CSymLine *symLine() const;
     int32_t shapeId() const;
@@ -284,15 +285,40 @@ private:
     CLayTempl *m_pLayTempl = nullptr; // not owned
     int32_t m_templTypeId = 0;        // as read, kept while unknown
     int32_t m_templNr = 0;
-    SerialObject *m_pShape = nullptr; // a CSymRect, or a CSymLine for lines; not owned
-    int32_t m_shapeIdRead = 0;        // as read, kept while unknown
-    // Position in the z-order list at a deletion that undo may reverse.
-    int m_zIndexAtDelete = -1;
-    // The z-order steps made, with the place each left, for their undo.
+    // The own shape once found (a CSymRect, or a CSymLine for lines; not
+    // owned), else the id read for it, kept while unknown: one word, as a
+    // diagram holds its symbols by the ten thousand.
+    class ShapeRef
+    {
+    public:
+        SerialObject *get() const
+        {
+            return (m_bits & 1) ? nullptr : reinterpret_cast<SerialObject *>(m_bits);
+        }
+        int32_t idRead() const { return (m_bits & 1) ? int32_t(uint32_t(m_bits >> 1)) : 0; }
+        void set(SerialObject *shape) { m_bits = reinterpret_cast<uintptr_t>(shape); }
+        void setIdRead(int32_t id) { m_bits = id ? uintptr_t(uint32_t(id)) << 1 | 1 : 0; }
+
+    private:
+        uintptr_t m_bits = 0; // the pointer, or the id shifted up with the low bit set
+    };
+    ShapeRef m_shape;
+    // What undo needs to put the symbol back in its diagram's z-order; made
+    // only by a deletion that undo may reverse or by a z-order step.
     struct ZStep
     {
         int step;
         int fromIndex;
     };
-    CompactList<ZStep> m_zSteps;
+    struct ZOrderUndo
+    {
+        // Position in the z-order list at a deletion that undo may reverse.
+        int indexAtDelete = -1;
+        // The z-order steps made, with the place each left.
+        CompactList<ZStep> steps;
+    };
+    ZOrderUndo &zOrderUndo();
+    // Drops the record once it holds nothing.
+    void dropIdleZOrderUndo();
+    std::unique_ptr<ZOrderUndo> m_zOrderUndo;
 };

@@ -241,13 +241,26 @@ int CDiagRel::zOrderStepTarget(int step) const
     return -1;
 }
 
+CDiagRel::ZOrderUndo &CDiagRel::zOrderUndo()
+{
+    if (!m_zOrderUndo)
+        m_zOrderUndo = std::make_unique<ZOrderUndo>();
+    return *m_zOrderUndo;
+}
+
+void CDiagRel::dropIdleZOrderUndo()
+{
+    if (m_zOrderUndo && m_zOrderUndo->indexAtDelete < 0 && m_zOrderUndo->steps.empty())
+        m_zOrderUndo.reset();
+}
+
 bool CDiagRel::StepZOrder(int step)
 {
     const int target = zOrderStepTarget(step);
     if (target < 0)
         return false;
     CObj *passed = m_pDiagram->m_elements[size_t(target)];
-    m_zSteps.push_back(ZStep{step, m_pDiagram->IndexOfElement(this)});
+    zOrderUndo().steps.push_back(ZStep{step, m_pDiagram->IndexOfElement(this)});
     m_pDiagram->RemoveElement(this);
     const int at = m_pDiagram->IndexOfElement(passed);
     m_pDiagram->InsertElement(this, step > 0 ? at + 1 : at);
@@ -258,10 +271,12 @@ bool CDiagRel::stepBackZOrder(int step)
 {
     // The opposite step alone would pass only the nearest overlapping symbol;
     // undo puts the symbol back exactly where the step took it from.
-    if (m_zSteps.empty() || m_zSteps.back().step != -step || !m_pDiagram)
+    if (!m_zOrderUndo || m_zOrderUndo->steps.empty() || m_zOrderUndo->steps.back().step != -step
+        || !m_pDiagram)
         return false;
-    const int index = m_zSteps.back().fromIndex;
-    m_zSteps.pop_back();
+    const int index = m_zOrderUndo->steps.back().fromIndex;
+    m_zOrderUndo->steps.pop_back();
+    dropIdleZOrderUndo();
     m_pDiagram->RemoveElement(this);
     m_pDiagram->InsertElement(this, index);
     return true;
@@ -301,8 +316,8 @@ bool CDiagRel::GetPropValue(const CAtrType *atr, Variant &value) const
 
 SerialObject *CDiagRel::effectiveShape() const
 {
-    if (m_pShape)
-        return m_pShape;
+    if (SerialObject *own = m_shape.get())
+        return own;
     if (!m_pLayTempl)
         return nullptr;
     if (IsLineSymbol())

@@ -83,8 +83,9 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineS
                    .arg(self)
                    .arg(m_templNr)
                    .arg(m_templTypeId));
-    if (!m_pShape && m_shapeIdRead != 0)
-        report(QStringLiteral("%1; shape %2 not in the dictionary").arg(self).arg(m_shapeIdRead));
+    if (m_shape.idRead() != 0)
+        report(
+            QStringLiteral("%1; shape %2 not in the dictionary").arg(self).arg(m_shape.idRead()));
     if (m_pLayTempl) {
         const CLayTempl::ElementShape shape =
             IsLineSymbol()                          ? CLayTempl::ElementShape::Line

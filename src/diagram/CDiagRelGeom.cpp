@@ -46,8 +46,7 @@ CDiagRel *CDiagRel::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diag
     target->m_pLayTempl = m_pLayTempl;
     target->m_templTypeId = m_templTypeId;
     target->m_templNr = m_templNr;
-    target->m_pShape = m_pShape;
-    target->m_shapeIdRead = m_shapeIdRead;
+    target->m_shape = m_shape;
     target->m_logPen = m_logPen;
     return target;
 }

@@ -135,7 +135,7 @@ static Variant symbolIdValue(const CDiagRelRect *rect, int32_t storedId)
     return Variant::fromLong(rect ? rect->id() : storedId);
 }
 
-static Variant labelValue(const std::optional<Rect> &label)
+static Variant labelValue(const OptionalRect &label)
 {
     Variant v;
     if (label)
@@ -235,7 +235,7 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
             m_polyline->points().assign(points.points.begin(), points.points.end());
             break;
         default: {
-            std::optional<Rect> &target = id == AtrLabel1 ? m_label1 : m_label2;
+            OptionalRect &target = id == AtrLabel1 ? m_label1 : m_label2;
             if (value.isEmpty())
                 target.reset();
             else

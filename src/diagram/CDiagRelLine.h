@@ -5,6 +5,7 @@
 #include "CLijnstuk.h"
 
 #include "DcTextLayoutCache.h"
+#include "OptionalRect.h"
 
 #include <optional>
 #include <vector>
@@ -377,8 +378,8 @@ public:
     const CLijnstuk &polyline() const { return *m_polyline; }
     int kind() const { return m_polyline->kind(); }
 
-    std::optional<Rect> m_label1; // 94
-    std::optional<Rect> m_label2; // 95
+    OptionalRect m_label1; // 94
+    OptionalRect m_label2; // 95
 
     // The diagram's type when it is a view type, else null; its generation
     // kind (0 without).

@@ -37,9 +37,9 @@ constexpr Rect NewLabelRect(0, 0, 1000, -1000);
 Rect CDiagRelLine::GetRect() const
 {
     Rect r = m_polyline->GetBoundRect();
-    for (const auto &label : {m_label1, m_label2}) {
-        if (label)
-            UnionLogRect(&r, *label);
+    for (const OptionalRect *label : {&m_label1, &m_label2}) {
+        if (*label)
+            UnionLogRect(&r, **label);
     }
     return r;
 }
@@ -109,7 +109,7 @@ int CDiagRelLine::ContainsPoint(const Point &p) const
 
 bool CDiagRelLine::GetTextLineRect(int index, Rect *rect) const
 {
-    const std::optional<Rect> &label = index == 0 ? m_label1 : m_label2;
+    const OptionalRect &label = index == 0 ? m_label1 : m_label2;
     if ((index != 0 && index != 1) || !label)
         return false;
     *rect = *label;
@@ -341,7 +341,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
     const size_t lines = templ ? templ->m_objects.size() : 0;
     for (size_t i = 0; i < lines && i < 2; ++i) {
         const CLayTemplObj &line = *templ->m_objects[i];
-        std::optional<Rect> &label = i == 0 ? m_label1 : m_label2;
+        OptionalRect &label = i == 0 ? m_label1 : m_label2;
         const CLayTemplObj::TextFont f = line.drawingFont();
         DcFont font(f.faceName(), f.height, f.weight);
         font.italic = f.italic != 0;

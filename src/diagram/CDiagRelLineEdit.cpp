@@ -63,7 +63,7 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
     if (mode != SetUndo || !doc || !atr) {
         // Direct: the labels follow without undo records.
         points.CopyTo(*m_polyline);
-        for (std::optional<Rect> *label : {&m_label1, &m_label2}) {
+        for (OptionalRect *label : {&m_label1, &m_label2}) {
             Size offset;
             if (*label && Routing::LabelOffset(**label, old.points(), points.points(), &offset))
                 (*label)->offset(offset);

@@ -1,6 +1,7 @@
 #include "HeapGrowthAdvice.h"
 
 #include "HeapPages.h"
+#include "ObjectPoolPages.h"
 
 #include <algorithm>
 #include <climits>
@@ -78,6 +79,7 @@ HeapGrowthAdvice::~HeapGrowthAdvice()
     if (!m_counted || --g_live > 0)
         return;
     g_advisedEnd = 0;
+    ObjectPool::releaseUntouchedPages();
     mallopt(M_TOP_PAD, DefaultTopPad);
     mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     // What the work allocated only for itself (read tables, indexes grown

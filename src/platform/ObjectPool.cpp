@@ -1,6 +1,8 @@
 #include "ObjectPool.h"
 
 #include "HeapGrowthAdvice.h"
+#include "HeapPages.h"
+#include "ObjectPoolPages.h"
 
 #include <cstdint>
 #include <mutex>
@@ -262,6 +264,19 @@ void ObjectPool::release(void *object, std::size_t size) noexcept
     }
 #endif
     ::operator delete(object);
+}
+
+void ObjectPool::releaseUntouchedPages()
+{
+#if !defined(KALV_POOL_OFF) && defined(KALV_HEAP_PAGES)
+    const std::lock_guard lock(g_mutex);
+    // Only a region with room has a part never handed out.
+    for (Region *region = g_regions.first; region; region = region->next) {
+        char *end = region->memory + RegionSize;
+        if (region->untouched < end)
+            madvise(region->untouched, std::size_t(end - region->untouched), MADV_DONTNEED);
+    }
+#endif
 }
 
 std::size_t ObjectPool::heldBytes()

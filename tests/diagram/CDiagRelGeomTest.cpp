@@ -2,6 +2,7 @@
 // the handle squares at a zoom, moves through undo, and copies.
 #include "CDiagRelTestSupport.h"
 #include "CDictRelType.h"
+#include "CSymRect.h"
 
 #include "SymbolView.h"
 
@@ -211,9 +212,12 @@ TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLac
     ghost.m_idDrt = 77;
     ghost.m_seqNrLt = 5;
     broken->setLayTempl(&ghost);
+    CSymRect ghostShape;
+    ghostShape.m_id = -7; // any stored number comes back as it was
+    broken->setShape(&ghostShape);
     {
-        // Keep the key, lose the template: what a load with another
-        // dictionary leaves.
+        // Keep the keys, lose the template and the shape: what a load with
+        // another dictionary leaves.
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -228,6 +232,8 @@ TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLac
         broken->SetShownElement(obj);
     }
     ASSERT_EQ(broken->layTempl(), nullptr);
+    EXPECT_EQ(broken->shape(), nullptr);
+    EXPECT_EQ(broken->shapeId(), -7);
     lines.clear();
     const CheckTally tally = broken->CheckConsistency(&s.doc, 3, sink);
     const QString self = QStringLiteral("DaRId: %1").arg(broken->id());
@@ -236,9 +242,10 @@ TEST_F(SymbolGeometry, ConsistencyCheckReportsBrokenLinksAndWhatTheDictionaryLac
         (QStringList{
             self + QStringLiteral("; Dict with id %1 not consistent1!").arg(obj->id()),
             self + QStringLiteral("; DictVwObj with id %1 not consistent2!").arg(s.diagram->id()),
-            self + QStringLiteral("; layout template 5 of type 77 not in the dictionary")}));
-    EXPECT_EQ(tally.modelErrors, 3);
-    EXPECT_EQ(s.doc.checkMessages().size(), 3u);
+            self + QStringLiteral("; layout template 5 of type 77 not in the dictionary"),
+            self + QStringLiteral("; shape -7 not in the dictionary")}));
+    EXPECT_EQ(tally.modelErrors, 4);
+    EXPECT_EQ(s.doc.checkMessages().size(), 4u);
     // Checks of other levels say nothing.
     EXPECT_EQ(broken->CheckConsistency(&s.doc, 1, sink).modelErrors, 0);
 

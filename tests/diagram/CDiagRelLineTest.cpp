@@ -53,7 +53,10 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
     ASSERT_TRUE(f.undo());
     EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 100}, {1000, 100}}));
 
-    // Both label rectangles are attributes: set, cleared, undone.
+    // Both label rectangles are attributes: set, cleared, undone. Most lines
+    // of a large project have none, and keep no room for them; nor does a
+    // symbol for its seldom-used undo state and unknown shape.
+    static_assert(sizeof(CDiagRelLine) <= 240 && sizeof(CDiagRelRect) <= 216);
     for (int32_t id : {94, 95}) {
         Variant v;
         RectToVar(Rect(500, 200, 700, 150), v);

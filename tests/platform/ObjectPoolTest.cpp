@@ -1,6 +1,11 @@
 #include "ObjectPool.h"
 
+#include "HeapGrowthAdvice.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -109,4 +114,42 @@ TEST(ObjectPoolTest, ObjectsMadeAgainAfterALargeReleaseTakeNoFreshPages)
     releaseAll();
     // 17 MB of objects: thousands of pages, or a few huge ones the first time.
     EXPECT_LT(again, std::max(first / 4, 16L)) << "first " << first;
+}
+
+// A large load takes the pool's regions marked for huge pages, and a region
+// is then resident whole from its first object on: when the load's advice
+// ends, what no object took of the last region goes back (where the system
+// gives no huge pages, it was never resident). The objects keep their bytes.
+TEST(ObjectPoolTest, TheUnusedRestOfARegionGoesBackWhenALoadEnds)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    const std::size_t region = std::size_t(2) << 20;
+    const std::size_t size = 200; // a size nothing else here takes
+    std::vector<char *> objects;
+    const auto regionOf = [&](const char *p) {
+        return reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(p) & ~(region - 1));
+    };
+    {
+        HeapGrowthAdvice load(std::size_t(256) << 20);
+        // Objects enough to take new regions, and then to stop early in one.
+        for (int i = 0; i < 30000; ++i)
+            objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
+        while (objects.back() - regionOf(objects.back()) > std::ptrdiff_t(region / 4))
+            objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
+        for (char *object : objects)
+            std::memset(object, 0x5A, size);
+    }
+    char *last = regionOf(objects.back());
+    // The region's second half lies past the last object's block.
+    char *rest = last + region / 2;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((region / 2) / page);
+    ASSERT_EQ(mincore(rest, region / 2, resident.data()), 0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
+    for (char *object : objects) {
+        EXPECT_TRUE(std::all_of(object, object + size, [](char c) { return c == 0x5A; }));
+        ObjectPool::release(object, size);
+    }
 }

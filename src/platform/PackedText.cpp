@@ -45,7 +45,7 @@ PackedText::Block *PackedText::pack(QStringView text)
     block->length = uint32_t(length);
     block->wide = wide;
     if (wide) {
-        std::memcpy(block + 1, text.utf16(), length * sizeof(char16_t));
+        std::memcpy(static_cast<void *>(block + 1), text.utf16(), length * sizeof(char16_t));
     } else {
         auto *narrow = reinterpret_cast<unsigned char *>(block + 1);
         std::transform(text.begin(), text.end(), narrow,

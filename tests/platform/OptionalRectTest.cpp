@@ -20,8 +20,9 @@ TEST(OptionalRectTest, StepsKeepWhatAnOptionalKeeps)
         SCOPED_TRACE(step);
         EXPECT_EQ(held.has_value(), expected.has_value());
         EXPECT_EQ(held.toOptional(), expected);
-        if (expected)
+        if (expected) {
             EXPECT_EQ(held, *expected);
+        }
     };
     same("made empty");
     held = a;

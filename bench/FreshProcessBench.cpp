@@ -128,7 +128,9 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     const QString path =
         folder + QStringLiteral("/Gen%1%2.prj").arg(objects).arg(QLatin1String(shapeName(kind)));
     buildAndSave(generatedSource(objects, kind), path);
-    const double fileMb = double(QFile(path).size()) / 1e6;
+    // In the unit of the resident figure (VmRSS counts kilobytes of 1 024
+    // bytes), so that their ratio is one of bytes to bytes.
+    const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
     const QString copyPath = folder + QStringLiteral("/Copy.prj");
     const double copy = medianMs(5, [&] {
         QFile::remove(copyPath);

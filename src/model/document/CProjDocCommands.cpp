@@ -110,8 +110,7 @@ void CProjDoc::registerCommands()
         if (!refused())
             OnEditUndo();
     });
-    onUpdate(CommandId::EditUndo,
-             [this](CmdUI &ui) { ui.enable(!IsReadOnly() && !undoList().empty()); });
+    onUpdate(CommandId::EditUndo, [this](CmdUI &ui) { ui.enable(!IsReadOnly() && CanUndo()); });
 
     // Simulation is not part of this program: always greyed.
     onCommand(CmdSimulate, [] { CommandState::setHandled(false); });

@@ -211,6 +211,12 @@ TEST_F(AnalysisFixture, IncrementalRunsSkipWhatPassedAndReadOnlyProjectsKeepThei
     // Findings are no changes: the statuses take one record, besides the
     // transaction's closing one, however many objects were checked.
     EXPECT_EQ(doc->undoList().size(), 2u);
+    // While the project is busy (a site export or a comparison reads it) the
+    // step can't be undone, and Edit > Undo is greyed for it.
+    EXPECT_TRUE(m_app.isEnabled(CommandId::EditUndo));
+    doc->setBusy(true);
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditUndo));
+    doc->setBusy(false);
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     for (size_t i = 0; i < total; ++i)
         EXPECT_EQ(doc->GetObjList()[i]->m_status, statuses[i]);

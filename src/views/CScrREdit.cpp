@@ -1,7 +1,9 @@
 #include "CScrREdit.h"
 
 #include "AppHelp.h"
+#include "CScrREditAccessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,11 +18,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-// The room left of the text, as an edit control leaves it.
-constexpr int Margin = 4;
-} // namespace
-
 CScrREdit::CScrREdit(QWidget *parent) : QAbstractScrollArea(parent)
 {
     QPalette white = palette();
@@ -31,6 +28,7 @@ CScrREdit::CScrREdit(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
     updateScrollBars();
+    CScrREditAccessible::install();
 }
 
 void CScrREdit::appendText(const QString &text)
@@ -40,11 +38,17 @@ void CScrREdit::appendText(const QString &text)
         piece.remove(QLatin1Char('\r'));
         return piece;
     };
+    const qsizetype insertedAt = QAccessible::isActive() ? characterCount() : -1;
     m_lines.last() += plain(pieces.first());
     for (qsizetype i = 1; i < pieces.size(); ++i)
         m_lines.append(plain(pieces[i]));
     updateScrollBars();
     viewport()->update();
+    if (insertedAt >= 0) {
+        QAccessibleTextInsertEvent inserted(this, int(insertedAt),
+                                            textBetween(insertedAt, characterCount()));
+        QAccessible::updateAccessibility(&inserted);
+    }
     Q_EMIT textChanged();
 }
 
@@ -58,7 +62,12 @@ void CScrREdit::setPlainText(const QString &text)
 
 void CScrREdit::clear()
 {
+    if (QAccessible::isActive() && characterCount() > 0) {
+        QAccessibleTextRemoveEvent removed(this, 0, toPlainText());
+        QAccessible::updateAccessibility(&removed);
+    }
     m_lines = QStringList{QString()};
+    m_lineStarts.clear();
     m_widest = 0;
     m_anchor = m_current = 0;
     updateScrollBars();
@@ -98,6 +107,61 @@ void CScrREdit::scrollToEnd()
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+void CScrREdit::ensureLineVisible(int line)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int top = std::clamp(line, 1, lineCount()) - 1;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top >= bar->value() + bar->pageStep())
+        bar->setValue(top - bar->pageStep() + 1);
+}
+
+qsizetype CScrREdit::offsetOfLine(int line) const
+{
+    line = std::clamp(line, 1, lineCount());
+    if (m_lineStarts.empty())
+        m_lineStarts.push_back(0);
+    while (m_lineStarts.size() < size_t(line)) {
+        const size_t before = m_lineStarts.size() - 1;
+        m_lineStarts.push_back(m_lineStarts[before] + m_lines[qsizetype(before)].size() + 1);
+    }
+    return m_lineStarts[size_t(line - 1)];
+}
+
+qsizetype CScrREdit::characterCount() const
+{
+    return offsetOfLine(lineCount()) + m_lines.last().size();
+}
+
+int CScrREdit::lineAtOffset(qsizetype offset) const
+{
+    offsetOfLine(lineCount()); // every line's start at hand
+    const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
+    return int(std::max<ptrdiff_t>(1, after - m_lineStarts.begin()));
+}
+
+QString CScrREdit::textBetween(qsizetype start, qsizetype end) const
+{
+    start = std::clamp<qsizetype>(start, 0, characterCount());
+    end = std::clamp<qsizetype>(end, start, characterCount());
+    QString text;
+    for (int line = lineAtOffset(start); start < end; ++line) {
+        const qsizetype lineStart = offsetOfLine(line);
+        const QString &whole = m_lines[line - 1];
+        const qsizetype from = start - lineStart;
+        const qsizetype to = std::min<qsizetype>(whole.size(), end - lineStart);
+        if (from < whole.size())
+            text += QStringView(whole).mid(from, to - from);
+        start = lineStart + to;
+        if (start < end) { // the line break
+            text += QLatin1Char('\n');
+            ++start;
+        }
+    }
+    return text;
+}
+
 void CScrREdit::updateScrollBars()
 {
     const int inSight = std::max(1, viewport()->height() / lineHeight());
@@ -106,7 +170,7 @@ void CScrREdit::updateScrollBars()
     const int width = viewport()->width();
     horizontalScrollBar()->setPageStep(width);
     horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
-    horizontalScrollBar()->setRange(0, std::max(0, m_widest + 2 * Margin - width));
+    horizontalScrollBar()->setRange(0, std::max(0, m_widest + 2 * TextMargin - width));
 }
 
 bool CScrREdit::isSelected(int line) const
@@ -119,6 +183,12 @@ void CScrREdit::selectLines(int first, int last)
 {
     m_anchor = std::clamp(first, 1, lineCount());
     m_current = std::clamp(last, 1, lineCount());
+    viewport()->update();
+}
+
+void CScrREdit::clearSelection()
+{
+    m_anchor = m_current = 0;
     viewport()->update();
 }
 
@@ -176,7 +246,7 @@ void CScrREdit::paintEvent(QPaintEvent *)
     const int height = lineHeight();
     const int first = verticalScrollBar()->value() + 1;
     const int last = std::min(lineCount(), first + viewport()->height() / height + 1);
-    const int x = Margin - horizontalScrollBar()->value();
+    const int x = TextMargin - horizontalScrollBar()->value();
     int widest = m_widest;
     for (int line = first; line <= last; ++line) {
         const QRect row = lineRect(line);

@@ -3,8 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QMenu;
 
@@ -34,6 +36,9 @@ public:
     // The 1-based number of the line right-clicked, with the owner's context.
     using LineFn = std::function<void(int32_t context, int line)>;
 
+    // The room left of the text, as an edit control leaves it.
+    static constexpr int TextMargin = 4;
+
     explicit CScrREdit(QWidget *parent = nullptr);
 
     void setContext(int32_t context) { m_context = context; }
@@ -60,10 +65,24 @@ public:
     // Where the 1-based line lies in the viewport.
     QRect lineRect(int line) const;
     void scrollToEnd();
+    // Scrolls as little as needed to bring the 1-based line into sight.
+    void ensureLineVisible(int line);
+
+    // The text as one string of characters, lines joined by "\n", for those
+    // that read it by offset (screen readers): without joining the lines.
+    qsizetype characterCount() const;
+    QString textBetween(qsizetype start, qsizetype end) const;
+    // Where the 1-based line begins, and the line the offset falls in.
+    qsizetype offsetOfLine(int line) const;
+    int lineAtOffset(qsizetype offset) const;
 
     bool hasSelection() const { return m_anchor > 0; }
     // Selects the 1-based lines from first to last.
     void selectLines(int first, int last);
+    void clearSelection();
+    // The selected lines, 0 for none.
+    int selectionFirst() const { return hasSelection() ? std::min(m_anchor, m_current) : 0; }
+    int selectionLast() const { return hasSelection() ? std::max(m_anchor, m_current) : 0; }
     void selectAll();
     // The selected lines, one "\n" between each two.
     QString selectedText() const;
@@ -93,6 +112,9 @@ private:
     bool isSelected(int line) const;
 
     QStringList m_lines{QString()};
+    // Where each line begins, for the lines reached so far: appending never
+    // moves a line that is there, so the table only grows until a clear.
+    mutable std::vector<qsizetype> m_lineStarts;
     int m_widest = 0; // the widest line drawn so far, in pixels
     int m_anchor = 0; // the selection: 1-based lines, 0 for none
     int m_current = 0;

@@ -110,3 +110,28 @@ TEST(CScrREditTest, ReadOnlyWithCopyAndHelpOfItsOwn)
     EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{1129, 3}}));
     EXPECT_FALSE(pane.handleCommand(57632));
 }
+
+// Read by offset (as a screen reader reads it), the pane gives the very
+// characters of its joined lines for every range, however the text came in
+// and after more is appended to its last line.
+TEST(CScrREditTest, EveryRangeOfOffsetsReadsTheJoinedLines)
+{
+    CScrREdit pane;
+    for (const QStringList &pieces :
+         {QStringList{}, QStringList{QStringLiteral("one")},
+          QStringList{QStringLiteral("a\n\nbc\n"), QStringLiteral("d")},
+          QStringList{QStringLiteral("\n\n"), QStringLiteral("x\r\ny"), QStringLiteral("z\n")}}) {
+        pane.clear();
+        for (const QString &piece : pieces) {
+            pane.appendText(piece);
+            const QString whole = pane.toPlainText();
+            ASSERT_EQ(pane.characterCount(), whole.size()) << qPrintable(whole);
+            for (qsizetype start = 0; start <= whole.size(); ++start) {
+                EXPECT_EQ(pane.lineAtOffset(start), whole.left(start).count(QLatin1Char('\n')) + 1);
+                for (qsizetype end = start; end <= whole.size(); ++end)
+                    EXPECT_EQ(pane.textBetween(start, end), whole.mid(start, end - start))
+                        << qPrintable(whole) << " " << start << "-" << end;
+            }
+        }
+    }
+}

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAccessible>
 #include <QFileInfo>
 #include <CScrREdit.h>
 
@@ -401,4 +402,44 @@ TEST_F(AnalysisFixture, ALargeRunFillsThePaneInFewStepsAndStillHearsStop)
               1);
     EXPECT_EQ(countLines(QStringLiteral(" objects/relations analyzed.")), 0);
     EXPECT_TRUE(lastLine().startsWith(QStringLiteral("Finished Analysis of all projectdata")));
+}
+
+// A screen reader reads the output pane of a run as a read-only text: the
+// run's lines by offset, the line at an offset, and the selection it sets is
+// the pane's own (what Copy takes).
+TEST_F(AnalysisFixture, AScreenReaderReadsTheRunsLinesInTheOutputPane)
+{
+    ASSERT_NE(m_app.openDemo(), nullptr);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    CScrREdit *pane = dock()->pane();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::EditableText);
+    EXPECT_TRUE(reader->state().readOnly);
+    EXPECT_TRUE(reader->state().multiLine);
+    QAccessibleTextInterface *text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+
+    const QString shown = pane->toPlainText();
+    ASSERT_TRUE(shown.contains(QStringLiteral("Finished Analysis of all projectdata")));
+    ASSERT_EQ(text->characterCount(), shown.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), shown);
+
+    // The summary line, found by an offset inside it.
+    const int summaryAt = int(shown.indexOf(QStringLiteral("Finished Analysis")));
+    int start = -1;
+    int end = -1;
+    const QString line = text->textAtOffset(summaryAt + 3, QAccessible::LineBoundary, &start, &end);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Finished Analysis of all projectdata")))
+        << qPrintable(line);
+    EXPECT_EQ(start, summaryAt);
+
+    // Selecting through the reader selects the pane's lines.
+    text->setSelection(0, summaryAt, summaryAt + 5);
+    EXPECT_TRUE(pane->selectedText().startsWith(QStringLiteral("Finished Analysis")));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, summaryAt);
+    text->removeSelection(0);
+    EXPECT_FALSE(pane->hasSelection());
 }

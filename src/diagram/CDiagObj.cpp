@@ -75,15 +75,15 @@ CDiagObj::~CDiagObj() = default;
 void CDiagObj::setRoot(CDictObj *root)
 {
     if (m_root && m_root != root) {
-        auto &list = m_root->m_rootedViews;
+        auto &list = m_root->rootedViewsToChange();
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     m_root = root;
     m_rootId = root ? root->id() : 0;
     if (root
-        && std::find(root->m_rootedViews.begin(), root->m_rootedViews.end(), this)
-               == root->m_rootedViews.end())
-        root->m_rootedViews.push_back(this);
+        && std::find(root->rootedViews().begin(), root->rootedViews().end(), this)
+               == root->rootedViews().end())
+        root->rootedViewsToChange().push_back(this);
 }
 
 void CDiagObj::setDrawTech(CDrawTech *tech)
@@ -210,7 +210,7 @@ void CDiagObj::Delete(int mode, CProjDoc *doc, bool cascade)
         // The root keeps no pointer to a deleted diagram; an undone deletion
         // enters the list again (AddToDoc).
         if (m_root) {
-            auto &list = m_root->m_rootedViews;
+            auto &list = m_root->rootedViewsToChange();
             list.erase(std::remove(list.begin(), list.end(), this), list.end());
             if (mode == DeleteDetach || mode == DeleteDetachViews) {
                 m_root = nullptr;

@@ -105,7 +105,7 @@ void CDiagObj::untieFromRoot(CProjDoc *doc, CDictObj *oldRoot)
                 continue;
             // Kept while another diagram of the old root still shows the target.
             const bool shownElsewhere = std::any_of(
-                oldRoot->m_rootedViews.begin(), oldRoot->m_rootedViews.end(), [&](CObj *view) {
+                oldRoot->rootedViews().begin(), oldRoot->rootedViews().end(), [&](CObj *view) {
                     return view != this && view->isKindOf(CDictVwObj::staticClass())
                            && hasSymbolOn(target, static_cast<CDictVwObj *>(view));
                 });

@@ -127,7 +127,7 @@ QString CDlgDelete::composeText(bool *offerAlsoDict) const
                     + QStringLiteral(" and ") + elementName(rel->m_target) + QStringLiteral(".");
             note = QStringLiteral(
                 "Note that the deleted dictionary-relations will no longer appear on any diagram!");
-            if (rel->m_source && !rel->m_source->m_rootedViews.empty()
+            if (rel->m_source && !rel->m_source->rootedViews().empty()
                 && isRelationTypeHierarchical(rel)) {
                 note += QStringLiteral(
                     "\nThis relation is Hierarchical! Deletion can have impact on activity- or "

@@ -69,7 +69,7 @@ QString MakeAtrStartTag(const CDictObj *obj, const CObjType *type, const QString
     tag += XmlAttr(QStringLiteral("objtype"), type ? type->m_codeShort : QString());
     if (obj) {
         if (type && !type->TestFlag20OrNot40())
-            tag += XmlAttr(QStringLiteral("extid_str"), obj->m_key);
+            tag += XmlAttr(QStringLiteral("extid_str"), obj->key());
         else
             tag += XmlAttr(QStringLiteral("extid_num"), QString::number(obj->m_number));
     }

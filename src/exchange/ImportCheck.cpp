@@ -35,7 +35,7 @@ void ImportKeyIndex::prepare(const CObjType *type)
             continue;
         const auto *dict = static_cast<const CDictObj *>(obj.get());
         keys.numbers.insert(dict->m_number);
-        keys.keys.insert(dict->m_key);
+        keys.keys.insert(dict->key());
     }
 }
 
@@ -57,7 +57,7 @@ void ImportKeyIndex::add(const CDictObj *obj)
     if (it == m_types.end())
         return;
     it->numbers.insert(obj->m_number);
-    it->keys.insert(obj->m_key);
+    it->keys.insert(obj->key());
 }
 
 int ImportCheck(CProjDoc *doc, CObj *obj, const ExchangeLog &log, ImportKeyIndex &index)
@@ -71,12 +71,12 @@ int ImportCheck(CProjDoc *doc, CObj *obj, const ExchangeLog &log, ImportKeyIndex
     const bool byKey = type->testFlag(CObjType::FlagKeyText);
     if (byNumber && dictObj->m_number == 0)
         errors += report(log, 35, dictObj->m_name, type->m_name);
-    if (byKey && dictObj->m_key.isEmpty())
+    if (byKey && dictObj->key().isEmpty())
         errors += report(log, 36, dictObj->m_name, type->m_name);
     if (byNumber && dictObj->m_number != 0 && index.hasNumber(type, dictObj->m_number))
         errors += report(log, 30, QString::number(dictObj->m_number), type->m_name);
-    if (byKey && !dictObj->m_key.isEmpty() && index.hasKey(type, dictObj->m_key))
-        errors += report(log, 31, dictObj->m_key, type->m_name);
+    if (byKey && !dictObj->key().isEmpty() && index.hasKey(type, dictObj->key()))
+        errors += report(log, 31, dictObj->key(), type->m_name);
 
     for (const CAtrType *atr : type->m_atrTypes) {
         if (!atr || atr->m_metaType != CAtrType::MetaSlot)

@@ -47,7 +47,7 @@ CDictObj *findKeyed(const CProjDoc *doc, const CObjType *type, int32_t number, c
     for (const auto &obj : doc->GetObjList()) {
         auto *dictObj = dynamic_cast<CDictObj *>(obj.get());
         if (dictObj && dictObj->type() == type && dictObj->m_number == number
-            && dictObj->m_key == key)
+            && dictObj->key() == key)
             return dictObj;
     }
     return nullptr;

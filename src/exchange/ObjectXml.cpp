@@ -300,7 +300,7 @@ void Generator::diagramsOf(bool roots)
     const QString name = roots ? QStringLiteral("objroots") : QStringLiteral("objdiagrams");
     std::vector<const CObj *> views;
     if (m_obj && roots) {
-        views.assign(m_obj->m_rootedViews.begin(), m_obj->m_rootedViews.end());
+        views.assign(m_obj->rootedViews().begin(), m_obj->rootedViews().end());
     } else if (m_obj) {
         const CDict *shown = m_obj;
         if (m_typeId == FlowObjType || m_typeId == CommunicationObjType)

@@ -52,7 +52,7 @@ public:
             if (!obj)
                 continue;
             m_byNumber.emplace(std::make_pair(obj->type(), obj->m_number), obj);
-            m_byKey.emplace(std::make_pair(obj->type(), obj->m_key), obj);
+            m_byKey.emplace(std::make_pair(obj->type(), obj->key()), obj);
         }
     }
     CDictObj *find(const QString &title) const

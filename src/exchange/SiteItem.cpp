@@ -20,7 +20,7 @@ QString SiteItemName(const SiteItem &item)
         return QString();
     const QString name = QStringLiteral("V01HSN%1SS<%2>")
                              .arg(item.site->m_number)
-                             .arg(EncodeItemText(item.site->m_key));
+                             .arg(EncodeItemText(item.site->key()));
     if (!item.obj)
         return name + QLatin1Char('F') + item.fileName;
     return name
@@ -28,7 +28,7 @@ QString SiteItemName(const SiteItem &item)
                  .arg(item.obj->type() ? item.obj->type()->m_codeShort.left(3) : QString(),
                       EncodeItemText(item.suffix))
                  .arg(item.obj->m_number)
-                 .arg(EncodeItemText(item.obj->m_key));
+                 .arg(EncodeItemText(item.obj->key()));
 }
 
 bool ParseSiteItem(const CProjDoc *doc, const QString &name, SiteItem *item, QString *message)

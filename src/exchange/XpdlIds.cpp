@@ -52,7 +52,7 @@ QString XpdlIds::plainId(const CDictObj *obj, Kind kind) const
     if (byNumber)
         return nameToken(withCode ? code + QString::number(obj->m_number)
                                   : QString::number(obj->m_number));
-    QString id = nameToken(obj->m_key);
+    QString id = nameToken(obj->key());
     if (id.isEmpty())
         id = nameToken(code.isEmpty() ? QStringLiteral("ID") : code) + QLatin1Char('_')
              + QString::number(obj->m_id);

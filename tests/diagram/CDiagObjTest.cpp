@@ -447,7 +447,7 @@ TEST_F(CDiagObjTest, CopyKeepsSettingsColoursAndRoot)
     EXPECT_EQ(copy->m_backColour, 0x123456u);
     EXPECT_EQ(copy->m_pen2.color, 0x654321u);
     EXPECT_EQ(copy->size(), m_diagram->size());
-    EXPECT_EQ(std::count(root->m_rootedViews.begin(), root->m_rootedViews.end(), copy), 1);
+    EXPECT_EQ(std::count(root->rootedViews().begin(), root->rootedViews().end(), copy), 1);
     // The root command of a context menu, in a submenu, names what it does.
     QMenu menu;
     QMenu *sub = menu.addMenu(QStringLiteral("Diagram"));
@@ -565,7 +565,7 @@ TEST_F(CDiagObjRootTest, SettingTheRootTiesTheObjectsAndClearingUntiesThem)
 {
     ASSERT_EQ(setRoot(m_root), 1);
     EXPECT_EQ(m_diagram->root(), m_root);
-    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
+    EXPECT_EQ(m_root->rootedViews(), std::vector<CObj *>{m_diagram});
     ASSERT_EQ(m_root->m_outgoing.size(), 2u);
     EXPECT_EQ(m_a->m_incoming.size(), 1u);
     EXPECT_EQ(m_b->m_incoming.size(), 1u);
@@ -574,7 +574,7 @@ TEST_F(CDiagObjRootTest, SettingTheRootTiesTheObjectsAndClearingUntiesThem)
     // Undo takes the root and its relations back in one step.
     ASSERT_TRUE(m_doc.OnEditUndo());
     EXPECT_EQ(m_diagram->root(), nullptr);
-    EXPECT_TRUE(m_root->m_rootedViews.empty());
+    EXPECT_TRUE(m_root->rootedViews().empty());
     EXPECT_TRUE(m_root->m_outgoing.empty());
 
     ASSERT_EQ(setRoot(m_root), 1);
@@ -589,7 +589,7 @@ TEST_F(CDiagObjRootTest, SettingTheRootTiesTheObjectsAndClearingUntiesThem)
 
     ASSERT_EQ(setRoot(nullptr), 1);
     EXPECT_EQ(m_diagram->root(), nullptr);
-    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{other});
+    EXPECT_EQ(m_root->rootedViews(), std::vector<CObj *>{other});
     EXPECT_TRUE(m_a->m_incoming.empty());
     EXPECT_EQ(m_b->m_incoming.size(), 1u);
     // The root's own symbols stay on a diagram that is no tree.
@@ -648,9 +648,9 @@ TEST_F(CDiagObjRootTest, DeletedDiagramLeavesItsRootsListAndUndoBringsItBack)
     const int32_t trx = m_doc.BeginUndoTrx();
     m_diagram->Delete(CObj::DeleteUndo, &m_doc);
     m_doc.EndUndoTrx(trx);
-    EXPECT_TRUE(m_root->m_rootedViews.empty());
+    EXPECT_TRUE(m_root->rootedViews().empty());
     ASSERT_TRUE(m_doc.OnEditUndo());
-    EXPECT_EQ(m_root->m_rootedViews, std::vector<CObj *>{m_diagram});
+    EXPECT_EQ(m_root->rootedViews(), std::vector<CObj *>{m_diagram});
     EXPECT_EQ(m_diagram->root(), m_root);
 }
 

@@ -149,7 +149,7 @@ TEST_F(DiagramRecords, SymbolsRoundTripAndRelinkAfterLoad)
 
     EXPECT_EQ(diagram->m_elements, (std::vector<CObj *>{line, ra, rb}));
     EXPECT_EQ(diagram->root(), a);
-    EXPECT_EQ(a->m_rootedViews, std::vector<CObj *>{diagram});
+    EXPECT_EQ(a->rootedViews(), std::vector<CObj *>{diagram});
     EXPECT_EQ(diagram->extent(), Rect(-2000, 1500, 6000, -4500));
     EXPECT_EQ(ra->GetShownElement(), a);
     EXPECT_EQ(a->m_symbols, std::vector<CObj *>{ra});

@@ -166,7 +166,7 @@ TEST_F(AtrMarkupTest, StartTagsAndTheirObjectLink)
     EXPECT_EQ(ParseObjectLinkTag(tag + QStringLiteral("x") + MakeAtrEndTag(), link), pos->type());
     EXPECT_EQ(link.typeName, QStringLiteral("POS"));
     EXPECT_EQ(link.atrType, QStringLiteral("name"));
-    EXPECT_EQ(link.key, pos->m_key);
+    EXPECT_EQ(link.key, pos->key());
     EXPECT_EQ(link.number, 0);
 }
 

@@ -204,7 +204,7 @@ public:
                            + QString::number(obj->typeId()) + QLatin1Char(' ') + nameOf(obj.get());
             if (const auto *d = dynamic_cast<const CDictObj *>(obj.get()))
                 line += QStringLiteral(" key=%1 desc=%2 flags=%3")
-                            .arg(d->m_key, d->seldomText(CDictObj::Text61))
+                            .arg(d->key(), d->seldomText(CDictObj::Text61))
                             .arg(d->m_dictFlags);
             if (const auto *rel = dynamic_cast<const CDictRel *>(obj.get()))
                 line += QStringLiteral(" %1->%2").arg(nameOf(rel->m_source), nameOf(rel->m_target));

@@ -22,7 +22,7 @@ TEST_F(LinkItemNameTest, EveryResultAndMessage)
     const QString dia = QString::number(diagram->id());
     const QString sitePart = QStringLiteral("V01HSN3SS<web<1>>");
     // The site key may not hold ">": it ends at the first one.
-    site->m_key = QStringLiteral("web1");
+    site->setKey(QStringLiteral("web1"));
     const QString goodSite = QStringLiteral("V01HSN3SS<web1>");
 
     const struct
@@ -93,8 +93,8 @@ TEST_F(LinkItemNameTest, SiteItemNamesRoundTripWithAnyKey)
     EXPECT_EQ(SiteItemName({site, nullptr, QString(), QStringLiteral("index.htm")}),
               QStringLiteral("V01HSN3SS<Intranet>Findex.htm"));
 
-    site->m_key = QStringLiteral("in>tra%3Enet");
-    sales->m_key = QStringLiteral("a>b>%25");
+    site->setKey(QStringLiteral("in>tra%3Enet"));
+    sales->setKey(QStringLiteral("a>b>%25"));
     const SiteItem items[] = {{site, sales, QStringLiteral("DN"), QString()},
                               {site, sales, QString(), QString()},
                               {site, nullptr, QString(), QStringLiteral("a>b.htm")}};
@@ -111,7 +111,7 @@ TEST_F(LinkItemNameTest, SiteItemNamesRoundTripWithAnyKey)
     }
     // A key changed since the link was made no longer finds the page.
     const QString name = SiteItemName(items[0]);
-    sales->m_key = QStringLiteral("other");
+    sales->setKey(QStringLiteral("other"));
     SiteItem found;
     QString message;
     EXPECT_FALSE(ParseSiteItem(m_doc.get(), name, &found, &message));

@@ -31,8 +31,8 @@ std::unique_ptr<CDictObjAtObj> filledBlock(int32_t typeId)
     auto block = CDictObjAtObj::CreateForType(typeId);
     int n = 1;
     for (const CDictObjAtObj::Field &f : block->fields()) {
-        if (f.text)
-            *f.text = QStringLiteral("text %1 \u00e9").arg(f.atrId);
+        if (f.textIndex != CDictObjAtObj::NoText)
+            block->setText(f.textIndex, QStringLiteral("text %1 \u00e9").arg(f.atrId));
         else
             *f.number = -1000 * n;
         ++n;
@@ -47,8 +47,8 @@ void expectSameFields(const CDictObjAtObj &a, const CDictObjAtObj &b)
     ASSERT_EQ(fa.size(), fb.size());
     for (size_t i = 0; i < fa.size(); ++i) {
         EXPECT_EQ(fa[i].atrId, fb[i].atrId);
-        if (fa[i].text)
-            EXPECT_EQ(*fa[i].text, *fb[i].text) << fa[i].atrId;
+        if (fa[i].textIndex != CDictObjAtObj::NoText)
+            EXPECT_EQ(a.text(fa[i].textIndex), b.text(fb[i].textIndex)) << fa[i].atrId;
         else
             EXPECT_EQ(*fa[i].number, *fb[i].number) << fa[i].atrId;
     }
@@ -98,10 +98,10 @@ TEST(CDictObjAtObj, FlowRecordStoresAttribute1128BeforeDuration)
 TEST(CDictObjAtObj, ActivityRecordLayout)
 {
     CDictObjAtAct act;
-    act.m_logic1 = QStringLiteral("AND");
+    act.setText(CDictObjAtAct::Logic1, QStringLiteral("AND"));
     act.m_priority = 3;
-    act.m_text3 = QStringLiteral("z");
-    act.m_counter = 99; // working state is not stored
+    act.setText(CDictObjAtAct::Text3, QStringLiteral("z"));
+    act.working().counter = 99; // working state is not stored
     const QByteArray bytes = store([&](Archive &ar) { act.Serialize(ar); });
     EXPECT_EQ(bytes, QByteArray::fromHex("03414e4400"
                                          "03000000"
@@ -144,21 +144,21 @@ TEST(CDictObjAtObj, InitFromAttrsTakesTheTypeDefaults)
 
     CDictObjAtAct act;
     act.m_priority = 5;
-    act.m_text1 = QStringLiteral("old");
+    act.setText(CDictObjAtAct::Text1, QStringLiteral("old"));
     act.InitFromAttrs(activity);
-    EXPECT_EQ(act.m_logic1, QStringLiteral("XOR"));
+    EXPECT_EQ(act.text(CDictObjAtAct::Logic1), QStringLiteral("XOR"));
     EXPECT_EQ(act.m_deadline, 12);
     EXPECT_EQ(act.m_priority, 0);      // an attribute without a default gives 0
-    EXPECT_EQ(act.m_text1, QString()); // an attribute the type lacks gives ""
+    EXPECT_EQ(act.text(CDictObjAtAct::Text1), QString()); // an attribute the type lacks gives ""
     BlockCheckContext ctx;
     ctx.simulationData = true;
-    act.m_logic2 = QStringLiteral("AND");
+    act.setText(CDictObjAtAct::Logic2, QStringLiteral("AND"));
     EXPECT_EQ(act.CheckConsistency(ctx), CheckTally{}); // Priority 0 is not negative
 
     CDictObjAtFla flow;
     flow.InitFromAttrs(flowType);
     EXPECT_EQ(flow.m_probability, 40);
-    EXPECT_EQ(flow.m_text1, QString()); // 1124 never starts from the default
+    EXPECT_EQ(flow.text(CDictObjAtFla::Text1), QString()); // 1124 never starts from the default
 }
 
 TEST(CDictObjAtObj, AttributeAccessAnswersOnlyTheBlocksIds)
@@ -181,22 +181,23 @@ TEST(CDictObjAtObj, AttributeAccessAnswersOnlyTheBlocksIds)
 
     CDictObjAtAct act;
     EXPECT_TRUE(act.SetAtrValue(1, nullptr, a1131, Variant::fromString(QStringLiteral("and"))));
-    EXPECT_EQ(act.m_logic1, QStringLiteral("and"));
+    EXPECT_EQ(act.text(CDictObjAtAct::Logic1), QStringLiteral("and"));
 }
 
 TEST(CDictObjAtObj, CopyKeepsStoredFieldsAndDropsWorkingState)
 {
     auto act = filledBlock(2);
-    static_cast<CDictObjAtAct &>(*act).m_counter = 5;
-    static_cast<CDictObjAtAct &>(*act).m_map1.insert(1, 2);
+    static_cast<CDictObjAtAct &>(*act).working().counter = 5;
+    static_cast<CDictObjAtAct &>(*act).working().map1.insert(1, 2);
     std::unique_ptr<CDictObjAtObj> copy(act->CopyTo(nullptr));
     ASSERT_TRUE(copy);
     expectSameFields(*act, *copy);
-    const auto &c = static_cast<CDictObjAtAct &>(*copy);
-    EXPECT_FALSE(c.m_text1.isEmpty());
-    EXPECT_EQ(c.m_text3, static_cast<CDictObjAtAct &>(*act).m_text3);
-    EXPECT_EQ(c.m_counter, 0);
-    EXPECT_TRUE(c.m_map1.isEmpty());
+    auto &c = static_cast<CDictObjAtAct &>(*copy);
+    EXPECT_FALSE(c.text(CDictObjAtAct::Text1).isEmpty());
+    EXPECT_EQ(c.text(CDictObjAtAct::Text3),
+              static_cast<CDictObjAtAct &>(*act).text(CDictObjAtAct::Text3));
+    EXPECT_EQ(c.working().counter, 0);
+    EXPECT_TRUE(c.working().map1.isEmpty());
 
     CDictObjAtFla flowTarget;
     EXPECT_EQ(act->CopyTo(&flowTarget), nullptr); // never across classes
@@ -254,13 +255,13 @@ protected:
 TEST_F(BlockCheck, ActivityLogicValuesAnyCaseAndNegativeNumbers)
 {
     CDictObjAtAct act;
-    act.m_logic1 = QStringLiteral("and");
-    act.m_logic2 = QStringLiteral("Xor");
+    act.setText(CDictObjAtAct::Logic1, QStringLiteral("and"));
+    act.setText(CDictObjAtAct::Logic2, QStringLiteral("Xor"));
     EXPECT_EQ(act.CheckConsistency(m_ctx), CheckTally{});
     EXPECT_TRUE(m_findings.empty());
 
-    act.m_logic1.clear();
-    act.m_logic2.clear();
+    act.setText(CDictObjAtAct::Logic1, PackedText());
+    act.setText(CDictObjAtAct::Logic2, PackedText());
     act.m_priority = -1;
     act.m_workTime = -5;
     const CheckTally tally = act.CheckConsistency(m_ctx);
@@ -297,7 +298,7 @@ TEST_F(BlockCheck, FlowAndConnection)
     flow.m_duration = -3;
     flow.CheckConsistency(m_ctx);
     CDictObjAtCon con;
-    con.m_logic = QStringLiteral("ANDX"); // only decisions know ANDX
+    con.setText(CDictObjAtCon::Logic, QStringLiteral("ANDX")); // only decisions know ANDX
     con.CheckConsistency(m_ctx);
     ASSERT_EQ(numbers(), (std::vector<uint32_t>{148, 146}));
     EXPECT_EQ(m_findings[0].text, QStringLiteral("m148 Owner|Probability, Duration"));
@@ -315,7 +316,7 @@ TEST_F(BlockCheck, DecisionFlowsPerSymbol)
         {{0, 0}, {149}},   {{}, {151}},          {{100}, {}},
     };
     CDictObjAtDec dec;
-    dec.m_logic = QStringLiteral("andx");
+    dec.setText(CDictObjAtDec::Logic, QStringLiteral("andx"));
     for (const Case &c : cases) {
         m_findings.clear();
         services.decisionFlowsFn = [&c](const SerialObject *) {
@@ -329,9 +330,30 @@ TEST_F(BlockCheck, DecisionFlowsPerSymbol)
             EXPECT_TRUE(f.text.endsWith(QStringLiteral("Owner|Diagram")));
         }
     }
-    dec.m_logic = QStringLiteral("OR");
+    dec.setText(CDictObjAtDec::Logic, QStringLiteral("OR"));
     m_findings.clear();
     services.decisionFlowsFn = nullptr;
     dec.CheckConsistency(m_ctx);
     EXPECT_EQ(numbers(), std::vector<uint32_t>{146});
+}
+
+// The working state is made empty on first use, each block has its own, and
+// it goes with its block (the next block in the same place starts empty).
+TEST(CDictObjAtObj, WorkingStateIsEachBlocksOwnAndGoesWithIt)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CDictObjAtFla flow;
+        CDictObjAtOpo other;
+        EXPECT_EQ(flow.working().work1, 0);
+        EXPECT_TRUE(flow.working().map2.isEmpty());
+        EXPECT_TRUE(other.working().workList.empty());
+        flow.working().work1 = 7;
+        flow.working().map2.insert(3, 4);
+        other.working().workList.push_back(&flow);
+        EXPECT_EQ(flow.working().work1, 7);
+        EXPECT_EQ(flow.working().map2.value(3), 4);
+        EXPECT_EQ(other.working().work, 0);
+        EXPECT_EQ(other.working().workList.size(), 1u);
+    }
 }

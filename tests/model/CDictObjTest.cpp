@@ -66,7 +66,7 @@ TEST_F(CDictObjTest, OlderRecordsLoadIntoTheirFields)
                          [&](Archive &ar) { obj.Serialize(ar); }));
         EXPECT_EQ(obj.m_dictFlags, c.expectFlags);
         EXPECT_EQ(obj.m_number, 17);
-        EXPECT_EQ(obj.m_key, QStringLiteral("key"));
+        EXPECT_EQ(obj.key(), QStringLiteral("key"));
         EXPECT_EQ(obj.m_name, QStringLiteral("name"));
         EXPECT_EQ(obj.seldomText(CDictObj::Text61), QStringLiteral("t61"));
         EXPECT_EQ(obj.seldomText(CDictObj::Text108), QString::fromLatin1(c.t108));
@@ -83,7 +83,7 @@ TEST_F(CDictObjTest, OlderRecordsLoadIntoTheirFields)
 TEST_F(CDictObjTest, ProjectAndCompactRecordsRoundTrip)
 {
     CDictObj *obj = newObj(d.activity, QStringLiteral("Plan"));
-    obj->m_key = QStringLiteral("K1");
+    obj->setKey(QStringLiteral("K1"));
     obj->setSeldomText(CDictObj::Text108, QStringLiteral("eight"));
     obj->setSeldomText(CDictObj::Text123, QStringLiteral("group"));
     obj->m_dictFlags = 0x81;
@@ -99,7 +99,7 @@ TEST_F(CDictObjTest, ProjectAndCompactRecordsRoundTrip)
     auto *back = static_cast<CDictObj *>(read);
     EXPECT_EQ(back->m_id, obj->m_id);
     EXPECT_EQ(back->m_number, obj->m_number);
-    EXPECT_EQ(back->m_key, obj->m_key);
+    EXPECT_EQ(back->key(), obj->key());
     EXPECT_EQ(back->seldomText(CDictObj::Text108), obj->seldomText(CDictObj::Text108));
     EXPECT_EQ(back->seldomText(CDictObj::Text123), obj->seldomText(CDictObj::Text123));
     EXPECT_EQ(back->m_dictFlags, 0x81u);
@@ -151,7 +151,7 @@ TEST_F(CDictObjTest, CheckKeyAsksForTheKeyOfItsType)
     d.person->setFlag(CObjType::FlagKeyNumber, false);
     EXPECT_EQ(obj->CheckKey(), 0);
     EXPECT_EQ(PendingMsgNumber(), 36u);
-    obj->m_key = QStringLiteral("k");
+    obj->setKey(QStringLiteral("k"));
     EXPECT_EQ(obj->CheckKey(), 1);
 }
 

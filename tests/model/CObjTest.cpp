@@ -8,7 +8,10 @@
 #include "ArchiveException.h"
 #include "Variant.h"
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,6 +114,66 @@ TEST_F(CObjTest, DateStatusesComeBackAsReadWhateverTheFileHolds)
     objs.erase(objs.begin() + 4); // one going leaves the others theirs
     EXPECT_EQ(objs[3]->GetModifiedDate().rawStatus(), 0x87654321u);
     EXPECT_EQ(objs[2]->GetCreatedDate().rawStatus(), 7u);
+}
+
+// Each day number comes back bit for bit, whether the object's word holds it
+// (a time to the second from 1970 on, as the program stamps them) or it is
+// kept beside the object (any other): the record goes back out byte for byte.
+TEST_F(CObjTest, DayNumbersComeBackBitForBit)
+{
+    const double stamped = OleDate(2026, 12, 14, 9, 30, 15).days();
+    const double cases[] = {
+        0.0,
+        -0.0,
+        stamped,
+        std::nextafter(stamped, 0.0), // another program's rounding
+        stamped + 0.5 / 86400,        // half a second
+        OleDate(1970, 1, 1).days(),
+        OleDate(1969, 12, 31, 23, 59, 59).days(),
+        OleDate(2106, 2, 7, 6, 28, 11).days(),
+        OleDate(2106, 2, 7, 6, 28, 12).days(),
+        OleDate(9999, 12, 31, 23, 59, 59).days(),
+        -1.25,
+        std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+    };
+    const auto bits = [](double d) {
+        uint64_t b = 0;
+        std::memcpy(&b, &d, sizeof b);
+        return b;
+    };
+    const auto dated = [](double days) {
+        OleDate date(days);
+        date.setStatus(OleDate::Valid);
+        return date;
+    };
+    ProjectVersionScope version(30500000);
+    const size_t n = std::size(cases);
+    std::vector<std::unique_ptr<CObj>> objs;
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray record = store([&](Archive &ar) {
+            ar << int32_t(12) << uint32_t(0) << dated(cases[i]) << dated(cases[(i + 1) % n])
+               << int32_t(4) << uint32_t(0);
+        });
+        objs.push_back(std::make_unique<CObj>());
+        ASSERT_TRUE(load(record, [&](Archive &ar) { objs.back()->Serialize(ar); }));
+        EXPECT_EQ(bits(objs.back()->GetCreatedDate().days()), bits(cases[i]));
+        EXPECT_EQ(bits(objs.back()->GetModifiedDate().days()), bits(cases[(i + 1) % n]));
+        EXPECT_TRUE(objs.back()->GetCreatedDate().isValid());
+        EXPECT_EQ(store([&](Archive &ar) { objs.back()->Serialize(ar); }), record);
+    }
+
+    // A date the word holds set over one kept beside, and the other way round;
+    // an object going leaves the others theirs.
+    CObj &odd = *objs[1];
+    odd.setCreatedDate(OleDate(2024, 5, 6, 7, 8, 9));
+    odd.setModifiedDate(dated(-1.5));
+    EXPECT_EQ(odd.GetCreatedDate(), OleDate(2024, 5, 6, 7, 8, 9));
+    EXPECT_EQ(odd.GetModifiedDate(), dated(-1.5));
+    objs.erase(objs.begin() + 3);
+    EXPECT_EQ(bits(objs[3]->GetCreatedDate().days()), bits(cases[4]));
+    EXPECT_EQ(bits(objs[0]->GetModifiedDate().days()), bits(-0.0));
 }
 
 TEST_F(CObjTest, UnknownTypeIdFailsTheLoadNamingIt)

@@ -285,7 +285,7 @@ TEST_F(CProjDocCommandsTest, MessageCommandsNeedAChosenMessageAndRepairsAWritabl
         chart1 = new CDictVwObj(&doc, chartType, QStringLiteral("Chart 1"));
         chart2 = new CDictVwObj(&doc, chartType, QStringLiteral("Chart 2"));
     });
-    ann->m_rootedViews = {chart1, chart2};
+    ann->rootedViewsToChange() = {chart1, chart2};
     std::vector<CObj *> opened;
     FakeView view(ProjViewClient::KindDiagram);
     services.openViewFn = [&](CProjDoc *, CDictVwObj *obj) -> View * {

@@ -54,7 +54,7 @@ TEST_F(CProjDocServicesTest, ObjectsAreFoundByNumberOrByKeyTextAsTheTypeIsKeyed)
     CDictObj *ann = newObj(d.person, QStringLiteral("Ann"));
     CDictObj *bob = newObj(d.person, QStringLiteral("Bob"));
     CDictObj *sales = newObj(d.unit, QStringLiteral("Sales"));
-    sales->m_key = QStringLiteral("SAL");
+    sales->setKey(QStringLiteral("SAL"));
     ASSERT_EQ(bob->m_number, 2);
 
     struct Case

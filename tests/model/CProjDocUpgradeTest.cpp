@@ -48,7 +48,7 @@ TEST(CProjDocUpgrade, OldUnitsHeadingAUnitsChartAreStaffAndTheSiteComesFromTheSi
     auto *line = new CDictObj(&doc, unitType, QStringLiteral("Line"));
     auto *rooted = new CDictVwObj(&doc, chartType, QStringLiteral("Rooted chart"));
     auto *loose = new CDictVwObj(&doc, chartType, QStringLiteral("Loose chart"));
-    head->m_rootedViews.push_back(rooted);
+    head->rootedViewsToChange().push_back(rooted);
     // Relations as an old file holds them, not checked against today's rules.
     auto relate = [&](CDictObj *from, CDictObj *to) {
         auto *rel = new CDictRel;

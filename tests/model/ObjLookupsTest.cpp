@@ -24,10 +24,10 @@ TEST_F(ObjLookupsTest, HtmlPageNamesAndTheirSplit)
     // A key text never leads out of the site folder.
     d.person->setFlag(CObjType::FlagKeyText, true);
     d.person->setFlag(CObjType::FlagKeyNumber, false);
-    obj->m_key = QStringLiteral("../a/b:c");
+    obj->setKey(QStringLiteral("../a/b:c"));
     EXPECT_EQ(MakeHtmlFileName(obj, 1, &numbered, true, false), QStringLiteral(".._a_b_c"));
     EXPECT_FALSE(numbered);
-    obj->m_key = QStringLiteral("..");
+    obj->setKey(QStringLiteral(".."));
     EXPECT_EQ(MakeHtmlFileName(obj, 1, nullptr, true, false), QStringLiteral("_"));
 
     QString key;

@@ -17,7 +17,7 @@ protected:
         CDictObj *obj = newObj(type, name);
         obj->m_name = name;
         obj->m_number = number;
-        obj->m_key = key;
+        obj->setKey(key);
         return obj;
     }
     int positionOf(const CObj *obj) const

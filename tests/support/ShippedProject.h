@@ -65,7 +65,7 @@ protected:
         if (number)
             obj->m_number = number;
         if (!key.isEmpty())
-            obj->m_key = key;
+            obj->setKey(key);
         return obj;
     }
     CDictRel *relation(int32_t typeId, CDictObj *source, CDictObj *target)

@@ -61,7 +61,7 @@ TEST_F(SelCriteriaTest, RangesBoundOnlyWhereTheyAreSet)
 {
     CDictObj *clerk = obj(d.position, "Clerk");
     clerk->m_number = 7;
-    clerk->m_key = QStringLiteral("B");
+    clerk->setKey(QStringLiteral("B"));
     clerk->setCreatedDate(OleDate(2020, 6, 1));
     SelCriteria c;
     c.m_advanced = true;

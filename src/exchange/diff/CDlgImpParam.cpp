@@ -290,7 +290,7 @@ bool CDlgImpParam::checkDuplicates(CProjDoc *doc)
         ShowMsg2(30, Variant::fromString(QString::number(first->m_number)),
                  Variant::fromString(typeName), 0, true, true);
     else
-        ShowMsg2(31, Variant::fromString(first->m_key), Variant::fromString(typeName), 0, true,
+        ShowMsg2(31, Variant::fromString(first->key()), Variant::fromString(typeName), 0, true,
                  true);
     Prompt::current().messageBox(
         QStringLiteral("Project '") + doc->projectName() + QStringLiteral("': ")

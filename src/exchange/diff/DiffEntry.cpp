@@ -78,5 +78,5 @@ void DiffEntry::describe(const CDictObj *shown, const QString &project)
     name = shown ? shown->GetDisplayName(3) : QStringLiteral("Unknown");
     typeName = shown && shown->type() ? shown->type()->GetTypeName(1) : QStringLiteral("Unknown");
     extNumber = shown ? shown->m_number : 0;
-    extText = shown ? shown->m_key.toString() : QString();
+    extText = shown ? shown->key().toString() : QString();
 }

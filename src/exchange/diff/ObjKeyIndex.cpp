@@ -45,7 +45,7 @@ ObjKey ObjKey::of(const CDictObj *obj)
     if (KeyedByNumber(obj->type()))
         key.number = obj->m_number;
     else
-        key.text = obj->m_key;
+        key.text = obj->key();
     return key;
 }
 
@@ -72,7 +72,7 @@ void ObjKeyIndex::add(CDictObj *obj)
 {
     const CObjType *type = obj ? obj->type() : nullptr;
     if (!type || !type->isKindOf(CDictObjType::staticClass())
-        || !hasKey(type, obj->m_number, obj->m_key))
+        || !hasKey(type, obj->m_number, obj->key()))
         return;
     // The first object in document order keeps the key.
     if (KeyedByNumber(type)) {
@@ -80,7 +80,7 @@ void ObjKeyIndex::add(CDictObj *obj)
         if (!m_byNumber.contains(slot))
             m_byNumber.insert(slot, obj);
     } else {
-        const QString slot = textSlot(type->m_id, obj->m_key);
+        const QString slot = textSlot(type->m_id, obj->key());
         if (!m_byText.contains(slot))
             m_byText.insert(slot, obj);
     }
@@ -101,7 +101,7 @@ CDictObj *ObjKeyIndex::find(const ObjKey &key) const
 
 CDictObj *ObjKeyIndex::counterpart(const CDictObj *obj) const
 {
-    return obj ? find(obj->type(), obj->m_number, obj->m_key) : nullptr;
+    return obj ? find(obj->type(), obj->m_number, obj->key()) : nullptr;
 }
 
 bool IsImportOfferedType(const CObjType *type)

@@ -148,7 +148,7 @@ void CDictObj::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
     checkList(m_outgoing, "DcRRef", &CDictRel::m_source);
     checkList(m_incoming, "DcRIsRef", &CDictRel::m_target);
     checkList(m_carried, "DcRSub", &CDictRel::m_intermediate);
-    for (const CObj *view : m_rootedViews) {
+    for (const CObj *view : rootedViews()) {
         if (view && ViewRootObj(ctx.doc, view) == this)
             continue;
         const int32_t viewId = view ? view->id() : 0;
@@ -167,7 +167,7 @@ void CDictObj::checkPlacement(const AnalysisContext &ctx, CheckTally &tally) con
         return;
     const auto *dictType = dynamic_cast<const CDictType *>(m_type);
     const bool drawable = dictType && !dictType->m_symbolTypes.empty();
-    if (drawable && typeId != 41 && typeId != 34 && m_symbols.empty() && m_rootedViews.empty()
+    if (drawable && typeId != 41 && typeId != 34 && m_symbols.empty() && rootedViews().empty()
         && !shownByTemplateLine(ctx)) {
         ReportNumbered(ctx, tally, 23, {m_name, m_type->m_name}, ref);
     }
@@ -189,7 +189,7 @@ void CDictObj::checkKeysAndValues(const AnalysisContext &ctx, CheckTally &tally)
     const FindingRef ref{0, m_id, 0};
     if (m_type->testFlag(CObjType::FlagKeyNumber) && m_number == 0)
         ReportNumbered(ctx, tally, 35, {m_name, m_type->m_name}, ref);
-    if (m_type->testFlag(CObjType::FlagKeyText) && m_key.isEmpty())
+    if (m_type->testFlag(CObjType::FlagKeyText) && key().isEmpty())
         ReportNumbered(ctx, tally, 36, {m_name, m_type->m_name}, ref);
     if (m_type->m_regularSlots + m_type->m_userSlots <= 0)
         return;
@@ -228,7 +228,7 @@ void CDictObj::checkDuplicates(const AnalysisContext &ctx, CheckTally &tally) co
     if (duplicated(SharedKeys::Number))
         ReportNumbered(ctx, tally, 30, {QString::number(m_number), m_type->m_name}, ref);
     if (duplicated(SharedKeys::KeyText))
-        ReportNumbered(ctx, tally, 31, {m_key, m_type->m_name}, ref);
+        ReportNumbered(ctx, tally, 31, {key(), m_type->m_name}, ref);
 }
 
 void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally) const
@@ -250,7 +250,7 @@ void CDictObj::checkActivityRules(const AnalysisContext &ctx, CheckTally &tally)
     // is no other.
     std::vector<CDictVwObj *> shown;
     std::vector<CDictVwObj *> hidden;
-    for (CObj *view : m_rootedViews) {
+    for (CObj *view : rootedViews()) {
         auto *diagram = dynamic_cast<CDictVwObj *>(view);
         if (!diagram || diagram->typeId() != FlowDiagram)
             continue;

@@ -63,8 +63,8 @@ bool SharedKeys::keyOf(const CDictObj *obj, Kind kind, Key &key)
         key = {type, obj->m_number, PackedText()};
         return obj->m_number != 0;
     case KeyText:
-        key = {type, 0, obj->m_key};
-        return !obj->m_key.isEmpty();
+        key = {type, 0, obj->key()};
+        return !obj->key().isEmpty();
     }
     return false;
 }

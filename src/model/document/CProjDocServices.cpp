@@ -285,7 +285,7 @@ CDictObj *FindObjByKey(const CProjDoc *doc, const CObjType *type, const QString 
         if (obj->type() != type || !obj->isKindOf(CDictObj::staticClass()))
             continue;
         auto *dictObj = static_cast<CDictObj *>(obj.get());
-        if (byNumber ? dictObj->m_number == number : dictObj->m_key == key)
+        if (byNumber ? dictObj->m_number == number : dictObj->key() == key)
             return dictObj;
     }
     return nullptr;

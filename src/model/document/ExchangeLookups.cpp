@@ -74,7 +74,7 @@ CDictObj *chooseImportTarget(const CObjType *type, CDictObj *byNumber, CDictObj 
         return byKey;
     if (byNumber) {
         // A number whose object carries another key text names something else.
-        if (!key.isEmpty() && byNumber->m_key != key) {
+        if (!key.isEmpty() && byNumber->key() != key) {
             answer = ImportNumberKeyMismatch;
             return nullptr;
         }
@@ -104,7 +104,7 @@ CDictObj *FindImportTarget(const CProjDoc *doc, const CObjType *type, const QStr
         auto *candidate = static_cast<CDictObj *>(obj.get());
         if (number != 0 && !byNumber && candidate->m_number == number)
             byNumber = candidate;
-        else if (!key.isEmpty() && !byKey && candidate->m_key == key)
+        else if (!key.isEmpty() && !byKey && candidate->key() == key)
             byKey = candidate;
         const bool numberSettled = number == 0 || byNumber;
         const bool keySettled = key.isEmpty() || byKey;
@@ -123,9 +123,9 @@ ImportTargetIndex::ImportTargetIndex(const CProjDoc *doc)
             continue;
         auto *dict = static_cast<CDictObj *>(obj.get());
         m_byNumber.try_emplace({dict->type(), dict->m_number}, dict);
-        if (dict->m_key.isEmpty())
+        if (dict->key().isEmpty())
             continue;
-        auto &first = m_byKey[{dict->type(), dict->m_key}];
+        auto &first = m_byKey[{dict->type(), dict->key()}];
         if (!first[0])
             first[0] = dict;
         else if (!first[1])

@@ -19,7 +19,7 @@ std::vector<CDictVwObj *> DiagramsOf(CProjDoc *doc, const CDictObj *owner,
     std::vector<CDictVwObj *> diagrams;
     if (!doc || !owner)
         return diagrams;
-    for (CObj *rooted : owner->m_rootedViews) {
+    for (CObj *rooted : owner->rootedViews()) {
         auto *diagram = dynamic_cast<CDictVwObj *>(rooted);
         if (!diagram || diagram == current || !diagram->m_type
             || diagram->m_type->m_typeCode != DiagramTypeCode || !doc->ContainsObj(diagram))

@@ -92,7 +92,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
             std::unordered_set<const CObj *> unitCharts;
             for (const auto &obj : m_objects) {
                 if (obj->typeId() == 3 && obj->isKindOf(CDictObj::staticClass())) {
-                    for (const CObj *view : static_cast<const CDictObj *>(obj.get())->m_rootedViews)
+                    for (const CObj *view : static_cast<const CDictObj *>(obj.get())->rootedViews())
                         unitCharts.insert(view);
                 }
             }

@@ -19,6 +19,7 @@
 #include "ModelState.h"
 
 #include "NumberedMessages.h"
+#include "RareText.h"
 #include "VarConv.h"
 
 #include "Archive.h"
@@ -99,7 +100,56 @@ CDictObj::CDictObj(CProjDoc *doc, CObjType *type, const QString &name, CObj *sym
     setSeldomText(Text123, typeDefaultText(type, AtrId::Group));
 }
 
+// The key is the last of the texts.
+struct CDictObj::SeldomParts : PooledObject
+{
+    static constexpr int KeyText = SeldomTextCount;
+    RareTexts<SeldomTextCount + 1> texts;
+    CompactList<CObj *> rootedViews;
+};
+
 CDictObj::~CDictObj() = default;
+
+CDictObj::SeldomParts &CDictObj::seldomParts()
+{
+    if (!m_seldom)
+        m_seldom = std::make_unique<SeldomParts>();
+    return *m_seldom;
+}
+
+QString CDictObj::seldomText(SeldomText which) const
+{
+    return m_seldom ? m_seldom->texts.at(which) : QString();
+}
+
+void CDictObj::setSeldomText(SeldomText which, const PackedText &text)
+{
+    if (m_seldom || !text.isEmpty())
+        seldomParts().texts.set(which, text);
+}
+
+const PackedText &CDictObj::key() const
+{
+    static const PackedText none;
+    return m_seldom ? m_seldom->texts.text(SeldomParts::KeyText) : none;
+}
+
+void CDictObj::setKey(const PackedText &key)
+{
+    if (m_seldom || !key.isEmpty())
+        seldomParts().texts.set(SeldomParts::KeyText, key);
+}
+
+const CompactList<CObj *> &CDictObj::rootedViews() const
+{
+    static const CompactList<CObj *> none;
+    return m_seldom ? m_seldom->rootedViews : none;
+}
+
+CompactList<CObj *> &CDictObj::rootedViewsToChange()
+{
+    return seldomParts().rootedViews;
+}
 
 void CDictObj::setBlock(std::unique_ptr<CDictObjAtObj> block)
 {
@@ -118,14 +168,16 @@ void CDictObj::createBlock()
 void CDictObj::serializeTexts(Archive &ar, int generation)
 {
     if (ar.isStoring()) {
-        ar << m_key << m_name;
+        ar << key() << m_name;
         for (int i = 0; i < SeldomTextCount; ++i)
             ar << seldomText(SeldomText(i));
         return;
     }
-    m_key = ar.readString();
+    const QString key = ar.readString();
     m_name = ar.readString();
-    m_seldomTexts.clear();
+    if (m_seldom)
+        m_seldom->texts.clear();
+    setKey(key);
     setSeldomText(Text61, ar.readString());
     if (generation >= 2)
         setSeldomText(Text108, ar.readString());
@@ -203,7 +255,7 @@ bool CDictObj::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromLong(m_number);
         return true;
     case AtrId::Key:
-        value = Variant::fromString(m_key);
+        value = Variant::fromString(key());
         return true;
     case AtrId::ShortDesc:
         value = Variant::fromString(seldomText(Text61));
@@ -249,10 +301,11 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     const auto store = [&] {
         if (undo)
             PropagateChangeToDiagrams(doc, this, atr, current, value);
-        PackedText *text = nullptr;
+        bool name = false;
+        bool keyText = false;
         SeldomText seldom = SeldomTextCount;
         if (atr->m_metaType == CAtrType::MetaName) {
-            text = &m_name;
+            name = true;
         } else if (atr->m_metaType == CAtrType::MetaNumber || atr->m_id == AtrId::Flags) {
             int32_t flags = 0;
             VarToLong(value, flags);
@@ -263,7 +316,7 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
                 VarToLong(value, m_number);
                 break;
             case AtrId::Key:
-                text = &m_key;
+                keyText = true;
                 break;
             case AtrId::ShortDesc:
                 seldom = Text61;
@@ -286,11 +339,13 @@ int CDictObj::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
                 break;
             }
         }
-        if (text || seldom != SeldomTextCount) {
+        if (name || keyText || seldom != SeldomTextCount) {
             QString stored;
             VarToStr(value, stored);
-            if (text)
-                *text = stored;
+            if (name)
+                m_name = stored;
+            else if (keyText)
+                setKey(stored);
             else
                 setSeldomText(seldom, stored);
         }
@@ -337,9 +392,11 @@ CDictObj *CDictObj::CopyToObj(CProjDoc *doc, CDictObj *target, int viewHint, boo
         if (doc)
             doc->RaiseTypeCounter(m_type, m_number, false);
     }
-    target->m_key = m_key;
     target->m_name = m_name;
-    target->m_seldomTexts = m_seldomTexts;
+    if (m_seldom)
+        target->seldomParts().texts = m_seldom->texts;
+    else if (target->m_seldom)
+        target->m_seldom->texts.clear();
     target->m_dictFlags = m_dictFlags;
     // The process attributes travel with the object.
     if (m_block && target->m_block && target->m_block->runtimeClass() == m_block->runtimeClass())
@@ -351,7 +408,7 @@ int CDictObj::CheckKey() const
 {
     const QString typeName = m_type ? m_type->m_name : QString();
     const bool keyText = m_type && m_type->testFlag(CObjType::FlagKeyText);
-    if (keyText && m_key.isEmpty()) {
+    if (keyText && key().isEmpty()) {
         ShowMsg2(36, Variant::fromString(m_name), Variant::fromString(typeName));
         return 0;
     }
@@ -403,14 +460,14 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
     deleteSymbols(mode, doc);
 
     // Views rooted here lose their root.
-    const CompactList<CObj *> rooted = m_rootedViews;
+    const CompactList<CObj *> rooted = rootedViews();
     for (CObj *view : rooted) {
         if (const CAtrType *rootAtr = ObjAtr(view, AtrId::Root))
             view->SetAtrValue(mode == DeleteUndo ? SetUndo : SetNoUndo, doc, rootAtr,
                               Variant::fromLong(0));
     }
-    if (mode == DeleteDetach || mode == DeleteDetachViews)
-        m_rootedViews.clear();
+    if ((mode == DeleteDetach || mode == DeleteDetachViews) && m_seldom)
+        m_seldom->rootedViews.clear();
 
     // Each relation leaves these lists as it is deleted; the guard keeps a
     // relation that does not from holding the loop.

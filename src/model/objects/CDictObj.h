@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CDict.h"
-#include "RareText.h"
 
 #include <QString>
 
@@ -64,17 +63,21 @@ public:
         Text123, // group
         SeldomTextCount
     };
-    QString seldomText(SeldomText which) const { return m_seldomTexts.at(which); }
-    void setSeldomText(SeldomText which, const PackedText &text) { m_seldomTexts.set(which, text); }
+    QString seldomText(SeldomText which) const;
+    void setSeldomText(SeldomText which, const PackedText &text);
+    // The key text (attribute 63), which most objects leave empty too.
+    const PackedText &key() const;
+    void setKey(const PackedText &key);
+    // The diagrams and matrices rooted here (not owned): few objects have any.
+    const CompactList<CObj *> &rootedViews() const;
+    CompactList<CObj *> &rootedViewsToChange();
 
     int32_t m_number = 0;               // 62
     uint32_t m_dictFlags = 0;           // storage kind 2, 1018
-    PackedText m_key;                   // 63
     PackedText m_name;                  // storage kind 1
     CompactList<CDictRel *> m_outgoing; // not owned
     CompactList<CDictRel *> m_incoming;
     CompactList<CDictRel *> m_carried;
-    CompactList<CObj *> m_rootedViews; // diagrams and matrices rooted here
 
 private:
     // The parts of the consistency check (CDictObjCheck.cpp).
@@ -90,8 +93,13 @@ private:
     void serializeTexts(Archive &ar, int generation);
     void createBlock();
 
+    // What few objects have, in one block made when the first is set: the
+    // key and the seldom texts, and the views rooted here.
+    struct SeldomParts;
+    SeldomParts &seldomParts();
+
     std::unique_ptr<CDictObjAtObj> m_block; // owned
-    RareTexts<SeldomTextCount> m_seldomTexts;
+    std::unique_ptr<SeldomParts> m_seldom;  // owned; null while none is set
 };
 
 // The project-record generation of a version of the project file.

@@ -7,11 +7,11 @@ KALV_IMPLEMENT_SERIAL(CDictObjAtAct, CDictObjAtObj, 0)
 CDictObjAtObj::FieldList CDictObjAtAct::fields()
 {
     return {
-        {1131, &m_logic1, nullptr, true},   {1132, &m_logic2, nullptr, true},
-        {1137, nullptr, &m_priority, true}, {1138, nullptr, &m_deadline, true},
-        {1139, nullptr, &m_waitTime, true}, {1140, nullptr, &m_workTime, true},
-        {1141, nullptr, &m_number5, true},  {1142, &m_text1, nullptr, true},
-        {1143, &m_text2, nullptr, true},    {1145, &m_text3, nullptr, true},
+        {1131, Logic1, nullptr, true},     {1132, Logic2, nullptr, true},
+        {1137, NoText, &m_priority, true}, {1138, NoText, &m_deadline, true},
+        {1139, NoText, &m_waitTime, true}, {1140, NoText, &m_workTime, true},
+        {1141, NoText, &m_number5, true},  {1142, Text1, nullptr, true},
+        {1143, Text2, nullptr, true},      {1145, Text3, nullptr, true},
     };
 }
 
@@ -20,9 +20,9 @@ CheckTally CDictObjAtAct::CheckConsistency(const BlockCheckContext &ctx) const
     CheckTally tally;
     if (!ctx.simulationData)
         return tally;
-    if (!IsLogicValue(m_logic1, false))
+    if (!IsLogicValue(text(Logic1), false))
         Report(ctx, tally, 146, ctx.ownerName);
-    if (!IsLogicValue(m_logic2, false))
+    if (!IsLogicValue(text(Logic2), false))
         Report(ctx, tally, 147, ctx.ownerName);
     QStringList negative;
     if (m_priority < 0)

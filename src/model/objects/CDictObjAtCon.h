@@ -8,8 +8,11 @@ class CDictObjAtCon : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtCon)
 
 public:
+    // The text (text()).
+    enum Text {
+        Logic // 1133
+    };
+
     FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
-
-    PackedText m_logic; // 1133
 };

@@ -6,7 +6,7 @@ KALV_IMPLEMENT_SERIAL(CDictObjAtDec, CDictObjAtObj, 0)
 
 CDictObjAtObj::FieldList CDictObjAtDec::fields()
 {
-    return {{1135, &m_logic, nullptr, true}, {1136, &m_text2, nullptr, true}};
+    return {{1135, Logic, nullptr, true}, {1136, Text2, nullptr, true}};
 }
 
 CheckTally CDictObjAtDec::CheckConsistency(const BlockCheckContext &ctx) const
@@ -14,7 +14,7 @@ CheckTally CDictObjAtDec::CheckConsistency(const BlockCheckContext &ctx) const
     CheckTally tally;
     if (!ctx.simulationData)
         return tally;
-    if (!IsLogicValue(m_logic, true))
+    if (!IsLogicValue(text(Logic), true))
         Report(ctx, tally, 146, ctx.ownerName);
     // The decision's symbols are the diagrams' business.
     ProjectServices *services = ProjectServices::installed();

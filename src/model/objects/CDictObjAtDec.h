@@ -17,9 +17,12 @@ class CDictObjAtDec : public CDictObjAtObj
     KALV_DECLARE_CLASS(CDictObjAtDec)
 
 public:
+    // The texts (text()), by attribute.
+    enum Text {
+        Logic, // 1135
+        Text2  // 1136
+    };
+
     FieldList fields() override;
     CheckTally CheckConsistency(const BlockCheckContext &ctx) const override;
-
-    PackedText m_logic; // 1135
-    PackedText m_text2; // 1136
 };

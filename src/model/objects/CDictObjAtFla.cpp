@@ -7,10 +7,10 @@ KALV_IMPLEMENT_SERIAL(CDictObjAtFla, CDictObjAtObj, 0)
 CDictObjAtObj::FieldList CDictObjAtFla::fields()
 {
     return {
-        {1124, &m_text1, nullptr, false},   {1125, nullptr, &m_probability, true},
-        {1126, &m_text2, nullptr, false},   {1128, nullptr, &m_number1, true},
-        {1127, nullptr, &m_duration, true}, {1129, &m_text3, nullptr, true},
-        {1130, &m_text4, nullptr, true},    {1146, &m_text5, nullptr, true},
+        {1124, Text1, nullptr, false},     {1125, NoText, &m_probability, true},
+        {1126, Text2, nullptr, false},     {1128, NoText, &m_number1, true},
+        {1127, NoText, &m_duration, true}, {1129, Text3, nullptr, true},
+        {1130, Text4, nullptr, true},      {1146, Text5, nullptr, true},
     };
 }
 

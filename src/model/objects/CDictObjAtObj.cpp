@@ -38,13 +38,13 @@ void CDictObjAtObj::Serialize(Archive &ar)
 {
     for (const Field &f : fields()) {
         if (ar.isStoring()) {
-            if (f.text)
-                ar << *f.text;
+            if (f.textIndex != NoText)
+                ar << text(f.textIndex);
             else
                 ar << *f.number;
         } else {
-            if (f.text)
-                *f.text = ar.readString();
+            if (f.textIndex != NoText)
+                setText(f.textIndex, ar.readString());
             else
                 ar >> *f.number;
         }
@@ -62,8 +62,8 @@ void CDictObjAtObj::InitFromAttrs(const CObjType *ownerType)
             GetObjTypeAtrDefault(ownerType, atr, value, defType);
         }
         // An attribute without a default leaves the value empty: "" and 0.
-        if (f.text)
-            *f.text = value.isEmpty() ? QString() : VarToString(value);
+        if (f.textIndex != NoText)
+            setText(f.textIndex, value.isEmpty() ? QString() : VarToString(value));
         else if (value.isEmpty())
             *f.number = 0;
         else
@@ -84,8 +84,8 @@ CDictObjAtObj *CDictObjAtObj::CopyTo(CDictObjAtObj *target) const
     const FieldList from = fields();
     const FieldList to = target->fields();
     for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
-        if (from[i].text)
-            *to[i].text = *from[i].text;
+        if (from[i].textIndex != NoText)
+            target->setText(to[i].textIndex, text(from[i].textIndex));
         else
             *to[i].number = *from[i].number;
     }
@@ -100,8 +100,8 @@ bool CDictObjAtObj::GetAtrValue(const CAtrType *atr, Variant &value) const
     for (const Field &f : fields()) {
         if (f.atrId != atr->m_id)
             continue;
-        if (f.text)
-            StrToVar(*f.text, value);
+        if (f.textIndex != NoText)
+            StrToVar(text(f.textIndex), value);
         else
             LongToVar(*f.number, value);
         return true;
@@ -116,10 +116,10 @@ bool CDictObjAtObj::SetAtrValue(int, CProjDoc *, const CAtrType *atr, const Vari
     for (const Field &f : fields()) {
         if (f.atrId != atr->m_id)
             continue;
-        if (f.text) {
-            QString text;
-            VarToStr(value, text);
-            *f.text = text;
+        if (f.textIndex != NoText) {
+            QString converted;
+            VarToStr(value, converted);
+            setText(f.textIndex, converted);
         } else
             VarToLong(value, *f.number);
         return true;

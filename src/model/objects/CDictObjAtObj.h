@@ -4,7 +4,9 @@
 #include "SerialObject.h"
 
 #include "CheckTally.h"
+#include "ObjectSideTable.h"
 #include "PackedText.h"
+#include "RareText.h"
 
 #include <QString>
 
@@ -39,7 +41,9 @@ struct BlockCheckContext
 // Every block is described by its table of fields (fields()): the stored ones
 // in archive order, each with its attribute id and whether a new object takes
 // it from the type's default. Storage, copying and attribute access run over
-// that table; the checks are each kind's own.
+// that table; the checks are each kind's own. The text fields, mostly empty,
+// are kept together in one block of the texts set (a project holds tens of
+// thousands of process blocks).
 class CDictObjAtObj : public SerialObject, public PooledObject
 {
     KALV_DECLARE_CLASS(CDictObjAtObj)
@@ -72,11 +76,13 @@ public:
     // Checks the block's values when simulation data are analysed.
     virtual CheckTally CheckConsistency(const BlockCheckContext &ctx) const;
 
-    // One stored field: a text or a number (exactly one of the two is set).
+    // One stored field: a text, by its index among the block's texts, or a
+    // number (textIndex NoText).
+    static constexpr int NoText = -1;
     struct Field
     {
         int32_t atrId;
-        PackedText *text;
+        int textIndex;
         int32_t *number;
         bool fromDefault;
     };
@@ -107,7 +113,28 @@ public:
     virtual FieldList fields() { return {}; }
     FieldList fields() const { return const_cast<CDictObjAtObj *>(this)->fields(); }
 
+    // A text field's value by its index (each kind names its texts).
+    static constexpr int MaxTexts = 5;
+    const PackedText &text(int index) const { return m_texts.text(index); }
+    void setText(int index, const PackedText &value) { m_texts.set(index, value); }
+
 protected:
+    // The working state of a kind (fields for run-time use, never stored or
+    // copied), made on first use and kept beside the block: few blocks ever
+    // have one. The kind drops it from its table when the block goes.
+    template <class State>
+    State &workingState()
+    {
+        m_hasWorkingState = true;
+        return workingStates<State>().entry(this);
+    }
+    template <class State>
+    void dropWorkingState()
+    {
+        if (m_hasWorkingState)
+            workingStates<State>().erase(this);
+    }
+
     // "AND" or "XOR" (or, for decisions, "ANDX"), in any case; empty fails.
     static bool IsLogicValue(const QString &value, bool allowAndX);
     // Step 1 and 4 of the check protocol for one finding: the numbered message
@@ -115,4 +142,15 @@ protected:
     // simulation data.
     static void Report(const BlockCheckContext &ctx, CheckTally &tally, uint32_t number,
                        const QString &p1, const QString &p2 = QString(), int32_t diagramId = 0);
+
+private:
+    template <class State>
+    static ObjectSideTable<State> &workingStates()
+    {
+        static ObjectSideTable<State> table;
+        return table;
+    }
+
+    RareTexts<MaxTexts> m_texts;
+    bool m_hasWorkingState = false;
 };

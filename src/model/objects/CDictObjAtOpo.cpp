@@ -4,5 +4,5 @@ KALV_IMPLEMENT_SERIAL(CDictObjAtOpo, CDictObjAtObj, 0)
 
 CDictObjAtObj::FieldList CDictObjAtOpo::fields()
 {
-    return {{1144, nullptr, &m_value, true}};
+    return {{1144, NoText, &m_value, true}};
 }

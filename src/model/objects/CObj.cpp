@@ -8,6 +8,7 @@
 #include "CDictObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "DateWord.h"
 #include "ViewHint.h"
 #include "ModelState.h"
 #include "ObjectSideTable.h"
@@ -60,14 +61,14 @@ OleDate varToDate(const Variant &value)
     return value.type() == VT_NULL ? OleDate::null() : VarToDateTime(value);
 }
 
-// The date statuses no byte of an object holds, by object and date.
-ObjectSideTable<uint32_t> &oddDateStatuses()
+// The dates no word of an object holds, by object and date.
+ObjectSideTable<OleDate> &datesKeptBeside()
 {
-    static ObjectSideTable<uint32_t> table;
+    static ObjectSideTable<OleDate> table;
     return table;
 }
 
-const void *oddStatusKey(const CObj *obj, int which)
+const void *dateKey(const CObj *obj, int which)
 {
     return reinterpret_cast<const char *>(obj) + which;
 }
@@ -87,32 +88,30 @@ CObj::CObj(CProjDoc *doc, CObjType *type) : m_type(type)
 CObj::~CObj()
 {
     for (const WhichDate which : {Created, Updated}) {
-        if (m_dateStatuses[which] == StatusKeptBeside)
-            oddDateStatuses().erase(oddStatusKey(this, which));
+        if (m_dateWords[which] == DateWord::Elsewhere)
+            datesKeptBeside().erase(dateKey(this, which));
     }
 }
 
 OleDate CObj::date(WhichDate which) const
 {
-    OleDate date(m_dayNumbers[which]);
-    uint32_t status = m_dateStatuses[which];
-    if (status == StatusKeptBeside)
-        status = oddDateStatuses().find(oddStatusKey(this, which)).value_or(OleDate::Invalid);
-    date.setStatus(status);
-    return date;
+    const uint32_t word = m_dateWords[which];
+    if (word != DateWord::Elsewhere)
+        return DateWord::unpack(word);
+    OleDate invalid;
+    invalid.setStatus(OleDate::Invalid);
+    return datesKeptBeside().find(dateKey(this, which)).value_or(invalid);
 }
 
 void CObj::setDate(WhichDate which, const OleDate &date)
 {
-    m_dayNumbers[which] = date.days();
-    const uint32_t status = date.rawStatus();
-    if (status < StatusKeptBeside) {
-        if (m_dateStatuses[which] == StatusKeptBeside)
-            oddDateStatuses().erase(oddStatusKey(this, which));
-        m_dateStatuses[which] = uint8_t(status);
+    if (const std::optional<uint32_t> word = DateWord::pack(date)) {
+        if (m_dateWords[which] == DateWord::Elsewhere)
+            datesKeptBeside().erase(dateKey(this, which));
+        m_dateWords[which] = *word;
     } else {
-        oddDateStatuses().set(oddStatusKey(this, which), status);
-        m_dateStatuses[which] = StatusKeptBeside;
+        datesKeptBeside().set(dateKey(this, which), date);
+        m_dateWords[which] = DateWord::Elsewhere;
     }
 }
 

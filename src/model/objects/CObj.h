@@ -151,24 +151,20 @@ public:
     ValueArray m_values;
 
 private:
-    // The creation and last-update dates, without an OleDate's padding: a
-    // project holds hundreds of thousands of objects. Each date's status
-    // takes a byte below; a status no byte holds (only a damaged file has
-    // one) is kept as read beside the object.
+    // The creation and last-update dates, each in one word (DateWord.h): a
+    // project holds hundreds of thousands of objects, and the words hold every
+    // date the program stamps. A date no word holds (a day before 1970, a
+    // fraction of a second, an odd status) is kept as it is beside the object.
     enum WhichDate {
         Created,
         Updated
     };
-    static constexpr uint8_t StatusKeptBeside = 0xFF;
     OleDate date(WhichDate which) const;
     void setDate(WhichDate which, const OleDate &date);
-    double m_dayNumbers[2] = {0.0, 0.0};
+    uint32_t m_dateWords[2] = {0, 0};
 
 public:
     uint32_t m_flags = 0; // 117
-
-private:
-    uint8_t m_dateStatuses[2] = {OleDate::Valid, OleDate::Valid};
 
 protected:
     // Set when the object was linked after a load, for the classes whose

@@ -276,8 +276,8 @@ QString MakeHtmlFileName(const CDictObj *obj, int form, bool *numbered, bool pad
     if (!obj)
         return QString();
     QString base;
-    if (keyedByText(obj->m_type) && !obj->m_key.isEmpty()) {
-        base = SafeFileNamePart(obj->m_key);
+    if (keyedByText(obj->m_type) && !obj->key().isEmpty()) {
+        base = SafeFileNamePart(obj->key());
         if (numbered)
             *numbered = false;
     } else {

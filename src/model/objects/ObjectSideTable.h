@@ -23,6 +23,14 @@ public:
         const auto it = m_items.find(holder);
         return it == m_items.end() ? std::nullopt : std::optional<T>(it->second);
     }
+    // The holder's entry, made with T's default when it has none. The
+    // reference stays good until the entry is taken or erased; only the
+    // holder's own thread may use it.
+    T &entry(const void *holder)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_items[holder];
+    }
     std::optional<T> take(const void *holder)
     {
         const std::lock_guard lock(m_mutex);

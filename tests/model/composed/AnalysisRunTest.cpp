@@ -141,7 +141,7 @@ TEST_F(AnalysisFixture, DuplicateNumbersAndKeysAreReportedOnceForTheFirst)
     const Case cases[] = {
         {CObjType::FlagKeyNumber, 30, [](CDictObj *obj, int n) { obj->m_number = 7 + n; }},
         {CObjType::FlagKeyText, 31,
-         [](CDictObj *obj, int n) { obj->m_key = QStringLiteral("K%1").arg(n); }},
+         [](CDictObj *obj, int n) { obj->setKey(QStringLiteral("K%1").arg(n)); }},
     };
     // The values are set behind the undo list's back: every object is checked.
     const std::map<int, bool> full{{CDlgAnalyzeObj::IdIncremental, false}};

@@ -2,48 +2,195 @@
 
 #include "ObjectPool.h"
 
-ValueArray::Block *ValueArray::allocate(qsizetype size)
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Slot = uint64_t;
+constexpr Slot TextKind = Slot(ValueArray::SlotKind::Text);
+constexpr Slot AddressBits = ~Slot(7);
+
+bool holdsText(Slot slot)
 {
-    if (size <= 0)
-        return nullptr;
-    // As many blocks as objects, most of one or two slots: they come from the
-    // pool of same-sized objects.
-    auto *block =
-        static_cast<Block *>(ObjectPool::allocate(sizeof(Block) + size_t(size) * sizeof(Slot)));
-    block->size = size;
-    return block;
+    return (slot & 3) == TextKind;
 }
 
-void ValueArray::release(Block *block)
+// The text a slot holds, read in place: the slot keeps its share.
+class TextInSlot
 {
-    if (!block)
+public:
+    explicit TextInSlot(Slot slot) : m_text(PackedText::fromWord(slot & AddressBits)) {}
+    ~TextInSlot() { (void)PackedText::toWord(std::move(m_text)); }
+    TextInSlot(const TextInSlot &) = delete;
+    TextInSlot &operator=(const TextInSlot &) = delete;
+    const PackedText &text() const { return m_text; }
+
+private:
+    PackedText m_text;
+};
+
+Slot textSlot(PackedText text)
+{
+    return Slot(PackedText::toWord(std::move(text))) | TextKind;
+}
+
+// A copy of the slot with a share of its text.
+Slot copyOf(Slot slot)
+{
+    return holdsText(slot) ? textSlot(TextInSlot(slot).text()) : slot;
+}
+
+// Gives the slot's text its share back.
+void drop(Slot slot) noexcept
+{
+    if (holdsText(slot))
+        PackedText::fromWord(slot & AddressBits); // the text goes here
+}
+
+bool sameValue(Slot a, Slot b)
+{
+    if ((a & 3) != (b & 3))
+        return false;
+    switch (ValueArray::SlotKind(a & 3)) {
+    case ValueArray::SlotKind::Float:
+        // As floats compare: 0 and -0 alike, no NaN like another.
+        return std::bit_cast<float>(uint32_t(a >> 32)) == std::bit_cast<float>(uint32_t(b >> 32));
+    case ValueArray::SlotKind::Text:
+        return a == b || TextInSlot(a).text() == TextInSlot(b).text();
+    case ValueArray::SlotKind::Long:
+    case ValueArray::SlotKind::Empty:
+        break;
+    }
+    return a == b;
+}
+
+std::size_t blockBytes(qsizetype size)
+{
+    return sizeof(qsizetype) + std::size_t(size) * sizeof(Slot);
+}
+
+} // namespace
+
+ValueArray::ValueArray(const ValueArray &other)
+{
+    *this = other;
+}
+
+ValueArray &ValueArray::operator=(const ValueArray &other)
+{
+    if (this == &other)
+        return *this;
+    const qsizetype size = other.size();
+    std::uintptr_t copy = 0;
+    if (size == 1) {
+        copy = copyOf(other.slotAt(0)) | InlineMark;
+    } else if (size > 1) {
+        // Only taking the block may fail: sharing a text cannot, so no copy
+        // is left half made.
+        auto *block = static_cast<Block *>(ObjectPool::allocate(blockBytes(size)));
+        block->size = size;
+        const Slot *from = other.block()->slots();
+        std::transform(from, from + size, block->slots(), copyOf);
+        copy = reinterpret_cast<std::uintptr_t>(block);
+    }
+    release(std::exchange(m_word, copy));
+    return *this;
+}
+
+void ValueArray::release(std::uintptr_t word) noexcept
+{
+    if (!word)
         return;
+    if (word & InlineMark) {
+        drop(word & ~InlineMark);
+        return;
+    }
+    auto *block = reinterpret_cast<Block *>(word);
     const qsizetype size = block->size;
-    std::destroy_n(block->slots(), size);
-    ObjectPool::release(block, sizeof(Block) + size_t(size) * sizeof(Slot));
+    std::for_each(block->slots(), block->slots() + size, drop);
+    ObjectPool::release(block, blockBytes(size));
 }
 
 void ValueArray::resize(qsizetype size)
 {
-    if (size == this->size())
+    size = std::max<qsizetype>(size, 0);
+    const qsizetype old = this->size();
+    if (size == old)
         return;
-    Block *grown = allocate(size);
-    if (grown) {
-        const qsizetype kept = std::min(size, this->size());
-        Slot *slots = grown->slots();
-        if (kept > 0)
-            std::uninitialized_move_n(m_block->slots(), kept, slots);
-        std::uninitialized_default_construct_n(slots + kept, size - kept);
+    // The new block first: only taking it may fail, and the array is then
+    // as it was.
+    Block *grown = nullptr;
+    if (size > 1) {
+        grown = static_cast<Block *>(ObjectPool::allocate(blockBytes(size)));
+        grown->size = size;
+        std::fill_n(grown->slots(), size, Slot(0));
     }
-    release(std::exchange(m_block, grown));
+    const qsizetype kept = std::min(size, old);
+    for (qsizetype i = kept; i < old; ++i)
+        drop(slotAt(i));
+    std::uintptr_t word = 0;
+    if (grown) {
+        // The kept slots move, their texts' shares with them.
+        for (qsizetype i = 0; i < kept; ++i)
+            grown->slots()[i] = slotAt(i);
+        word = reinterpret_cast<std::uintptr_t>(grown);
+    } else if (size == 1) {
+        word = (old > 1 ? slotAt(0) : 0) | InlineMark;
+    }
+    if (old > 1)
+        ObjectPool::release(block(), blockBytes(old));
+    m_word = word;
+}
+
+QString ValueArray::textAt(qsizetype i) const
+{
+    const Slot slot = slotOrEmpty(i);
+    return holdsText(slot) ? TextInSlot(slot).text().toString() : QString();
+}
+
+bool ValueArray::setText(qsizetype i, const PackedText &v)
+{
+    return isValidIndex(i) && store(i, textSlot(v));
+}
+
+bool ValueArray::store(qsizetype i, Slot slot)
+{
+    if (!isValidIndex(i)) {
+        drop(slot);
+        return false;
+    }
+    if (isInline()) {
+        drop(std::exchange(m_word, slot | InlineMark) & ~InlineMark);
+    } else {
+        drop(std::exchange(block()->slots()[i], slot));
+    }
+    return true;
 }
 
 bool ValueArray::removeAt(qsizetype i)
 {
     if (!isValidIndex(i))
         return false;
-    Slot *slots = m_block->slots();
-    std::move(slots + i + 1, slots + size(), slots + i);
-    resize(size() - 1);
+    const qsizetype size = this->size();
+    if (size > 1) {
+        Slot *slots = block()->slots();
+        drop(slots[i]);
+        std::memmove(slots + i, slots + i + 1, std::size_t(size - i - 1) * sizeof(Slot));
+        slots[size - 1] = 0; // moved down: the last place holds nothing now
+    }
+    resize(size - 1);
+    return true;
+}
+
+bool operator==(const ValueArray &a, const ValueArray &b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!sameValue(a.slotAt(i), b.slotAt(i)))
+            return false;
+    }
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -11,17 +11,28 @@
 #include <utility>
 #include <vector>
 
+// Where the lists' blocks come from, out of line: `bytes` is what the block
+// was taken with.
+namespace CompactListBlocks {
+void release(void *block, std::size_t bytes) noexcept;
+// A block of newBytes holding the first keptBytes of the old one (none
+// when null), which goes.
+void *regrow(void *block, std::size_t oldBytes, std::size_t newBytes, std::size_t keptBytes);
+} // namespace CompactListBlocks
+
 // A list of plain values (the pointers an object keeps to its relations and
 // symbols) that takes one pointer in its holder: an empty list owns nothing,
 // and a filled one keeps its count and room in front of its items, in one
 // block. A project holds such lists by the hundred thousand, most of them
 // empty or short, where a std::vector takes three pointers each. Reads like a
 // std::vector; iterators and references are plain pointers, valid until the
-// list next grows or shrinks.
+// list next grows or shrinks. The blocks come from the pool of same-sized
+// objects: most hold two to four pointers, where the general allocator would
+// add a word and round to 16 bytes.
 template <class T>
 class CompactList
 {
-    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8);
 
 public:
     using value_type = T;
@@ -48,12 +59,12 @@ public:
     CompactList &operator=(CompactList &&other) noexcept
     {
         if (this != &other) {
-            std::free(m_block);
+            clear();
             m_block = std::exchange(other.m_block, nullptr);
         }
         return *this;
     }
-    ~CompactList() { std::free(m_block); }
+    ~CompactList() { clear(); }
 
     size_type size() const { return m_block ? m_block->size : 0; }
     bool empty() const { return size() == 0; }
@@ -119,8 +130,10 @@ public:
     // Drops the items and the block they were kept in.
     void clear()
     {
-        std::free(m_block);
-        m_block = nullptr;
+        if (!m_block)
+            return;
+        const std::size_t bytes = bytesFor(m_block->capacity);
+        CompactListBlocks::release(std::exchange(m_block, nullptr), bytes);
     }
 
     friend bool operator==(const CompactList &a, const CompactList &b)
@@ -160,15 +173,14 @@ private:
         std::memcpy(static_cast<void *>(data()), first, count * sizeof(T));
         m_block->size = uint32_t(count);
     }
+    static std::size_t bytesFor(size_type capacity) { return sizeof(Block) + capacity * sizeof(T); }
     void regrow(size_type capacity)
     {
-        void *grown = std::realloc(m_block, sizeof(Block) + capacity * sizeof(T));
-        if (!grown)
-            throw std::bad_alloc();
-        const bool fresh = !m_block;
-        m_block = static_cast<Block *>(grown);
-        if (fresh)
-            m_block->size = 0;
+        const uint32_t count = uint32_t(size());
+        m_block = static_cast<Block *>(
+            CompactListBlocks::regrow(m_block, m_block ? bytesFor(m_block->capacity) : 0,
+                                      bytesFor(capacity), bytesFor(count)));
+        m_block->size = count;
         m_block->capacity = uint32_t(capacity);
     }
 

@@ -1,6 +1,7 @@
 #include "PackedText.h"
 
 #include "ObjectPool.h"
+#include "PackedTextSharing.h"
 
 #include <QLatin1StringView>
 
@@ -30,16 +31,34 @@ struct PackedText::Block
 static_assert(sizeof(PackedText) == sizeof(void *));
 static_assert(sizeof(PackedText::Block) == 8);
 
+namespace {
+
+// The block a text holds, its share with it.
+PackedText::Block *toBlock(PackedText text)
+{
+    return reinterpret_cast<PackedText::Block *>(PackedText::toWord(std::move(text)));
+}
+
+} // namespace
+
 PackedText::Block *PackedText::pack(QStringView text)
 {
     if (text.isEmpty())
         return nullptr;
     if (text.size() > qsizetype(INT32_MAX))
         throw std::length_error("a text too long to keep");
+    const bool sharing = PackedTextSharing::shares(text.size());
+    if (sharing) {
+        if (Block *same = toBlock(PackedTextSharing::find(text)))
+            return same;
+    }
     const bool wide =
         std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
     const std::size_t length = std::size_t(text.size());
     void *memory = ObjectPool::allocate(Block::bytesFor(length, wide));
+    // The pool and the heap both align to 8 bytes at least, which toWord
+    // promises.
+    Q_ASSERT((reinterpret_cast<std::uintptr_t>(memory) & 7) == 0);
     auto *block = new (memory) Block;
     block->holders.store(1, std::memory_order_relaxed);
     block->length = uint32_t(length);
@@ -51,6 +70,8 @@ PackedText::Block *PackedText::pack(QStringView text)
         std::transform(text.begin(), text.end(), narrow,
                        [](QChar c) { return static_cast<unsigned char>(c.unicode()); });
     }
+    if (sharing)
+        PackedTextSharing::keep(text, fromWord(reinterpret_cast<std::uintptr_t>(share(block))));
     return block;
 }
 

@@ -50,6 +50,21 @@ public:
     QString toString() const;
     operator QString() const { return toString(); }
 
+    // For holders that keep a text among other values in one word: the word
+    // is the block's address (0 for an empty text), whose low three bits are
+    // always clear, free for the holder's own marks. The word carries the
+    // text's share of the block until it is made a text again.
+    static std::uintptr_t toWord(PackedText &&text) noexcept
+    {
+        return reinterpret_cast<std::uintptr_t>(std::exchange(text.m_block, nullptr));
+    }
+    static PackedText fromWord(std::uintptr_t word) noexcept
+    {
+        PackedText text;
+        text.m_block = reinterpret_cast<Block *>(word);
+        return text;
+    }
+
     // Whether both hold the same block (a shared copy), for the tests.
     bool sharesBlockWith(const PackedText &other) const { return m_block == other.m_block; }
 

@@ -1,5 +1,7 @@
 #include "CompactList.h"
 
+#include "ObjectPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,4 +128,36 @@ TEST(CompactListTest, CopiesAreIndependentAndReservedRoomIsKept)
     reserved.clear();
     EXPECT_TRUE(reserved.empty());
     EXPECT_EQ(reserved.data(), nullptr);
+}
+
+// The blocks come from the pool: lists of a few items by the ten thousand
+// fill its regions and give them back when they go; a list grown past the
+// largest pooled size and shrunk again keeps its items all the way.
+TEST(CompactListTest, BlocksComeFromThePoolAtAnySize)
+{
+    std::vector<int *> expected;
+    List grown;
+    for (int round = 0; round < 5; ++round) {
+        for (int *item : firstItems(64)) {
+            grown.push_back(item);
+            expected.push_back(item);
+        }
+    }
+    EXPECT_EQ(grown, expected);
+    grown.erase(grown.begin() + 3, grown.end());
+    List copy = grown;
+    EXPECT_EQ(copy, firstItems(3));
+
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every block takes its own allocation in this build";
+    const std::size_t before = ObjectPool::heldBytes();
+    std::vector<List> lists(200000);
+    for (List &list : lists) {
+        list.push_back(&g_items[0]);
+        list.push_back(&g_items[1]);
+    }
+    // 24 bytes each, 4.8 MB: more than the room the regions held before.
+    EXPECT_GE(ObjectPool::heldBytes(), before + (std::size_t(2) << 20));
+    lists.clear();
+    EXPECT_LE(ObjectPool::heldBytes(), before + (std::size_t(2) << 20));
 }

@@ -1,10 +1,12 @@
 #include "PackedText.h"
+#include "PackedTextSharing.h"
 
 #include <QHash>
 
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,4 +100,53 @@ TEST(PackedTextTest, CopiesShareTheBlockAndAssigningChangesOnlyTheHolder)
     moved.clear();
     EXPECT_TRUE(moved.isEmpty());
     EXPECT_EQ(assigned.toString(), QStringLiteral("first")); // the last holder keeps it
+}
+
+// While a project is read, equal texts of some length share one block, each
+// as it would read alone, whatever its characters; texts that differ, even
+// in one character or only in width, keep their own; short texts and texts
+// packed outside the reading are not shared; a scope within another keeps
+// sharing with the outer one's texts.
+TEST(PackedTextTest, EqualTextsPackedWhileReadingShareABlock)
+{
+    const QString description = QStringLiteral("Assembles and repairs bicycles.");
+    const PackedText before = description;
+    PackedText kept;
+    {
+        const PackedTextSharing sharing;
+        for (const TextCase &c : TextCases) {
+            SCOPED_TRACE(c.what);
+            const PackedText first = c.text;
+            const PackedText second = QString(c.text); // another QString, same text
+            EXPECT_EQ(second, c.text);
+            EXPECT_EQ(first.sharesBlockWith(second), c.text.size() >= 16);
+        }
+        const PackedText a = description;
+        EXPECT_FALSE(a.sharesBlockWith(before));
+        const PackedText other = QStringLiteral("Assembles and repairs bicycles!");
+        EXPECT_FALSE(other.sharesBlockWith(a));
+        EXPECT_EQ(other, QStringLiteral("Assembles and repairs bicycles!"));
+        const PackedText wide = QStringLiteral("Assembles and repairs bicycles\u20ac");
+        EXPECT_FALSE(wide.sharesBlockWith(a));
+        {
+            const PackedTextSharing inner;
+            const PackedText b = description;
+            EXPECT_TRUE(b.sharesBlockWith(a));
+        }
+        kept = description;
+        EXPECT_TRUE(kept.sharesBlockWith(a));
+        // Many texts: the table grows and keeps finding the first of each.
+        std::vector<PackedText> firsts;
+        for (int i = 0; i < 5000; ++i)
+            firsts.push_back(QStringLiteral("Description number %1").arg(i));
+        for (int i = 0; i < 5000; i += 7) {
+            const PackedText again = QStringLiteral("Description number %1").arg(i);
+            ASSERT_TRUE(again.sharesBlockWith(firsts[size_t(i)])) << i;
+        }
+    }
+    // What was packed while sharing outlives the table.
+    EXPECT_EQ(kept, description);
+    const PackedText after = description;
+    const PackedText afterAgain = description;
+    EXPECT_FALSE(after.sharesBlockWith(afterAgain));
 }

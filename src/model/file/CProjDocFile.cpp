@@ -30,6 +30,7 @@
 #include "HeapGrowthAdvice.h"
 #include "FileException.h"
 #include "ObList.h"
+#include "PackedTextSharing.h"
 #include "Prompt.h"
 
 #include <QBuffer>
@@ -195,6 +196,7 @@ void CProjDoc::loadObjects(Archive &ar)
     }
     ProjectLoadScope scope(
         this, [this](CDict *obj, int32_t key, int kind) { MoveOldText(obj, key, kind); });
+    const PackedTextSharing sharing;
     try {
         // An object may be met first inside another's record (a relation's
         // ends); the list then holds a back-reference to it.

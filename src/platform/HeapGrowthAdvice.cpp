@@ -39,10 +39,9 @@ std::uintptr_t g_trimmedAt = 0;
 
 // Gives the advice for the pages of `page` bytes that lie wholly inside a
 // large block: the allocator's own words around it stay as they are.
-void adviseWholePages(void *data, std::size_t size, std::size_t page, int advice,
-                      std::size_t smallest = SmallestBlock)
+void adviseWholePages(void *data, std::size_t size, std::size_t page, int advice)
 {
-    if (size < smallest)
+    if (size < SmallestBlock)
         return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
@@ -116,17 +115,6 @@ void HeapGrowthAdvice::poll()
         return;
     madvise(reinterpret_cast<void *>(g_advisedEnd), end - g_advisedEnd, MADV_HUGEPAGE);
     g_advisedEnd = end;
-#endif
-}
-
-void HeapGrowthAdvice::adviseGrowth(void *data, std::size_t size)
-{
-#ifdef KALV_HEAP_ADVICE
-    if (g_advisedEnd != 0)
-        adviseWholePages(data, size, HugePage, MADV_HUGEPAGE, 0);
-#else
-    (void)data;
-    (void)size;
 #endif
 }
 

@@ -26,9 +26,6 @@ public:
     // Marks what the heap grew by since the last call. Cheap enough to call
     // every few hundred allocations; does nothing without a live advice.
     static void poll();
-    // Marks memory the work grows into outside the heap (a new region of the
-    // object pool) for huge pages, while an advice is live.
-    static void adviseGrowth(void *data, std::size_t size);
     // Marks a large block just allocated and not yet written (a stream read
     // whole) for huge pages; small blocks are left alone.
     static void adviseBlock(void *data, std::size_t size);

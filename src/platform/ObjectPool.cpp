@@ -1,6 +1,5 @@
 #include "ObjectPool.h"
 
-#include "HeapGrowthAdvice.h"
 #include "HeapPages.h"
 #include "ObjectPoolPages.h"
 
@@ -24,7 +23,7 @@ namespace {
 #ifndef KALV_POOL_OFF
 // A block takes objects of one size and is aligned to its own size, so that
 // an object finds its block by its address alone. Blocks are cut from
-// regions of 2 MB, which a large load may back with huge pages. Regions are
+// regions of 2 MB, each backed by a huge page where the system gives them. Regions are
 // mappings of their own: cut from the heap, each would leave a hole of its
 // alignment between the heap's other blocks, and a project opened after
 // another would grow the heap anew. An empty region is kept for the next
@@ -163,7 +162,12 @@ Region *newRegion()
         g_spareRegions.pop_back();
     } else {
         memory = mapRegion();
-        HeapGrowthAdvice::adviseGrowth(memory, RegionSize);
+        // A region is a huge page's size and alignment: marked before
+        // anything is written to it, it takes one fault where it would take
+        // hundreds, and once emptied and reused its pages are written again
+        // at no cost, where every small page given to the system to take
+        // back traps on its first write again.
+        madvise(memory, RegionSize, MADV_HUGEPAGE);
     }
     auto *region = new Region;
     region->memory = static_cast<char *>(memory);

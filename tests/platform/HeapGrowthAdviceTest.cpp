@@ -1,5 +1,7 @@
 #include "HeapGrowthAdvice.h"
 
+#include "HugePageMarks.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -12,40 +14,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// Whether the mapping that holds the address is marked for huge pages.
-bool markedForHugePages(const void *address)
-{
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    bool inside = false;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const int dash = line.indexOf('-');
-        const int space = line.indexOf(' ');
-        if (dash > 0 && space > dash && line.at(0) != 'V') {
-            bool ok1 = false;
-            bool ok2 = false;
-            const std::uintptr_t begin = line.left(dash).toULongLong(&ok1, 16);
-            const std::uintptr_t end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
-            if (ok1 && ok2)
-                inside = begin <= at && at < end;
-        } else if (inside && line.startsWith("VmFlags:")) {
-            return line.split(' ').contains("hg");
-        }
-    }
-    return false;
-}
-
-bool systemHasHugePages()
-{
-    return QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-}
-
-} // namespace
 
 TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
 {

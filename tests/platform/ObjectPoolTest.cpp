@@ -2,6 +2,8 @@
 
 #include "HeapGrowthAdvice.h"
 
+#include "HugePageMarks.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -114,6 +116,27 @@ TEST(ObjectPoolTest, ObjectsMadeAgainAfterALargeReleaseTakeNoFreshPages)
     releaseAll();
     // 17 MB of objects: thousands of pages, or a few huge ones the first time.
     EXPECT_LT(again, std::max(first / 4, 16L)) << "first " << first;
+}
+
+// A project made by hand or by an import fills the pool outside any load's
+// advice, and is closed and opened again: its regions are marked for huge
+// pages all the same. In small pages, every page of a region emptied and
+// reused traps on its first write again, an open's objects by the thousand.
+TEST(ObjectPoolTest, RegionsMadeOutsideALoadAreMarkedForHugePages)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    if (!systemHasHugePages())
+        GTEST_SKIP() << "the system has no huge pages";
+    const std::size_t size = 216; // a size nothing else here takes
+    std::vector<void *> objects;
+    // More than two regions' worth: at least one is new.
+    for (int i = 0; i < 25000; ++i)
+        objects.push_back(ObjectPool::allocate(size));
+    EXPECT_TRUE(markedForHugePages(objects.front()));
+    EXPECT_TRUE(markedForHugePages(objects.back()));
+    for (void *object : objects)
+        ObjectPool::release(object, size);
 }
 
 // A large load takes the pool's regions marked for huge pages, and a region

@@ -220,7 +220,7 @@ void CProjDoc::loadObjects(Archive &ar)
         RelationListSizes *listSizes = nullptr;
         if (m_load) {
             const size_t largestId = std::min<size_t>(4 * expected + 1024, INT32_MAX);
-            m_load->relationListSizes = RelationListSizes(int32_t(largestId));
+            m_load->relationListSizes = RelationListSizes(int32_t(largestId), expected);
             listSizes = &m_load->relationListSizes;
         }
         int32_t highest = ProjectLoadContext::highestObjId();

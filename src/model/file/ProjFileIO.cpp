@@ -53,6 +53,19 @@ QByteArray &spareContents()
     return spare;
 }
 
+// Gives a buffer room for `size` bytes. A buffer too small is replaced by a
+// new one marked for huge pages before anything is written to it: it is
+// kept as the spare and read into again at every open and save, and in small
+// pages each of those would fault it in a few kilobytes at a time.
+void makeRoom(QByteArray &contents, qsizetype size)
+{
+    if (contents.capacity() >= size)
+        return;
+    contents = QByteArray();
+    contents.reserve(size);
+    HeapGrowthAdvice::adviseBlock(contents.data(), std::size_t(contents.capacity()));
+}
+
 // Hands a buffer back as spare however the open or save ends.
 struct ContentsBufferReturn
 {
@@ -126,11 +139,8 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     // The buffer serves the saves that follow as well: it is made with room
     // for the project to grow, so that the first save need not move it.
     const qsizetype stored = storedContentsSize(file->root());
-    if (contents.capacity() < stored) {
-        contents = QByteArray();
-        contents.reserve(stored + stored / 8);
-        HeapGrowthAdvice::adviseBlock(contents.data(), std::size_t(contents.capacity()));
-    }
+    if (contents.capacity() < stored)
+        makeRoom(contents, stored + stored / 8);
     const ContentsBufferReturn giveBack{contents};
     if (!file->root().readStream(contentsStreamName(), &contents, &error)) {
         if (errorMessage)
@@ -201,7 +211,7 @@ bool ProjFileIO::write(const QString &path, QString *errorMessage)
     QByteArray contents = std::exchange(spareContents(), QByteArray());
     // Reserving what the stream will take spares copying it over and over as
     // it grows; what is reserved and never written is never touched.
-    contents.reserve(expectedContentsSize());
+    makeRoom(contents, expectedContentsSize());
     const ContentsBufferReturn giveBack{contents};
     if (!m_doc.StoreContents(&contents, errorMessage))
         return false;

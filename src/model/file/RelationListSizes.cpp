@@ -23,13 +23,23 @@ const CDictRel *asRelation(const CObj *obj)
 
 } // namespace
 
+RelationListSizes::RelationListSizes(int32_t largestId, std::size_t expectedIds)
+    : m_largestId(largestId)
+{
+    // Ids mostly run from 1 to about the number of objects: sized once, the
+    // table is neither moved nor cleared again as it grows, each time into
+    // memory of its own.
+    if (largestId > 0)
+        m_counts.resize(std::min(expectedIds, std::size_t(largestId)) + 1);
+}
+
 std::array<uint32_t, 3> *RelationListSizes::countsOf(int32_t id)
 {
     if (id <= 0 || id > m_largestId)
         return nullptr;
     const auto at = std::size_t(id);
     if (at >= m_counts.size()) {
-        // Ids come about in sequence: the table grows by doubling.
+        // Ids beyond those expected: the table grows by doubling.
         m_counts.resize(
             std::min(std::max(at + 1, 2 * m_counts.size()), std::size_t(m_largestId) + 1));
     }

@@ -19,8 +19,9 @@ class RelationListSizes
 {
 public:
     // Ids beyond `largestId` are not counted: a file whose ids lie far
-    // beyond its number of objects leaves those lists to grow.
-    explicit RelationListSizes(int32_t largestId = 0) : m_largestId(largestId) {}
+    // beyond its number of objects leaves those lists to grow. The table
+    // takes room for ids up to `expectedIds` at once.
+    explicit RelationListSizes(int32_t largestId = 0, std::size_t expectedIds = 0);
 
     // Counts the ends of a relation; other objects are passed over.
     void count(const CObj *obj);

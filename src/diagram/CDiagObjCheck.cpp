@@ -178,7 +178,7 @@ void CDiagObj::checkOrgLines(const AnalysisContext &ctx, CheckTally &tally,
     for (const CDiagRel *symbol : all) {
         if (symbolTypeId(symbol) != LineUnitSymbol || !isLine(symbol))
             continue;
-        const auto *rel = dynamic_cast<const CDictRel *>(symbol->m_pDict);
+        const auto *rel = dynamic_cast<const CDictRel *>(symbol->m_pDict.get());
         const CDictObj *unit = rel ? rel->m_target : nullptr;
         if (!unit)
             continue;
@@ -213,7 +213,7 @@ void CDiagObj::checkExternalFlows(const AnalysisContext &ctx, CheckTally &tally,
     const QString name = GetDisplayName(1);
     for (const CObj *shown : m_root->symbols()) {
         const auto *rect = dynamic_cast<const CDiagRelRect *>(shown);
-        const CDictVwObj *other = rect ? rect->m_pDiagram : nullptr;
+        const CDictVwObj *other = rect ? rect->m_pDiagram.get() : nullptr;
         if (!other || other == this || other->typeId() != FlowDiagram)
             continue;
         Flows there;

@@ -56,7 +56,7 @@ template <class Symbols, class Visit>
 bool anyTemplateLine(const Symbols &symbols, Visit visit)
 {
     for (CDiagRel *symbol : symbols) {
-        CDict *element = symbol ? symbol->m_pDict : nullptr;
+        CDict *element = symbol ? symbol->m_pDict.get() : nullptr;
         const CLayTempl *templ = symbol ? symbol->layTempl() : nullptr;
         if (!element || !templ)
             continue;

@@ -1,6 +1,7 @@
 #include "CDiagRel.h"
 
 #include "SymbolLinks.h"
+#include "WideValue.h"
 
 #include "CDict.h"
 #include "CDictVwObj.h"
@@ -26,26 +27,123 @@ CDiagRel::CDiagRel(CProjDoc *doc, CObjType *type) : CObj(doc, type) {}
 // Symbols never reach into their diagram or element when they die: the
 // document's clean-up destroys objects in any order, and an object kept by an
 // undo record may outlive both.
-CDiagRel::~CDiagRel() = default;
+
+namespace {
+
+// The records of the few symbols whose values the compact fields cannot hold.
+ObjectSideTable<LogPen> &widePens()
+{
+    static ObjectSideTable<LogPen> table;
+    return table;
+}
+
+ObjectSideTable<uint32_t> &wideShadows()
+{
+    static ObjectSideTable<uint32_t> table;
+    return table;
+}
+
+bool fitsCompactPen(const LogPen &pen)
+{
+    return pen.widthY == 0 && pen.style <= UINT8_MAX && pen.widthX >= INT16_MIN
+           && pen.widthX <= INT16_MAX;
+}
+
+} // namespace
+
+CDiagRel::~CDiagRel()
+{
+    if (m_wide & WidePen)
+        widePens().erase(this);
+    if (m_wide & WideShadow)
+        wideShadows().erase(this);
+}
+
+LogPen CDiagRel::logPen() const
+{
+    if (m_wide & WidePen)
+        return widePens().find(this).value_or(LogPen());
+    return LogPen{m_penStyle, m_penWidth, 0, m_penColor};
+}
+
+void CDiagRel::setLogPen(const LogPen &pen)
+{
+    const bool fits = fitsCompactPen(pen);
+    m_penColor = pen.color;
+    m_penWidth = fits ? int16_t(pen.widthX) : 0;
+    m_penStyle = fits ? uint8_t(pen.style) : 0;
+    keepWideValue(widePens(), this, fits, pen, m_wide, WidePen);
+}
+
+uint32_t CDiagRel::shadow() const
+{
+    if (m_wide & WideShadow)
+        return wideShadows().find(this).value_or(0);
+    return m_shadow;
+}
+
+void CDiagRel::setShadow(uint32_t shadow)
+{
+    const bool fits = shadow <= UINT8_MAX;
+    m_shadow = fits ? uint8_t(shadow) : 0;
+    keepWideValue(wideShadows(), this, fits, shadow, m_wide, WideShadow);
+}
+
+CDiagRel::Extras &CDiagRel::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+void CDiagRel::dropIdleExtras()
+{
+    if (m_extras && !m_extras->textRects && m_extras->textLayouts.empty()
+        && m_extras->indexAtDelete < 0 && m_extras->zSteps.empty())
+        m_extras.reset();
+}
+
+std::vector<Rect> *CDiagRel::textRects() const
+{
+    return m_extras && m_extras->textRects ? &*m_extras->textRects : nullptr;
+}
+
+std::vector<Rect> &CDiagRel::makeTextRects()
+{
+    Extras &e = extras();
+    if (!e.textRects)
+        e.textRects.emplace();
+    return *e.textRects;
+}
+
+void CDiagRel::dropTextRects()
+{
+    if (!m_extras)
+        return;
+    m_extras->textRects.reset();
+    dropIdleExtras();
+}
+
+DcTextLayoutCache &CDiagRel::textLayouts()
+{
+    return extras().textLayouts;
+}
 
 void CDiagRel::SetShownElement(CDict *element)
 {
     m_pDict = element;
-    m_dictId = element ? element->id() : 0;
 }
 
 void CDiagRel::setLayTempl(CLayTempl *templ)
 {
-    if (templ != m_pLayTempl)
-        m_pTextRects.reset();
-    m_pLayTempl = templ;
-    m_templTypeId = templ ? templ->m_idDrt : 0;
-    m_templNr = templ ? templ->m_seqNrLt : 0;
+    if (templ != m_layTempl.get())
+        dropTextRects();
+    m_layTempl.set(templ);
 }
 
 void CDiagRel::setShape(SerialObject *shape)
 {
-    m_shape.set(shape);
+    m_shape = shape;
 }
 
 CSymRect *CDiagRel::symRect() const
@@ -68,7 +166,7 @@ int32_t CDiagRel::shapeId() const
         return r->m_id;
     if (const CSymLine *l = symLine())
         return l->m_id;
-    return m_shape.idRead();
+    return m_shape.unlinkedId();
 }
 
 int CDiagRel::ZIndex() const
@@ -88,31 +186,41 @@ void CDiagRel::insertInDiagram(int index)
 
 void CDiagRel::writeTemplKey(Archive &ar) const
 {
-    ar << (m_pLayTempl ? m_pLayTempl->m_idDrt : m_templTypeId)
-       << (m_pLayTempl ? m_pLayTempl->m_seqNrLt : m_templNr);
+    const LayTemplRef::Key key = m_layTempl.key();
+    ar << key.typeId << key.number;
 }
 
 void CDiagRel::readTemplKey(Archive &ar, bool mapOldTypes)
 {
-    ar >> m_templTypeId >> m_templNr;
-    if (mapOldTypes && m_templTypeId == 45)
-        m_templTypeId = 141;
-    m_pLayTempl = nullptr;
-    m_pTextRects.reset();
+    LayTemplRef::Key key;
+    ar >> key.typeId >> key.number;
+    if (mapOldTypes && key.typeId == 45)
+        key.typeId = 141;
+    m_layTempl.setKey(key);
+    dropTextRects();
 }
 
 void CDiagRel::resolveTempl(const CProjDoc *doc)
 {
-    if (m_pLayTempl || (m_templTypeId == 0 && m_templNr == 0))
+    const LayTemplRef::Key key = m_layTempl.key();
+    if (m_layTempl.get() || key == LayTemplRef::Key{})
         return;
     // A template neither list knows keeps its key, so that saving the
     // project under another dictionary loses nothing.
-    m_pLayTempl = SymbolLinks::FindLayTempl(doc, m_templTypeId, m_templNr);
+    if (CLayTempl *found = SymbolLinks::FindLayTempl(doc, key.typeId, key.number))
+        m_layTempl.set(found);
+}
+
+void CDiagRel::resolveTemplByKey()
+{
+    const LayTemplRef::Key key = m_layTempl.key();
+    if (CLayTempl *found = FindLayTemplByTypeAndNr(key.typeId, key.number))
+        m_layTempl.set(found);
 }
 
 void CDiagRel::resolveShape()
 {
-    const int32_t id = m_shape.idRead();
+    const int32_t id = m_shape.unlinkedId();
     if (id == 0)
         return;
     // An id no shape of the dictionary has stays, to be written back.
@@ -122,7 +230,7 @@ void CDiagRel::resolveShape()
     else
         found = FindSymRectById(id);
     if (found)
-        m_shape.set(found);
+        m_shape = found;
 }
 
 CObj *CDiagRel::readListedObject(Archive &ar, const RuntimeClass *cls)
@@ -138,34 +246,32 @@ void CDiagRel::Serialize(Archive &ar)
 {
     CObj::Serialize(ar);
     if (ar.isStoring()) {
-        ar << m_bShadow;
-        ar.writeObject(m_pDiagram);
-        ar << (m_pDict ? m_pDict->id() : m_dictId);
+        ar << shadow();
+        ar.writeObject(m_pDiagram.get());
+        ar << m_pDict.id();
         writeTemplKey(ar);
         writeRect(ar, m_rect);
         ar << int32_t(ZIndex());
-        m_logPen.write(ar);
+        logPen().write(ar);
         ar << shapeId();
         return;
     }
 
     const uint32_t version = ModelState::projectVersion();
     if (version == 0) {
-        m_bShadow = ar.read<uint16_t>();
+        setShadow(ar.read<uint16_t>());
         m_pDiagram = static_cast<CDictVwObj *>(readListedObject(ar, CDictVwObj::staticClass()));
         m_pDict = static_cast<CDict *>(readListedObject(ar, CDict::staticClass()));
-        m_dictId = m_pDict ? m_pDict->id() : 0;
-        m_templTypeId = ar.read<int16_t>();
-        m_templNr = ar.read<int16_t>();
-        m_pLayTempl = FindLayTemplByTypeAndNr(m_templTypeId, m_templNr);
+        const int32_t typeId = ar.read<int16_t>();
+        const int32_t number = ar.read<int16_t>();
+        m_layTempl.setKey(LayTemplRef::Key{typeId, number});
+        resolveTemplByKey();
         m_rect = readRect(ar);
         return;
     }
-    ar >> m_bShadow;
+    setShadow(ar.read<uint32_t>());
     m_pDiagram = static_cast<CDictVwObj *>(readListedObject(ar, CDictVwObj::staticClass()));
-    m_diagramId = m_pDiagram ? m_pDiagram->id() : 0;
-    m_pDict = nullptr;
-    ar >> m_dictId;
+    m_pDict.setUnlinkedId(ar.read<int32_t>());
     readTemplKey(ar, version < 20100000);
     resolveTempl(ProjectLoadContext::document());
     m_rect = readRect(ar);
@@ -174,8 +280,10 @@ void CDiagRel::Serialize(Archive &ar)
     else
         m_nZOrder = IsLineSymbol() ? -1 : 0;
     if (version >= 30100000) {
-        m_logPen.read(ar);
-        m_shape.setIdRead(ar.read<int32_t>());
+        LogPen pen;
+        pen.read(ar);
+        setLogPen(pen);
+        m_shape.setUnlinkedId(ar.read<int32_t>());
         resolveShape();
     }
 }
@@ -185,24 +293,25 @@ void CDiagRel::SerializeBody(Archive &ar)
     CObj::Serialize(ar);
     if (ar.isStoring()) {
         const int z = ZIndex();
-        ar << m_bShadow << (m_pDiagram ? m_pDiagram->id() : m_diagramId)
-           << (m_pDict ? m_pDict->id() : m_dictId);
+        ar << shadow() << m_pDiagram.id() << m_pDict.id();
         writeTemplKey(ar);
         writeRect(ar, m_rect);
         ar << int32_t(z >= 0 ? z : m_nZOrder);
-        m_logPen.write(ar);
+        logPen().write(ar);
         ar << shapeId();
         return;
     }
-    ar >> m_bShadow >> m_diagramId >> m_dictId;
-    m_pDiagram = nullptr;
-    m_pDict = nullptr;
+    setShadow(ar.read<uint32_t>());
+    m_pDiagram.setUnlinkedId(ar.read<int32_t>());
+    m_pDict.setUnlinkedId(ar.read<int32_t>());
     readTemplKey(ar, false);
-    m_pLayTempl = FindLayTemplByTypeAndNr(m_templTypeId, m_templNr);
+    resolveTemplByKey();
     m_rect = readRect(ar);
     ar >> m_nZOrder;
-    m_logPen.read(ar);
-    m_shape.setIdRead(ar.read<int32_t>());
+    LogPen pen;
+    pen.read(ar);
+    setLogPen(pen);
+    m_shape.setUnlinkedId(ar.read<int32_t>());
     resolveShape();
 }
 
@@ -260,21 +369,15 @@ void CDiagRel::LinkAfterLoad(CProjDoc *doc)
         if (index >= 0)
             m_pDiagram->InsertElement(this, index);
     }
-    if (!m_pDict && m_dictId != 0) {
-        CObj *element = SymbolLinks::FindObject(doc, m_dictId);
-        if (element && element->isKindOf(CDict::staticClass()))
-            m_pDict = static_cast<CDict *>(element);
-    }
-    if (m_pDict)
-        SymbolLinks::AttachToElement(m_pDict, this);
+    linkElement(doc);
     resolveTempl(doc);
 }
 
 void CDiagRel::RelinkOnRestore(CProjDoc *doc)
 {
     CObj::RelinkOnRestore(doc);
-    if (!m_pDiagram && m_diagramId != 0) {
-        CObj *diagram = SymbolLinks::FindObject(doc, m_diagramId);
+    if (const int32_t diagramId = m_pDiagram.unlinkedId()) {
+        CObj *diagram = SymbolLinks::FindObject(doc, diagramId);
         if (diagram && diagram->isKindOf(CDictVwObj::staticClass()))
             m_pDiagram = static_cast<CDictVwObj *>(diagram);
     }
@@ -283,8 +386,13 @@ void CDiagRel::RelinkOnRestore(CProjDoc *doc)
     // with, so the symbol goes back to that index: undo restores in reverse
     // order, which rebuilds the list exactly.
     insertInDiagram(m_nZOrder);
-    if (!m_pDict && m_dictId != 0) {
-        CObj *element = SymbolLinks::FindObject(doc, m_dictId);
+    linkElement(doc);
+}
+
+void CDiagRel::linkElement(CProjDoc *doc)
+{
+    if (const int32_t elementId = m_pDict.unlinkedId()) {
+        CObj *element = SymbolLinks::FindObject(doc, elementId);
         if (element && element->isKindOf(CDict::staticClass()))
             m_pDict = static_cast<CDict *>(element);
     }
@@ -300,15 +408,14 @@ void CDiagRel::Delete(int mode, CProjDoc *doc, bool cascade)
         if (m_pDiagram) {
             if (doc)
                 doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
-            zOrderUndo().indexAtDelete = m_pDiagram->IndexOfElement(this);
+            extras().indexAtDelete = m_pDiagram->IndexOfElement(this);
             m_pDiagram->RemoveElement(this);
         }
+        // A symbol gone for good still names what it stood on; one that undo
+        // may bring back keeps both linked.
         if (mode != DeleteUndo) {
-            m_pDiagram = nullptr;
-            m_pDict = nullptr;
-        } else {
-            m_diagramId = m_pDiagram ? m_pDiagram->id() : 0;
-            m_dictId = m_pDict ? m_pDict->id() : 0;
+            m_pDiagram.unlink();
+            m_pDict.unlink();
         }
     }
     CObj::Delete(mode, doc, cascade); // may destroy this object
@@ -319,10 +426,10 @@ void CDiagRel::AddToDoc(CProjDoc *doc)
     if (m_pDict)
         SymbolLinks::AttachToElement(m_pDict, this);
     // Undoing a deletion puts the symbol back where it stood.
-    if (m_zOrderUndo) {
-        insertInDiagram(m_zOrderUndo->indexAtDelete);
-        m_zOrderUndo->indexAtDelete = -1;
-        dropIdleZOrderUndo();
+    if (m_extras && m_extras->indexAtDelete >= 0) {
+        insertInDiagram(m_extras->indexAtDelete);
+        m_extras->indexAtDelete = -1;
+        dropIdleExtras();
     } else {
         insertInDiagram();
     }
@@ -334,15 +441,11 @@ void CDiagRel::ResetValues()
     CObj::ResetValues();
     m_pDiagram = nullptr;
     m_pDict = nullptr;
-    m_diagramId = 0;
-    m_dictId = 0;
     m_rect = Rect();
     m_nZOrder = 0;
-    m_pLayTempl = nullptr;
-    m_templTypeId = 0;
-    m_templNr = 0;
-    m_pTextRects.reset();
-    m_bShadow = 0;
-    m_logPen = LogPen();
-    m_shape = ShapeRef();
+    m_layTempl = LayTemplRef();
+    dropTextRects();
+    setShadow(0);
+    setLogPen(LogPen());
+    m_shape = nullptr;
 }

@@ -3,9 +3,12 @@
 #include "CDictVwObj.h"
 #include "CObjType.h"
 #include "CObj.h"
+#include "LayTemplRef.h"
+#include "LinkedRef.h"
 #include "LogPen.h"
 
 #include "CompactList.h"
+#include "DcTextLayoutCache.h"
 #include "Geom.h"
 
 #include <Qt>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDictObj;
@@ -225,7 +229,7 @@ public:
     // The template, its stored key when it is not known here (element-type id
     // and number), and the own shape.
     void setLayTempl(CLayTempl *templ);
-    CLayTempl *layTempl() const { return m_pLayTempl; }
+    CLayTempl *layTempl() const { return m_layTempl.get(); }
     void setShape(SerialObject *shape);
     SerialObject *shape() const { return m_shape.get(); }
     CSymRect *symRect() const;
@@ -235,16 +239,24 @@ public:
     // The index in the diagram's z-order list, -1 when absent.
     int ZIndex() const;
     // Stored ids while unlinked.
-    int32_t storedDiagramId() const { return m_diagramId; }
-    int32_t storedElementId() const { return m_dictId; }
+    int32_t storedDiagramId() const { return m_pDiagram.id(); }
+    int32_t storedElementId() const { return m_pDict.id(); }
 
-    CDictVwObj *m_pDiagram = nullptr; // not owned
-    CDict *m_pDict = nullptr;         // not owned
+    // The pen (attributes 113 and 114) and the shadow flag (47), as stored.
+    LogPen logPen() const;
+    void setLogPen(const LogPen &pen);
+    uint32_t shadow() const;
+    void setShadow(uint32_t shadow);
+
+    // The rectangles of the template's text lines, relative to the symbol's
+    // top-left, as the last painting measured them; null until painted.
+    std::vector<Rect> *textRects() const;
+    std::vector<Rect> &makeTextRects();
+    void dropTextRects();
+
+    LinkedRef<CDictVwObj> m_pDiagram; // not owned; its id while unlinked
+    LinkedRef<CDict> m_pDict;         // not owned; its id while unlinked
     Rect m_rect;
-    int32_t m_nZOrder = 0;
-    uint32_t m_bShadow = 0;
-    std::unique_ptr<std::vector<Rect>> m_pTextRects; // made by painting
-    LogPen m_logPen;
 
 protected:
     // The z-order step of attribute 107: +1 up past the next non-line symbol
@@ -272,53 +284,64 @@ protected:
     void writeTemplKey(Archive &ar) const;
     void readTemplKey(Archive &ar, bool mapOldTypes);
     void resolveTempl(const CProjDoc *doc);
+    // The template of the key kept, among the dictionary's own.
+    void resolveTemplByKey();
     void resolveShape();
+    // Finds the element by the id kept and enters the symbol in its list.
+    void linkElement(CProjDoc *doc);
     // Reads a reference to an object of the project's object list from a
     // project record. One met here for the first time is noted, so that the
     // list's reader places it when the list names it again.
     static CObj *readListedObject(Archive &ar, const RuntimeClass *cls);
 
-    int32_t m_diagramId = 0; // while unlinked
-    int32_t m_dictId = 0;
+    // The line breaks of the symbol's texts, kept from one paint to the next.
+    DcTextLayoutCache &textLayouts();
+    // Values the compact fields cannot hold, kept beside the symbol.
+    enum WideField : uint8_t {
+        WidePen = 1,
+        WideShadow = 2,
+        WideBrush = 4, // the rectangles' brush
+    };
 
 private:
-    CLayTempl *m_pLayTempl = nullptr; // not owned
-    int32_t m_templTypeId = 0;        // as read, kept while unknown
-    int32_t m_templNr = 0;
-    // The own shape once found (a CSymRect, or a CSymLine for lines; not
-    // owned), else the id read for it, kept while unknown: one word, as a
-    // diagram holds its symbols by the ten thousand.
-    class ShapeRef
-    {
-    public:
-        SerialObject *get() const
-        {
-            return (m_bits & 1) ? nullptr : reinterpret_cast<SerialObject *>(m_bits);
-        }
-        int32_t idRead() const { return (m_bits & 1) ? int32_t(uint32_t(m_bits >> 1)) : 0; }
-        void set(SerialObject *shape) { m_bits = reinterpret_cast<uintptr_t>(shape); }
-        void setIdRead(int32_t id) { m_bits = id ? uintptr_t(uint32_t(id)) << 1 | 1 : 0; }
-
-    private:
-        uintptr_t m_bits = 0; // the pointer, or the id shifted up with the low bit set
-    };
-    ShapeRef m_shape;
-    // What undo needs to put the symbol back in its diagram's z-order; made
-    // only by a deletion that undo may reverse or by a z-order step.
+    // What painting makes and what seldom exists, made on demand: most
+    // symbols of a large project are never painted, moved in z-order or
+    // deleted.
     struct ZStep
     {
         int step;
         int fromIndex;
     };
-    struct ZOrderUndo
+    struct Extras
     {
+        std::optional<std::vector<Rect>> textRects;
+        DcTextLayoutCache textLayouts;
         // Position in the z-order list at a deletion that undo may reverse.
         int indexAtDelete = -1;
         // The z-order steps made, with the place each left.
-        CompactList<ZStep> steps;
+        CompactList<ZStep> zSteps;
     };
-    ZOrderUndo &zOrderUndo();
-    // Drops the record once it holds nothing.
-    void dropIdleZOrderUndo();
-    std::unique_ptr<ZOrderUndo> m_zOrderUndo;
+    Extras &extras();
+    // Drops the block once it holds nothing.
+    void dropIdleExtras();
+
+    LayTemplRef m_layTempl;
+    // The own shape once found (a CSymRect, or a CSymLine for lines; not
+    // owned), else the id read for it, kept while unknown.
+    LinkedRef<SerialObject> m_shape;
+    std::unique_ptr<Extras> m_extras;
+
+public:
+    int32_t m_nZOrder = 0;
+
+private:
+    // The pen as a colour, a width and a style; the rest of the record (and
+    // any value too wide here) is kept beside the symbol.
+    uint32_t m_penColor = 0;
+    int16_t m_penWidth = 0;
+    uint8_t m_penStyle = 0;
+    uint8_t m_shadow = 0;
+
+protected:
+    uint8_t m_wide = 0; // WideField bits
 };

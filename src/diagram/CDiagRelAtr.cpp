@@ -68,7 +68,7 @@ bool overlaps(const Rect &a, const Rect &b)
 
 const CLayTempl &CDiagRel::templOrDefault() const
 {
-    return m_pLayTempl ? *m_pLayTempl : defaultTempl();
+    return layTempl() ? *layTempl() : defaultTempl();
 }
 
 int CDiagRel::diagramUnit() const
@@ -88,22 +88,22 @@ bool CDiagRel::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = Variant::fromFloat(float(UnitsToLength(m_rect.top - m_rect.bottom, diagramUnit())));
         return true;
     case AtrShadow:
-        value = Variant::fromBool(m_bShadow != 0);
+        value = Variant::fromBool(shadow() != 0);
         return true;
     case AtrRect:
         value = rectValue(m_rect);
         return true;
     case AtrLayTempl:
-        value = Variant::fromLong(m_pLayTempl ? m_pLayTempl->m_id : 0);
+        value = Variant::fromLong(layTempl() ? layTempl()->m_id : 0);
         return true;
     case AtrZOrder:
         value = Variant::fromLong(ZIndex());
         return true;
     case AtrLineWidth:
-        value = Variant::fromLong(m_logPen.widthX);
+        value = Variant::fromLong(logPen().widthX);
         return true;
     case AtrLineColour:
-        value = Variant::fromLong(int32_t(SwapRgb(m_logPen.color)));
+        value = Variant::fromLong(int32_t(SwapRgb(logPen().color)));
         return true;
     case AtrShape:
         value = Variant::fromLong(shapeId());
@@ -188,11 +188,11 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
             m_rect = newRect;
             break;
         case AtrShadow:
-            m_bShadow = longOf(value) != 0 ? 1 : 0;
+            setShadow(longOf(value) != 0 ? 1 : 0);
             break;
         case AtrLayTempl: {
             CLayTempl *templ = FindLayTemplById(longOf(value));
-            if (templ != m_pLayTempl)
+            if (templ != layTempl())
                 OnTemplateChanging();
             setLayTempl(templ);
             break;
@@ -200,12 +200,18 @@ int CDiagRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
         case AtrZOrder:
             StepZOrder(longOf(value));
             break;
-        case AtrLineWidth:
-            m_logPen.widthX = longOf(value);
+        case AtrLineWidth: {
+            LogPen pen = logPen();
+            pen.widthX = longOf(value);
+            setLogPen(pen);
             break;
-        case AtrLineColour:
-            m_logPen.color = SwapRgb(uint32_t(longOf(value)));
+        }
+        case AtrLineColour: {
+            LogPen pen = logPen();
+            pen.color = SwapRgb(uint32_t(longOf(value)));
+            setLogPen(pen);
             break;
+        }
         case AtrShape: {
             const int32_t shape = longOf(value);
             if (IsLineSymbol())
@@ -241,26 +247,13 @@ int CDiagRel::zOrderStepTarget(int step) const
     return -1;
 }
 
-CDiagRel::ZOrderUndo &CDiagRel::zOrderUndo()
-{
-    if (!m_zOrderUndo)
-        m_zOrderUndo = std::make_unique<ZOrderUndo>();
-    return *m_zOrderUndo;
-}
-
-void CDiagRel::dropIdleZOrderUndo()
-{
-    if (m_zOrderUndo && m_zOrderUndo->indexAtDelete < 0 && m_zOrderUndo->steps.empty())
-        m_zOrderUndo.reset();
-}
-
 bool CDiagRel::StepZOrder(int step)
 {
     const int target = zOrderStepTarget(step);
     if (target < 0)
         return false;
     CObj *passed = m_pDiagram->m_elements[size_t(target)];
-    zOrderUndo().steps.push_back(ZStep{step, m_pDiagram->IndexOfElement(this)});
+    extras().zSteps.push_back(ZStep{step, m_pDiagram->IndexOfElement(this)});
     m_pDiagram->RemoveElement(this);
     const int at = m_pDiagram->IndexOfElement(passed);
     m_pDiagram->InsertElement(this, step > 0 ? at + 1 : at);
@@ -271,12 +264,12 @@ bool CDiagRel::stepBackZOrder(int step)
 {
     // The opposite step alone would pass only the nearest overlapping symbol;
     // undo puts the symbol back exactly where the step took it from.
-    if (!m_zOrderUndo || m_zOrderUndo->steps.empty() || m_zOrderUndo->steps.back().step != -step
+    if (!m_extras || m_extras->zSteps.empty() || m_extras->zSteps.back().step != -step
         || !m_pDiagram)
         return false;
-    const int index = m_zOrderUndo->steps.back().fromIndex;
-    m_zOrderUndo->steps.pop_back();
-    dropIdleZOrderUndo();
+    const int index = m_extras->zSteps.back().fromIndex;
+    m_extras->zSteps.pop_back();
+    dropIdleExtras();
     m_pDiagram->RemoveElement(this);
     m_pDiagram->InsertElement(this, index);
     return true;
@@ -289,14 +282,14 @@ bool CDiagRel::GetPropValue(const CAtrType *atr, Variant &value) const
     const CLayTempl &templ = templOrDefault();
     switch (atr->m_id) {
     case AtrShadow:
-        value = Variant::fromBool((m_flags & OwnShadow) ? m_bShadow != 0 : templ.m_shadow != 0);
+        value = Variant::fromBool((m_flags & OwnShadow) ? shadow() != 0 : templ.m_shadow != 0);
         return true;
     case AtrLineWidth:
-        value = Variant::fromLong((m_flags & OwnLineWidth) ? m_logPen.widthX : templ.m_pen.widthX);
+        value = Variant::fromLong((m_flags & OwnLineWidth) ? logPen().widthX : templ.m_pen.widthX);
         return true;
     case AtrLineColour:
         value = Variant::fromLong(
-            int32_t(SwapRgb((m_flags & OwnLineColour) ? m_logPen.color : templ.m_pen.color)));
+            int32_t(SwapRgb((m_flags & OwnLineColour) ? logPen().color : templ.m_pen.color)));
         return true;
     case AtrFillColour:
         value = Variant::fromLong(int32_t(SwapRgb(templ.m_brush.color)));
@@ -318,9 +311,10 @@ SerialObject *CDiagRel::effectiveShape() const
 {
     if (SerialObject *own = m_shape.get())
         return own;
-    if (!m_pLayTempl)
+    const CLayTempl *templ = layTempl();
+    if (!templ)
         return nullptr;
     if (IsLineSymbol())
-        return m_pLayTempl->symLine();
-    return m_pLayTempl->symRect();
+        return templ->symLine();
+    return templ->symRect();
 }

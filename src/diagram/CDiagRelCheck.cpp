@@ -36,8 +36,8 @@ void CDiagRel::reportFinding(CProjDoc *doc, const CheckLineSink &addLine, CheckT
     if (addLine)
         addLine(text);
     if (doc) {
-        doc->AddCheckMessage(0, 0, 0, 0, m_pDict ? m_pDict->id() : m_dictId, id(), text, QString(),
-                             m_pDiagram ? m_pDiagram->id() : m_diagramId, 0, 0);
+        doc->AddCheckMessage(0, 0, 0, 0, m_pDict.id(), id(), text, QString(), m_pDiagram.id(), 0,
+                             0);
     }
     ++tally.modelErrors;
 }
@@ -78,15 +78,17 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineS
     }
     // What the symbol names but the dictionary lacks paints with the
     // defaults; the check says so.
-    if (!m_pLayTempl && (m_templTypeId != 0 || m_templNr != 0))
+    const LayTemplRef::Key templKey = m_layTempl.key();
+    if (!layTempl() && templKey != LayTemplRef::Key{})
         report(QStringLiteral("%1; layout template %2 of type %3 not in the dictionary")
                    .arg(self)
-                   .arg(m_templNr)
-                   .arg(m_templTypeId));
-    if (m_shape.idRead() != 0)
-        report(
-            QStringLiteral("%1; shape %2 not in the dictionary").arg(self).arg(m_shape.idRead()));
-    if (m_pLayTempl) {
+                   .arg(templKey.number)
+                   .arg(templKey.typeId));
+    if (m_shape.unlinkedId() != 0)
+        report(QStringLiteral("%1; shape %2 not in the dictionary")
+                   .arg(self)
+                   .arg(m_shape.unlinkedId()));
+    if (const CLayTempl *templ = layTempl()) {
         const CLayTempl::ElementShape shape =
             IsLineSymbol()                          ? CLayTempl::ElementShape::Line
             : isKindOf(CDiagRelOle::staticClass())  ? CLayTempl::ElementShape::Ole
@@ -94,7 +96,7 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineS
                                                     : CLayTempl::ElementShape::Other;
         // A template is made for a symbol type (the diagram's element), not
         // for the type of the object the symbol shows.
-        const QStringList findings = m_pLayTempl->CheckForElement(m_type, shape);
+        const QStringList findings = templ->CheckForElement(m_type, shape);
         for (const QString &finding : findings)
             report(self + QStringLiteral("; ") + finding);
     }

@@ -37,17 +37,13 @@ CDiagRel *CDiagRel::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diag
     if (!target)
         target = new CDiagRel;
     CObj::CopyTo(doc, target);
-    target->m_pTextRects.reset();
+    target->dropTextRects();
     target->m_rect = m_rect;
     target->m_pDiagram = diagram;
-    target->m_diagramId = diagram ? diagram->id() : 0;
     target->m_pDict = m_pDict;
-    target->m_dictId = m_pDict ? m_pDict->id() : m_dictId;
-    target->m_pLayTempl = m_pLayTempl;
-    target->m_templTypeId = m_templTypeId;
-    target->m_templNr = m_templNr;
+    target->m_layTempl = m_layTempl;
     target->m_shape = m_shape;
-    target->m_logPen = m_logPen;
+    target->setLogPen(logPen());
     return target;
 }
 
@@ -164,9 +160,10 @@ void CDiagRel::OnOpen(SymbolView *view)
 
 bool CDiagRel::GetTextLineRect(int index, Rect *rect) const
 {
-    if (!m_pTextRects || index < 0 || index >= int(m_pTextRects->size()))
+    const std::vector<Rect> *rects = textRects();
+    if (!rects || index < 0 || index >= int(rects->size()))
         return false;
-    *rect = (*m_pTextRects)[size_t(index)].translated(m_rect.left, m_rect.top);
+    *rect = (*rects)[size_t(index)].translated(m_rect.left, m_rect.top);
     return true;
 }
 
@@ -178,9 +175,9 @@ QString CDiagRel::GetTextLineValue(const CLayTemplObj *) const
 void CDiagRel::EditTextInPlace(SymbolView *view, CLayTemplObj *line, const Point &)
 {
     CProjDoc *doc = m_pDiagram ? m_pDiagram->document() : nullptr;
-    if (!view || !line || !m_pLayTempl || (doc && doc->IsReadOnly()))
+    if (!view || !line || !layTempl() || (doc && doc->IsReadOnly()))
         return;
-    const auto &lines = m_pLayTempl->m_objects;
+    const auto &lines = layTempl()->m_objects;
     const auto it = std::find_if(lines.begin(), lines.end(),
                                  [line](const auto &entry) { return entry.get() == line; });
     if (it == lines.end())

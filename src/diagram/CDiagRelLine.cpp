@@ -29,7 +29,6 @@ CDiagRelLine::CDiagRelLine(CProjDoc *doc, CDiagObj *diagram, CObjType *type) : C
     if (doc)
         setId(doc->NewObjId());
     m_pDiagram = diagram;
-    m_diagramId = diagram ? diagram->id() : 0;
     if (doc) {
         // AddToDoc enters the line at the bottom of the diagram's z-order.
         AddToDoc(doc);
@@ -116,8 +115,6 @@ CDiagRel *CDiagRelLine::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *
         line->m_source = m_source;
         line->m_target = m_target;
         line->m_third = m_third;
-        for (int i = 0; i < 3; ++i)
-            line->m_endIds[i] = m_endIds[i];
     }
     return target;
 }
@@ -130,9 +127,9 @@ void CDiagRelLine::OnTemplateChanging()
 
 // --- attributes ------------------------------------------------------------------
 
-static Variant symbolIdValue(const CDiagRelRect *rect, int32_t storedId)
+static Variant symbolIdValue(const LinkedRef<CDiagRelRect> &rect)
 {
-    return Variant::fromLong(rect ? rect->id() : storedId);
+    return Variant::fromLong(rect.id());
 }
 
 static Variant labelValue(const OptionalRect &label)
@@ -160,13 +157,13 @@ bool CDiagRelLine::GetAtrValue(const CAtrType *atr, Variant &value) const
         return false;
     switch (atr->m_id) {
     case AtrSource:
-        value = symbolIdValue(m_source, m_endIds[0]);
+        value = symbolIdValue(m_source);
         return true;
     case AtrTarget:
-        value = symbolIdValue(m_target, m_endIds[1]);
+        value = symbolIdValue(m_target);
         return true;
     case AtrThird:
-        value = symbolIdValue(m_third, m_endIds[2]);
+        value = symbolIdValue(m_third);
         return true;
     case AtrPoints:
         value = pointsValue(*m_polyline);
@@ -248,7 +245,7 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
 
 void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)
 {
-    CDiagRelRect **end = role == 1 ? &m_source : role == 2 ? &m_target : &m_third;
+    LinkedRef<CDiagRelRect> *end = role == 1 ? &m_source : role == 2 ? &m_target : &m_third;
     if (*end == rect)
         return;
     if (*end) {
@@ -258,7 +255,6 @@ void CDiagRelLine::setEnd(int role, CDiagRelRect *rect)
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     *end = rect;
-    m_endIds[role - 1] = rect ? rect->id() : 0;
     if (rect)
         rect->EnterLine(this, role);
 }
@@ -320,20 +316,17 @@ void CDiagRelLine::Serialize(Archive &ar)
     if (ar.isStoring()) {
         ar.writeObject(m_polyline.get());
         serializeLabels(ar);
-        ar.writeObject(m_source);
-        ar.writeObject(m_target);
-        ar.writeObject(m_third);
+        ar.writeObject(m_source.get());
+        ar.writeObject(m_target.get());
+        ar.writeObject(m_third.get());
         return;
     }
     m_polyline = readPolyline(ar);
     serializeLabels(ar);
     // Rectangles met for the first time here belong to the document's object
     // list, which names them again later.
-    CDiagRelRect **ends[3] = {&m_source, &m_target, &m_third};
-    for (int i = 0; i < 3; ++i) {
-        *ends[i] = static_cast<CDiagRelRect *>(readListedObject(ar, CDiagRelRect::staticClass()));
-        m_endIds[i] = *ends[i] ? (*ends[i])->id() : 0;
-    }
+    for (LinkedRef<CDiagRelRect> *end : {&m_source, &m_target, &m_third})
+        *end = static_cast<CDiagRelRect *>(readListedObject(ar, CDiagRelRect::staticClass()));
 }
 
 SerialObject *CDiagRelLine::FindShapeById(int32_t id) const
@@ -347,14 +340,13 @@ void CDiagRelLine::SerializeBody(Archive &ar)
     if (ar.isStoring()) {
         ar.writeObject(m_polyline.get());
         serializeLabels(ar);
-        ar << (m_source ? m_source->id() : m_endIds[0]) << (m_target ? m_target->id() : m_endIds[1])
-           << (m_third ? m_third->id() : m_endIds[2]);
+        ar << m_source.id() << m_target.id() << m_third.id();
         return;
     }
     m_polyline = readPolyline(ar);
     serializeLabels(ar);
-    ar >> m_endIds[0] >> m_endIds[1] >> m_endIds[2];
-    m_source = m_target = m_third = nullptr;
+    for (LinkedRef<CDiagRelRect> *end : {&m_source, &m_target, &m_third})
+        end->setUnlinkedId(ar.read<int32_t>());
 }
 
 void CDiagRelLine::LinkAfterLoad(CProjDoc *doc)
@@ -366,13 +358,12 @@ void CDiagRelLine::LinkAfterLoad(CProjDoc *doc)
 void CDiagRelLine::RelinkOnRestore(CProjDoc *doc)
 {
     CDiagRel::RelinkOnRestore(doc);
-    CDiagRelRect **ends[3] = {&m_source, &m_target, &m_third};
-    for (int i = 0; i < 3; ++i) {
-        if (*ends[i] || m_endIds[i] == 0)
+    for (LinkedRef<CDiagRelRect> *end : {&m_source, &m_target, &m_third}) {
+        if (end->unlinkedId() == 0)
             continue;
-        CObj *obj = SymbolLinks::FindObject(doc, m_endIds[i]);
+        CObj *obj = SymbolLinks::FindObject(doc, end->unlinkedId());
         if (obj && obj->isKindOf(CDiagRelRect::staticClass()))
-            *ends[i] = static_cast<CDiagRelRect *>(obj);
+            *end = static_cast<CDiagRelRect *>(obj);
     }
     attachToEnds();
 }
@@ -389,8 +380,10 @@ void CDiagRelLine::Delete(int mode, CProjDoc *doc, bool cascade)
         detachFromEnds();
         // A deletion that undo may reverse keeps the ends, so that AddToDoc
         // can put the line back into their lists.
-        if (mode != DeleteUndo)
-            m_source = m_target = m_third = nullptr;
+        if (mode != DeleteUndo) {
+            for (LinkedRef<CDiagRelRect> *end : {&m_source, &m_target, &m_third})
+                end->unlink();
+        }
     }
     CDiagRel::Delete(mode, doc, cascade); // may destroy this object
     if (joined && doc && mode != DeleteDetach && mode != DeleteQuiet && !doc->IsReadOnly())
@@ -407,7 +400,6 @@ void CDiagRelLine::ResetValues()
 {
     CDiagRel::ResetValues();
     m_source = m_target = m_third = nullptr;
-    m_endIds[0] = m_endIds[1] = m_endIds[2] = 0;
     m_polyline = std::make_unique<CLijnstuk>();
     m_label1.reset();
     m_label2.reset();

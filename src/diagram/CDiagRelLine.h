@@ -4,7 +4,6 @@
 
 #include "CLijnstuk.h"
 
-#include "DcTextLayoutCache.h"
 #include "OptionalRect.h"
 
 #include <optional>
@@ -405,11 +404,9 @@ private:
     void drawLabels(DrawContext &dc, Rect *bounds);
     QString labelText(const CLayTemplObj &line) const;
 
-    CDiagRelRect *m_source = nullptr; // 87; not owned
-    CDiagRelRect *m_target = nullptr; // 88
-    CDiagRelRect *m_third = nullptr;  // 98
-    int32_t m_endIds[3] = {0, 0, 0};  // while unlinked (compact records)
+    // Not owned; their ids while unlinked (compact records).
+    LinkedRef<CDiagRelRect> m_source;                                      // 87
+    LinkedRef<CDiagRelRect> m_target;                                      // 88
+    LinkedRef<CDiagRelRect> m_third;                                       // 98
     std::unique_ptr<CLijnstuk> m_polyline = std::make_unique<CLijnstuk>(); // 92, owned
-    // The line breaks of the two labels, kept from one paint to the next.
-    DcTextLayoutCache m_labelLayouts;
 };

@@ -167,9 +167,9 @@ static DcPen linePen(const CDiagRelLine &line)
     int32_t width = templ ? templ->m_pen.widthX : 1;
     uint32_t style = templ ? templ->m_pen.style : DcPen::Solid;
     if (line.m_flags & CDiagRel::OwnLineColour)
-        colour = line.m_logPen.color;
+        colour = line.logPen().color;
     if (line.m_flags & CDiagRel::OwnLineWidth)
-        width = line.m_logPen.widthX;
+        width = line.logPen().widthX;
     if (width < 0)
         return DcPen::null();
     return DcPen(style > DcPen::InsideFrame ? DcPen::Solid : style, width, colour);
@@ -178,7 +178,7 @@ static DcPen linePen(const CDiagRelLine &line)
 static bool lineShadow(const CDiagRelLine &line)
 {
     if (line.m_flags & CDiagRel::OwnShadow)
-        return line.m_bShadow != 0;
+        return line.shadow() != 0;
     return line.layTempl() && line.layTempl()->m_shadow != 0;
 }
 
@@ -224,7 +224,7 @@ QString CDiagRelLine::GetTextLineValue(const CLayTemplObj *line) const
     const CObj *shown = m_pDict;
     if (line->m_type == CLayTemplObj::SourceIntermediate) {
         shown = m_pDict->isKindOf(CDictRel::staticClass())
-                    ? static_cast<const CDictRel *>(m_pDict)->m_intermediate
+                    ? static_cast<const CDictRel *>(m_pDict.get())->m_intermediate
                     : nullptr;
         if (!shown)
             return QString();
@@ -355,7 +355,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
         dc.drawText(text, measured,
                     DcText::WordBreak | DcText::ExternalLeading | DcText::CalcRect
                         | DcText::NoPrefix,
-                    m_labelLayouts, 2 * i);
+                    textLayouts(), 2 * i);
         measured.bottom -= 1;
         if (!label) {
             // A line drawn before it has its points (while it is being made)
@@ -376,7 +376,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
         dc.drawText(text, area,
                     DcText::Center | DcText::WordBreak | DcText::NoClip | DcText::ExternalLeading
                         | DcText::NoPrefix,
-                    m_labelLayouts, 2 * i + 1);
+                    textLayouts(), 2 * i + 1);
         GrowBounds(bounds, *label);
     }
     // Labels of text lines the template no longer has go.

@@ -359,7 +359,7 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
     }
 
     const auto *diagram = m_pDiagram && m_pDiagram->isKindOf(CDiagObj::staticClass())
-                              ? static_cast<const CDiagObj *>(m_pDiagram)
+                              ? static_cast<const CDiagObj *>(m_pDiagram.get())
                               : nullptr;
     // The lines hanging on the same bar or spine touch it where they start,
     // which the path tests (edges included) would take for a crossing.
@@ -507,7 +507,7 @@ int CDiagRelLine::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRe
     }
     if (!m_pDiagram || !m_pDiagram->isKindOf(CDiagObj::staticClass()))
         return 1;
-    const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram);
+    const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram.get());
     CDiagRel *found = nullptr;
     const auto &pts = m_polyline->points();
     return diagram->IsPathBlocked(pts.data(), int(pts.size()), ignore, &found, ignoreList) ? 0 : 1;

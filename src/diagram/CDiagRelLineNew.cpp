@@ -118,5 +118,5 @@ void CDiagRelLine::RemoveFromView(SymbolView *view)
         view->invalidateSymbol(this);
         view->forgetSymbol(this);
     }
-    m_pTextRects.reset();
+    dropTextRects();
 }

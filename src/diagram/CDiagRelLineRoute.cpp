@@ -339,7 +339,7 @@ int CDiagRelLine::MoveCrossedElements(CProjDoc *doc, const CLijnstuk &oldPoints,
 CDictObj *CDiagRelLine::CarriedObject() const
 {
     return m_pDict && m_pDict->isKindOf(CDictRel::staticClass())
-               ? static_cast<CDictRel *>(m_pDict)->m_intermediate
+               ? static_cast<CDictRel *>(m_pDict.get())->m_intermediate
                : nullptr;
 }
 
@@ -374,7 +374,7 @@ int CDiagRelLine::RelateObjectToFlowLine(CProjDoc *doc, CDiagRelRect *rect, cons
         || !rect->m_outgoing.empty() || !rect->m_incoming.empty() || !rect->m_thirdLines.empty()
         || !rect->m_pDict || !rect->m_pDict->isKindOf(CDictObj::staticClass()))
         return 1;
-    auto *object = static_cast<CDictObj *>(rect->m_pDict);
+    auto *object = static_cast<CDictObj *>(rect->m_pDict.get());
     std::vector<CDiagRelLine *> flowLines;
     for (CObj *obj : rect->m_pDiagram->m_elements) {
         if (IsFlowLine(obj)) {

@@ -175,7 +175,7 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
 
 bool CDiagRelLine::dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const
 {
-    const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram);
+    const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram.get());
     if (!diagram)
         return false;
     // Lines may cross one another.

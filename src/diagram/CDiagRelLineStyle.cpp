@@ -165,7 +165,7 @@ std::vector<CDiagRelLine *> CDiagRelLine::HangingLines() const
 
 CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind)
 {
-    auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram);
+    auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram.get());
     const auto &pts = m_polyline->points();
     if (editKind() != KindNormal || !IsForkOrWingKind(newKind) || !diagram || !m_source || !m_target
         || pts.size() < 2 || pts[0].x != pts[1].x || pts[1].y >= pts[0].y || FindJoinedLine()

@@ -62,7 +62,6 @@ CDiagRelOle::CDiagRelOle(CProjDoc *doc, CObjType *type, const Rect &rect, CDictV
     if (doc)
         setId(doc->NewObjId());
     m_pDiagram = diagram;
-    m_diagramId = diagram ? diagram->id() : 0;
     if (diagram) {
         insertInDiagram();
         diagram->StampModified(doc, nullptr, SetUndo);

@@ -2,6 +2,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
+#include "WideValue.h"
 
 #include "CAtrType.h"
 #include "CDict.h"
@@ -24,8 +25,28 @@
 
 KALV_IMPLEMENT_SERIAL_VERSIONABLE(CDiagRelRect, CDiagRel, 2)
 
+namespace {
+
+// The brushes whose style or hatch the compact fields cannot hold.
+ObjectSideTable<std::pair<int32_t, int32_t>> &wideBrushes()
+{
+    static ObjectSideTable<std::pair<int32_t, int32_t>> table;
+    return table;
+}
+
+bool fitsCompactBrush(int32_t value)
+{
+    return value >= 0 && value <= UINT8_MAX;
+}
+
+} // namespace
+
 CDiagRelRect::CDiagRelRect() = default;
-CDiagRelRect::~CDiagRelRect() = default;
+CDiagRelRect::~CDiagRelRect()
+{
+    if (m_wide & WideBrush)
+        wideBrushes().erase(this);
+}
 
 // Lines met for the first time inside an old rectangle's lists belong to the
 // document's object list, which names them again later.
@@ -41,12 +62,12 @@ void CDiagRelRect::Serialize(Archive &ar)
 {
     CDiagRel::Serialize(ar);
     if (ar.isStoring()) {
-        ar << m_brushStyle << m_fillColour << m_brushHatch;
+        writeBrush(ar);
         return;
     }
     const uint32_t schema = ar.objectSchema();
     if (schema == 2) {
-        ar >> m_brushStyle >> m_fillColour >> m_brushHatch;
+        readBrush(ar);
     } else if (schema == 0) {
         std::vector<CDiagRelLine *> outgoing;
         std::vector<CDiagRelLine *> incoming;
@@ -65,17 +86,50 @@ void CDiagRelRect::SerializeBody(Archive &ar)
 {
     CDiagRel::SerializeBody(ar);
     if (ar.isStoring())
-        ar << m_brushStyle << m_fillColour << m_brushHatch;
+        writeBrush(ar);
     else
-        ar >> m_brushStyle >> m_fillColour >> m_brushHatch;
+        readBrush(ar);
+}
+
+void CDiagRelRect::writeBrush(Archive &ar) const
+{
+    ar << brushStyle() << m_fillColour << brushHatch();
+}
+
+void CDiagRelRect::readBrush(Archive &ar)
+{
+    const int32_t style = ar.read<int32_t>();
+    ar >> m_fillColour;
+    setBrush(style, ar.read<int32_t>());
+}
+
+int32_t CDiagRelRect::brushStyle() const
+{
+    if (m_wide & WideBrush)
+        return wideBrushes().find(this).value_or(std::pair(0, 4)).first;
+    return m_brushStyle;
+}
+
+int32_t CDiagRelRect::brushHatch() const
+{
+    if (m_wide & WideBrush)
+        return wideBrushes().find(this).value_or(std::pair(0, 4)).second;
+    return m_brushHatch;
+}
+
+void CDiagRelRect::setBrush(int32_t style, int32_t hatch)
+{
+    const bool fits = fitsCompactBrush(style) && fitsCompactBrush(hatch);
+    m_brushStyle = fits ? uint8_t(style) : 0;
+    m_brushHatch = fits ? uint8_t(hatch) : 0;
+    keepWideValue(wideBrushes(), this, fits, std::pair(style, hatch), m_wide, WideBrush);
 }
 
 void CDiagRelRect::ResetValues()
 {
     CDiagRel::ResetValues();
-    m_brushStyle = 0;
+    setBrush(0, 4);
     m_fillColour = 0x80FFFF;
-    m_brushHatch = 4;
 }
 
 namespace {
@@ -117,7 +171,6 @@ CDiagRelRect::CDiagRelRect(CProjDoc *doc, const Point &centre, CDiagRelType *typ
                   centre.x + halfUp(t.m_sizeX), centre.y - halfUp(t.m_sizeY));
     if (diagram) {
         m_pDiagram = diagram;
-        m_diagramId = diagram->id();
         diagram->InsertElement(this, int(diagram->m_elements.size()));
         diagram->StampModified(doc, nullptr, SetUndo);
     }
@@ -152,9 +205,8 @@ CDiagRel *CDiagRelRect::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *
     CDiagRel::CopySymbol(doc, target, diagram);
     if (target->isKindOf(CDiagRelRect::staticClass())) {
         auto *rect = static_cast<CDiagRelRect *>(target);
-        rect->m_brushStyle = m_brushStyle;
+        rect->setBrush(brushStyle(), brushHatch());
         rect->m_fillColour = m_fillColour;
-        rect->m_brushHatch = m_brushHatch;
     }
     return target;
 }
@@ -244,7 +296,7 @@ int CDiagRelRect::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRe
         Variant::fromLongArray(QList<int32_t>{moved.left, moved.top, moved.right, moved.bottom}));
     if (!m_pDiagram || !m_pDiagram->isKindOf(CDiagObj::staticClass()))
         return 1;
-    const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram);
+    const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram.get());
     CDiagRel *found = nullptr;
     return diagram->FindSymbolInRect(moved, ignore ? ignore : this, ignoreList, &found) ? 0 : 1;
 }

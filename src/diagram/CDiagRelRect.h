@@ -6,7 +6,6 @@
 
 #include "CompactList.h"
 #include "RectSymbolLook.h"
-#include "DcTextLayoutCache.h"
 
 #include <vector>
 
@@ -110,15 +109,27 @@ public:
     void CollectLinesOfType93(int direction, std::vector<CDiagRelLine *> &lines,
                               std::vector<CDictRel *> &relations) const;
 
-    int32_t m_brushStyle = 0;
-    uint32_t m_fillColour = 0x80FFFF; // 116, a colour reference
-    int32_t m_brushHatch = 4;
+    // The brush's style and hatch, as stored.
+    int32_t brushStyle() const;
+    int32_t brushHatch() const;
+    void setBrush(int32_t style, int32_t hatch);
+
+private:
+    // Beside the fill colour, in the room the base leaves; a value too wide
+    // here is kept beside the symbol.
+    uint8_t m_brushStyle = 0;
+    uint8_t m_brushHatch = 4;
+
+public:
+    uint32_t m_fillColour = 0x80FFFF;       // 116, a colour reference
     CompactList<CDiagRelLine *> m_outgoing; // not owned
     CompactList<CDiagRelLine *> m_incoming;
     CompactList<CDiagRelLine *> m_thirdLines;
 
 private:
     class FlowLineEnds;
+    void writeBrush(Archive &ar) const;
+    void readBrush(Archive &ar);
     CheckTally checkRect(CProjDoc *doc, int level, const CheckLineSink &addLine,
                          FlowLineEnds *flowEnds) const;
     // flowEnds: the run's lookup, or null to look at the diagram's elements.
@@ -127,8 +138,4 @@ private:
     void checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally) const;
     void reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine, CheckTally &tally,
                               uint32_t number) const;
-
-    // The line breaks of the template's text lines, two slots a line (the
-    // measuring and the drawing width), kept from one paint to the next.
-    DcTextLayoutCache m_textLayouts;
 };

@@ -65,7 +65,7 @@ RectSymbolLook CDiagRelRect::Look(bool shadowPart, bool bodyPart) const
     const CProjDoc *doc = m_pDiagram ? m_pDiagram->document() : nullptr;
 
     if (shadowPart) {
-        look.shadow = (m_flags & OwnShadow) ? m_bShadow != 0 : templ.m_shadow != 0;
+        look.shadow = (m_flags & OwnShadow) ? shadow() != 0 : templ.m_shadow != 0;
         if (look.shadow) {
             const CProjDoc::LogBrush brush = doc ? doc->shadowBrush() : CProjDoc::LogBrush();
             const Rect rect = NormalizeLogRect(m_rect);
@@ -80,9 +80,9 @@ RectSymbolLook CDiagRelRect::Look(bool shadowPart, bool bodyPart) const
 
     DcPen pen(templ.m_pen.style, templ.m_pen.widthX, templ.m_pen.color);
     if (m_flags & OwnLineColour)
-        pen.color = m_logPen.color;
+        pen.color = logPen().color;
     if (m_flags & OwnLineWidth)
-        pen.width = m_logPen.widthX;
+        pen.width = logPen().widthX;
     // Only the width in force hides the outline: an own width counts only
     // while its default flag says the symbol's own value applies.
     if (pen.width < 0)
@@ -109,15 +109,14 @@ RectSymbolLook CDiagRelRect::Look(bool shadowPart, bool bodyPart) const
 void CDiagRelRect::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
 {
     const RectSymbolLook look = Look(shadowPass, !shadowPass);
+    std::vector<Rect> *rects = textRects();
     if (!shadowPass) {
         const size_t lineCount = templOrDefault().m_objects.size();
-        if (!m_pTextRects)
-            m_pTextRects = std::make_unique<std::vector<Rect>>();
-        if (m_pTextRects->size() < lineCount)
-            m_pTextRects->resize(lineCount);
+        rects = &makeTextRects();
+        if (rects->size() < lineCount)
+            rects->resize(lineCount);
     }
-    DrawRectSymbol(dc, look, shadowPass, bounds, m_textLayouts, m_pTextRects.get(),
-                   m_rect.topLeft());
+    DrawRectSymbol(dc, look, shadowPass, bounds, textLayouts(), rects, m_rect.topLeft());
 }
 
 namespace {
@@ -255,7 +254,7 @@ bool CDiagRelRect::GrowToFitTexts()
     for (int step = 0; step < 6; ++step) {
         m_rect = Rect(centre.x - width / 2, centre.y + height / 2, centre.x - width / 2 + width,
                       centre.y + height / 2 - height);
-        m_pTextRects.reset();
+        dropTextRects();
         if (TextsFitOutline())
             break;
         width += width / 8;
@@ -266,14 +265,15 @@ bool CDiagRelRect::GrowToFitTexts()
 
 CLayTemplObj *CDiagRelRect::HitTestPart(const DcMapping &mapping, const Point &devicePoint) const
 {
-    if (!m_pTextRects || !layTempl())
+    const std::vector<Rect> *rects = textRects();
+    if (!rects || !layTempl())
         return nullptr;
     const Point p = mapping.toLogical(devicePoint);
     const auto &lines = layTempl()->m_objects;
-    for (size_t i = 0; i < m_pTextRects->size() && i < lines.size(); ++i) {
-        if ((*m_pTextRects)[i].isNull())
+    for (size_t i = 0; i < rects->size() && i < lines.size(); ++i) {
+        if ((*rects)[i].isNull())
             continue; // the line drew nothing
-        const Rect r = NormalizeLogRect((*m_pTextRects)[i].translated(m_rect.left, m_rect.top));
+        const Rect r = NormalizeLogRect((*rects)[i].translated(m_rect.left, m_rect.top));
         if (PtInLogRect(r, p))
             return lines[i].get();
     }

@@ -68,8 +68,9 @@ void CDiagRelSim::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
     GrowBounds(bounds, m_rect);
 
     // A negative width means no outline, as for every other symbol.
-    const DcPen pen = m_logPen.widthX < 0 ? DcPen::null()
-                                          : DcPen(m_logPen.style, m_logPen.widthX, m_logPen.color);
+    const LogPen logPen = this->logPen();
+    const DcPen pen =
+        logPen.widthX < 0 ? DcPen::null() : DcPen(logPen.style, logPen.widthX, logPen.color);
     const DcBrush brush(uint32_t(m_brushStyle), m_fillColour, uint32_t(m_brushHatch));
     const DcPen oldPen = dc.selectPen(pen);
     const DcBrush oldBrush = dc.selectBrush(brush);

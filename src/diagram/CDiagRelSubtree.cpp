@@ -284,7 +284,7 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (incoming)
                 skip.push_back(incoming);
             CDiagRel *found = nullptr;
-            if (static_cast<CDiagObj *>(m_pDiagram)
+            if (static_cast<CDiagObj *>(m_pDiagram.get())
                     ->FindSymbolInRect(NormalizeLogRect(rect), this, &skip, &found)) {
                 ShowMsg(63, 0, true, true);
                 if (view)

@@ -116,7 +116,7 @@ void CDiagVw::addOrReplaceRelated(CDiagRel *symbol, const CLayTemplObj *line)
     CDictObj *chosen = RelSubmenus::AddOrReplaceRelatedObj(symbol, line);
     ShowPendingMsg();
     if (chosen && doc) {
-        symbol->m_pTextRects.reset();
+        symbol->dropTextRects();
         doc->UpdateAllViews(nullptr, 0, nullptr);
         InvalidateElement(symbol);
     }

@@ -300,7 +300,7 @@ void CDiagVw::OnChangeTemplate()
         if (trx.refused())
             return;
         for (CDiagRel *symbol : symbols) {
-            symbol->m_pTextRects.reset();
+            symbol->dropTextRects();
             changed |=
                 symbol->SetAtrValue(CObj::SetUndo, doc, ObjAtr(symbol, CDiagRel::AtrLayTempl),
                                     Variant::fromLong(dialog.m_pResult->m_id))

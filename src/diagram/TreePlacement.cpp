@@ -100,7 +100,7 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &o
 {
     std::vector<CDiagRel *> moved{symbol};
     symbol->CollectSubtree(INT_MAX, moved);
-    if (const auto *diagram = dynamic_cast<const CDiagObj *>(symbol->m_pDiagram)) {
+    if (const auto *diagram = dynamic_cast<const CDiagObj *>(symbol->m_pDiagram.get())) {
         for (const CDiagRel *member : moved) {
             if (!member->IsLineSymbol()
                 && !diagram->ContainsRect(

@@ -21,6 +21,8 @@ public:
     // something it depends on differs from what the slot holds.
     const DcTextLayout &layout(size_t slot, const QString &text, uint32_t format, int width,
                                const DcFontMetrics &metrics);
+    // Whether nothing was laid out yet.
+    bool empty() const { return !m_entries; }
 
 private:
     struct Entry

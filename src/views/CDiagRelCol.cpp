@@ -25,7 +25,6 @@ CDiagRelCol::CDiagRelCol(CProjDoc *doc, CObjType *type, bool column, CMatObj *ma
         setId(doc->NewObjId());
     if (matrix) {
         m_pDiagram = matrix;
-        m_diagramId = matrix->id();
         matrix->InsertElement(this, int(matrix->m_elements.size()));
         matrix->RecalcCounts();
         matrix->StampModified(doc, nullptr, SetUndo);
@@ -42,7 +41,7 @@ CDiagRelCol::~CDiagRelCol() = default;
 CMatObj *CDiagRelCol::matrix() const
 {
     return m_pDiagram && m_pDiagram->isKindOf(CMatObj::staticClass())
-               ? static_cast<CMatObj *>(m_pDiagram)
+               ? static_cast<CMatObj *>(m_pDiagram.get())
                : nullptr;
 }
 

@@ -267,7 +267,7 @@ void CPropPageGra::OnChangeTemplate()
     if (!writable() || !UpdateData(true))
         return;
     CProjDoc *doc = m_view->projDoc();
-    auto *diagram = dynamic_cast<CDiagObj *>(m_pSym->m_pDiagram);
+    auto *diagram = dynamic_cast<CDiagObj *>(m_pSym->m_pDiagram.get());
     CDlgLayTemplList dialog(this);
     dialog.m_pType = dynamic_cast<CDiagRelType *>(m_pSym->type());
     dialog.m_pDrawTech = diagram ? diagram->drawTech() : nullptr;
@@ -289,7 +289,7 @@ void CPropPageGra::OnChangeShape()
 {
     if (!writable())
         return;
-    auto *diagram = dynamic_cast<CDiagObj *>(m_pSym->m_pDiagram);
+    auto *diagram = dynamic_cast<CDiagObj *>(m_pSym->m_pDiagram.get());
     CDlgSelShape dialog(this);
     dialog.m_pType = dynamic_cast<CDiagRelType *>(m_pSym->type());
     dialog.m_pDrawTech = diagram ? diagram->drawTech() : nullptr;

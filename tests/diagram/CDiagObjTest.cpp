@@ -52,7 +52,7 @@ public:
     bool GetAtrValue(const CAtrType *atr, Variant &value) const override
     {
         if (atr && atr->m_id == 47) {
-            value = Variant::fromLong(int32_t(m_bShadow));
+            value = Variant::fromLong(int32_t(shadow()));
             return true;
         }
         return CDiagRel::GetAtrValue(atr, value);
@@ -269,8 +269,8 @@ TEST_F(CDiagObjTest, PaintsBackgroundThenShadowsThenSymbolsBottomUp)
     BoxSymbol *a = box(QStringLiteral("a"), Rect(0, 100, 100, 0), &log);
     box(QStringLiteral("b"), Rect(50, 150, 150, 50), &log);
     BoxSymbol *c = box(QStringLiteral("c"), Rect(200, 100, 300, 0), &log);
-    a->m_bShadow = 1;
-    c->m_bShadow = 1;
+    a->setShadow(1);
+    c->setShadow(1);
     DcRecordingDevice device;
     DrawContext dc(&device);
     m_diagram->Draw(dc, Rect(-100, 200, 400, -100), false);

@@ -119,9 +119,9 @@ TEST_F(SymbolAttributes, EffectiveValuesComeFromTheTemplateUnlessOwn)
     templ.m_shadow = 1;
     CDiagRelRect *r = s.rect(Rect(0, 100, 100, 0));
     r->setLayTempl(&templ);
-    r->m_logPen = LogPen{0, 3, 0, 0xFF0000}; // blue
+    r->setLogPen(LogPen{0, 3, 0, 0xFF0000}); // blue
     r->m_fillColour = 0x0000FF;
-    r->m_bShadow = 0;
+    r->setShadow(0);
 
     struct Case
     {
@@ -169,14 +169,18 @@ TEST_F(SymbolAttributes, SelectionCommandSetsOwnFlagAndValueInOneTransaction)
     sim->m_pDiagram = s.diagram;
     sim->AddToDoc(&s.doc);
     b->m_flags = CDiagRel::OwnLineColour;
-    b->m_logPen.color = 0x00FFFF; // already yellow
+    {
+        LogPen pen = b->logPen();
+        pen.color = 0x00FFFF; // already yellow
+        b->setLogPen(pen);
+    }
 
     const std::vector<CDiagRel *> selection{a, b, sim};
     ASSERT_EQ(CDiagRel::SetGraphicAtrOfSelection(&s.doc, selection, 114,
                                                  Variant::fromLong(0xFFFF00), nullptr),
               1);
     EXPECT_EQ(a->m_flags, CDiagRel::OwnLineColour);
-    EXPECT_EQ(a->m_logPen.color, 0x00FFFFu);
+    EXPECT_EQ(a->logPen().color, 0x00FFFFu);
     EXPECT_EQ(sim->m_flags, 0u); // simple symbols take no graphic attributes
     EXPECT_EQ(s.doc.undoTrxCount(), 1);
 

@@ -133,10 +133,10 @@ TEST_F(SymbolGeometry, CopyTakesLookAndPlaceButNotShadow)
     CDiagRelRect *r = s.rect(Rect(0, 100, 100, 0), obj);
     CLayTempl templ;
     r->setLayTempl(&templ);
-    r->m_logPen = LogPen{0, 9, 0, 0x123456};
-    r->m_bShadow = 1;
+    r->setLogPen(LogPen{0, 9, 0, 0x123456});
+    r->setShadow(1);
     r->m_fillColour = 0x654321;
-    r->m_pTextRects = std::make_unique<std::vector<Rect>>(1);
+    r->makeTextRects().resize(1);
 
     std::unique_ptr<CDiagRel> copy(r->CopySymbol(nullptr, nullptr, s.diagram));
     ASSERT_TRUE(copy->isKindOf(CDiagRelRect::staticClass()));
@@ -144,10 +144,10 @@ TEST_F(SymbolGeometry, CopyTakesLookAndPlaceButNotShadow)
     EXPECT_EQ(copy->GetShownElement(), obj);
     EXPECT_EQ(copy->m_pDiagram, s.diagram);
     EXPECT_EQ(copy->layTempl(), &templ);
-    EXPECT_EQ(copy->m_logPen, r->m_logPen);
+    EXPECT_EQ(copy->logPen(), r->logPen());
     EXPECT_EQ(static_cast<CDiagRelRect *>(copy.get())->m_fillColour, 0x654321u);
-    EXPECT_EQ(copy->m_bShadow, 0u);
-    EXPECT_FALSE(copy->m_pTextRects);
+    EXPECT_EQ(copy->shadow(), 0u);
+    EXPECT_FALSE(copy->textRects());
     EXPECT_EQ(s.diagram->IndexOfElement(copy.get()), -1); // not entered in the list
 }
 
@@ -163,7 +163,7 @@ TEST_F(SymbolGeometry, InPlaceEditorOpensOverTheTextLine)
     line->m_txtFont.height = 10;
     line->m_idAttr.set(text);
     r->setLayTempl(&templ);
-    r->m_pTextRects = std::make_unique<std::vector<Rect>>(1, Rect(100, -10, 400, -110));
+    r->makeTextRects().assign(1, Rect(100, -10, 400, -110));
 
     NotingView view(s.diagram, 100);
     r->EditTextInPlace(&view, line, Point());
@@ -178,16 +178,16 @@ TEST_F(SymbolGeometry, InPlaceEditorOpensOverTheTextLine)
     // The commit goes through undo; an unchanged value changes nothing.
     const CAtrType *shadow = atr(47);
     EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 1);
-    EXPECT_EQ(r->m_bShadow, 1u);
+    EXPECT_EQ(r->shadow(), 1u);
     EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 0);
     s.doc.UndoTrx(s.doc.undoList().back()->m_trxId, false);
-    EXPECT_EQ(r->m_bShadow, 0u);
+    EXPECT_EQ(r->shadow(), 0u);
 
     s.doc.setReadOnly(true);
     r->EditTextInPlace(&view, line, Point());
     EXPECT_EQ(view.edits, 1);
     EXPECT_EQ(r->CommitTextEdit(&s.doc, r, shadow, Variant::fromBool(true), &view), 0);
-    EXPECT_EQ(r->m_bShadow, 0u);
+    EXPECT_EQ(r->shadow(), 0u);
 
     r->OnOpen(&view);
     EXPECT_EQ(view.opened, obj);

@@ -56,7 +56,7 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
     // Both label rectangles are attributes: set, cleared, undone. Most lines
     // of a large project have none, and keep no room for them; nor does a
     // symbol for its seldom-used undo state and unknown shape.
-    static_assert(sizeof(CDiagRelLine) <= 240 && sizeof(CDiagRelRect) <= 216);
+    static_assert(sizeof(CDiagRelLine) <= 176 && sizeof(CDiagRelRect) <= 160);
     for (int32_t id : {94, 95}) {
         Variant v;
         RectToVar(Rect(500, 200, 700, 150), v);
@@ -584,7 +584,7 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
     l->Draw(dc, true, &bounds);
     EXPECT_TRUE(device.ops().empty());
     l->m_flags |= CDiagRel::OwnShadow;
-    l->m_bShadow = 1;
+    l->setShadow(1);
     l->Draw(dc, true, &bounds);
     ASSERT_FALSE(device.ops().empty());
     EXPECT_EQ(device.ops().front().points.front(), Point(0, 0)); // the project's: none yet
@@ -602,7 +602,11 @@ TEST(CDiagRelLineTest, ShadowPassPaintsOnlyWithAShadowAndOffset)
     EXPECT_NE(device.ops().front().points.front(), Point(0, 0));
     // An own width below zero hides the line, the default flag set.
     device.clear();
-    l->m_logPen.widthX = -1;
+    {
+        LogPen pen = l->logPen();
+        pen.widthX = -1;
+        l->setLogPen(pen);
+    }
     l->m_flags |= CDiagRel::OwnLineWidth;
     l->Draw(dc, false, &bounds);
     for (const DcOp &op : device.ops())

@@ -70,9 +70,9 @@ TEST_F(RectSymbols, EmptyAttributeWithoutDefaultDrawsItsNameInAngleBrackets)
               (QStringList{QStringLiteral("Order entry"), QStringLiteral("<Remark>")}));
     // Two measured text rectangles kept, relative to the symbol's corner and
     // inside it.
-    ASSERT_TRUE(r->m_pTextRects);
-    ASSERT_EQ(r->m_pTextRects->size(), 2u);
-    for (const Rect &t : *r->m_pTextRects) {
+    ASSERT_TRUE(r->textRects());
+    ASSERT_EQ(r->textRects()->size(), 2u);
+    for (const Rect &t : *r->textRects()) {
         EXPECT_GE(t.left, 0);
         EXPECT_LE(t.right, 1440);
         EXPECT_LE(t.top, 0);
@@ -80,7 +80,7 @@ TEST_F(RectSymbols, EmptyAttributeWithoutDefaultDrawsItsNameInAngleBrackets)
         EXPECT_GT(t.top, t.bottom);
     }
     // The name stands at the top, the remark at the bottom.
-    EXPECT_GT((*r->m_pTextRects)[0].top, (*r->m_pTextRects)[1].top);
+    EXPECT_GT((*r->textRects())[0].top, (*r->textRects())[1].top);
 }
 
 TEST_F(RectSymbols, RelatedObjectsDrawOneLineEachInTheirOrder)
@@ -136,7 +136,11 @@ TEST_F(RectSymbols, PenBrushAndShadowFollowTemplateAndOwnValues)
     // A negative own width draws no outline while the own-width flag is
     // set; the fill stays. Back to the default, the template's outline
     // returns although the own value is still negative.
-    r->m_logPen.widthX = -1;
+    {
+        LogPen pen = r->logPen();
+        pen.widthX = -1;
+        r->setLogPen(pen);
+    }
     r->m_flags |= CDiagRel::OwnLineWidth;
     device.clear();
     drawRecorded(r, device);
@@ -174,7 +178,11 @@ TEST_F(RectSymbols, NegativePenWidthFillsWithoutOutlineInPixels)
     const QImage outlined = paint();
     EXPECT_EQ(outlined.pixel(100, 50), qRgb(255, 0, 0));
     EXPECT_EQ(outlined.pixel(100, 1), qRgb(0, 0, 0));
-    r->m_logPen.widthX = -1;
+    {
+        LogPen pen = r->logPen();
+        pen.widthX = -1;
+        r->setLogPen(pen);
+    }
     r->m_flags |= CDiagRel::OwnLineWidth;
     const QImage bare = paint();
     EXPECT_EQ(bare.pixel(100, 50), qRgb(255, 0, 0));
@@ -214,8 +222,8 @@ TEST_F(RectSymbols, TextHitTestFindsTheLineDrawnThere)
 
     DcRecordingDevice device;
     drawRecorded(r, device);
-    const Rect topRect = (*r->m_pTextRects)[0].translated(0, 720);
-    const Rect bottomRect = (*r->m_pTextRects)[1].translated(0, 720);
+    const Rect topRect = (*r->textRects())[0].translated(0, 720);
+    const Rect bottomRect = (*r->textRects())[1].translated(0, 720);
     EXPECT_EQ(r->HitTestPart(mapping, mapping.toDevice(topRect.center())), top);
     EXPECT_EQ(r->HitTestPart(mapping, mapping.toDevice(bottomRect.center())), bottom);
     EXPECT_EQ(r->HitTestPart(mapping, mapping.toDevice(Point(1440, 360))), nullptr);
@@ -223,7 +231,7 @@ TEST_F(RectSymbols, TextHitTestFindsTheLineDrawnThere)
     // Another template drops the painted rectangles.
     CLayTempl other;
     r->setLayTempl(&other);
-    EXPECT_FALSE(r->m_pTextRects);
+    EXPECT_FALSE(r->textRects());
 }
 
 TEST_F(RectSymbols, RectangleTests)

@@ -6,6 +6,7 @@
 #include "CDiagRelSim.h"
 
 #include "CDictObj.h"
+#include "CLayTempl.h"
 #include "CProjDoc.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "TestClasses.h"
 
@@ -92,7 +94,7 @@ struct Fixture
         ra = symbol<CDiagRelRect>(4, a, Rect(-100, 50, 100, -50));
         rb = symbol<CDiagRelRect>(5, b, Rect(300, 50, 500, -50));
         rb->m_fillColour = 0x123456;
-        rb->m_brushHatch = 2;
+        rb->setBrush(rb->brushStyle(), 2);
         line = symbol<CDiagRelLine>(6, nullptr, Rect(100, 0, 300, 0));
         line->polyline().AddPoint(Point(100, 0), false);
         line->polyline().AddPoint(Point(300, 0), false);
@@ -100,8 +102,8 @@ struct Fixture
         line->m_label1 = Rect(120, 40, 200, 10);
         line->setEnd(1, ra);
         line->setEnd(2, rb);
-        ra->m_bShadow = 1;
-        ra->m_logPen = LogPen{0, 5, 0, 0xFF};
+        ra->setShadow(1);
+        ra->setLogPen(LogPen{0, 5, 0, 0xFF});
     }
     template <class T>
     T *symbol(int32_t id, CDict *element, const Rect &rect)
@@ -154,10 +156,10 @@ TEST_F(DiagramRecords, SymbolsRoundTripAndRelinkAfterLoad)
     EXPECT_EQ(ra->GetShownElement(), a);
     EXPECT_EQ(a->m_symbols, std::vector<CObj *>{ra});
     EXPECT_EQ(ra->m_rect, Rect(-100, 50, 100, -50));
-    EXPECT_EQ(ra->m_bShadow, 1u);
-    EXPECT_EQ(ra->m_logPen, (LogPen{0, 5, 0, 0xFF}));
+    EXPECT_EQ(ra->shadow(), 1u);
+    EXPECT_EQ(ra->logPen(), (LogPen{0, 5, 0, 0xFF}));
     EXPECT_EQ(rb->m_fillColour, 0x123456u);
-    EXPECT_EQ(rb->m_brushHatch, 2);
+    EXPECT_EQ(rb->brushHatch(), 2);
     EXPECT_EQ(line->source(), ra);
     EXPECT_EQ(line->target(), rb);
     EXPECT_EQ(ra->m_outgoing, std::vector<CDiagRelLine *>{line});
@@ -245,6 +247,94 @@ TEST_F(DiagramRecords, CompactRecordsRelinkOnRestore)
     EXPECT_EQ(rb->m_incoming, std::vector<CDiagRelLine *>{line});
 }
 
+// The symbols keep their pen, shadow flag, brush and template key in fields
+// sized for the values a project holds; whatever does not fit must still
+// come back exactly, through both records and a copy.
+TEST_F(DiagramRecords, ValuesBeyondTheCompactFieldsComeBackExactly)
+{
+    struct Case
+    {
+        const char *name;
+        LogPen pen;
+        uint32_t shadow;
+        int32_t brushStyle;
+        int32_t brushHatch;
+        int32_t templType;
+        int32_t templNr;
+    };
+    const Case cases[] = {
+        {"usual", LogPen{0, 5, 0, 0xFF}, 1, 0, 2, 141, 3},
+        {"largest packed", LogPen{255, 32767, 0, 0xFFFFFFFF}, 255, 255, 255, INT32_MAX,
+         (1 << 29) - 1},
+        {"smallest packed", LogPen{0, -32768, 0, 0}, 0, 0, 0, INT32_MIN, -(1 << 29)},
+        {"pen style", LogPen{256, 5, 0, 0x123456}, 1, 0, 4, 141, 1 << 29},
+        {"pen width y", LogPen{0, 5, 7, 0x123456}, 1, 0, 4, -5, -(1 << 29) - 1},
+        {"pen width x", LogPen{0, 40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MAX},
+        {"negative width", LogPen{0, -40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MIN},
+        {"shadow", LogPen{0, 1, 0, 0}, 0x10001, 0, 4, 0, 1},
+        {"brush style", LogPen{0, 1, 0, 0}, 0, -1, 4, 7, 0},
+        {"brush hatch", LogPen{0, 1, 0, 0}, 0, 0, 1000, 7, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        CLayTempl unknown; // a template no dictionary has: only its key is kept
+        unknown.m_idDrt = c.templType;
+        unknown.m_seqNrLt = c.templNr;
+        f.rb->setLayTempl(&unknown);
+        f.rb->setLogPen(c.pen);
+        f.rb->setShadow(c.shadow);
+        f.rb->setBrush(c.brushStyle, c.brushHatch);
+        const auto expectValues = [&c](const CDiagRelRect *r) {
+            EXPECT_EQ(r->logPen(), c.pen);
+            EXPECT_EQ(r->shadow(), c.shadow);
+            EXPECT_EQ(r->brushStyle(), c.brushStyle);
+            EXPECT_EQ(r->brushHatch(), c.brushHatch);
+        };
+
+        // The compact record, as undo keeps it: read back, written again.
+        const QByteArray body = storeObjects({f.rb}, true);
+        {
+            QByteArray copy = body;
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::ReadOnly);
+            Archive ar(&buffer, Archive::Load);
+            CDiagRelRect restored;
+            restored.SerializeBody(ar);
+            expectValues(&restored);
+            EXPECT_EQ(restored.layTempl(), nullptr);
+            EXPECT_EQ(storeObjects({&restored}, true), body);
+        }
+
+        // The project record.
+        const QByteArray bytes = storeObjects(f.objects());
+        {
+            CProjDoc doc;
+            const std::vector<CObj *> read = loadObjects(bytes, doc);
+            ASSERT_EQ(read.size(), 6u);
+            expectValues(static_cast<CDiagRelRect *>(read[4]));
+            EXPECT_EQ(storeObjects(read), bytes);
+        }
+
+        // A copy (which takes no shadow), and the symbol once its values are
+        // usual again.
+        std::unique_ptr<CDiagRel> copy(f.rb->CopySymbol(nullptr, nullptr, f.diagram));
+        const auto *copied = static_cast<CDiagRelRect *>(copy.get());
+        EXPECT_EQ(copied->logPen(), c.pen);
+        EXPECT_EQ(copied->brushStyle(), c.brushStyle);
+        EXPECT_EQ(copied->brushHatch(), c.brushHatch);
+        f.rb->setLogPen(LogPen{0, 2, 0, 0x10});
+        f.rb->setShadow(1);
+        f.rb->setBrush(1, 2);
+        EXPECT_EQ(f.rb->logPen(), (LogPen{0, 2, 0, 0x10}));
+        EXPECT_EQ(f.rb->shadow(), 1u);
+        EXPECT_EQ(f.rb->brushStyle(), 1);
+        EXPECT_EQ(f.rb->brushHatch(), 2);
+        EXPECT_EQ(copied->logPen(), c.pen);
+        EXPECT_EQ(copied->brushHatch(), c.brushHatch);
+    }
+}
+
 namespace {
 
 // A symbol record as a project of `version` holds it: class tag, the object
@@ -303,9 +393,9 @@ TEST_F(DiagramRecords, OlderSymbolRecordsAtTheThresholds)
         ModelState::setProjectVersion(ModelState::ProgramVersion);
         ASSERT_TRUE(line) << c.version;
         EXPECT_EQ(line->m_nZOrder, c.lineZ) << c.version;
-        EXPECT_EQ(line->m_logPen.widthX, c.penWidth) << c.version;
+        EXPECT_EQ(line->logPen().widthX, c.penWidth) << c.version;
         EXPECT_EQ(line->m_rect, Rect(10, 20, 30, -40)) << c.version;
-        EXPECT_EQ(line->m_bShadow, 1u);
+        EXPECT_EQ(line->shadow(), 1u);
         EXPECT_EQ(line->polyline().count(), 0);
     }
 
@@ -322,7 +412,7 @@ TEST_F(DiagramRecords, OlderSymbolRecordsAtTheThresholds)
     EXPECT_EQ(ar.remaining(), 0);
     EXPECT_EQ(r->m_nZOrder, 0); // only lines go below
     EXPECT_EQ(r->m_fillColour, 0x80FFFFu);
-    EXPECT_EQ(r->m_brushHatch, 4);
+    EXPECT_EQ(r->brushHatch(), 4);
 }
 
 TEST_F(DiagramRecords, SimpleSymbolsStoreOnlyTheirClass)

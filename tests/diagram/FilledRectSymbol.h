@@ -17,7 +17,7 @@ inline CDiagRelRect *addFilledRect(CProjDoc &doc, CDiagObj *diagram, const Rect 
     s->m_rect = r;
     s->m_fillColour = fill;
     s->m_flags |= CDiagRel::OwnFillColour;
-    s->m_logPen = LogPen{0, 0, 0, 0};
+    s->setLogPen(LogPen{0, 0, 0, 0});
     s->AddToDoc(&doc);
     return s;
 }

@@ -839,7 +839,7 @@ TEST_F(SiteExportTest, ADiagramOfShapesIsPublishedFromItsCopyAsItIsDrawnItself)
         symbols[1]->SetAtrValue(CObj::SetNoUndo, doc, &shadow, Variant::fromLong(1));
         symbols[2]->SetAtrValue(CObj::SetNoUndo, doc, &shadow, Variant::fromLong(0));
         for (CDiagRel *symbol : symbols)
-            symbol->m_pTextRects.reset();
+            symbol->dropTextRects();
     }
     CDictObj *site = addSite(doc, QStringLiteral("Web"));
     site->m_dictFlags |= SiteMenusFlag;
@@ -852,7 +852,7 @@ TEST_F(SiteExportTest, ADiagramOfShapesIsPublishedFromItsCopyAsItIsDrawnItself)
     ASSERT_TRUE(QDir().mkpath(direct));
     for (const CDiagObj *diagram : diagrams) {
         for (const CDiagRel *symbol : diagram->symbols())
-            EXPECT_EQ(symbol->m_pTextRects, nullptr) << qPrintable(symbol->GetDisplayName(1));
+            EXPECT_EQ(symbol->textRects(), nullptr) << qPrintable(symbol->GetDisplayName(1));
         // The picture, its size and its map as the diagram makes them itself.
         const QString name = PageBaseName(diagram) + QStringLiteral(".gif");
         QString error;

@@ -98,11 +98,13 @@ QByteArray objectRecords(const CProjDoc &doc)
 
 // The least any open must do: each record read into its object by its own
 // class, and nothing else (no linking, no indexes, no counters). Timed
-// without the clean-up, as the open is: the objects go to a scratch document
-// afterwards, which deletes them as it deletes a list that failed to load.
+// without the clean-up and without making the document, as the open is: the
+// objects go to a scratch document afterwards, which deletes them as it
+// deletes a list that failed to load.
 double parseRecordsMs(const QByteArray &records)
 {
     std::vector<CObj *> objects;
+    CProjDoc scratch;
     QElapsedTimer timer;
     timer.start();
     {
@@ -110,7 +112,6 @@ double parseRecordsMs(const QByteArray &records)
         buffer.setData(records);
         buffer.open(QIODevice::ReadOnly);
         Archive ar(&buffer, Archive::Load);
-        CProjDoc scratch;
         ProjectLoadScope scope(&scratch);
         const uint32_t count = ar.readCount(2);
         objects.reserve(count);

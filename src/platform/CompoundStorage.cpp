@@ -3,11 +3,13 @@
 #include "HeapGrowthAdvice.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QLoggingCategory>
 
 #include <gsf/gsf.h>
 
 #include <algorithm>
+#include <utility>
 
 struct CompoundStorage::Data
 {
@@ -188,24 +190,58 @@ QByteArray CompoundStorage::classId() const
     return QByteArray(16, '\0');
 }
 
-bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString *errorMessage,
-                                 qint64 maxSize) const
+namespace {
+
+// A stream read where it lies in the file, a piece at a time as the reader
+// asks for it. Holds its storage, so that the file stays open while it lives.
+class StreamDevice : public QIODevice
 {
-    // The stream goes straight into the caller's array, whose memory serves
-    // when it is large enough (kept from an earlier read of a large stream):
-    // fresh memory costs a page fault every few kilobytes written.
-    QByteArray scratch;
-    QByteArray &bytes = data ? *data : scratch;
-    bytes.resize(0); // keeps the memory
-    QString reason;
-    auto fail = [&](const QString &text) {
-        bytes.resize(0);
+public:
+    StreamDevice(GsfInput *stream, std::shared_ptr<const void> storage, QString unreadable)
+        : m_stream(stream), m_storage(std::move(storage)), m_unreadable(std::move(unreadable))
+    {}
+    ~StreamDevice() override { g_object_unref(m_stream); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return gsf_input_size(m_stream); }
+    bool seek(qint64 pos) override
+    {
+        return QIODevice::seek(pos) && gsf_input_seek(m_stream, pos, G_SEEK_SET) == FALSE;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, gsf_input_remaining(m_stream));
+        if (n <= 0)
+            return 0;
+        if (!gsf_input_read(m_stream, size_t(n), reinterpret_cast<guint8 *>(data))) {
+            setErrorString(m_unreadable);
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    GsfInput *m_stream; // one reference owned
+    std::shared_ptr<const void> m_storage;
+    QString m_unreadable;
+};
+
+} // namespace
+
+GsfInput *CompoundStorage::openStreamChild(const QString &name, qint64 maxSize,
+                                           QString *errorMessage) const
+{
+    const auto fail = [&](const QString &text) -> GsfInput * {
         if (errorMessage)
             *errorMessage = text;
-        return false;
+        return nullptr;
     };
     if (!isValid())
         return fail(QStringLiteral("No compound file is open."));
+    QString reason;
     GsfInput *child = openChild(d->infile, name, &reason);
     if (!child)
         return fail(damaged(d->filePath, reason));
@@ -221,6 +257,44 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
         return fail(damaged(d->filePath,
                             QStringLiteral("the stream \"%1\" has an impossible size").arg(name)));
     }
+    return child;
+}
+
+QString CompoundStorage::unreadableStream(const QString &name) const
+{
+    return damaged(d ? d->filePath : QString(),
+                   QStringLiteral("the stream \"%1\" cannot be read").arg(name));
+}
+
+std::unique_ptr<QIODevice> CompoundStorage::openStream(const QString &name, QString *errorMessage,
+                                                       qint64 maxSize) const
+{
+    GsfInput *child = openStreamChild(name, maxSize, errorMessage);
+    if (!child)
+        return nullptr;
+    auto device = std::make_unique<StreamDevice>(child, d, unreadableStream(name));
+    if (gsf_input_seek(child, 0, G_SEEK_SET) != FALSE
+        || !device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (errorMessage)
+            *errorMessage = unreadableStream(name);
+        return nullptr;
+    }
+    return device;
+}
+
+bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString *errorMessage,
+                                 qint64 maxSize) const
+{
+    // The stream goes straight into the caller's array, whose memory serves
+    // when it is large enough (kept from an earlier read of a large stream):
+    // fresh memory costs a page fault every few kilobytes written.
+    QByteArray scratch;
+    QByteArray &bytes = data ? *data : scratch;
+    bytes.resize(0); // keeps the memory
+    GsfInput *child = openStreamChild(name, maxSize, errorMessage);
+    if (!child)
+        return false;
+    const qint64 size = gsf_input_size(child);
     if (bytes.capacity() < size) {
         bytes = QByteArray(size, Qt::Uninitialized);
         HeapGrowthAdvice::adviseBlock(bytes.data(), std::size_t(size));
@@ -234,9 +308,12 @@ bool CompoundStorage::readStream(const QString &name, QByteArray *data, QString 
              != nullptr;
     }
     g_object_unref(child);
-    if (!ok)
-        return fail(
-            damaged(d->filePath, QStringLiteral("the stream \"%1\" cannot be read").arg(name)));
+    if (!ok) {
+        bytes.resize(0);
+        if (errorMessage)
+            *errorMessage = unreadableStream(name);
+        return false;
+    }
     return true;
 }
 

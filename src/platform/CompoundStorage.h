@@ -8,6 +8,8 @@
 #include <memory>
 
 struct _GsfInfile;
+struct _GsfInput;
+class QIODevice;
 
 // A storage (folder) of an opened compound file: named streams and sub-storages.
 // A cheap, shared handle: copies refer to the same storage, and a sub-storage
@@ -52,6 +54,12 @@ public:
     bool readStream(const QString &name, QByteArray *data, QString *errorMessage = nullptr,
                     qint64 maxSize = kMaxStreamSize) const;
 
+    // A stream to read where it lies in the file, a piece at a time, open
+    // for reading; null (and the message) where readStream would fail
+    // before reading. A piece that cannot be read fails the device's read.
+    std::unique_ptr<QIODevice> openStream(const QString &name, QString *errorMessage = nullptr,
+                                          qint64 maxSize = kMaxStreamSize) const;
+
     // A sub-storage; an invalid storage (and the message) when missing or damaged.
     CompoundStorage storage(const QString &name, QString *errorMessage = nullptr) const;
 
@@ -68,6 +76,10 @@ private:
     // Takes over one reference to infile.
     CompoundStorage(_GsfInfile *infile, const QString &filePath, qint64 fileSize);
     _GsfInfile *infile() const; // not owned by the caller
+    // A stream by name as a new reference, checked: no storage, no size
+    // beyond the file or maxSize. Null and the message otherwise.
+    _GsfInput *openStreamChild(const QString &name, qint64 maxSize, QString *errorMessage) const;
+    QString unreadableStream(const QString &name) const;
     qint64 fileSize() const;
 
     std::shared_ptr<Data> d;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <iostream>
 
 namespace {
@@ -162,6 +164,52 @@ TEST_F(CompoundFileTest, StreamsAndNestedStoragesRoundTrip)
     EXPECT_EQ(item.storageNames(), QStringList{QStringLiteral("Nested")});
     EXPECT_TRUE(item.readStream(QStringLiteral("\x01Ole"), &bytes));
     EXPECT_EQ(bytes, pattern(20, 2));
+}
+
+// A stream read where it lies, in pieces of any size and after seeking back,
+// gives the bytes a whole read gives, and fails where that fails, with its
+// message; it stays readable after the file object that opened it closes.
+TEST_F(CompoundFileTest, AStreamReadInPiecesGivesTheWholeReadsBytes)
+{
+    const QString file = path(QStringLiteral("Project.prj"));
+    ASSERT_TRUE(writeSampleFile(file));
+    CompoundFile compound;
+    QString error;
+    ASSERT_TRUE(compound.open(file, CompoundFile::ReadOnly, &error)) << error.toStdString();
+    const CompoundStorage root = compound.root();
+    const std::unique_ptr<QIODevice> stream = root.openStream(QStringLiteral("contents"), &error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    compound.close();
+    const QByteArray expected = pattern(10000, 1);
+    EXPECT_EQ(stream->size(), expected.size());
+    QByteArray read;
+    for (const qint64 piece : {1, 7, 4096, 100000}) {
+        const QByteArray got = stream->read(piece);
+        EXPECT_EQ(got.size(), std::min<qint64>(piece, expected.size() - read.size()));
+        read += got;
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_TRUE(stream->atEnd());
+    EXPECT_TRUE(stream->read(10).isEmpty());
+    ASSERT_TRUE(stream->seek(5000));
+    EXPECT_EQ(stream->read(600), expected.mid(5000, 600));
+
+    const struct
+    {
+        const char *name;
+        qint64 maxSize;
+    } failing[] = {{"Missing", CompoundStorage::kMaxStreamSize},
+                   {"Embedding 1", CompoundStorage::kMaxStreamSize},
+                   {"Contents", 9999}};
+    for (const auto &c : failing) {
+        QString wholeError;
+        QString streamError;
+        QByteArray bytes;
+        EXPECT_FALSE(root.readStream(QString::fromUtf8(c.name), &bytes, &wholeError, c.maxSize));
+        EXPECT_FALSE(root.openStream(QString::fromUtf8(c.name), &streamError, c.maxSize)) << c.name;
+        EXPECT_EQ(streamError, wholeError) << c.name;
+        EXPECT_FALSE(streamError.isEmpty()) << c.name;
+    }
 }
 
 // An independent reader sees the same entries, bytes and class ids.
@@ -366,6 +414,12 @@ TEST_F(CompoundFileTest, DamagedFilesFailCleanly)
                         walk(storage.storage(entry.name), depth + 1);
                     } else if (!storage.readStream(entry.name, &data, &readError)) {
                         EXPECT_FALSE(readError.isEmpty()) << what.toStdString();
+                    } else if (const auto stream = storage.openStream(entry.name)) {
+                        // Read in pieces, a stream that reads whole reads alike.
+                        QByteArray pieces;
+                        for (QByteArray piece; !(piece = stream->read(4096)).isEmpty();)
+                            pieces += piece;
+                        EXPECT_EQ(pieces, data) << what.toStdString();
                     }
                 }
             };

@@ -35,6 +35,7 @@ class CProjLogFile;
 class CUndoInfo;
 class CompoundFile;
 class CompoundStorage;
+class QIODevice;
 class CProjDocItem;
 class COutputBar;
 class AtrMatchChooser;
@@ -337,6 +338,9 @@ public:
 
     // The "Contents" stream alone (tests, the fuzz test, the dump tool).
     bool LoadContents(const QByteArray &contents, const QString &fileName,
+                      QString *errorMessage = nullptr);
+    // The stream read from a device (open for reading) as the archive asks.
+    bool LoadContents(QIODevice &contents, const QString &fileName,
                       QString *errorMessage = nullptr);
     bool StoreContents(QByteArray *contents, QString *errorMessage = nullptr);
 

@@ -377,13 +377,18 @@ void CProjDoc::ReleaseLoadTables()
 bool CProjDoc::LoadContents(const QByteArray &contents, const QString &fileName,
                             QString *errorMessage)
 {
-    DeleteContents();
     QBuffer buffer;
     buffer.setData(contents);
     buffer.open(QIODevice::ReadOnly);
+    return LoadContents(buffer, fileName, errorMessage);
+}
+
+bool CProjDoc::LoadContents(QIODevice &contents, const QString &fileName, QString *errorMessage)
+{
+    DeleteContents();
     QString error;
     try {
-        Archive ar(&buffer, Archive::Load);
+        Archive ar(&contents, Archive::Load);
         ar.setFileName(fileName);
         Serialize(ar);
         return true;

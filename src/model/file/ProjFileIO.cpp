@@ -44,8 +44,8 @@ CompoundStorage ProjFileIO::openedRoot() const
 
 namespace {
 
-// The largest stream buffer an open or a save gave up, emptied, for the next
-// one: a large project's stream lies beyond the sizes the allocator recycles,
+// The largest stream buffer a save gave up, emptied, for the next one: a
+// large project's stream lies beyond the sizes the allocator recycles,
 // and fresh memory costs a page fault every few kilobytes written.
 QByteArray &spareContents()
 {
@@ -55,8 +55,8 @@ QByteArray &spareContents()
 
 // Gives a buffer room for `size` bytes. A buffer too small is replaced by a
 // new one marked for huge pages before anything is written to it: it is
-// kept as the spare and read into again at every open and save, and in small
-// pages each of those would fault it in a few kilobytes at a time.
+// kept as the spare and written into again at every save, and in small pages
+// each of those would fault it in a few kilobytes at a time.
 void makeRoom(QByteArray &contents, qsizetype size)
 {
     if (contents.capacity() >= size)
@@ -66,7 +66,7 @@ void makeRoom(QByteArray &contents, qsizetype size)
     HeapGrowthAdvice::adviseBlock(contents.data(), std::size_t(contents.capacity()));
 }
 
-// Hands a buffer back as spare however the open or save ends.
+// Hands a buffer back as spare however the save ends.
 struct ContentsBufferReturn
 {
     QByteArray &contents;
@@ -135,14 +135,12 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     m_doc.setReadOnly(readOnly);
     // The model takes about eight times its file's size in memory.
     const HeapGrowthAdvice heapAdvice(std::size_t(QFileInfo(path).size()) * 8);
-    QByteArray contents = std::exchange(spareContents(), QByteArray());
-    // The buffer serves the saves that follow as well: it is made with room
-    // for the project to grow, so that the first save need not move it.
-    const qsizetype stored = storedContentsSize(file->root());
-    if (contents.capacity() < stored)
-        makeRoom(contents, stored + stored / 8);
-    const ContentsBufferReturn giveBack{contents};
-    if (!file->root().readStream(contentsStreamName(), &contents, &error)) {
+    // The records are read where they lie in the file, a piece at a time:
+    // a copy of the whole stream would cost as much memory as the file, and
+    // a page fault for every few kilobytes of it, at every open.
+    const std::unique_ptr<QIODevice> contents =
+        file->root().openStream(contentsStreamName(), &error);
+    if (!contents) {
         if (errorMessage)
             *errorMessage = withFileName(error, path);
         return false;
@@ -152,7 +150,7 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     // The project's data files and sites lie beside it.
     m_doc.SetDataFolders();
     const bool keepReadOnly = m_doc.IsReadOnly();
-    if (!m_doc.LoadContents(contents, path, errorMessage)) {
+    if (!m_doc.LoadContents(*contents, path, errorMessage)) {
         m_doc.setReadOnly(keepReadOnly);
         return false;
     }

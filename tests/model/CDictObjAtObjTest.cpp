@@ -148,7 +148,7 @@ TEST(CDictObjAtObj, InitFromAttrsTakesTheTypeDefaults)
     act.InitFromAttrs(activity);
     EXPECT_EQ(act.text(CDictObjAtAct::Logic1), QStringLiteral("XOR"));
     EXPECT_EQ(act.m_deadline, 12);
-    EXPECT_EQ(act.m_priority, 0);      // an attribute without a default gives 0
+    EXPECT_EQ(act.m_priority, 0);                         // an attribute without a default gives 0
     EXPECT_EQ(act.text(CDictObjAtAct::Text1), QString()); // an attribute the type lacks gives ""
     BlockCheckContext ctx;
     ctx.simulationData = true;

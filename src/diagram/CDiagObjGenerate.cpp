@@ -232,7 +232,7 @@ void spreadEnds(CProjDoc *doc, const Rect &activity, const std::vector<CDiagRelL
     for (int i = 1; i <= n; ++i) {
         CDiagRelLine *line = lines[size_t(i - 1)];
         CLijnstuk copy = line->polyline();
-        std::vector<Point> &points = copy.points();
+        auto &points = copy.points();
         if (points.size() != 4)
             continue;
         const int x = activity.left + ((activity.right - activity.left) / (n + 1)) * i;

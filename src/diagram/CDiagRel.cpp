@@ -43,6 +43,12 @@ ObjectSideTable<uint32_t> &wideShadows()
     return table;
 }
 
+ObjectSideTable<LinkedRef<SerialObject>> &ownShapes()
+{
+    static ObjectSideTable<LinkedRef<SerialObject>> table;
+    return table;
+}
+
 bool fitsCompactPen(const LogPen &pen)
 {
     return pen.widthY == 0 && pen.style <= UINT8_MAX && pen.widthX >= INT16_MIN
@@ -57,6 +63,28 @@ CDiagRel::~CDiagRel()
         widePens().erase(this);
     if (m_wide & WideShadow)
         wideShadows().erase(this);
+    if (m_wide & OwnShape)
+        ownShapes().erase(this);
+}
+
+LinkedRef<SerialObject> CDiagRel::ownShape() const
+{
+    if (m_wide & OwnShape)
+        return ownShapes().find(this).value_or(LinkedRef<SerialObject>());
+    return {};
+}
+
+void CDiagRel::setOwnShape(LinkedRef<SerialObject> shape)
+{
+    keepWideValue(ownShapes(), this, !shape.get() && shape.unlinkedId() == 0, shape, m_wide,
+                  OwnShape);
+}
+
+void CDiagRel::setOwnShapeId(int32_t id)
+{
+    LinkedRef<SerialObject> shape;
+    shape.setUnlinkedId(id);
+    setOwnShape(shape);
 }
 
 LogPen CDiagRel::logPen() const
@@ -143,19 +171,19 @@ void CDiagRel::setLayTempl(CLayTempl *templ)
 
 void CDiagRel::setShape(SerialObject *shape)
 {
-    m_shape = shape;
+    setOwnShape(LinkedRef<SerialObject>(shape));
 }
 
 CSymRect *CDiagRel::symRect() const
 {
-    SerialObject *shape = m_shape.get();
+    SerialObject *shape = ownShape().get();
     return shape && shape->isKindOf(CSymRect::staticClass()) ? static_cast<CSymRect *>(shape)
                                                              : nullptr;
 }
 
 CSymLine *CDiagRel::symLine() const
 {
-    SerialObject *shape = m_shape.get();
+    SerialObject *shape = ownShape().get();
     return shape && shape->isKindOf(CSymLine::staticClass()) ? static_cast<CSymLine *>(shape)
                                                              : nullptr;
 }
@@ -166,7 +194,7 @@ int32_t CDiagRel::shapeId() const
         return r->m_id;
     if (const CSymLine *l = symLine())
         return l->m_id;
-    return m_shape.unlinkedId();
+    return ownShape().unlinkedId();
 }
 
 int CDiagRel::ZIndex() const
@@ -220,7 +248,7 @@ void CDiagRel::resolveTemplByKey()
 
 void CDiagRel::resolveShape()
 {
-    const int32_t id = m_shape.unlinkedId();
+    const int32_t id = ownShape().unlinkedId();
     if (id == 0)
         return;
     // An id no shape of the dictionary has stays, to be written back.
@@ -230,7 +258,7 @@ void CDiagRel::resolveShape()
     else
         found = FindSymRectById(id);
     if (found)
-        m_shape = found;
+        setOwnShape(LinkedRef<SerialObject>(found));
 }
 
 CObj *CDiagRel::readListedObject(Archive &ar, const RuntimeClass *cls)
@@ -283,7 +311,7 @@ void CDiagRel::Serialize(Archive &ar)
         LogPen pen;
         pen.read(ar);
         setLogPen(pen);
-        m_shape.setUnlinkedId(ar.read<int32_t>());
+        setOwnShapeId(ar.read<int32_t>());
         resolveShape();
     }
 }
@@ -311,7 +339,7 @@ void CDiagRel::SerializeBody(Archive &ar)
     LogPen pen;
     pen.read(ar);
     setLogPen(pen);
-    m_shape.setUnlinkedId(ar.read<int32_t>());
+    setOwnShapeId(ar.read<int32_t>());
     resolveShape();
 }
 
@@ -447,5 +475,5 @@ void CDiagRel::ResetValues()
     dropTextRects();
     setShadow(0);
     setLogPen(LogPen());
-    m_shape = nullptr;
+    setOwnShape({});
 }

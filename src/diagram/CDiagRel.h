@@ -231,7 +231,7 @@ public:
     void setLayTempl(CLayTempl *templ);
     CLayTempl *layTempl() const { return m_layTempl.get(); }
     void setShape(SerialObject *shape);
-    SerialObject *shape() const { return m_shape.get(); }
+    SerialObject *shape() const { return ownShape().get(); }
     CSymRect *symRect() const;
     CSymLine *symLine() const;
     int32_t shapeId() const;
@@ -301,6 +301,7 @@ protected:
         WidePen = 1,
         WideShadow = 2,
         WideBrush = 4, // the rectangles' brush
+        OwnShape = 8,  // the symbol has a shape of its own (or an id for one)
     };
 
 private:
@@ -325,10 +326,14 @@ private:
     // Drops the block once it holds nothing.
     void dropIdleExtras();
 
-    LayTemplRef m_layTempl;
     // The own shape once found (a CSymRect, or a CSymLine for lines; not
-    // owned), else the id read for it, kept while unknown.
-    LinkedRef<SerialObject> m_shape;
+    // owned), else the id read for it, kept while unknown. Few symbols have
+    // one: it is kept beside the symbol.
+    LinkedRef<SerialObject> ownShape() const;
+    void setOwnShape(LinkedRef<SerialObject> shape);
+    void setOwnShapeId(int32_t id);
+
+    LayTemplRef m_layTempl;
     std::unique_ptr<Extras> m_extras;
 
 public:

@@ -309,7 +309,7 @@ bool CDiagRel::GetPropValue(const CAtrType *atr, Variant &value) const
 
 SerialObject *CDiagRel::effectiveShape() const
 {
-    if (SerialObject *own = m_shape.get())
+    if (SerialObject *own = ownShape().get())
         return own;
     const CLayTempl *templ = layTempl();
     if (!templ)

@@ -84,10 +84,10 @@ CheckTally CDiagRel::CheckConsistency(CProjDoc *doc, int level, const CheckLineS
                    .arg(self)
                    .arg(templKey.number)
                    .arg(templKey.typeId));
-    if (m_shape.unlinkedId() != 0)
+    if (ownShape().unlinkedId() != 0)
         report(QStringLiteral("%1; shape %2 not in the dictionary")
                    .arg(self)
-                   .arg(m_shape.unlinkedId()));
+                   .arg(ownShape().unlinkedId()));
     if (const CLayTempl *templ = layTempl()) {
         const CLayTempl::ElementShape shape =
             IsLineSymbol()                          ? CLayTempl::ElementShape::Line

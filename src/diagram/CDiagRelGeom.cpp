@@ -42,7 +42,7 @@ CDiagRel *CDiagRel::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *diag
     target->m_pDiagram = diagram;
     target->m_pDict = m_pDict;
     target->m_layTempl = m_layTempl;
-    target->m_shape = m_shape;
+    target->setOwnShape(ownShape());
     target->setLogPen(logPen());
     return target;
 }

@@ -77,7 +77,7 @@ bool CDiagRelLine::HangsSourceBelow() const
            && IsTreeNodeType(m_pDiagram, m_target->type());
 }
 
-bool CDiagRelLine::insideDiagram(const std::vector<Point> &points) const
+bool CDiagRelLine::insideDiagram(std::span<const Point> points) const
 {
     if (!m_pDiagram)
         return true;
@@ -109,7 +109,7 @@ CDiagRel *CDiagRelLine::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *
     }
     CDiagRel::CopySymbol(doc, target, diagram);
     if (line) {
-        m_polyline->CopyTo(*line->m_polyline);
+        m_polyline.CopyTo(line->m_polyline);
         line->m_label1 = m_label1;
         line->m_label2 = m_label2;
         line->m_source = m_source;
@@ -166,7 +166,7 @@ bool CDiagRelLine::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = symbolIdValue(m_third);
         return true;
     case AtrPoints:
-        value = pointsValue(*m_polyline);
+        value = pointsValue(m_polyline);
         return true;
     case AtrLabel1:
         value = labelValue(m_label1);
@@ -228,8 +228,8 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
             setEnd(3, rect);
             break;
         case AtrPoints:
-            m_polyline->setKind(points.lead);
-            m_polyline->points().assign(points.points.begin(), points.points.end());
+            m_polyline.setKind(points.lead);
+            m_polyline.points().assign(points.points.begin(), points.points.end());
             break;
         default: {
             OptionalRect &target = id == AtrLabel1 ? m_label1 : m_label2;
@@ -297,31 +297,31 @@ void CDiagRelLine::serializeLabels(Archive &ar)
         m_label2 = readRect(ar);
 }
 
-// The polyline record: class-tagged. A polyline is owned by one line only, so
-// one named before (a back-reference) is copied rather than shared.
-static std::unique_ptr<CLijnstuk> readPolyline(Archive &ar)
+// The polyline record: class-tagged, read into the line's own polyline. A
+// polyline belongs to one line only, so one named before (a back-reference) is
+// copied rather than shared; none reads as an empty one.
+static void readPolyline(Archive &ar, CLijnstuk &polyline)
 {
     bool isNew = false;
-    CLijnstuk *read = ar.readObjectAs<CLijnstuk>(&isNew);
+    const auto *read = static_cast<const CLijnstuk *>(ar.readObjectInto(polyline, &isNew));
     if (!read)
-        return std::make_unique<CLijnstuk>();
-    if (!isNew)
-        return read->CopyTo();
-    return std::unique_ptr<CLijnstuk>(read);
+        polyline = CLijnstuk();
+    else if (!isNew)
+        read->CopyTo(polyline);
 }
 
 void CDiagRelLine::Serialize(Archive &ar)
 {
     CDiagRel::Serialize(ar);
     if (ar.isStoring()) {
-        ar.writeObject(m_polyline.get());
+        ar.writeObject(&m_polyline);
         serializeLabels(ar);
         ar.writeObject(m_source.get());
         ar.writeObject(m_target.get());
         ar.writeObject(m_third.get());
         return;
     }
-    m_polyline = readPolyline(ar);
+    readPolyline(ar, m_polyline);
     serializeLabels(ar);
     // Rectangles met for the first time here belong to the document's object
     // list, which names them again later.
@@ -338,12 +338,12 @@ void CDiagRelLine::SerializeBody(Archive &ar)
 {
     CDiagRel::SerializeBody(ar);
     if (ar.isStoring()) {
-        ar.writeObject(m_polyline.get());
+        ar.writeObject(&m_polyline);
         serializeLabels(ar);
         ar << m_source.id() << m_target.id() << m_third.id();
         return;
     }
-    m_polyline = readPolyline(ar);
+    readPolyline(ar, m_polyline);
     serializeLabels(ar);
     for (LinkedRef<CDiagRelRect> *end : {&m_source, &m_target, &m_third})
         end->setUnlinkedId(ar.read<int32_t>());
@@ -400,7 +400,7 @@ void CDiagRelLine::ResetValues()
 {
     CDiagRel::ResetValues();
     m_source = m_target = m_third = nullptr;
-    m_polyline = std::make_unique<CLijnstuk>();
+    m_polyline = CLijnstuk();
     m_label1.reset();
     m_label2.reset();
 }

@@ -7,6 +7,7 @@
 #include "OptionalRect.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 class CDiagObj;
@@ -97,7 +98,7 @@ public:
     // The polyline's bounds, grown by the label rectangles.
     Rect GetRect() const override;
     Point GetCenter() const override;
-    int GetHandleCount() const override { return m_polyline->count(); }
+    int GetHandleCount() const override { return m_polyline.count(); }
     Point GetHandle(int handle) const override; // 1-based polyline point
     Qt::CursorShape GetHandleCursor(int handle) const override;
     void Draw(DrawContext &dc, bool shadowPass, Rect *bounds) override;
@@ -373,9 +374,9 @@ public:
     static bool IsTreeNodeType(const CDictVwObj *diagram, const CObjType *symbolType);
     CDiagRelRect *third() const { return m_third; }
 
-    CLijnstuk &polyline() { return *m_polyline; }
-    const CLijnstuk &polyline() const { return *m_polyline; }
-    int kind() const { return m_polyline->kind(); }
+    CLijnstuk &polyline() { return m_polyline; }
+    const CLijnstuk &polyline() const { return m_polyline; }
+    int kind() const { return m_polyline.kind(); }
 
     OptionalRect m_label1; // 94
     OptionalRect m_label2; // 95
@@ -393,11 +394,11 @@ private:
     void attachToEnds();
     void detachFromEnds();
     void serializeLabels(Archive &ar);
-    bool insideDiagram(const std::vector<Point> &points) const;
+    bool insideDiagram(std::span<const Point> points) const;
     // Points laid anew (by a drag or a line style) are blocked when they
     // would leave the diagram or cross a rectangle symbol; lines and the
     // symbols in `skip` never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
-    bool dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const;
+    bool dragBlocked(std::span<const Point> points, std::vector<CDiagRel *> skip) const;
     // The attribute type of an id (the line's type, else the dictionary's).
     const CAtrType *lineAtr(int32_t id) const;
     void placeNewLabel(Rect &label, const Rect &measured) const;
@@ -408,5 +409,5 @@ private:
     LinkedRef<CDiagRelRect> m_source;                                      // 87
     LinkedRef<CDiagRelRect> m_target;                                      // 88
     LinkedRef<CDiagRelRect> m_third;                                       // 98
-    std::unique_ptr<CLijnstuk> m_polyline = std::make_unique<CLijnstuk>(); // 92, owned
+    CLijnstuk m_polyline;                                                  // 92
 };

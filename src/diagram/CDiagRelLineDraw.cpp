@@ -36,7 +36,7 @@ constexpr Rect NewLabelRect(0, 0, 1000, -1000);
 
 Rect CDiagRelLine::GetRect() const
 {
-    Rect r = m_polyline->GetBoundRect();
+    Rect r = m_polyline.GetBoundRect();
     for (const OptionalRect *label : {&m_label1, &m_label2}) {
         if (*label)
             UnionLogRect(&r, **label);
@@ -51,9 +51,9 @@ Point CDiagRelLine::GetCenter() const
 
 Point CDiagRelLine::GetHandle(int handle) const
 {
-    if (handle < 1 || handle > m_polyline->count())
+    if (handle < 1 || handle > m_polyline.count())
         return Point(handle, handle);
-    return m_polyline->point(handle - 1);
+    return m_polyline.point(handle - 1);
 }
 
 Qt::CursorShape CDiagRelLine::GetHandleCursor(int) const
@@ -63,12 +63,12 @@ Qt::CursorShape CDiagRelLine::GetHandleCursor(int) const
 
 int CDiagRelLine::HitsRect(const Rect &rect) const
 {
-    return Routing::PolylineInsideRect(m_polyline->points(), rect) ? 1 : 0;
+    return Routing::PolylineInsideRect(m_polyline.points(), rect) ? 1 : 0;
 }
 
 int CDiagRelLine::GetBorderPoint(const Point &a, const Point &b, Point *out) const
 {
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     for (size_t i = 1; i < pts.size(); ++i) {
         Point p = pts[i - 1];
         Point q = pts[i];
@@ -84,7 +84,7 @@ int CDiagRelLine::GetBorderPoint(const Point &a, const Point &b, Point *out) con
 
 int CDiagRelLine::Intersects(const Rect &rect, bool touching) const
 {
-    return m_polyline->HitsRect(rect, touching) ? 1 : 0;
+    return m_polyline.HitsRect(rect, touching) ? 1 : 0;
 }
 
 int CDiagRelLine::HitTolerance(const DcMapping &mapping, int zoomPercent, int handlePixels)
@@ -95,7 +95,7 @@ int CDiagRelLine::HitTolerance(const DcMapping &mapping, int zoomPercent, int ha
 
 int CDiagRelLine::ContainsPoint(const Point &p, int tolerance) const
 {
-    return Routing::PolylineContainsPoint(m_polyline->points(), p, tolerance) ? 1 : 0;
+    return Routing::PolylineContainsPoint(m_polyline.points(), p, tolerance) ? 1 : 0;
 }
 
 int CDiagRelLine::ContainsPoint(const Point &p) const
@@ -137,7 +137,7 @@ int CDiagRelLine::MoveTo(CProjDoc *doc, const Rect &rect, SymbolView *view)
         return 0;
     if (view)
         view->invalidateRect(current);
-    CLijnstuk moved(*m_polyline);
+    CLijnstuk moved(m_polyline);
     const int dx = rect.left - current.left;
     const int dy = rect.top - current.top;
     for (Point &p : moved.points())
@@ -184,7 +184,7 @@ static bool lineShadow(const CDiagRelLine &line)
 
 void CDiagRelLine::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
 {
-    const std::vector<Point> &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     const CSymLine *shape = lineShape(*this);
     if (shadowPass) {
         if (!lineShadow(*this) || pts.size() < 2)
@@ -199,7 +199,7 @@ void CDiagRelLine::Draw(DrawContext &dc, bool shadowPass, Rect *bounds)
         dc.selectBrush(DcBrush::solid(colour));
         DrawLineShape(shape, pts, offset, dc, true);
         dc.restore();
-        Rect shadow = m_polyline->GetBoundRect();
+        Rect shadow = m_polyline.GetBoundRect();
         shadow.offset(offset);
         GrowBounds(bounds, shadow);
         return;
@@ -279,7 +279,7 @@ bool meetsOtherLabel(const CDiagRelLine *line, const Rect &candidate)
 void CDiagRelLine::placeNewLabel(Rect &label, const Rect &measured) const
 {
     label = measured;
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     if (pts.empty())
         return;
     const int width = std::abs(measured.right - measured.left);
@@ -361,7 +361,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
             // A line drawn before it has its points (while it is being made)
             // has nowhere to put a label yet: it is placed at the first
             // drawing that has them, never left at the diagram's origin.
-            if (m_polyline->points().empty())
+            if (m_polyline.points().empty())
                 continue;
             Rect placed;
             placeNewLabel(placed, measured);

@@ -56,13 +56,13 @@ const CAtrType *CDiagRelLine::lineAtr(int32_t id) const
 
 int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
 {
-    if (points.IsEqual(*m_polyline))
+    if (points.IsEqual(m_polyline))
         return 1;
-    const CLijnstuk old(*m_polyline);
+    const CLijnstuk old(m_polyline);
     const CAtrType *atr = lineAtr(AtrPoints);
     if (mode != SetUndo || !doc || !atr) {
         // Direct: the labels follow without undo records.
-        points.CopyTo(*m_polyline);
+        points.CopyTo(m_polyline);
         for (OptionalRect *label : {&m_label1, &m_label2}) {
             Size offset;
             if (*label && Routing::LabelOffset(**label, old.points(), points.points(), &offset))
@@ -82,7 +82,7 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
     SetAtrValue(SetUndo, doc, atr, v);
     // Labels and annotations that cannot follow refuse the change; a
     // transaction of the caller's is the caller's to undo.
-    if (!MoveTextWithLine(doc, old, *m_polyline) || !MoveCrossedElements(doc, old, *m_polyline)) {
+    if (!MoveTextWithLine(doc, old, m_polyline) || !MoveCrossedElements(doc, old, m_polyline)) {
         trx.undoOwn();
         return 0;
     }
@@ -98,19 +98,19 @@ int CDiagRelLine::AddPoint(int mode, CProjDoc *doc, const Point &point, bool atE
         return 0;
     }
     if (mode == SetPointsDirect) {
-        m_polyline->AddPoint(point, !atEnd);
+        m_polyline.AddPoint(point, !atEnd);
         return 1;
     }
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     list.AddPoint(point, !atEnd);
     return SetPoints(doc, list);
 }
 
 int CDiagRelLine::RemovePoint(CProjDoc *doc, int index)
 {
-    if ((doc && doc->IsReadOnly()) || index < 0 || index >= m_polyline->count())
+    if ((doc && doc->IsReadOnly()) || index < 0 || index >= m_polyline.count())
         return 0;
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     list.points().erase(list.points().begin() + index);
     return SetPoints(doc, list);
 }
@@ -127,12 +127,12 @@ static int stepDirection(const Point &a, const Point &b)
 
 int CDiagRelLine::TidyPolyline(CProjDoc *doc)
 {
-    if ((doc && doc->IsReadOnly()) || m_polyline->count() < 4)
+    if ((doc && doc->IsReadOnly()) || m_polyline.count() < 4)
         return 0;
     bool removed = true;
-    while (removed && m_polyline->count() > 2) {
+    while (removed && m_polyline.count() > 2) {
         removed = false;
-        const auto &pts = m_polyline->points();
+        const auto &pts = m_polyline.points();
         for (int i = 1; i + 1 < int(pts.size()); ++i) {
             const int d1 = stepDirection(pts[size_t(i - 1)], pts[size_t(i)]);
             const int d2 = stepDirection(pts[size_t(i)], pts[size_t(i + 1)]);
@@ -149,7 +149,7 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
                 break;
             }
             if (shortInner) {
-                CLijnstuk list(*m_polyline);
+                CLijnstuk list(m_polyline);
                 auto &lp = list.points();
                 const Point next = lp[size_t(i + 2)];
                 // Keep the segment after the short one as it ran: its start
@@ -167,7 +167,7 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
         }
     }
     // The ends go back on the symbols' connection points.
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     if (pts.size() >= 2) {
         int side = 0;
         if (m_source) {
@@ -175,7 +175,7 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
             if (p != pts[0] && !MoveEnd(doc, true, p))
                 return 0;
         }
-        const auto &now = m_polyline->points();
+        const auto &now = m_polyline.points();
         if (m_target) {
             const Point p =
                 GetConnectPoint(m_target, now[now.size() - 2], now.back(), false, &side, true);
@@ -210,7 +210,7 @@ static bool endTurnsBack(const std::vector<Point> &pts, bool atStart, const Poin
 
 int CDiagRelLine::MoveEnd(CProjDoc *doc, bool atStart, const Point &point)
 {
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     if (pts.empty() || (doc && doc->IsReadOnly()))
         return 0;
     if ((atStart ? pts.front() : pts.back()) == point)
@@ -229,7 +229,7 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point 
 {
     if (doc && doc->IsReadOnly())
         return 0;
-    const auto &cur = m_polyline->points();
+    const auto &cur = m_polyline.points();
     if (cur.empty())
         return 0;
     if (reroute)
@@ -237,7 +237,7 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point 
                        keepEnd)
                    ? 1
                    : 0;
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     auto &p = list.points();
     const size_t i = end == 0 ? 0 : p.size() - 1;
     if (p.size() >= 2) {
@@ -314,14 +314,14 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
 {
     if (blocking)
         *blocking = nullptr;
-    if ((doc && doc->IsReadOnly()) || m_polyline->count() < 2)
+    if ((doc && doc->IsReadOnly()) || m_polyline.count() < 2)
         return 0;
     CDiagRelLine *joined = FindJoinedLine();
     const int k = joined ? joined->kind() : 0;
     const bool shifted = k == KindShiftedRightWing || k == KindShiftedLeftWing;
     if (!joined || joined->polyline().count() < (k == KindFork || shifted ? 4 : 2))
         return 0;
-    const std::vector<Point> &jp = joined->polyline().points();
+    const auto &jp = joined->polyline().points();
     const Rect r = NormalizeLogRect(to);
 
     // The new first segment s0-s1, the bar or spine point that stretches to
@@ -400,7 +400,7 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
         view->invalidateSymbol(this);
     // The line is the new segment only: bends drawn before would leave a
     // tail ending where the child was.
-    CLijnstuk mine(*m_polyline);
+    CLijnstuk mine(m_polyline);
     mine.points() = {s0, s1};
     if (!SetPoints(doc, mine))
         return refuse();
@@ -491,7 +491,7 @@ int CDiagRelLine::FollowMove(CProjDoc *doc, CDiagRelRect *rect, const Rect &oldR
 int CDiagRelLine::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRel *ignore,
                            const std::vector<CDiagRel *> *ignoreList)
 {
-    CLijnstuk moved(*m_polyline);
+    CLijnstuk moved(m_polyline);
     for (Point &p : moved.points())
         p += offset;
     if (!SetPoints(doc, moved))
@@ -509,7 +509,7 @@ int CDiagRelLine::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRe
         return 1;
     const auto *diagram = static_cast<const CDiagObj *>(m_pDiagram.get());
     CDiagRel *found = nullptr;
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     return diagram->IsPathBlocked(pts.data(), int(pts.size()), ignore, &found, ignoreList) ? 0 : 1;
 }
 
@@ -527,7 +527,7 @@ bool CDiagRelLine::HangsOn(const CDiagRelLine *other) const
 {
     if (!other || other == this || other->source() != m_source || other->kind() == KindStem)
         return false;
-    const auto &mine = m_polyline->points();
+    const auto &mine = m_polyline.points();
     const auto &theirs = other->polyline().points();
     if (mine.size() < 2 || theirs.empty() || theirs.front() == mine.front())
         return false;
@@ -559,7 +559,7 @@ CDiagRelLine *CDiagRelLine::FindJoinedLine() const
 
 bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
 {
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     if (!m_source || pts.size() < 2)
         return false;
     bool any = false;
@@ -584,7 +584,7 @@ int CDiagRelLine::FitToSiblingLines(CProjDoc *doc)
     Point left, right;
     if (!GetForkSpan(&left, &right))
         return 1;
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     auto &pts = list.points();
     if (k == KindFork && pts.size() >= 4) {
         pts[2] = Point(left.x, pts[1].y);
@@ -603,12 +603,12 @@ int CDiagRelLine::FitToSiblingLines(CProjDoc *doc)
 
 int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
 {
-    if (!doc || doc->IsReadOnly() || kind() != KindFork || m_polyline->count() < 4)
+    if (!doc || doc->IsReadOnly() || kind() != KindFork || m_polyline.count() < 4)
         return 0;
     Point left, right;
     if (!GetForkSpan(&left, &right))
         return 1;
-    const int d = (left.x + right.x) / 2 - m_polyline->point(1).x;
+    const int d = (left.x + right.x) / 2 - m_polyline.point(1).x;
     if (d >= -2 && d <= 2)
         return 1;
     UndoTransaction trx(doc);
@@ -623,7 +623,7 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
         ShowMsg(63);
         return 0;
     }
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     list.points()[2] = Point(left.x - d, list.points()[1].y);
     list.points()[3] = Point(right.x - d, list.points()[1].y);
     SetPoints(doc, list);

@@ -135,7 +135,7 @@ int CDiagRelLine::RouteLine(CProjDoc *doc, const CDiagRel *start, const CDiagRel
         return 0;
     }
     CLijnstuk list;
-    list.setKind(m_polyline->kind());
+    list.setKind(m_polyline.kind());
     list.points() = route;
     return SetPoints(doc, list);
 }

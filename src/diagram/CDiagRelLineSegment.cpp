@@ -137,11 +137,11 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
     const Rect sourceRect = m_source ? NormalizeLogRect(m_source->GetRect()) : Rect();
     const Rect targetRect = m_target ? NormalizeLogRect(m_target->GetRect()) : Rect();
     const std::vector<Point> pts =
-        PointsWithSegmentMoved(m_polyline->points(), segment, by, m_source ? &sourceRect : nullptr,
+        PointsWithSegmentMoved(m_polyline.points(), segment, by, m_source ? &sourceRect : nullptr,
                                m_target ? &targetRect : nullptr);
     if (pts.size() < 2)
         return 0;
-    if (pts == m_polyline->points())
+    if (pts == m_polyline.points())
         return 1;
     for (const CDiagRelRect *attached : {m_source, m_target, m_third}) {
         if (!attached)
@@ -163,7 +163,7 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
     UndoTransaction trx(doc);
     if (trx.refused())
         return 0;
-    CLijnstuk list(*m_polyline);
+    CLijnstuk list(m_polyline);
     list.points() = pts;
     if (!SetPoints(doc, list)) {
         trx.undoOwn();
@@ -173,7 +173,7 @@ int CDiagRelLine::DragSegment(CProjDoc *doc, int segment, const Size &by)
     return 1;
 }
 
-bool CDiagRelLine::dragBlocked(const std::vector<Point> &points, std::vector<CDiagRel *> skip) const
+bool CDiagRelLine::dragBlocked(std::span<const Point> points, std::vector<CDiagRel *> skip) const
 {
     const auto *diagram = dynamic_cast<const CDiagObj *>(m_pDiagram.get());
     if (!diagram)
@@ -205,7 +205,7 @@ int CDiagRelLine::TreePartOfHandle(int kind, int handle)
 
 std::vector<Point> CDiagRelLine::PointsWithPartMoved(int part, const Size &by) const
 {
-    std::vector<Point> pts = m_polyline->points();
+    std::vector<Point> pts = m_polyline.points();
     const int k = kind();
     const bool shifted = k == KindShiftedRightWing || k == KindShiftedLeftWing;
     // A fork's points: the parent's point, the stem's foot on the bar, the
@@ -232,8 +232,8 @@ std::vector<Point> CDiagRelLine::PointsWithPartMoved(int part, const Size &by) c
 
 // The first points of the lines that hang on a part follow the part's move;
 // false when a line would no longer reach its child that way.
-static bool followPart(int part, const std::vector<Point> &old, const std::vector<Point> &now,
-                       std::vector<Point> &p)
+static bool followPart(int part, std::span<const Point> old, std::span<const Point> now,
+                       PolylinePoints &p)
 {
     if (p.size() < 2)
         return false;
@@ -276,7 +276,7 @@ int CDiagRelLine::MoveTreePart(CProjDoc *doc, int part, const Size &by)
     const std::vector<Point> pts = PointsWithPartMoved(part, by);
     if ((doc && doc->IsReadOnly()) || !m_source || pts.empty())
         return 0;
-    const std::vector<Point> &old = m_polyline->points();
+    const auto &old = m_polyline.points();
     if (pts == old)
         return 1;
     const auto inside = [] {
@@ -326,7 +326,7 @@ int CDiagRelLine::MoveTreePart(CProjDoc *doc, int part, const Size &by)
     UndoTransaction trx(doc);
     if (trx.refused())
         return 0;
-    CLijnstuk moved(*m_polyline);
+    CLijnstuk moved(m_polyline);
     moved.points() = pts;
     bool done = SetPoints(doc, moved);
     for (auto &[line, list] : follows)

@@ -60,10 +60,10 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
 {
     const int oldKind = kind();
     if (!IsForkOrWingKind(oldKind) || !IsForkOrWingKind(newKind) || newKind == oldKind || !m_source
-        || m_polyline->count() < 2 || (doc && doc->IsReadOnly()))
+        || m_polyline.count() < 2 || (doc && doc->IsReadOnly()))
         return 0;
     const std::vector<CDiagRelLine *> hanging = HangingLines();
-    const Point p0 = m_polyline->points().front();
+    const Point p0 = m_polyline.points().front();
     const Rect parent = NormalizeLogRect(m_source->m_rect);
 
     UndoTransaction trx(doc);
@@ -75,7 +75,7 @@ int CDiagRelLine::ChangeTreeKind(CProjDoc *doc, SymbolView *view, int newKind)
     };
 
     // The structural line and the new first points of what hangs on it.
-    CLijnstuk mine(*m_polyline);
+    CLijnstuk mine(m_polyline);
     mine.setKind(newKind);
     std::vector<std::pair<CDiagRelLine *, std::vector<Point>>> drops;
     if (newKind == KindFork) {
@@ -166,7 +166,7 @@ std::vector<CDiagRelLine *> CDiagRelLine::HangingLines() const
 CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind)
 {
     auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram.get());
-    const auto &pts = m_polyline->points();
+    const auto &pts = m_polyline.points();
     if (editKind() != KindNormal || !IsForkOrWingKind(newKind) || !diagram || !m_source || !m_target
         || pts.size() < 2 || pts[0].x != pts[1].x || pts[1].y >= pts[0].y || FindJoinedLine()
         || (doc && doc->IsReadOnly()))
@@ -195,10 +195,10 @@ CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, in
     const int h = p0.y - (p0.y - child.top) / 2;
     auto *fork = new CDiagRelLine(doc, diagram, type());
     fork->setLayTempl(layTempl());
-    CLijnstuk bar(*m_polyline);
+    CLijnstuk bar(m_polyline);
     bar.setKind(KindFork);
     bar.points() = {p0, Point(p0.x, h), Point(p0.x, h), Point(p0.x, h)};
-    CLijnstuk drop(*m_polyline);
+    CLijnstuk drop(m_polyline);
     drop.setKind(KindNormal);
     drop.points() = {Point(cx, h), Point(cx, child.top)};
     if (!m_source->AttachLine(SetUndo, doc, fork, 1) || !fork->SetPoints(doc, bar)
@@ -217,7 +217,7 @@ CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, in
 CDiagRelLine *CDiagRelLine::MergeIntoNormal(CProjDoc *doc, SymbolView *view)
 {
     const std::vector<CDiagRelLine *> hanging = HangingLines();
-    if (!IsForkOrWingKind(kind()) || hanging.size() != 1 || !m_source || m_polyline->count() < 2
+    if (!IsForkOrWingKind(kind()) || hanging.size() != 1 || !m_source || m_polyline.count() < 2
         || (doc && doc->IsReadOnly()))
         return nullptr;
     CDiagRelLine *line = hanging.front();
@@ -230,7 +230,7 @@ CDiagRelLine *CDiagRelLine::MergeIntoNormal(CProjDoc *doc, SymbolView *view)
     }
     // Straight down where the child lies below the start, else down to
     // halfway and across above the child.
-    const Point p0 = m_polyline->points().front();
+    const Point p0 = m_polyline.points().front();
     const Rect child = NormalizeLogRect(line->target()->m_rect);
     const int cx = child.left + (child.right - child.left) / 2;
     CLijnstuk list(line->polyline());

@@ -133,7 +133,7 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
                 || !view->ReattachRelationEnds(line, source, target))
                 return false;
         }
-        const std::vector<Point> &points = line->polyline().points();
+        const auto &points = line->polyline().points();
         if (!rect->AttachLine(CObj::SetUndo, doc, line, atStart ? 1 : 2)
             || !line->Reroute(doc, view, atStart ? p : points.front(), atStart ? points.back() : p,
                               false, false))

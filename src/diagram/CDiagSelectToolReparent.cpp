@@ -46,7 +46,7 @@ CDiagRelLine *forkBelow(const CDiagRelRect *rect, const CDiagRelLine *aside)
 {
     const Rect r = NormalizeLogRect(rect->m_rect);
     for (CDiagRelLine *line : rect->m_outgoing) {
-        const std::vector<Point> &p = line->polyline().points();
+        const auto &p = line->polyline().points();
         if (line != aside && line->kind() == CDiagRelLine::KindFork && !p.empty()
             && p.front().y == r.bottom && r.left <= p.front().x && p.front().x <= r.right)
             return line;

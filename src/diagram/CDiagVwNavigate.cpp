@@ -143,7 +143,7 @@ void CDiagVw::OnRenewLine()
         if (!line || line->polyline().count() < 2)
             continue;
         InvalidateElement(line);
-        const std::vector<Point> &pts = line->polyline().points();
+        const auto &pts = line->polyline().points();
         if (!line->Reroute(doc, this, pts.front(), pts.back(), false, false)) {
             if (trx.undoOwn())
                 ShowPendingMsg();

@@ -597,6 +597,16 @@ SerialObject *Archive::readObject(const RuntimeClass *expected)
 
 SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew)
 {
+    return readObject(expected, isNew, nullptr);
+}
+
+SerialObject *Archive::readObjectInto(SerialObject &target, bool *isNew)
+{
+    return readObject(target.runtimeClass(), isNew, &target);
+}
+
+SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew, SerialObject *into)
+{
     checkLoading();
     if (isNew)
         *isNew = false;
@@ -651,7 +661,9 @@ SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew)
 
     if (expected && !cls->isDerivedFrom(expected))
         raise(ArchiveException::BadClass);
-    SerialObject *object = cls->create();
+    if (into && cls != into->runtimeClass())
+        raise(ArchiveException::BadClass);
+    SerialObject *object = into ? into : cls->create();
     if (!object)
         raise(ArchiveException::BadClass);
 
@@ -673,7 +685,8 @@ SerialObject *Archive::readObject(const RuntimeClass *expected, bool *isNew)
             }
         }
         m_currentSchema = outerSchema;
-        delete object;
+        if (!into)
+            delete object;
         throw;
     }
     m_currentSchema = outerSchema;

@@ -106,6 +106,12 @@ public:
     {
         return static_cast<T *>(readObject(T::staticClass(), isNew));
     }
+    // Reads a record into an object its owner keeps in place (a part held by
+    // value) instead of one made by class name: a new record must be of the
+    // target's very class, and fills the target, which is answered (*isNew
+    // set) and stands for the record from then on. Null and back-references
+    // answer as readObject does. A failed read leaves the target to its owner.
+    SerialObject *readObjectInto(SerialObject &target, bool *isNew);
 
     // Storing: makes room for about count objects in the index of what was
     // written, so that a large store does not grow it step by step.
@@ -166,6 +172,8 @@ private:
     }
     void refill(qint64 size);
     void flushOutput();
+    // The object reads: `into`, when given, takes a new record in place.
+    SerialObject *readObject(const RuntimeClass *expected, bool *isNew, SerialObject *into);
     [[noreturn]] void raise(int cause) const;
     [[noreturn]] void raiseDeviceError() const;
     void checkLoading() const;

@@ -8,6 +8,7 @@
 #include "CDictObj.h"
 #include "CLayTempl.h"
 #include "CProjDoc.h"
+#include "CSymRect.h"
 #include "ModelState.h"
 #include "ProjectLoadContext.h"
 
@@ -248,8 +249,9 @@ TEST_F(DiagramRecords, CompactRecordsRelinkOnRestore)
 }
 
 // The symbols keep their pen, shadow flag, brush and template key in fields
-// sized for the values a project holds; whatever does not fit must still
-// come back exactly, through both records and a copy.
+// sized for the values a project holds, and an own shape beside them;
+// whatever does not fit must still come back exactly, through both records
+// and a copy.
 TEST_F(DiagramRecords, ValuesBeyondTheCompactFieldsComeBackExactly)
 {
     struct Case
@@ -261,19 +263,20 @@ TEST_F(DiagramRecords, ValuesBeyondTheCompactFieldsComeBackExactly)
         int32_t brushHatch;
         int32_t templType;
         int32_t templNr;
+        int32_t shapeId; // of a shape no dictionary has; 0 for none
     };
     const Case cases[] = {
-        {"usual", LogPen{0, 5, 0, 0xFF}, 1, 0, 2, 141, 3},
+        {"usual", LogPen{0, 5, 0, 0xFF}, 1, 0, 2, 141, 3, 0},
         {"largest packed", LogPen{255, 32767, 0, 0xFFFFFFFF}, 255, 255, 255, INT32_MAX,
-         (1 << 29) - 1},
-        {"smallest packed", LogPen{0, -32768, 0, 0}, 0, 0, 0, INT32_MIN, -(1 << 29)},
-        {"pen style", LogPen{256, 5, 0, 0x123456}, 1, 0, 4, 141, 1 << 29},
-        {"pen width y", LogPen{0, 5, 7, 0x123456}, 1, 0, 4, -5, -(1 << 29) - 1},
-        {"pen width x", LogPen{0, 40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MAX},
-        {"negative width", LogPen{0, -40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MIN},
-        {"shadow", LogPen{0, 1, 0, 0}, 0x10001, 0, 4, 0, 1},
-        {"brush style", LogPen{0, 1, 0, 0}, 0, -1, 4, 7, 0},
-        {"brush hatch", LogPen{0, 1, 0, 0}, 0, 0, 1000, 7, -1},
+         (1 << 29) - 1, INT32_MAX},
+        {"smallest packed", LogPen{0, -32768, 0, 0}, 0, 0, 0, INT32_MIN, -(1 << 29), INT32_MIN},
+        {"pen style", LogPen{256, 5, 0, 0x123456}, 1, 0, 4, 141, 1 << 29, 0},
+        {"pen width y", LogPen{0, 5, 7, 0x123456}, 1, 0, 4, -5, -(1 << 29) - 1, -7},
+        {"pen width x", LogPen{0, 40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MAX, 0},
+        {"negative width", LogPen{0, -40000, 0, 0x123456}, 1, 0, 4, 141, INT32_MIN, 0},
+        {"shadow", LogPen{0, 1, 0, 0}, 0x10001, 0, 4, 0, 1, 0},
+        {"brush style", LogPen{0, 1, 0, 0}, 0, -1, 4, 7, 0, 1},
+        {"brush hatch", LogPen{0, 1, 0, 0}, 0, 0, 1000, 7, -1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,11 +288,16 @@ TEST_F(DiagramRecords, ValuesBeyondTheCompactFieldsComeBackExactly)
         f.rb->setLogPen(c.pen);
         f.rb->setShadow(c.shadow);
         f.rb->setBrush(c.brushStyle, c.brushHatch);
+        CSymRect ghostShape;
+        ghostShape.m_id = c.shapeId;
+        if (c.shapeId != 0)
+            f.rb->setShape(&ghostShape);
         const auto expectValues = [&c](const CDiagRelRect *r) {
             EXPECT_EQ(r->logPen(), c.pen);
             EXPECT_EQ(r->shadow(), c.shadow);
             EXPECT_EQ(r->brushStyle(), c.brushStyle);
             EXPECT_EQ(r->brushHatch(), c.brushHatch);
+            EXPECT_EQ(r->shapeId(), c.shapeId);
         };
 
         // The compact record, as undo keeps it: read back, written again.
@@ -323,9 +331,13 @@ TEST_F(DiagramRecords, ValuesBeyondTheCompactFieldsComeBackExactly)
         EXPECT_EQ(copied->logPen(), c.pen);
         EXPECT_EQ(copied->brushStyle(), c.brushStyle);
         EXPECT_EQ(copied->brushHatch(), c.brushHatch);
+        EXPECT_EQ(copied->shapeId(), c.shapeId);
         f.rb->setLogPen(LogPen{0, 2, 0, 0x10});
         f.rb->setShadow(1);
         f.rb->setBrush(1, 2);
+        f.rb->setShape(nullptr);
+        EXPECT_EQ(f.rb->shapeId(), 0);
+        EXPECT_EQ(copied->shapeId(), c.shapeId);
         EXPECT_EQ(f.rb->logPen(), (LogPen{0, 2, 0, 0x10}));
         EXPECT_EQ(f.rb->shadow(), 1u);
         EXPECT_EQ(f.rb->brushStyle(), 1);

@@ -98,6 +98,10 @@ TEST(CLijnstukTest, RecordRoundTripsAndRefusesImpossibleCounts)
     EXPECT_EQ(load(bytes, [&](Archive &ar) { back.Serialize(ar); }), 0);
     EXPECT_TRUE(back.IsEqual(l));
 
+    // A relation line holds its polyline in place, and the points in one
+    // block: no room beyond a class word, the kind and one pointer.
+    static_assert(sizeof(CLijnstuk) <= 24);
+
     // As a class-tagged reference.
     const QByteArray tagged = store([&](Archive &ar) { ar.writeObject(&l); });
     CLijnstuk *read = nullptr;

@@ -136,6 +136,52 @@ TEST_F(ArchiveObjectTest, SharedObjectIsOneRecordAndABackReference)
     });
 }
 
+// A part its owner holds by value is read in place: it stands for its record
+// afterwards, so a later back-reference finds it and the objects read after it
+// keep their indexes; a record of another class, even a subclass, is refused
+// before anything is made.
+TEST_F(ArchiveObjectTest, ObjectsReadIntoTheirOwnersPlaceAnswerLaterBackReferences)
+{
+    ObjNode part(7);
+    ObjNode next(9);
+    ObjLeaf leaf;
+    const QByteArray bytes = store([&](Archive &ar) {
+        ar.writeObject(&part);
+        ar.writeObject(&part);
+        ar.writeObject(nullptr);
+        ar.writeObject(&next);
+        ar.writeObject(&part);
+        ar.writeObject(&leaf);
+    });
+
+    load(bytes, [](Archive &ar) {
+        const int live = ObjNode::s_live;
+        ObjNode held;
+        ObjNode other(3);
+        bool isNew = false;
+        EXPECT_EQ(ar.readObjectInto(held, &isNew), &held);
+        EXPECT_TRUE(isNew);
+        EXPECT_EQ(held.value, 7);
+        EXPECT_EQ(ar.readObjectInto(other, &isNew), &held);
+        EXPECT_FALSE(isNew);
+        EXPECT_EQ(other.value, 3) << "a back-reference leaves the target as it was";
+        EXPECT_EQ(ar.readObjectInto(other, &isNew), nullptr);
+        bool nextIsNew = false;
+        std::unique_ptr<ObjNode> read(ar.readObjectAs<ObjNode>(&nextIsNew));
+        ASSERT_TRUE(nextIsNew);
+        EXPECT_EQ(read->value, 9);
+        EXPECT_EQ(ar.readObjectAs<ObjNode>(), &held);
+        int cause = ArchiveException::None;
+        try {
+            ar.readObjectInto(other, &isNew);
+        } catch (const ArchiveException &e) {
+            cause = e.cause();
+        }
+        EXPECT_EQ(cause, ArchiveException::BadClass);
+        EXPECT_EQ(ObjNode::s_live, live + 3) << "held, other and the node read: no leaf made";
+    });
+}
+
 TEST_F(ArchiveObjectTest, KnownClassWritesItsIndexAndSubclassesKeepTheirType)
 {
     std::vector<std::unique_ptr<ObjNode>> list;

@@ -10,7 +10,10 @@
 
 KALV_IMPLEMENT_SERIAL(CLijnstuk, SerialObject, 0)
 
-CLijnstuk::CLijnstuk(int count) : m_points(size_t(std::max(count, 0))) {}
+CLijnstuk::CLijnstuk(int count)
+{
+    m_points.assign(size_t(std::max(count, 0)), Point());
+}
 
 void CLijnstuk::Serialize(Archive &ar)
 {
@@ -29,9 +32,10 @@ void CLijnstuk::Serialize(Archive &ar)
     const qint64 left = ar.remaining();
     if (left >= 0 && qint64(count) * 8 > left)
         throw ArchiveException(ArchiveException::EndOfFile, ar.fileName());
-    std::vector<Point> points(static_cast<size_t>(count));
-    for (Point &p : points)
-        p = ModelCoordinates::readPoint(ar);
+    PolylinePoints points;
+    points.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        points.push_back(ModelCoordinates::readPoint(ar));
     m_kind = kind;
     m_points = std::move(points);
 }

@@ -4,10 +4,46 @@
 #include "ObjectPool.h"
 #include "SerialObject.h"
 
+#include "CompactList.h"
+
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 class Archive;
+
+// The points of a polyline in one block of the object pool (count, room and
+// points together; nothing while empty): a project's lines hold two to a few
+// points each, where a std::vector costs three words in its holder and a
+// block of the general allocator besides. Reads, edits and assigns like the
+// std::vector<Point> the routing works with, and turns into one on request.
+class PolylinePoints : public CompactList<Point>
+{
+public:
+    PolylinePoints() = default;
+    PolylinePoints(std::initializer_list<Point> points) : CompactList<Point>(points) {}
+    PolylinePoints(const std::vector<Point> &points)
+        : CompactList<Point>(std::span<const Point>(points))
+    {}
+
+    void assign(size_type count, const Point &value)
+    {
+        clear();
+        reserve(count);
+        for (size_type i = 0; i < count; ++i)
+            push_back(value);
+    }
+    template <class Iterator>
+    void assign(Iterator first, Iterator last)
+    {
+        clear();
+        reserve(size_type(std::distance(first, last)));
+        for (; first != last; ++first)
+            push_back(*first);
+    }
+    operator std::vector<Point>() const { return std::vector<Point>(begin(), end()); }
+};
 
 // A polyline: a kind and its points, in model units (1/720 inch, y up). Relation
 // lines keep their geometry in one.
@@ -27,8 +63,8 @@ public:
     int kind() const { return m_kind; }
     void setKind(int kind) { m_kind = kind; }
     int count() const { return int(m_points.size()); }
-    const std::vector<Point> &points() const { return m_points; }
-    std::vector<Point> &points() { return m_points; }
+    const PolylinePoints &points() const { return m_points; }
+    PolylinePoints &points() { return m_points; }
     const Point &point(int index) const { return m_points[size_t(index)]; }
     void setPoint(int index, const Point &p) { m_points[size_t(index)] = p; }
 
@@ -54,7 +90,7 @@ public:
 
 private:
     int m_kind = 0;
-    std::vector<Point> m_points;
+    PolylinePoints m_points;
 };
 
 // Reads a class-tagged polyline reference (null for none); the caller owns a

@@ -30,7 +30,7 @@ protected:
                 if (!line || line->editKind() != CDiagRelLine::KindNormal || !line->source()
                     || !line->target() || line->FindJoinedLine())
                     continue;
-                const std::vector<Point> &p = line->polyline().points();
+                const auto &p = line->polyline().points();
                 if (p.size() >= 2 && p[0].x == p[1].x && p[1].y < p[0].y) {
                     m_diagram = diagram;
                     m_line = line;
@@ -44,7 +44,7 @@ protected:
     // The length of a fork's bar, from its leftmost to its rightmost point.
     static int barWidth(const CDiagRelLine *fork)
     {
-        const std::vector<Point> &p = fork->polyline().points();
+        const auto &p = fork->polyline().points();
         const auto [left, right] = std::minmax({p[1].x, p[2].x, p[3].x});
         return right - left;
     }

@@ -47,7 +47,7 @@ protected:
 
     static bool isStraightDown(const CDiagRelLine *line)
     {
-        const std::vector<Point> &p = line->polyline().points();
+        const auto &p = line->polyline().points();
         return p.size() >= 2 && p[0].x == p[1].x && p[1].y < p[0].y && !line->FindJoinedLine();
     }
 
@@ -247,7 +247,7 @@ TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherPare
     ASSERT_NE(fork, nullptr);
     const Snapshot before(m_diagram);
     const auto stemMiddle = [&] {
-        const std::vector<Point> &p = fork->polyline().points();
+        const auto &p = fork->polyline().points();
         return Point(p[0].x, (p[0].y + p[1].y) / 2);
     };
     const auto dragStemTo = [&](const Point &to) {
@@ -276,7 +276,7 @@ TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherPare
             normal = line;
     }
     ASSERT_NE(normal, nullptr);
-    const std::vector<Point> &n = normal->polyline().points();
+    const auto &n = normal->polyline().points();
     const struct
     {
         const char *what;
@@ -385,12 +385,12 @@ line lLow   chart S17 uLow   sRight sLow
     EXPECT_EQ(NormalizeLogRect(low->GetRect()).top, -1700);
     Point from, to;
     ASSERT_TRUE(fork->GetForkSpan(&from, &to));
-    const std::vector<Point> &bar = fork->polyline().points();
+    const auto &bar = fork->polyline().points();
     const auto [barLeft, barRight] = std::minmax({bar[1].x, bar[2].x, bar[3].x});
     EXPECT_LE(barLeft, from.x);
     EXPECT_GE(barRight, to.x);
     for (const CDiagRelLine *drop : {moved, forked}) {
-        const std::vector<Point> &p = drop->polyline().points();
+        const auto &p = drop->polyline().points();
         EXPECT_EQ(p.front().y, bar[1].y);
         EXPECT_TRUE(onOutline(drop->target(), p.back()));
     }

@@ -152,8 +152,8 @@ TEST_F(DiagramTreeLineMoveTest, AWingTakenWholeMovesWithItsChildToAnotherParent)
     // Grabbed halfway down the spine, above the child.
     const Point grab(spine[0].x, spine[0].y - 270);
 
-    const std::vector<Point> &r = m_rightLine->polyline().points();
-    const std::vector<Point> &branch = m_line->polyline().points();
+    const auto &r = m_rightLine->polyline().points();
+    const auto &branch = m_line->polyline().points();
     const RefusedDrag refused[] = {
         {"the wing to empty space", wing, grab, emptyNear(Point(600, -3500)), 76},
         {"the wing onto a normal line", wing, grab, middle(r[r.size() - 2], r.back()), 79},
@@ -288,7 +288,7 @@ TEST_F(DiagramTreeLineMoveTest, AChildsLineMovedToEmptySpaceTakesTheChildAlongIt
 
     // Refused: the child above its fork's bar; a line that hangs on no fork
     // (76); the child's line dropped on its own parent (78).
-    const std::vector<Point> &r = m_rightLine->polyline().points();
+    const auto &r = m_rightLine->polyline().points();
     const RefusedDrag refused[] = {
         {"above the bar", m_line, grab, Point(grab.x - 900, barY + 300), 63},
         {"a line on no fork", m_rightLine, middle(r[r.size() - 2], r.back()),
@@ -312,7 +312,7 @@ TEST_F(DiagramTreeLineMoveTest, AChildsLineMovedToEmptySpaceTakesTheChildAlongIt
     const int cx = placed.left + (placed.right - placed.left) / 2;
     EXPECT_EQ(m_line->polyline().points(),
               (std::vector<Point>{Point(cx, barY), Point(cx, placed.top)}));
-    const std::vector<Point> &bar = fork->polyline().points();
+    const auto &bar = fork->polyline().points();
     EXPECT_LE(std::min({bar[1].x, bar[2].x, bar[3].x}), cx);
 
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));

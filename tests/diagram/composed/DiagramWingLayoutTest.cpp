@@ -76,7 +76,7 @@ protected:
         }
         ASSERT_NE(m_child, nullptr);
         m_line = m_child->m_incoming.front();
-        const std::vector<Point> &p = m_line->polyline().points();
+        const auto &p = m_line->polyline().points();
         ASSERT_EQ(p.front().x, p.back().x) << "the child stands straight below";
     }
 
@@ -90,7 +90,7 @@ protected:
     // Every segment of the line against every rectangle but its ends.
     void expectCrossesNothing(const CDiagRelLine *line, const char *what) const
     {
-        const std::vector<Point> &p = line->polyline().points();
+        const auto &p = line->polyline().points();
         for (const CDiagRelRect *rect : rectsOf(m_diagram)) {
             if (rect == line->source() || rect == line->target())
                 continue;
@@ -132,7 +132,7 @@ TEST_F(DiagramWingLayoutTest, TheChildMakesRoomBesideTheSpineOnTheWingsSide)
         else
             EXPECT_LT(child.right, spineX);
         // The branch runs from the spine to the child's near side.
-        const std::vector<Point> &branch = m_line->polyline().points();
+        const auto &branch = m_line->polyline().points();
         EXPECT_EQ(branch.front().x, spineX);
         EXPECT_EQ(branch.back().x, s.childSide == Right ? child.left : child.right);
 

@@ -24,7 +24,7 @@ int sign(int v)
 // edge.
 bool arrowShows(const CDiagRelLine *line)
 {
-    const std::vector<Point> &p = line->polyline().points();
+    const auto &p = line->polyline().points();
     const Rect t = NormalizeLogRect(line->target()->GetRect());
     const Point tip = p.back();
     const bool onOutline =

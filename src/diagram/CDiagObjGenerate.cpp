@@ -146,7 +146,7 @@ int CDiagObj::GenerateTree(CDiagVw *view, CDiagRel *parentSymbol, int levels)
     if (levels < 1)
         return 1;
     auto *parent = dynamic_cast<CDictObj *>(parentSymbol->GetShownElement());
-    const auto *type = dynamic_cast<const CDictVwObjType *>(m_type);
+    const auto *type = dynamic_cast<const CDictVwObjType *>(m_type.get());
     const int kind = type ? type->m_genKind : 0;
     if (!parent || (kind != 1 && kind != 2))
         return 1;

@@ -50,7 +50,7 @@ bool hasSymbolOn(const CDict *element, const CDictVwObj *diagram)
 
 void CDiagObj::placeRootSymbol(CProjDoc *doc, CDictObj *root)
 {
-    const auto *type = static_cast<const CDictVwObjType *>(m_type);
+    const auto *type = static_cast<const CDictVwObjType *>(m_type.get());
     CDiagRelType *symbolType = FindDiagRelType(type->m_diagSymbolTypes, m_type, root->type());
     if (!symbolType)
         return; // no symbol type shows the root on this kind of diagram
@@ -164,7 +164,7 @@ int CDiagObj::setRootValue(int mode, CProjDoc *doc, const CAtrType *atr, const V
 CObjType *CDiagObj::rootType() const
 {
     return m_type && m_type->isKindOf(CDiagObjType::staticClass())
-               ? static_cast<CDiagObjType *>(m_type)->m_refType
+               ? static_cast<CDiagObjType *>(m_type.get())->m_refType
                : nullptr;
 }
 

@@ -126,8 +126,8 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         auto *rel = dynamic_cast<CDictRel *>(line->GetShownElement());
         auto *obj = dynamic_cast<CDictObj *>(rect->GetShownElement());
         if (rel && obj && obj != (atStart ? rel->m_source : rel->m_target)) {
-            CDictObj *source = atStart ? obj : rel->m_source;
-            CDictObj *target = atStart ? rel->m_target : obj;
+            CDictObj *source = atStart ? obj : rel->m_source.get();
+            CDictObj *target = atStart ? rel->m_target.get() : obj;
             auto *type = dynamic_cast<CDictRelType *>(rel->type());
             if (!ValidateNewRel(doc, source, 1, target, type, rel, false)
                 || !view->ReattachRelationEnds(line, source, target))

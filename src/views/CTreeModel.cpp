@@ -80,7 +80,8 @@ CDictObj *shownEnd(const CDictRel *rel, bool ownerIsSource)
 CDictRelType *CTreeModel::groupTypeOf(const CDictRel *rel, bool ownerIsSource)
 {
     const CDictObj *owner = ownerIsSource ? rel->m_source : rel->m_target;
-    const auto *ownerType = owner ? dynamic_cast<const CDictObjType *>(owner->m_type) : nullptr;
+    const auto *ownerType =
+        owner ? dynamic_cast<const CDictObjType *>(owner->m_type.get()) : nullptr;
     if (!ownerType)
         return nullptr;
     const auto &relTypes = ownerIsSource ? ownerType->m_refRelTypes : ownerType->m_isRefRelTypes;
@@ -285,7 +286,7 @@ void CTreeModel::fillTypeGroup(TreeNode *group, TreeNode *into)
 
 void CTreeModel::fillDictObj(TreeNode *n, CDictObj *obj)
 {
-    const auto *objType = dynamic_cast<const CDictObjType *>(obj->m_type);
+    const auto *objType = dynamic_cast<const CDictObjType *>(obj->m_type.get());
     if (!objType)
         return;
     // The diagrams the object is placed on, under the diagram types that can show it.
@@ -338,7 +339,7 @@ void CTreeModel::fillDictObj(TreeNode *n, CDictObj *obj)
 
 void CTreeModel::fillDiagram(TreeNode *n, CObj *diagram)
 {
-    const auto *diagramType = dynamic_cast<const CDictVwObjType *>(diagram->m_type);
+    const auto *diagramType = dynamic_cast<const CDictVwObjType *>(diagram->m_type.get());
     if (!diagramType)
         return;
     const auto *view = static_cast<const CDictVwObj *>(diagram);
@@ -899,8 +900,8 @@ bool CTreeModel::flowDropFits(CDictObj *flow, const std::vector<CObj *> &objects
     CDictRelType *relType = rel->relType();
     if (rel->m_source || rel->m_target) {
         // The relation as it would be, its present self passed over.
-        CDictObj *source = rel->m_source ? rel->m_source : end;
-        CDictObj *target = rel->m_source ? end : rel->m_target;
+        CDictObj *source = rel->m_source ? rel->m_source.get() : end;
+        CDictObj *target = rel->m_source ? end : rel->m_target.get();
         return ValidateNewRel(m_doc, source, 1, target, relType, rel, show) != 0;
     }
     if (!fitsEnd(relType, end->m_type, true)) {

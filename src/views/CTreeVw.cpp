@@ -445,7 +445,7 @@ QMenu *CTreeVw::createContextMenu(const QModelIndex &index, const MenuBuilder &b
     if (menuId == MenuDiagram) {
         const auto *diagram = dynamic_cast<const CDiagObj *>(obj);
         const auto *type =
-            diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type) : nullptr;
+            diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type.get()) : nullptr;
         if (diagram && type && !type->IsGenKind1Or2()) {
             diagram->UpdateRootMenuItem(menu);
         } else if (QAction *root = MenuBuilder::findCommandAction(menu->actions(), CmdRootAction)) {
@@ -690,7 +690,8 @@ bool CTreeVw::canRootAction() const
     const TreeNode *n = currentNode();
     const auto *diagram =
         dynamic_cast<const CDiagObj *>(n ? TreeItemText::object(projDoc(), *n) : nullptr);
-    const auto *type = diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type) : nullptr;
+    const auto *type =
+        diagram ? dynamic_cast<const CDictVwObjType *>(diagram->m_type.get()) : nullptr;
     return type && !type->IsGenKind1Or2() && !projDoc()->IsReadOnly();
 }
 

@@ -133,7 +133,7 @@ void CDictObj::checkLinks(const AnalysisContext &ctx, CheckTally &tally) const
         ReportText(ctx, tally, label + QStringLiteral("; Fout DictObjType type"),
                    FindingRef{0, m_id, 0});
     const auto checkList = [&](std::span<CDictRel *const> list, const char *what,
-                               CDictObj *CDictRel::*end) {
+                               NearPointer<CDictObj> CDictRel::*end) {
         for (const CDictRel *rel : list) {
             if (rel && rel->*end == this)
                 continue;
@@ -165,7 +165,7 @@ void CDictObj::checkPlacement(const AnalysisContext &ctx, CheckTally &tally) con
     // A diagram or matrix is a view, not something placed or related.
     if (m_type->m_typeCode == UnplacedTypeCode || isKindOf(CDictVwObj::staticClass()))
         return;
-    const auto *dictType = dynamic_cast<const CDictType *>(m_type);
+    const auto *dictType = dynamic_cast<const CDictType *>(m_type.get());
     const bool drawable = dictType && !dictType->m_symbolTypes.empty();
     if (drawable && typeId != 41 && typeId != 34 && m_symbols.empty() && rootedViews().empty()
         && !shownByTemplateLine(ctx)) {

@@ -61,7 +61,7 @@ CheckTally CDict::CheckConsistency(const AnalysisContext &ctx) const
     if (ctx.mode != AnalysisContext::ModeInternal)
         return tally;
     const QString label = QStringLiteral("DictId: %1").arg(m_id);
-    const auto *dictType = dynamic_cast<const CDictType *>(m_type);
+    const auto *dictType = dynamic_cast<const CDictType *>(m_type.get());
     for (const CObj *symbol : m_symbols) {
         if (!symbol)
             continue;

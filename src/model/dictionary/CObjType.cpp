@@ -7,6 +7,7 @@
 #include "DictVersions.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
+#include "TypeRef.h"
 
 #include "UnitConv.h"
 #include "VarConv.h"
@@ -22,9 +23,12 @@
 
 KALV_IMPLEMENT_SERIAL(CObjType, SerialObject, 0)
 
-CObjType::CObjType() = default;
+CObjType::CObjType() : m_typeNumber(TypeNumbers::enter(this)) {}
 
-CObjType::~CObjType() = default;
+CObjType::~CObjType()
+{
+    TypeNumbers::leave(m_typeNumber);
+}
 
 void CObjType::setFlag(uint32_t flag, bool on)
 {

@@ -132,6 +132,11 @@ private:
     void dropForeignDefinitions();
 
     std::vector<std::unique_ptr<CAtrTypeDef>> m_atrDefs; // owned
+    // How objects name this type (TypeRef.h).
+    const uint16_t m_typeNumber;
+
+public:
+    uint16_t typeNumber() const { return m_typeNumber; }
 };
 
 // Lookups in the current dictionary's type list.

@@ -361,7 +361,7 @@ QString CDictObj::GetDisplayName(int style) const
     if ((style == 3 || style == 4) && isIntermediateType(m_type) && !m_carried.empty())
         return m_carried.front()->GetDisplayName(style == 3 ? 1 : 2);
     QString text;
-    if (const auto *objType = dynamic_cast<const CDictObjType *>(m_type)) {
+    if (const auto *objType = dynamic_cast<const CDictObjType *>(m_type.get())) {
         if (const CDescriptor *desc = FindDescriptorOfType(m_type, objType->m_descriptorNr))
             text = desc->composeText(DescribedObj(*this), nullptr);
     }
@@ -425,7 +425,7 @@ int CDictObj::CreateRootRel(CProjDoc *doc, CObj *, CDictObj *root, CDictRel **cr
 {
     if (created)
         *created = nullptr;
-    const auto *rootType = dynamic_cast<const CDictObjType *>(root ? root->m_type : nullptr);
+    const auto *rootType = dynamic_cast<const CDictObjType *>(root ? root->type() : nullptr);
     const int32_t wanted = typeId() == 2 ? 7 : typeId() == 3 ? 5 : 0;
     CDictRelType *relType = rootType ? rootType->FindRelType(1, m_type, wanted) : nullptr;
     if (relType && wanted == 0 && relType->m_isRef != m_type)

@@ -2,6 +2,8 @@
 
 #include "CDict.h"
 
+#include "NearPointer.h"
+
 #include <QString>
 
 #include <memory>
@@ -98,8 +100,9 @@ private:
     struct SeldomParts;
     SeldomParts &seldomParts();
 
-    std::unique_ptr<CDictObjAtObj> m_block; // owned
-    std::unique_ptr<SeldomParts> m_seldom;  // owned; null while none is set
+    // In 32 bits each (NearPointer.h), as both come from the pool.
+    NearUnique<CDictObjAtObj> m_block; // owned
+    NearUnique<SeldomParts> m_seldom;  // owned; null while none is set
 };
 
 // The project-record generation of a version of the project file.

@@ -139,7 +139,7 @@ CDictRel::CDictRel(CProjDoc *doc, CDictRelType *type, CObj *symbol, CDictObj *so
 
 CDictRelType *CDictRel::relType() const
 {
-    return dynamic_cast<CDictRelType *>(m_type);
+    return dynamic_cast<CDictRelType *>(m_type.get());
 }
 
 void CDictRel::enterInLists()
@@ -264,7 +264,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     GetAtrValue(atr, current);
     const bool isSource = atr->m_id == AtrId::Source;
     const auto store = [&] {
-        CDictObj *&end = isSource ? m_source : m_target;
+        NearPointer<CDictObj> &end = isSource ? m_source : m_target;
         const int which = isSource ? Outgoing : Incoming;
         if (end == newEnd)
             return;
@@ -280,7 +280,7 @@ int CDictRel::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, const Va
     };
     return SetWithUndo(mode, doc, atr, current, value, store, [&] {
         PropagateChangeToDiagrams(doc, this, atr, current, value);
-        for (CDictObj *obj : {m_source, m_target, m_intermediate}) {
+        for (CDictObj *obj : {m_source.get(), m_target.get(), m_intermediate.get()}) {
             if (obj)
                 obj->StampModified(doc, nullptr, SetUndo);
         }
@@ -386,7 +386,7 @@ void CDictRel::Delete(int mode, CProjDoc *doc, bool cascade)
     // The ends lose the relation. With undo the references stay, so that
     // putting the relation back enters it again. Only a deletion with undo
     // stamps: the other modes run while undoing or cleaning up.
-    const auto detach = [&](CDictObj *&obj, int which) {
+    const auto detach = [&](NearPointer<CDictObj> &obj, int which) {
         if (!obj)
             return;
         if (mode == DeleteUndo)

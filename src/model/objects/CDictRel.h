@@ -2,6 +2,8 @@
 
 #include "CDict.h"
 
+#include "NearPointer.h"
+
 class CDictObj;
 class CDictRelType;
 
@@ -44,9 +46,11 @@ public:
     // Enters the relation in the lists of the objects it refers to (once).
     void enterInLists();
 
-    CDictObj *m_source = nullptr;       // 89
-    CDictObj *m_target = nullptr;       // 90
-    CDictObj *m_intermediate = nullptr; // 91
+    // In 32 bits each (NearPointer.h): a project holds relations by the
+    // hundred thousand.
+    NearPointer<CDictObj> m_source;       // 89
+    NearPointer<CDictObj> m_target;       // 90
+    NearPointer<CDictObj> m_intermediate; // 91
 
 private:
     // The parts of the consistency check (CDictRelCheck.cpp).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TypeRef.h"
+
 #include "ObjectPool.h"
 #include "SerialObject.h"
 
@@ -147,7 +149,6 @@ public:
 
     int32_t m_id = 0;
     uint32_t m_status = 0; // 55
-    CObjType *m_type = nullptr;
     ValueArray m_values;
 
 private:
@@ -165,6 +166,9 @@ private:
 
 public:
     uint32_t m_flags = 0; // 117
+    // By number (TypeRef.h): the type and the two marks below fill the
+    // word after the flags, where a pointer would take a word more.
+    TypeRef m_type;
 
 protected:
     // Set when the object was linked after a load, for the classes whose

@@ -42,12 +42,12 @@ protected:
                     const auto count = std::count_if(
                         obj->m_outgoing.begin(), obj->m_outgoing.end(),
                         [rel](const CDictRel *r) { return r->m_type == rel->m_type; });
-                    const auto *relType = dynamic_cast<const CDictRelType *>(rel->m_type);
+                    const auto *relType = dynamic_cast<const CDictRelType *>(rel->m_type.get());
                     if (count == wanted && rel->m_target && relType && !(plain && relType->m_sub)) {
                         m_diagram = diagram;
                         m_rect = rect;
                         m_object = obj;
-                        m_relType = dynamic_cast<CDictRelType *>(rel->m_type);
+                        m_relType = dynamic_cast<CDictRelType *>(rel->m_type.get());
                         return m_relType != nullptr;
                     }
                 }

@@ -408,9 +408,10 @@ private:
     QString labelText(const CLayTemplObj &line) const;
 
     // Not owned; their ids while unlinked (compact records).
-    LinkedRef<CDiagRelRect> m_source;                                      // 87
-    LinkedRef<CDiagRelRect> m_target;                                      // 88
-    LinkedRef<CDiagRelRect> m_third;                                       // 98
-    LineLabels m_labels;                                                   // 94, 95
-    CLijnstuk m_polyline;                                                  // 92
+    LinkedRef<CDiagRelRect> m_source; // 87
+    LinkedRef<CDiagRelRect> m_target; // 88
+    LinkedRef<CDiagRelRect> m_third;  // 98
+    // Owned.
+    LineLabels m_labels;  // 94, 95
+    CLijnstuk m_polyline; // 92
 };

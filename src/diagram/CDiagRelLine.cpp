@@ -110,8 +110,7 @@ CDiagRel *CDiagRelLine::CopySymbol(CProjDoc *doc, CDiagRel *target, CDictVwObj *
     CDiagRel::CopySymbol(doc, target, diagram);
     if (line) {
         m_polyline.CopyTo(line->m_polyline);
-        line->m_label1 = m_label1;
-        line->m_label2 = m_label2;
+        line->m_labels = m_labels;
         line->m_source = m_source;
         line->m_target = m_target;
         line->m_third = m_third;
@@ -132,7 +131,7 @@ static Variant symbolIdValue(const LinkedRef<CDiagRelRect> &rect)
     return Variant::fromLong(rect.id());
 }
 
-static Variant labelValue(const OptionalRect &label)
+static Variant labelValue(const Rect *label)
 {
     Variant v;
     if (label)
@@ -169,10 +168,10 @@ bool CDiagRelLine::GetAtrValue(const CAtrType *atr, Variant &value) const
         value = pointsValue(m_polyline);
         return true;
     case AtrLabel1:
-        value = labelValue(m_label1);
+        value = labelValue(m_labels.get(0));
         return true;
     case AtrLabel2:
-        value = labelValue(m_label2);
+        value = labelValue(m_labels.get(1));
         return true;
     default:
         return CDiagRel::GetAtrValue(atr, value);
@@ -231,14 +230,10 @@ int CDiagRelLine::SetAtrValue(int mode, CProjDoc *doc, const CAtrType *atr, cons
             m_polyline.setKind(points.lead);
             m_polyline.points().assign(points.points.begin(), points.points.end());
             break;
-        default: {
-            OptionalRect &target = id == AtrLabel1 ? m_label1 : m_label2;
-            if (value.isEmpty())
-                target.reset();
-            else
-                target = label;
+        default:
+            m_labels.set(id == AtrLabel1 ? 0 : 1,
+                         value.isEmpty() ? std::nullopt : std::optional<Rect>(label));
             break;
-        }
         }
     });
 }
@@ -280,21 +275,22 @@ void CDiagRelLine::detachFromEnds()
 void CDiagRelLine::serializeLabels(Archive &ar)
 {
     if (ar.isStoring()) {
-        const uint32_t flags = (m_label1 ? 1u : 0u) | (m_label2 ? 2u : 0u);
+        const Rect *first = m_labels.get(0);
+        const Rect *second = m_labels.get(1);
+        const uint32_t flags = (first ? 1u : 0u) | (second ? 2u : 0u);
         ar << flags;
-        if (m_label1)
-            writeRect(ar, *m_label1);
-        if (m_label2)
-            writeRect(ar, *m_label2);
+        if (first)
+            writeRect(ar, *first);
+        if (second)
+            writeRect(ar, *second);
         return;
     }
     const uint32_t flags = ar.read<uint32_t>();
-    m_label1.reset();
-    m_label2.reset();
+    m_labels.clear();
     if (flags & 1u)
-        m_label1 = readRect(ar);
+        m_labels.set(0, readRect(ar));
     if (flags & 2u)
-        m_label2 = readRect(ar);
+        m_labels.set(1, readRect(ar));
 }
 
 // The polyline record: class-tagged, read into the line's own polyline. A
@@ -401,8 +397,7 @@ void CDiagRelLine::ResetValues()
     CDiagRel::ResetValues();
     m_source = m_target = m_third = nullptr;
     m_polyline = CLijnstuk();
-    m_label1.reset();
-    m_label2.reset();
+    m_labels.clear();
 }
 
 bool CDiagRelLine::IsFlowLineType(const CObjType *symbolType)

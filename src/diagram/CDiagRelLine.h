@@ -4,7 +4,7 @@
 
 #include "CLijnstuk.h"
 
-#include "OptionalRect.h"
+#include "LineLabels.h"
 
 #include <optional>
 #include <span>
@@ -378,8 +378,10 @@ public:
     const CLijnstuk &polyline() const { return m_polyline; }
     int kind() const { return m_polyline.kind(); }
 
-    OptionalRect m_label1; // 94
-    OptionalRect m_label2; // 95
+    // The label rectangles of the template's first two text lines (94 and
+    // 95): which 0 or 1, none when absent.
+    std::optional<Rect> label(int which) const { return m_labels.value(which); }
+    void setLabel(int which, const std::optional<Rect> &rect) { m_labels.set(which, rect); }
 
     // The diagram's type when it is a view type, else null; its generation
     // kind (0 without).
@@ -406,8 +408,10 @@ private:
     QString labelText(const CLayTemplObj &line) const;
 
     // Not owned; their ids while unlinked (compact records).
-    LinkedRef<CDiagRelRect> m_source;                                      // 87
-    LinkedRef<CDiagRelRect> m_target;                                      // 88
-    LinkedRef<CDiagRelRect> m_third;                                       // 98
-    CLijnstuk m_polyline;                                                  // 92
+    LinkedRef<CDiagRelRect> m_source; // 87
+    LinkedRef<CDiagRelRect> m_target; // 88
+    LinkedRef<CDiagRelRect> m_third;  // 98
+    // Owned.
+    LineLabels m_labels;  // 94, 95
+    CLijnstuk m_polyline; // 92
 };

@@ -37,9 +37,9 @@ constexpr Rect NewLabelRect(0, 0, 1000, -1000);
 Rect CDiagRelLine::GetRect() const
 {
     Rect r = m_polyline.GetBoundRect();
-    for (const OptionalRect *label : {&m_label1, &m_label2}) {
-        if (*label)
-            UnionLogRect(&r, **label);
+    for (int which : {0, 1}) {
+        if (const Rect *label = m_labels.get(which))
+            UnionLogRect(&r, *label);
     }
     return r;
 }
@@ -109,8 +109,10 @@ int CDiagRelLine::ContainsPoint(const Point &p) const
 
 bool CDiagRelLine::GetTextLineRect(int index, Rect *rect) const
 {
-    const OptionalRect &label = index == 0 ? m_label1 : m_label2;
-    if ((index != 0 && index != 1) || !label)
+    if (index != 0 && index != 1)
+        return false;
+    const Rect *label = m_labels.get(index);
+    if (!label)
         return false;
     *rect = *label;
     return true;
@@ -341,7 +343,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
     const size_t lines = templ ? templ->m_objects.size() : 0;
     for (size_t i = 0; i < lines && i < 2; ++i) {
         const CLayTemplObj &line = *templ->m_objects[i];
-        OptionalRect &label = i == 0 ? m_label1 : m_label2;
+        Rect *label = m_labels.get(int(i));
         const CLayTemplObj::TextFont f = line.drawingFont();
         DcFont font(f.faceName(), f.height, f.weight);
         font.italic = f.italic != 0;
@@ -365,7 +367,8 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
                 continue;
             Rect placed;
             placeNewLabel(placed, measured);
-            label = placed;
+            m_labels.set(int(i), placed);
+            label = m_labels.get(int(i));
         } else {
             label->right = measured.right;
             label->bottom = measured.bottom;
@@ -381,7 +384,7 @@ void CDiagRelLine::drawLabels(DrawContext &dc, Rect *bounds)
     }
     // Labels of text lines the template no longer has go.
     if (lines < 1)
-        m_label1.reset();
+        m_labels.set(0, std::nullopt);
     if (lines < 2)
-        m_label2.reset();
+        m_labels.set(1, std::nullopt);
 }

@@ -63,10 +63,11 @@ int CDiagRelLine::SetPoints(CProjDoc *doc, const CLijnstuk &points, int mode)
     if (mode != SetUndo || !doc || !atr) {
         // Direct: the labels follow without undo records.
         points.CopyTo(m_polyline);
-        for (OptionalRect *label : {&m_label1, &m_label2}) {
+        for (int which : {0, 1}) {
             Size offset;
-            if (*label && Routing::LabelOffset(**label, old.points(), points.points(), &offset))
-                (*label)->offset(offset);
+            Rect *label = m_labels.get(which);
+            if (label && Routing::LabelOffset(*label, old.points(), points.points(), &offset))
+                label->offset(offset);
         }
         return 1;
     }

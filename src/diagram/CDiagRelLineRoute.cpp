@@ -149,7 +149,7 @@ int CDiagRelLine::MoveTextWithLine(CProjDoc *doc, const CLijnstuk &oldPoints,
         return 1;
     // Both labels follow; each keeps its place at the point nearest to it.
     for (int32_t atrId : {AtrLabel1, AtrLabel2}) {
-        const OptionalRect &label = atrId == AtrLabel1 ? m_label1 : m_label2;
+        const Rect *label = m_labels.get(atrId == AtrLabel1 ? 0 : 1);
         Size offset;
         if (!label
             || !Routing::LabelOffset(*label, oldPoints.points(), newPoints.points(), &offset))
@@ -167,7 +167,7 @@ int CDiagRelLine::MoveTextWithLine(CProjDoc *doc, const CLijnstuk &oldPoints,
         if (doc)
             SetAtrValue(SetUndo, doc, lineAtr(atrId), v);
         else
-            (atrId == AtrLabel1 ? m_label1 : m_label2) = moved;
+            m_labels.set(atrId == AtrLabel1 ? 0 : 1, moved);
     }
     return 1;
 }

@@ -56,7 +56,7 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
     // Both label rectangles are attributes: set, cleared, undone. Most lines
     // of a large project have none, and keep no room for them; nor does a
     // symbol for its seldom-used undo state and unknown shape.
-    static_assert(sizeof(CDiagRelLine) <= 176 && sizeof(CDiagRelRect) <= 144);
+    static_assert(sizeof(CDiagRelLine) <= 168 && sizeof(CDiagRelRect) <= 144);
     for (int32_t id : {94, 95}) {
         Variant v;
         RectToVar(Rect(500, 200, 700, 150), v);
@@ -68,9 +68,9 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
         ASSERT_TRUE(l->GetAtrValue(atr, back));
         EXPECT_EQ(back, v);
         EXPECT_EQ(l->SetAtrValue(CObj::SetUndo, &f.doc, atr, Variant()), 1);
-        EXPECT_FALSE(id == 94 ? l->m_label1.has_value() : l->m_label2.has_value());
+        EXPECT_FALSE(id == 94 ? l->label(0).has_value() : l->label(1).has_value());
         ASSERT_TRUE(f.undo());
-        EXPECT_EQ(id == 94 ? l->m_label1 : l->m_label2, Rect(500, 200, 700, 150));
+        EXPECT_EQ(id == 94 ? l->label(0) : l->label(1), Rect(500, 200, 700, 150));
     }
 
     // The target by object id: the line changes lists, and back on undo.
@@ -213,9 +213,9 @@ TEST(CDiagRelLineTest, MovingARectangleDragsLineEndsAndLabelsInOneUndoStep)
     CDiagRelRect *c = f.rect(Rect(0, -1000, 400, -1300));
     CDiagRelLine *ab = f.line(a, b, {{400, 100}, {700, 100}, {700, 200}, {1000, 200}});
     CDiagRelLine *ca = f.line(c, a, {{200, -1000}, {200, 0}});
-    ab->m_label1 = Rect(1020, 260, 1200, 220); // near the end at b
-    ab->m_label2 = Rect(420, 160, 600, 120);   // near the start at a
-    ca->m_label1 = Rect(220, -400, 400, -440);
+    ab->setLabel(0, Rect(1020, 260, 1200, 220)); // near the end at b
+    ab->setLabel(1, Rect(420, 160, 600, 120));   // near the start at a
+    ca->setLabel(0, Rect(220, -400, 400, -440));
     const auto abBefore = f.pts(ab);
     const auto caBefore = f.pts(ca);
 
@@ -224,8 +224,8 @@ TEST(CDiagRelLineTest, MovingARectangleDragsLineEndsAndLabelsInOneUndoStep)
     EXPECT_EQ(f.doc.undoTrxCount(), undoCount + 1);
     EXPECT_EQ(b->m_rect, Rect(1100, 500, 1500, 200));
     EXPECT_EQ(f.pts(ab), (std::vector<Point>{{400, 100}, {700, 100}, {700, 400}, {1100, 400}}));
-    EXPECT_EQ(ab->m_label1, Rect(1120, 460, 1300, 420));
-    EXPECT_EQ(ab->m_label2, Rect(420, 160, 600, 120));
+    EXPECT_EQ(ab->label(0), Rect(1120, 460, 1300, 420));
+    EXPECT_EQ(ab->label(1), Rect(420, 160, 600, 120));
 
     // Moving a, which both lines touch; the vertical line stays vertical.
     ASSERT_EQ(a->ResizeWithSubtree(nullptr, Rect(100, 300, 500, 0)), 1);
@@ -236,7 +236,7 @@ TEST(CDiagRelLineTest, MovingARectangleDragsLineEndsAndLabelsInOneUndoStep)
         EXPECT_TRUE(p.x == q.x || p.y == q.y);
     }
     EXPECT_EQ(f.pts(ab).front(), Point(500, 100));
-    EXPECT_EQ(ab->m_label2, Rect(520, 160, 700, 120));
+    EXPECT_EQ(ab->label(1), Rect(520, 160, 700, 120));
 
     // Undo, one step each, restores every point and both labels.
     ASSERT_TRUE(f.undo());
@@ -245,9 +245,9 @@ TEST(CDiagRelLineTest, MovingARectangleDragsLineEndsAndLabelsInOneUndoStep)
     ASSERT_TRUE(f.undo());
     EXPECT_EQ(b->m_rect, Rect(1000, 300, 1400, 0));
     EXPECT_EQ(f.pts(ab), abBefore);
-    EXPECT_EQ(ab->m_label1, Rect(1020, 260, 1200, 220));
-    EXPECT_EQ(ab->m_label2, Rect(420, 160, 600, 120));
-    EXPECT_EQ(ca->m_label1, Rect(220, -400, 400, -440));
+    EXPECT_EQ(ab->label(0), Rect(1020, 260, 1200, 220));
+    EXPECT_EQ(ab->label(1), Rect(420, 160, 600, 120));
+    EXPECT_EQ(ca->label(0), Rect(220, -400, 400, -440));
 }
 
 TEST(CDiagRelLineTest, ResizingKeepsEndsOnTheirSideInProportion)
@@ -301,20 +301,20 @@ TEST(CDiagRelLineTest, PaintsItsLineAndLabelsAndDropsLabelsWithoutTextLines)
     Rect bounds;
     l->Draw(dc, false, &bounds);
     EXPECT_GE(device.count(DcOp::Kind::Polyline) + device.count(DcOp::Kind::Line), 1);
-    ASSERT_TRUE(l->m_label1.has_value());
-    EXPECT_FALSE(l->m_label2.has_value());
+    ASSERT_TRUE(l->label(0).has_value());
+    EXPECT_FALSE(l->label(1).has_value());
     // The new label stands beside the first point, right of a line running right.
-    EXPECT_EQ(l->m_label1->left, 400 + CDiagRelLine::LabelMarginX);
-    EXPECT_GT(l->m_label1->top, 100);
+    EXPECT_EQ(l->label(0)->left, 400 + CDiagRelLine::LabelMarginX);
+    EXPECT_GT(l->label(0)->top, 100);
     EXPECT_LE(bounds.left, 400);
-    EXPECT_GE(bounds.top, l->m_label1->top);
+    EXPECT_GE(bounds.top, l->label(0)->top);
 
     templ.m_objects.clear();
-    l->m_label2 = Rect(1, 2, 3, 0);
+    l->setLabel(1, Rect(1, 2, 3, 0));
     device.clear();
     l->Draw(dc, false, &bounds);
-    EXPECT_FALSE(l->m_label1.has_value());
-    EXPECT_FALSE(l->m_label2.has_value());
+    EXPECT_FALSE(l->label(0).has_value());
+    EXPECT_FALSE(l->label(1).has_value());
     l->setLayTempl(nullptr);
 }
 
@@ -477,11 +477,11 @@ TEST(CDiagRelLineTest, CopiesNamesAndLabelHits)
     CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
     CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
     CDiagRelLine *l = f.line(a, b, {{400, 100}, {1000, 100}}, CDiagRelLine::KindFork);
-    l->m_label2 = Rect(500, 200, 600, 150);
+    l->setLabel(1, Rect(500, 200, 600, 150));
     auto *copy = static_cast<CDiagRelLine *>(l->CopySymbol(&f.doc, nullptr, f.diagram));
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->polyline().IsEqual(l->polyline()));
-    EXPECT_EQ(copy->m_label2, l->m_label2);
+    EXPECT_EQ(copy->label(1), l->label(1));
     EXPECT_EQ(copy->source(), a);
     EXPECT_EQ(copy->target(), b);
     EXPECT_NE(copy->id(), l->id());
@@ -741,11 +741,11 @@ TEST(CDiagRelLineTest, RerouteConnectsTheEndsToTheirSymbols)
     CDiagRelRect *a = f.rect(Rect(0, 300, 400, 0));
     CDiagRelRect *b = f.rect(Rect(1000, 300, 1400, 0));
     CDiagRelLine *l = f.line(a, b, {{200, 300}, {200, 600}, {1200, 600}, {1200, 300}});
-    l->m_label1 = Rect(220, 700, 400, 640);
+    l->setLabel(0, Rect(220, 700, 400, 640));
     ASSERT_EQ(l->Reroute(&f.doc, nullptr, Point(400, 100), Point(1000, 200), true, true), 1);
     EXPECT_EQ(f.pts(l), (std::vector<Point>{{400, 100}, {700, 100}, {700, 200}, {1000, 200}}));
     // The label went with the point nearest to it, the line's second.
-    EXPECT_EQ(l->m_label1, Rect(720, 200, 900, 140));
+    EXPECT_EQ(l->label(0), Rect(720, 200, 900, 140));
 
     // No start symbol: the third symbol takes the first point on its outline.
     CDiagRelRect *c = f.rect(Rect(0, -1000, 400, -1300));

@@ -100,7 +100,7 @@ struct Fixture
         line->polyline().AddPoint(Point(100, 0), false);
         line->polyline().AddPoint(Point(300, 0), false);
         line->polyline().setKind(12);
-        line->m_label1 = Rect(120, 40, 200, 10);
+        line->setLabel(0, Rect(120, 40, 200, 10));
         line->setEnd(1, ra);
         line->setEnd(2, rb);
         ra->setShadow(1);
@@ -166,8 +166,8 @@ TEST_F(DiagramRecords, SymbolsRoundTripAndRelinkAfterLoad)
     EXPECT_EQ(ra->m_outgoing, std::vector<CDiagRelLine *>{line});
     EXPECT_EQ(rb->m_incoming, std::vector<CDiagRelLine *>{line});
     EXPECT_TRUE(line->polyline().IsEqual(f.line->polyline()));
-    EXPECT_EQ(line->m_label1, f.line->m_label1);
-    EXPECT_FALSE(line->m_label2.has_value());
+    EXPECT_EQ(line->label(0), f.line->label(0));
+    EXPECT_FALSE(line->label(1).has_value());
 
     // Saving the loaded project again gives the same bytes.
     EXPECT_EQ(storeObjects(read), bytes);

@@ -65,12 +65,29 @@ bool sameValue(Slot a, Slot b)
     return a == b;
 }
 
-std::size_t blockBytes(qsizetype size)
+} // namespace
+
+std::uintptr_t ValueArray::newBlock(qsizetype size)
 {
-    return sizeof(qsizetype) + std::size_t(size) * sizeof(Slot);
+    const bool counted = size > LargestUncounted;
+    auto *memory = static_cast<Slot *>(
+        ObjectPool::allocate((std::size_t(size) + (counted ? 1 : 0)) * sizeof(Slot)));
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+    // The pool aligns to 8 bytes: the count fits below the address.
+    Q_ASSERT((address & 7) == 0);
+    if (counted)
+        *reinterpret_cast<qsizetype *>(memory) = size;
+    const std::uintptr_t word = counted ? address : address | std::uintptr_t(size - 1);
+    std::fill_n(slotsOf(word), size, Slot(0));
+    return word;
 }
 
-} // namespace
+void ValueArray::freeBlock(std::uintptr_t word, qsizetype size) noexcept
+{
+    const bool counted = size > LargestUncounted;
+    ObjectPool::release(reinterpret_cast<void *>(word & ~CountBits),
+                        (std::size_t(size) + (counted ? 1 : 0)) * sizeof(Slot));
+}
 
 ValueArray::ValueArray(const ValueArray &other)
 {
@@ -88,11 +105,9 @@ ValueArray &ValueArray::operator=(const ValueArray &other)
     } else if (size > 1) {
         // Only taking the block may fail: sharing a text cannot, so no copy
         // is left half made.
-        auto *block = static_cast<Block *>(ObjectPool::allocate(blockBytes(size)));
-        block->size = size;
-        const Slot *from = other.block()->slots();
-        std::transform(from, from + size, block->slots(), copyOf);
-        copy = reinterpret_cast<std::uintptr_t>(block);
+        copy = newBlock(size);
+        const Slot *from = slotsOf(other.m_word);
+        std::transform(from, from + size, slotsOf(copy), copyOf);
     }
     release(std::exchange(m_word, copy));
     return *this;
@@ -106,10 +121,9 @@ void ValueArray::release(std::uintptr_t word) noexcept
         drop(word & ~InlineMark);
         return;
     }
-    auto *block = reinterpret_cast<Block *>(word);
-    const qsizetype size = block->size;
-    std::for_each(block->slots(), block->slots() + size, drop);
-    ObjectPool::release(block, blockBytes(size));
+    const qsizetype size = sizeOf(word);
+    std::for_each(slotsOf(word), slotsOf(word) + size, drop);
+    freeBlock(word, size);
 }
 
 void ValueArray::resize(qsizetype size)
@@ -120,26 +134,19 @@ void ValueArray::resize(qsizetype size)
         return;
     // The new block first: only taking it may fail, and the array is then
     // as it was.
-    Block *grown = nullptr;
-    if (size > 1) {
-        grown = static_cast<Block *>(ObjectPool::allocate(blockBytes(size)));
-        grown->size = size;
-        std::fill_n(grown->slots(), size, Slot(0));
-    }
+    std::uintptr_t word = size > 1 ? newBlock(size) : 0;
     const qsizetype kept = std::min(size, old);
     for (qsizetype i = kept; i < old; ++i)
         drop(slotAt(i));
-    std::uintptr_t word = 0;
-    if (grown) {
+    if (word) {
         // The kept slots move, their texts' shares with them.
         for (qsizetype i = 0; i < kept; ++i)
-            grown->slots()[i] = slotAt(i);
-        word = reinterpret_cast<std::uintptr_t>(grown);
+            slotsOf(word)[i] = slotAt(i);
     } else if (size == 1) {
         word = (old > 1 ? slotAt(0) : 0) | InlineMark;
     }
     if (old > 1)
-        ObjectPool::release(block(), blockBytes(old));
+        freeBlock(m_word, old);
     m_word = word;
 }
 
@@ -163,7 +170,7 @@ bool ValueArray::store(qsizetype i, Slot slot)
     if (isInline()) {
         drop(std::exchange(m_word, slot | InlineMark) & ~InlineMark);
     } else {
-        drop(std::exchange(block()->slots()[i], slot));
+        drop(std::exchange(slotsOf(m_word)[i], slot));
     }
     return true;
 }
@@ -174,7 +181,7 @@ bool ValueArray::removeAt(qsizetype i)
         return false;
     const qsizetype size = this->size();
     if (size > 1) {
-        Slot *slots = block()->slots();
+        Slot *slots = slotsOf(m_word);
         drop(slots[i]);
         std::memmove(slots + i, slots + i + 1, std::size_t(size - i - 1) * sizeof(Slot));
         slots[size - 1] = 0; // moved down: the last place holds nothing now

@@ -17,7 +17,9 @@
 // a slot is one word: its kind in the low two bits, a number or a float in
 // the upper half, or a text's block address (whose low bits are clear). The
 // array takes one word in its object: nothing for no slots, the slot itself
-// (marked) for one, else a pooled block of the slots with their count.
+// (marked) for one, else a pooled block of the slots. A block of two to four
+// slots holds the slots alone, its count in the low bits of its address; a
+// larger one keeps its count in front of its slots.
 class ValueArray
 {
 public:
@@ -45,7 +47,7 @@ public:
             release(m_word);
     }
 
-    qsizetype size() const { return !m_word ? 0 : isInline() ? 1 : block()->size; }
+    qsizetype size() const { return sizeOf(m_word); }
     // Keeps the first slots; new ones are empty.
     void resize(qsizetype size);
     bool isValidIndex(qsizetype i) const { return i >= 0 && i < size(); }
@@ -84,20 +86,38 @@ private:
     static_assert(sizeof(std::uintptr_t) == sizeof(Slot));
     static constexpr Slot KindBits = 3;
     static constexpr std::uintptr_t InlineMark = 4; // the word is the one slot
-    struct alignas(Slot) Block
-    {
-        qsizetype size;
-        Slot *slots() { return reinterpret_cast<Slot *>(this + 1); }
-    };
+    // A block's word: its address, and its count less one when it holds no
+    // more than four slots (else 0, the count in front of the slots).
+    static constexpr std::uintptr_t CountBits = 3;
+    static constexpr qsizetype LargestUncounted = 4;
 
     static SlotKind kindOf(Slot slot) { return SlotKind(slot & KindBits); }
     static Slot numberSlot(SlotKind kind, uint32_t bits) { return Slot(bits) << 32 | Slot(kind); }
 
     bool isInline() const { return m_word & InlineMark; }
-    Block *block() const { return reinterpret_cast<Block *>(m_word); }
+    static qsizetype sizeOf(std::uintptr_t word)
+    {
+        if (!word)
+            return 0;
+        if (word & InlineMark)
+            return 1;
+        if (word & CountBits)
+            return qsizetype(word & CountBits) + 1;
+        return *reinterpret_cast<const qsizetype *>(word);
+    }
+    // The slots of a word that holds a block.
+    static Slot *slotsOf(std::uintptr_t word)
+    {
+        if (word & CountBits)
+            return reinterpret_cast<Slot *>(word & ~CountBits);
+        return reinterpret_cast<Slot *>(word) + 1;
+    }
+    // A block of empty slots, and the giving back of one.
+    static std::uintptr_t newBlock(qsizetype size);
+    static void freeBlock(std::uintptr_t word, qsizetype size) noexcept;
     Slot slotAt(qsizetype i) const
     {
-        return isInline() ? m_word & ~InlineMark : block()->slots()[i];
+        return isInline() ? m_word & ~InlineMark : slotsOf(m_word)[i];
     }
     Slot slotOrEmpty(qsizetype i) const { return isValidIndex(i) ? slotAt(i) : 0; }
     // Puts the slot in place of slot i, whose text goes; false outside the

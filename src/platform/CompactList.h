@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,18 +22,27 @@ void *regrow(void *block, std::size_t oldBytes, std::size_t newBytes, std::size_
 } // namespace CompactListBlocks
 
 // A list of plain values (the pointers an object keeps to its relations and
-// symbols) that takes one pointer in its holder: an empty list owns nothing,
-// and a filled one keeps its count and room in front of its items, in one
-// block. A project holds such lists by the hundred thousand, most of them
-// empty or short, where a std::vector takes three pointers each. Reads like a
-// std::vector; iterators and references are plain pointers, valid until the
-// list next grows or shrinks. The blocks come from the pool of same-sized
-// objects: most hold two to four pointers, where the general allocator would
-// add a word and round to 16 bytes.
+// symbols) that takes one word in its holder: an empty list owns nothing, a
+// list of one pointer keeps it in the word itself, and a longer one keeps its
+// count and room in front of its items, in one block. A project holds such
+// lists by the hundred thousand, most of them empty or of one item, where a
+// std::vector takes three pointers each. Reads like a std::vector; iterators
+// and references are plain pointers, valid until the list next grows or
+// shrinks, or moves (the one item kept in place moves with its list). The
+// blocks come from the pool of same-sized objects: most hold two to four
+// pointers, where the general allocator would add a word and round to 16
+// bytes.
+//
+// The word tells its form by its lowest bit: set, it holds the block's
+// address plus one (just 1 while the list owns nothing); clear, it is the one
+// item itself. Only pointers to class objects are kept so: their lowest bit
+// is always clear (a null pointer's too), also when one is written through a
+// reference. Other values always take a block.
 template <class T>
 class CompactList
 {
     static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8);
+    static_assert(std::endian::native == std::endian::little); // Nothing's byte comes first
 
 public:
     using value_type = T;
@@ -49,7 +59,7 @@ public:
         assign(items.data(), items.data() + items.size());
     }
     CompactList(const CompactList &other) { assign(other.begin(), other.end()); }
-    CompactList(CompactList &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    CompactList(CompactList &&other) noexcept { takeFrom(other); }
     CompactList &operator=(const CompactList &other)
     {
         if (this != &other)
@@ -60,18 +70,18 @@ public:
     {
         if (this != &other) {
             clear();
-            m_block = std::exchange(other.m_block, nullptr);
+            takeFrom(other);
         }
         return *this;
     }
     ~CompactList() { clear(); }
 
-    size_type size() const { return m_block ? m_block->size : 0; }
+    size_type size() const { return holdsOne() ? 1 : block() ? block()->size : 0; }
     bool empty() const { return size() == 0; }
-    size_type capacity() const { return m_block ? m_block->capacity : 0; }
+    size_type capacity() const { return holdsOne() ? 1 : block() ? block()->capacity : 0; }
 
-    T *data() { return m_block ? m_block->items() : nullptr; }
-    const T *data() const { return m_block ? m_block->items() : nullptr; }
+    T *data() { return holdsOne() ? inPlace() : block() ? block()->items() : nullptr; }
+    const T *data() const { return holdsOne() ? inPlace() : block() ? block()->items() : nullptr; }
     iterator begin() { return data(); }
     iterator end() { return data() + size(); }
     const_iterator begin() const { return data(); }
@@ -90,29 +100,46 @@ public:
     operator std::span<const T>() const { return {data(), size()}; }
     explicit operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
 
+    // Room for one item is always there for an item kept in place.
     void reserve(size_type count)
     {
-        if (count > capacity())
+        if (count > capacity() && !(count == 1 && KeepsOneInPlace))
             regrow(count);
     }
     void push_back(const T &value)
     {
         const T copy = value; // may live in this list
+        if (word() == Nothing && keepsInPlace(copy)) {
+            setInPlace(copy);
+            return;
+        }
         if (size() == capacity())
             regrow(grownCapacity(size() + 1));
-        data()[m_block->size++] = copy;
+        data()[block()->size++] = copy;
     }
-    void pop_back() { --m_block->size; }
+    void pop_back()
+    {
+        if (holdsOne()) {
+            setWord(Nothing);
+        } else {
+            --block()->size;
+            settle();
+        }
+    }
     iterator insert(const_iterator pos, const T &value)
     {
         const T copy = value;
         const size_type at = size_type(pos - begin());
+        if (word() == Nothing) {
+            push_back(copy);
+            return begin();
+        }
         if (size() == capacity())
             regrow(grownCapacity(size() + 1));
         T *p = data() + at;
         std::memmove(static_cast<void *>(p + 1), p, (size() - at) * sizeof(T));
         *p = copy;
-        ++m_block->size;
+        ++block()->size;
         return p;
     }
     iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
@@ -122,20 +149,27 @@ public:
         const size_type count = size_type(last - first);
         if (count == 0)
             return begin() + at;
+        if (holdsOne()) {
+            setWord(Nothing);
+            return nullptr;
+        }
         T *p = data() + at;
         std::memmove(static_cast<void *>(p), p + count, (size() - at - count) * sizeof(T));
-        m_block->size -= uint32_t(count);
-        return p;
+        block()->size -= uint32_t(count);
+        settle();
+        return data() + at;
     }
     // Drops the items and the block they were kept in.
     void clear()
     {
-        if (!m_block)
-            return;
-        const std::size_t bytes = bytesFor(m_block->capacity);
-        CompactListBlocks::release(std::exchange(m_block, nullptr), bytes);
+        if (Block *owned = block()) {
+            const std::size_t bytes = bytesFor(owned->capacity);
+            setWord(Nothing);
+            CompactListBlocks::release(owned, bytes);
+        } else {
+            setWord(Nothing);
+        }
     }
-
     friend bool operator==(const CompactList &a, const CompactList &b)
     {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -154,6 +188,54 @@ private:
         const T *items() const { return reinterpret_cast<const T *>(this + 1); }
     };
 
+    static constexpr std::uintptr_t Nothing = 1;
+    static constexpr bool KeepsOneInPlace =
+        std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>;
+
+    // The word is read and written as bytes: as the item it holds it is
+    // read and written as a T.
+    std::uintptr_t word() const
+    {
+        std::uintptr_t w;
+        std::memcpy(&w, m_word, sizeof w);
+        return w;
+    }
+    void setWord(std::uintptr_t w) { std::memcpy(m_word, &w, sizeof w); }
+    bool holdsOne() const { return KeepsOneInPlace && (word() & 1) == 0; }
+    Block *block() const
+    {
+        const std::uintptr_t w = word();
+        return (w & 1) ? reinterpret_cast<Block *>(w - 1) : nullptr;
+    }
+    T *inPlace() { return std::launder(reinterpret_cast<T *>(m_word)); }
+    const T *inPlace() const { return std::launder(reinterpret_cast<const T *>(m_word)); }
+    static bool keepsInPlace(const T &value)
+    {
+        if constexpr (KeepsOneInPlace)
+            return (reinterpret_cast<std::uintptr_t>(value) & 1) == 0;
+        else
+            return false;
+    }
+    void setInPlace(const T &value)
+    {
+        if constexpr (KeepsOneInPlace)
+            new (m_word) T(value);
+    }
+    // A block left with one item that can be kept in place goes.
+    void settle()
+    {
+        if (block()->size == 1 && keepsInPlace(block()->items()[0])) {
+            const T one = block()->items()[0];
+            clear();
+            setInPlace(one);
+        }
+    }
+    void takeFrom(CompactList &other) noexcept
+    {
+        std::memcpy(m_word, other.m_word, sizeof m_word);
+        other.setWord(Nothing);
+    }
+
     // Lists start small and double, as most hold one to four items.
     static size_type grownCapacity(size_type needed)
     {
@@ -162,27 +244,43 @@ private:
     void assign(const T *first, const T *last)
     {
         const size_type count = size_type(last - first);
-        if (count == 0) {
+        if (count == 1 && keepsInPlace(*first)) {
+            const T copy = *first;
             clear();
+            setInPlace(copy);
             return;
         }
-        if (count > capacity()) {
+        if (count == 0 || count > capacity() || holdsOne())
             clear();
+        if (count == 0)
+            return;
+        if (count > capacity())
             regrow(count);
-        }
         std::memcpy(static_cast<void *>(data()), first, count * sizeof(T));
-        m_block->size = uint32_t(count);
+        block()->size = uint32_t(count);
     }
     static std::size_t bytesFor(size_type capacity) { return sizeof(Block) + capacity * sizeof(T); }
+    // Into a block of that capacity, the items kept.
     void regrow(size_type capacity)
     {
         const uint32_t count = uint32_t(size());
-        m_block = static_cast<Block *>(
-            CompactListBlocks::regrow(m_block, m_block ? bytesFor(m_block->capacity) : 0,
-                                      bytesFor(capacity), bytesFor(count)));
-        m_block->size = count;
-        m_block->capacity = uint32_t(capacity);
+        Block *grown = nullptr;
+        if (holdsOne()) {
+            const T one = *inPlace();
+            grown =
+                static_cast<Block *>(CompactListBlocks::regrow(nullptr, 0, bytesFor(capacity), 0));
+            new (grown->items()) T(one);
+        } else {
+            Block *old = block();
+            grown = static_cast<Block *>(CompactListBlocks::regrow(
+                old, old ? bytesFor(old->capacity) : 0, bytesFor(capacity), bytesFor(count)));
+        }
+        grown->size = count;
+        grown->capacity = uint32_t(capacity);
+        setWord(reinterpret_cast<std::uintptr_t>(grown) + 1);
     }
 
-    Block *m_block = nullptr; // owned; null while the list owns nothing
+    // The one item, or the owned block's address plus one (Nothing while
+    // there is none).
+    alignas(std::uintptr_t) unsigned char m_word[sizeof(std::uintptr_t)] = {Nothing};
 };

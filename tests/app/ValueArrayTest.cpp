@@ -122,6 +122,22 @@ TEST(ValueArrayTest, EveryValueSurvivesTheArrayChangingForm)
         EXPECT_EQ(a.kindAt(0), kind);
         EXPECT_EQ(a.kindAt(2), kind);
         EXPECT_EQ(a.kindAt(1), ValueArray::SlotKind::Empty);
+        a.resize(6); // into a block that counts its slots
+        c.set(a, 5);
+        EXPECT_EQ(a.size(), 6);
+        EXPECT_EQ(a.kindAt(0), kind);
+        EXPECT_EQ(a.kindAt(5), kind);
+        EXPECT_EQ(a.kindAt(4), ValueArray::SlotKind::Empty);
+        ValueArray six = a;
+        ASSERT_TRUE(six.removeAt(1)); // five, still counted
+        ASSERT_TRUE(six.removeAt(1)); // four, counted by the block's address
+        EXPECT_EQ(six.size(), 4);
+        EXPECT_EQ(six.kindAt(0), kind);
+        EXPECT_EQ(six.kindAt(3), kind);
+        EXPECT_EQ(six.textAt(3), expected.textAt(0));
+        EXPECT_EQ(six.longAt(3), expected.longAt(0));
+        a.resize(3);
+        EXPECT_EQ(a.kindAt(2), kind);
         ValueArray copy = a;
         ASSERT_TRUE(a.removeAt(0));
         ASSERT_TRUE(a.removeAt(0)); // back into the word
@@ -153,13 +169,14 @@ TEST(ValueArrayTest, EveryValueSurvivesTheArrayChangingForm)
 
 // Arrays of one slot by the hundred thousand (most objects hold one value)
 // take no memory beside their word; arrays of more slots take their blocks
-// from the pool.
+// from the pool, two slots in 16 bytes.
 TEST(ValueArrayTest, AOneSlotArrayTakesNoBlock)
 {
     if (!ObjectPool::isPooling())
         GTEST_SKIP() << "every block takes its own allocation in this build";
     const std::size_t before = ObjectPool::heldBytes();
-    std::vector<ValueArray> arrays(200000);
+    constexpr std::size_t Count = 600000;
+    std::vector<ValueArray> arrays(Count);
     for (ValueArray &a : arrays) {
         a.resize(1);
         a.setLong(0, 5);
@@ -168,5 +185,7 @@ TEST(ValueArrayTest, AOneSlotArrayTakesNoBlock)
     for (ValueArray &a : arrays)
         a.resize(2);
     EXPECT_GE(ObjectPool::heldBytes(), before + (std::size_t(2) << 20));
+    // A region of room the pool may have had before, besides the blocks.
+    EXPECT_LE(ObjectPool::heldBytes(), before + Count * 16 + (std::size_t(2) << 20));
     EXPECT_EQ(arrays.back().longAt(0), 5);
 }

@@ -161,3 +161,110 @@ TEST(CompactListTest, BlocksComeFromThePoolAtAnySize)
     lists.clear();
     EXPECT_LE(ObjectPool::heldBytes(), before + (std::size_t(2) << 20));
 }
+
+namespace {
+
+struct Node
+{
+    int value = 0;
+};
+using NodeList = CompactList<Node *>;
+Node g_nodes[8];
+
+} // namespace
+
+// A list of one pointer keeps it in its own word, through every way of
+// reaching one item and leaving it again: the items always read as a
+// std::vector given the same steps, and a one-item list owns no block.
+TEST(CompactListTest, OneItemStaysInTheListsOwnWord)
+{
+    static_assert(sizeof(NodeList) == sizeof(void *));
+    const auto inPlace = [](const NodeList &list) {
+        return static_cast<const void *>(list.data()) == static_cast<const void *>(&list);
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void(NodeList &)> onList;
+        std::function<void(std::vector<Node *> &)> onVector;
+    };
+    const Step steps[] = {
+        {"append to nothing", [](NodeList &l) { l.push_back(&g_nodes[0]); },
+         [](std::vector<Node *> &v) { v.push_back(&g_nodes[0]); }},
+        {"write through the reference", [](NodeList &l) { l.front() = &g_nodes[1]; },
+         [](std::vector<Node *> &v) { v.front() = &g_nodes[1]; }},
+        {"insert before the one", [](NodeList &l) { l.insert(l.begin(), &g_nodes[2]); },
+         [](std::vector<Node *> &v) { v.insert(v.begin(), &g_nodes[2]); }},
+        {"erase the first of two", [](NodeList &l) { l.erase(l.begin()); },
+         [](std::vector<Node *> &v) { v.erase(v.begin()); }},
+        {"erase the last one", [](NodeList &l) { l.erase(l.begin()); },
+         [](std::vector<Node *> &v) { v.erase(v.begin()); }},
+        {"insert into nothing", [](NodeList &l) { l.insert(l.end(), &g_nodes[3]); },
+         [](std::vector<Node *> &v) { v.insert(v.end(), &g_nodes[3]); }},
+        {"append a null", [](NodeList &l) { l.push_back(nullptr); },
+         [](std::vector<Node *> &v) { v.push_back(nullptr); }},
+        {"pop the back", [](NodeList &l) { l.pop_back(); },
+         [](std::vector<Node *> &v) { v.pop_back(); }},
+        {"append its own item", [](NodeList &l) { l.push_back(l.front()); },
+         [](std::vector<Node *> &v) { v.push_back(v.front()); }},
+        {"pop to one", [](NodeList &l) { l.pop_back(); },
+         [](std::vector<Node *> &v) { v.pop_back(); }},
+        {"a null written in place", [](NodeList &l) { l[0] = nullptr; },
+         [](std::vector<Node *> &v) { v[0] = nullptr; }},
+        {"pop the null", [](NodeList &l) { l.pop_back(); },
+         [](std::vector<Node *> &v) { v.pop_back(); }},
+        {"a null alone", [](NodeList &l) { l.push_back(nullptr); },
+         [](std::vector<Node *> &v) { v.push_back(nullptr); }},
+        {"erase by value",
+         [](NodeList &l) { l.erase(std::remove(l.begin(), l.end(), nullptr), l.end()); },
+         [](std::vector<Node *> &v) {
+             v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+         }},
+    };
+    NodeList list;
+    std::vector<Node *> expected;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.onList(list);
+        step.onVector(expected);
+        EXPECT_EQ(list, expected);
+        EXPECT_EQ(list.size(), expected.size());
+        EXPECT_EQ(list.empty(), expected.empty());
+        EXPECT_EQ(inPlace(list), expected.size() == 1);
+    }
+
+    // Room for one asks for no block; copies and moves of one item, and one
+    // item assigned over a block, stay in place.
+    NodeList reserved;
+    reserved.reserve(1);
+    EXPECT_EQ(reserved.capacity(), 0u);
+    reserved.push_back(&g_nodes[4]);
+    EXPECT_TRUE(inPlace(reserved));
+    NodeList copy = reserved;
+    EXPECT_TRUE(inPlace(copy));
+    EXPECT_EQ(copy, (std::vector<Node *>{&g_nodes[4]}));
+    NodeList grown{&g_nodes[5], &g_nodes[6], &g_nodes[7]};
+    grown = copy;
+    EXPECT_TRUE(inPlace(grown));
+    EXPECT_EQ(grown, copy);
+    NodeList moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    EXPECT_EQ(copy.data(), nullptr);
+    EXPECT_TRUE(inPlace(moved));
+    EXPECT_EQ(moved.front(), &g_nodes[4]);
+    moved = NodeList{&g_nodes[5], &g_nodes[6]};
+    EXPECT_FALSE(inPlace(moved));
+    EXPECT_EQ(moved, (std::vector<Node *>{&g_nodes[5], &g_nodes[6]}));
+    const std::span<Node *const> view = grown;
+    EXPECT_EQ(view.size(), 1u);
+    EXPECT_EQ(view.front(), &g_nodes[4]);
+
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every block takes its own allocation in this build";
+    // 200 000 lists of one item in blocks would take 3.2 MB of the pool.
+    const std::size_t before = ObjectPool::heldBytes();
+    std::vector<NodeList> lists(200000);
+    for (NodeList &each : lists)
+        each.push_back(&g_nodes[0]);
+    EXPECT_EQ(ObjectPool::heldBytes(), before);
+}

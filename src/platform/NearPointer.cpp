@@ -21,17 +21,25 @@ constexpr uint32_t ChunkCount = 4096;
 
 std::atomic<void **> g_chunks[ChunkCount];
 std::mutex g_farMutex;
-PointerNumbers g_farNumbers;
+
+// Made once and never destroyed: a pointer may be read or set while the
+// program ends, after the statics have gone.
+PointerNumbers &farNumbers()
+{
+    static auto *numbers = new PointerNumbers;
+    return *numbers;
+}
 
 uint32_t farWord(const void *address)
 {
     const std::lock_guard lock(g_farMutex);
-    uint32_t &number = g_farNumbers.findOrAdd(address);
+    PointerNumbers &numbers = farNumbers();
+    uint32_t &number = numbers.findOrAdd(address);
     if (number != 0)
         return number << 1;
-    if (g_farNumbers.size() >= ChunkSize * ChunkCount)
+    if (numbers.size() >= ChunkSize * ChunkCount)
         throw std::bad_alloc();
-    number = uint32_t(g_farNumbers.size()); // from 1: 0 stays the word of no address
+    number = uint32_t(numbers.size()); // from 1: 0 stays the word of no address
     std::atomic<void **> &chunk = g_chunks[number >> ChunkBits];
     if (!chunk.load(std::memory_order_relaxed))
         chunk.store(new void *[ChunkSize], std::memory_order_release);

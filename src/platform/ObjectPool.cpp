@@ -280,6 +280,18 @@ void ObjectPool::releaseUntouchedPages()
         if (region->untouched < end)
             madvise(region->untouched, std::size_t(end - region->untouched), MADV_DONTNEED);
     }
+    // Nor is a huge page's hold limited to whole blocks: the last block of
+    // each size, filled only partly, holds its slots never handed out too.
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    for (const RoomList<Block> &pool : g_sizes) {
+        for (Block *block = pool.first; block; block = block->next) {
+            const auto from =
+                (reinterpret_cast<std::uintptr_t>(block->untouched) + page - 1) & ~(page - 1);
+            const auto end = reinterpret_cast<std::uintptr_t>(block) + BlockSize;
+            if (from < end)
+                madvise(reinterpret_cast<void *>(from), end - from, MADV_DONTNEED);
+        }
+    }
 #endif
 }
 

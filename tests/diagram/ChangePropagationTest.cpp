@@ -7,6 +7,7 @@
 
 #include "CAtrType.h"
 #include "CDictObj.h"
+#include "CDictRel.h"
 #include "CDictRelType.h"
 #include "CLayTempl.h"
 #include "CLayTemplObj.h"
@@ -15,6 +16,7 @@
 #include "TypeDictionary.h"
 #include "CProjDoc.h"
 #include "ModelState.h"
+#include "UndoTransaction.h"
 
 #include "VarConv.h"
 
@@ -30,13 +32,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
 
 // Unit symbols list the names of their members' positions (one step over
-// MEM) and of the persons staffing those (two steps, then over STF).
-void addStepLines()
+// MEM) and of the persons staffing those (two steps, then over STF); or,
+// with `bin` 0, the relations passed last.
+void addStepLines(uint32_t bin = CLayTemplObj::FlagShowObjects)
 {
     const auto relType = [](const char *code) {
         return dynamic_cast<CDictRelType *>(FindObjTypeByName(QString::fromLatin1(code)));
@@ -54,6 +58,7 @@ void addStepLines()
             line->m_type = steps == 1 ? CLayTemplObj::SourceOneStep : CLayTemplObj::SourceTwoSteps;
             line->m_idAttr.set(name);
             line->m_position = 8;
+            line->m_bin = bin;
             line->m_steps[0].relType.set(member);
             line->m_steps[0].relStart = 2;
             line->m_steps[0].relEnd = 1;
@@ -136,6 +141,60 @@ void checkEveryShownName(bool withSteps)
     EXPECT_TRUE(someDiagramLeftAlone);
 }
 
+// Opens the demo likewise, then, for relations of every type (a few of
+// each), makes another relation between the same ends, one at a time, and
+// compares the diagrams stamped with those that answer they show the new
+// relation: a relation passed as a text line's second step is shown by the
+// symbols a first step reaches from its ends, and only then. With the lines
+// added, the new staffings show on the units' symbols.
+void checkEveryNewRelation(bool withSteps, int &relationsShown)
+{
+    TestClasses::registerAll();
+    ModelState::reset();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("DemoComp"));
+    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
+    ScriptedPrompt prompt;
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
+
+    if (withSteps)
+        addStepLines(0);
+
+    std::vector<CDiagObj *> diagrams;
+    std::vector<CDictRel *> relations;
+    std::map<const CObjType *, int> perType;
+    for (const auto &obj : doc.GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+            diagrams.push_back(diagram);
+        else if (auto *rel = dynamic_cast<CDictRel *>(obj.get());
+                 rel && rel->m_source && rel->m_target && ++perType[rel->type()] <= 4)
+            relations.push_back(rel);
+    }
+    ASSERT_GT(perType.size(), 3u);
+
+    relationsShown = 0;
+    for (CDictRel *model : relations) {
+        CDictRel *made = nullptr;
+        {
+            UndoTransaction trx(&doc);
+            made = new CDictRel(&doc, model->relType(), nullptr, model->m_source, model->m_target);
+        }
+        std::set<const CDiagObj *> showing, stamped;
+        for (const CDiagObj *diagram : diagrams) {
+            if (diagram->ShowsChange(made, nullptr, Variant(), Variant()))
+                showing.insert(diagram);
+            if (diagram->GetModifiedDate() == doc.GetTrxTime())
+                stamped.insert(diagram);
+        }
+        relationsShown += showing.empty() ? 0 : 1;
+        EXPECT_EQ(stamped, showing) << model->GetDisplayName(1).toStdString();
+        ASSERT_TRUE(doc.OnEditUndo());
+    }
+}
+
 TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject)
 {
     checkEveryShownName(false);
@@ -144,6 +203,14 @@ TEST(ChangePropagationTest, ANameChangeStampsExactlyTheDiagramsThatShowTheObject
 TEST(ChangePropagationTest, ANameShownOverRelationStepsStampsTheDiagramsOfTheSymbolsReachingIt)
 {
     checkEveryShownName(true);
+}
+
+TEST(ChangePropagationTest, ANewRelationStampsExactlyTheDiagramsThatShowIt)
+{
+    int shown = 0;
+    checkEveryNewRelation(false, shown);
+    checkEveryNewRelation(true, shown);
+    EXPECT_GT(shown, 3);
 }
 
 } // namespace

@@ -176,3 +176,39 @@ TEST(ObjectPoolTest, TheUnusedRestOfARegionGoesBackWhenALoadEnds)
         ObjectPool::release(object, size);
     }
 }
+
+// Nor does the last block of a size keep what no object took of it: a huge
+// page holds a block's untouched slots as it holds a region's untouched
+// blocks. Objects made later in the same block take fresh pages again.
+TEST(ObjectPoolTest, TheUnusedRestOfABlockGoesBackWhenALoadEnds)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    const std::size_t block = std::size_t(32) << 10;
+    const std::size_t size = 232; // a size nothing else here takes
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<char *> objects;
+    {
+        HeapGrowthAdvice load(std::size_t(256) << 20);
+        for (int i = 0; i < 20; ++i) {
+            objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
+            std::memset(objects.back(), 0x3C, size);
+        }
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(objects.front()) & ~(block - 1);
+    const auto rest =
+        (reinterpret_cast<std::uintptr_t>(objects.back()) + size + page - 1) & ~(page - 1);
+    ASSERT_LT(rest, start + block);
+    std::vector<unsigned char> resident((start + block - rest) / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void *>(rest), start + block - rest, resident.data()), 0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
+        std::memset(objects.back(), 0x3C, size);
+    }
+    for (char *object : objects) {
+        EXPECT_TRUE(std::all_of(object, object + size, [](char c) { return c == 0x3C; }));
+        ObjectPool::release(object, size);
+    }
+}

@@ -56,7 +56,7 @@ TEST(CDiagRelLineTest, PointAndLabelAttributesWithUndo)
     // Both label rectangles are attributes: set, cleared, undone. Most lines
     // of a large project have none, and keep no room for them; nor does a
     // symbol for its seldom-used undo state and unknown shape.
-    static_assert(sizeof(CDiagRelLine) <= 168 && sizeof(CDiagRelRect) <= 144);
+    static_assert(sizeof(CDiagRelLine) <= 144 && sizeof(CDiagRelRect) <= 128);
     for (int32_t id : {94, 95}) {
         Variant v;
         RectToVar(Rect(500, 200, 700, 150), v);

@@ -329,9 +329,9 @@ TEST_F(HtmlEditorWindowTest, AnEngineThatCannotShowPagesLeavesThemToTheDesktop)
     write(QStringLiteral("a.htm"), QStringLiteral("<html><body><p>A</p></body></html>"));
     write(QStringLiteral("b.htm"), QStringLiteral("<html><body><p>B</p></body></html>"));
     const QString a = QDir(m_root).filePath(QStringLiteral("a.htm"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("a.htm"), false);
-    ASSERT_NE(view, nullptr);
-    QPointer<CHtmlEditViewZun2> watched(view);
+    // Where the renderer fails at once, its window is gone before the
+    // command returns.
+    QPointer<CHtmlEditViewZun2> watched(open(QStringLiteral("a.htm"), false));
     ASSERT_TRUE(ComposedApp::waitFor([&] { return watched.isNull(); }, 30000))
         << qPrintable(m_app.prompt().boxTexts());
     ASSERT_EQ(m_app.prompt().boxes.size(), 1);

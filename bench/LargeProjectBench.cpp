@@ -231,7 +231,8 @@ Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
     const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
     const int runs = 5;
 
-    f["build"] = medianMs(1, [&] { buildAndSave(source, path); });
+    // One build on a busy machine says little of its growth: the median of three.
+    f["build"] = medianMs(3, [&] { buildAndSave(source, path); });
     f["file MB"] = double(QFile(path).size()) / 1e6;
     f["read stream"] = medianMs(runs, [&] {
         CompoundFile file;

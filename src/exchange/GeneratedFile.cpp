@@ -1,6 +1,9 @@
 #include "GeneratedFile.h"
 
+#include "WholeNewFile.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +11,20 @@
 
 bool WriteGeneratedFile(const QString &path, const QByteArray &bytes, QString *errorMessage)
 {
+    // A page the site holds no copy of yet takes its name once whole, in one
+    // step of the folder's; the page's workers write thousands into one
+    // folder, and meet on its lock.
+    if (!QFileInfo::exists(path)) {
+        switch (WriteWholeNewFile(path, bytes, errorMessage)) {
+        case WholeNewFile::Written:
+            return true;
+        case WholeNewFile::Failed:
+            return false;
+        case WholeNewFile::Exists:
+        case WholeNewFile::Unsupported:
+            break;
+        }
+    }
     const QString part = path + QStringLiteral(".part");
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

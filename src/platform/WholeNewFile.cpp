@@ -35,8 +35,7 @@ QString systemReason()
 
 } // namespace
 
-WholeNewFile WriteWholeNewFile(const QString &path, const QByteArray &bytes,
-                               QString *errorMessage)
+WholeNewFile WriteWholeNewFile(const QString &path, const QByteArray &bytes, QString *errorMessage)
 {
 #ifdef O_TMPFILE
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());

@@ -14,5 +14,4 @@ enum class WholeNewFile {
     Unsupported, // the file system makes no files without a name
     Failed,      // with the system's reason; nothing is left behind
 };
-WholeNewFile WriteWholeNewFile(const QString &path, const QByteArray &bytes,
-                               QString *errorMessage);
+WholeNewFile WriteWholeNewFile(const QString &path, const QByteArray &bytes, QString *errorMessage);

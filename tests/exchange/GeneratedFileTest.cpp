@@ -25,8 +25,8 @@ TEST(GeneratedFileTest, PagesAreWrittenAndReplacedWhole)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("obj1.htm"));
     QString error;
-    for (const QByteArray &bytes : {QByteArray("<html>first</html>"), QByteArray("second"),
-                                    QByteArray()}) {
+    for (const QByteArray &bytes :
+         {QByteArray("<html>first</html>"), QByteArray("second"), QByteArray()}) {
         ASSERT_TRUE(WriteGeneratedFile(path, bytes, &error)) << error.toStdString();
         EXPECT_EQ(contents(path), bytes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

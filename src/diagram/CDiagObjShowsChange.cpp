@@ -78,12 +78,16 @@ bool CDiagObj::ShowsChange(CObj *obj, const CAtrType *atr, const Variant &oldVal
                                           const CLayTemplObj &line) {
         if (line.m_type == CLayTemplObj::SourceOwn)
             return element == obj && (!atr || lineShowsAtr(line, atr));
+        // A relation made or deleted counts where a step passes it, also
+        // when the line shows the objects it reaches: one of them comes or goes.
+        std::vector<CDictRel *> passed;
         const std::vector<CObj *> related =
-            SymbolTexts::CollectRelatedObjs(line, element, this, symbol);
-        const bool reached = contains(related, obj)
-                             || std::any_of(related.begin(), related.end(), [obj](const CObj *rel) {
-                                    return relationTouches(rel, obj);
-                                });
+            SymbolTexts::CollectRelatedObjs(line, element, this, symbol, atr ? nullptr : &passed);
+        const bool reached =
+            contains(related, obj)
+            || std::any_of(related.begin(), related.end(),
+                           [obj](const CObj *rel) { return relationTouches(rel, obj); })
+            || std::find(passed.begin(), passed.end(), obj) != passed.end();
         return reached
                && (!atr || lineShowsAtr(line, atr)
                    || conditionMatches(line, atr, oldValue, newValue));

@@ -101,7 +101,8 @@ void appendOnce(std::vector<CObj *> &list, CObj *obj)
 } // namespace
 
 std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
-                                       const CDictVwObj *diagram, const CDiagRel *symbol)
+                                       const CDictVwObj *diagram, const CDiagRel *symbol,
+                                       std::vector<CDictRel *> *passed)
 {
     std::vector<CObj *> out;
     if (!element)
@@ -117,6 +118,8 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
             std::erase_if(rels, [&](const CDictRel *rel) {
                 return !symbol->TouchesRelatedSymbol(diagram, rel->m_source);
             });
+        if (passed)
+            passed->insert(passed->end(), rels.begin(), rels.end());
         return rels;
     };
     auto *obj =
@@ -147,9 +150,12 @@ std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
             if (!middle)
                 continue;
             for (CDictRel *rel2 : followStep(
-                     second, *middle, line.m_bin & CLayTemplObj::FlagStep2OnDiagram, diagram))
+                     second, *middle, line.m_bin & CLayTemplObj::FlagStep2OnDiagram, diagram)) {
                 appendOnce(out,
                            showObjects ? static_cast<CObj *>(endOf(*rel2, second.relEnd)) : rel2);
+                if (passed)
+                    passed->push_back(rel2);
+            }
         }
         break;
     }

@@ -22,9 +22,12 @@ namespace SymbolTexts {
 // The objects (or relations) the line designates for the element shown on
 // diagram, in the order of the element's relation lists. symbol is the
 // element's symbol: a line listing the flows that carry a product takes only
-// the flows whose symbols touch it there (none given: every flow).
+// the flows whose symbols touch it there (none given: every flow). passed,
+// when given, receives every relation a step passed, of either step, where
+// the line shows the objects they reach.
 std::vector<CObj *> CollectRelatedObjs(const CLayTemplObj &line, CDict *element,
-                                       const CDictVwObj *diagram, const CDiagRel *symbol = nullptr);
+                                       const CDictVwObj *diagram, const CDiagRel *symbol = nullptr,
+                                       std::vector<CDictRel *> *passed = nullptr);
 
 // One object's text: its value of the line's attribute as text, or without
 // one the line's descriptor text (the object's name when it has none).

@@ -147,7 +147,7 @@ void checkEveryShownName(bool withSteps)
 // relation: a relation passed as a text line's second step is shown by the
 // symbols a first step reaches from its ends, and only then. With the lines
 // added, the new staffings show on the units' symbols.
-void checkEveryNewRelation(bool withSteps, int &relationsShown)
+void checkEveryNewRelation(bool withSteps, uint32_t bin, int &relationsShown)
 {
     TestClasses::registerAll();
     ModelState::reset();
@@ -161,7 +161,7 @@ void checkEveryNewRelation(bool withSteps, int &relationsShown)
     ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
 
     if (withSteps)
-        addStepLines(0);
+        addStepLines(bin);
 
     std::vector<CDiagObj *> diagrams;
     std::vector<CDictRel *> relations;
@@ -208,9 +208,13 @@ TEST(ChangePropagationTest, ANameShownOverRelationStepsStampsTheDiagramsOfTheSym
 TEST(ChangePropagationTest, ANewRelationStampsExactlyTheDiagramsThatShowIt)
 {
     int shown = 0;
-    checkEveryNewRelation(false, shown);
-    checkEveryNewRelation(true, shown);
-    EXPECT_GT(shown, 3);
+    checkEveryNewRelation(false, 0, shown);
+    // Lines showing the relations passed, then the objects they reach: a new
+    // relation shows either way, as a relation or as the object it brings.
+    for (const uint32_t bin : {0u, uint32_t(CLayTemplObj::FlagShowObjects)}) {
+        checkEveryNewRelation(true, bin, shown);
+        EXPECT_GT(shown, 3) << bin;
+    }
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 // Numbers given to pointers (an archive's index of the objects it stored),
 // found or made in one probe of a flat table: a store of a large project asks
 // it once per object reference, and a table of linked nodes costs a cache miss
-// or two more per question.
+// or two more per question. A table destroyed hands its slots to a spare kept
+// per thread, which goes when the thread ends: a table that may live until
+// the program ends is made once and never destroyed, not a static (the spare
+// would go first).
 class PointerNumbers
 {
 public:

@@ -74,32 +74,69 @@ void addStepLines(uint32_t bin = CLayTemplObj::FlagShowObjects)
     FAIL() << "no unit template";
 }
 
+// The demo opened into a document of its own, with its diagrams.
+struct OpenDemo
+{
+    // Before the document is made: a fresh model state.
+    struct FreshState
+    {
+        FreshState()
+        {
+            TestClasses::registerAll();
+            ModelState::reset();
+        }
+    } fresh;
+    QTemporaryDir dir;
+    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
+    ScriptedPrompt prompt;
+    CProjDoc doc;
+    std::vector<CDiagObj *> diagrams;
+
+    // False with the reason when the demo does not open.
+    bool open(QString *error)
+    {
+        if (!dir.isValid()) {
+            *error = QStringLiteral("no temporary folder");
+            return false;
+        }
+        if (!DemoProject::open(doc, dir.filePath(QStringLiteral("DemoComp")), scope, error))
+            return false;
+        for (const auto &obj : doc.GetObjList()) {
+            if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
+                diagrams.push_back(diagram);
+        }
+        return true;
+    }
+    // The diagrams stamped in the document's last transaction.
+    std::set<const CDiagObj *> stamped() const
+    {
+        std::set<const CDiagObj *> found;
+        for (const CDiagObj *diagram : diagrams) {
+            if (diagram->GetModifiedDate() == doc.GetTrxTime())
+                found.insert(diagram);
+        }
+        return found;
+    }
+};
+
 // Opens the demo (with the shipped templates, or with text lines added that
 // reach a unit's positions and their persons over one and two relation
 // steps), then renames every object some diagram shows, one change at a time,
 // and compares the stamped diagrams with those that answer they show it.
 void checkEveryShownName(bool withSteps)
 {
-    TestClasses::registerAll();
-    ModelState::reset();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("DemoComp"));
-    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
-    ScriptedPrompt prompt;
-    CProjDoc doc;
+    OpenDemo demo;
     QString error;
-    ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
+    ASSERT_TRUE(demo.open(&error)) << error.toStdString();
+    CProjDoc &doc = demo.doc;
+    const std::vector<CDiagObj *> &diagrams = demo.diagrams;
 
     if (withSteps)
         addStepLines();
 
-    std::vector<CDiagObj *> diagrams;
     std::vector<CDictObj *> objects;
     for (const auto &obj : doc.GetObjList()) {
-        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
-            diagrams.push_back(diagram);
-        else if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
+        if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
             objects.push_back(dictObj);
     }
     ASSERT_GT(diagrams.size(), 1u);
@@ -128,11 +165,7 @@ void checkEveryShownName(bool withSteps)
         ++changesShown;
 
         ASSERT_EQ(obj->SetAtrValue(CObj::SetUndo, &doc, name, newName), 1);
-        std::set<const CDiagObj *> stamped;
-        for (const CDiagObj *diagram : diagrams) {
-            if (diagram->GetModifiedDate() == doc.GetTrxTime())
-                stamped.insert(diagram);
-        }
+        const std::set<const CDiagObj *> stamped = demo.stamped();
         EXPECT_EQ(stamped, showing) << obj->GetDisplayName(1).toStdString();
         someDiagramLeftAlone = someDiagramLeftAlone || stamped.size() < diagrams.size();
         ASSERT_TRUE(doc.OnEditUndo());
@@ -149,28 +182,20 @@ void checkEveryShownName(bool withSteps)
 // added, the new staffings show on the units' symbols.
 void checkEveryNewRelation(bool withSteps, uint32_t bin, int &relationsShown)
 {
-    TestClasses::registerAll();
-    ModelState::reset();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("DemoComp"));
-    std::unique_ptr<TypeDictionaryScope> scope; // outlives the document
-    ScriptedPrompt prompt;
-    CProjDoc doc;
+    OpenDemo demo;
     QString error;
-    ASSERT_TRUE(DemoProject::open(doc, folder, scope, &error)) << error.toStdString();
+    ASSERT_TRUE(demo.open(&error)) << error.toStdString();
+    CProjDoc &doc = demo.doc;
+    const std::vector<CDiagObj *> &diagrams = demo.diagrams;
 
     if (withSteps)
         addStepLines(bin);
 
-    std::vector<CDiagObj *> diagrams;
     std::vector<CDictRel *> relations;
     std::map<const CObjType *, int> perType;
     for (const auto &obj : doc.GetObjList()) {
-        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get()))
-            diagrams.push_back(diagram);
-        else if (auto *rel = dynamic_cast<CDictRel *>(obj.get());
-                 rel && rel->m_source && rel->m_target && ++perType[rel->type()] <= 4)
+        if (auto *rel = dynamic_cast<CDictRel *>(obj.get());
+            rel && rel->m_source && rel->m_target && ++perType[rel->type()] <= 4)
             relations.push_back(rel);
     }
     ASSERT_GT(perType.size(), 3u);
@@ -182,15 +207,13 @@ void checkEveryNewRelation(bool withSteps, uint32_t bin, int &relationsShown)
             UndoTransaction trx(&doc);
             made = new CDictRel(&doc, model->relType(), nullptr, model->m_source, model->m_target);
         }
-        std::set<const CDiagObj *> showing, stamped;
+        std::set<const CDiagObj *> showing;
         for (const CDiagObj *diagram : diagrams) {
             if (diagram->ShowsChange(made, nullptr, Variant(), Variant()))
                 showing.insert(diagram);
-            if (diagram->GetModifiedDate() == doc.GetTrxTime())
-                stamped.insert(diagram);
         }
         relationsShown += showing.empty() ? 0 : 1;
-        EXPECT_EQ(stamped, showing) << model->GetDisplayName(1).toStdString();
+        EXPECT_EQ(demo.stamped(), showing) << model->GetDisplayName(1).toStdString();
         ASSERT_TRUE(doc.OnEditUndo());
     }
 }

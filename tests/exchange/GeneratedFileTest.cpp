@@ -1,20 +1,12 @@
 #include "GeneratedFile.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 // A page written for the first time, then again over itself: each time the
 // folder holds the page alone, with the last bytes written. A page that
@@ -28,7 +20,7 @@ TEST(GeneratedFileTest, PagesAreWrittenAndReplacedWhole)
     for (const QByteArray &bytes :
          {QByteArray("<html>first</html>"), QByteArray("second"), QByteArray()}) {
         ASSERT_TRUE(WriteGeneratedFile(path, bytes, &error)) << error.toStdString();
-        EXPECT_EQ(contents(path), bytes);
+        EXPECT_EQ(readBytes(path), bytes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("obj1.htm")});
     }

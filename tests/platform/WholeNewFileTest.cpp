@@ -1,5 +1,7 @@
 #include "WholeNewFile.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,16 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 // A new file appears whole, with the permissions a named file would get and
 // nothing else beside it; an existing file is left as it was; a file that
@@ -33,7 +25,7 @@ TEST(WholeNewFileTest, ANewFileAppearsWholeAndAnExistingOneIsLeftAlone)
     if (result == WholeNewFile::Unsupported)
         GTEST_SKIP() << "the file system here makes no files without a name";
     ASSERT_EQ(result, WholeNewFile::Written) << error.toStdString();
-    EXPECT_EQ(contents(path), bytes);
+    EXPECT_EQ(readBytes(path), bytes);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat status = {};
@@ -43,7 +35,7 @@ TEST(WholeNewFileTest, ANewFileAppearsWholeAndAnExistingOneIsLeftAlone)
               QStringList{QStringLiteral("page.htm")});
 
     EXPECT_EQ(WriteWholeNewFile(path, "other", &error), WholeNewFile::Exists);
-    EXPECT_EQ(contents(path), bytes);
+    EXPECT_EQ(readBytes(path), bytes);
 
     const QString nowhere = dir.filePath(QStringLiteral("no folder/page.htm"));
     EXPECT_NE(WriteWholeNewFile(nowhere, bytes, &error), WholeNewFile::Written);

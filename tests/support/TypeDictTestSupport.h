@@ -7,6 +7,7 @@
 
 #include "Archive.h"
 #include "ArchiveTestUtil.h"
+#include "TestFiles.h"
 #include "CAtrType.h"
 #include "CAtrTypeDef.h"
 #include "CDiagObjType.h"
@@ -29,6 +30,10 @@
 #include <functional>
 
 namespace TypeDictTest {
+
+// The file helpers, by the names the dictionary tests call them.
+using ::readBytes;
+using ::writeBytes;
 
 inline QByteArray store(const std::function<void(Archive &)> &write)
 {
@@ -54,18 +59,6 @@ inline std::unique_ptr<TypeDictionary> readDictBytes(const QByteArray &bytes, QS
         dict = DictFile::readLists(ar, version, error);
     });
     return dict;
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Replaces the version word at the start of a dictionary file's bytes.

@@ -63,15 +63,15 @@ void addViewsOf(OrderedSet<CDictVwObj> &views, const CDict *element)
 class StepTypes
 {
 public:
-    void add(const CObjType *type)
+    void add(CObjType *type)
     {
         if (!type) {
             m_any = true;
             return;
         }
         addOnce(type);
-        if (auto *relType = dynamic_cast<const CDictRelType *>(type))
-            addOnce(RelTypeToCreate(const_cast<CDictRelType *>(relType)));
+        if (auto *relType = dynamic_cast<CDictRelType *>(type))
+            addOnce(RelTypeToCreate(relType));
     }
     void add(const StepTypes &other)
     {

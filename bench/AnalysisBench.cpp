@@ -1,9 +1,10 @@
-// The consistency analysis of a generated project (tools/projectgen: 50 000
-// objects, about 200 000 relations and 700 diagrams) beside opening that
-// project's file, in one run; prints both, their ratio and the goals (the
-// analysis under a second, and under twice the open).
+// The consistency analysis of generated projects (tools/projectgen, of each
+// shape: at 50 000 objects about 200 000 relations and 700 diagrams) beside
+// opening that project's file, in one run; prints both, their ratio and the
+// goals (the analysis under a second, and under twice the open).
 //
-//   AnalysisBench [<objects>...]          (default 50000)
+//   AnalysisBench [--shape processes,demo,tree] [<objects>...]
+//                                         (default every shape, 50000)
 //   AnalysisBench --fresh <file.prj> [<runs>]
 //                                         the first open and the first and
 //                                         second analysis of fresh processes:
@@ -170,11 +171,13 @@ void compareFresh(const QString &path, int runs)
                 median[1] > 0 ? median[4] / median[1] : 0.0);
 }
 
-void measure(int objects, const QString &folder)
+void measure(int objects, ProjectShape::Kind kind, const QString &folder)
 {
     ProjectShape shape;
     shape.objects = objects;
-    const QString path = folder + QStringLiteral("/Large%1.prj").arg(objects);
+    shape.kind = kind;
+    const QString path =
+        folder + QStringLiteral("/Large%1%2.prj").arg(objects).arg(QLatin1String(shapeName(kind)));
     size_t relations = 0;
     size_t diagrams = 0;
     {
@@ -214,11 +217,12 @@ void measure(int objects, const QString &folder)
     COutputBar::install(nullptr);
     std::sort(times.begin(), times.end());
     const double analysis = times[1];
-    std::printf("%d objects (%zu relations, %zu diagrams): open %.0f ms, analysis %.0f ms "
+    std::printf("%d objects shaped as %s (%zu relations, %zu diagrams): open %.0f ms, analysis "
+                "%.0f ms "
                 "(%.2f of opening; %d errors, %d warnings); goals: under 1000 ms %s, "
                 "under twice the open %s\n",
-                objects, relations, diagrams, open, analysis, analysis / open, total.modelErrors,
-                total.modelWarnings, analysis < 1000 ? "met" : "missed",
+                objects, shapeName(kind), relations, diagrams, open, analysis, analysis / open,
+                total.modelErrors, total.modelWarnings, analysis < 1000 ? "met" : "missed",
                 analysis < 2 * open ? "met" : "missed");
 }
 
@@ -227,7 +231,8 @@ void measure(int objects, const QString &folder)
 int main(int argc, char **argv)
 {
     const auto app = BenchMain::startApplication(argc, argv);
-    const QStringList args = app->arguments();
+    QStringList args = app->arguments();
+    const std::vector<ProjectShape::Kind> shapes = takeShapes(args);
     if (args.size() >= 3 && args[1] == QLatin1String("--fresh")) {
         compareFresh(args[2], args.size() > 3 ? args[3].toInt() : 7);
         return 0;
@@ -252,7 +257,9 @@ int main(int argc, char **argv)
         return 0;
     }
     QTemporaryDir dir;
-    for (int objects : BenchMain::sizes(argc, argv, {50000}))
-        measure(objects, dir.path());
+    for (int objects : takeSizes(args, {50000})) {
+        for (ProjectShape::Kind kind : shapes)
+            measure(objects, kind, dir.path());
+    }
     return 0;
 }

@@ -2,12 +2,15 @@
 // projects of both shapes (tools/projectgen): the program's start to its
 // window with the project open, the first open, the first save and the first
 // analysis in a fresh process, the resident memory after that open and
-// closing the project, each the median of several fresh processes; beside
-// them, in this process, the same steps warm (after they ran here before),
-// copying the file and the file's size. Between sizes, the growth exponent of each step, per shape.
+// closing the project, each the median of several fresh processes; the
+// program's own resident memory with its window, a second after the window
+// came, and its peak until then; beside them, the program's start with a
+// project of 1 000 objects, in turns, and in this process the same steps
+// warm (after they ran here before), copying the file and the file's size.
+// Between sizes, the growth exponent of each step, per shape.
 //
-//   FreshProcessBench [--shape processes|demo] [<objects>...]
-//                                           (default both shapes, 50000)
+//   FreshProcessBench [--shape processes,demo,tree] [<objects>...]
+//                                           (default every shape, 50000)
 //   FreshProcessBench --fresh <file.prj>    one fresh process's first steps
 //   FreshProcessBench --start <file.prj> <program>...
 //                                           start to window of each program
@@ -138,11 +141,29 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     });
     QFile::remove(copyPath);
 
-    std::vector<double> starts;
-    for (int i = 0; i < 5; ++i)
-        starts.push_back(startToWindowMs(QStringLiteral(KALV_BIN_DIR "/kalvenorium"), path));
-    std::sort(starts.begin(), starts.end());
-    const double startToWindow = starts[starts.size() / 2];
+    // The program as a user starts it, with its window, beside the same
+    // program started with a project of 1 000 objects of the same shape, in
+    // turns; its memory a second after the window came.
+    const QString smallPath = folder + QStringLiteral("/Small%1.prj").arg(shapeName(kind));
+    buildAndSave(generatedSource(1000, kind), smallPath);
+    const QString program = QStringLiteral(KALV_BIN_DIR "/kalvenorium");
+    std::vector<double> starts, smallStarts, resident, peak;
+    for (int i = 0; i < 5; ++i) {
+        const ProgramStartFigures started = startProgram(program, path);
+        starts.push_back(started.startMs);
+        resident.push_back(started.residentMb);
+        peak.push_back(started.peakMb);
+        smallStarts.push_back(startToWindowMs(program, smallPath));
+    }
+    QFile::remove(smallPath);
+    const auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double startToWindow = middle(starts);
+    const double smallStart = middle(smallStarts);
+    const double windowMb = middle(resident);
+    const double windowPeakMb = middle(peak);
 
     const Figures fresh = freshSteps(path, 5);
     // Warm: this process has done every step before.
@@ -171,7 +192,7 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
         std::printf("  %-16s     failed (the program did not answer on its bus)\n",
                     "start to window");
     else
-        std::printf("  %-16s %10.1f ms   (limit 500 ms)\n", "start to window", startToWindow);
+        row("start to window", startToWindow, "1 000 objects", smallStart, "1.3");
     row("first open", fresh.at("open"), "warm open", warm["open"], "3");
     row("first save", fresh.at("save"), "copy file", copy, "5");
     row("first analysis", fresh.at("analysis"), "first open", fresh.at("open"), "1");
@@ -180,11 +201,16 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     row("warm close", warm["close"], "warm open", warm["open"], "-");
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "resident memory",
                 fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
-    return {{"start to window", startToWindow}, {"first open", fresh.at("open")},
-            {"first save", fresh.at("save")},   {"first analysis", fresh.at("analysis")},
-            {"warm open", warm["open"]},        {"warm analysis", warm["analysis"]},
-            {"first close", fresh.at("close")}, {"warm close", warm["close"]},
-            {"memory", fresh.at("resident MB")}};
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "with window",
+                windowMb, "file", fileMb, windowMb / fileMb);
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 4)\n", "window peak",
+                windowPeakMb, "file", fileMb, windowPeakMb / fileMb);
+    return {{"start to window", startToWindow},  {"first open", fresh.at("open")},
+            {"first save", fresh.at("save")},    {"first analysis", fresh.at("analysis")},
+            {"warm open", warm["open"]},         {"warm analysis", warm["analysis"]},
+            {"first close", fresh.at("close")},  {"warm close", warm["close"]},
+            {"memory", fresh.at("resident MB")}, {"window memory", windowMb},
+            {"window peak", windowPeakMb}};
 }
 
 // The median start to window of each program with the project, over runs
@@ -243,7 +269,8 @@ int main(int argc, char **argv)
     for (ProjectShape::Kind kind : shapes) {
         printGrowthExponents(shapeName(kind), sizes, all[kind],
                              {"start to window", "first open", "first save", "first analysis",
-                              "warm open", "warm analysis", "first close", "warm close", "memory"});
+                              "warm open", "warm analysis", "first close", "warm close", "memory",
+                              "window memory", "window peak"});
     }
     COutputBar::install(nullptr);
     return 0;

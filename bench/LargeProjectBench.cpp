@@ -6,13 +6,14 @@
 // (an attribute change and a new relation, each its own undo transaction),
 // and the project's HTML site with every picture (once). Prints, per size,
 // the figures and their ratios, and between sizes the growth exponent of each
-// step, per shape.
+// step, per shape. The edits are kept, as a user's are: each appended to the
+// journal, beside one flush of a few bytes to the same disk in turns.
 //
-//   LargeProjectBench [--shape processes|demo] [<objects>...]
-//                                        (default both shapes, 1000 10000 50000)
+//   LargeProjectBench [--shape processes,demo,tree] [<objects>...]
+//                                        (default every shape, 1000 10000 50000)
 //
 // For a profiler, one step alone in a process of its own:
-//   LargeProjectBench --write <objects> <file.prj> [--no-hub] [--shape demo]
+//   LargeProjectBench --write <objects> <file.prj> [--no-hub] [--shape demo|tree]
 //                                                    builds and saves one project
 //   LargeProjectBench --open <file.prj> <times>      opens, parses and closes it that many
 //                                                    times, in turns
@@ -53,7 +54,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,16 +67,6 @@
 #include <vector>
 
 namespace {
-
-CDictObj *findByName(const CProjDoc &doc, const QString &name)
-{
-    for (const auto &obj : doc.GetObjList()) {
-        auto *dictObj = dynamic_cast<CDictObj *>(obj.get());
-        if (dictObj && dictObj->GetName() == name)
-            return dictObj;
-    }
-    return nullptr;
-}
 
 const CAtrType *nameAtr(const CObj *obj)
 {
@@ -128,6 +122,33 @@ double parseRecordsMs(const QByteArray &records)
         for (CObj *obj : objects)
             scratch.AddObj(obj);
         return ms;
+    }
+}
+
+// The two activities of the i-th edit in the middle of a project: the first
+// renamed, a new flow from it to the second, which had none. Pairs repeat
+// only in a demo-shaped project of fewer companies than edits.
+std::pair<QString, QString> editedPair(ProjectShape::Kind kind, int objects, int i)
+{
+    switch (kind) {
+    case ProjectShape::Kind::Demo: {
+        const int companies = (objects + 26) / 27;
+        const int company = (companies / 2 + i) % companies;
+        return {QStringLiteral("Advise the customer %1").arg(company),
+                QStringLiteral("Deliver the bicycle %1").arg(company)};
+    }
+    case ProjectShape::Kind::Tree: {
+        const int activity = (objects / 4 + 10 * i) % (objects / 2 - 10);
+        return {QStringLiteral("Activity %1").arg(activity + 2),
+                QStringLiteral("Activity %1").arg(activity + 7)};
+    }
+    default: {
+        const int processes = (objects + 69) / 70;
+        const int process = (processes / 2 + i) % processes;
+        const int step = i / processes;
+        return {QStringLiteral("Activity %1.%2").arg(process).arg(3 + step),
+                QStringLiteral("Activity %1.%2").arg(process).arg(30 + step)};
+    }
     }
 }
 
@@ -258,36 +279,62 @@ Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
             qFatal("save: %s", qPrintable(error));
     });
 
-    // Edits in the middle of the project: a name, and a flow between two
-    // activities that had none, each undone again outside the measurement.
-    const bool demo = kind == ProjectShape::Kind::Demo;
-    const int middle = demo ? objects / 27 / 2 : objects / 70 / 2;
-    CDictObj *a = findByName(doc, demo ? QStringLiteral("Advise the customer %1").arg(middle)
-                                       : QStringLiteral("Activity %1.3").arg(middle));
-    CDictObj *b = findByName(doc, demo ? QStringLiteral("Deliver the bicycle %1").arg(middle)
-                                       : QStringLiteral("Activity %1.30").arg(middle));
-    const CAtrType *name = a ? nameAtr(a) : nullptr;
+    // Edits in the middle of the project as a user makes them, each kept
+    // (appended to the journal, not undone): a new name, and a flow between
+    // two activities that had none, each pair its own. Beside each edit, in
+    // turns, the least a durable write costs on the same disk: a few bytes
+    // rewritten in place in a file beside the project and brought to the disk.
+    std::vector<std::pair<CDictObj *, CDictObj *>> pairs;
+    {
+        QHash<QString, CDictObj *> byName;
+        for (const auto &obj : doc.GetObjList()) {
+            if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
+                byName.insert(dictObj->GetName(), dictObj);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const auto [from, to] = editedPair(kind, objects, i);
+            CDictObj *a = byName.value(from);
+            CDictObj *b = byName.value(to);
+            if (!a || !b)
+                qFatal("the generated project lacks \"%s\" or \"%s\"", qPrintable(from),
+                       qPrintable(to));
+            pairs.emplace_back(a, b);
+        }
+    }
+    const CAtrType *name = nameAtr(pairs.front().first);
     auto *flow = dynamic_cast<CDictRelType *>(FindObjTypeByName(QStringLiteral("FLO")));
-    if (!a || !b || !name || !flow)
-        qFatal("the generated project lacks its activities");
+    if (!name || !flow)
+        qFatal("the generated project lacks its types");
+    QFile flushed(folder + QStringLiteral("/flushed.bin"));
+    if (!flushed.open(QIODevice::ReadWrite | QIODevice::Truncate) || flushed.write("01234567") != 8
+        || !flushed.flush() || ::fdatasync(flushed.handle()) != 0)
+        qFatal("the flushed file cannot be written");
+    const auto oneFlush = [&] {
+        return medianMs(1, [&] {
+            if (!flushed.seek(0) || flushed.write("76543210") != 8 || !flushed.flush()
+                || ::fdatasync(flushed.handle()) != 0)
+                qFatal("the flushed file cannot be written");
+        });
+    };
+    size_t next = 0;
     const auto edits = [&](const char *changeKey, const char *relationKey) {
-        std::vector<double> change, relation;
-        for (int i = 0; i < 20; ++i) {
+        std::vector<double> change, relation, flush;
+        for (int i = 0; i < 20; ++i, ++next) {
+            const auto [a, b] = pairs[next];
+            flush.push_back(oneFlush());
             change.push_back(medianMs(1, [&] {
                 a->SetAtrValue(CObj::SetUndo, &doc, name,
-                               Variant::fromString(QStringLiteral("Renamed %1").arg(i)));
+                               Variant::fromString(QStringLiteral("Renamed %1").arg(next)));
             }));
-            doc.OnEditUndo();
+            flush.push_back(oneFlush());
             relation.push_back(medianMs(1, [&] {
                 UndoTransaction trx(&doc);
                 new CDictRel(&doc, flow, nullptr, a, b);
             }));
-            doc.OnEditUndo();
         }
-        std::sort(change.begin(), change.end());
-        std::sort(relation.begin(), relation.end());
-        f[changeKey] = change[change.size() / 2];
-        f[relationKey] = relation[relation.size() / 2];
+        f[changeKey] = median(change);
+        f[relationKey] = median(relation);
+        f["one flush"] = median(flush);
     };
     // As the program has it, each closed transaction written to the journal
     // (and flushed to disk), then the model's own part alone.
@@ -314,8 +361,10 @@ void printRatios(int objects, ProjectShape::Kind kind, Figures &f)
     row("close", f["close"], "open", f["open"], "-");
     for (const char *edit : {"attribute change", "new relation"}) {
         const std::string model = std::string(edit) + " (model)";
-        std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   (limit 1 ms)\n", edit,
-                    f[model], f[edit]);
+        std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   one flush %7.3f ms   ratio "
+                    "%5.2f   (limit 1 ms; 1.2)\n",
+                    edit, f[model], f[edit], f["one flush"],
+                    f["one flush"] > 0 ? f[edit] / f["one flush"] : 0.0);
     }
     std::printf("  %-18s %10.3f ms   (every picture; limit 8 s at 50 000 objects)\n", "site",
                 f["site"]);

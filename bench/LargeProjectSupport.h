@@ -64,18 +64,26 @@ inline std::unique_ptr<TypeDictionaryScope> installProgramDictionary()
     return std::make_unique<TypeDictionaryScope>(std::move(dict.dictionary));
 }
 
-// The shapes of generated projects a benchmark runs on: "--shape processes"
-// or "--shape demo" (taken out of args), both by default.
+// The shapes of generated projects a benchmark runs on: "--shape" with one
+// or more of processes, demo and tree joined by commas (taken out of args),
+// every shape by default.
 inline std::vector<ProjectShape::Kind> takeShapes(QStringList &args)
 {
     const qsizetype at = args.indexOf(QStringLiteral("--shape"));
     if (at < 0)
-        return {ProjectShape::Kind::Processes, ProjectShape::Kind::Demo};
-    const QString name = args.value(at + 1);
+        return {ProjectShape::Kind::Processes, ProjectShape::Kind::Demo, ProjectShape::Kind::Tree};
+    const QStringList names = args.value(at + 1).split(QLatin1Char(','));
     args.remove(at, std::min<qsizetype>(2, args.size() - at));
-    if (name == QLatin1String("demo"))
-        return {ProjectShape::Kind::Demo};
-    return {ProjectShape::Kind::Processes};
+    std::vector<ProjectShape::Kind> shapes;
+    for (const QString &name : names) {
+        if (name == QLatin1String("demo"))
+            shapes.push_back(ProjectShape::Kind::Demo);
+        else if (name == QLatin1String("tree"))
+            shapes.push_back(ProjectShape::Kind::Tree);
+        else
+            shapes.push_back(ProjectShape::Kind::Processes);
+    }
+    return shapes;
 }
 
 // The sizes in args (after the program's name), else the defaults.
@@ -89,7 +97,14 @@ inline std::vector<int> takeSizes(const QStringList &args, std::vector<int> defa
 
 inline const char *shapeName(ProjectShape::Kind kind)
 {
-    return kind == ProjectShape::Kind::Demo ? "demo" : "processes";
+    switch (kind) {
+    case ProjectShape::Kind::Demo:
+        return "demo";
+    case ProjectShape::Kind::Tree:
+        return "tree";
+    default:
+        return "processes";
+    }
 }
 
 inline QString generatedSource(int objects, ProjectShape::Kind kind, bool hub = true)

@@ -5,8 +5,16 @@
 // CPU time (the pictures, link fields and pages are meant to be made on other
 // threads), the whole process's CPU time, the peak resident size and the load
 // average the figures were taken at, and a digest of every file of the site,
-// by which a change can show that it left each byte as it was.
+// by which a change can show that it left each byte as it was. Beside the
+// export, in the same run, copying the finished site's folder (cp -r).
+//
+//   SiteExportBench [--shape processes|demo|tree --objects <n>] [benchmark options]
+//
+// With a shape, the project is a generated one (tools/projectgen) of that
+// shape and size instead.
 #include "BenchMain.h"
+
+#include "ProjectGenerator.h"
 
 #include "SiteExport.h"
 
@@ -32,6 +40,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,6 +51,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -51,6 +62,10 @@ constexpr int Diagrams = 700;
 constexpr int PerDiagram = 71; // activities on each diagram: 49 700 in all
 
 const QString BinDir = QStringLiteral(KALV_BIN_DIR);
+
+// A generated project instead of the benchmark's own (--shape, --objects).
+bool g_generated = false;
+ProjectShape g_shape;
 
 // The demo source of the project: each diagram a grid of its activities.
 QByteArray projectSource()
@@ -76,16 +91,19 @@ QByteArray projectSource()
 QString projectFile(QString *error)
 {
     const QString folder = BinDir + QStringLiteral("/../bench-data");
-    const QString path = folder + QStringLiteral("/SiteBig.prj");
+    const QString name =
+        g_generated ? QStringLiteral("SiteGen%1-%2").arg(g_shape.objects).arg(int(g_shape.kind))
+                    : QStringLiteral("SiteBig");
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".prj");
     if (QFile::exists(path))
         return path;
     QDir().mkpath(folder);
-    QFile source(folder + QStringLiteral("/SiteBig.txt"));
+    QFile source(folder + QLatin1Char('/') + name + QStringLiteral(".txt"));
     if (!source.open(QIODevice::WriteOnly)) {
         *error = source.errorString();
         return QString();
     }
-    source.write(projectSource());
+    source.write(g_generated ? GenerateProjectSource(g_shape).toUtf8() : projectSource());
     source.close();
     std::fputs("Generating the project (once)...\n", stderr);
     QProcess zundemo;
@@ -204,11 +222,15 @@ void BM_SiteExportHtml(benchmark::State &state)
     request.outputFolder = GetSiteGenFolder(s.doc.get(), s.site, 1);
     double mainCpu = 0;
     double processCpu = 0;
+    double processWallSeconds = 0;
     for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
         const double mainBefore = threadCpuSeconds();
         const double processBefore = processCpuSeconds();
         if (!ExportHtmlXml(request))
             state.SkipWithError("the export failed");
+        processWallSeconds += double(wall.nsecsElapsed()) / 1e9;
         mainCpu += threadCpuSeconds() - mainBefore;
         processCpu += processCpuSeconds() - processBefore;
     }
@@ -222,6 +244,19 @@ void BM_SiteExportHtml(benchmark::State &state)
     state.counters["objects/s"] =
         benchmark::Counter(double(s.doc->GetObjList().size()) * double(state.iterations()),
                            benchmark::Counter::kIsRate);
+    // Copying what the export wrote, as the least writing that many files
+    // can cost on this machine under this load.
+    const QString copy = s.dir.filePath(QStringLiteral("copy"));
+    QElapsedTimer copyTimer;
+    copyTimer.start();
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), s.root, copy});
+    if (!cp.waitForFinished(-1) || cp.exitCode() != 0)
+        state.SkipWithError("cp -r failed");
+    const double copySeconds = double(copyTimer.nsecsElapsed()) / 1e9;
+    QDir(copy).removeRecursively();
+    state.counters["cp_r_s"] = copySeconds;
+    state.counters["x_cp_r"] = copySeconds > 0 ? processWallSeconds / runs / copySeconds : 0.0;
     int files = 0;
     const QByteArray digest = siteDigest(s.root, &files);
     std::fprintf(stderr, "site sha256 %s (%d files)\n", digest.constData(), files);
@@ -232,5 +267,25 @@ BENCHMARK(BM_SiteExportHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    return BenchMain::runBenchmarks(argc, argv);
+    // The options of the generated project, taken out before the benchmark
+    // library reads the rest.
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--shape" || arg == "--objects") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            g_generated = true;
+            if (arg == "--objects")
+                g_shape.objects = std::atoi(value.c_str());
+            else if (value == "demo")
+                g_shape.kind = ProjectShape::Kind::Demo;
+            else if (value == "tree")
+                g_shape.kind = ProjectShape::Kind::Tree;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    rest.push_back(nullptr);
+    return BenchMain::runBenchmarks(count, rest.data());
 }

@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -39,17 +40,36 @@ private:
     QString m_address;
 };
 
+// A line of a process's status in MB ("VmRSS", "VmHWM": counted in kB).
+double statusMb(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 } // namespace
 
 double startToWindowMs(const QString &program, const QString &project)
 {
+    return startProgram(program, project, false).startMs;
+}
+
+ProgramStartFigures startProgram(const QString &program, const QString &project, bool withMemory)
+{
+    ProgramStartFigures figures;
     PrivateBus bus;
     QTemporaryDir home;
     if (bus.address().isEmpty() || !home.isValid())
-        return -1;
+        return figures;
     const QString name = QStringLiteral("bench-%1").arg(quintptr(&bus));
     QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), name);
-    double elapsed = -1;
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -65,16 +85,22 @@ double startToWindowMs(const QString &program, const QString &project)
         timer.start();
         child.start(program, {project});
         if (!child.waitForStarted())
-            return -1;
+            return figures;
         QDBusInterface app(Service, AppPath, AppInterface, connection);
         while (child.state() == QProcess::Running && timer.elapsed() < 120000) {
             const QDBusReply<QDBusObjectPath> active =
                 app.call(QStringLiteral("GetActiveDocument"));
             if (active.isValid() && active.value().path() != QLatin1String("/")) {
-                elapsed = double(timer.nsecsElapsed()) / 1e6;
+                figures.startMs = double(timer.nsecsElapsed()) / 1e6;
                 break;
             }
             QThread::msleep(2);
+        }
+        if (withMemory && figures.startMs >= 0) {
+            // As a user sees it a moment after the window came.
+            QThread::msleep(1000);
+            figures.residentMb = statusMb(child.processId(), "VmRSS");
+            figures.peakMb = statusMb(child.processId(), "VmHWM");
         }
         app.call(QStringLiteral("Quit"));
         if (!child.waitForFinished(30000))
@@ -82,5 +108,5 @@ double startToWindowMs(const QString &program, const QString &project)
         child.waitForFinished();
     }
     QDBusConnection::disconnectFromBus(name);
-    return elapsed;
+    return figures;
 }

@@ -375,3 +375,56 @@ TEST_F(DemoProjectTest, AProjectShapedLikeTheDemoRepeatsTheDemosCompany)
     for (const auto &[name, uses] : made.names)
         EXPECT_EQ(uses, 1) << name.toStdString();
 }
+
+// The generator's activity tree is shaped as users' own large projects are:
+// half its objects activities, a tenth the flow objects of the flows of every
+// fifth activity, about four relations an object, and flow diagrams of 70
+// activities with the flows between them plus one of 200; the builder takes
+// every relation and symbol of it.
+TEST_F(DemoProjectTest, AGeneratedActivityTreeHasTheShapeOfUsersLargeProjects)
+{
+    const QString source = path(QStringLiteral("tree.txt"));
+    const QString project = path(QStringLiteral("Tree.prj"));
+    QProcess generator;
+    generator.setStandardOutputFile(source);
+    generator.start(TestPaths::binDir() + QStringLiteral("/zungen"),
+                    {QStringLiteral("1000"), QStringLiteral("--shape"), QStringLiteral("tree")});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitCode(), 0);
+    QProcess builder;
+    builder.start(TestPaths::binDir() + QStringLiteral("/zundemo"),
+                  {QStringLiteral("build"), QStringLiteral("--dict"), m_dictPath, source, project});
+    ASSERT_TRUE(builder.waitForFinished(120000));
+    ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+    CProjDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(project, &error)) << error.toStdString();
+
+    std::map<QString, int> perType;
+    std::map<size_t, int> diagramSizes; // elements (symbols and lines) per diagram
+    int objects = 0;
+    int relations = 0;
+    for (const auto &obj : doc.GetObjList()) {
+        if (auto *diagram = dynamic_cast<CDiagObj *>(obj.get())) {
+            ++diagramSizes[diagram->m_elements.size()];
+        } else if (dynamic_cast<CDictRel *>(obj.get())) {
+            ++relations;
+            ++perType[obj->type()->m_codeShort];
+        } else if (dynamic_cast<CDictObj *>(obj.get()) && !dynamic_cast<CDictVwObj *>(obj.get())) {
+            ++objects;
+            ++perType[obj->type()->m_codeShort];
+        }
+    }
+    EXPECT_EQ(objects, 1000);
+    const std::map<QString, int> expected = {
+        {QStringLiteral("ACT"), 500}, {QStringLiteral("FLW"), 100},  {QStringLiteral("PRO"), 200},
+        {QStringLiteral("INS"), 20},  {QStringLiteral("APP"), 20},   {QStringLiteral("OUN"), 20},
+        {QStringLiteral("POS"), 70},  {QStringLiteral("PER"), 70},   {QStringLiteral("FLO"), 100},
+        {QStringLiteral("AHI"), 499}, {QStringLiteral("INP"), 1000}, {QStringLiteral("OUT"), 1000}};
+    for (const auto &[type, count] : expected)
+        EXPECT_EQ(perType[type], count) << type.toStdString();
+    EXPECT_GT(relations, 3.5 * objects);
+    EXPECT_LT(relations, 4.2 * objects);
+    // 14 diagrams of 70 activities and their 14 flows, one of 200 and their 40.
+    EXPECT_EQ(diagramSizes, (std::map<size_t, int>{{84, 14}, {240, 1}}));
+}

@@ -241,12 +241,128 @@ QString demoShapedSource(const ProjectShape &shape)
     return text;
 }
 
+// The activity tree: half the objects are activities in a tree of ten
+// children each, every one with two inputs and two outputs among the
+// products, one information system and one application it uses; every fifth
+// activity flows to the next (each flow carries its unnamed flow object), and
+// an organisation of units, positions and persons. Flow diagrams of 70
+// activities each show overlapping runs of the activities with their flows,
+// so that most activities are drawn twice, and one diagram of 200 shows the
+// first 200.
+constexpr int TreeChildren = 10;
+constexpr int TreeDiagramSymbols = 70;
+constexpr int TreeLargeDiagramSymbols = 200;
+
+// A run of activities drawn on one diagram, `columns` to a row, with a line
+// for each flow between two of them.
+void writeTreeDiagram(Writer &w, const QString &diagram, int first, int count, int activities,
+                      int columns, int width, int height)
+{
+    const int rowStep = height + height / 2;
+    const int columnStep = width + width / 5;
+    for (int k = 0; k < count; ++k) {
+        const int act = (first + k) % activities;
+        w.line(QStringLiteral("symbol %1_%2 %1 S24 a%3 %4 %5 %6 %7")
+                   .arg(diagram)
+                   .arg(k)
+                   .arg(act)
+                   .arg(100 + (k % columns) * columnStep)
+                   .arg(-100 - (k / columns) * rowStep)
+                   .arg(width)
+                   .arg(height));
+    }
+    for (int k = 0; k + 1 < count; ++k) {
+        const int act = (first + k) % activities;
+        if (act % 5 == 0 && act + 1 < activities)
+            w.line(QStringLiteral("line %1_l%2 %1 S93 f%3 %1_%2 %1_%4")
+                       .arg(diagram)
+                       .arg(k)
+                       .arg(act)
+                       .arg(k + 1));
+    }
+}
+
+QString treeShapedSource(const ProjectShape &shape)
+{
+    const int objects = std::max(shape.objects, 100);
+    const int activities = objects / 2;
+    const int products = objects / 5;
+    const int systems = objects / 50;
+    const int units = objects / 50;
+    const int positions = objects * 7 / 100; // and as many persons
+    Writer w(shape.seed);
+    w.line(QStringLiteral("project \"Activity tree %1\"").arg(shape.objects));
+    for (int i = 0; i < products; ++i)
+        w.object(QStringLiteral("pro%1").arg(i), "PRO", QStringLiteral("Product %1").arg(i));
+    for (int i = 0; i < systems; ++i) {
+        w.object(QStringLiteral("ins%1").arg(i), "INS", QStringLiteral("System %1").arg(i));
+        w.object(QStringLiteral("app%1").arg(i), "APP", QStringLiteral("Application %1").arg(i));
+    }
+    for (int i = 0; i < units; ++i) {
+        const QString unit = QStringLiteral("u%1").arg(i);
+        w.object(unit, "OUN", QStringLiteral("Unit %1").arg(i));
+        if (i > 0)
+            w.relation(QStringLiteral("uhi%1").arg(i), "UHI",
+                       QStringLiteral("u%1").arg((i - 1) / TreeChildren), unit);
+    }
+    for (int i = 0; i < positions; ++i) {
+        const QString position = QStringLiteral("pos%1").arg(i);
+        const QString person = QStringLiteral("per%1").arg(i);
+        w.object(position, "POS", QStringLiteral("Position %1").arg(i));
+        w.object(person, "PER", QStringLiteral("Person %1").arg(i));
+        w.relation(QStringLiteral("mem%1").arg(i), "MEM", position,
+                   QStringLiteral("u%1").arg(i % units));
+        w.relation(QStringLiteral("stf%1").arg(i), "STF", person, position);
+    }
+    for (int i = 0; i < activities; ++i) {
+        const QString act = QStringLiteral("a%1").arg(i);
+        w.object(act, "ACT", QStringLiteral("Activity %1").arg(i));
+        if (i > 0)
+            w.relation(QStringLiteral("ahi%1").arg(i), "AHI",
+                       QStringLiteral("a%1").arg((i - 1) / TreeChildren), act);
+        const int input = w.pick(products);
+        const int output = w.pick(products);
+        for (int k = 0; k < 2; ++k) {
+            w.relation(QStringLiteral("inp%1_%2").arg(i).arg(k), "INP",
+                       QStringLiteral("pro%1").arg((input + k) % products), act);
+            w.relation(QStringLiteral("out%1_%2").arg(i).arg(k), "OUT", act,
+                       QStringLiteral("pro%1").arg((output + k) % products));
+        }
+        w.relation(QStringLiteral("sus%1").arg(i), "SUS", act,
+                   QStringLiteral("ins%1").arg(w.pick(systems)));
+        w.relation(QStringLiteral("too%1").arg(i), "TOO", act,
+                   QStringLiteral("app%1").arg(w.pick(systems)));
+    }
+    for (int i = 0; i + 1 < activities; i += 5)
+        w.relation(QStringLiteral("f%1").arg(i), "FLO", QStringLiteral("a%1").arg(i),
+                   QStringLiteral("a%1").arg(i + 1));
+    // 700 diagrams at 50 000 objects, each run starting half a diagram after
+    // the one before.
+    const int diagrams = std::max(1, objects * 7 / 500);
+    for (int d = 0; d < diagrams; ++d) {
+        const int first = (d * TreeDiagramSymbols / 2) % activities;
+        const QString key = QStringLiteral("fd%1").arg(d);
+        w.line(QStringLiteral("diagram %1 FDI \"Flow %2\" root a%3")
+                   .arg(key)
+                   .arg(d)
+                   .arg(first > 0 ? (first - 1) / TreeChildren : 0));
+        writeTreeDiagram(w, key, first, std::min(TreeDiagramSymbols, activities), activities, 10,
+                         500, 300);
+    }
+    w.line(QStringLiteral("diagram fdall FDI \"Overview\" root a0"));
+    writeTreeDiagram(w, QStringLiteral("fdall"), 0, std::min(TreeLargeDiagramSymbols, activities),
+                     activities, 20, 250, 250);
+    return w.text();
+}
+
 } // namespace
 
 QString GenerateProjectSource(const ProjectShape &shape)
 {
     if (shape.kind == ProjectShape::Kind::Demo)
         return demoShapedSource(shape);
+    if (shape.kind == ProjectShape::Kind::Tree)
+        return treeShapedSource(shape);
     Writer w(shape.seed);
     w.line(QStringLiteral("project \"Generated %1\"").arg(shape.objects));
     if (shape.hub)

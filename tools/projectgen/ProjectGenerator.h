@@ -25,13 +25,22 @@
 // Most objects are on a diagram, relations are drawn as lines, some objects
 // carry a short description, and the analysis finds what it finds in the
 // demo for each company.
+//
+// Shaped as users' own large projects grow, the project is an activity tree
+// of ten children each (half the objects), every activity with two inputs,
+// two outputs, a system and an application it uses, every fifth activity a
+// flow to the next with its flow object (a tenth of the objects), and an
+// organisation; about four relations an object. Flow diagrams of 70
+// activities each (14 per 1 000 objects) and one of 200 draw the activities,
+// most of them twice, with the flows between them.
 struct ProjectShape
 {
     enum class Kind {
         Processes,
-        Demo
+        Demo,
+        Tree
     };
-    int objects = 1000; // rounded up to whole processes (companies)
+    int objects = 1000; // rounded up to whole processes (companies); a tree near it
     uint32_t seed = 1;
     bool hub = true; // processes only
     Kind kind = Kind::Processes;

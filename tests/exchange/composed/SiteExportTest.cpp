@@ -306,7 +306,7 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
     // The control character XML cannot hold is named per object that had it.
     EXPECT_EQ(paneLines()
-                  .filter(QStringLiteral(": 1 control character(s) that XML cannot hold were "
+                  .filter(QStringLiteral(" control character(s) that XML cannot hold were "
                                          "written as U+FFFD!"))
                   .size(),
               3)

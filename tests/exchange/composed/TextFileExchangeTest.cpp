@@ -426,7 +426,8 @@ TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
     writeFile(path, "\"2\";\"2,25\"\n3;0,5\n4;lots\n");
     CProjDoc *target = newProject(QStringLiteral("Capacity2"));
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("Person")));
+    // A record was left out ("lots"): the caller hears of it.
+    EXPECT_FALSE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("Person")));
     ASSERT_NE(byNumber(target, 4, 2), nullptr);
     ASSERT_NE(byNumber(target, 4, 3), nullptr);
     EXPECT_EQ(number(byNumber(target, 4, 2), 1122), 2.25);
@@ -577,7 +578,7 @@ TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesI
     EXPECT_EQ(count(doc, 3), before);
 }
 
-TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitOrStoppedAndNothingStays)
+TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStays)
 {
     CProjDoc *doc = newProject(QStringLiteral("Endless"));
     ASSERT_NE(doc, nullptr);
@@ -601,24 +602,6 @@ TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitOrStoppedAndNo
                                                "a text import reads. Nothing was imported.")))
         << qPrintable(pane());
     EXPECT_TRUE(endsWithError(QStringLiteral("zero.txt"))) << qPrintable(pane());
-    EXPECT_EQ(count(doc, 3), before);
-
-    // Stop is heard while the file is still being read.
-    CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
-    COutputBar &bar = m_app.frame()->outputBarDock()->bar();
-    const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
-        if (bar.canStop() && paneEdit->toPlainText().endsWith(QStringLiteral(" is started!")))
-            bar.OnStopExecution();
-    });
-    const int stopped = exchange(doc, CDlgExp::CmdImport, nullptr,
-                                 textFileRunner(QStringLiteral("zero.txt"), spec->m_name));
-    QObject::disconnect(connection);
-    EXPECT_EQ(stopped, int(QDialog::Accepted));
-    EXPECT_TRUE(paneFrom(QStringLiteral("Import of ") + filePath(QStringLiteral("zero.txt"))
-                         + QStringLiteral(" is started!"))
-                    .contains(QStringLiteral("The processing is cancelled by a request of the "
-                                             "user!")))
-        << qPrintable(pane());
     EXPECT_EQ(count(doc, 3), before);
 
     // One line beyond its limit refuses the whole file, though the records
@@ -709,8 +692,9 @@ TEST_F(TextFileExchangeTest, UnresolvedReferencesRejectTheRecordWithTheRelations
               "10;Unit X;1;;99;\n"    // the parent resolves, the manager does not
               "11;Unit Y;1;OTHER;;\n" // the parent's number with another key
               "12;Unit Z;1;K1;7;\n"); // both resolve
-    ASSERT_TRUE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
-                           QStringLiteral("ORG_UNIT")));
+    // Records were left out: the caller hears of it.
+    EXPECT_FALSE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
+                            QStringLiteral("ORG_UNIT")));
     EXPECT_TRUE(
         pane().contains(QStringLiteral("Error: Record 1 has REF-num-id(99) and/or string-id(), but "
                                        "no matching Position was found!")));

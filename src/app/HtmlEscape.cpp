@@ -1,4 +1,7 @@
 #include "HtmlEscape.h"
+#include "EscapeReplacements.h"
+
+#include <utility>
 
 namespace {
 
@@ -14,12 +17,19 @@ bool needsWork(char16_t unit)
     case '"':
         return true;
     default:
-        return (unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD)
+        return (unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD) || unit == 0x7F
                || QChar::isSurrogate(unit) || unit >= 0xFFFE;
     }
 }
 
+thread_local int t_replaced = 0;
+
 } // namespace
+
+int TakeEscapeReplacements()
+{
+    return std::exchange(t_replaced, 0);
+}
 
 QString HtmlEscape(const QString &text)
 {
@@ -59,6 +69,7 @@ QString HtmlEscape(const QString &text)
                 ++i;
             } else if (needsWork(unit)) {
                 out += QChar(0xFFFD); // a lone surrogate or a character XML cannot hold
+                ++t_replaced;
             } else {
                 out += units[i];
             }

@@ -36,6 +36,7 @@
 
 namespace {
 constexpr int DefaultDefinition = 1;
+constexpr qint64 MaxPreviewLineBytes = 64 * 1024;
 const QString NotUsed = QStringLiteral("NotUsed");
 
 bool isListAtr(const CAtrType *atr)
@@ -311,7 +312,9 @@ void CDlgTextFormat::sampleFromFile(const QString &mask)
     }
     const int wanted = m_spec->m_skipLines + 10;
     for (int line = 1; line <= wanted && !file.atEnd(); ++line) {
-        QString text = TextFileCodec::decode(file.readLine(), m_spec->m_fileType);
+        // A line is shown up to a bound: the file may be one that never ends.
+        QString text =
+            TextFileCodec::decode(file.readLine(MaxPreviewLineBytes), m_spec->m_fileType);
         while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
             text.chop(1);
         if (line <= m_spec->m_skipLines)

@@ -320,7 +320,15 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
             if (field.type == DbVariant::Null || field.text.trimmed().isEmpty())
                 break;
             text = field.text;
-            value = Variant::fromLong(int32_t(std::llround(strictNumber(text, column.name()))));
+            const double number = strictNumber(text, column.name());
+            if (!FitsWholeNumber(number)) {
+                log(QStringLiteral("Error: Record %1, Column %2: value '%3' %4")
+                        .arg(recordNr)
+                        .arg(column.name(), text.trimmed(), WholeNumberMisfitText()));
+                m_currentColumn.clear();
+                return 0;
+            }
+            value = Variant::fromLong(int32_t(number));
             break;
         }
         case Binding::Double: {

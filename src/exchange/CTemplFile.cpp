@@ -2,7 +2,11 @@
 
 #include "SaveFile.h"
 
+#include <BoundedFileRead.h>
+
 namespace {
+
+constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
 
 // Every keyword begins with the program's own namespace prefix.
 const char *const KeywordPrefix = "zun:";
@@ -44,6 +48,16 @@ int CTemplFile::OpenFiles(const QString &templateName, const QString &outputName
         m_template.setFileName(templateName);
         if (!m_template.open(QIODevice::ReadOnly)) {
             setMessage(message, fileError(templateName, m_template.errorString()));
+            m_errorState = TemplateError;
+            return 0;
+        }
+        // A template is read line by line to its end: one that never ends
+        // (a device or a pipe) or beyond all reason is refused at once.
+        if (m_template.isSequential() || m_template.size() > MaxTemplateBytes) {
+            m_template.close();
+            setMessage(message,
+                       fileError(templateName, QStringLiteral("it is not a file of at most %1.")
+                                                   .arg(ByteLimitText(MaxTemplateBytes))));
             m_errorState = TemplateError;
             return 0;
         }

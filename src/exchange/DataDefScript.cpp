@@ -12,11 +12,16 @@
 #include <COutputBar.h>
 #include <PathUtil.h>
 
+#include <BoundedFileRead.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
+// The most a database definition or its generated script may hold.
+constexpr qint64 MaxDefinitionBytes = qint64(64) * 1024 * 1024;
+
 // The exchange's command: the walks of types and columns carry it.
 constexpr int ExportCommand = 33159;
 
@@ -314,16 +319,22 @@ std::vector<QString> TableCommands(const QString &definitionPath, QString *error
     request.quiet = true;
     if (!folder.isValid() || GenerateDataDefScripts(request, errorMessage) != DataDefResult::Done)
         return {};
-    QFile definitionFile(definitionPath);
-    QFile script(JoinPath(folder.path(), request.tableScript, QStringLiteral("/")));
-    if (!definitionFile.open(QIODevice::ReadOnly | QIODevice::Text)
-        || !script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray definitionBytes;
+    QByteArray scriptBytes;
+    QString error;
+    if (ReadFileBounded(definitionPath, MaxDefinitionBytes, &definitionBytes, &error)
+            != BoundedRead::Whole
+        || ReadFileBounded(JoinPath(folder.path(), request.tableScript, QStringLiteral("/")),
+                           MaxDefinitionBytes, &scriptBytes, &error)
+               != BoundedRead::Whole) {
         if (errorMessage)
-            *errorMessage = script.errorString();
+            *errorMessage = error;
         return {};
     }
     DbDefinition def;
-    def.parse(QString::fromUtf8(definitionFile.readAll()).split(QLatin1Char('\n')));
+    def.parse(QString::fromUtf8(definitionBytes)
+                  .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                  .split(QLatin1Char('\n')));
     const QString comment = def.value(QStringLiteral("CommentPref="));
     const QString end = def.value(QStringLiteral("EndOfCommandChar="));
     // The script's own transaction is the caller's to open and close.
@@ -343,7 +354,9 @@ std::vector<QString> TableCommands(const QString &definitionPath, QString *error
         if (!text.isEmpty() && text != prefix && text != postfix)
             commands.push_back(text);
     };
-    for (const QString &line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(scriptBytes)
+                                   .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                   .split(QLatin1Char('\n'))) {
         if (!comment.isEmpty() && line.startsWith(comment))
             continue;
         command.append(line);

@@ -6,6 +6,11 @@
 #include <QTextStream>
 
 namespace {
+// How far the listing looks for a definition's name and number: they stand
+// in its first lines.
+constexpr int MaxListedLines = 10000;
+constexpr qint64 MaxListedLineChars = 64 * 1024;
+
 const QString MappingKey = QStringLiteral("DTTableZUNtoTarget=");
 const QString ExecuteKey = QStringLiteral("ScriptExecute=");
 
@@ -103,7 +108,8 @@ std::vector<DbDefinitionEntry> ListDbDefinitions(const QString &folder, QStringL
             continue;
         }
         QTextStream in(&file);
-        if (!in.readLine().startsWith(DbDefinition::signature()))
+        // Lines are read up to a bound: a file of the folder may never end.
+        if (!in.readLine(MaxListedLineChars).startsWith(DbDefinition::signature()))
             continue;
         DbDefinitionEntry entry;
         entry.path = file.fileName();
@@ -111,8 +117,9 @@ std::vector<DbDefinitionEntry> ListDbDefinitions(const QString &folder, QStringL
         bool numbered = false;
         const QString nameKey = QStringLiteral("DatabaseName=");
         const QString numberKey = QStringLiteral("SequenceNr=");
-        while (!(named && numbered) && !in.atEnd()) {
-            const QString line = in.readLine();
+        for (int lines = 0; !(named && numbered) && !in.atEnd() && lines < MaxListedLines;
+             ++lines) {
+            const QString line = in.readLine(MaxListedLineChars);
             if (!named && line.contains(nameKey)) {
                 entry.databaseName = line.mid(nameKey.size());
                 named = true;

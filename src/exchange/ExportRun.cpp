@@ -2,6 +2,8 @@
 
 #include "CancelLine.h"
 
+#include <CObj.h>
+
 #include <COutputBar.h>
 
 #include <SaveFile.h>
@@ -86,4 +88,13 @@ bool ExportRun::Finish(const QString &countLine, QString *errorMessage)
     }
     end();
     return true;
+}
+
+QString UnwritableCharactersLine(const CObj *obj, int count, const QString &format)
+{
+    return QStringLiteral("Warning: %1: %2 control character(s) that %3 cannot hold were "
+                          "written as U+FFFD!")
+        .arg(obj ? obj->GetDisplayName(1) : QString())
+        .arg(count)
+        .arg(format);
 }

@@ -53,3 +53,8 @@ private:
     int m_exported = 0;
     bool m_stopped = false;
 };
+
+// The output bar's line for an object `count` of whose characters the file
+// of `format` ("XML", "HTML") could not take as they are: they were written
+// as U+FFFD (see EscapeReplacements.h).
+QString UnwritableCharactersLine(const CObj *obj, int count, const QString &format);

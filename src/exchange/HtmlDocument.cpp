@@ -1,5 +1,6 @@
 #include "HtmlDocument.h"
 
+#include "HtmlPageEncoding.h"
 #include "HtmlParser.h"
 
 #include <libxml/HTMLtree.h>
@@ -84,12 +85,13 @@ HtmlDocument::~HtmlDocument()
 
 std::unique_ptr<HtmlDocument> HtmlDocument::fromBytes(const QByteArray &bytes, QString *error)
 {
-    xmlDocPtr doc = ParseHtmlBytes(bytes, nullptr, error);
+    // Read as a browser reads it: written back, it keeps that encoding.
+    const HtmlPageText text = DecodeHtmlPage(bytes);
+    xmlDocPtr doc = ParseHtmlBytes(text.utf8, "UTF-8", error);
     if (!doc)
         return nullptr;
     std::unique_ptr<HtmlDocument> page(new HtmlDocument(doc));
-    if (const char *undeclared = UndeclaredEncodingOf(bytes))
-        page->m_readEncoding = undeclared;
+    page->m_readEncoding = text.encoding;
     return page;
 }
 
@@ -106,7 +108,14 @@ QString HtmlDocument::writtenEncoding() const
 
 QByteArray HtmlDocument::toBytes() const
 {
-    return SerializeHtmlDocument(m_doc, writtenEncoding().toLatin1().constData());
+    const QByteArray encoding = writtenEncoding().toLatin1().toUpper();
+    QByteArray bytes = SerializeHtmlDocument(m_doc, encoding.constData());
+    // UTF-16 is told from other encodings by its byte-order mark alone.
+    if (encoding == "UTF-16LE" && !bytes.startsWith("\xFF\xFE"))
+        bytes.prepend("\xFF\xFE");
+    else if (encoding == "UTF-16BE" && !bytes.startsWith("\xFE\xFF"))
+        bytes.prepend("\xFE\xFF");
+    return bytes;
 }
 
 HtmlElement HtmlDocument::documentElement() const

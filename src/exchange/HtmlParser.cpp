@@ -1,5 +1,7 @@
 #include "HtmlParser.h"
 
+#include "HtmlPageEncoding.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -29,19 +31,6 @@ void startElement(void *context, const xmlChar *name, const xmlChar **attributes
     xmlSAX2StartElement(context, name, attributes);
     if (ctxt->node && xmlStrchr(name, ':') && !xmlStrEqual(ctxt->node->name, name))
         xmlNodeSetName(ctxt->node, name);
-}
-
-// A meta tag in the head names the page's charset.
-bool declaresCharset(const QByteArray &bytes)
-{
-    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*="),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return meta.match(QString::fromLatin1(bytes.left(4096))).hasMatch();
-}
-
-bool isUtf8(const QByteArray &bytes)
-{
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
 int appendBytes(void *context, const char *buffer, int len)
@@ -122,13 +111,21 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *
         return nullptr;
     }
     ctxt->sax->startElement = startElement;
-    if (!encoding)
-        encoding = UndeclaredEncodingOf(bytes);
+    // The parser is given the text in the encoding a browser reads it in,
+    // and switches to no other one on the way (a META it meets later, a byte
+    // it cannot read).
+    QByteArray text;
+    if (!encoding) {
+        text = DecodeHtmlPage(bytes).utf8;
+        encoding = "UTF-8";
+    }
+    const QByteArray &input = text.isNull() ? bytes : text;
     // XML_PARSE_HUGE lifts the parser's own depth limit; ours stands instead.
     const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-                        | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED | XML_PARSE_HUGE;
+                        | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED | XML_PARSE_HUGE
+                        | HTML_PARSE_IGNORE_ENC;
     xmlDocPtr doc =
-        htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, encoding, options);
+        htmlCtxtReadMemory(ctxt, input.constData(), int(input.size()), nullptr, encoding, options);
     // A parser that halted (our bound, or memory) left the rest of the page
     // out: such a tree is never handed on.
     const bool halted = ctxt->disableSAX != 0;
@@ -149,13 +146,6 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *
             *error = QStringLiteral("The document could not be read as HTML.");
     }
     return doc;
-}
-
-const char *UndeclaredEncodingOf(const QByteArray &bytes)
-{
-    if (declaresCharset(bytes))
-        return nullptr;
-    return isUtf8(bytes) ? "UTF-8" : "windows-1252";
 }
 
 QList<_xmlNode *> ParseHtmlFragment(const QByteArray &utf8, _xmlDoc *doc, const QString &contextTag)

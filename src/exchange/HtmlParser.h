@@ -14,13 +14,10 @@ struct _xmlNode;
 // Parses HTML bytes into a new tree (the caller frees it with xmlFreeDoc);
 // null, with the reason in *error, when the page could not be read whole (a
 // tree that lacks part of the page must never be written back). Own elements
-// keep their prefixed name. `encoding` null: the page's meta charset, else
-// UTF-8 for valid UTF-8 bytes, else Windows-1252.
+// keep their prefixed name. `encoding` null: as a browser finds it (see
+// DecodeHtmlPage); a META of the page never changes the encoding given.
 _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding = nullptr,
                         QString *error = nullptr);
-// The encoding a page that declares no charset is read in: "UTF-8" when its
-// bytes are valid UTF-8, else "windows-1252"; null when it declares one.
-const char *UndeclaredEncodingOf(const QByteArray &bytes);
 // The nodes of an HTML fragment read as the content of an element of
 // `contextTag` (BODY when empty: loose text stays loose text; a row's cells
 // stay cells; a HEAD's META and TITLE stay in it), copied into `doc`; the

@@ -9,6 +9,9 @@
 
 #include <Variant.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 constexpr uint8_t ErrorType = 3;
 
@@ -87,4 +90,17 @@ int ImportCheck(CProjDoc *doc, CObj *obj, const ExchangeLog &log, ImportKeyIndex
             errors += report(log, uint32_t(number));
     }
     return errors;
+}
+
+bool FitsWholeNumber(double number)
+{
+    return number == std::trunc(number) && number >= std::numeric_limits<int32_t>::min()
+           && number <= std::numeric_limits<int32_t>::max();
+}
+
+QString WholeNumberMisfitText()
+{
+    return QStringLiteral("does not fit the attribute (a whole number from %1 to %2)!")
+        .arg(std::numeric_limits<int32_t>::min())
+        .arg(std::numeric_limits<int32_t>::max());
 }

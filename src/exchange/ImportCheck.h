@@ -45,3 +45,10 @@ private:
 // finding is logged as the message's prefix and text. Answers the number of
 // errors. The object itself is not yet in the index.
 int ImportCheck(CProjDoc *doc, CObj *obj, const ExchangeLog &log, ImportKeyIndex &index);
+
+// Whether a number read for an attribute without decimals (held in 32 bits)
+// is whole and within range: rounded or wrapped, it would be stored altered.
+bool FitsWholeNumber(double number);
+// Why such a number is refused: "does not fit the attribute (a whole number
+// from ... to ...)!".
+QString WholeNumberMisfitText();

@@ -18,6 +18,7 @@
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 
+#include <BoundedFileRead.h>
 #include <Prompt.h>
 #include <Variant.h>
 
@@ -26,6 +27,10 @@
 
 namespace {
 constexpr int IntermediateTypeCode = 3;
+// What a text import reads at most: a file's bytes, and one physical line's
+// characters (a record's values, which no attribute holds more of).
+constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
+constexpr qsizetype MaxLineChars = 4 * 1024 * 1024;
 
 // Points the dialog (when it called) at the field; without a dialog the
 // message is only left pending for the caller.
@@ -50,16 +55,57 @@ QStringList readLines(const QByteArray &bytes, int fileType)
     return lines;
 }
 
-int importTextFile(const ImportRequest &request, const QString &path, const QByteArray &bytes)
+// The first line longer than the limit, from 1; 0 when there is none.
+qsizetype overlongLine(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > MaxLineChars)
+            return i + 1;
+    }
+    return 0;
+}
+
+int importTextFile(const ImportRequest &request, const QString &path, QFile &file)
 {
     const CIEFileSpec &spec = *request.spec;
     CObjType *type = spec.m_objType.get();
     ImportRun run(request.doc);
     if (!run.begin(QStringLiteral("Import of ") + path))
         return 0;
+    // The file is read a piece at a time, so that Stop is heard from the
+    // start and a file that never ends (a device, a pipe) is refused at the
+    // limit instead of filling memory.
+    QByteArray bytes;
+    switch (ReadBounded(file, MaxFileBytes, &bytes, [&run] { return run.stopRequested(); })) {
+    case BoundedRead::Whole:
+        break;
+    case BoundedRead::Stopped:
+        run.finish();
+        return 1;
+    case BoundedRead::TooLarge:
+        run.addLine(QStringLiteral("Error: the file is larger than %1, the most a text import "
+                                   "reads. Nothing was imported.")
+                        .arg(ByteLimitText(MaxFileBytes)));
+        run.fail();
+        return 0;
+    case BoundedRead::Unreadable:
+        run.addLine(QStringLiteral("Error: ") + file.errorString());
+        run.fail();
+        return 0;
+    }
+    file.close();
     const ExchangeLog log = run.log();
     const QString mask = TextRecord::formatMask(spec);
     const QStringList lines = readLines(bytes, spec.m_fileType);
+    bytes = QByteArray();
+    if (const qsizetype line = overlongLine(lines)) {
+        run.addLine(QStringLiteral("Error: line %1 of the file is longer than %2 characters, the "
+                                   "most a line of a text import may hold. Nothing was imported.")
+                        .arg(line)
+                        .arg(MaxLineChars));
+        run.fail();
+        return 0;
+    }
     const int skip = spec.m_skipLines;
     int read = 0;
     int rejected = 0;
@@ -92,6 +138,8 @@ int importTextFile(const ImportRequest &request, const QString &path, const QByt
         if (read % 25 == 0)
             run.addLine(QStringLiteral("Current number of imported records: %1").arg(read));
     }
+    if (request.rejected)
+        *request.rejected = rejected;
     run.addLine(QStringLiteral("%1 records of type %2 were read; the first %3 were skipped; %4 "
                                "were rejected.")
                     .arg(read)
@@ -157,7 +205,5 @@ int ImportExternalData(const ImportRequest &request)
     }
     if (!importableType(request.spec->m_objType.get()))
         return 0;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return importTextFile(request, path, bytes);
+    return importTextFile(request, path, file);
 }

@@ -27,6 +27,7 @@ struct ImportRequest
     QString fileName;
     const CIEFileSpec *spec = nullptr; // text file: its layout and type
     std::vector<CObjType *> types;     // database tables: the types to read
+    int *rejected = nullptr;           // text file: set to the records rejected
 };
 
 // Imports external data into the project as one undo step (see ImportRun).

@@ -2,6 +2,7 @@
 
 #include "CDlgExp.h"
 #include "ImportExternalData.h"
+#include "ImportRun.h"
 #include "SiteExport.h"
 
 #include <CDictObj.h>
@@ -60,15 +61,17 @@ bool ProjectExchange::ImportTextFile(CProjDoc *doc, const QString &path, const Q
 {
     CObjType *type = typeNamed(typeName);
     if (!type)
-        return refuse(QStringLiteral("No valid entries found in strSelList"));
+        return refuse(QStringLiteral("The dictionary has no type '%1' to import: give a type's "
+                                     "name, code or short code.")
+                          .arg(typeName));
     CIEFileSpec *spec = specNamed(specName);
     if (!spec)
         return refuse(QStringLiteral("File specification '%1' not found!").arg(specName));
     if (spec->m_objType.get() != type) {
         const CObjType *specType = spec->m_objType.get();
-        return refuse(QStringLiteral("Type to import ('%1') is not equal to the type of the "
-                                     "file-specification ('%2'! (see Help - OLE)")
-                          .arg(typeName, specType ? specType->m_name : QString()));
+        return refuse(QStringLiteral("The file specification '%1' imports objects of type '%2', "
+                                     "not '%3': give its type, or a specification of type '%3'.")
+                          .arg(specName, specType ? specType->m_name : QString(), typeName));
     }
     const QFileInfo info(path);
     ImportRequest request;
@@ -77,7 +80,16 @@ bool ProjectExchange::ImportTextFile(CProjDoc *doc, const QString &path, const Q
     request.folder = info.path();
     request.fileName = info.fileName();
     request.spec = spec;
-    return ImportExternalData(request) != 0;
+    int rejected = 0;
+    request.rejected = &rejected;
+    if (ImportExternalData(request) == 0)
+        return false;
+    // The caller cannot see the log: a record left out is an answer of false.
+    if (rejected > 0)
+        return refuse(QStringLiteral("%1 record(s) were rejected; the log %2 names each and why.")
+                          .arg(rejected)
+                          .arg(ImportRun::logPath()));
+    return true;
 }
 
 bool ProjectExchange::ExportSite(CProjDoc *doc, const QString &siteName, bool xml)

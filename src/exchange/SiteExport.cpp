@@ -1,6 +1,7 @@
 #include "SiteExport.h"
 
 #include "AtrMarkup.h"
+#include "ExportRun.h"
 #include "HtmlText.h"
 #include "GeneratedFile.h"
 #include "ObjectLink.h"
@@ -18,6 +19,7 @@
 #include <ObjLookups.h>
 
 #include <COutputBar.h>
+#include <EscapeReplacements.h>
 #include <PathUtil.h>
 #include <ProgramFolders.h>
 #include <Prompt.h>
@@ -338,10 +340,14 @@ bool SiteWriter::run()
         }
         ++m_count;
         const auto *obj = dynamic_cast<const CDictObj *>(item);
+        TakeEscapeReplacements();
         if ((obj && !(r.xml ? xmlObject(obj) : htmlObject(obj))) || m_files.failed()) {
             ok = false;
             break;
         }
+        if (const int replaced = TakeEscapeReplacements())
+            line(UnwritableCharactersLine(obj, replaced,
+                                          r.xml ? QStringLiteral("XML") : QStringLiteral("HTML")));
         if (m_count % 25 == 0)
             line(QStringLiteral("Current number of exported objects: %1").arg(m_count));
     }

@@ -209,14 +209,6 @@ QStringList splitVariable(const QString &record, const QString &separator, const
     return fields;
 }
 
-// Whether a number is whole and within the range of a number attribute
-// without decimals (stored as a 32-bit integer).
-bool fitsWholeNumber(double number)
-{
-    return number == std::trunc(number) && number >= std::numeric_limits<int32_t>::min()
-           && number <= std::numeric_limits<int32_t>::max();
-}
-
 // What one field of a record becomes.
 struct Parsed
 {
@@ -300,11 +292,8 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
         } else if (atr->m_prec > 0) {
             result.value = Variant::fromDouble(number);
             result.display = formatNumber(atr, result.value, spec);
-        } else if (!fitsWholeNumber(number)) {
-            // Rounded or wrapped, the value would be stored altered.
-            reject(QStringLiteral("does not fit the attribute (a whole number from %1 to %2)!")
-                       .arg(std::numeric_limits<int32_t>::min())
-                       .arg(std::numeric_limits<int32_t>::max()));
+        } else if (!FitsWholeNumber(number)) {
+            reject(WholeNumberMisfitText());
         } else {
             result.value = Variant::fromLong(int32_t(number));
             result.display = formatNumber(atr, result.value, spec);

@@ -7,6 +7,8 @@
 #include <CObj.h>
 #include <CProjDoc.h>
 
+#include <EscapeReplacements.h>
+
 namespace {
 QString scopeNote(int scope)
 {
@@ -52,10 +54,14 @@ int ExportXpdl(const XpdlExportRequest &request, QString *errorMessage)
                  auto *diagram = dynamic_cast<CDictVwObj *>(obj);
                  if (!diagram || diagram->typeId() != XpdlPackage::TypeActivityDiagram)
                      return false;
+                 TakeEscapeReplacements();
                  package.WriteProcess(diagram);
                  run.Write(package.TakeText());
                  for (const QString &note : package.TakeNotes())
                      run.AddLine(note);
+                 if (const int replaced = TakeEscapeReplacements())
+                     run.AddLine(
+                         UnwritableCharactersLine(diagram, replaced, QStringLiteral("XML")));
                  return true;
              });
     package.WriteTail();

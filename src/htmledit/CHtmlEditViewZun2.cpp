@@ -15,8 +15,10 @@
 #include "HtmlModelCommands.h"
 #include "HtmlPalettePage.h"
 #include "HtmlPalettePageCommands.h"
+#include "HtmlSurfacePage.h"
 #include "HtmlSurfacePatch.h"
 
+#include <HtmlPageEncoding.h>
 #include <SaveHtmlFile.h>
 #include <SitePaths.h>
 
@@ -29,6 +31,7 @@
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 
+#include <BoundedFileRead.h>
 #include <ChildFrame.h>
 #include <CommandId.h>
 #include <CommandRouter.h>
@@ -228,18 +231,16 @@ HtmlDocument *CHtmlEditViewZun2::document(const QString &path) const
 
 HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return nullptr;
-    }
     // The surface takes many seconds over a page much larger than any a
-    // site is made of; such a page is refused rather than left hanging.
-    if (file.size() > MaxPageBytes) {
-        *error = QStringLiteral("it is larger than %1 MB.").arg(MaxPageBytes / (1024 * 1024));
+    // site is made of; such a page is refused rather than left hanging, as
+    // is a "page" that never ends (a device or a pipe).
+    QByteArray bytes;
+    // A page that cannot be read whole in its encoding would be written back
+    // altered: it is refused.
+    if (ReadFileBounded(path, MaxPageBytes, &bytes, error) != BoundedRead::Whole
+        || !HtmlPageReadsWhole(bytes, error))
         return nullptr;
-    }
-    std::unique_ptr<HtmlDocument> tree = HtmlDocument::fromBytes(file.readAll(), error);
+    std::unique_ptr<HtmlDocument> tree = HtmlDocument::fromBytes(bytes, error);
     if (!tree)
         return nullptr;
     // The view's history holds the changed elements; the tree keeps no
@@ -393,7 +394,7 @@ void CHtmlEditViewZun2::showSurface()
         m_host = HtmlEditEngine::registerSource(this);
         m_web = new QWebEngineView(this);
         layout()->addWidget(m_web);
-        auto *page = new QWebEnginePage(profile, m_web);
+        auto *page = new HtmlSurfacePage(profile, m_web);
         // The page's own scripts never run; the bridge runs in a world of
         // its own.
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -430,7 +431,9 @@ void CHtmlEditViewZun2::showSurface()
         filterKeysOf(m_web);
     }
     const QString relative = QDir(m_strRootDir).relativeFilePath(topPath());
-    m_web->setUrl(QUrl(HtmlEditEngine::surfaceUrl(m_host, relative)));
+    const QUrl url(HtmlEditEngine::surfaceUrl(m_host, relative));
+    static_cast<HtmlSurfacePage *>(m_web->page())->setOwnUrl(url);
+    m_web->setUrl(url);
 }
 
 bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QByteArray *mimeType)

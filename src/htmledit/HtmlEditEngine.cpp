@@ -4,6 +4,8 @@
 
 #include <COutputBar.h>
 
+#include <BoundedFileRead.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,9 @@
 namespace HtmlEditEngine {
 
 namespace {
+
+// The most the surface is served of one file (a picture, a style sheet).
+constexpr qint64 MaxServedBytes = qint64(256) * 1024 * 1024;
 
 QHash<QString, HtmlSurfaceSource *> &sources()
 {
@@ -147,10 +152,10 @@ QString pathOfUrl(const HtmlSurfaceSource &source, const QString &urlPath)
 
 bool serveFile(const QString &path, QByteArray *bytes, QByteArray *mimeType)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file of the site that never ends (a device or a pipe under a page's
+    // name) is not served rather than read for ever.
+    if (ReadFileBounded(path, MaxServedBytes, bytes) != BoundedRead::Whole)
         return false;
-    *bytes = file.readAll();
     *mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     return true;
 }

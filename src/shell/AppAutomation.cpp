@@ -3,6 +3,8 @@
 #include "CZunApp.h"
 #include "ZunAutomation.h"
 
+#include <NumberedMessages.h>
+
 #include <ChildFrame.h>
 #include <DocTemplate.h>
 #include <Document.h>
@@ -18,6 +20,7 @@ AppAutomation::AppAutomation(ZunAutomation &automation)
 bool AppAutomation::Test()
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     Prompt::current().messageBox(QStringLiteral("Call CZunApp::Test()"), MsgBox::Ok, 0);
     return true;
 }
@@ -84,6 +87,7 @@ int AppAutomation::TestGetView(int kind)
 void AppAutomation::TestSetAutoTest()
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     m_automation.app().TestSetAutoTest();
 }
 
@@ -97,12 +101,14 @@ void AppAutomation::Quit()
 QDBusObjectPath AppAutomation::NewProject(const QString &folder, const QString &name)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     return m_automation.pathOf(m_automation.app().NewProject(folder, name));
 }
 
 QDBusObjectPath AppAutomation::OpenProject(const QString &folder, const QString &name)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     return m_automation.pathOf(m_automation.app().OpenProject(folder, name));
 }
 
@@ -115,11 +121,13 @@ QString AppAutomation::GetLastError()
 void AppAutomation::AppShow()
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     m_automation.app().AppShow();
 }
 
 bool AppAutomation::StartFunc(int id)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     return m_automation.app().StartFunction(id);
 }

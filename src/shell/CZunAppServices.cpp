@@ -4,6 +4,7 @@
 
 #include "CMainFrame.h"
 #include "CTreeDocTemplate.h"
+#include "ZunAutomation.h"
 
 #include <CDiagObj.h>
 #include <CProjDoc.h>
@@ -309,6 +310,14 @@ bool CZunApp::StartFunction(int id)
     m_funcAllowed = enabled;
     if (!enabled)
         return false;
+    if (!m_mainFrame->isVisible() && m_automation && m_automation->bus().callerPrompt()) {
+        // Nobody sees the program: the command runs now, for its caller, and
+        // a dialog or question it would leave waiting unseen is refused with
+        // its reason instead.
+        const ScopedPrompt unattended(m_automation->bus().callerPrompt());
+        m_mainFrame->executeCommand(id);
+        return PendingMsgText().isEmpty();
+    }
     QPointer<CMainFrame> frame = m_mainFrame;
     QMetaObject::invokeMethod(
         frame,

@@ -25,6 +25,7 @@ CProjDoc *ProjAutomation::project()
 bool ProjAutomation::Test()
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     CProjDoc *doc = project();
     return doc && doc->AutoTest();
 }
@@ -32,6 +33,7 @@ bool ProjAutomation::Test()
 void ProjAutomation::Close(short save)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     if (CProjDoc *doc = project())
         doc->AutoClose(save);
 }
@@ -40,6 +42,7 @@ bool ProjAutomation::Import(short flag, const QString &file, const QString &file
                             const QString &types)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     CProjDoc *doc = project();
     return doc && AutoImport(doc, flag, file, fileSpec, types);
 }
@@ -47,6 +50,7 @@ bool ProjAutomation::Import(short flag, const QString &file, const QString &file
 bool ProjAutomation::GenDiaOrg(int number, const QString &key, const QString &name, short levels)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     CProjDoc *doc = project();
     return doc && doc->AutoGenDiaOrg(number, key, name, levels);
 }
@@ -54,6 +58,7 @@ bool ProjAutomation::GenDiaOrg(int number, const QString &key, const QString &na
 bool ProjAutomation::ExportHTXML(const QString &siteName, int kind)
 {
     const Call call(*this);
+    ResetMsg(); // what went wrong before is no answer to this call
     CProjDoc *doc = project();
     if (!doc)
         return false;

@@ -3,12 +3,14 @@
 // changed through the tree.
 
 #include "HtmlDocument.h"
+#include "HtmlPageEncoding.h"
 
 #include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,66 @@ TEST(HtmlDocumentTest, NonAsciiTextKeepsItsEncoding)
     const QByteArray legacyBytes = legacy->toBytes();
     EXPECT_TRUE(legacyBytes.contains("caf\xe9 \x80")) << legacyBytes.toStdString();
     EXPECT_FALSE(legacyBytes.contains("\xc3")) << legacyBytes.toStdString();
+}
+
+TEST(HtmlDocumentTest, APageIsReadInTheEncodingABrowserReadsItIn)
+{
+    const QByteArray comment = "<!-- " + QByteArray(4800, '-').replace("--", "-x") + " -->";
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE", 2)
+        + QStringEncoder(QStringConverter::Utf16LE)(
+            QStringLiteral("<html><head><meta charset=\"utf-16\"></head><body><p>Gr\u00fc\u00dfe "
+                           "\u20ac&lt;</p></body></html>"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"byte-order mark before a contrary declaration", utf16,
+         QStringLiteral("Gr\u00fc\u00dfe \u20ac<")},
+        {"declaration after a long comment",
+         "<html><head>" + comment
+             + "<meta charset=\"iso-8859-2\"></head><body><p>\xB9koda \xE8"
+               "esk\xFD \xBE</p></body></html>",
+         QStringLiteral("\u0161koda \u010desk\u00fd \u017e")},
+        {"http-equiv declaration, Latin-1 read as Windows-1252",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+         "</head><body><p>\x80 caf\xe9</p></body></html>",
+         QStringLiteral("\u20ac caf\u00e9")},
+        {"a declaration inside a comment that a browser ends at once is read",
+         "<html><head><!--><meta charset=\"iso-8859-2\">--></head><body><p>\xB9</p></body></html>",
+         QStringLiteral("\u0161")},
+        {"a declaration in the body is not the page's",
+         "<html><head></head><body><meta charset=\"iso-8859-2\"><p>\xB9</p></body></html>",
+         QStringLiteral("\u00b9")},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF<html><body><p>\xC3\xA9</p></body></html>",
+         QStringLiteral("\u00e9")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(HtmlPageReadsWhole(c.bytes, nullptr)) << c.name;
+        std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(c.bytes);
+        ASSERT_NE(page, nullptr) << c.name;
+        EXPECT_EQ(page->tags(QStringLiteral("p")).value(0).innerText(), c.text) << c.name;
+        // Written back, the page reads as it did: the same text, no other.
+        std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(page->toBytes());
+        ASSERT_NE(again, nullptr) << c.name;
+        EXPECT_EQ(again->tags(QStringLiteral("p")).value(0).innerText(), c.text)
+            << c.name << ": " << page->toBytes().toStdString();
+    }
+
+    // What a browser would read with a byte replaced is refused whole; read
+    // for looking only, the byte stands as U+FFFD and the text after it is
+    // read as before it.
+    const QByteArray broken = "<html><head><meta charset=\"utf-8\"></head><body><p>a\xFF "
+                              "\xF0\x9F\x98\x80 \x93quoted\x94</p></body></html>";
+    QString error;
+    EXPECT_FALSE(HtmlPageReadsWhole(broken, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("byte 52 (0xff) is not UTF-8")))
+        << qPrintable(error);
+    std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(broken);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->body().innerText(), QStringLiteral("a\uFFFD \U0001F600 \uFFFDquoted\uFFFD"));
 }
 
 TEST(HtmlDocumentTest, ElementsAreReadAndChanged)

@@ -22,6 +22,8 @@ TEST(HtmlTextTest, EscapeReplacesTheFiveCharactersAndKeepsXmlWellFormed)
         {QStringLiteral("caf\u00e9 \u20ac"), QStringLiteral("caf\u00e9 \u20ac")},
         // A control character cannot stand in XML at all.
         {QStringLiteral("a\x01z"), QStringLiteral("a\ufffdz")},
+        // Nor does a page show DEL.
+        {QStringLiteral("a\x7fz"), QStringLiteral("a\ufffdz")},
         {QStringLiteral("tab\tline\r\n"), QStringLiteral("tab\tline\r\n")},
         // A character beyond the first plane stays whole; half of one, and
         // the two non-characters at the plane's end, cannot stand.

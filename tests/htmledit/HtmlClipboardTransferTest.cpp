@@ -168,4 +168,34 @@ TEST(HtmlClipboardTransferTest, ABrowsersCopyLosesItsComputedStylesAndEverything
               "<p style=\"color: red\" onclick=\"top.Expand(this)\">p</p>");
 }
 
+TEST(HtmlClipboardTransferTest, MarkupABrowserReadsOtherwiseKeepsNothingThatActs)
+{
+    // Each is harmless as the parser here reads it, and acts as a browser
+    // reads the page it is saved in.
+    const char *const inputs[] = {
+        "a<!--><img src=x onerror=\"document.title='pwned'\">-->b",
+        "a<!---><img src=x onerror=\"document.title='pwned'\">-->b",
+        "a<a href=\"\x01javascript:document.title='pwned'\">j</a>b",
+        "a<a href=\"java&#9;scr&#10;ipt:document.title='pwned'\">j</a>b",
+        "a<a href=\" \x1f\x7fvbscript:x\">j</a>b",
+        "a<?php echo 1 ?><svg><animate attributeName=\"href\" "
+        "values=\"x;javascript:document.title='pwned'\"/></svg>b",
+    };
+    for (const char *input : inputs) {
+        HtmlFragment fragment;
+        fragment.html = QString::fromUtf8(input);
+        const QString html =
+            PrepareHtmlFragment(fragment, QStringLiteral("/site/b.htm"), QStringLiteral("/site"))
+                .html;
+        EXPECT_FALSE(html.contains(QLatin1String("<!--"))) << input << " -> " << qPrintable(html);
+        EXPECT_FALSE(html.contains(QLatin1String("onerror")))
+            << input << " -> " << qPrintable(html);
+        EXPECT_FALSE(html.contains(QLatin1String("script:")))
+            << input << " -> " << qPrintable(html);
+        EXPECT_FALSE(html.contains(QLatin1String("<?"))) << input << " -> " << qPrintable(html);
+        EXPECT_TRUE(html.startsWith(QLatin1Char('a')) && html.endsWith(QLatin1Char('b')))
+            << input << " -> " << qPrintable(html);
+    }
+}
+
 } // namespace

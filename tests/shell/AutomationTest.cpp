@@ -18,9 +18,11 @@
 #include <CProjDoc.h>
 #include <CProjLogFile.h>
 
+#include <CommandId.h>
 #include <FileLock.h>
 #include <Prompt.h>
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -324,6 +326,9 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                   doc, QStringLiteral("GenDiaOrg"),
                   {QStringLiteral("0"), QString(), QStringLiteral("Sales"), QStringLiteral("0")})),
               QStringLiteral("true"));
+    // A success leaves no error of an earlier call behind.
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QString());
+    EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("0"));
     EXPECT_EQ(charts(), chartsBefore + 1);
     EXPECT_EQ(value(docCall(
                   doc, QStringLiteral("GenDiaOrg"),
@@ -343,7 +348,7 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
                              QStringLiteral("Spec"), QStringLiteral("Person;Position")})),
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
-                    .contains(QStringLiteral("Specify 1 type to import! (see Help - OLE)")));
+                    .contains(QStringLiteral("Give exactly one type to import!")));
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
 
     // Read-only, because another holds the project (the user said Yes).
@@ -384,6 +389,28 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
     EXPECT_EQ(QFileInfo(project).lastModified(), written);
     other.kill();
     other.waitForFinished();
+}
+
+TEST_F(AutomationTest, AHiddenProgramNeverLeavesADialogWaitingUnseen)
+{
+    ComposedApp &app = start({QStringLiteral("/Automation")});
+    ASSERT_NE(app.frame(), nullptr);
+    ASSERT_FALSE(app.frame()->isVisible());
+    for (const int id : {int(CommandId::AppAbout), int(CommandId::FileNew),
+                         int(CommandId::FileOpen), int(CommandId::AppAbout)}) {
+        SCOPED_TRACE(id);
+        const QString started = appCall(QStringLiteral("StartFunc"), {QString::number(id)});
+        ComposedApp::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+        const QString error = appCall(QStringLiteral("GetLastError"));
+        EXPECT_FALSE(error.contains(QStringLiteral("Close the open dialog first")))
+            << qPrintable(error);
+        // Refused, it says why; done, it says nothing.
+        EXPECT_EQ(started == QStringLiteral("false"), !error.isEmpty())
+            << qPrintable(started + QLatin1Char(' ') + error);
+    }
+    EXPECT_NE(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("135"));
 }
 
 TEST_F(AutomationTest, AStartForCallersShowsNoWindowUntilAskedAndEndsWithItsCaller)

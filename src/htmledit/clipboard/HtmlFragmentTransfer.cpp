@@ -36,8 +36,9 @@ QString localNameOf(const xmlNode *node)
     return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1).toLower();
 }
 
-// Elements of a page's head, and those that embed other documents or
-// programs: nothing a piece of content brings along.
+// Elements of a page's head, those that embed other documents or programs,
+// and animations (which can set a link's target to a script): nothing a
+// piece of content brings along.
 bool isForeignContainer(const QString &name)
 {
     static const QSet<QString> names{
@@ -45,15 +46,30 @@ bool isForeignContainer(const QString &name)
         QStringLiteral("meta"),     QStringLiteral("link"),     QStringLiteral("base"),
         QStringLiteral("title"),    QStringLiteral("iframe"),   QStringLiteral("frame"),
         QStringLiteral("frameset"), QStringLiteral("object"),   QStringLiteral("embed"),
-        QStringLiteral("applet"),
+        QStringLiteral("applet"),   QStringLiteral("animate"),  QStringLiteral("set"),
     };
     return names.contains(name);
 }
 
+// A value as a browser reads it as a URL: control characters and tabs or
+// line breaks anywhere are not part of it (the serialiser drops the first
+// and browsers skip the second), blanks at its ends neither.
+QString asBrowsersUrl(const QString &value)
+{
+    QString url;
+    url.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            url.append(c);
+    }
+    return url.trimmed();
+}
+
 bool isScriptReference(const QString &value)
 {
-    return value.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
-           || value.trimmed().startsWith(QLatin1String("vbscript:"), Qt::CaseInsensitive);
+    const QString url = asBrowsersUrl(value);
+    return url.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
+           || url.startsWith(QLatin1String("vbscript:"), Qt::CaseInsensitive);
 }
 
 // Drops the inline styles, event attributes and script references of an
@@ -78,10 +94,30 @@ bool cleanAttributes(xmlNodePtr element)
     return element->properties == nullptr;
 }
 
+// Comments and processing instructions under the node. A browser may end
+// one where the parser here did not (`<!-->` and `<!--->` close at once for
+// it), so that the markup written inside comes alive once the page is saved:
+// nothing of another program's copy needs them.
+void collectMarkupNotShown(xmlNodePtr node, QList<xmlNodePtr> &found)
+{
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_COMMENT_NODE || child->type == XML_PI_NODE)
+            found.append(child);
+        else if (child->type == XML_ELEMENT_NODE)
+            collectMarkupNotShown(child, found);
+    }
+}
+
 // A browser's copy: what its author did not write goes, and what would act
 // in the page.
 void cleanForeignHtml(const HtmlElement &body)
 {
+    QList<xmlNodePtr> hidden;
+    collectMarkupNotShown(body.node(), hidden);
+    for (xmlNodePtr node : std::as_const(hidden)) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    }
     QList<xmlNodePtr> dropped;
     QList<xmlNodePtr> bareSpans;
     ForEachHtmlElement(body.node()->children, [&](xmlNodePtr element) {

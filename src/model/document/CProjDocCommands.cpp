@@ -248,7 +248,7 @@ bool AutoImport(CProjDoc *doc, short flag, const QString &file, const QString &s
         if (!entry.trimmed().isEmpty())
             types.append(entry.trimmed());
     if (types.size() != 1) {
-        SetPendingMsg(0, QString(), QStringLiteral("Specify 1 type to import! (see Help - OLE)"));
+        SetPendingMsg(0, QString(), QStringLiteral("Give exactly one type to import!"));
         return false;
     }
     ExchangeService *service = ExchangeService::current();

@@ -506,6 +506,60 @@ TEST_F(DatabaseExchangeTest, ImportRejectsUnknownReferencesAndUndoesEverythingOn
     EXPECT_EQ(byNumber(doc, Position, 3), nullptr);
 }
 
+TEST_F(DatabaseExchangeTest, NumbersBeyondThirtyTwoBitsRejectTheirRecordWithFieldAndValue)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Wide"));
+    ASSERT_NE(doc, nullptr);
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+    }
+    // Wrapped to 32 bits these read as 100, -2147483648, 1410065408 and 1:
+    // none of those may come in, nor a unit that a wrapped reference would
+    // give position 1 as its manager.
+    sqlite3(QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\") VALUES ('P1', 1), "
+                           "('A', 4294967396), ('B', 2147483648), ('C', 10000000000), "
+                           "('D', -2147483649), ('E', 2.5), ('Max', 2147483647)"));
+    QString managerColumn;
+    for (const QString &line :
+         sqlite3(QStringLiteral("PRAGMA table_info(\"ORG_UNIT\")")).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('|'), 1, 1);
+        if (name.startsWith(QStringLiteral("MGT"))
+            && line.section(QLatin1Char('|'), 2, 2) == QStringLiteral("INTEGER"))
+            managerColumn = name;
+    }
+    ASSERT_FALSE(managerColumn.isEmpty());
+    sqlite3(QStringLiteral("INSERT INTO \"ORG_UNIT\" (\"NAME\", \"NUMBER\", \"%1\") VALUES "
+                           "('U1', 1, 4294967297)")
+                .arg(managerColumn));
+    m_prompt.dialogs = databaseRunner(dbFile());
+    ExchangeState::setCurrentDatabase(CDlgDataSource::Choose(nullptr));
+    m_prompt.dialogs = {};
+    ASSERT_EQ(
+        exchange(doc, CDlgExp::CmdImport, nullptr,
+                 databaseRunner(QString(), importTypes({typeName(Position), typeName(Unit)}))),
+        int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of import of table POSITION. 7 records were read; 5 were rejected.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of import of table ORG_UNIT. 1 records were read; 1 were rejected.")))
+        << qPrintable(pane());
+    for (const char *value : {"4294967396", "2147483648", "10000000000", "-2147483649", "2.5"})
+        EXPECT_TRUE(pane().contains(QStringLiteral("Column NUMBER: value '%1' does not fit the "
+                                                   "attribute (a whole number from -2147483648 "
+                                                   "to 2147483647)!")
+                                        .arg(QLatin1String(value))))
+            << value << qPrintable(pane());
+    EXPECT_TRUE(pane().contains(QStringLiteral("Column %1: value '4294967297'").arg(managerColumn)))
+        << qPrintable(pane());
+    EXPECT_EQ(count(doc, Position), 2);
+    EXPECT_NE(byNumber(doc, Position, 2147483647), nullptr);
+    EXPECT_EQ(byNumber(doc, Position, 100), nullptr);
+    EXPECT_EQ(count(doc, Unit), 0);
+}
+
 TEST_F(DatabaseExchangeTest, ADatabaseFileWithANonAsciiNameIsMadeUnderThatName)
 {
     CProjDoc *doc = newProject(QStringLiteral("Named"));

@@ -304,6 +304,13 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
 
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Data"), true)));
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    // The control character XML cannot hold is named per object that had it.
+    EXPECT_EQ(paneLines()
+                  .filter(QStringLiteral(" control character(s) that XML cannot hold were "
+                                         "written as U+FFFD!"))
+                  .size(),
+              3)
+        << qPrintable(paneLines().join(QLatin1Char('\n')));
     const QStringList files = filesIn(GetSiteGenFolder(doc, site, 2), QStringLiteral("*.xml"));
     std::set<QString> types;
     for (const CDictObj *obj : dictObjects(doc))
@@ -333,6 +340,18 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
                   QSize(m.captured(2).toInt(), m.captured(3).toInt()));
     }
     EXPECT_GE(pictures, 1);
+
+    // A page shows no DEL either: written as U+FFFD, and said.
+    CDictObj *web = addSite(doc, QStringLiteral("Web"));
+    addObject(doc, 2, 903, QStringLiteral("rub\x7fout"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QStringList html = paneLines().filter(
+        QStringLiteral("control character(s) that HTML cannot hold were written as U+FFFD!"));
+    EXPECT_GE(html.size(), 4) << qPrintable(paneLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(html.filter(QStringLiteral("rub")).size(), 1)
+        << qPrintable(paneLines().join(QLatin1Char('\n')));
+    for (const QString &page : filesIn(GetSiteGenFolder(doc, web, 1), QStringLiteral("*.htm")))
+        EXPECT_FALSE(read(page).contains(QChar(0x7F))) << qPrintable(page);
 }
 
 TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)

@@ -10,6 +10,7 @@
 #include <ProjectExchange.h>
 
 #include <CDictRel.h>
+#include <ExchangeService.h>
 #include <CDictRelType.h>
 
 #include <NumberedMessages.h>
@@ -425,7 +426,8 @@ TEST_F(TextFileExchangeTest, NumbersTravelWithTheSpecificationsDecimalSign)
     writeFile(path, "\"2\";\"2,25\"\n3;0,5\n4;lots\n");
     CProjDoc *target = newProject(QStringLiteral("Capacity2"));
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("Person")));
+    // A record was left out ("lots"): the caller hears of it.
+    EXPECT_FALSE(AutoImport(target, 0, path, spec->m_name, QStringLiteral("Person")));
     ASSERT_NE(byNumber(target, 4, 2), nullptr);
     ASSERT_NE(byNumber(target, 4, 3), nullptr);
     EXPECT_EQ(number(byNumber(target, 4, 2), 1122), 2.25);
@@ -479,6 +481,42 @@ TEST_F(TextFileExchangeTest, ANumberThatDoesNotFitItsAttributeRejectsTheRecord)
                                              "does not fit the attribute (a whole number from "
                                              "-2147483648 to 2147483647)!")
                                   .arg(heading)));
+}
+
+TEST_F(TextFileExchangeTest, AnImportForACallerAnswersFalseForEveryRecordItLeftOut)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Called"));
+    ASSERT_NE(doc, nullptr);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Unit orders"), 3);
+    for (int32_t atr : {62, 1001, 1101})
+        addColumn(spec, atr);
+    const QString type = spec->m_objType->m_name;
+    writeFile(filePath(QStringLiteral("seven.txt")),
+              "1;A;1\n2;B;4294967396\n3;C;3\n4;D;x\n5;E;2147483648\n6;F;6\n7;G;1.5\n");
+    writeFile(filePath(QStringLiteral("good.txt")), "11;A;1\n12;B;2\n");
+    const auto import = [&](const QString &file, const QString &specName, const QString &of) {
+        ResetMsg();
+        return AutoImport(doc, 99, filePath(file), specName, of);
+    };
+
+    // Four of seven left out: false, with the log that says why.
+    EXPECT_FALSE(import(QStringLiteral("seven.txt"), spec->m_name, type));
+    EXPECT_TRUE(PendingMsgText().startsWith(QStringLiteral("4 record(s) were rejected; the log ")))
+        << qPrintable(PendingMsgText());
+    EXPECT_NE(byNumber(doc, 3, 3), nullptr);
+    EXPECT_TRUE(import(QStringLiteral("good.txt"), spec->m_name, type));
+    EXPECT_EQ(PendingMsgText(), QString());
+
+    // What the caller can change is said.
+    EXPECT_FALSE(import(QStringLiteral("good.txt"), spec->m_name, QStringLiteral("Nothing")));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("The dictionary has no type 'Nothing' to import: "
+                                               "give a type's name, code or short code."));
+    const QString other = FindObjTypeById(2)->m_name;
+    EXPECT_FALSE(import(QStringLiteral("good.txt"), spec->m_name, other));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("The file specification 'Unit orders' imports "
+                                               "objects of type '%1', not '%2': give its type, or "
+                                               "a specification of type '%2'.")
+                                    .arg(type, other));
 }
 
 TEST_F(TextFileExchangeTest, AQuoteThatNeverClosesEndsItsRecordWithItsLine)
@@ -538,6 +576,48 @@ TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesI
     EXPECT_LT(count(doc, 3), before + 200);
     EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(count(doc, 3), before);
+}
+
+TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStays)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Endless"));
+    ASSERT_NE(doc, nullptr);
+    const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("units.txt"), 3);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), filePath(QStringLiteral("zero.txt"))));
+    const int before = count(doc, 3);
+    const auto endsWithError = [&](const QString &name) {
+        const QStringList lines = paneFrom(QStringLiteral("Import of ") + filePath(name)
+                                           + QStringLiteral(" is started!"));
+        return !lines.isEmpty()
+               && lines.last()
+                      == QStringLiteral("Import of ") + filePath(name)
+                             + QStringLiteral(" is finished with an error!");
+    };
+
+    // Read to its limit, the endless file is refused with the limit named.
+    EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("zero.txt"), spec->m_name)),
+              int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: the file is larger than 256 MB, the most "
+                                               "a text import reads. Nothing was imported.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(endsWithError(QStringLiteral("zero.txt"))) << qPrintable(pane());
+    EXPECT_EQ(count(doc, 3), before);
+
+    // One line beyond its limit refuses the whole file, though the records
+    // before it were good: the project is as it was.
+    writeFile(filePath(QStringLiteral("long.txt")),
+              "1;Unit 1\n2;" + QByteArray(4 * 1024 * 1024 + 1, 'x') + "\n");
+    EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("long.txt"), spec->m_name)),
+              int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: line 2 of the file is longer than 4194304 "
+                                               "characters, the most a line of a text import may "
+                                               "hold. Nothing was imported.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(endsWithError(QStringLiteral("long.txt")));
+    EXPECT_EQ(count(doc, 3), before);
+    EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
 }
 
 TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)
@@ -612,8 +692,9 @@ TEST_F(TextFileExchangeTest, UnresolvedReferencesRejectTheRecordWithTheRelations
               "10;Unit X;1;;99;\n"    // the parent resolves, the manager does not
               "11;Unit Y;1;OTHER;;\n" // the parent's number with another key
               "12;Unit Z;1;K1;7;\n"); // both resolve
-    ASSERT_TRUE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
-                           QStringLiteral("ORG_UNIT")));
+    // Records were left out: the caller hears of it.
+    EXPECT_FALSE(AutoImport(doc, 0, filePath(QStringLiteral("refs.txt")), spec->m_name,
+                            QStringLiteral("ORG_UNIT")));
     EXPECT_TRUE(
         pane().contains(QStringLiteral("Error: Record 1 has REF-num-id(99) and/or string-id(), but "
                                        "no matching Position was found!")));

@@ -27,6 +27,8 @@
 #include <PathUtil.h>
 
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QRadioButton>
 
@@ -309,6 +311,34 @@ TEST_F(HtmlEditorClipboardTest, HostileAndHugeHtmlIsPastedWithoutHarm)
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelectorAll('#dst img').length"), 1));
     EXPECT_EQ(js(view, QStringLiteral("document.title")).toString(), QStringLiteral("calm"));
     EXPECT_EQ(js(view, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
+
+    // Markup the parser here reads otherwise than a browser: the page saved
+    // after its paste, read by the browser itself, holds nothing that acts.
+    auto *tricky = new QMimeData;
+    tricky->setHtml(QStringLiteral(
+        "<html><body><!--StartFragment-->t<!--><img src=x onerror=\"document.title='pwned'\">-->"
+        "<!---><img src=x onerror=\"document.title='pwned'\">-->"
+        "<a href=\"\x01javascript:document.title='pwned'\">j</a><!--EndFragment--></body></html>"));
+    QGuiApplication::clipboard()->setMimeData(tricky);
+    caretIn(view, QStringLiteral("dst"));
+    key(view, Qt::Key_V);
+    ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    const QString saved = QString::fromUtf8(bytes(QStringLiteral("pages/p.htm")));
+    EXPECT_TRUE(saved.contains(QLatin1String(">j</a>"))) << qPrintable(saved);
+    const QString acting = QStringLiteral(
+        "(function (html) { var d = new DOMParser().parseFromString(html, 'text/html'), n = 0;"
+        " d.querySelectorAll('*').forEach(function (e) {"
+        "  for (var i = 0; i < e.attributes.length; ++i) {"
+        "   var a = e.attributes[i];"
+        "   var url = a.value.replace(/[\\u0000-\\u0020]/g, '');"
+        "   if (/^on/i.test(a.name) || /^(java|vb)script:/i.test(url)) ++n; } });"
+        " return n + d.querySelectorAll('script').length; })(%1)");
+    // The page's text as a one-element JSON array: a literal of the script.
+    const QString literal =
+        QString::fromUtf8(QJsonDocument(QJsonArray{saved}).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(js(view, acting.arg(literal + QStringLiteral("[0]"))).toInt(), 0)
+        << qPrintable(saved);
+    EXPECT_EQ(js(view, QStringLiteral("document.title")).toString(), QStringLiteral("calm"));
 
     // Five megabytes of HTML go into the page whole, as one undo step.
     QString huge;

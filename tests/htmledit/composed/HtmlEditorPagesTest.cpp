@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 
 namespace {
 
@@ -243,6 +244,105 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         QPointer<ChildFrame> frame(view->GetParentFrame());
         frame->close();
         EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); })) << c.name;
+    }
+}
+
+TEST_F(HtmlEditorPagesTest, PagesAreReadAsABrowserReadsThemOrRefusedAndSavedWithoutLoss)
+{
+    makeProject();
+    const QByteArray comment = "<!-- " + QByteArray(4800, 'c') + " -->";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text; // the paragraph's, as shown; empty: the page is refused
+    } cases[] = {
+        {"utf16.htm",
+         QByteArray("\xFF\xFE", 2)
+             + QStringEncoder(QStringConverter::Utf16LE)(QStringLiteral(
+                 "<html><head><meta charset=\"utf-16\"></head><body><p>Gr\u00fc\u00dfe \u20ac "
+                 "&lt;</p></body></html>")),
+         QStringLiteral("Gr\u00fc\u00dfe \u20ac <")},
+        {"late.htm",
+         "<html><head>" + comment
+             + "<meta charset=\"iso-8859-2\"></head><body><p>\xB9koda \xE8"
+               "esk\xFD \xBE</p></body></html>",
+         QStringLiteral("\u0161koda \u010desk\u00fd \u017e")},
+        {"broken.htm",
+         "<html><head><meta charset=\"utf-8\"></head><body><p>a\xFF \xF0\x9F\x98\x80</p></body>"
+         "</html>",
+         QString()},
+        {"cp1252.htm",
+         "<html><head><meta charset=\"utf-8\"></head><body><p>\x80 \x93q\x94</p></body></html>",
+         QString()},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        writeFile(QDir(m_root).filePath(name), c.bytes);
+        m_app.prompt().boxes.clear();
+        openSitePage(name);
+        CHtmlEditViewZun2 *view =
+            CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, QDir(m_root).filePath(name));
+        ASSERT_NE(view, nullptr) << c.name;
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(view->loadFailed()) << c.name;
+            ASSERT_EQ(m_app.prompt().boxes.size(), 1) << c.name;
+            EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QStringLiteral("is not UTF-8")))
+                << qPrintable(m_app.prompt().boxTexts());
+            EXPECT_FALSE(m_app.isEnabled(CHtmlEditViewZun2::CmdSaveHtml)) << c.name;
+        } else {
+            ASSERT_FALSE(view->loadFailed()) << c.name << qPrintable(m_app.prompt().boxTexts());
+            ASSERT_TRUE(waitReady(view)) << c.name;
+            EXPECT_TRUE(
+                waitJs(view, QStringLiteral("document.querySelector('p').textContent"), c.text))
+                << c.name;
+            // Saved without an edit, the page holds its text as it did.
+            ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml)) << c.name;
+            const std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(bytes(name));
+            ASSERT_NE(saved, nullptr) << c.name;
+            EXPECT_EQ(saved->tags(QStringLiteral("p")).value(0).innerText(), c.text)
+                << c.name << ": " << bytes(name).toHex().toStdString();
+        }
+        if (c.text.isEmpty())
+            EXPECT_EQ(bytes(name), c.bytes) << c.name;
+        QPointer<ChildFrame> frame(view->GetParentFrame());
+        frame->close();
+        EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); })) << c.name;
+    }
+}
+
+TEST_F(HtmlEditorPagesTest, APageThatAsksToGoElsewhereStaysInItsView)
+{
+    makeProject();
+    write(QStringLiteral("other.htm"),
+          QStringLiteral("<html><body><p id=\"o\">Other</p></body></html>"));
+    write(QStringLiteral("away.htm"),
+          QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0; url=other.htm\">"
+                         "</head><body><p id=\"a\">Away</p><a id=\"l\" href=\"other.htm\">l</a>"
+                         "</body></html>"));
+    write(QStringLiteral("gone.htm"),
+          QStringLiteral("<html><head><meta http-equiv=\"refresh\" "
+                         "content=\"0; url=http://example.com/\"></head><body><p id=\"g\">Gone"
+                         "</p></body></html>"));
+    for (const char *page : {"away.htm", "gone.htm"}) {
+        CHtmlEditViewZun2 *view = open(QString::fromLatin1(page));
+        ASSERT_NE(view, nullptr) << page << qPrintable(m_app.prompt().boxTexts());
+        const QUrl shown = view->surface()->url();
+        // The refresh would have come at once: a second for the engine to
+        // act on it, and the view still shows its own page.
+        EXPECT_FALSE(ComposedApp::waitFor(
+            [&] {
+                return view->surface()->url() != shown
+                       || js(view, QStringLiteral("document.querySelectorAll('p').length")).toInt()
+                              != 1
+                       || !js(view, QStringLiteral("location.pathname"))
+                               .toString()
+                               .endsWith(QLatin1String(page));
+            },
+            1500))
+            << page;
+        EXPECT_TRUE(view->isReady()) << page;
+        EXPECT_TRUE(view->surface()->url().path().endsWith(QLatin1String(page)));
     }
 }
 

@@ -1,0 +1,275 @@
+#include "HtmlPageEncoding.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+const QByteArray Replacement("\xEF\xBF\xBD");
+
+bool startsWithAt(const QByteArray &bytes, qsizetype at, const char *text)
+{
+    const qsizetype length = qsizetype(qstrlen(text));
+    return at + length <= bytes.size() && qstrnicmp(bytes.constData() + at, text, length) == 0;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// An attribute of a tag at `at` (just past the tag's name or the previous
+// attribute): its lower-case name and its value; `at` moves past it. False
+// at the tag's end.
+bool nextAttribute(const QByteArray &bytes, qsizetype &at, QByteArray *name, QByteArray *value)
+{
+    const qsizetype end = bytes.size();
+    while (at < end && (isSpace(bytes[at]) || bytes[at] == '/'))
+        ++at;
+    if (at >= end || bytes[at] == '>')
+        return false;
+    name->clear();
+    value->clear();
+    while (at < end && !isSpace(bytes[at]) && bytes[at] != '=' && bytes[at] != '>'
+           && (bytes[at] != '/' || name->isEmpty()))
+        name->append(char(QChar::toLower(uchar(bytes[at++]))));
+    while (at < end && isSpace(bytes[at]))
+        ++at;
+    if (at >= end || bytes[at] != '=')
+        return true;
+    ++at;
+    while (at < end && isSpace(bytes[at]))
+        ++at;
+    if (at < end && (bytes[at] == '"' || bytes[at] == '\'')) {
+        const char quote = bytes[at++];
+        const qsizetype close = bytes.indexOf(quote, at);
+        const qsizetype stop = close < 0 ? end : close;
+        *value = bytes.mid(at, stop - at);
+        at = stop + 1;
+        return true;
+    }
+    while (at < end && !isSpace(bytes[at]) && bytes[at] != '>')
+        value->append(bytes[at++]);
+    return true;
+}
+
+// The charset of a META's content ("text/html; charset=iso-8859-2").
+QByteArray charsetOfContent(const QByteArray &content)
+{
+    const qsizetype at = content.toLower().indexOf("charset");
+    if (at < 0)
+        return {};
+    qsizetype from = at + 7;
+    while (from < content.size() && isSpace(content[from]))
+        ++from;
+    if (from >= content.size() || content[from] != '=')
+        return {};
+    ++from;
+    while (from < content.size() && isSpace(content[from]))
+        ++from;
+    qsizetype to = from;
+    if (to < content.size() && (content[to] == '"' || content[to] == '\''))
+        ++from, ++to;
+    while (to < content.size() && !isSpace(content[to]) && content[to] != ';' && content[to] != '"'
+           && content[to] != '\'')
+        ++to;
+    return content.mid(from, to - from);
+}
+
+// The encoding the first usable META of the head declares; empty when none.
+QByteArray declaredEncoding(const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while ((at = bytes.indexOf('<', at)) >= 0) {
+        if (startsWithAt(bytes, at, "<!--")) {
+            // "<!-->" ends where it begins, as for a browser.
+            const qsizetype close = bytes.indexOf("-->", at + 2);
+            if (close < 0)
+                return {};
+            at = close + 3;
+            continue;
+        }
+        if (startsWithAt(bytes, at, "</head") || startsWithAt(bytes, at, "<body"))
+            return {};
+        if (startsWithAt(bytes, at, "<meta") && at + 5 < bytes.size()
+            && (isSpace(bytes[at + 5]) || bytes[at + 5] == '/')) {
+            at += 5;
+            QByteArray name;
+            QByteArray value;
+            QByteArray charset;
+            QByteArray content;
+            bool contentType = false;
+            while (nextAttribute(bytes, at, &name, &value)) {
+                if (name == "charset" && charset.isEmpty())
+                    charset = value;
+                else if (name == "content" && content.isEmpty())
+                    content = value;
+                else if (name == "http-equiv")
+                    contentType = value.trimmed().toLower() == "content-type";
+            }
+            if (charset.isEmpty() && contentType)
+                charset = charsetOfContent(content);
+            if (const QByteArray encoding = EncodingOfCharsetLabel(charset); !encoding.isEmpty())
+                return encoding;
+            continue;
+        }
+        // Any other tag, or markup declaration, ends at its '>' outside quotes.
+        ++at;
+        char quote = 0;
+        while (at < bytes.size() && (quote || bytes[at] != '>')) {
+            if (quote && bytes[at] == quote)
+                quote = 0;
+            else if (!quote && bytes[at] == '=' && at + 1 < bytes.size()
+                     && (bytes[at + 1] == '"' || bytes[at + 1] == '\''))
+                quote = bytes[++at];
+            ++at;
+        }
+    }
+    return {};
+}
+
+bool isUtf8Label(const QByteArray &label)
+{
+    static const QSet<QByteArray> labels{"utf-8",         "utf8",          "unicode-1-1-utf-8",
+                                         "unicode11utf8", "unicode20utf8", "x-unicode20utf8"};
+    return labels.contains(label);
+}
+
+bool isWindows1252Label(const QByteArray &label)
+{
+    static const QSet<QByteArray> labels{
+        "windows-1252",   "cp1252",          "x-cp1252",    "iso-8859-1", "iso8859-1",
+        "iso88591",       "iso_8859-1",      "iso-ir-100",  "latin1",     "l1",
+        "cp819",          "ibm819",          "csisolatin1", "us-ascii",   "ascii",
+        "ansi_x3.4-1968", "iso_8859-1:1987", "us",          "iso646-us",  "csascii"};
+    return labels.contains(label);
+}
+
+// Windows-1252's bytes 0x80 to 0x9F; the five it leaves undefined are the C1
+// controls of the same number, as browsers read them.
+const char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QByteArray fromWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const uchar c = uchar(byte);
+        *out++ = QChar(c >= 0x80 && c < 0xA0 ? Windows1252High[c - 0x80] : char16_t(c));
+    }
+    return text.toUtf8();
+}
+
+// The bytes converted by iconv; each byte (or UTF-16 unit) that does not
+// belong to the encoding becomes U+FFFD.
+HtmlPageText throughIconv(const QByteArray &bytes, const QByteArray &encoding, qsizetype skipped)
+{
+    HtmlPageText page;
+    page.encoding = encoding;
+    iconv_t cd = iconv_open("UTF-8", encoding.constData());
+    if (cd == iconv_t(-1)) {
+        page.encoding = "windows-1252";
+        page.utf8 = fromWindows1252(bytes);
+        return page;
+    }
+    const qsizetype unit = encoding.startsWith("UTF-16") ? 2 : 1;
+    QByteArray out;
+    out.resize(bytes.size() * 2 + 16);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    qsizetype written = 0;
+    while (inLeft > 0) {
+        char *to = out.data() + written;
+        size_t outLeft = size_t(out.size() - written);
+        const size_t result = iconv(cd, &in, &inLeft, &to, &outLeft);
+        written = to - out.data();
+        if (result != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // EILSEQ, or EINVAL for a sequence cut off by the end.
+        if (page.badByte < 0)
+            page.badByte = skipped + (in - bytes.constData());
+        const size_t skip = std::min(size_t(unit), inLeft);
+        in += skip;
+        inLeft -= skip;
+        out.resize(std::max(out.size(), written + Replacement.size() + 16));
+        memcpy(out.data() + written, Replacement.constData(), size_t(Replacement.size()));
+        written += Replacement.size();
+    }
+    // A stateful encoding ends in its initial state.
+    out.resize(written + 16);
+    char *to = out.data() + written;
+    size_t outLeft = 16;
+    if (iconv(cd, nullptr, nullptr, &to, &outLeft) != size_t(-1))
+        written = to - out.data();
+    iconv_close(cd);
+    out.resize(written);
+    page.utf8 = out;
+    return page;
+}
+
+} // namespace
+
+QByteArray EncodingOfCharsetLabel(const QByteArray &label)
+{
+    const QByteArray name = label.trimmed().toLower();
+    if (name.isEmpty())
+        return {};
+    if (isUtf8Label(name) || name.startsWith("utf-16") || name == "unicode" || name == "ucs-2")
+        return "UTF-8";
+    if (isWindows1252Label(name))
+        return "windows-1252";
+    iconv_t cd = iconv_open("UTF-8", name.constData());
+    if (cd == iconv_t(-1))
+        return {};
+    iconv_close(cd);
+    return name.toUpper();
+}
+
+HtmlPageText DecodeHtmlPage(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return throughIconv(bytes.mid(3), "UTF-8", 3);
+    if (bytes.startsWith("\xFF\xFE"))
+        return throughIconv(bytes.mid(2), "UTF-16LE", 2);
+    if (bytes.startsWith("\xFE\xFF"))
+        return throughIconv(bytes.mid(2), "UTF-16BE", 2);
+    QByteArray encoding = declaredEncoding(bytes);
+    if (encoding.isEmpty()) {
+        const HtmlPageText utf8 = throughIconv(bytes, "UTF-8", 0);
+        if (utf8.badByte < 0)
+            return utf8;
+        encoding = "windows-1252";
+    }
+    if (encoding == "windows-1252") {
+        HtmlPageText page;
+        page.encoding = encoding;
+        page.utf8 = fromWindows1252(bytes);
+        return page;
+    }
+    return throughIconv(bytes, encoding, 0);
+}
+
+bool HtmlPageReadsWhole(const QByteArray &bytes, QString *why)
+{
+    const HtmlPageText text = DecodeHtmlPage(bytes);
+    if (text.badByte < 0)
+        return true;
+    if (why)
+        *why = QStringLiteral("byte %1 (0x%2) is not %3, the encoding the page is read in: it "
+                              "could not be saved unchanged.")
+                   .arg(text.badByte + 1)
+                   .arg(uchar(bytes.at(text.badByte)), 2, 16, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(text.encoding));
+    return false;
+}

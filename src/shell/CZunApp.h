@@ -23,6 +23,7 @@ class CTreeDocTemplate;
 class COutputBar;
 class DocTemplate;
 class HeapPrefault;
+class HelpWindow;
 class Document;
 class QPrinter;
 class QUrl;
@@ -148,11 +149,13 @@ public:
     QString GetFolder(int kind, int language = 0) const;
     QString homeFolder() const;
     QString dictionaryFolder() const;
+    // Where "ObjUsr.zun" is read and saved (ProgramFolders::userDictionary).
+    QString userDictionaryFolder() const;
     QString templateFolder() const;
     QString projectsFolder() const;
-    // The projects folder becomes folder when that is a folder; then, for a
-    // project file, the folder above the one that holds it, when that is a
-    // folder. The later test wins.
+    // The projects folder becomes folder when that is a folder the user may
+    // write; then, for a project file, the folder above the one that holds
+    // it, when that is one. The later test wins.
     void SetProjectsFolder(const QString &folder, const QString &projectFile);
 
     // Activates the document that has the file open, else opens it through the

@@ -36,11 +36,6 @@
 #include <cmath>
 
 namespace {
-bool isFolder(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
 // MulDiv: the product divided, rounded half away from zero.
 int mulDiv(int value, int numerator, int denominator)
 {
@@ -64,6 +59,10 @@ QString CZunApp::dictionaryFolder() const
 {
     return ProgramFolders::dictionary();
 }
+QString CZunApp::userDictionaryFolder() const
+{
+    return ProgramFolders::userDictionary();
+}
 QString CZunApp::templateFolder() const
 {
     return ProgramFolders::templates();
@@ -75,14 +74,16 @@ QString CZunApp::projectsFolder() const
 
 void CZunApp::SetProjectsFolder(const QString &folder, const QString &projectFile)
 {
-    if (isFolder(folder))
+    // A folder the user may not write (the installed demo's, say) would only
+    // make File New and "Demo Project..." fail there, and outlive the session.
+    if (ProgramFolders::isWritableFolder(folder))
         ProgramFolders::setProjects(folder);
     if (!projectFile.isEmpty()) {
         QString holder;
         QString above;
         SplitPath(projectFile, &holder, nullptr);
         SplitPath(holder, &above, nullptr);
-        if (isFolder(above))
+        if (ProgramFolders::isWritableFolder(above))
             ProgramFolders::setProjects(above);
     }
 }

@@ -178,6 +178,10 @@ public:
     void WinHelp(uint32_t data, unsigned command);
     // The page file a help request names, joined to the help folder.
     QString HelpPagePath(uint32_t data, unsigned command) const;
+    // The program's own window of help pages, shown at the page; made with
+    // its first page (a child window of the main frame).
+    bool showHelpWindow(const QUrl &page);
+    HelpWindow *helpWindow() const;
     // The active document of the main frame's active frame, or null.
     Document *GetActiveDoc() const;
     // Starts a command by id as the user would: true when it was enabled and
@@ -271,6 +275,7 @@ private:
     bool m_started = false;
     bool m_foldersSettled = false;
     bool m_helpBusy = false;
+    QPointer<HelpWindow> m_helpWindow; // Owned by the main frame.
 
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<HeapPrefault> m_startPrefault; // while the start's project opens

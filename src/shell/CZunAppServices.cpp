@@ -3,7 +3,9 @@
 #include "CZunApp.h"
 
 #include "CMainFrame.h"
+#include "CallerPrompt.h"
 #include "CTreeDocTemplate.h"
+#include "HelpWindow.h"
 
 #include <CDiagObj.h>
 #include <CProjDoc.h>
@@ -265,6 +267,10 @@ void CZunApp::WinHelp(uint32_t data, unsigned command)
     const bool exists = QFileInfo::exists(file);
     if (exists)
         opened = Prompt::current().openUrl(url);
+    // Without a browser on the desktop the pages show in a window of ours;
+    // a program calling over the bus gets no window.
+    if (exists && !opened && m_mainFrame && !dynamic_cast<CallerPrompt *>(&Prompt::current()))
+        opened = showHelpWindow(url);
     QGuiApplication::restoreOverrideCursor();
     if (!exists) {
         Prompt::current().messageBox(QStringLiteral("Error: helpfile '") + path
@@ -276,6 +282,23 @@ void CZunApp::WinHelp(uint32_t data, unsigned command)
                                      MsgBox::Ok | MsgBox::IconError, 0);
     }
     m_helpBusy = false;
+}
+
+bool CZunApp::showHelpWindow(const QUrl &page)
+{
+    if (!m_helpWindow) {
+        const QString contents =
+            JoinPath(JoinPath(GetFolder(ProgramFolders::HtmlHelp), QStringLiteral("html")),
+                     QStringLiteral("help.htm"));
+        m_helpWindow = new HelpWindow(QUrl::fromLocalFile(contents), m_mainFrame);
+    }
+    m_helpWindow->showPage(page);
+    return true;
+}
+
+HelpWindow *CZunApp::helpWindow() const
+{
+    return m_helpWindow;
 }
 
 Document *CZunApp::GetActiveDoc() const

@@ -8,18 +8,18 @@
 HelpWindow::HelpWindow(const QUrl &contents, QWidget *parent)
     : QWidget(parent, Qt::Window), m_contents(contents), m_browser(new QTextBrowser(this))
 {
-    setWindowTitle(tr("Kalvenorium Help"));
+    setWindowTitle(QStringLiteral("Kalvenorium Help"));
     setObjectName(QStringLiteral("HelpWindow"));
     // Pages of the web, should a help page lead there, are the desktop's.
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(true);
 
     auto *bar = new QToolBar(this);
-    QAction *back = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("Back"),
-                                   m_browser, &QTextBrowser::backward);
-    QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), tr("Forward"),
-                                      m_browser, &QTextBrowser::forward);
-    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), tr("Contents"), this,
+    QAction *back = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")),
+                                   QStringLiteral("Back"), m_browser, &QTextBrowser::backward);
+    QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")),
+                                      QStringLiteral("Forward"), m_browser, &QTextBrowser::forward);
+    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("Contents"), this,
                    [this] { m_browser->setSource(m_contents); });
     back->setEnabled(false);
     forward->setEnabled(false);

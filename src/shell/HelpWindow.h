@@ -10,7 +10,6 @@ class QTextBrowser;
 // reads, with their links, back and forward, and the contents page.
 class HelpWindow : public QWidget
 {
-    Q_OBJECT
 public:
     // contents: the first page of the help ("help.htm").
     HelpWindow(const QUrl &contents, QWidget *parent);

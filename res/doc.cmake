@@ -26,3 +26,6 @@ add_dependencies(kalv_data kalv_docs)
 install(FILES ${kalv_doc_stage}/gz/kalvenorium.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kalv_doc_stage}/gz/changelog.gz ${CMAKE_SOURCE_DIR}/cmake/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kalvenorium)
+# Why the package holds what Debian's checker would otherwise question.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME kalvenorium)

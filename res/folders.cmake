@@ -8,4 +8,5 @@ add_custom_target(kalv_folders
   VERBATIM)
 add_dependencies(kalv_data kalv_folders)
 install(DIRECTORY DESTINATION ${KALV_INSTALL_HOME}/Template)
-install(DIRECTORY DESTINATION ${KALV_INSTALL_HOME}/datafile)
+# No empty data files' folder is installed: the installed home is not the
+# user's to write in, and a home that is gets the folder on first use.

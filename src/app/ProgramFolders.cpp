@@ -20,6 +20,16 @@ Folders &folders()
     static Folders f;
     return f;
 }
+
+// The user's own data folder, or a folder in it; made on first use, like the
+// cache: a new user has none yet.
+QString ownDataFolder(const QString &name)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString own = name.isEmpty() ? data : JoinPath(data, name);
+    QDir().mkpath(own);
+    return own;
+}
 } // namespace
 
 QString ProgramFolders::home()
@@ -70,14 +80,11 @@ QString ProgramFolders::folder(int kind, int language)
     case Templates:
         return f.templates;
     case DataFile: {
-        if (isHomeWritable(f.home))
-            return JoinPath(f.home, QStringLiteral("datafile"));
-        // Made on first use, like the cache: a new user has none yet.
-        const QString own =
-            JoinPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                     QStringLiteral("datafile"));
-        QDir().mkpath(own);
-        return own;
+        if (!isHomeWritable(f.home))
+            return ownDataFolder(QStringLiteral("datafile"));
+        const QString atHome = JoinPath(f.home, QStringLiteral("datafile"));
+        QDir().mkpath(atHome);
+        return atHome;
     }
     case Temp: {
         // The installed home is read-only and shared by every user and every
@@ -100,7 +107,12 @@ QString ProgramFolders::folder(int kind, int language)
 
 bool ProgramFolders::isHomeWritable(const QString &home)
 {
-    const QFileInfo info(home);
+    return isWritableFolder(home);
+}
+
+bool ProgramFolders::isWritableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
 }
 
@@ -114,6 +126,12 @@ QString ProgramFolders::defaultProjects(const QString &home)
     const QString own = JoinPath(documents, QStringLiteral("Kalvenorium"));
     QDir().mkpath(own);
     return own;
+}
+
+QString ProgramFolders::userDictionary()
+{
+    const Folders &f = folders();
+    return isWritableFolder(f.dictionary) ? f.dictionary : ownDataFolder(QString());
 }
 
 QString ProgramFolders::demo()

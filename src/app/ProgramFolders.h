@@ -37,10 +37,17 @@ public:
     // home belongs to the system: what the user makes by default (projects,
     // data files, the unpacked demo) then goes to the user's own folders.
     static bool isHomeWritable(const QString &home);
+    // Whether folder is a folder the user may write into.
+    static bool isWritableFolder(const QString &folder);
     // The default projects folder of a program at home: home itself when the
     // user may write there, else "Kalvenorium" in the user's documents folder,
     // made when missing.
     static QString defaultProjects(const QString &home);
+    // Where the user's own copy of the dictionary ("ObjUsr.zun") is read and
+    // saved: the dictionary folder when the user may write there, else the
+    // user's data folder, made when missing. The shipped dictionary stays in
+    // the dictionary folder.
+    static QString userDictionary();
     // Where the demonstration project is unpacked: home + "/DemoComp" when the
     // user may write there, else "DemoComp" in the projects folder.
     static QString demo();

@@ -479,9 +479,9 @@ bool CDiagObj::ValidateDiagramSize(const SerialObject *object, int32_t atrId, co
                                     : (bounds.bottom < 0 ? -4LL * bounds.bottom / 3 : 0);
         const int needed = int(std::min<int64_t>(std::max(before, after), INT32_MAX));
         if (units < needed)
-            text = sizeMessage(width ? "Horizontal diagramsize sould be at least %.2f cm or "
+            text = sizeMessage(width ? "Horizontal diagramsize should be at least %.2f cm or "
                                        "%.2f inch, so all objects will fit!"
-                                     : "Vertical diagramsize sould be at least %.2f cm or "
+                                     : "Vertical diagramsize should be at least %.2f cm or "
                                        "%.2f inch, so all objects will fit!",
                                needed);
     }

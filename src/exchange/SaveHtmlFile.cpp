@@ -1,7 +1,10 @@
 #include "SaveHtmlFile.h"
 
+#include "HtmlDocument.h"
+
 #include "SaveFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -11,6 +14,21 @@ static void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+// Whether most of the page's lines end in CR LF.
+static bool endsLinesWithCrLf(const QByteArray &bytes)
+{
+    const qsizetype crLf = bytes.count("\r\n");
+    return crLf > 0 && crLf * 2 >= bytes.count('\n');
+}
+
+// Line ends are bytes of their own only in encodings that hold ASCII whole.
+static bool holdsAsciiWhole(const QString &encoding)
+{
+    return !encoding.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)
+           && !encoding.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive)
+           && !encoding.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive);
 }
 
 bool SaveHtmlFile(const QString &path, const QByteArray &html, QString *error)
@@ -34,4 +52,23 @@ bool SaveHtmlFile(const QString &path, const QByteArray &html, QString *error)
         return false;
     }
     return true;
+}
+
+bool SaveHtmlPage(const QString &path, const HtmlDocument &page, QString *error)
+{
+    QByteArray bytes = page.toBytes();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray onDisk = file.readAll();
+        file.close();
+        const std::unique_ptr<HtmlDocument> asRead = HtmlDocument::fromBytes(onDisk);
+        if (asRead && asRead->toBytes() == bytes)
+            return true;
+        if (holdsAsciiWhole(page.writtenEncoding())) {
+            bytes.replace("\r\n", "\n");
+            if (endsLinesWithCrLf(onDisk))
+                bytes.replace("\n", "\r\n");
+        }
+    }
+    return SaveHtmlFile(path, bytes, error);
 }

@@ -40,7 +40,7 @@ bool SitePageLoader::finish(bool changed, QString *error)
             if (HtmlEditorPages *editor = HtmlEditorPages::installed())
                 editor->pageRepaired(m_doc, m_path);
         } else {
-            written = SaveHtmlFile(m_path, m_page->toBytes(), error);
+            written = SaveHtmlPage(m_path, *m_page, error);
         }
     }
     m_own.reset();

@@ -810,7 +810,7 @@ bool CHtmlEditViewZun2::SaveAllDocuments()
     m_undo.closeBurst();
     for (const auto &sub : m_SubDocList) {
         QString error;
-        if (!SaveHtmlFile(sub->path, sub->tree->toBytes(), &error)) {
+        if (!SaveHtmlPage(sub->path, *sub->tree, &error)) {
             Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
             UpdateFrameTitle();
             return false;

@@ -6,6 +6,7 @@
 #include <CDlgGen.h>
 
 #include <CommandId.h>
+#include <NewFileMode.h>
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -116,8 +117,13 @@ void HtmlEditPrinting::print(std::shared_ptr<QPrinter> printer)
         connect(
             page, &QWebEnginePage::pdfPrintingFinished, this,
             [this, file](const QString &path, bool success) {
-                if (path == file)
-                    Q_EMIT printed(success);
+                if (path != file)
+                    return;
+                // The engine writes the file for its owner alone; a printed
+                // page is a file like the user's others.
+                if (success)
+                    GiveNewFileMode(file);
+                Q_EMIT printed(success);
             },
             Qt::SingleShotConnection);
         page->printToPdf(file, printer->pageLayout());

@@ -234,9 +234,13 @@ void OdbcDatabase::close()
 
 QString OdbcDatabase::databaseName() const
 {
-    QString name = m_dbc ? getInfoText(m_dbc, SQL_DATABASE_NAME) : QString();
+    // The name the connection was opened with, as the user gave it: the
+    // SQLite driver answers its file's UTF-8 name widened byte by byte.
+    QString name = connectValue(m_connect, {QStringLiteral("Database")});
+    if (name.isEmpty() && m_dbc)
+        name = getInfoText(m_dbc, SQL_DATABASE_NAME);
     if (name.isEmpty())
-        name = connectValue(m_connect, {QStringLiteral("Database"), QStringLiteral("DSN")});
+        name = connectValue(m_connect, {QStringLiteral("DSN")});
     return name;
 }
 

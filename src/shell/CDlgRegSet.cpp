@@ -146,6 +146,11 @@ bool CDlgRegSet::CheckFolders(QString &warning)
     for (const Item &item : items) {
         if (item.field->isEmpty())
             *item.field = Settings::GetProfileString(SettingsSection, item.entry);
+        // A projects folder the user may not write, saved by an older
+        // session, is not proposed again.
+        if (item.field == &m_projFolder && isFolder(*item.field)
+            && !ProgramFolders::isWritableFolder(*item.field))
+            item.field->clear();
         if (item.field->isEmpty())
             *item.field = item.defaultValue();
         if (!isFolder(*item.field)) {

@@ -325,7 +325,7 @@ bool CZunApp::loadDictionary()
 {
     const QString folder = dictionaryFolder();
     try {
-        return DictFile::loadAtStartup(folder);
+        return DictFile::loadAtStartup(folder, userDictionaryFolder());
     } catch (const FileException &e) {
         ShowSystemError(e);
     } catch (const ArchiveException &e) {

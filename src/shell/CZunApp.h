@@ -23,6 +23,7 @@ class CTreeDocTemplate;
 class COutputBar;
 class DocTemplate;
 class HeapPrefault;
+class HelpWindow;
 class Document;
 class QPrinter;
 class QUrl;
@@ -148,11 +149,13 @@ public:
     QString GetFolder(int kind, int language = 0) const;
     QString homeFolder() const;
     QString dictionaryFolder() const;
+    // Where "ObjUsr.zun" is read and saved (ProgramFolders::userDictionary).
+    QString userDictionaryFolder() const;
     QString templateFolder() const;
     QString projectsFolder() const;
-    // The projects folder becomes folder when that is a folder; then, for a
-    // project file, the folder above the one that holds it, when that is a
-    // folder. The later test wins.
+    // The projects folder becomes folder when that is a folder the user may
+    // write; then, for a project file, the folder above the one that holds
+    // it, when that is one. The later test wins.
     void SetProjectsFolder(const QString &folder, const QString &projectFile);
 
     // Activates the document that has the file open, else opens it through the
@@ -175,6 +178,10 @@ public:
     void WinHelp(uint32_t data, unsigned command);
     // The page file a help request names, joined to the help folder.
     QString HelpPagePath(uint32_t data, unsigned command) const;
+    // The program's own window of help pages, shown at the page; made with
+    // its first page (a child window of the main frame).
+    bool showHelpWindow(const QUrl &page);
+    HelpWindow *helpWindow() const;
     // The active document of the main frame's active frame, or null.
     Document *GetActiveDoc() const;
     // Starts a command by id as the user would: true when it was enabled and
@@ -268,6 +275,7 @@ private:
     bool m_started = false;
     bool m_foldersSettled = false;
     bool m_helpBusy = false;
+    QPointer<HelpWindow> m_helpWindow; // Owned by the main frame.
 
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<HeapPrefault> m_startPrefault; // while the start's project opens

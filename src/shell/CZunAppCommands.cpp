@@ -214,7 +214,7 @@ bool CZunApp::settingsModified() const
 bool CZunApp::saveSettings()
 {
     QString error;
-    if (DictFile::saveOptions(dictionaryFolder(), &error))
+    if (DictFile::saveOptions(userDictionaryFolder(), &error))
         return true;
     Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);
     return false;

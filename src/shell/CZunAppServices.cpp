@@ -3,7 +3,9 @@
 #include "CZunApp.h"
 
 #include "CMainFrame.h"
+#include "CallerPrompt.h"
 #include "CTreeDocTemplate.h"
+#include "HelpWindow.h"
 #include "ZunAutomation.h"
 
 #include <CDiagObj.h>
@@ -37,11 +39,6 @@
 #include <cmath>
 
 namespace {
-bool isFolder(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
 // MulDiv: the product divided, rounded half away from zero.
 int mulDiv(int value, int numerator, int denominator)
 {
@@ -65,6 +62,10 @@ QString CZunApp::dictionaryFolder() const
 {
     return ProgramFolders::dictionary();
 }
+QString CZunApp::userDictionaryFolder() const
+{
+    return ProgramFolders::userDictionary();
+}
 QString CZunApp::templateFolder() const
 {
     return ProgramFolders::templates();
@@ -76,14 +77,16 @@ QString CZunApp::projectsFolder() const
 
 void CZunApp::SetProjectsFolder(const QString &folder, const QString &projectFile)
 {
-    if (isFolder(folder))
+    // A folder the user may not write (the installed demo's, say) would only
+    // make File New and "Demo Project..." fail there, and outlive the session.
+    if (ProgramFolders::isWritableFolder(folder))
         ProgramFolders::setProjects(folder);
     if (!projectFile.isEmpty()) {
         QString holder;
         QString above;
         SplitPath(projectFile, &holder, nullptr);
         SplitPath(holder, &above, nullptr);
-        if (isFolder(above))
+        if (ProgramFolders::isWritableFolder(above))
             ProgramFolders::setProjects(above);
     }
 }
@@ -265,6 +268,10 @@ void CZunApp::WinHelp(uint32_t data, unsigned command)
     const bool exists = QFileInfo::exists(file);
     if (exists)
         opened = Prompt::current().openUrl(url);
+    // Without a browser on the desktop the pages show in a window of ours;
+    // a program calling over the bus gets no window.
+    if (exists && !opened && m_mainFrame && !dynamic_cast<CallerPrompt *>(&Prompt::current()))
+        opened = showHelpWindow(url);
     QGuiApplication::restoreOverrideCursor();
     if (!exists) {
         Prompt::current().messageBox(QStringLiteral("Error: helpfile '") + path
@@ -276,6 +283,23 @@ void CZunApp::WinHelp(uint32_t data, unsigned command)
                                      MsgBox::Ok | MsgBox::IconError, 0);
     }
     m_helpBusy = false;
+}
+
+bool CZunApp::showHelpWindow(const QUrl &page)
+{
+    if (!m_helpWindow) {
+        const QString contents =
+            JoinPath(JoinPath(GetFolder(ProgramFolders::HtmlHelp), QStringLiteral("html")),
+                     QStringLiteral("help.htm"));
+        m_helpWindow = new HelpWindow(QUrl::fromLocalFile(contents), m_mainFrame);
+    }
+    m_helpWindow->showPage(page);
+    return true;
+}
+
+HelpWindow *CZunApp::helpWindow() const
+{
+    return m_helpWindow;
 }
 
 Document *CZunApp::GetActiveDoc() const

@@ -1,4 +1,5 @@
 #include "DialogPrompt.h"
+#include "DesktopOpener.h"
 
 #include <AppHelp.h>
 
@@ -124,5 +125,7 @@ int DialogPrompt::runDialog(QDialog &dialog)
 
 bool DialogPrompt::openUrl(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    // The desktop's opener reports no program for the page only on its error
+    // output: asked first, a failure is the caller's to say.
+    return DesktopCanOpen(url) && QDesktopServices::openUrl(url);
 }

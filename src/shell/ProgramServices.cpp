@@ -136,7 +136,7 @@ Size ProgramServices::defaultPrinterPage()
 bool ProgramServices::saveOptions()
 {
     QString error;
-    return DictFile::saveOptions(m_app->dictionaryFolder(), &error);
+    return DictFile::saveOptions(m_app->userDictionaryFolder(), &error);
 }
 
 void ProgramServices::pathChanged(CProjDoc *doc)

@@ -128,7 +128,7 @@ CNewDiagWiz6::CNewDiagWiz6(CProjDoc *doc, CNewDiagWiz1 *first, std::vector<CObj 
                       0, 1);
     layout->addWidget(new QLabel(QStringLiteral("RelationType"), this), 1, 0);
     layout->addWidget(m_relType, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Atribute for selection"), this), 2, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Attribute for selection"), this), 2, 0);
     layout->addWidget(m_selAtr, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("equals"), this), 3, 0);
     layout->addWidget(m_selValue, 3, 1);

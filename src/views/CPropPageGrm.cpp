@@ -89,7 +89,7 @@ CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
         {IdRowHeight, "Other rows"},
         {IdStartFirstCol, "Start of the first column"},
         {IdRelType, "RelationType"},
-        {IdSelAtr, "Atribute for selection"},
+        {IdSelAtr, "Attribute for selection"},
         {IdSelValue, "equals"},
         {IdShowAtr, "Show attribute"},
         {IdRefText, "Default 'references':"},

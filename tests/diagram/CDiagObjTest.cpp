@@ -215,10 +215,10 @@ TEST_F(CDiagObjTest, SizeTooSmallForTheSymbolsIsRefusedAndTheOldSizeKept)
     // 4 * 3026 / 3) = 4034 units.
     const Case cases[] = {
         {51, 5.5,
-         "Horizontal diagramsize sould be at least 14.46 cm or 5.69 inch, so all "
+         "Horizontal diagramsize should be at least 14.46 cm or 5.69 inch, so all "
          "objects will fit!"},
         {52, 5.5,
-         "Vertical diagramsize sould be at least 14.23 cm or 5.60 inch, so all "
+         "Vertical diagramsize should be at least 14.23 cm or 5.60 inch, so all "
          "objects will fit!"},
         {51, 4100.0 / 720, ""},
         {52, 4034.0 / 720, ""},

@@ -4,12 +4,15 @@
 #include "SaveHtmlFile.h"
 
 #include "FailingDisk.h"
+#include "HtmlDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -67,3 +70,44 @@ TEST(SaveHtmlFileTest, SavesInPlaceAndKeepsTheOldFileOnFailure)
 }
 
 } // namespace
+
+// A page written back from its tree: unchanged, its bytes stay as they were
+// (tags in capitals, CR LF line ends); changed, every line ends as most of
+// the file's lines did.
+TEST(SaveHtmlFileTest, APageKeepsItsBytesUnchangedAndItsLineEndsChanged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *what;
+        QByteArray original;
+        QByteArray lineEnd;
+    } cases[] = {
+        {"CR LF", "<HTML>\r\n<BODY>\r\n<P ID=\"a\">One</P>\r\n<P>Two</P>\r\n</BODY>\r\n</HTML>\r\n",
+         "\r\n"},
+        {"LF", "<HTML>\n<BODY>\n<P ID=\"a\">One</P>\n<P>Two</P>\n</BODY>\n</HTML>\n", "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        write(path, c.original);
+        std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(c.original);
+        ASSERT_NE(page, nullptr);
+        QString error;
+        ASSERT_TRUE(SaveHtmlPage(path, *page, &error)) << error.toStdString();
+        EXPECT_EQ(read(path), c.original);
+
+        page->tags(QStringLiteral("p"))
+            .first()
+            .setAttribute(QStringLiteral("class"), QStringLiteral("x"));
+        ASSERT_TRUE(SaveHtmlPage(path, *page, &error)) << error.toStdString();
+        const QByteArray saved = read(path);
+        EXPECT_TRUE(saved.contains("class=\"x\"")) << saved.toStdString();
+        QByteArray rest = saved;
+        rest.replace(c.lineEnd, "");
+        EXPECT_FALSE(rest.contains('\n')) << saved.toStdString();
+        EXPECT_FALSE(rest.contains('\r')) << saved.toStdString();
+        EXPECT_GE(saved.count(c.lineEnd), 5) << saved.toStdString();
+    }
+}

@@ -57,7 +57,19 @@ done
 dpkg-deb -x "$package" "$work/root"
 man -l "$work/root/usr/share/man/man1/kalvenorium.1.gz" 2>&1 >/dev/null | grep . &&
     fail "the manual page has faults"
+# It names every option the README names.
+for option in /Automation /Embedding; do
+    zcat "$work/root/usr/share/man/man1/kalvenorium.1.gz" | grep -qF -- "$option" ||
+        fail "the manual page does not name $option"
+done
 command -v lintian >/dev/null || fail "lintian is not installed (tools/install-deps installs it)"
 lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^E: ' "$work/lintian.log" || cat "$work/lintian.log")"
+# Nor a remark of its pedantic level: spelling in the program's texts, an
+# empty folder, documentation outside the documentation folder (the help
+# pages are the program's data: the package's overrides say so).
+lintian --pedantic --display-info "$package" >"$work/lintian-pedantic.log" 2>&1 || true
+remarks=$(grep -E '^[EWIP]: ' "$work/lintian-pedantic.log" || true)
+[ -z "$remarks" ] || fail "lintian --pedantic: $remarks"
+[ -e "$work/root/usr/$KALV_INSTALL_HOME/datafile" ] && fail "the package holds an empty datafile folder"
 echo "debian package: ok"

@@ -1,6 +1,7 @@
 #include "HeapGrowthAdvice.h"
 
 #include "HugePageMarks.h"
+#include "Sanitizers.h"
 
 #include <QFile>
 
@@ -17,9 +18,11 @@
 
 TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     if (!systemHasHugePages())
         GTEST_SKIP() << "the system has no huge pages";
     std::vector<std::unique_ptr<char[]>> blocks;
@@ -55,9 +58,11 @@ TEST(HeapGrowthAdviceTest, WhatTheHeapGrowsByWhileLoadingIsMarkedForHugePages)
 // heap and share its huge pages.
 TEST(HeapGrowthAdviceTest, ALargeBlockMadeUnderAnAdviceSharesTheHeapsHugePages)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     if (!systemHasHugePages())
         GTEST_SKIP() << "the system has no huge pages";
     const std::size_t size = std::size_t(6) << 20;
@@ -70,9 +75,11 @@ TEST(HeapGrowthAdviceTest, ALargeBlockMadeUnderAnAdviceSharesTheHeapsHugePages)
 
 TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     if (!systemHasHugePages())
         GTEST_SKIP() << "the system has no huge pages";
     // Fresh mappings of their own: the heap may hold memory an earlier
@@ -99,9 +106,11 @@ TEST(HeapGrowthAdviceTest, ALargeFreshBlockIsMarkedASmallOneIsNot)
 // block is left as it is.
 TEST(HeapGrowthAdviceTest, ReleasedPagesOfALargeBlockLeaveResidentMemory)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     const auto residentPages = [page](const char *data, std::size_t size) {
         const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
@@ -142,9 +151,11 @@ TEST(HeapGrowthAdviceTest, ReleasedPagesOfALargeBlockLeaveResidentMemory)
 // them in again, and the resident memory does not grow with each time.
 TEST(HeapGrowthAdviceTest, TheSameWorkAgainFindsThePagesTheFirstLeft)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     const auto residentMb = [] {
         QFile status(QStringLiteral("/proc/self/statm"));
         if (!status.open(QIODevice::ReadOnly))

@@ -1,5 +1,7 @@
 #include "HeapPrefault.h"
 
+#include "Sanitizers.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -49,9 +51,11 @@ bool systemPopulatesPages()
 // the pages it did not use go back when the prefault ends.
 TEST(HeapPrefaultTest, TheHeapsNewPagesComeResidentAndWhatIsWrittenThereStays)
 {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's allocator is advised";
 #else
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     if (!systemPopulatesPages())
         GTEST_SKIP() << "the system does not make pages present on request";
     const qint64 expected = qint64(256) << 20;

@@ -6,8 +6,12 @@
 #include "ResourceTables.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -169,3 +173,51 @@ TEST_F(MenuBuilderTest, ToolBarAndAcceleratorsCarryTheirCommands)
 }
 
 } // namespace
+
+// Every button of every tool bar the program ships has a picture of its own,
+// so that a desktop without an icon theme shows pictures, not a row of texts
+// wider than the window.
+TEST(MenuBuilderIconsTest, EveryShippedToolButtonHasOurOwnPictureWithoutATheme)
+{
+    const QStringList themePaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QString());
+    QIcon::setFallbackThemeName(QString());
+
+    const QDir tables(QStringLiteral(KALV_SOURCE_DIR "/res/ui"));
+    const QStringList files = tables.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    ResourceTables resources;
+    QString error;
+    ASSERT_TRUE(resources.loadFolder(tables.path(), &error)) << qPrintable(error);
+    const QRegularExpression toolBarLine(QStringLiteral("^toolbar (\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    int named = 0;
+    for (const QString &name : files) {
+        QFile file(tables.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &m : toolBarLine.globalMatch(text)) {
+            for (const ResourceTables::ToolButton &button :
+                 resources.toolBar(m.captured(1).toInt())) {
+                if (button.icon.isEmpty())
+                    continue; // a separator, or a place a combo box takes
+                SCOPED_TRACE(qPrintable(QStringLiteral("%1: tool bar %2, button %3 (%4)")
+                                            .arg(name, m.captured(1))
+                                            .arg(button.id)
+                                            .arg(button.icon)));
+                ++named;
+                EXPECT_TRUE(
+                    QFile::exists(QStringLiteral(":/icons/actions/%1.svg").arg(button.icon)));
+                EXPECT_FALSE(MenuBuilder::icon(button.icon).pixmap(16, 16).isNull());
+            }
+        }
+    }
+    EXPECT_GT(named, 80);
+
+    QIcon::setThemeSearchPaths(themePaths);
+    QIcon::setThemeName(theme);
+    QIcon::setFallbackThemeName(fallback);
+}

@@ -95,6 +95,18 @@ TEST_F(OdbcDatabaseTest, ValuesGoInAndComeBackAsTheyWere)
     expectRows(m_db, table);
 }
 
+// The connection's name shows the file as it is called, letters beyond
+// ASCII included.
+TEST(OdbcDatabaseNameTest, AFileNameOfAnyLettersShowsAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dä tabase Łódź.db"));
+    OdbcDatabase db;
+    db.open(OdbcDatabase::sqliteConnectString(file));
+    EXPECT_EQ(db.databaseName(), file);
+}
+
 TEST_F(OdbcDatabaseTest, RefusalsCarryTheDriversTextAndARollbackKeepsNothing)
 {
     OdbcStatement statement(m_db);

@@ -3,6 +3,7 @@
 // the page shown.
 #include "ComposedApp.h"
 #include "DialogPrompt.h"
+#include "HelpWindow.h"
 
 #include <CNewDiagWiz1.h>
 #include <CPropSht3.h>
@@ -10,6 +11,9 @@
 #include <CProjDoc.h>
 
 #include <NumberedMessages.h>
+
+#include <AppHelp.h>
+#include <CZunApp.h>
 
 #include <CommandId.h>
 
@@ -19,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -97,4 +102,27 @@ TEST_F(HelpPagesTest, TheWizardsHelpButtonAndF1OpenThePageOfItsPage)
     for (const QUrl &url : opened)
         EXPECT_TRUE(url.toLocalFile().endsWith(QLatin1String("/html/newdiagwiz1.htm")))
             << qPrintable(url.toString());
+}
+
+// Where the desktop has no browser, the pages show in the program's own
+// window, and a page's links lead on from there.
+TEST_F(HelpPagesTest, WithoutABrowserThePagesShowInTheProgramsOwnWindow)
+{
+    m_app.prompt().urlsOpen = false;
+    ASSERT_TRUE(m_app.menuCommand(CommandId::HelpFinder));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    HelpWindow *window = m_app.app().helpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QTextBrowser *browser = window->browser();
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QLatin1String("/html/help.htm")))
+        << qPrintable(browser->source().toString());
+    EXPECT_FALSE(browser->toPlainText().trimmed().isEmpty());
+
+    // A message's Help shows its page at the message, in the same window.
+    AppHelp::WinHelp(AppHelp::PromptBase + 2, AppHelp::Context);
+    EXPECT_EQ(m_app.app().helpWindow(), window);
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith(QLatin1String("/html/messages.htm")))
+        << qPrintable(browser->source().toString());
+    EXPECT_TRUE(browser->isBackwardAvailable());
 }

@@ -8,12 +8,16 @@
 #include "TestPaths.h"
 
 #include <CDlgExtract.h>
+#include <CDlgRegSet.h>
 #include <CMainFrame.h>
 #include <CZunApp.h>
 
 #include <CDlgDataDef.h>
 
+#include <CIEFileSpec.h>
 #include <CProjDoc.h>
+#include <ModelState.h>
+#include <TypeDictionary.h>
 
 #include <DlgItem.h>
 #include <PathUtil.h>
@@ -23,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -69,11 +74,11 @@ TEST(ReadOnlyHomeTest, AsAnotherUserWritableDefaultsGoToTheUsersFolders)
     child.start(QStringLiteral("setpriv"),
                 asNobody
                     + QStringList{QCoreApplication::applicationFilePath(),
-                                  QStringLiteral("--gtest_filter=ReadOnlyHomeTest.Child")});
+                                  QStringLiteral("--gtest_filter=ReadOnlyHomeTest.Child*")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 2 tests"))) << qPrintable(output);
 }
 
 TEST(ReadOnlyHomeTest, Child)
@@ -146,4 +151,54 @@ TEST(ReadOnlyHomeTest, Child)
     EXPECT_FALSE(app.prompt().boxes[0].text.contains(QLatin1String("locked")))
         << qPrintable(app.prompt().boxes[0].text);
     doc->OnCloseDocument();
+
+    // Having opened it leaves the user's projects folder where it was: File
+    // New and "Demo Project..." never propose the system's folder, and Exit
+    // does not save it.
+    EXPECT_EQ(app.app().projectsFolder(), projects);
+    destination.clear();
+    app.prompt().dialogs = [&](QDialog &dialog) {
+        if (auto *extract = qobject_cast<CDlgExtract *>(&dialog))
+            destination = extract->destinationEdit()->text();
+        return int(QDialog::Rejected);
+    };
+    app.menuCommand(CZunApp::CmdExtractDemo);
+    app.prompt().dialogs = {};
+    EXPECT_EQ(destination, JoinPath(projects, QStringLiteral("DemoComp")));
+
+    // Nor is such a folder, saved by an older session, proposed again.
+    Settings::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("DirProjData"),
+                                 TestPaths::homeDir());
+    CDlgRegSet folders;
+    folders.m_homeFolder = TestPaths::homeDir();
+    QString warning;
+    folders.CheckFolders(warning);
+    EXPECT_EQ(folders.m_projFolder, projects) << qPrintable(warning);
+}
+
+TEST(ReadOnlyHomeTest, ChildSavesTheUsersDictionaryInTheUsersDataFolder)
+{
+    if (!qEnvironmentVariableIsSet(ChildVariable))
+        GTEST_SKIP() << "run by the test above only";
+    const QString own = JoinPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                 QStringLiteral("ObjUsr.zun"));
+    QFile::remove(own);
+    const QString renamed = QStringLiteral("Renamed by the user");
+    {
+        ComposedApp app;
+        ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+        ASSERT_FALSE(ProgramFolders::isWritableFolder(app.app().dictionaryFolder()));
+        ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
+        TypeDictionary::current().FileSpecList.front()->m_name = renamed;
+        ModelState::setOptionsModified(true);
+        EXPECT_TRUE(app.menuCommand(CZunApp::CmdSaveOptions));
+        EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+        EXPECT_FALSE(ModelState::optionsModified());
+        EXPECT_TRUE(QFileInfo(own).isFile());
+    }
+    // The next start reads the user's copy first; the shipped one stays as it was.
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
+    EXPECT_EQ(TypeDictionary::current().FileSpecList.front()->m_name, renamed);
 }

@@ -182,13 +182,13 @@ void DictFile::reportVersion(const QString &path, uint32_t version)
 
 // --- start-up and Save Options ----------------------------------------------------------
 
-bool DictFile::loadAtStartup(const QString &dictFolder)
+bool DictFile::loadAtStartup(const QString &dictFolder, const QString &userFolder)
 {
     const uint32_t program = ModelState::ProgramVersion;
     Contents contents;
     QString problem;
 
-    const QString user = userPath(dictFolder);
+    const QString user = userPath(userFolder.isEmpty() ? dictFolder : userFolder);
     const Status userStatus = readFile(
         user, [program](uint32_t v) { return v <= program; }, &contents, &problem);
     switch (userStatus) {
@@ -234,12 +234,12 @@ bool DictFile::loadAtStartup(const QString &dictFolder)
         contents.archiveCause ? contents.archiveCause : int(ArchiveException::Generic), shipped);
 }
 
-bool DictFile::saveOptions(const QString &dictFolder, QString *errorMessage)
+bool DictFile::saveOptions(const QString &userFolder, QString *errorMessage)
 {
     const TypeDictionary &dict = TypeDictionary::current();
-    if (!writeFile(userPath(dictFolder), dict, errorMessage))
+    if (!writeFile(userPath(userFolder), dict, errorMessage))
         return false;
-    if (!DictXmlWriter::writeFile(xmlPath(dictFolder), dict, errorMessage))
+    if (!DictXmlWriter::writeFile(xmlPath(userFolder), dict, errorMessage))
         return false;
     ModelState::setOptionsModified(false);
     return true;

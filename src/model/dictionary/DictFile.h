@@ -58,20 +58,21 @@ public:
     static bool writeFile(const QString &path, const TypeDictionary &dictionary,
                           QString *errorMessage);
 
-    // The start-up load: the user's copy when it can be read, else the shipped
-    // file. A damaged user copy is reported and the shipped file read instead.
-    // A user copy newer than the program, or a shipped file of another
+    // The start-up load: the user's copy (in userFolder, by default the
+    // dictionary folder) when it can be read, else the shipped file. A
+    // damaged user copy is reported and the shipped file read instead. A
+    // user copy newer than the program, or a shipped file of another
     // version, shows message 3 and answers false; an older user copy is
     // converted (false ends start-up). On success the dictionary is current.
     // Throws FileException when the shipped file cannot be opened and
     // ArchiveException (with its path) when it is damaged.
-    static bool loadAtStartup(const QString &dictFolder);
+    static bool loadAtStartup(const QString &dictFolder, const QString &userFolder = QString());
 
     // Save Options: writes "ObjUsr.zun" and "ObjUsr.xml" of the current
-    // dictionary, each through a temporary file, and clears the
-    // options-modified flag. False with a message when anything failed (a
-    // failed "ObjUsr.zun" leaves both files as they were).
-    static bool saveOptions(const QString &dictFolder, QString *errorMessage);
+    // dictionary into the user's dictionary folder, each through a temporary
+    // file, and clears the options-modified flag. False with a message when
+    // anything failed (a failed "ObjUsr.zun" leaves both files as they were).
+    static bool saveOptions(const QString &userFolder, QString *errorMessage);
 
     // Shows numbered message 3 for a file whose version does not fit.
     static void reportVersion(const QString &path, uint32_t version);

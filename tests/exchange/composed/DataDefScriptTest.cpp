@@ -308,6 +308,62 @@ TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTake
     }
 }
 
+// The ANSI scripts with drop commands run on an empty database and once more
+// on the full one, under sqlite3 and under psql: the tables' script takes
+// each table's view away first, and the views' script its own views.
+TEST_F(DataDefScriptTest, AnsiDropCommandsRunOnAnEmptyAndOnAFullDatabase)
+{
+    ASSERT_NE(m_app.openDemo(), nullptr);
+    ASSERT_TRUE(menuCommand(
+        CDlgDataDef::Command, dataDefRunner(QStringLiteral("ANSI SQL-92"), [](CDlgDataDef &d) {
+            qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
+        })));
+    const QString tables = script("CreTab.sql");
+    const QString views = script("CreView.sql");
+    ASSERT_TRUE(tables.contains(QStringLiteral("DROP TABLE "))) << qPrintable(pane());
+    ASSERT_TRUE(views.contains(QStringLiteral("DROP VIEW ")));
+
+    const QString db = filePath(QStringLiteral("ansi-drop.db"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "empty database" : "full database");
+        for (const QString &text : {tables, views}) {
+            QFile sqlFile(filePath(QStringLiteral("run.sql")));
+            ASSERT_TRUE(sqlFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            sqlFile.write((QStringLiteral("BEGIN;\n") + text).toUtf8());
+            sqlFile.close();
+            sqlite(db, QStringLiteral(".read ") + sqlFile.fileName());
+        }
+        const QStringList made =
+            sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype tableCount =
+            made.filter(QRegularExpression(QStringLiteral("^table "))).size();
+        EXPECT_GT(tableCount, 40);
+        EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^view V_"))).size(), tableCount);
+    }
+
+    std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
+    if (!server)
+        GTEST_SKIP() << "KALV_TEST_PG names no PostgreSQL server";
+    const QString database = server->createDatabase();
+    ASSERT_FALSE(database.isEmpty())
+        << "the server named by KALV_TEST_PG does not answer: " << qPrintable(server->lastError());
+    for (int run = 0; run < 2; ++run) {
+        for (const char *name : {"CreTab.sql", "CreView.sql"}) {
+            bool ok = false;
+            server->psql(database, {QStringLiteral("-f"), filePath(QLatin1String(name))}, &ok);
+            ASSERT_TRUE(ok) << "run " << run << ", " << name << ": "
+                            << qPrintable(server->lastError());
+        }
+    }
+    EXPECT_GT(server
+                  ->query(database, QStringLiteral("SELECT count(*) FROM pg_views WHERE "
+                                                   "viewname LIKE 'V\\_%';"))
+                  .trimmed()
+                  .toInt(),
+              40);
+}
+
 TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersAreLeftOut)
 {
     // Two codes, one character apart in length.

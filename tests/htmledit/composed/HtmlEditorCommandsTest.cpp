@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonDocument>
 #include <QMenu>
 #include <QPageSetupDialog>
@@ -38,6 +39,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -584,6 +587,17 @@ TEST_F(HtmlEditorCommandsTest, APageIsPrintedToAPdfFileAndPreviewed)
     const QRegularExpressionMatch match = pages.match(output);
     ASSERT_TRUE(match.hasMatch()) << qPrintable(output);
     EXPECT_GE(match.captured(1).toInt(), 2) << qPrintable(output);
+    // Its mode is that of the user's other new files (the umask's), not the
+    // owner's alone.
+    const auto modeOf = [](const QString &path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                       : mode_t(0);
+    };
+    const mode_t umaskNow = ::umask(022);
+    ::umask(umaskNow);
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return modeOf(pdf) == (0666 & ~umaskNow); }, 30000))
+        << std::oct << modeOf(pdf);
 
     // Print Setup: the paper turned sideways is what the next print uses.
     m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {

@@ -14,6 +14,7 @@
 #include "CDiagRelRect.h"
 #include "RoutingGeometry.h"
 #include "RoutingSegments.h"
+#include "SymbolInTheWay.h"
 #include "SymbolView.h"
 
 #include "CDictVwObjType.h"
@@ -617,11 +618,16 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
         return 0;
     if (view)
         view->invalidateSymbol(this);
-    // The parent's plain lines and what hangs below them move; the fork stays.
+    // The lines hanging on the fork and what hangs below them move; the fork
+    // stays, and so do the parent's other lines.
     std::vector<CDiagRel *> moved;
-    if (!m_source->OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, nullptr)) {
+    if (!OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, nullptr)) {
+        CDiagRel *inTheWay = SymbolInTheWay(moved, this);
         trx.undoOwn();
-        ShowMsg(63);
+        // Made pending only: the command shows it, once.
+        ShowMsg(63, 0, true, true);
+        if (view)
+            view->selectInTheWay(inTheWay);
         return 0;
     }
     CLijnstuk list(m_polyline);

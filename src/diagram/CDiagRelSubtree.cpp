@@ -7,6 +7,7 @@
 #include "CDiagRelLine.h"
 #include "CDiagRelOle.h"
 #include "CDiagRelRect.h"
+#include "SymbolInTheWay.h"
 #include "SymbolView.h"
 
 #include "CAtrType.h"
@@ -273,6 +274,8 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
         const std::vector<CDiagRel *> following = linesOnRects(moved, this);
         if (!OffsetSubtree(offset, 1, moved, true, doc, this, &following)) {
             ShowMsg(63, 0, true, true); // shown by the caller after its undo
+            if (view)
+                view->selectInTheWay(SymbolInTheWay(moved, this, &following));
             return refuse(trx);
         }
         CDiagRelLine *incoming = parentLine(this);

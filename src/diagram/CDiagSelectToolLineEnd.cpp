@@ -89,8 +89,7 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         return refuse(MsgOutsideDiagram);
     const bool atStart = m_lineEnd == 0;
     CDiagRel *hit = view->HitTestSymbols(p, false, line);
-    // A tree's lines keep the tree together: their ends stay on symbols.
-    if (!hit && !view->isTreeDiagram()) {
+    if (!hit) {
         // A line keeps one end on a symbol (its third symbol stands in):
         // taking the end off while the other is loose already is refused.
         CDiagRelRect *current = atStart ? line->source() : line->target();

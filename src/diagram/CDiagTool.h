@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CDiagRel;
@@ -49,6 +50,10 @@ public:
 
     // Whether a drag or rubber band is under way.
     bool isTracking() const { return m_drag != Drag::None; }
+    // The right button pressed during a drag calls it off as Escape does;
+    // the context menu that press brings is then not shown (taken once).
+    void noteRightButtonCancel() { m_rightButtonCancel = true; }
+    bool takeRightButtonCancel() { return std::exchange(m_rightButtonCancel, false); }
 
 private:
     enum class Drag {
@@ -116,6 +121,7 @@ private:
     void clickTextLine(CDiagVw *view, CDiagRel *symbol, CLayTemplObj *line, const Point &point);
 
     Drag m_drag = Drag::None;
+    bool m_rightButtonCancel = false;
     CDiagVw *m_view = nullptr; // not owned; the view of the gesture
     CDiagRel *m_clicked = nullptr;
     int m_hit = -1;

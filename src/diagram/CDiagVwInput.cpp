@@ -224,8 +224,16 @@ void CDiagVw::viewportMouseEvent(QMouseEvent *event)
     const Qt::KeyboardModifiers keys = event->modifiers();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        if (event->button() == Qt::RightButton && CDiagSelectTool::instance().isTracking()) {
+            // The other button during a drag cancels it, as Escape does; the
+            // context menu that press would open stays shut.
+            CDiagSelectTool::instance().noteRightButtonCancel();
+            dispatchCommand(CmdCancel);
+            break;
+        }
         if (event->button() != Qt::LeftButton)
             return;
+        CDiagSelectTool::instance().takeRightButtonCancel(); // a stale mark
         // A click elsewhere ends the text being edited, keeping it.
         endTextEdit(true);
         if (CDiagTool *tool = ChooseTool())

@@ -3,6 +3,7 @@
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
+#include "CDiagTool.h"
 #include "ObjContextMenu.h"
 #include "RelSubmenus.h"
 #include "SymbolTexts.h"
@@ -175,6 +176,8 @@ QMenu *CDiagVw::createContextMenu(const Point &device, const MenuBuilder &builde
 
 void CDiagVw::viewportContextMenu(const QPoint &pos)
 {
+    if (CDiagSelectTool::instance().takeRightButtonCancel())
+        return;
     auto *main = qobject_cast<MdiMainWindow *>(window());
     if (!main)
         return;

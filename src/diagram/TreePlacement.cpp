@@ -3,6 +3,8 @@
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
 #include "CDiagRelRect.h"
+#include "SymbolInTheWay.h"
+#include "SymbolView.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -115,6 +117,8 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &o
     following.insert(following.end(), passable.begin(), passable.end());
     if (!symbol->OffsetSubtree(offset, 0, moved, true, doc, symbol, &following)) {
         ShowMsg(MsgBlocked, 0, true, true);
+        if (view)
+            view->selectInTheWay(SymbolInTheWay(moved, symbol, &following));
         return 0;
     }
     std::vector<CDiagRelLine *> stay{incoming};

@@ -2,6 +2,7 @@
 
 #include "CSiteFileView.h"
 #include "HtmlEditorPages.h"
+#include "SiteItemProperties.h"
 #include "SitePaths.h"
 #include "SiteTransfer.h"
 
@@ -587,13 +588,7 @@ void CSiteDirView::registerCommands()
             listHasFocus() ? m_files->CollectSelection(true) : QStringList();
         const QString path =
             selected.isEmpty() ? folderOf(m_tree->currentItem()) : selected.first();
-        const QFileInfo info(path);
-        Prompt::current().messageBox(
-            QStringLiteral("%1\n\nSize: %2 bytes\nModified: %3")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(info.size())
-                .arg(QLocale().toString(info.lastModified(), QLocale::ShortFormat)),
-            MsgBox::IconInformation, 0);
+        Prompt::current().messageBox(SiteItemPropertiesText(path), MsgBox::IconInformation, 0);
     });
     onUpdate(CmdProperties, [this](CmdUI &ui) {
         ui.enable(listHasFocus() ? !m_files->selectedItems().isEmpty()

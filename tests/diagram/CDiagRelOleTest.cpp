@@ -18,6 +18,7 @@
 #include "DrawContext.h"
 
 #include "ArchiveTestUtil.h"
+#include "EmbeddedItemProject.h"
 #include "ScriptedPrompt.h"
 #include "ShippedDictionary.h"
 
@@ -33,47 +34,12 @@ constexpr int32_t OleTypeId = 9990;
 constexpr uint32_t ItemNumber = 3;
 const Rect PlacedRect(1000, 2000, 3000, 1000);
 
-// A "\1CompObj" stream naming the kind of object.
-QByteArray compObjStream(const QByteArray &userType)
-{
-    return ArchiveTestUtil::store([&](Archive &ar) {
-        ar << uint32_t(1);
-        ar.writeBytes(QByteArray(24, '\0').constData(), 24);
-        ar << uint32_t(userType.size() + 1);
-        ar.writeBytes(userType.constData(), userType.size());
-        ar << uint8_t(0) << uint32_t(0) << uint32_t(0); // no clipboard format, no program id
-    });
-}
-
-// Every entry of a storage, streams by their bytes, with its class id.
-QString dumpStorage(const CompoundStorage &storage)
-{
-    QString out = QString::fromLatin1(storage.classId().toHex());
-    for (const QString &name : storage.streamNames()) {
-        QByteArray bytes;
-        storage.readStream(name, &bytes);
-        out += QStringLiteral("|%1=%2").arg(name, QString::fromLatin1(bytes.toHex()));
-    }
-    for (const QString &name : storage.storageNames())
-        out += QStringLiteral("|[%1:%2]").arg(name, dumpStorage(storage.storage(name)));
-    return out;
-}
+using EmbeddedItemProject::compObjStream;
+using EmbeddedItemProject::findOle;
 
 QString itemDump(const QString &projectPath)
 {
-    CompoundFile file;
-    if (!file.open(projectPath, CompoundFile::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    return dumpStorage(file.root().storage(CProjDoc::itemStorageName(ItemNumber)));
-}
-
-CDiagRelOle *findOle(CProjDoc &doc)
-{
-    for (const auto &obj : doc.GetObjList()) {
-        if (obj->isKindOf(CDiagRelOle::staticClass()))
-            return static_cast<CDiagRelOle *>(obj.get());
-    }
-    return nullptr;
+    return EmbeddedItemProject::itemDump(projectPath, ItemNumber);
 }
 
 class CDiagRelOleTest : public ::testing::Test
@@ -120,48 +86,8 @@ protected:
     // item 3, with the item's storage in the file, as the program writes it.
     QString projectWithItem()
     {
-        // First the project with the item in its list but not yet on the symbol:
-        // its archive ends with the item list, here holding item 3.
-        CProjDoc doc;
-        doc.OnNewDocument();
-        const int32_t trx = doc.BeginUndoTrx();
-        auto *diagram = new CDiagObj(&doc, m_flowType, QStringLiteral("Flow"));
-        new CDiagRelOle(&doc, m_oleType, PlacedRect, diagram);
-        doc.EndUndoTrx(trx);
-        QByteArray contents;
-        EXPECT_TRUE(doc.StoreContents(&contents));
-        contents.chop(4);
-        const CProjDocItem record(ItemNumber, 1);
-        contents += ArchiveTestUtil::store([&](Archive &ar) {
-            ar << uint32_t(1);
-            ar.writeObject(&record); // the item record's class is new here
-        });
-        {
-            CompoundFileWriter writer(path("bare.prj"));
-            EXPECT_TRUE(writer.open());
-            writer.writeStream(QStringLiteral("Contents"), contents);
-            writer.beginStorage(CProjDoc::itemStorageName(ItemNumber),
-                                QByteArray::fromHex("00112233445566778899aabbccddeeff"));
-            writer.writeStream(QStringLiteral("\x01"
-                                              "CompObj"),
-                               compObjStream("Kalv Sketch"));
-            writer.writeStream(QStringLiteral("CONTENTS"), QByteArray("\x00\x01\xFEsketch", 9));
-            writer.beginStorage(QStringLiteral("Inner"));
-            writer.writeStream(QStringLiteral("Data"), QByteArray("nested"));
-            writer.endStorage();
-            writer.endStorage();
-            EXPECT_TRUE(writer.commit());
-        }
-        // Then the symbol takes the item, and the program saves it.
-        CProjDoc opened;
-        QString error;
-        EXPECT_TRUE(opened.OnOpenDocument(path("bare.prj"), &error)) << error.toStdString();
-        CDiagRelOle *ole = findOle(opened);
-        EXPECT_NE(ole, nullptr);
-        if (ole)
-            ole->setItem(new CProjDocItem(ItemNumber, 1), true);
-        EXPECT_TRUE(opened.OnSaveDocument(path("with-item.prj"), &error)) << error.toStdString();
-        return path("with-item.prj");
+        return EmbeddedItemProject::write(m_dir.path(), m_flowType, m_oleType,
+                                          QStringLiteral("Flow"), PlacedRect, ItemNumber);
     }
 
     ScriptedPrompt m_prompt;

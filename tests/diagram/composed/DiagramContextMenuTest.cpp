@@ -7,10 +7,12 @@
 #include <CPropSht3.h>
 
 #include <CDictObj.h>
+#include <OpenViewObj.h>
 
 #include <CommandRouter.h>
 #include <MenuBuilder.h>
 
+#include <QInputDialog>
 #include <QMenu>
 
 namespace {
@@ -119,4 +121,65 @@ TEST_F(DiagramContextMenuTest, ASymbolsMenuOffersItsObjectsDiagramsAndANewOneRoo
     ComposedApp::processEvents();
     EXPECT_TRUE(asked);
     EXPECT_EQ(proposed, symbol->GetShownElement());
+}
+
+// "Open Diagram..." of a symbol's menu opens the other diagram of its object
+// at once; among several the user picks one.
+TEST_F(DiagramContextMenuTest, OpenDiagramOpensTheObjectsOtherDiagramOrTheOnePicked)
+{
+    CDiagRelRect *symbol = nullptr;
+    for (CDiagRelRect *rect : m_rects) {
+        const auto *shown = dynamic_cast<const CDictObj *>(rect->GetShownElement());
+        if (shown && (shown->typeId() == 2 || shown->typeId() == 3)
+            && DiagramsOf(m_doc, shown, m_diagram->type(), m_diagram).empty()) {
+            symbol = rect;
+            break;
+        }
+    }
+    ASSERT_NE(symbol, nullptr);
+    auto *obj = static_cast<CDictObj *>(symbol->GetShownElement());
+    std::unique_ptr<QMenu> menu = rightClick(pixelOf(m_view, symbol->GetCenter()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(menu.get(), CDiagVw::CmdOpenDiagram), nullptr);
+    EXPECT_FALSE(action(menu.get(), CDiagVw::CmdOpenDiagram)->isEnabled()); // none yet
+
+    const auto newDiagram = [&](const QString &name) {
+        const int32_t trx = m_doc->BeginUndoTrx();
+        auto *diagram = new CDiagObj(m_doc, m_diagram->type(), name);
+        diagram->setRoot(obj);
+        m_doc->EndUndoTrx(trx);
+        return diagram;
+    };
+    CDiagObj *first = newDiagram(QStringLiteral("Below 1"));
+    menu = rightClick(pixelOf(m_view, symbol->GetCenter()));
+    QAction *open = action(menu.get(), CDiagVw::CmdOpenDiagram);
+    ASSERT_TRUE(open && open->isEnabled());
+    const QStringList dialogsBefore = m_app.prompt().dialogsRun;
+    open->trigger();
+    ComposedApp::processEvents();
+    EXPECT_NE(CDictVw::viewOf(first), nullptr);
+    EXPECT_EQ(m_app.prompt().dialogsRun, dialogsBefore); // no choice to make
+    CDictVw::viewOf(first)->GetParentFrame()->close();
+    ComposedApp::processEvents();
+
+    CDiagObj *second = newDiagram(QStringLiteral("Below 2"));
+    m_view->GetParentFrame()->ActivateFrame();
+    ComposedApp::processEvents();
+    QStringList offered;
+    m_app.prompt().dialogs = [&](QDialog &dialog) {
+        auto *list = qobject_cast<QInputDialog *>(&dialog);
+        if (!list)
+            return int(QDialog::Rejected);
+        offered = list->comboBoxItems();
+        list->setTextValue(second->GetName());
+        return int(QDialog::Accepted);
+    };
+    menu = rightClick(pixelOf(m_view, symbol->GetCenter()));
+    open = action(menu.get(), CDiagVw::CmdOpenDiagram);
+    ASSERT_TRUE(open && open->isEnabled());
+    open->trigger();
+    ComposedApp::processEvents();
+    EXPECT_EQ(offered, (QStringList{first->GetName(), second->GetName()}));
+    EXPECT_NE(CDictVw::viewOf(second), nullptr);
+    EXPECT_EQ(CDictVw::viewOf(first), nullptr);
 }

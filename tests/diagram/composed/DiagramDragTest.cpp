@@ -1,10 +1,15 @@
 // Moving and sizing symbols with the mouse in the running program: one undo
-// step per drag, the lines following, the grid, the diagram's edge, and the
-// sub-trees of tree diagrams.
+// step per drag, the lines following, the grid, the diagram's edge, the
+// sub-trees of tree diagrams, and a drag called off midway.
 #include "DiagramEditorFixture.h"
 
 #include <CommandId.h>
 #include <NumberedMessages.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +178,62 @@ TEST_F(DiagramDragTest, SeveralSelectedSymbolsMoveTogetherInOneStep)
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(rects[0]->GetRect(), a);
     EXPECT_EQ(rects[1]->GetRect(), b);
+}
+
+TEST_F(DiagramDragTest, EscapeOrTheRightButtonDuringADragPutsEverySymbolBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openFlow());
+    CDiagObj *diagram = m_diagram;
+    CDiagVw *view = m_view;
+    const std::vector<CDiagRelRect *> rects = rectsOf(diagram);
+    ASSERT_GE(rects.size(), 3u);
+    const DiagramSnapshot before(diagram);
+    const std::pair<const char *, std::function<void(QWidget *, const QPoint &)>> cancels[] = {
+        {"Escape", [](QWidget *vp, const QPoint &) { QTest::keyClick(vp, Qt::Key_Escape); }},
+        {"right button",
+         [](QWidget *vp, const QPoint &at) {
+             QTest::mousePress(vp, Qt::RightButton, {}, at);
+             QTest::mouseRelease(vp, Qt::RightButton, {}, at);
+         }},
+    };
+    for (const auto &[name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        view->Deselect(nullptr);
+        for (size_t i = 0; i < 3; ++i)
+            click(view, pixelOf(view, rects[i]->GetCenter()), Qt::ShiftModifier);
+        ASSERT_EQ(view->GetSelectedSymbols().size(), 3u);
+        // A context menu opened by the right press would wait for a click:
+        // shut it, and count it.
+        bool menuShown = false;
+        QTimer shut;
+        QObject::connect(&shut, &QTimer::timeout, [&menuShown] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                menuShown = true;
+                popup->close();
+            }
+        });
+        shut.start(20);
+
+        QWidget *vp = view->viewport();
+        const QPoint from = pixelOf(view, rects[0]->GetCenter());
+        const QPoint to = from + QPoint(96, 48);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(vp, from + (to - from) * i / 4);
+        cancel(vp, to);
+        QTest::mouseMove(vp, to + QPoint(10, 10));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to + QPoint(10, 10));
+        ComposedApp::processEvents();
+
+        EXPECT_TRUE(DiagramSnapshot(diagram) == before) << "a symbol stayed moved";
+        EXPECT_FALSE(menuShown);
+        // The gesture is over: the next drag moves all three again.
+        const Rect first = rects[0]->GetRect();
+        drag(view, from, from + QPoint(0, 48));
+        EXPECT_EQ(rects[0]->GetRect().top, first.top - 360);
+        ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        EXPECT_TRUE(DiagramSnapshot(diagram) == before);
+    }
 }
 
 TEST_F(DiagramDragTest, OnATreeAParentDragsItsSubtree)

@@ -91,6 +91,19 @@ protected:
         drag(view, start, target);
     }
 
+    // A model point beside the rectangle that no symbol covers; (0, 0) for none.
+    Point emptyBeside(CDiagVw *view, const CDiagRelRect *rect) const
+    {
+        const Rect b = NormalizeLogRect(rect->GetRect());
+        for (int dx = 200; dx < 4000; dx += 200) {
+            for (const Point &p : {Point(b.right + dx, b.bottom), Point(b.left - dx, b.bottom)}) {
+                if (m_diagram->ContainsPoints(&p, 1) && !view->HitTestSymbols(p, false))
+                    return p;
+            }
+        }
+        return Point();
+    }
+
     static bool onOutline(const CDiagRelRect *rect, const Point &p)
     {
         const Rect r = NormalizeLogRect(rect->GetRect());
@@ -192,18 +205,6 @@ TEST_F(DiagramReparentTest, RefusedDropsLeaveTheTreeAsItWas)
     ASSERT_NE(view, nullptr);
     view->UpdateScrollSizes(false);
     CDiagRelRect *child = m_line->target();
-    // Empty space beside the child.
-    const Rect b = NormalizeLogRect(child->GetRect());
-    Point empty;
-    for (int dx = 200; dx < 4000 && empty == Point(); dx += 200) {
-        for (const Point &p : {Point(b.right + dx, b.bottom), Point(b.left - dx, b.bottom)}) {
-            if (m_diagram->ContainsPoints(&p, 1) && !view->HitTestSymbols(p, false)) {
-                empty = p;
-                break;
-            }
-        }
-    }
-    ASSERT_NE(empty, Point());
     struct Case
     {
         const char *what;
@@ -211,7 +212,6 @@ TEST_F(DiagramReparentTest, RefusedDropsLeaveTheTreeAsItWas)
         uint32_t message;
     };
     std::vector<Case> cases{
-        {"empty space", empty, 43},
         {"the old parent", m_line->source()->GetCenter(), 44},
         {"the child itself", child->GetCenter(), 45},
     };
@@ -228,6 +228,50 @@ TEST_F(DiagramReparentTest, RefusedDropsLeaveTheTreeAsItWas)
         EXPECT_EQ(m_line->source(), parent) << c.what;
         EXPECT_TRUE(Snapshot(m_diagram) == before) << c.what;
     }
+}
+
+// A tree's line end dropped on empty space comes off its symbol as on any
+// other diagram; the relation keeps its objects, and one end stays on.
+TEST_F(DiagramReparentTest, TheParentEndDroppedOnEmptySpaceComesOffTheParentInOneStep)
+{
+    ASSERT_TRUE(findMove()) << "no child's line on the demo's trees";
+    m_diagram->m_zoom = 100;
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    view->UpdateScrollSizes(false);
+    CDiagRelRect *parent = m_line->source();
+    CDiagRelRect *child = m_line->target();
+    auto *rel = dynamic_cast<CDictRel *>(m_line->GetShownElement());
+    ASSERT_NE(rel, nullptr);
+    CDictObj *relSource = rel->m_source;
+    const Point empty = emptyBeside(view, child);
+    ASSERT_NE(empty, Point());
+    const Snapshot before(m_diagram);
+
+    ResetMsg();
+    dragStartTo(view, empty);
+    EXPECT_EQ(PendingMsgNumber(), 0u) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_line->source(), nullptr);
+    EXPECT_EQ(std::find(parent->m_outgoing.begin(), parent->m_outgoing.end(), m_line),
+              parent->m_outgoing.end());
+    const Point start = m_line->polyline().points().front();
+    EXPECT_LE(std::abs(start.x - empty.x) + std::abs(start.y - empty.y), 100)
+        << start.x << "," << start.y;
+    EXPECT_EQ(m_line->target(), child);
+    EXPECT_EQ(rel->m_source, relSource);
+
+    // With that end loose, the other stays on the child.
+    ResetMsg();
+    view->Select(m_line, CDiagVw::SelClearFirst);
+    const std::vector<Point> loose = m_line->polyline().points();
+    const QPoint away = pixelOf(view, emptyBeside(view, parent));
+    drag(view, view->LPtoDP(loose.back()).toQPoint(), away);
+    EXPECT_EQ(PendingMsgNumber(), 42u);
+    EXPECT_EQ(m_line->target(), child);
+
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(m_line->source(), parent);
+    EXPECT_TRUE(Snapshot(m_diagram) == before);
 }
 
 TEST_F(DiagramReparentTest, AForkTakenByItsStemMovesWithItsChildrenToAnotherParent)

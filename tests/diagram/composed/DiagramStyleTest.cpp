@@ -1,7 +1,9 @@
 // The look commands of the diagram editor in the running program: the
-// line-width menu, Set Defaults, the shape picker and the shadow toggle.
+// line-width menu, Set Defaults, the shape picker, the shadow toggle and the
+// layout template.
 #include "DiagramEditorFixture.h"
 
+#include <CDlgLayTemplList.h>
 #include <CDlgSelShape.h>
 #include <CDlgSetDefaults.h>
 #include <LineWidthMenu.h>
@@ -18,8 +20,11 @@
 #include <DcRecordingDevice.h>
 #include <DrawContext.h>
 #include <MenuBuilder.h>
+#include <NumberedMessages.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
@@ -191,6 +196,70 @@ TEST_F(DiagramStyleTest, ShadowTogglesOnTheWholeSelection)
     ASSERT_TRUE(m_app.command(CDiagVw::CmdShadow));
     m_rect->GetPropValue(ObjAtr(m_rect, CDiagRel::AtrShadow), first);
     EXPECT_NE(first.longValue() != 0, on);
+}
+
+// Change Template on a selection of one symbol type opens the template list
+// in its choosing mode with the common template marked, and the chosen one
+// goes to every selected symbol; symbols of different types are refused.
+TEST_F(DiagramStyleTest, ChangeTemplateSetsTheChosenTemplateOnEverySelectedSymbol)
+{
+    std::vector<CDiagRelRect *> same;
+    CDiagRelRect *other = nullptr;
+    for (CDiagRelRect *rect : rectsOf(m_diagram)) {
+        if (rect->type() == m_rect->type())
+            same.push_back(rect);
+        else if (!other)
+            other = rect;
+    }
+    ASSERT_GE(same.size(), 2u);
+    m_view->Select(same[0], CDiagVw::SelClearFirst);
+    m_view->Select(same[1], CDiagVw::SelMakeCurrent);
+    CLayTempl *common = same[0]->layTempl() == same[1]->layTempl() ? same[0]->layTempl() : nullptr;
+    CLayTempl *picked = nullptr;
+    bool choosing = false;
+    CLayTempl *preset = nullptr;
+    m_app.prompt().dialogAnswers = {[&](QDialog &d) {
+        auto &dialog = dynamic_cast<CDlgLayTemplList &>(d);
+        choosing = dialog.m_bChoose;
+        preset = dialog.m_pPreset;
+        // A template offered that is not the current one, in this drawing
+        // technique or another.
+        QComboBox *techniques = dialog.techniqueCombo();
+        for (int t = -1; t < techniques->count() && !picked; ++t) {
+            if (t >= 0) {
+                techniques->setCurrentIndex(t);
+                Q_EMIT techniques->activated(t);
+            }
+            for (int row = dialog.list()->count() - 1; row >= 0 && !picked; --row) {
+                if (dialog.rows()[size_t(row)] != same[0]->layTempl()) {
+                    dialog.list()->setCurrentRow(row);
+                    picked = dialog.rows()[size_t(row)];
+                }
+            }
+        }
+        dialog.accept();
+        return dialog.result();
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdChangeTemplate));
+    EXPECT_TRUE(choosing);
+    EXPECT_EQ(preset, common);
+    ASSERT_NE(picked, nullptr) << "the type has one template only";
+    EXPECT_EQ(same[0]->layTempl(), picked);
+    EXPECT_EQ(same[1]->layTempl(), picked);
+    EXPECT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{same[1]});
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_NE(same[0]->layTempl(), picked);
+
+    if (other) {
+        m_view->Select(same[0], CDiagVw::SelClearFirst);
+        m_view->Select(other, CDiagVw::SelMakeCurrent);
+        ResetMsg();
+        m_app.prompt().dialogAnswers.clear();
+        const QStringList before = m_app.prompt().dialogsRun;
+        ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdChangeTemplate));
+        EXPECT_EQ(PendingMsgNumber(), 39u);
+        EXPECT_EQ(m_app.prompt().dialogsRun, before);
+    }
 }
 
 TEST_F(DiagramStyleTest, TheRelationStyleBarHoldsTheLineKindsAndFreeFormsStayDisabled)

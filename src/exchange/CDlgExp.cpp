@@ -58,6 +58,18 @@ QString notBuiltText()
 {
     return QStringLiteral("Not implemented yet!");
 }
+
+// What the user reads where an export into a site is chosen ("HTML
+// Documents"): what each export replaces, and where own text is kept.
+QString siteExportNote()
+{
+    return QStringLiteral(
+        "The object pages in the folder \"html_gen\" (such as FDI00001.htm) are generated: "
+        "each export replaces them, and text written into them is lost. Keep your own text in "
+        "the object's description pages (\"Edit / Create\" on its Descriptions page, such as "
+        "FDI00001_LD.htm), which no export writes over. A page open in the HTML editor is not "
+        "written over.");
+}
 } // namespace
 
 CDlgExp::CDlgExp(QWidget *parent) : CDlgGen(IDD, parent)
@@ -102,6 +114,10 @@ void CDlgExp::buildControls()
     m_sites = new QComboBox(this);
     SetDlgItemId(m_sites, IdSites);
     grid->addWidget(m_sites, 4, 1, 1, 2);
+    auto *siteNote = new QLabel(siteExportNote(), this);
+    siteNote->setObjectName(QStringLiteral("siteNote"));
+    siteNote->setWordWrap(true);
+    grid->addWidget(siteNote, 5, 0, 1, 3);
 
     auto *generate = new QGroupBox(this);
     auto *generateLayout = new QVBoxLayout(generate);
@@ -349,6 +365,7 @@ bool CDlgExp::UpdateData(bool save)
     m_edits[2]->setReadOnly(true);
     m_labels[3]->setText(labels[3]);
     m_sites->setEnabled(html);
+    findChild<QLabel *>(QStringLiteral("siteNote"))->setVisible(html);
     m_generate[m_bXml ? 1 : 0]->setChecked(true);
     m_scopes[qBound(0, m_nScope, 2)]->setChecked(true);
     const bool typesOn = database && isImport();

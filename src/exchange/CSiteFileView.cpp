@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -74,6 +75,11 @@ CSiteFileView::CSiteFileView(CSiteDirView *folders, QWidget *parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { OnOpenDocument(); });
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(300);
+    connect(&m_refreshSoon, &QTimer::timeout, this, &CSiteFileView::folderChanged);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_refreshSoon,
+            qOverload<>(&QTimer::start));
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint != QAbstractItemDelegate::RevertModelCache && currentItem())
@@ -114,6 +120,7 @@ void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QStrin
     m_site = site;
     m_root = root;
     m_relative = relative;
+    watch(folder());
     clear();
     const QFileInfoList files =
         QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
@@ -133,6 +140,26 @@ void CSiteFileView::ShowFolder(CDictObj *site, const QString &root, const QStrin
         setCurrentItem(topLevelItem(0));
         topLevelItem(0)->setSelected(true);
     }
+}
+
+void CSiteFileView::watch(const QString &path)
+{
+    const QStringList watched = m_watcher.directories();
+    if (watched == QStringList{path})
+        return;
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    if (QFileInfo(path).isDir())
+        m_watcher.addPath(path);
+}
+
+void CSiteFileView::folderChanged()
+{
+    if (state() == QAbstractItemView::EditingState || m_dragging) {
+        m_refreshSoon.start();
+        return;
+    }
+    Refresh();
 }
 
 void CSiteFileView::sortRows()

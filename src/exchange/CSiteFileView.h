@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeWidget>
 
 class CDictObj;
@@ -14,7 +16,9 @@ class DeviceIds;
 // folder chosen in the folder tree, with its size in whole kilobytes and its
 // local modification time; sorted by a column (a second click on it turns
 // the order). Files are opened, made, renamed, copied, pasted, dragged and
-// dropped here.
+// dropped here. The list follows its folder: a file made, written (a page
+// saved in the editor, an export), renamed or removed there, by this
+// program or another, shows in it as it is.
 class CSiteFileView : public QTreeWidget
 {
     Q_OBJECT
@@ -82,6 +86,10 @@ private:
     bool searchDrag(QDropEvent *event);
     void endSearchDrag(bool picked);
     void sortRows();
+    void watch(const QString &folder);
+    // The folder changed on disk: the list is shown anew once the changes
+    // pause (an export writes many files), and not under an edit or a drag.
+    void folderChanged();
 
     CSiteDirView *m_folders; // not owned: the tree beside
     CDictObj *m_site = nullptr;
@@ -92,6 +100,8 @@ private:
     bool m_dragging = false;
     bool m_searchOver = false;              // a choose-target drag is over the list
     QTreeWidgetItem *m_searchRow = nullptr; // the row it points at
+    QFileSystemWatcher m_watcher;
+    QTimer m_refreshSoon;
 
     static inline int s_sortColumn = 0;
     static inline bool s_ascending = true;

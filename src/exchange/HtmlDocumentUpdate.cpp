@@ -9,6 +9,7 @@
 #include "HtmlText.h"
 #include "ObjectLinkTag.h"
 #include "ObjectXml.h"
+#include "PicturePresentation.h"
 
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 const QString PictureKey = QStringLiteral("dg_image");
@@ -149,6 +151,10 @@ bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDi
     QString pictureName;
     QString pictureFile;
     bool writePicture = false;
+    // What the user set on the picture, and the size of the picture it was
+    // set for.
+    PicturePresentation presentation;
+    QSize naturalBefore;
     if (picture) {
         const QString base = PageBaseName(obj);
         pictureName = QStringLiteral("ZUN_") + base;
@@ -156,6 +162,9 @@ bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDi
         writePicture = pictureDue(obj, pictureFile);
         if (writePicture)
             QDir().mkpath(pictureFolder);
+        presentation = PicturePresentationOf(element, pictureName);
+        if (writePicture && presentation.found)
+            naturalBefore = QImageReader(pictureFile).size();
     }
 
     ObjectXmlArgs args;
@@ -172,6 +181,9 @@ bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDi
 
     const QString before = elementHtml;
     FillAtrTags(obj, elementHtml, list, true, site, false);
+    if (picture)
+        elementHtml =
+            KeepPicturePresentation(elementHtml, pictureName, presentation, naturalBefore);
     // Written differently (entities where the page has plain characters)
     // is not changed: the element stays, and the page is not modified.
     if (elementHtml == before || sameButForQuotes(elementHtml, before))

@@ -18,8 +18,10 @@ class HtmlDocument;
 // href, aname and desctype. The page is touched only when the element changes;
 // a changed picture element also points its own IMG at the picture file,
 // relative to the page's folder. A picture is written anew when its file is missing or
-// older than the object's last change. True when the element was replaced or
-// its picture was due to be written anew.
+// older than the object's last change; what the user set on the picture
+// (its shown size, with the map scaled to it, its alternative text and the
+// like) is kept. True when the element was replaced or its picture was due
+// to be written anew.
 bool Update1Tag(CProjDoc *proj, HtmlElement element, const QString &atrType, CDictObj *obj,
                 QString &elementHtml, const QString &pictureFolder, const QString &documentFolder,
                 const CDictObj *site);

@@ -202,20 +202,32 @@ bool changedAfter(const CDictObj *obj, const QDateTime &time)
            && (!time.isValid() || changed.toSecsSinceEpoch() > time.toSecsSinceEpoch());
 }
 
-// Whether the NAME is that of a generated page's own picture or its map.
-bool isOwnPicture(const QString &name, const QString &ownPicture)
+// The diagram picture and map that the export writes into a generated page
+// for its object: the export renews them with the page, so they need no
+// attribute element while the picture is as new as its diagram. A picture
+// older than its diagram (a diagram changes with the objects it shows, a
+// renamed one among them) is reported as a picture outside its element,
+// whose repair renews it with its map.
+struct OwnPicture
 {
-    return !ownPicture.isEmpty()
-           && (name.compare(ownPicture, Qt::CaseInsensitive) == 0
-               || name.compare(ownPicture + QStringLiteral("_MAP"), Qt::CaseInsensitive) == 0);
-}
+    QString name; // empty for any other page
+    bool stale = false;
 
-// Links, names and picture bindings of one kind of element. ownPicture: the
-// NAME of the diagram picture and map that the export writes into a
-// generated page for its object (empty for any other page); the export
-// renews them with the page, so they need no attribute element.
+    // Whether the element of that tag and NAME needs no attribute element.
+    bool accepts(const QString &tag, const QString &elementName) const
+    {
+        if (name.isEmpty())
+            return false;
+        if (elementName.compare(name + QStringLiteral("_MAP"), Qt::CaseInsensitive) == 0)
+            return true; // the picture's repair brings its map
+        return elementName.compare(name, Qt::CaseInsensitive) == 0
+               && !(stale && tag == QLatin1String("IMG"));
+    }
+};
+
+// Links, names and picture bindings of one kind of element.
 void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
-                   const QString &path, const QString &tag, const QString &ownPicture)
+                   const QString &path, const QString &tag, const OwnPicture &ownPicture)
 {
     const SiteAnalysisOptions &o = run.options;
     const QString pageFolder = QFileInfo(path).path();
@@ -260,7 +272,7 @@ void checkElements(Run &run, const HtmlDocument &page, const SourceIndex &index,
                 run.report({118, 0, path, tag + QLatin1Char(' ') + name, position, same[1]});
         }
         if (o.relation && !anchors && name.startsWith(QLatin1String("ZUN_"), Qt::CaseInsensitive)
-            && !isOwnPicture(name, ownPicture) && !insideOwnElement(element))
+            && !ownPicture.accepts(tag, name) && !insideOwnElement(element))
             run.report({tag == QLatin1String("IMG") ? 113u : 114u, 0, path,
                         tag + QLatin1Char(' ') + name, position});
     }
@@ -322,14 +334,18 @@ void checkPage(Run &run, SitePageLoader &loader, const QString &path)
 {
     const SiteAnalysisOptions &o = run.options;
     const QDateTime pageTime = fileTime(path);
-    QString ownPicture;
+    OwnPicture ownPicture;
     if (o.relation && path.toLower().contains(QLatin1String("html_gen"))) {
         if (!run.pages)
             run.pages = std::make_unique<PageObjects>(run.doc);
-        if (run.pages->find(QFileInfo(path).completeBaseName()))
-            ownPicture = QStringLiteral("ZUN_") + QFileInfo(path).completeBaseName();
-        else
+        const QString base = QFileInfo(path).completeBaseName();
+        if (const CDictObj *obj = run.pages->find(base)) {
+            ownPicture.name = QStringLiteral("ZUN_") + base;
+            ownPicture.stale = changedAfter(
+                obj, fileTime(JoinPath(run.pictureFolder, base + QStringLiteral(".gif"))));
+        } else {
             run.report({137, 0, path, QString()});
+        }
     }
     if (o.orphans)
         run.sitePages.append(CanonicalSitePath(path));

@@ -4,10 +4,12 @@
 #include "ExportRun.h"
 #include "HtmlText.h"
 #include "GeneratedFile.h"
+#include "HtmlEditorPages.h"
 #include "ObjectLink.h"
 #include "ObjectPicture.h"
 #include "ObjectXml.h"
 #include "SiteFileWriter.h"
+#include "SitePaths.h"
 #include "RefElement.h"
 
 #include <CAtrType.h>
@@ -114,10 +116,24 @@ public:
     int count() const { return m_count; }
 
 private:
-    void line(const QString &text)
+    void line(const QString &text, int type = 0)
     {
         if (m_bar)
-            m_bar->AddLine(text, 0);
+            m_bar->AddLine(text, type);
+    }
+    // A page the user has open in the HTML editor is not written over: the
+    // editor would go on showing (and a save there would write back) the
+    // page as it was, and the user's work in it would be lost. The bar
+    // names it.
+    bool keptOpen(const QString &path)
+    {
+        if (m_openPages.isEmpty() || !m_openPages.contains(CanonicalSitePath(path)))
+            return false;
+        line(QStringLiteral("%1 is open in the HTML editor and is not written over: save or "
+                            "close it there, then export again to renew it.")
+                 .arg(QDir::toNativeSeparators(path)),
+             2);
+        return true;
     }
     bool fail(const QString &text)
     {
@@ -166,6 +182,8 @@ private:
     SiteFileWriter m_files;
     // The files of the site's page folder when the walk began.
     QSet<QString> m_pageFiles;
+    // The pages open in the HTML editor, as CanonicalSitePath writes them.
+    QSet<QString> m_openPages;
 };
 
 bool SiteWriter::closeGroup()
@@ -250,6 +268,14 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
         if (!loadTemplate(obj))
             return false;
     }
+    const QString path = !r.pagePath.isEmpty()
+                             ? r.pagePath
+                             : JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
+    if (keptOpen(path)) {
+        // Its picture stays too, as the page that shows it has it.
+        m_written.emplace_back(obj, path);
+        return true;
+    }
     ObjectXmlArgs args = argsFor(obj);
     args.fields = &m_fields;
     args.onlyExisting = true;
@@ -262,9 +288,6 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
             QStringLiteral("Error in export of %1").arg(obj->GetDisplayName(4))
             + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
     }
-    const QString path = !r.pagePath.isEmpty()
-                             ? r.pagePath
-                             : JoinPath(r.outputFolder, PageBaseName(obj) + QStringLiteral(".htm"));
     if (m_pages.contains(path))
         line(QStringLiteral("Warning: %1 is written over by %2").arg(path, obj->GetDisplayName(4)));
     m_pages.insert(path);
@@ -296,7 +319,7 @@ bool SiteWriter::writeIndex()
         return true; // a site without an index template has no index
     const QDir root = QFileInfo(r.outputFolder).dir();
     const QString path = root.filePath(SiteIndexName());
-    if (!IsGeneratedSiteIndex(path))
+    if (!IsGeneratedSiteIndex(path) || keptOpen(path))
         return true; // the user's own start page stays
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -304,8 +327,11 @@ bool SiteWriter::writeIndex()
                     + QLatin1Char(')'));
     QString page = QString::fromUtf8(file.readAll());
     AttrList fields;
-    SetListAttr(fields, QStringLiteral("descname"),
-                HtmlEscape(QFileInfo(r.doc->GetTitle()).completeBaseName()), 0, 0, true, false);
+    // The project's own name; a project without one by its file's name.
+    QString title = r.doc->projectName().trimmed();
+    if (title.isEmpty())
+        title = QFileInfo(r.doc->GetTitle()).completeBaseName();
+    SetListAttr(fields, QStringLiteral("descname"), HtmlEscape(title), 0, 0, true, false);
     SetListAttr(fields, QStringLiteral("siteindex"), SiteIndexList(m_written, root), 0, 0, true,
                 false);
     FillAtrTags(nullptr, page, fields, false, r.site, false);
@@ -321,6 +347,10 @@ bool SiteWriter::run()
     QDir().mkpath(r.outputFolder);
     if (!m_imageFolder.isEmpty())
         QDir().mkpath(m_imageFolder);
+    if (const HtmlEditorPages *editor = HtmlEditorPages::installed()) {
+        for (const QString &open : editor->openPaths())
+            m_openPages.insert(CanonicalSitePath(open));
+    }
     if (r.site) {
         const QStringList files =
             QDir(GetSiteGenFolder(r.doc, r.site, 1)).entryList(QDir::Files | QDir::Hidden);

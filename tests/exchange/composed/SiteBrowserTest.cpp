@@ -8,6 +8,7 @@
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
 #include <HtmlEditorPages.h>
+#include <SaveHtmlFile.h>
 
 #include <CTreeVw.h>
 
@@ -407,4 +408,40 @@ TEST_F(SiteBrowserTest, InsertSiteAsksNameAndRootAndMakesTheFoldersInOneUndoStep
 
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(sites().size(), before);
+}
+
+// The file list follows its folder: a page written anew (as the HTML
+// editor's save and an export write it: a new file renamed over the old),
+// one made and one removed show as they are, and the selection stays.
+TEST_F(SiteBrowserTest, TheFileListFollowsTheFilesOfItsFolder)
+{
+    makeProject();
+    write(QStringLiteral("a.htm"), QStringLiteral("<html><body>x</body></html>"));
+    write(QStringLiteral("gone.htm"), QStringLiteral("<html><body>y</body></html>"));
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    view->tree()->setCurrentItem(view->tree()->topLevelItem(0));
+    CSiteFileView *list = view->fileView();
+    ASSERT_EQ(column(list, CSiteFileView::ColName),
+              (QStringList{QStringLiteral("a.htm"), QStringLiteral("gone.htm")}));
+    list->ApplySelection({QStringLiteral("a.htm")});
+    const QString path = QDir(m_root).filePath(QStringLiteral("a.htm"));
+    QString error;
+    ASSERT_TRUE(SaveHtmlFile(path, QByteArray(3000, 'z'), &error)) << qPrintable(error);
+    ASSERT_TRUE(QFile::remove(QDir(m_root).filePath(QStringLiteral("gone.htm"))));
+    write(QStringLiteral("new.htm"), QStringLiteral("<html><body>n</body></html>"));
+
+    const QFileInfo saved(path);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return column(list, CSiteFileView::ColName)
+                       == QStringList{QStringLiteral("a.htm"), QStringLiteral("new.htm")}
+                   && column(list, CSiteFileView::ColSize).first() == QStringLiteral("3 kB");
+        },
+        20000))
+        << qPrintable(column(list, CSiteFileView::ColName).join(QLatin1Char(' ')) + QLatin1Char(' ')
+                      + column(list, CSiteFileView::ColSize).join(QLatin1Char(' ')));
+    EXPECT_EQ(list->topLevelItem(0)->text(CSiteFileView::ColModified),
+              QLocale().toString(saved.lastModified().toLocalTime(), QLocale::ShortFormat));
+    EXPECT_EQ(list->CollectSelection(false), QStringList{QStringLiteral("a.htm")});
 }

@@ -6,6 +6,7 @@
 #include "ObjectListSupport.h"
 
 #include <CDlgAnalyzeHtml.h>
+#include <HtmlEditorPages.h>
 #include <Cabinet.h>
 #include <ObjectPicture.h>
 #include <ObjectXml.h>
@@ -26,6 +27,7 @@
 
 #include <CommandId.h>
 #include <COutputBar.h>
+#include <COutputBarDock.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 #include <ProgramFolders.h>
@@ -40,6 +42,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,6 +53,25 @@
 #include <set>
 
 namespace {
+
+// An HTML editor that holds these pages open, in place of the program's.
+class PagesHeldOpen : public HtmlEditorPages
+{
+public:
+    explicit PagesHeldOpen(QStringList paths) : m_paths(std::move(paths)), m_before(installed())
+    {
+        install(this);
+    }
+    ~PagesHeldOpen() override { install(m_before); }
+    HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
+    void pageRepaired(CProjDoc *, const QString &) override {}
+    bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
+    QStringList openPaths() const override { return m_paths; }
+
+private:
+    QStringList m_paths;
+    HtmlEditorPages *m_before;
+};
 
 class SiteExportTest : public ExchangeTestBase
 {
@@ -88,6 +111,20 @@ protected:
                 radio->setChecked(true);
             exchange->OnOK();
             return exchange->result();
+        };
+    }
+    // Extra > "HTML Documents...": the analysis of the site with the
+    // dialog's defaults.
+    static ScriptedPrompt::DialogAnswer analysisRunner(const QString &siteName)
+    {
+        return [siteName](QDialog &dialog) {
+            auto *analyze = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
+            if (!analyze)
+                return int(QDialog::Rejected);
+            QComboBox *sites = analyze->siteCombo();
+            sites->setCurrentIndex(sites->findText(siteName));
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            return dialog.result();
         };
     }
     static QStringList filesIn(const QString &folder, const QString &pattern)
@@ -792,15 +829,8 @@ TEST_F(SiteExportTest, TheAnalysisOfAFreshlyPublishedDemoFindsNoPictureOutsideIt
     copy.write(read(withPicture).toUtf8());
     copy.close();
 
-    ASSERT_TRUE(menuCommand(CProjDoc::CmdHtmlDocuments, [](QDialog &dialog) {
-        auto *analyze = dynamic_cast<CDlgAnalyzeHtml *>(&dialog);
-        if (!analyze)
-            return int(QDialog::Rejected);
-        QComboBox *sites = analyze->siteCombo();
-        sites->setCurrentIndex(sites->findText(QStringLiteral("DemoComp on the web")));
-        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        return dialog.result();
-    }));
+    ASSERT_TRUE(menuCommand(CProjDoc::CmdHtmlDocuments,
+                            analysisRunner(QStringLiteral("DemoComp on the web"))));
     QStringList inGenerated;
     QStringList inCopy;
     for (const auto &msg : doc->checkMessages()) {
@@ -895,4 +925,175 @@ TEST_F(SiteExportTest, ADiagramOfShapesIsPublishedFromItsCopyAsItIsDrawnItself)
             << qPrintable(PictureImageElement(itself)) << "\n"
             << qPrintable(page);
     }
+}
+
+// The start page carries the project's own name, not the name of its file.
+TEST_F(SiteExportTest, TheStartPageIsTitledWithTheProjectsOwnName)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const CAtrType *name = FindAtrTypeById(CProjDoc::AtrName, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(
+        doc->SetAtrValue(1, doc, name, Variant::fromString(QStringLiteral("Kalle Bakery & Sons"))),
+        1);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    const QString index =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site/index.htm"));
+    const QString text = read(index);
+    EXPECT_TRUE(text.contains(QStringLiteral("<TITLE>Kalle Bakery &amp; Sons</TITLE>")))
+        << qPrintable(text.left(600));
+    EXPECT_TRUE(text.contains(QStringLiteral("<H1>Kalle Bakery &amp; Sons</H1>")));
+}
+
+// Where the user chooses an export into a site, the dialog says what it
+// replaces and where own text is kept; other formats do not show it.
+TEST_F(SiteExportTest, TheSitePageOfTheExportDialogSaysWhatAnExportReplaces)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    QString shownForSite;
+    bool shownForText = true;
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, [&](QDialog &dialog) {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        auto *note = exchange->findChild<QLabel *>(QStringLiteral("siteNote"));
+        if (!note)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("HTML Documents")));
+        shownForSite = note->isVisibleTo(exchange) ? note->text() : QString();
+        exchange->OnFormatChange(
+            exchange->formatBox()->findText(QStringLiteral("Own file specification")));
+        shownForText = note->isVisibleTo(exchange);
+        return int(QDialog::Rejected);
+    }));
+    EXPECT_TRUE(shownForSite.contains(QStringLiteral("\"html_gen\""))) << qPrintable(shownForSite);
+    EXPECT_TRUE(shownForSite.contains(QStringLiteral("description pages")));
+    EXPECT_TRUE(shownForSite.contains(QStringLiteral("open in the HTML editor")));
+    EXPECT_FALSE(shownForText);
+}
+
+// A diagram's published picture older than the diagram (an object it shows
+// was renamed after the export) is found by the analysis, and the repair on
+// the finding renews the picture; the page is then up to date.
+TEST_F(SiteExportTest, APublishedPictureOlderThanItsDiagramIsFoundAndRenewed)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), false)));
+    CDiagObj *diagram = nullptr;
+    CDictObj *shown = nullptr;
+    for (const auto &obj : doc->GetObjList()) {
+        auto *d = dynamic_cast<CDiagObj *>(obj.get());
+        if (!d)
+            continue;
+        for (const CDiagRel *symbol : d->symbols()) {
+            auto *element = dynamic_cast<CDictObj *>(symbol->GetShownElement());
+            if (!diagram && element && symbol->isKindOf(CDiagRelRect::staticClass())) {
+                diagram = d;
+                shown = element;
+            }
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    const QString folder =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site"));
+    const QString base = PageBaseName(diagram);
+    const QString picture =
+        JoinPath(folder, QStringLiteral("img_gen/") + base + QStringLiteral(".gif"));
+    const QString page =
+        JoinPath(folder, QStringLiteral("html_gen/") + base + QStringLiteral(".htm"));
+    ASSERT_TRUE(QFileInfo::exists(picture));
+    {
+        // Published an hour ago.
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+    const CAtrType *nameAtr = nullptr;
+    for (const CAtrType *atr : shown->type()->m_atrTypes) {
+        if (atr->m_metaType == CAtrType::MetaName)
+            nameAtr = atr;
+    }
+    ASSERT_NE(nameAtr, nullptr);
+    ASSERT_TRUE(shown->SetAtrValue(CObj::SetUndo, doc, nameAtr,
+                                   Variant::fromString(QStringLiteral("Back office"))));
+
+    const auto analyze = [&] {
+        return menuCommand(CProjDoc::CmdHtmlDocuments,
+                           analysisRunner(QStringLiteral("DemoComp on the web")));
+    };
+    const auto findingsOf = [&](const QString &path) {
+        QStringList found;
+        for (const auto &msg : doc->checkMessages()) {
+            if (msg->text1 == path)
+                found << QStringLiteral("%1 %2").arg(msg->msgNr).arg(msg->text2);
+        }
+        return found;
+    };
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(findingsOf(page), QStringList{QStringLiteral("113 IMG ZUN_") + base})
+        << qPrintable(pane());
+    EXPECT_FALSE(paneLines().last().endsWith(QStringLiteral(" 0 warning(s)")));
+
+    // "Update 1 diagram" on the finding's line.
+    int line = 0;
+    for (const auto &msg : doc->checkMessages()) {
+        if (msg->text1 == page)
+            line = msg->lineNr;
+    }
+    std::unique_ptr<QMenu> menu(m_app.frame()->outputBarDock()->lineMenu(line));
+    ASSERT_NE(menu, nullptr);
+    QAction *update = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Update 1 diagram"))
+            update = action;
+    }
+    ASSERT_NE(update, nullptr);
+    update->trigger();
+    ComposedApp::processEvents();
+    EXPECT_GE(QFileInfo(picture).lastModified().toSecsSinceEpoch(),
+              diagram->GetModifiedDate().toDateTime().toSecsSinceEpoch());
+    ASSERT_TRUE(analyze());
+    EXPECT_EQ(findingsOf(page), QStringList()) << qPrintable(pane());
+}
+
+// An export does not write over a page that the HTML editor holds open (the
+// user's work there would be lost, and a save in the editor would write the
+// old page back over the new): the page stays and the output bar names it;
+// the other pages are written.
+TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const QString siteName = QStringLiteral("DemoComp on the web");
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(siteName, false)));
+    const QString pages =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site/html_gen"));
+    const QStringList written = filesIn(pages, QStringLiteral("*.htm"));
+    ASSERT_GE(written.size(), 2);
+    const QString open = written.first();
+    const QString other = written.last();
+    writeFile(open, "<html><body><h1>Our bakery</h1><p>Bread at dawn</p></body></html>");
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+
+    const PagesHeldOpen editor({open});
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(siteName, false)));
+    EXPECT_EQ(read(open),
+              QStringLiteral("<html><body><h1>Our bakery</h1><p>Bread at dawn</p></body></html>"));
+    EXPECT_GT(QFileInfo(other).lastModified(), longAgo);
+    EXPECT_TRUE(pane().contains(QFileInfo(open).fileName()
+                                + QStringLiteral(" is open in the HTML editor and is not written "
+                                                 "over")))
+        << qPrintable(pane());
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
 }

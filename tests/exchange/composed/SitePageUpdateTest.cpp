@@ -6,9 +6,15 @@
 #include <HtmlDocument.h>
 #include <HtmlDocumentUpdate.h>
 #include <HtmlModelLookup.h>
+#include <ImageMapAreas.h>
+#include <ObjectXml.h>
 
 #include <CDiagObj.h>
 #include <ObjLookups.h>
+
+#include <PathUtil.h>
+
+#include <OleDate.h>
 
 #include <QFileInfo>
 
@@ -157,5 +163,56 @@ TEST_F(SitePageUpdateTest, ABarePictureIsWrappedAndBoundToItsDiagram)
     EXPECT_EQ(maps[0].attribute(QStringLiteral("name")), name + QStringLiteral("_MAP"));
     EXPECT_FALSE(GetParentElWithTag(maps[0], QStringLiteral("atr")).isNull());
     EXPECT_EQ(page->undoUnitCount(), 1);
+}
+// What the user set on a bound picture (its shown size, with the map scaled
+// to it, and its alternative text) outlives the update: the page stays as it
+// is while the model gives nothing new, and keeps it when the picture is
+// written anew.
+TEST_F(SitePageUpdateTest, WhatTheUserSetOnABoundPictureOutlivesTheUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemoSite());
+    const QString pageFolder = m_siteFolder + QStringLiteral("/html_gen");
+    std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(
+        QStringLiteral("<html><body><p><zun:atr atrtype=\"dg_image\" objtype=\"%1\" "
+                       "extid_num=\"%2\"></zun:atr></p></body></html>")
+            .arg(m_diagram->type()->m_codeShort)
+            .arg(m_diagram->m_number)
+            .toUtf8());
+    ASSERT_NE(page, nullptr);
+    QString error;
+    ASSERT_TRUE(UpdateDocumentTags(m_demo, *page, pageFolder, m_site, &error));
+    HtmlElement img = page->tags(QStringLiteral("img")).value(0);
+    ASSERT_FALSE(img.isNull()) << page->toBytes().constData();
+    const int width = img.attribute(QStringLiteral("width")).toInt();
+    const int height = img.attribute(QStringLiteral("height")).toInt();
+    ASSERT_GT(width, 1);
+    ASSERT_GT(height, 1);
+    // Half the size, the map alike, and a text, as the palette writes them.
+    img.setAttribute(QStringLiteral("width"), QString::number(width / 2));
+    img.setAttribute(QStringLiteral("height"), QString::number(height / 2));
+    img.setAttribute(QStringLiteral("alt"), QStringLiteral("Organisation chart"));
+    ScaleImageMapAreas(page->tags(QStringLiteral("map")).value(0), float(width / 2) / float(width),
+                       float(height / 2) / float(height));
+    const QByteArray userSet = page->toBytes();
+    const int units = page->undoUnitCount();
+
+    ASSERT_TRUE(UpdateDocumentTags(m_demo, *page, pageFolder, m_site, &error));
+    EXPECT_EQ(page->toBytes(), userSet);
+    EXPECT_EQ(page->undoUnitCount(), units);
+
+    // The diagram changed after its picture: the picture is written anew,
+    // at the same size, and the page keeps what the user set.
+    set(m_demo, m_diagram, 57, Variant::fromDate(OleDate::now()));
+    const QString picture = JoinPath(GetSiteGenFolder(m_demo, m_site, 3),
+                                     PageBaseName(m_diagram) + QStringLiteral(".gif"));
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0));
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(UpdateDocumentTags(m_demo, *page, pageFolder, m_site, &error));
+    EXPECT_GT(QFileInfo(picture).lastModified(), longAgo);
+    EXPECT_EQ(page->toBytes(), userSet);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "HeapGrowthAdvice.h"
 #include "Prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -32,7 +33,10 @@ void ProjFileIO::showRefusal(const QString &text)
 
 QString ProjFileIO::withFileName(const QString &text, const QString &fileName)
 {
-    if (fileName.isEmpty())
+    // A text that names the file already (a refusal, an archive's cause
+    // with its path) says where once.
+    if (fileName.isEmpty() || text.contains(fileName)
+        || text.contains(QDir::toNativeSeparators(fileName)))
         return text;
     return QStringLiteral("%1\n%2").arg(fileName, text);
 }

@@ -26,6 +26,7 @@
 #include <Prompt.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -554,6 +555,10 @@ void CDlgExp::runExport(int kind)
         ShowFieldMsg(this, IdP2Edit, QStringLiteral("Target File"));
         return;
     }
+    // The project's data-file folder, proposed for these exports, is made
+    // when the project has none yet.
+    if (m_pDoc && m_strTgtFolder == m_pDoc->dataFolder())
+        QDir().mkpath(m_strTgtFolder);
     if (kind == FormatXpdl) {
         runXpdlExport();
         return;

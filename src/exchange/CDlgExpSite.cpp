@@ -23,8 +23,10 @@ void CDlgExp::runSiteExport()
         return;
     }
     const auto *site = dynamic_cast<const CDictObj *>(m_lstSites[size_t(m_nSiteSel - 1)]);
-    m_strTgtFolder = GetSiteGenFolder(m_pDoc, site, m_bXml ? 2 : 1);
-    if (m_strTgtFolder.isEmpty() || !QDir(m_strTgtFolder).exists()) {
+    // The site's own folder: the target folder of the text and XPDL exports
+    // stays as the user left it.
+    const QString folder = GetSiteGenFolder(m_pDoc, site, m_bXml ? 2 : 1);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
         const std::optional<QString> text = StringTable::current().text(8279);
         Prompt::current().messageBox(text.value_or(QStringLiteral("The Folder does not exist!")),
                                      MsgBox::Ok, 0);
@@ -38,7 +40,7 @@ void CDlgExp::runSiteExport()
     request.selected = m_pSelObj;
     request.listRows = listRows();
     request.xml = m_bXml != 0;
-    request.outputFolder = m_strTgtFolder;
+    request.outputFolder = folder;
     if (ExportHtmlXml(request))
         accept();
 }

@@ -14,6 +14,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "SelObjRequest.h"
 #include "UndoTransaction.h"
 
 #include "DlgItem.h"
@@ -546,7 +547,7 @@ void CPropPageRel::OnAdd()
     if (trx.refused())
         return;
     CDictRel *made = nullptr;
-    if (CDictObj *other = PromptNewDictObj(doc, true, nullptr, otherType)) {
+    if (CDictObj *other = PromptRelatedDictObj(doc, otherType, m_pObj)) {
         if (ValidateNewRel(doc, m_pObj, outgoing ? 1 : 0, other, relType)) {
             made = new CDictRel(doc, RelTypeToCreate(relType), nullptr, outgoing ? m_pObj : other,
                                 outgoing ? other : m_pObj);

@@ -30,6 +30,7 @@
 #include "ViewHint.h"
 #include "DictRelValidation.h"
 #include "TypeDictionary.h"
+#include "SelObjRequest.h"
 #include "UndoTransaction.h"
 
 #include "AppHelp.h"
@@ -649,7 +650,7 @@ void CTreeVw::onAdd()
         const bool source = n->via == Via::SourceGroup;
         const CObjType *otherType = source ? static_cast<const CObjType *>(relType->m_isRef)
                                            : static_cast<const CObjType *>(relType->m_ref);
-        CDictObj *other = PromptNewDictObj(doc, true, nullptr, const_cast<CObjType *>(otherType));
+        CDictObj *other = PromptRelatedDictObj(doc, const_cast<CObjType *>(otherType), ownerObj);
         if (other && ValidateNewRel(doc, ownerObj, source ? 1 : 0, other, relType)) {
             auto *rel = new CDictRel(doc, relType, nullptr, source ? ownerObj : other,
                                      source ? other : ownerObj);

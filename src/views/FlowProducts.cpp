@@ -7,6 +7,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "SelObjRequest.h"
 #include "UndoTransaction.h"
 
 namespace FlowProducts {
@@ -52,7 +53,7 @@ CDictRel *AddProduct(CProjDoc *doc, CDictObj *flow)
     if (trx.refused())
         return nullptr;
     CDictRel *rel = nullptr;
-    if (CDictObj *product = PromptNewDictObj(doc, true, nullptr, productType)) {
+    if (CDictObj *product = PromptRelatedDictObj(doc, productType, nullptr)) {
         if (ValidateNewRel(doc, flow, 1, product, relType))
             rel = new CDictRel(doc, relType, nullptr, flow, product);
     }

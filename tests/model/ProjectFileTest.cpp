@@ -363,7 +363,7 @@ TEST_F(ProjectFileTest, RefusedFilesFailWithTheirText)
         EXPECT_FALSE(loaded.LoadContents(c.contents, QStringLiteral("p.prj"), &error));
         ASSERT_EQ(m_prompt.boxes.size(), 1);
         EXPECT_EQ(m_prompt.boxes[0].text, QString::fromUtf8(c.text));
-        EXPECT_TRUE(error.contains(QStringLiteral("p.prj")));
+        EXPECT_EQ(error.count(QStringLiteral("p.prj")), 1) << error.toStdString();
         EXPECT_TRUE(loaded.GetObjList().empty());
     }
 }
@@ -376,7 +376,8 @@ TEST_F(ProjectFileTest, DamagedContentsFailWithTheArchiveMessageAndTheFileName)
     QString error;
     EXPECT_FALSE(loaded.LoadContents(contents.left(contents.size() - 30), QStringLiteral("cut.prj"),
                                      &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("cut.prj")));
+    // Named once, whether the cause names it too or not.
+    EXPECT_EQ(error.count(QStringLiteral("cut.prj")), 1) << error.toStdString();
     EXPECT_TRUE(error.contains(ArchiveException::causeText(ArchiveException::EndOfFile)))
         << error.toStdString();
     EXPECT_TRUE(loaded.GetObjList().empty());
@@ -384,7 +385,7 @@ TEST_F(ProjectFileTest, DamagedContentsFailWithTheArchiveMessageAndTheFileName)
     // Not a compound file at all.
     TypeDictTest::writeBytes(path("junk.prj"), QByteArray(600, 'x'));
     EXPECT_FALSE(loaded.OnOpenDocument(path("junk.prj"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("junk.prj")));
+    EXPECT_EQ(error.count(QStringLiteral("junk.prj")), 1) << error.toStdString();
 }
 
 // ---- User-defined attributes ------------------------------------------------

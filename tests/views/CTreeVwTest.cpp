@@ -16,6 +16,7 @@
 #include "DictRelValidation.h"
 #include "MenuBuilder.h"
 #include "ResourceTables.h"
+#include "SelObjRequest.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -189,15 +190,19 @@ TEST_F(CTreeVwTest, AddOnARelationGroupMakesObjectAndRelationInOneStep)
     const QModelIndex salesItem = child(model, group(model, d.unit), "Sales");
     const QModelIndex employs = child(model, salesItem, "employs (Position)");
     tree->selectItem(employs);
+    // The position at the other end may be new or one that exists.
     const CObjType *asked = nullptr;
-    services.promptNewObjNameFn = [&](CProjDoc *, const CObjType *type, QString *name) {
-        asked = type;
-        *name = QStringLiteral("Clerk");
+    int mode = 0;
+    services.selectOrCreateObjFn = [&](CProjDoc *, SelObjRequest &request) {
+        asked = request.singleType();
+        mode = request.mode;
+        request.name = QStringLiteral("Clerk");
         return true;
     };
     const int32_t transactions = doc.undoTrxCount();
     ASSERT_TRUE(runCommand(tree, CTreeVw::CmdAdd));
     EXPECT_EQ(asked, d.position);
+    EXPECT_EQ(mode, SelObjRequest::NewOrExisting);
     EXPECT_EQ(doc.undoTrxCount(), transactions + 1);
     ASSERT_EQ(sales->m_incoming.size(), 1u);
     EXPECT_EQ(selectedPath(tree),

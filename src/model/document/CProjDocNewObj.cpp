@@ -144,6 +144,15 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
     return obj;
 }
 
+CDictObj *PromptRelatedDictObj(CProjDoc *doc, CObjType *type, const CDictObj *from)
+{
+    SelObjRequest request;
+    request.mode = SelObjRequest::NewOrExisting;
+    if (from)
+        request.excludedList.push_back(from);
+    return PromptNewDictObj(doc, true, nullptr, type, &request);
+}
+
 CObj *CProjDoc::NewObjectOfKind(int command, bool show)
 {
     CObjType *type = FindObjTypeById(ObjTypeOfCommand(command));

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CAtrType;
+class CDictObj;
 class CObj;
 class CObjType;
 class CProjDoc;
@@ -59,3 +60,8 @@ struct SelObjRequest
     // with exactly one, it goes to *one.
     int CountEligibleObjs(const CProjDoc *doc, CObj **one) const;
 };
+
+// The object at the other end of a relation the user adds: an existing
+// object of the type (other than `from`) or a new one, through the
+// select-or-create dialog; null when cancelled (message 6 pending).
+CDictObj *PromptRelatedDictObj(CProjDoc *doc, CObjType *type, const CDictObj *from);

@@ -12,6 +12,7 @@
 #include "Prompt.h"
 #include "SaveFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -33,7 +34,10 @@ void ProjFileIO::showRefusal(const QString &text)
 
 QString ProjFileIO::withFileName(const QString &text, const QString &fileName)
 {
-    if (fileName.isEmpty())
+    // A text that names the file already (a refusal, an archive's cause
+    // with its path) says where once.
+    if (fileName.isEmpty() || text.contains(fileName)
+        || text.contains(QDir::toNativeSeparators(fileName)))
         return text;
     return QStringLiteral("%1\n%2").arg(fileName, text);
 }

@@ -1096,4 +1096,29 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
                                                  "over")))
         << qPrintable(pane());
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+// After a site export the file exports still propose the project's own
+// data-file folder, which the demo does not ship: OK makes it.
+TEST_F(SiteExportTest, AfterASiteExportTheXpdlExportProposesTheDataFolderAndMakesIt)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    const QString dataFolder = doc->dataFolder();
+    ASSERT_FALSE(QDir(dataFolder).exists()) << qPrintable(dataFolder);
+    ASSERT_TRUE(
+        menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), true)));
+
+    QString proposed;
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, [&proposed](QDialog &dialog) {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("XPDL")));
+        proposed = edit(*exchange, CDlgExp::IdP1Edit)->text();
+        edit(*exchange, CDlgExp::IdP2Edit)->setText(QStringLiteral("demo.xml"));
+        exchange->OnOK();
+        return exchange->result();
+    })) << qPrintable(m_prompt.boxTexts());
+    EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(dataFolder));
+    EXPECT_TRUE(QFileInfo::exists(JoinPath(dataFolder, QStringLiteral("demo.xml"))))
+        << qPrintable(m_prompt.boxTexts());
 }

@@ -13,6 +13,8 @@
 #include <CDlgNewHtmlDoc.h>
 
 #include <CDlgRelType.h>
+#include <CDlgSelObj.h>
+#include <CRelListCtrl.h>
 
 #include <ChildFrame.h>
 
@@ -24,6 +26,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +46,8 @@
 namespace {
 constexpr int32_t ActivityType = 2;
 constexpr int32_t FlowRelType = 56;
+constexpr int32_t PositionType = 1;
+constexpr int32_t PersonType = 4;
 
 QStringList lines(const QListWidget *list)
 {
@@ -57,10 +63,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
-        // Every name the program asks for comes from the queue.
+        // Every name the program asks for comes from the queue, typed as a
+        // new object's name where an existing one could be picked.
         m_app.prompt().dialogs = [this](QDialog &dialog) {
+            if (m_names.isEmpty())
+                return int(QDialog::Rejected);
+            if (auto *select = qobject_cast<CDlgSelObj *>(&dialog)) {
+                select->nameEdit()->selectAll();
+                QTest::keyClicks(select->nameEdit(), m_names.takeFirst());
+                select->buttons()->button(QDialogButtonBox::Ok)->click();
+                return select->result();
+            }
             auto *input = qobject_cast<QInputDialog *>(&dialog);
-            if (!input || m_names.isEmpty())
+            if (!input)
                 return int(QDialog::Rejected);
             input->setTextValue(m_names.takeFirst());
             return int(QDialog::Accepted);
@@ -222,6 +237,76 @@ TEST_F(PropertyRelationsTest, AddJoinsTheElementToANewObjectByTheChosenRelationT
     const size_t objects = m_doc->GetObjList().size();
     page->button(CPropPageRel::IdAdd)->click();
     EXPECT_EQ(m_doc->GetObjList().size(), objects);
+}
+
+TEST_F(PropertyRelationsTest, AddOffersTheExistingObjectsOfTheOtherEnd)
+{
+    // A person and a position that exist already: the person is put into
+    // the position from her relations page, and no second position is made.
+    const int32_t trx = m_doc->BeginUndoTrx();
+    auto *anna = new CDictObj(m_doc, FindObjTypeById(PersonType), QStringLiteral("Anna Berg"));
+    auto *baker = new CDictObj(m_doc, FindObjTypeById(PositionType), QStringLiteral("Baker"));
+    new CDictObj(m_doc, FindObjTypeById(PositionType), QStringLiteral("Seller"));
+    m_doc->EndUndoTrx(trx);
+    CPropVw2 *view = openProperties(anna);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    QString chosenText;
+    QStringList offered;
+    m_app.prompt().dialogAnswers = {
+        [&](QDialog &dialog) {
+            auto *types = qobject_cast<CDlgRelType *>(&dialog);
+            if (!types)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < types->list()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = types->list()->topLevelItem(i);
+                if (item->text(0).contains(QStringLiteral("<NewOrExisting-Position>"))) {
+                    types->list()->setCurrentItem(item);
+                    chosenText = item->text(0);
+                    break;
+                }
+            }
+            types->accept();
+            return types->result();
+        },
+        [&](QDialog &dialog) {
+            auto *select = qobject_cast<CDlgSelObj *>(&dialog);
+            if (!select)
+                return int(QDialog::Rejected);
+            // The positions of the project, picked from the list.
+            CRelListCtrl *list = select->list();
+            QTreeWidgetItem *picked = nullptr;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = list->topLevelItem(i);
+                const CObj *element = list->elementOf(item);
+                offered.append(element ? element->GetName() : QString());
+                if (element == baker)
+                    picked = item;
+            }
+            if (!picked)
+                return int(QDialog::Rejected);
+            list->setCurrentItem(picked);
+            picked->setSelected(true);
+            Q_EMIT list->itemClicked(picked, 0);
+            select->buttons()->button(QDialogButtonBox::Ok)->click();
+            return select->result();
+        }};
+    const size_t objects = m_doc->GetObjList().size();
+    ASSERT_TRUE(page->button(CPropPageRel::IdAdd)->isEnabled());
+    page->button(CPropPageRel::IdAdd)->click();
+    ASSERT_FALSE(chosenText.isEmpty());
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Baker"), QStringLiteral("Seller")}));
+    // One relation between the two, nothing else.
+    EXPECT_EQ(m_doc->GetObjList().size(), objects + 1) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(anna->m_outgoing.size() + anna->m_incoming.size(), 1u);
+    const CDictRel *fills =
+        anna->m_outgoing.empty() ? anna->m_incoming.front() : anna->m_outgoing.front();
+    EXPECT_TRUE((fills->m_source == anna && fills->m_target == baker)
+                || (fills->m_source == baker && fills->m_target == anna));
+    const int row = page->relationList()->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->otherList()->item(row)->text(), QStringLiteral("Baker"));
 }
 
 TEST_F(PropertyRelationsTest, DeleteTakesTheSelectedRelationThroughTheDeleteDialog)

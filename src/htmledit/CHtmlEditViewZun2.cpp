@@ -469,12 +469,6 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
     m_ready = true;
     m_everReady = true;
     filterKeysOf(m_web);
-    // Enter makes a paragraph, as in every page the site functions write,
-    // not the engine's own DIV (after a heading too).
-    m_web->page()->runJavaScript(
-        QStringLiteral("kalvEditor.internals.documents.forEach(function (entry) {"
-                       " entry.doc.execCommand('defaultParagraphSeparator', false, 'p'); })"),
-        QWebEngineScript::ApplicationWorld);
     UpdateFrameTitle();
     // The keys typed next go into the page the user is in, without a click
     // first (a page shown again behind another window keeps its place).

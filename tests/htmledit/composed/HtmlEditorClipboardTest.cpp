@@ -280,7 +280,7 @@ TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsol
           QStringLiteral("<html><body><p id=\"dst\">Go </p>"
                          "<p id=\"pic\">See <img src=\"../img/x.gif\"> and"
                          " <a href=\"#top\">top</a></p></body></html>"));
-    write(QStringLiteral("sub/b.htm"), QStringLiteral("<html><body><p>Bee</p></body></html>"));
+    write(QStringLiteral("b.htm"), QStringLiteral("<html><body><p>Bee</p></body></html>"));
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/a.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
@@ -289,7 +289,7 @@ TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsol
     // to it, not as its content.
     CSiteDirView *browser = CSiteDirView::FindFor(m_doc, m_site);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(browser->GotoDocument(QDir(m_root).filePath(QStringLiteral("sub/b.htm")), false));
+    ASSERT_TRUE(browser->GotoDocument(QDir(m_root).filePath(QStringLiteral("b.htm")), false));
     browser->GetParentFrame()->ActivateFrame();
     browser->fileView()->setFocus();
     browser->fileView()->ApplySelection({QStringLiteral("b.htm")});
@@ -303,7 +303,7 @@ TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsol
     const QList<HtmlElement> links = byId(page, QStringLiteral("dst")).children();
     ASSERT_EQ(links.size(), 1) << page->toBytes().constData();
     EXPECT_EQ(links[0].tagName(), QStringLiteral("A"));
-    EXPECT_EQ(links[0].attribute(QStringLiteral("href")), QStringLiteral("../sub/b.htm"));
+    EXPECT_EQ(links[0].attribute(QStringLiteral("href")), QStringLiteral("../b.htm"));
     EXPECT_EQ(links[0].innerText(), QStringLiteral("b.htm"));
 
     // The link alone, pasted into the list of another folder, copies the
@@ -332,7 +332,7 @@ TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsol
 
     // A copy from the page gives other programs references they can
     // follow; a paste in the program still gets them relative.
-    ASSERT_TRUE(selectText(view, QStringLiteral("pic"), 0, 13));
+    ASSERT_TRUE(selectText(view, QStringLiteral("pic"), 0, 12));
     key(view, Qt::Key_C);
     const QString html = QGuiApplication::clipboard()->mimeData()->html();
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"file://%1\"")

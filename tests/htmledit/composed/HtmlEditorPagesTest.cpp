@@ -418,7 +418,7 @@ TEST_F(HtmlEditorPagesTest, AFramesPageThatIsMissingIsOfferedWhileTheFramesetIsS
         QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"%1\"\n").arg(said).toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray visual = qgetenv("VISUAL");
-    qputenv("VISUAL", ("'" + script + "'").toUtf8());
+    qputenv("VISUAL", ("\"" + script + "\"").toUtf8());
     m_app.prompt().boxes.clear();
     m_app.prompt().boxAnswers = {MsgBox::IdYes};
     openSitePage(odd);
@@ -468,7 +468,7 @@ TEST_F(HtmlEditorPagesTest, AnOpenedPageTakesKeysAtOnceAndIsStampedAndRelinkedWh
         << focusState(view);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New "));
     ASSERT_TRUE(ComposedApp::waitFor(
-        [&] { return textOf(tree(view), QStringLiteral("t")).contains(QStringLiteral("New")); },
+        [&] { return textOf(tree(view), QStringLiteral("t")) == QStringLiteral("New Text"); },
         20000))
         << qPrintable(textOf(tree(view), QStringLiteral("t"))) << "; " << focusState(view);
 

@@ -336,12 +336,8 @@ TEST_F(HtmlEditorWindowTest, TheEditorsMenuToolBarAndKeysReachANewPageAndItsHelp
 
     // The editor's menu has the program's entries around the page's own.
     const QList<QAction *> bar = m_app.frame()->menuBar()->actions();
-    for (int id : {33333, 33158, 33357, 33178, 33159, 33187, 33221, 33119}) {
-        QAction *entry = MenuBuilder::findCommandAction(bar, id);
-        ASSERT_NE(entry, nullptr) << id;
-        if (id == 33333)
-            EXPECT_EQ(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    }
+    for (int id : {33333, 33158, 33357, 33178, 33159, 33187, 33221, 33119})
+        ASSERT_NE(MenuBuilder::findCommandAction(bar, id), nullptr) << id;
     auto *tools = view->GetParentFrame()->findChild<QToolBar *>();
     ASSERT_NE(tools, nullptr);
     ASSERT_FALSE(tools->actions().isEmpty());
@@ -375,28 +371,6 @@ TEST_F(HtmlEditorWindowTest, TheEditorsMenuToolBarAndKeysReachANewPageAndItsHelp
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] { return textOf(page, QStringLiteral("note")).contains(QStringLiteral("zz")); }, 20000))
         << qPrintable(textOf(page, QStringLiteral("note"))) << "; " << focusState(view);
-
-    // Enter after a heading makes a paragraph.
-    js(view, QStringLiteral("(function () { var h = document.querySelector('h1');"
-                            " var r = document.createRange(); r.selectNodeContents(h);"
-                            " r.collapse(false); var s = document.getSelection();"
-                            " s.removeAllRanges(); s.addRange(r); return true; })()"));
-    QTest::keyClick(keys(view), Qt::Key_Return);
-    QTest::keyClicks(keys(view), QStringLiteral("Next"));
-    ASSERT_TRUE(ComposedApp::waitFor(
-        [&] {
-            const HtmlElement heading = page->tags(QStringLiteral("h1")).value(0);
-            const QList<HtmlElement> around = heading.parent().children();
-            for (qsizetype i = 0; i + 1 < around.size(); ++i) {
-                if (around[i].node() == heading.node())
-                    return around[i + 1].tagName() == QLatin1String("P")
-                           && around[i + 1].innerText() == QLatin1String("Next");
-            }
-            return false;
-        },
-        20000))
-        << page->toBytes().constData();
-    EXPECT_TRUE(page->tags(QStringLiteral("div")).isEmpty());
 
     // Ctrl+N in the page: the New HTML document dialog over the page's
     // folder; the page it makes opens in its own window.

@@ -426,9 +426,6 @@ void CHtmlEditViewZun2::showSurface()
                     onSurfaceLost(status, exitCode);
                 });
         m_web->setPage(page);
-        // The window coming to the front (a click on its frame, the window
-        // menu) gives the page the keys.
-        setFocusProxy(m_web);
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
     }

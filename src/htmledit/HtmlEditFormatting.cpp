@@ -114,9 +114,6 @@ void HtmlEditFormatting::addToolBar()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_view.layout()))
         layout->insertWidget(0, m_toolBar);
     updateToolBar();
-    // After a button of the bar (and its dialog, if any) the keys go to the
-    // page again, not to the bar.
-    connect(m_toolBar, &QToolBar::actionTriggered, this, [this] { m_view.FocusAtCaret(); });
     // The format boxes show the state of the view that becomes active.
     connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (window && window == m_view.GetParentFrame())
@@ -127,11 +124,8 @@ void HtmlEditFormatting::addToolBar()
         if (QComboBox *combo = box(id)) {
             connect(combo, &QComboBox::activated, this, [this, id, combo](int index) {
                 auto *frame = qobject_cast<MdiMainWindow *>(m_view.window());
-                if (frame && frame->activeView() == &m_view) {
+                if (frame && frame->activeView() == &m_view)
                     OnFormatBox(id, combo->itemText(index));
-                    // The typing goes on in the page, not in the box.
-                    m_view.FocusAtCaret();
-                }
             });
         }
     }

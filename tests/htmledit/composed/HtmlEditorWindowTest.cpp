@@ -355,23 +355,6 @@ TEST_F(HtmlEditorWindowTest, TheEditorsMenuToolBarAndKeysReachANewPageAndItsHelp
     QTest::keyClick(keys(view), Qt::Key_F1);
     EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{210, 3}}));
 
-    // After a button of the editor's bar the keys go on into the page, not
-    // into the bar.
-    QAction *bold = MenuBuilder::findCommandAction(tools->actions(), 33162);
-    ASSERT_NE(bold, nullptr);
-    ASSERT_TRUE(ComposedApp::waitFor([&] { return bold->isEnabled(); }, 20000));
-    QWidget *button = tools->widgetForAction(bold);
-    ASSERT_NE(button, nullptr);
-    button->setFocus();
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(ComposedApp::waitFor([&] { return QApplication::focusWidget() == keys(view); }))
-        << focusState(view);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
-    HtmlDocument *page = view->document(view->topPath());
-    ASSERT_TRUE(ComposedApp::waitFor(
-        [&] { return textOf(page, QStringLiteral("note")).contains(QStringLiteral("zz")); }, 20000))
-        << qPrintable(textOf(page, QStringLiteral("note"))) << "; " << focusState(view);
-
     // Ctrl+N in the page: the New HTML document dialog over the page's
     // folder; the page it makes opens in its own window.
     QString proposed;

@@ -94,11 +94,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override
     {
         QTreeWidgetItem *item = itemAt(event->position().toPoint());
-        const int effect =
-            item && !readOnly()
-                ? DropEffectFor(DroppedPaths(event->mimeData()), m_view->folderOf(item),
-                                event->modifiers() & Qt::ControlModifier, m_devices)
-                : DropNone;
+        const int effect = item && !readOnly()
+                               ? DropEffectFor(DroppedPaths(event->mimeData(), m_view->projDoc()),
+                                               m_view->folderOf(item),
+                                               event->modifiers() & Qt::ControlModifier, m_devices)
+                               : DropNone;
         if (effect == DropNone) {
             event->ignore();
             return;
@@ -115,7 +115,7 @@ protected:
     void dropEvent(QDropEvent *event) override
     {
         QTreeWidgetItem *item = itemAt(event->position().toPoint());
-        const QStringList paths = DroppedPaths(event->mimeData());
+        const QStringList paths = DroppedPaths(event->mimeData(), m_view->projDoc());
         const int effect = item && !readOnly()
                                ? DropEffectFor(paths, m_view->folderOf(item),
                                                event->modifiers() & Qt::ControlModifier, m_devices)
@@ -467,7 +467,7 @@ void CSiteDirView::OnCopy()
 void CSiteDirView::OnPaste()
 {
     QTreeWidgetItem *item = m_tree->currentItem();
-    const QStringList paths = DroppedPaths(QApplication::clipboard()->mimeData());
+    const QStringList paths = DroppedPaths(QApplication::clipboard()->mimeData(), projDoc());
     if (item && !paths.isEmpty())
         DropFilesOnFolder(item, paths, DropCopy);
 }
@@ -557,8 +557,8 @@ void CSiteDirView::registerCommands()
             OnPaste();
     });
     onUpdate(CmdPaste, [this, writable](CmdUI &ui) {
-        ui.enable(writable() && QApplication::clipboard()->mimeData()
-                  && QApplication::clipboard()->mimeData()->hasUrls());
+        ui.enable(writable()
+                  && !DroppedPaths(QApplication::clipboard()->mimeData(), projDoc()).isEmpty());
     });
     onCommand(CmdDelete, [this] {
         if (listHasFocus())

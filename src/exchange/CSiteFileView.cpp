@@ -234,7 +234,7 @@ void CSiteFileView::OnCopy()
 
 void CSiteFileView::OnPaste()
 {
-    const QStringList paths = DroppedPaths(QApplication::clipboard()->mimeData());
+    const QStringList paths = DroppedPaths(QApplication::clipboard()->mimeData(), projDoc());
     if (!paths.isEmpty() && !readOnly())
         DropFilesHere(paths, DropCopy);
 }
@@ -285,7 +285,8 @@ int CSiteFileView::proposedEffect(const QMimeData *data, Qt::KeyboardModifiers k
 {
     if (readOnly() || m_dragging)
         return DropNone;
-    return DropEffectFor(DroppedPaths(data), folder(), keys & Qt::ControlModifier, *m_devices);
+    return DropEffectFor(DroppedPaths(data, projDoc()), folder(), keys & Qt::ControlModifier,
+                         *m_devices);
 }
 
 bool CSiteFileView::searchDrag(QDropEvent *event)
@@ -376,8 +377,9 @@ void CSiteFileView::dropEvent(QDropEvent *event)
         return;
     }
     const int effect = proposedEffect(event->mimeData(), event->modifiers());
-    const int done =
-        effect == DropNone ? DropNone : DropFilesHere(DroppedPaths(event->mimeData()), effect);
+    const int done = effect == DropNone
+                         ? DropNone
+                         : DropFilesHere(DroppedPaths(event->mimeData(), projDoc()), effect);
     if (done == DropNone) {
         event->ignore();
         return;

@@ -26,6 +26,12 @@ public:
     // Opens the page in an editor view of the project, or brings the view
     // that holds it to the front. False when no view could be made.
     virtual bool showPage(CProjDoc *doc, CDictObj *site, const QString &path) = 0;
+    // Selects an element of a page an editor view of the project holds: the
+    // occurrence (0 the first) of the tag (ignoring case) whose attribute
+    // has that value (a NAME ignoring case, an HREF as written), once the
+    // page is shown. False when no view holds the page.
+    virtual bool selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
+                              const QString &attribute, const QString &value, int occurrence) = 0;
     // The absolute paths of every page any editor view holds.
     virtual QStringList openPaths() const = 0;
 };

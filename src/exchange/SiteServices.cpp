@@ -6,11 +6,13 @@
 #include "CSiteFileView.h"
 #include "HtmlEditorPages.h"
 #include "SiteAnalysis.h"
+#include "SiteFinding.h"
 #include "SitePaths.h"
 #include "SiteUpdate.h"
 
 #include <CDictObj.h>
 #include <CProjDoc.h>
+#include <MessageMenu.h>
 
 #include <PathUtil.h>
 #include <ProgramFolders.h>
@@ -46,8 +48,11 @@ bool SiteServices::OpenSiteDocument(CProjDoc *doc, CDictObj *site, const QString
                             ? fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toUpper()
                             : QString();
     const bool page = ext == QLatin1String("HTM") || ext == QLatin1String("HTML");
+    // A page of a read-only project opens in the editor too: the pages are
+    // the site's files, not the project's (only drops of the project's
+    // objects are refused there).
     HtmlEditorPages *editor = HtmlEditorPages::installed();
-    if (page && editor && doc && !doc->IsReadOnly() && editor->showPage(doc, site, path))
+    if (page && editor && doc && editor->showPage(doc, site, path))
         return true;
     return Prompt::current().openUrl(QUrl::fromLocalFile(path));
 }
@@ -90,6 +95,30 @@ bool SiteServices::OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &do
     if (!documentPath.isEmpty())
         view->GotoDocument(documentPath, false);
     return true;
+}
+
+bool SiteServices::SelectFindingElement(CProjDoc *doc, int command)
+{
+    const CProjDoc::CCheckMsg *msg = doc ? doc->chosenMessage() : nullptr;
+    HtmlEditorPages *editor = HtmlEditorPages::installed();
+    if (!msg || !editor)
+        return false;
+    // The finding names its element as its tag, a blank and its NAME (a
+    // link: its HREF).
+    const SiteFinding finding = SiteFindingOf(*msg);
+    const qsizetype blank = finding.element.indexOf(QLatin1Char(' '));
+    if (finding.page.isEmpty() || blank <= 0)
+        return false;
+    const QString tag = finding.element.left(blank);
+    const QString value = finding.element.mid(blank + 1);
+    const bool link = command == CmdMsgEditLink;
+    auto *site = dynamic_cast<CDictObj *>(doc->FindObjInListById(msg->obj2Id));
+    const QFileInfo page(finding.page);
+    if (!OpenSiteDocument(doc, site, page.path(), QString(), page.fileName()))
+        return false;
+    return editor->selectInPage(doc, page.absoluteFilePath(), tag,
+                                link ? QStringLiteral("href") : QStringLiteral("name"), value,
+                                link ? 0 : command - CmdMsgSelectElement);
 }
 
 bool SiteServices::CanRemoveSite(CProjDoc *doc, CDictObj *site)

@@ -14,6 +14,7 @@ public:
                           const QString &relative, const QString &fileName) override;
     bool OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &documentPath) override;
     bool CanRemoveSite(CProjDoc *doc, CDictObj *site) override;
+    bool SelectFindingElement(CProjDoc *doc, int command) override;
     bool NewSiteFolderOrDocument(CProjDoc *doc, const QString &root, const QString &relative,
                                  const QString &proposedName, CDictObj *obj) override;
 };

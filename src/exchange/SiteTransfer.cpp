@@ -63,7 +63,7 @@ QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QSt
     return data;
 }
 
-QStringList DroppedPaths(const QMimeData *data)
+QStringList DroppedPaths(const QMimeData *data, const CProjDoc *doc)
 {
     QStringList paths;
     if (!data)
@@ -71,6 +71,14 @@ QStringList DroppedPaths(const QMimeData *data)
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
+    SiteItem item;
+    QString reason;
+    if (paths.isEmpty() && doc && data->hasFormat(SiteLinkMimeType())
+        && ParseSiteItem(doc, QString::fromUtf8(data->data(SiteLinkMimeType())), &item, &reason)) {
+        const QString page = SiteItemPagePath(doc, item);
+        if (!page.isEmpty())
+            paths.append(page);
+    }
     return paths;
 }
 

@@ -27,8 +27,9 @@ QString SiteLinkMimeType();
 // page that names an object, "html_gen" and a known suffix allowed, or a page
 // in the site's own folder), the link to that page and the page as HTML.
 QMimeData *MakeFileListData(const CProjDoc *doc, const CDictObj *site, const QStringList &paths);
-// The local paths the data carries, in order.
-QStringList DroppedPaths(const QMimeData *data);
+// The local paths the data carries, in order; data that carries none but
+// the program's link to a page of the project's sites gives that page.
+QStringList DroppedPaths(const QMimeData *data, const CProjDoc *doc = nullptr);
 
 // Where a folder lies: the device number of its file system. The site
 // browser asks the real one; tests give their own.

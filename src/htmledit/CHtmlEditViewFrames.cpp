@@ -1,6 +1,7 @@
 // The view's framesets: the sizes the user drags the frames to are kept in
 // the frameset's COLS and ROWS, so that the page is saved with its new
-// layout.
+// layout. And an element of one of its documents that the site functions
+// ask it to show, selected.
 #include "CHtmlEditViewZun2.h"
 
 #include "HtmlEditEngine.h"
@@ -42,4 +43,39 @@ void CHtmlEditViewZun2::OnResizeFrames(const QString &document, const QString &f
         }
         return changed;
     });
+}
+
+bool CHtmlEditViewZun2::SelectElement(const QString &path, const QString &tag,
+                                      const QString &attribute, const QString &value,
+                                      int occurrence)
+{
+    if (m_bLoadFailed || m_surfaceLost)
+        return false;
+    if (!m_ready) {
+        // The element is selected when the page is shown.
+        connect(
+            this, &CHtmlEditViewZun2::ready, this,
+            [this, path, tag, attribute, value, occurrence] {
+                SelectElement(path, tag, attribute, value, occurrence);
+            },
+            Qt::SingleShotConnection);
+        return true;
+    }
+    HtmlSubDoc *sub = subDoc(path);
+    if (!sub)
+        return false;
+    const bool byName = attribute.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0;
+    int seen = 0;
+    for (const HtmlElement &element : sub->tree->tags(tag)) {
+        const QString written = element.attribute(attribute).trimmed();
+        if (byName ? written.compare(value, Qt::CaseInsensitive) != 0 : written != value.trimmed())
+            continue;
+        if (seen++ != occurrence)
+            continue;
+        HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
+        SetSelectedHTMLEl(sub->path, HtmlSurfaceIds::idOf(element.node()), true);
+        FocusAtCaret();
+        return true;
+    }
+    return false;
 }

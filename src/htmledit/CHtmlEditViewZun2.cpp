@@ -28,11 +28,13 @@
 
 #include <ProgramFolders.h>
 
+#include <AppHelp.h>
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 
 #include <BoundedFileRead.h>
 #include <ChildFrame.h>
+#include <CmdUI.h>
 #include <CommandId.h>
 #include <CommandRouter.h>
 #include <DocTemplate.h>
@@ -132,6 +134,23 @@ void CHtmlEditViewZun2::registerCommands()
             if (SiteService *sites = SiteService::installed())
                 sites->AnalyzeSiteDocuments(projDoc(), site(), m_bNoSite ? QString() : topPath());
         });
+    // A new page beside this one, made by the New HTML document dialog and
+    // opened in its own window.
+    onGuardedCommand(
+        CmdNewHtml, [] { return true; },
+        [this] {
+            SiteService *sites = SiteService::installed();
+            if (!m_bLoadFailed && sites)
+                sites->NewSiteFolderOrDocument(projDoc(), m_strRootDir, m_strRelDir, QString(),
+                                               nullptr);
+        });
+    // The editor's own help page.
+    onGuardedCommand(
+        CommandId::Help, [] { return true; }, [] { AppHelp::WinHelp(TemplateId, AppHelp::Index); });
+    // The surface has no overwrite mode: while the editor is in front the
+    // toggle is off and its pane is empty.
+    for (int id : {CmdInsertMode, IndicatorInsert})
+        onUpdate(id, [](CmdUI &ui) { ui.enable(false); });
     onGuardedCommand(CmdHtmlSource, usable, [this] {
         Prompt::current().messageBox(
             isModified() ? QStringLiteral("Changed!") : QStringLiteral("Clean!"), MsgBox::Ok, 0);
@@ -183,6 +202,7 @@ CHtmlEditViewZun2 *CHtmlEditViewZun2::FindHtmlEditView(CProjDoc *doc, CDictObj *
         if (!edit || (site && edit->site() != site))
             continue;
         if (edit->subDoc(path)
+            || edit->m_missingFrames.contains(samePath(path), Qt::CaseInsensitive)
             || QString::compare(edit->topPath(), samePath(path), Qt::CaseInsensitive) == 0)
             return edit;
     }
@@ -246,6 +266,10 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
     // The view's history holds the changed elements; the tree keeps no
     // copies of the page.
     tree->setKeepsPageCopies(false);
+    // The top page, as it is read, says which program edits it; that is no
+    // change of the user's.
+    if (m_SubDocList.empty())
+        stampPage(*tree, path);
     auto sub = std::make_unique<HtmlSubDoc>();
     sub->path = samePath(path);
     sub->tree = std::move(tree);
@@ -293,8 +317,16 @@ void CHtmlEditViewZun2::OnInitialUpdate()
                                          MsgBox::Ok | MsgBox::IconWarning, 0);
             return;
         }
-        QMetaObject::invokeMethod(
-            this, [this] { HandleMissingDocument(); }, Qt::QueuedConnection);
+        askForMissing(m_strFailedUrl, m_strFileName);
+        return;
+    }
+    if (topHasUnnamedFrame()) {
+        // Its frame cannot be shown until the page is mended by hand.
+        m_bLoadFailed = true;
+        m_strFailedUrl = topPath();
+        showLoadFailure();
+        UpdateFrameTitle();
+        askForMissing(m_strFailedUrl, QString());
         return;
     }
     showSurface();
@@ -351,38 +383,6 @@ void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
                                    "them, close this window and open the page again.")
                         .arg(exitCode));
     }
-    UpdateFrameTitle();
-}
-
-void CHtmlEditViewZun2::HandleMissingDocument()
-{
-    if (!m_bLoadFailed)
-        return;
-    const int answer = Prompt::current().messageBox(
-        QDir::toNativeSeparators(m_strFailedUrl)
-            + QStringLiteral(" is not found!\n\nDo you want to create this document?"),
-        MsgBox::YesNo | MsgBox::IconQuestion, 0);
-    if (answer != MsgBox::IdYes)
-        return;
-    QDir().mkpath(QFileInfo(m_strFailedUrl).path());
-    QFile file(m_strFailedUrl);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Prompt::current().messageBox(file.errorString() + QStringLiteral(" (") + m_strFailedUrl
-                                         + QLatin1Char(')'),
-                                     MsgBox::Ok | MsgBox::IconError, 0);
-        return;
-    }
-    file.write("<html>\n<head>\n<title>" + QFileInfo(m_strFailedUrl).baseName().toUtf8()
-               + "</title>\n</head>\n<body>\n<p></p>\n</body>\n</html>\n");
-    file.close();
-    QString error;
-    if (!readSubDoc(topPath(), &error))
-        return;
-    m_bLoadFailed = false;
-    m_strFailedUrl.clear();
-    if (auto *label = findChild<QLabel *>())
-        delete label;
-    showSurface();
     UpdateFrameTitle();
 }
 
@@ -443,6 +443,16 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
         QString error;
         if (!sub)
             sub = readSubDoc(path, &error);
+        if (!sub && !QFileInfo::exists(path)) {
+            // A frame's page that is not there: the frameset is shown (and
+            // can be edited) with a note in its place, and the page is
+            // offered for creation once the surface is ready.
+            if (!m_missingFrames.contains(samePath(path)))
+                m_missingFrames.append(samePath(path));
+            *bytes = missingFramePage(path);
+            *mimeType = "text/html;charset=utf-8";
+            return true;
+        }
         if (!sub)
             return false;
         HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
@@ -460,7 +470,18 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
     m_everReady = true;
     filterKeysOf(m_web);
     UpdateFrameTitle();
+    // The keys typed next go into the page the user is in, without a click
+    // first (a page shown again behind another window keeps its place).
+    auto *main = qobject_cast<MdiMainWindow *>(window());
+    if (main && main->activeView() == this)
+        FocusAtCaret();
     Q_EMIT ready();
+    for (const QString &missing : std::as_const(m_missingFrames)) {
+        if (!m_missingAsked.contains(missing)) {
+            m_missingAsked.append(missing);
+            askForMissing(missing, QDir(QFileInfo(topPath()).path()).relativeFilePath(missing));
+        }
+    }
 }
 
 // ---- Editing --------------------------------------------------------------------------
@@ -578,6 +599,13 @@ bool CHtmlEditViewZun2::FocusDocument(const QPoint &point, bool moveCaret, bool 
     return true;
 }
 
+void CHtmlEditViewZun2::assumeSelection(const HtmlEditSelection &selection)
+{
+    m_selection = selection;
+    UpdateFrameTitle();
+    Q_EMIT selectionChanged();
+}
+
 void CHtmlEditViewZun2::EmptySelection()
 {
     HtmlDocument *doc = m_bLoadFailed || !m_ready ? nullptr : activeDocument();
@@ -595,9 +623,12 @@ void CHtmlEditViewZun2::EmptySelection()
                                  QWebEngineScript::ApplicationWorld);
 }
 
-QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId)
+QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId,
+                                      const QString &documentFolderOf)
 {
-    const QString documentFolder = QDir::cleanPath(QDir(m_strRootDir).filePath(m_strRelDir));
+    const QString documentFolder = documentFolderOf.isEmpty()
+                                       ? QDir::cleanPath(QDir(m_strRootDir).filePath(m_strRelDir))
+                                       : QDir::cleanPath(documentFolderOf);
     const QString project = projDoc() ? projDoc()->GetPathName() : QString();
     const QString start =
         HtmlBrowseFile::StartFolder(field ? field->text() : QString(), documentFolder,
@@ -774,6 +805,8 @@ void CHtmlEditViewZun2::navigateTo(const QString &path)
     const QString file = samePath(path);
     const QString relative = QDir(m_strRootDir).relativeFilePath(file);
     m_SubDocList.clear();
+    m_missingFrames.clear();
+    m_missingAsked.clear();
     m_undo.clear();
     m_undo.markSaved();
     m_changedOutside = false;
@@ -809,6 +842,7 @@ bool CHtmlEditViewZun2::SaveAllDocuments()
         return true;
     m_undo.closeBurst();
     for (const auto &sub : m_SubDocList) {
+        stampBeforeSaving(*sub);
         QString error;
         if (!SaveHtmlPage(sub->path, *sub->tree, &error)) {
             Prompt::current().messageBox(error, MsgBox::Ok | MsgBox::IconError, 0);

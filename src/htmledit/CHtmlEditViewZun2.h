@@ -53,6 +53,8 @@ public:
         CmdNewHtml = 33333,
         CmdHtmlSource = 33295,
         CmdAnalyzeHtml = 33315,
+        CmdInsertMode = 33381,
+        IndicatorInsert = 59140, // the insert-mode pane of the status bar
     };
     // The largest page the editor takes on.
     static constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
@@ -146,18 +148,29 @@ public:
     // Gives the active document the focus, the caret first moved to the
     // point when asked, and a click there when asked.
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
+    // The selection the surface has, known before its report comes (the
+    // surface is not told).
+    void assumeSelection(const HtmlEditSelection &selection);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
     // Selects an element of a document: whole, as a control selection (a
     // table, a picture), or with the caret at the start of its content;
     // false when the document has no such element.
     bool SetSelectedHTMLEl(const QString &path, uint64_t element, bool whole = true);
+    // Selects the occurrence (0 the first) of the tag whose attribute has
+    // that value (a NAME ignoring case, else as written) in a document of
+    // the view, and gives the page the focus; a view still loading does it
+    // once it is ready. False when the view cannot show the document.
+    bool SelectElement(const QString &path, const QString &tag, const QString &attribute,
+                       const QString &value, int occurrence);
     // The file choice of a reference field of the editor's dialogs (its
     // control id says the kind): the chosen file relative to the document's
     // folder, written into the field (and, for a field of the properties
     // palette, into the page as leaving the field would); empty when
     // cancelled.
-    QString BrowseFile(QLineEdit *field, int controlId);
+    // The reference is relative to documentFolder when one is given (a
+    // frame's document), else to the top document's folder.
+    QString BrowseFile(QLineEdit *field, int controlId, const QString &documentFolder = QString());
     // Replaces the selection of the active document by the HTML, or inserts
     // it at the caret, as one undo step; the caret follows the inserted
     // content. The tree changes, the surface is patched. False when nothing
@@ -200,11 +213,25 @@ private:
     void registerDialogCommands();
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
+    // The GENERATOR stamp and the repair of style-sheet and script
+    // references of a page (of the document at that path).
+    void stampPage(HtmlDocument &tree, const QString &path) const;
+    // The same on a document about to be written, its surface patched.
+    void stampBeforeSaving(HtmlSubDoc &sub);
     void showSurface();
     void showLoadFailure();
     void showMessage(const QString &text);
     void onSurfaceLost(int status, int exitCode);
-    void HandleMissingDocument();
+    // A document the view was to show is not there (path), named so in its
+    // page (empty: a frame without a page named): the user is asked whether
+    // to make it (or to mend the page by hand); the view shows it when it
+    // was made, else its window closes.
+    void HandleMissingDocument(const QString &path, const QString &name);
+    void askForMissing(const QString &path, const QString &name);
+    bool topHasUnnamedFrame() const;
+    static QByteArray missingFramePage(const QString &path);
+    // The page made or mended outside: the view reads its documents again.
+    void reloadDocuments();
     void filterKeysOf(QObject *object);
     int acceleratorCommand(const QKeyEvent *event) const;
 
@@ -234,6 +261,9 @@ private:
     std::vector<std::unique_ptr<HtmlSubDoc>> m_SubDocList; // the top document first
     bool m_bLoadFailed = false;
     QString m_strFailedUrl;
+    QStringList m_missingFrames; // frames' pages not found, absolute
+    QStringList m_missingAsked;  // of those, the ones offered already
+    bool m_closingForMissing = false;
     HtmlEditUndo m_undo;
     HtmlEditSelection m_selection; // its document is an absolute path
     // Trees as the site functions took them, by path.

@@ -3,6 +3,7 @@
 #include "CHtmlEditViewZun2.h"
 #include "CHtmlPropMF.h"
 #include "HtmlPalettePageCommands.h"
+#include "HtmlEditEngine.h"
 #include "HtmlOwnElement.h"
 #include "HtmlSurfaceIds.h"
 
@@ -88,6 +89,7 @@ void HtmlEditLinks::OnShowContextMenu(const QPoint &surfacePoint)
                                    [this, surface, surfacePoint](const QVariant &hit) {
                                        if (!surface || hit.isNull())
                                            return;
+                                       takeSelectionOf(hit.toMap());
                                        QMenu *menu = createContextMenu(hit.toMap(), surface);
                                        if (!menu)
                                            return;
@@ -103,6 +105,22 @@ void HtmlEditLinks::OnShowContextMenu(const QPoint &surfacePoint)
                                        });
                                        menu->popup(surface->mapToGlobal(surfacePoint));
                                    });
+}
+
+void HtmlEditLinks::takeSelectionOf(const Hit &hit)
+{
+    // The click selected a picture, or put the caret at the point; the
+    // surface's report of it may come after the menu is built, and the menu's
+    // entries are for what was clicked, not for the selection before.
+    const QString document = HtmlEditEngine::pathOfUrl(
+        m_view, QLatin1Char('/') + hit.value(QStringLiteral("document")).toString());
+    const uint64_t element = hit.value(QStringLiteral("element")).toString().toULongLong();
+    if (!element || !m_view.subDocument(document))
+        return;
+    const bool picture = hit.value(QStringLiteral("tag")).toString() == QLatin1String("IMG");
+    const HtmlEditSelection::Type type =
+        picture ? HtmlEditSelection::Control : HtmlEditSelection::None;
+    m_view.assumeSelection({m_view.subDocument(document)->path, type, element, 0, element, 0});
 }
 
 QMenu *HtmlEditLinks::createContextMenu(const Hit &hit, QWidget *parent)

@@ -49,6 +49,8 @@ public:
     void OnOpenUrl(int id);
 
 private:
+    // The view's selection becomes what the click at the hit made it.
+    void takeSelectionOf(const Hit &hit);
     bool caretInLink() const;
     bool hasSite() const;
     void openModelLink(const HtmlElement &atr, const QString &documentPath);

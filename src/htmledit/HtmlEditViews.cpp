@@ -26,6 +26,13 @@ bool HtmlEditViews::showPage(CProjDoc *doc, CDictObj *site, const QString &path)
     return m_usable && CHtmlEditViewZun2::Open(doc, site, path);
 }
 
+bool HtmlEditViews::selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
+                                 const QString &attribute, const QString &value, int occurrence)
+{
+    CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(doc, nullptr, path);
+    return view && view->SelectElement(path, tag, attribute, value, occurrence);
+}
+
 QStringList HtmlEditViews::openPaths() const
 {
     QStringList paths;

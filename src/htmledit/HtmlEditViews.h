@@ -13,6 +13,8 @@ public:
     HtmlDocument *openPage(CProjDoc *doc, const QString &path) override;
     void pageRepaired(CProjDoc *doc, const QString &path) override;
     bool showPage(CProjDoc *doc, CDictObj *site, const QString &path) override;
+    bool selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
+                      const QString &attribute, const QString &value, int occurrence) override;
     QStringList openPaths() const override;
 
     bool usable() const { return m_usable; }

@@ -76,7 +76,10 @@ QString StyleSheet(bool showGlyphs)
                            " table:not([border]) td, table[border=\"0\"] th, table:not([border]) th"
                            " { outline: 1px dotted #909090; outline-offset: -1px; }\n");
     }
-    return sheet;
+    // The labels and outlines are the editor's, not the page's: a print or
+    // its preview shows the page without them, and without the caret.
+    return QStringLiteral("@media screen {\n") + sheet
+           + QStringLiteral("}\n@media print {\n* { caret-color: transparent !important; }\n}\n");
 }
 
 bool ShowGlyphs()

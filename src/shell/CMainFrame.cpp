@@ -144,7 +144,9 @@ void CMainFrame::createStatusBar()
     m_panes.insert(IdIndicatorInsert, makePane(bar, QStringLiteral("OVR"), IdIndicatorInsert));
     // The diagram view's panes of position, size and unit follow its update
     // handlers.
-    for (int id : {IdPaneX, IdPaneY, IdPaneUnit})
+    // The insert-mode pane follows the view in front too: a view without
+    // an overwrite mode takes it away.
+    for (int id : {int(IdPaneX), int(IdPaneY), int(IdPaneUnit), int(IdIndicatorInsert)})
         addCommandPane(id, m_panes.value(id));
     m_panes.value(IdIndicatorInsert)->setText(QStringLiteral("INS"));
 }
@@ -226,6 +228,10 @@ void CMainFrame::registerCommands()
     onUpdate(CmdInsertMode, [this](CmdUI &ui) {
         ui.enable(true);
         ui.setChecked(!m_insertMode);
+    });
+    onUpdate(IdIndicatorInsert, [this](CmdUI &ui) {
+        ui.enable(true);
+        ui.setText(m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
     });
 
     // F1 on the frame and the help command both open the help's contents.

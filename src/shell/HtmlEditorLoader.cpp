@@ -95,6 +95,13 @@ bool HtmlEditorLoader::showPage(CProjDoc *doc, CDictObj *site, const QString &pa
     return editor && editor->pages().showPage(doc, site, path);
 }
 
+bool HtmlEditorLoader::selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
+                                    const QString &attribute, const QString &value, int occurrence)
+{
+    // No view holds a page before the module is loaded.
+    return m_module && m_module->pages().selectInPage(doc, path, tag, attribute, value, occurrence);
+}
+
 QStringList HtmlEditorLoader::openPaths() const
 {
     return m_module ? m_module->pages().openPaths() : QStringList();

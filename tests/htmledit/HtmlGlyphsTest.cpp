@@ -30,6 +30,12 @@ TEST(HtmlGlyphsTest, TheSheetFollowsTheSettingsAndAFreshProfileShowsEverything)
     for (const char *rule : {"\np::before", "\np::after", "\nh1::before", "\nzun\\:atr::before",
                              "\nzun\\:atr::after", "\ntable::before", "outline: 1px dotted"})
         EXPECT_TRUE(sheet.contains(QLatin1String(rule))) << rule;
+    // Labels and outlines are for the screen only: a print shows the page
+    // without them, and without the caret.
+    const qsizetype printBlock = sheet.indexOf(QLatin1String("@media print"));
+    EXPECT_TRUE(sheet.startsWith(QLatin1String("@media screen {"))) << qPrintable(sheet);
+    ASSERT_GT(printBlock, sheet.lastIndexOf(QLatin1String("::")));
+    EXPECT_TRUE(sheet.mid(printBlock).contains(QLatin1String("caret-color: transparent")));
 
     // "0" hides a glyph, any other value shows it; zero borders follow
     // their own key.

@@ -1,5 +1,7 @@
 #include "HtmlClipboard.h"
 
+#include "DocumentReferences.h"
+
 #include <HtmlDocument.h>
 
 #include <HtmlEscape.h>
@@ -47,6 +49,22 @@ QString fragmentOf(const QString &html)
     return to < 0 ? QString() : html.mid(begin, to - begin);
 }
 
+// The fragment's HTML as other programs take it: they do not know the page
+// it comes from, so its plain references are written absolute.
+QString forOtherPrograms(const HtmlFragment &fragment)
+{
+    if (!fragment.fromPage())
+        return fragment.html;
+    const std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        QByteArrayLiteral("<html><head><meta charset=\"utf-8\"></head><body>")
+        + fragment.html.toUtf8() + QByteArrayLiteral("</body></html>"));
+    if (!doc || doc->body().isNull())
+        return fragment.html;
+    if (AbsoluteFileReferences(doc->body().children(), fragment.folder) == 0)
+        return fragment.html;
+    return doc->body().innerHtml();
+}
+
 } // namespace
 
 namespace HtmlClipboard {
@@ -64,7 +82,9 @@ void copy(const HtmlFragment &fragment)
         QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(++copies);
     state.fragment = fragment;
     auto *data = new QMimeData;
-    data->setHtml(fragment.html);
+    // The page-relative references stay in the program's own copy, which
+    // the token names.
+    data->setHtml(forOtherPrograms(fragment));
     data->setText(textOf(fragment.html));
     data->setData(copyMimeType(), state.token);
     QGuiApplication::clipboard()->setMimeData(data);

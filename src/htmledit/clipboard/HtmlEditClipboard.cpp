@@ -10,12 +10,14 @@
 #include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
 #include "HtmlModelCommands.h"
+#include "HtmlSiteLink.h"
 #include "HtmlTreeTransaction.h"
 #include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
 #include <HtmlModelLookup.h>
 #include <HtmlText.h>
+#include <SiteTransfer.h>
 
 #include <ObjDragData.h>
 
@@ -26,6 +28,7 @@
 #include <libxml/tree.h>
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -70,9 +73,11 @@ bool HtmlEditClipboard::isEnabled(int id) const
     case CommandId::EditCopy:
         return hasExtent();
     case CommandId::EditPaste:
+        // Model objects go in from this project only; another project's
+        // are no data a page can take.
         return data
-               && (data->hasHtml() || data->hasText()
-                   || data->hasFormat(ObjDragData::objListMimeType()));
+               && (data->hasHtml() || data->hasText() || ownModelObjects(data)
+                   || !siteLinkHtml(data).isEmpty());
     case CommandId::EditPasteSpecial:
         return data && data->hasText();
     default:
@@ -104,7 +109,7 @@ void HtmlEditClipboard::OnControlCommand(int id)
         }
         break;
     case CommandId::EditPaste:
-        if (!pasteModelObjects())
+        if (!pasteModelObjects() && !pasteSiteLink())
             paste(false);
         break;
     case CommandId::EditPasteSpecial:
@@ -199,12 +204,30 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     return true;
 }
 
-bool HtmlEditClipboard::pasteModelObjects()
+bool HtmlEditClipboard::ownModelObjects(const QMimeData *data) const
 {
     CProjDoc *doc = m_view.projDoc();
-    const ObjDragData::Decoded clip =
-        ObjDragData::decode(clipboardData(), ObjDragData::objListMimeType());
-    if (!clip.valid || !doc || clip.source != doc || clip.objIds.empty())
+    const ObjDragData::Decoded clip = ObjDragData::decode(data, ObjDragData::objListMimeType());
+    return clip.valid && doc && clip.source == doc && !clip.objIds.empty();
+}
+
+QString HtmlEditClipboard::siteLinkHtml(const QMimeData *data) const
+{
+    return data && data->hasFormat(SiteLinkMimeType())
+               ? SiteLinkHtml(m_view.projDoc(), QString::fromUtf8(data->data(SiteLinkMimeType())),
+                              QFileInfo(m_view.activeDocumentPath()).path())
+               : QString();
+}
+
+bool HtmlEditClipboard::pasteSiteLink()
+{
+    const QString link = siteLinkHtml(clipboardData());
+    return !link.isEmpty() && m_view.InsertHTML(link);
+}
+
+bool HtmlEditClipboard::pasteModelObjects()
+{
+    if (!ownModelObjects(clipboardData()))
         return false;
     // Model data goes into the pages of a site only, and never into the
     // value of an own element.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class CHtmlEditViewZun2;
+class QMimeData;
 struct HtmlFragment;
 
 // The editor view's clipboard commands: Cut, Copy, Delete, Paste and Paste
@@ -29,6 +31,12 @@ private:
     bool deleteSelection(const HtmlFragment &selected);
     bool paste(bool textOnly);
     bool pasteModelObjects();
+    // Model objects copied in this project's other views.
+    bool ownModelObjects(const QMimeData *data) const;
+    // The link a copied page of the project's sites gives in the active
+    // document; empty when the data holds none.
+    QString siteLinkHtml(const QMimeData *data) const;
+    bool pasteSiteLink();
     bool insertPicture();
 
     CHtmlEditViewZun2 &m_view;

@@ -2,6 +2,7 @@
 
 #include "CDlgHeadProps.h"
 #include "CHtmlEditViewZun2.h"
+#include "HtmlBrowseFile.h"
 #include "HtmlColorUnits.h"
 #include "HtmlSubDoc.h"
 #include "HtmlTreeTransaction.h"
@@ -188,14 +189,11 @@ void CDlgDocProperties::OnBrowseBackground()
 {
     if (!m_pSubDoc)
         return;
-    const QString folder = QFileInfo(m_pSubDoc->path).path();
-    const QString chosen = Prompt::current().openFileName(
-        QStringLiteral("Background Image"), folder,
-        QStringLiteral("Pictures (*.gif *.jpg *.jpeg *.png *.bmp);;All files (*)"));
-    if (chosen.isEmpty())
-        return;
-    // References in a page are relative to its folder, with "/".
-    m_body[HtmlDocProps::Background]->setText(QDir(folder).relativeFilePath(chosen));
+    // The editor's file choice for a picture: the folder last chosen, the
+    // reference relative to this document's folder (message 111 when it
+    // cannot be).
+    m_pView->BrowseFile(m_body[HtmlDocProps::Background], HtmlBrowseFile::PictureField,
+                        QFileInfo(m_pSubDoc->path).path());
 }
 
 void CDlgDocProperties::OnEditDocHead()

@@ -45,6 +45,17 @@ const OptionText Options[] = {
 const int Layout[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
                       1010, 1011, 1012, 1013, 1014, 1015, 1016, 1018, 1019};
 
+// Whether the editor can show the glyph of that key (the zero-border
+// option is no glyph).
+bool drawable(const char *key)
+{
+    for (const HtmlGlyphs::Glyph &glyph : HtmlGlyphs::Glyphs()) {
+        if (qstrcmp(glyph.key, key) == 0)
+            return glyph.selector != nullptr;
+    }
+    return true;
+}
+
 } // namespace
 
 CDlgEditorOptions::CDlgEditorOptions(QWidget *parent) : CDlgGen(IDD, parent)
@@ -56,6 +67,12 @@ CDlgEditorOptions::CDlgEditorOptions(QWidget *parent) : CDlgGen(IDD, parent)
         const char *section =
             option.controlId == IdZeroBorder ? HtmlGlyphs::SettingsSection : HtmlGlyphs::Section;
         m_options.append({option.controlId, section, option.key, box});
+        if (!drawable(option.key)) {
+            box->setEnabled(false);
+            box->setToolTip(QStringLiteral(
+                "The editor cannot show a glyph here: a line break and a comment hold no "
+                "content a label could be put into."));
+        }
     }
     auto *layout = new QVBoxLayout(this);
     for (int id : Layout) {

@@ -11,9 +11,11 @@
 #include "HtmlPictureFileDrop.h"
 #include "HtmlPictureResizeSink.h"
 #include "HtmlSearchDrop.h"
+#include "HtmlSiteLink.h"
 
 #include <CDiagDropSource.h>
 #include <CProjDoc.h>
+#include <SiteTransfer.h>
 
 #include <ObjDragData.h>
 
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -63,6 +66,12 @@ HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
     const HtmlDragSource *source = HtmlDragSource::current();
     if (source && source->view != &m_view && (data->hasHtml() || data->hasText()))
         return Kind::PageHtml;
+    // A page of a site goes in as a link to it, not as its content.
+    if (data->hasFormat(SiteLinkMimeType())
+        && !SiteLinkHtml(m_view.projDoc(), QString::fromUtf8(data->data(SiteLinkMimeType())),
+                         m_view.rootDir())
+                .isEmpty())
+        return Kind::SiteLink;
     // Files of the desktop; a page's own drag of a picture or a link carries
     // its address with the HTML, and goes on to the surface.
     if (!data->hasUrls() || data->hasHtml())
@@ -104,6 +113,8 @@ Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) cons
         return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
     case Kind::Search:
         return HtmlSearchDrop::Effect();
+    case Kind::SiteLink:
+        return Qt::CopyAction;
     case Kind::Surface:
         break;
     }
@@ -211,6 +222,14 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
     case Kind::Search:
         HtmlSearchDrop::Drop();
         break;
+    case Kind::SiteLink: {
+        const QString name = QString::fromUtf8(event.mimeData()->data(SiteLinkMimeType()));
+        atDropPoint(at, [name](CHtmlEditViewZun2 &view) {
+            view.InsertHTML(
+                SiteLinkHtml(view.projDoc(), name, QFileInfo(view.activeDocumentPath()).path()));
+        });
+        break;
+    }
     case Kind::Surface:
         break;
     }

@@ -37,6 +37,7 @@ private:
         ModelObjects,
         PageHtml, // from a page of another editor view
         Search,   // a palette field picking its target
+        SiteLink, // a page of the project's sites, from the site browser
     };
     Kind kindOf(const QMimeData *data) const;
     QWidget *surfaceWidget(QObject *watched) const;

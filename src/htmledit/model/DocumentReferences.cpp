@@ -66,6 +66,20 @@ QString ReferenceScheme(const QString &reference)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+int AbsoluteFileReferences(const QList<HtmlElement> &elements, const QString &folder)
+{
+    int rewritten = 0;
+    const Visitor visit = [&](const QString &, const QString &reference) {
+        if (reference.startsWith(QLatin1Char('#')) || !ReferenceScheme(reference).isEmpty())
+            return reference;
+        ++rewritten;
+        return WrittenReference(absoluteFileUrl(ShownReference(reference), folder));
+    };
+    for (const HtmlElement &element : elements)
+        visitTree(element, visit);
+    return rewritten;
+}
+
 int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &folder,
                           const QString &fileName, const QStringList &keep)
 {

@@ -29,6 +29,12 @@ QString ReferenceScheme(const QString &reference);
 int RewriteFileReferences(const QList<HtmlElement> &elements, const QString &folder,
                           const QString &fileName, const QStringList &keep = QStringList());
 
+// Writes every plain reference of the elements, relative to `folder`, as an
+// absolute "file:" reference, for a program that does not know the folder;
+// links within a page ("#x") and references with a scheme stay. Answers how
+// many were rewritten.
+int AbsoluteFileReferences(const QList<HtmlElement> &elements, const QString &folder);
+
 // The absolute "file://" form of every reference the elements carry with a
 // scheme, for RewriteFileReferences' keep list.
 QStringList SchemeReferences(const QList<HtmlElement> &elements, const QString &folder);

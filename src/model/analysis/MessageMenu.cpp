@@ -55,6 +55,16 @@ void appendSiteRepairs(const CProjDoc::CCheckMsg &msg, QList<MessageMenuEntry> &
         entries.append({CProjDoc::CmdMsgSelectDoc,
                         QStringLiteral("Select Doc. ")
                             + msg.text1.mid(msg.text1.lastIndexOf(QLatin1Char('/')) + 1)});
+    // The element the finding names, taken to in the page: the link that
+    // leads nowhere, the picture or map bound to nothing, the elements that
+    // share a NAME.
+    const QString named = msg.text2.mid(msg.text2.indexOf(QLatin1Char(' ')) + 1);
+    if (msg.msgNr == 112 && !msg.text1.isEmpty())
+        entries.append({CmdMsgEditLink, QStringLiteral("Edit Link")});
+    const int elements = msg.msgNr == 118 ? 2 : (msg.msgNr == 113 || msg.msgNr == 114) ? 1 : 0;
+    for (int n = 0; n < elements && !msg.text1.isEmpty(); ++n)
+        entries.append(
+            {CmdMsgSelectElement + n, QStringLiteral("Select %1 - %2").arg(named).arg(n + 1)});
     for (const Repair &repair : repairs) {
         if (repair.number != msg.msgNr)
             continue;

@@ -11,6 +11,14 @@ class QWidget;
 // commands apply to the check message a line shows, and under which texts
 // ("Open <diagram>", "Select <object>", "Select relation <relation>",
 // "Select diagramobject '<symbol>'", "Select diagramrelation").
+// The commands of a finding that take the user to the element it names in
+// its page: "Edit Link" and "Select <name> - 1" to "- 3".
+enum : int {
+    CmdMsgEditLink = 33316,
+    CmdMsgSelectElement = 33324,
+    CmdMsgSelectLastElement = 33326
+};
+
 struct MessageMenuEntry
 {
     int command;

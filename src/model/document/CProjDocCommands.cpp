@@ -184,7 +184,17 @@ void CProjDoc::registerCommands()
     onUpdate(CmdHtmlDocuments, writable);
     onCommandRange(CmdMsgEditLink, CmdMsgLastSiteRepair, [this, refused](int id) {
         SiteService *sites = SiteService::installed();
-        if (refused() || !sites || !chosenMessage() || !IsSiteRepairCommand(id)) {
+        if (refused() || !sites || !chosenMessage()) {
+            CommandState::setHandled(false);
+            return;
+        }
+        if (id == ::CmdMsgEditLink
+            || (id >= CmdMsgSelectElement && id <= CmdMsgSelectLastElement)) {
+            if (!sites->SelectFindingElement(this, id))
+                CommandState::setHandled(false);
+            return;
+        }
+        if (!IsSiteRepairCommand(id)) {
             CommandState::setHandled(false);
             return;
         }

@@ -39,6 +39,11 @@ public:
     // Whether the site may be cut or deleted: false when a site browser or
     // an HTML editor view of the project shows it.
     virtual bool CanRemoveSite(CProjDoc *doc, CDictObj *site) = 0;
+    // "Edit Link" (33316) and "Select ... - 1" to "- 3" (33324-33326) of the
+    // chosen finding: its page opens in the HTML editor and, once the page
+    // is shown, the link or the first to third element of the name the
+    // finding names is selected. False when that cannot be done.
+    virtual bool SelectFindingElement(CProjDoc *doc, int command) = 0;
     // The New HTML document dialog over the folder, with the proposed name
     // (empty: the next free one); what it made is opened. False on Cancel.
     // With an object the page is for, its templates are offered and a page

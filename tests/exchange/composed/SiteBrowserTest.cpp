@@ -35,6 +35,11 @@ public:
     HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
     void pageRepaired(CProjDoc *, const QString &) override {}
     bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
+    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
+                      const QString &, int) override
+    {
+        return false;
+    }
     QStringList openPaths() const override { return {m_path}; }
 
 private:

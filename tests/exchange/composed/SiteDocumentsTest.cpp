@@ -37,6 +37,11 @@ public:
         shown.append(path);
         return true;
     }
+    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
+                      const QString &, int) override
+    {
+        return false;
+    }
     QStringList openPaths() const override { return shown; }
     QStringList shown;
 };
@@ -111,6 +116,16 @@ TEST_F(SiteDocumentsTest, PagesOpenInTheEditorAndOtherFilesInTheDesktopsApplicat
     ASSERT_EQ(m_app.prompt().urlsOpened.size(), 1);
     EXPECT_EQ(m_app.prompt().urlsOpened.first().toLocalFile(),
               path(QStringLiteral("pages/style.css")));
+
+    // The pages of a read-only project are the site's files: they open in
+    // the editor too.
+    editor.shown.clear();
+    m_app.prompt().urlsOpened.clear();
+    m_doc->setReadOnly(true);
+    select(list, QStringLiteral("a.htm"));
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdOpenDocument));
+    EXPECT_EQ(editor.shown, QStringList{path(QStringLiteral("pages/a.htm"))});
+    EXPECT_TRUE(m_app.prompt().urlsOpened.isEmpty());
 }
 
 TEST_F(SiteDocumentsTest, ANewPageTakesTheNextFreeNameAndMustLieInASite)

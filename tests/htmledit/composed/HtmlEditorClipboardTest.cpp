@@ -8,6 +8,9 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
+#include <CSiteDirView.h>
+#include <CSiteFileView.h>
+#include <SiteTransfer.h>
 #include <CHtmlPropMF.h>
 #include <HtmlEditCommandTable.h>
 #include <HtmlClipboard.h>
@@ -270,6 +273,79 @@ TEST_F(HtmlEditorClipboardTest, PasteKeepsTheSelectionWithoutUsableDataAndCleans
                        QStringLiteral("document.getElementById('dst').textContent"
                                       ".replace(/\\u00a0/g, ' ')"),
                        QStringLiteral("Hello bold text")));
+}
+
+TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsoluteReferencesOut)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"),
+          QStringLiteral("<html><body><p id=\"dst\">Go </p>"
+                         "<p id=\"pic\">See <img src=\"../img/x.gif\"> and"
+                         " <a href=\"#top\">top</a></p></body></html>"));
+    write(QStringLiteral("b.htm"), QStringLiteral("<html><body><p>Bee</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/a.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+
+    // A page copied in the site browser's list goes into a page as a link
+    // to it, not as its content.
+    CSiteDirView *browser = CSiteDirView::FindFor(m_doc, m_site);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(browser->GotoDocument(QDir(m_root).filePath(QStringLiteral("b.htm")), false));
+    browser->GetParentFrame()->ActivateFrame();
+    browser->fileView()->setFocus();
+    browser->fileView()->ApplySelection({QStringLiteral("b.htm")});
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdCopy));
+    const QByteArray link = QGuiApplication::clipboard()->mimeData()->data(SiteLinkMimeType());
+    ASSERT_FALSE(link.isEmpty());
+    view->GetParentFrame()->ActivateFrame();
+    caretIn(view, QStringLiteral("dst"));
+    EXPECT_TRUE(m_app.isEnabled(CommandId::EditPaste));
+    key(view, Qt::Key_V);
+    const QList<HtmlElement> links = byId(page, QStringLiteral("dst")).children();
+    ASSERT_EQ(links.size(), 1) << page->toBytes().constData();
+    EXPECT_EQ(links[0].tagName(), QStringLiteral("A"));
+    EXPECT_EQ(links[0].attribute(QStringLiteral("href")), QStringLiteral("../b.htm"));
+    EXPECT_EQ(links[0].innerText(), QStringLiteral("b.htm"));
+
+    // The link alone, pasted into the list of another folder, copies the
+    // page there.
+    auto *onlyLink = new QMimeData;
+    onlyLink->setData(SiteLinkMimeType(), link);
+    QGuiApplication::clipboard()->setMimeData(onlyLink);
+    ASSERT_TRUE(browser->GotoDocument(QDir(m_root).filePath(QStringLiteral("pages/a.htm")), false));
+    browser->GetParentFrame()->ActivateFrame();
+    browser->fileView()->setFocus();
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdPaste));
+    EXPECT_TRUE(QFileInfo(QDir(m_root).filePath(QStringLiteral("pages/b.htm"))).isFile());
+
+    // Another project's objects are nothing a page takes: Paste is off.
+    CProjDoc *other = newProject(QStringLiteral("Other"));
+    ASSERT_NE(other, nullptr);
+    CDictObj *obj = addObject(other, 2, 1, QStringLiteral("Elsewhere"));
+    CTreeVw *otherTree = m_app.tree(other);
+    ASSERT_NE(otherTree, nullptr);
+    otherTree->GetParentFrame()->ActivateFrame();
+    otherTree->selectItem(m_app.treeItem(other, obj));
+    ASSERT_TRUE(m_app.command(CommandId::EditCopy));
+    view->GetParentFrame()->ActivateFrame();
+    caretIn(view, QStringLiteral("dst"));
+    EXPECT_FALSE(m_app.isEnabled(CommandId::EditPaste));
+
+    // A copy from the page gives other programs references they can
+    // follow; a paste in the program still gets them relative.
+    ASSERT_TRUE(selectText(view, QStringLiteral("pic"), 0, 12));
+    key(view, Qt::Key_C);
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"file://%1\"")
+                                  .arg(QDir(m_root).filePath(QStringLiteral("img/x.gif")))))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"#top\""))) << qPrintable(html);
+    caretIn(view, QStringLiteral("dst"));
+    key(view, Qt::Key_V);
+    EXPECT_EQ(page->tags(QStringLiteral("img")).value(0).attribute(QStringLiteral("src")),
+              QStringLiteral("../img/x.gif"));
+    EXPECT_EQ(count(page, "img"), 2);
 }
 
 TEST_F(HtmlEditorClipboardTest, HostileAndHugeHtmlIsPastedWithoutHarm)

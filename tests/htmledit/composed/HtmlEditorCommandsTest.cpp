@@ -297,9 +297,14 @@ TEST_F(HtmlEditorCommandsTest, GlyphsShowInEveryFrameAsTheOptionsSayAndNeverReac
         for (const QVariant &document : documents) {
             const QStringList rules =
                 document.toMap().value(QStringLiteral("rules")).toStringList();
+            // The rules stand one a line, in the block of the media they
+            // are for.
             const auto has = [&rules](const QString &start) {
                 return std::any_of(rules.begin(), rules.end(), [&start](const QString &rule) {
-                    return rule.startsWith(start);
+                    const QStringList lines = rule.split(QLatin1Char('\n'));
+                    return std::any_of(lines.begin(), lines.end(), [&start](const QString &line) {
+                        return line.trimmed().startsWith(start);
+                    });
                 });
             };
             for (const QString &rule : present)
@@ -328,6 +333,10 @@ TEST_F(HtmlEditorCommandsTest, GlyphsShowInEveryFrameAsTheOptionsSayAndNeverReac
         auto *options = qobject_cast<CDlgEditorOptions *>(&dialog);
         if (!options)
             return int(QDialog::Rejected);
+        // Line breaks and comments show no glyph: their boxes say so.
+        for (int id : {1003, 1008})
+            if (options->box(id)->isEnabled() || options->box(id)->toolTip().isEmpty())
+                return int(QDialog::Rejected);
         options->box(1018)->setChecked(false);
         options->box(1004)->setChecked(true);
         options->OnOK();
@@ -393,6 +402,10 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
     // picture Edit Diagram only; on text neither.
     QMenu *menu = rightClick(view, QStringLiteral("diagram"));
     ASSERT_NE(menu, nullptr);
+    // The menu is built from what the click selected: the picture, not
+    // selected before, can be cut and copied from the first menu.
+    for (int id : {int(CommandId::EditCut), int(CommandId::EditCopy)})
+        EXPECT_TRUE(MenuBuilder::findCommandAction(menu->actions(), id)->isEnabled()) << id;
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdEditDiagram));
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdUpdateDiagram));
     EXPECT_TRUE(ids(menu).contains(HtmlEditLinks::CmdUpdateDocument));
@@ -560,8 +573,11 @@ TEST_F(HtmlEditorCommandsTest, APageIsPrintedToAPdfFileAndPreviewed)
     for (int i = 0; i < 120; ++i)
         body += QStringLiteral("<p>Line %1 of a page long enough for more than one sheet.</p>\n")
                     .arg(i);
+    // Headings, paragraphs and a table, each with its glyph on the screen.
     write(QStringLiteral("pages/long.htm"),
-          QStringLiteral("<html><body>%1</body></html>").arg(body));
+          QStringLiteral("<html><body><h1>Heading</h1>%1<table><tr><td>Cell</td></tr></table>"
+                         "</body></html>")
+              .arg(body));
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/long.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
 
@@ -598,6 +614,15 @@ TEST_F(HtmlEditorCommandsTest, APageIsPrintedToAPdfFileAndPreviewed)
     ::umask(umaskNow);
     EXPECT_TRUE(ComposedApp::waitFor([&] { return modeOf(pdf) == (0666 & ~umaskNow); }, 30000))
         << std::oct << modeOf(pdf);
+    // The page is printed as it is, without the editor's glyphs.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Line 0 of a page"))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Cell"))) << qPrintable(printed);
+    for (const char *glyph : {"/P", "H1", "TABLE"})
+        EXPECT_FALSE(printed.contains(QLatin1String(glyph))) << glyph;
 
     // Print Setup: the paper turned sideways is what the next print uses.
     m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {

@@ -3,14 +3,19 @@
 // file, and the site's repair working on the page that is open.
 #include "HtmlEditorFixture.h"
 
-#include <HtmlDocument.h>
 #include <HtmlEditEngine.h>
+
+#include <CDlgNewHtmlDoc.h>
+#include <HtmlDocument.h>
 #include <SiteService.h>
+
+#include <FileUtil.h>
 
 #include <OleDate.h>
 
 #include <CommandId.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -61,34 +66,47 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
 {
     makeProject();
 
-    // A missing page: the view stays, load-failed, its commands disabled,
-    // and the creation is offered.
+    // A missing page: the question names the page; No closes its window
+    // and makes nothing.
     m_app.prompt().boxAnswers = {MsgBox::IdNo};
     openSitePage(QStringLiteral("pages/gone.htm"));
-    ComposedApp::processEvents();
     const QString gone = QDir(m_root).filePath(QStringLiteral("pages/gone.htm"));
-    CHtmlEditViewZun2 *failed = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, gone);
-    ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(failed->loadFailed());
-    EXPECT_FALSE(m_app.isEnabled(CHtmlEditViewZun2::CmdSaveHtml));
-    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
-    EXPECT_TRUE(m_app.prompt().boxes[0].text.endsWith(
-        QStringLiteral(" is not found!\n\nDo you want to create this document?")));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().boxes.isEmpty(); }));
+    EXPECT_EQ(m_app.prompt().boxes[0].text,
+              QStringLiteral("Error in %1\n\nCause: gone.htm is not found!\n\nDo you want to "
+                             "create this document?")
+                  .arg(QDir::toNativeSeparators(gone)));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return !CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, gone); }));
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_FALSE(HtmlEditEngine::started()) << "a failed load starts no web engine";
-    failed->GetParentFrame()->close();
-    ComposedApp::processEvents();
 
-    // Answered Yes, the page is made and shown.
+    // Yes: the New HTML document dialog makes it (the name fixed, the
+    // program's stamp in it) and the same window shows it.
+    m_app.prompt().boxes.clear();
     m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    QString proposed;
+    bool nameFixed = false;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        proposed = create->documentEdit()->text();
+        nameFixed = create->documentEdit()->isReadOnly();
+        create->OnOK();
+        return create->result();
+    }};
     openSitePage(QStringLiteral("pages/new.htm"));
-    CHtmlEditViewZun2 *made = CHtmlEditViewZun2::FindHtmlEditView(
-        m_doc, m_site, QDir(m_root).filePath(QStringLiteral("pages/new.htm")));
-    ASSERT_NE(made, nullptr);
-    ASSERT_TRUE(ComposedApp::waitFor([&] { return !made->loadFailed(); }));
-    EXPECT_TRUE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("pages/new.htm"))));
-    ASSERT_TRUE(waitReady(made));
-    made->GetParentFrame()->close();
+    const QString made = QDir(m_root).filePath(QStringLiteral("pages/new.htm"));
+    CHtmlEditViewZun2 *shown = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, made);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !shown->loadFailed(); }))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(QDir::cleanPath(proposed), made);
+    EXPECT_TRUE(nameFixed);
+    EXPECT_TRUE(bytes(QStringLiteral("pages/new.htm")).contains("Kalvenorium v"));
+    ASSERT_TRUE(waitReady(shown));
+    shown->GetParentFrame()->close();
     ComposedApp::processEvents();
 
     // A frameset: one record per document; typing in the right frame changes
@@ -418,4 +436,181 @@ TEST_F(HtmlEditorPagesTest, AFrameBorderDraggedIsKeptInTheFramesetAsOneUndoStep)
         [&] { return js(view, left + QStringLiteral(".offsetWidth")).toInt() != width; }, 20000));
     EXPECT_FALSE(view->isModified());
     EXPECT_EQ(view->undoHistory().size(), steps);
+}
+
+TEST_F(HtmlEditorPagesTest, AFramesPageThatIsMissingIsOfferedWhileTheFramesetIsShown)
+{
+    makeProject();
+    const QString frameset =
+        QStringLiteral("<html><frameset cols=\"30%,*\"><frame name=\"left\" src=\"left.htm\">"
+                       "<frame name=\"right\" src=\"right.htm\"></frameset></html>");
+    write(QStringLiteral("fs/index.htm"), frameset);
+    write(QStringLiteral("fs/left.htm"),
+          QStringLiteral("<html><body><p id=\"l\">Left</p></body></html>"));
+    const QString index = QDir(m_root).filePath(QStringLiteral("fs/index.htm"));
+    const QString right = QDir(m_root).filePath(QStringLiteral("fs/right.htm"));
+    const QString question =
+        QStringLiteral("Error in %1\n\nCause: right.htm is not found!\n\nDo you want to create "
+                       "this document?")
+            .arg(QDir::toNativeSeparators(index));
+
+    // The frameset becomes ready with the page it has; No closes it.
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    QPointer<CHtmlEditViewZun2> refused = open(QStringLiteral("fs/index.htm"), false);
+    ASSERT_FALSE(refused.isNull());
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().boxes.isEmpty(); }, 60000));
+    EXPECT_EQ(m_app.prompt().boxes[0].text, question);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return !CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, index); }));
+    EXPECT_FALSE(QFileInfo::exists(right));
+
+    // Yes: the New HTML document dialog makes the frame's page and the same
+    // window shows it beside the other, each frame to be edited and saved.
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        create->OnOK();
+        return create->result();
+    }};
+    QPointer<CHtmlEditViewZun2> view = open(QStringLiteral("fs/index.htm"), false);
+    ASSERT_FALSE(view.isNull());
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view && view->documentPaths().size() == 3 && view->isReady(); }, 60000))
+        << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    EXPECT_EQ(m_app.prompt().boxes[0].text, question);
+    EXPECT_TRUE(QFileInfo(right).isFile());
+    EXPECT_EQ(CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, right), view.data());
+    caretAtEnd(view, QStringLiteral("l"), QStringLiteral("left"));
+    QTest::keyClicks(keys(view), QStringLiteral("xy"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return textOf(view->document(view->documentPaths().value(1)), QStringLiteral("l"))
+                       == QStringLiteral("Leftxy")
+                   || textOf(view->document(view->documentPaths().value(2)), QStringLiteral("l"))
+                          == QStringLiteral("Leftxy");
+        },
+        20000))
+        << focusState(view);
+    EXPECT_TRUE(view->isModified());
+    EXPECT_TRUE(m_app.isEnabled(CHtmlEditViewZun2::CmdSaveHtml));
+    EXPECT_TRUE(m_app.isEnabled(CommandId::EditUndo));
+    EXPECT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    EXPECT_TRUE(bytes(QStringLiteral("fs/left.htm")).contains("Leftxy"));
+    QPointer<ChildFrame> frame(view->GetParentFrame());
+    frame->close();
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); }));
+
+    // A frame that names no page: the page is offered to be mended in the
+    // user's text editor, which gets its path as one argument; the window
+    // goes.
+    const QString odd = QStringLiteral("odd name/unnamed.htm");
+    write(odd, QStringLiteral("<html><frameset cols=\"50%,*\"><frame name=\"a\" src=\"left.htm\">"
+                              "<frame name=\"b\"></frameset></html>"));
+    const QString oddPath = QDir(m_root).filePath(odd);
+    const QString said = QDir(folder()).filePath(QStringLiteral("editor said.txt"));
+    const QString script = QDir(folder()).filePath(QStringLiteral("my editor.sh"));
+    writeFile(
+        script,
+        QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"%1\"\n").arg(said).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray visual = qgetenv("VISUAL");
+    qputenv("VISUAL", ("\"" + script + "\"").toUtf8());
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdYes};
+    openSitePage(odd);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().boxes.isEmpty(); }));
+    EXPECT_EQ(m_app.prompt().boxes[0].text,
+              QStringLiteral("Error in %1\n\nOne of it's subdocuments has no name!\nThis has to "
+                             "be corrected manually; Do you want to do this now?")
+                  .arg(QDir::toNativeSeparators(oddPath)));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return QFileInfo(said).size() > 0; }, 20000));
+    QFile answer(said);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(answer.readAll()), QStringLiteral("1|") + oddPath);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return !CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, oddPath); }));
+    qputenv("VISUAL", visual);
+}
+
+TEST_F(HtmlEditorPagesTest, AnOpenedPageTakesKeysAtOnceAndIsStampedAndRelinkedWhenSaved)
+{
+    makeProject();
+    write(QStringLiteral("css/site.css"), QStringLiteral("p { color: #102030; }"));
+    write(QStringLiteral("js/app.js"), QStringLiteral("var x;"));
+    // A folder of the site that leads back to its root: the search for a
+    // moved file still ends.
+    ASSERT_TRUE(QFile::link(m_root, QDir(m_root).filePath(QStringLiteral("css/loop"))));
+    write(QStringLiteral("pages/p.htm"),
+          QStringLiteral("<html><head><meta name=\"GENERATOR\" content=\"MSHTML 6.00.2900\">"
+                         "<link rel=\"stylesheet\" href=\"style/site.css\">"
+                         "<script src=\"scripts/app.js\"></script></head>"
+                         "<body><p id=\"t\">Text</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString stamp = QStringLiteral("Kalvenorium v") + VersionToString(KALV_VERSION_NUMBER);
+    const auto refsOf = [](const HtmlDocument &page) {
+        return QStringList{
+            page.tags(QStringLiteral("meta")).value(0).attribute(QStringLiteral("content")),
+            page.tags(QStringLiteral("link")).value(0).attribute(QStringLiteral("href")),
+            page.tags(QStringLiteral("script")).value(0).attribute(QStringLiteral("src"))};
+    };
+    // As read: stamped and relinked, which is no change of the user's.
+    EXPECT_EQ(refsOf(*tree(view)), (QStringList{stamp, QStringLiteral("../css/site.css"),
+                                                QStringLiteral("../js/app.js")}));
+    EXPECT_FALSE(view->isModified());
+
+    // The keys typed first go into the page, without a click into it.
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return QApplication::focusWidget() == keys(view); }))
+        << focusState(view);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New "));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(tree(view), QStringLiteral("t")) == QStringLiteral("New Text"); },
+        20000))
+        << qPrintable(textOf(tree(view), QStringLiteral("t"))) << "; " << focusState(view);
+
+    // The style sheet moves while the page is open: the saved page points
+    // to where it is now, and says which program wrote it.
+    ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("styles")));
+    ASSERT_TRUE(QFile::rename(QDir(m_root).filePath(QStringLiteral("css/site.css")),
+                              QDir(m_root).filePath(QStringLiteral("styles/site.css"))));
+    ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    std::unique_ptr<HtmlDocument> saved =
+        HtmlDocument::fromBytes(bytes(QStringLiteral("pages/p.htm")));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(refsOf(*saved), (QStringList{stamp, QStringLiteral("../styles/site.css"),
+                                           QStringLiteral("../js/app.js")}));
+    EXPECT_TRUE(byId(saved.get(), QStringLiteral("t")).innerText().contains(QStringLiteral("New")));
+    EXPECT_FALSE(view->isModified());
+    // The surface shows the page as saved.
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelector('link').getAttribute('href')"),
+                       QStringLiteral("../styles/site.css")));
+}
+
+TEST_F(HtmlEditorPagesTest, AFindingsMenuOpensItsPageWithTheLinkOrTheNamedElementSelected)
+{
+    makeProject();
+    write(QStringLiteral("pages/f.htm"),
+          QStringLiteral("<html><body><p><a id=\"gone\" href=\"nowhere.htm\">Gone</a></p>"
+                         "<p><img id=\"one\" name=\"twin\" src=\"a.gif\">"
+                         "<img id=\"two\" name=\"twin\" src=\"b.gif\"></p></body></html>"));
+    ASSERT_TRUE(analyze());
+    const QString path = QDir(m_root).filePath(QStringLiteral("pages/f.htm"));
+    const auto selectedId = [&] {
+        CHtmlEditViewZun2 *view = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, path);
+        return view && view->isReady() ? view->GetSelectedEl().attribute(QStringLiteral("id"))
+                                       : QString();
+    };
+    ASSERT_TRUE(repairFrom(QStringLiteral("(112)"), QStringLiteral("Edit Link")))
+        << qPrintable(lines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QLatin1String("gone"); }, 60000))
+        << qPrintable(selectedId());
+    ASSERT_TRUE(repairFrom(QStringLiteral("(118)"), QStringLiteral("Select twin - 2")))
+        << qPrintable(lines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QLatin1String("two"); }, 20000))
+        << qPrintable(selectedId());
+    EXPECT_EQ(CHtmlEditViewZun2::allViews().size(), 1);
 }

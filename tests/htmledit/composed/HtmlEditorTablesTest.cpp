@@ -6,6 +6,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CDlgDocProperties.h>
+#include <HtmlBrowseFile.h>
 #include <CDlgEditHtml.h>
 #include <CDlgEditMeta.h>
 #include <CDlgHeadProps.h>
@@ -233,6 +234,22 @@ TEST_F(HtmlEditorTablesTest, DialogsChangeTheDocumentAsOneUndoStepOrNotAtAll)
     EXPECT_EQ(m_tree->body().attribute(QStringLiteral("text")), QStringLiteral("#000000"));
     EXPECT_EQ(m_tree->tags(QStringLiteral("title")).first().innerText(), QStringLiteral("Plans"));
     EXPECT_TRUE(waitJs(view, QStringLiteral("document.title"), QStringLiteral("Plans")));
+
+    // Browse... for the background: the editor's file choice, the reference
+    // relative to the page, the folder remembered for the next picture.
+    const QString pictures = QDir(m_root).filePath(QStringLiteral("pics"));
+    prompt.fileAnswers = {QDir(pictures).filePath(QStringLiteral("back.gif"))};
+    QString written;
+    prompt.dialogAnswers = {[&](QDialog &dialog) {
+        GetDlgButton(&dialog, CDlgDocProperties::IdBrowseBackground)->click();
+        written = GetDlgItemAs<QLineEdit>(&dialog, CDlgDocProperties::IdBackground)->text();
+        return int(QDialog::Rejected);
+    }};
+    ASSERT_TRUE(m_app.menuCommand(CmdDocProperties));
+    EXPECT_EQ(written, QStringLiteral("pics/back.gif"));
+    EXPECT_EQ(HtmlBrowseFile::Remembered(m_doc->GetPathName(), HtmlBrowseFile::PictureField),
+              pictures);
+    EXPECT_EQ(steps(), 1);
 
     // The HEAD: GENERATOR can be neither modified nor removed; a content
     // changed is one undo step.

@@ -3,6 +3,7 @@
 // place and closed with the save question. One process per scenario: each
 // pays the web engine's start.
 #include "HtmlEditorFixture.h"
+#include "RecordedHelp.h"
 
 #include <CHtmlEditFrm.h>
 
@@ -12,9 +13,16 @@
 #include <HtmlBrowseFile.h>
 #include <HtmlEditEngine.h>
 
+#include <CDlgNewHtmlDoc.h>
+#include <CMainFrame.h>
+
 #include <CommandId.h>
+#include <CommandRouter.h>
+#include <MenuBuilder.h>
 
 #include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QLineEdit>
 
 #include <csignal>
@@ -319,6 +327,57 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
 // A renderer that cannot start: the program says so once and opens site
 // pages in the desktop's program from then on, leaving no window that can
 // do nothing. The engine's start-up flags are read once per process.
+TEST_F(HtmlEditorWindowTest, TheEditorsMenuToolBarAndKeysReachANewPageAndItsHelp)
+{
+    makeProject();
+    write(QStringLiteral("pages/staff.htm"), QString::fromLatin1(Page));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/staff.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+
+    // The editor's menu has the program's entries around the page's own.
+    const QList<QAction *> bar = m_app.frame()->menuBar()->actions();
+    for (int id : {33333, 33158, 33357, 33178, 33159, 33187, 33221, 33119})
+        ASSERT_NE(MenuBuilder::findCommandAction(bar, id), nullptr) << id;
+    auto *tools = view->GetParentFrame()->findChild<QToolBar *>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->actions().isEmpty());
+    EXPECT_EQ(CommandRouter::commandIdOf(tools->actions().first()), 33333);
+
+    // The page has no overwrite mode: its toggle and pane are away while
+    // the editor is in front.
+    m_app.frame()->updateCommandUi();
+    EXPECT_FALSE(m_app.isEnabled(CHtmlEditViewZun2::CmdInsertMode));
+    EXPECT_EQ(m_app.frame()->pane(CHtmlEditViewZun2::IndicatorInsert)->text(), QString());
+
+    // F1 in the page: the editor's own help page.
+    RecordedHelp help;
+    caretAtEnd(view, QStringLiteral("note"));
+    QTest::keyClick(keys(view), Qt::Key_F1);
+    EXPECT_EQ(help.calls, (QList<RecordedHelp::Call>{{210, 3}}));
+
+    // Ctrl+N in the page: the New HTML document dialog over the page's
+    // folder; the page it makes opens in its own window.
+    QString proposed;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        proposed = create->documentEdit()->text();
+        create->OnOK();
+        return create->result();
+    }};
+    QTest::keyClick(keys(view), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
+        << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
+    const QString made = QDir(m_root).filePath(QStringLiteral("pages/Doc1.htm"));
+    EXPECT_EQ(QDir::cleanPath(proposed), made);
+    EXPECT_TRUE(QFileInfo(made).isFile());
+    CHtmlEditViewZun2 *other = CHtmlEditViewZun2::FindHtmlEditView(m_doc, m_site, made);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, view);
+    EXPECT_TRUE(waitReady(other));
+}
+
 TEST_F(HtmlEditorWindowTest, AnEngineThatCannotShowPagesLeavesThemToTheDesktop)
 {
     if (HtmlEditEngine::started())

@@ -66,6 +66,11 @@ public:
     HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
     void pageRepaired(CProjDoc *, const QString &) override {}
     bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
+    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
+                      const QString &, int) override
+    {
+        return false;
+    }
     QStringList openPaths() const override { return m_paths; }
 
 private:
@@ -1096,6 +1101,8 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
                                                  "over")))
         << qPrintable(pane());
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+}
+
 // After a site export the file exports still propose the project's own
 // data-file folder, which the demo does not ship: OK makes it.
 TEST_F(SiteExportTest, AfterASiteExportTheXpdlExportProposesTheDataFolderAndMakesIt)

@@ -61,6 +61,7 @@ TEST_F(SiteUpdateTest, RemovingDuplicatesKeepsTheFirstAndThePageAroundIt)
     ASSERT_EQ(count(112), 1);
     EXPECT_EQ(entries(QStringLiteral("Warning(118)")).mid(1),
               (QStringList{QStringLiteral("Select Intranet"), QStringLiteral("Select Doc. m.htm"),
+                           QStringLiteral("Select M - 1"), QStringLiteral("Select M - 2"),
                            QStringLiteral("Delete 1 Dup. Object (M)"),
                            QStringLiteral("Delete All Dup. Objects")}));
 

@@ -9,7 +9,6 @@
 #include "CDiagRelRect.h"
 #include "SymbolInTheWay.h"
 #include "SymbolView.h"
-#include "TreePlacement.h"
 
 #include "CAtrType.h"
 #include "CDictVwObjType.h"
@@ -242,11 +241,11 @@ static bool followOutsideLines(CDiagRel *symbol, const Rect &old, const Rect &no
     return !self || self->FollowMove(old, movedOnly, exclude, view);
 }
 
-// The line that hangs a rectangle below its parent.
+// The line into a rectangle from its parent.
 static CDiagRelLine *parentLine(CDiagRel *symbol)
 {
     CDiagRelRect *rect = asRect(symbol);
-    return rect ? TreePlacement::ParentLineOf(rect) : nullptr;
+    return rect ? rect->FindFirstIncomingFlowLine() : nullptr;
 }
 
 int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
@@ -304,22 +303,9 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (incoming->FindJoinedLine()) {
                 moved = incoming->MoveSegment(doc, view, rect, {this, incoming});
             } else {
-                // The child's end: the last, or the first of a line that
-                // runs up from the child to its parent. A straight line
-                // whose other end would slide off the parent follows the
-                // move as the other lines do.
-                const bool up = incoming->source() == this;
-                const auto &points = incoming->polyline().points();
-                const Point end = (up ? points.front() : points.back()) + offset;
-                const CDiagRelRect *parent = up ? incoming->target() : incoming->source();
-                const Rect p = parent ? NormalizeLogRect(parent->GetRect()) : Rect();
-                if (points.size() == 2 && points[0].x == points[1].x && parent
-                    && (end.x < p.left || end.x > p.right)) {
-                    incoming = nullptr;
-                    moved = 1;
-                } else {
-                    moved = incoming->MoveEnd(doc, view, up ? 0 : 1, end, false, true, true, true);
-                }
+                moved =
+                    incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
+                                      false, true, true, true);
             }
             if (!moved)
                 return refuse(trx);

@@ -21,8 +21,6 @@
 #include <QPushButton>
 #include <QWizard>
 
-#include <climits>
-
 namespace {
 
 constexpr int OrgChart = 11;
@@ -158,20 +156,6 @@ protected:
         EXPECT_EQ(rel->type(), static_cast<const CDiagRelType *>(line->type())->m_dictType);
     }
 
-    // Every rectangle lies inside the diagram and meets no other.
-    static void expectEachInAPlaceOfItsOwn(const CDiagObj *chart)
-    {
-        const std::vector<CDiagRelRect *> rects = rectsOf(chart);
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const Rect r = NormalizeLogRect(rects[i]->GetRect());
-            EXPECT_TRUE(chart->ContainsRect(r));
-            for (size_t j = i + 1; j < rects.size(); ++j)
-                EXPECT_FALSE(rects[j]->Intersects(r, false))
-                    << qPrintable(rects[i]->GetShownElement()->GetName()) << " / "
-                    << qPrintable(rects[j]->GetShownElement()->GetName());
-        }
-    }
-
     CDiagVw *m_view = nullptr;
 };
 
@@ -229,8 +213,16 @@ TEST_F(OrgChartBuildTest, TheDemosChartIsBuiltAgainFromAnEmptyChartWithToolsAndD
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 
     // Every symbol has a place of its own inside the diagram.
-    EXPECT_EQ(rectsOf(chart).size(), 11u);
-    expectEachInAPlaceOfItsOwn(chart);
+    const std::vector<CDiagRelRect *> rects = rectsOf(chart);
+    EXPECT_EQ(rects.size(), 11u);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect r = NormalizeLogRect(rects[i]->GetRect());
+        EXPECT_TRUE(chart->ContainsRect(r));
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[j]->Intersects(r, false))
+                << qPrintable(rects[i]->GetShownElement()->GetName()) << " / "
+                << qPrintable(rects[j]->GetShownElement()->GetName());
+    }
     m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
                                     + QStringLiteral("/OrgChartBuildTest-built.png"));
 
@@ -348,125 +340,4 @@ TEST_F(OrgChartBuildTest, ARefusedLineOrDropSaysWhyOnce)
             << qPrintable(m_app.prompt().boxTexts());
         EXPECT_EQ(chart->symbols().size(), symbols);
     }
-}
-
-namespace {
-
-// The horizontal runs of a line's points.
-struct BarRun
-{
-    int y, left, right;
-};
-
-std::vector<BarRun> horizontalRuns(const CDiagRelLine *line)
-{
-    std::vector<BarRun> runs;
-    const auto &points = line->polyline().points();
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (points[i].y == points[i - 1].y && points[i].x != points[i - 1].x)
-            runs.push_back({points[i].y, std::min(points[i].x, points[i - 1].x),
-                            std::max(points[i].x, points[i - 1].x)});
-    }
-    return runs;
-}
-
-} // namespace
-
-TEST_F(OrgChartBuildTest, PositionsAddedUnderUnitsHangFromTheirOwnUnitAndStayApart)
-{
-    // A chart built from its root alone, as a new user builds one: three
-    // units, then positions under each in turn.
-    CDictObj *board = named(QStringLiteral("DemoComp"));
-    ASSERT_NE(board, nullptr);
-    CDiagObj *chart = newChart(board);
-    ASSERT_NE(chart, nullptr) << qPrintable(m_app.prompt().boxTexts());
-    const QStringList units{QStringLiteral("Bakehouse"), QStringLiteral("Shop"),
-                            QStringLiteral("Office")};
-    for (const QString &unit : units)
-        ASSERT_NE(addUnder(chart, AddLineUnit, unit, board), nullptr) << qPrintable(unit);
-    const struct
-    {
-        const char *unit;
-        const char *position;
-    } positions[] = {{"Bakehouse", "Baker"},     {"Bakehouse", "Head baker"},
-                     {"Shop", "Shop manager"},   {"Shop", "Shop assistant"},
-                     {"Office", "Office clerk"}, {"Bakehouse", "Apprentice baker"},
-                     {"Office", "Bookkeeper 2"}};
-    for (const auto &p : positions) {
-        CDictObj *unit = named(QString::fromUtf8(p.unit));
-        CDiagRelRect *made = addUnder(chart, AddPosition, QString::fromUtf8(p.position), unit);
-        ASSERT_NE(made, nullptr) << p.position << ": " << qPrintable(m_app.prompt().boxTexts());
-        expectHangsBelow(made, symbolOf(chart, unit), MembershipLine);
-    }
-    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
-    m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
-                                    + QStringLiteral("/OrgChartBuildTest-positions.png"));
-
-    // Each unit's positions stand together below it, clear of the others'
-    // (left to right in the units' order), and the bars of two units' lines
-    // never run into one another.
-    struct Column
-    {
-        int left = INT_MAX, right = INT_MIN;
-        std::vector<BarRun> bars;
-    };
-    std::vector<Column> columns;
-    for (const QString &name : units) {
-        CDiagRelRect *unit = symbolOf(chart, named(name));
-        ASSERT_NE(unit, nullptr);
-        Column column;
-        for (CDiagRelLine *line : unit->m_incoming) {
-            CDiagRelRect *position = line->source();
-            if (!position || position->GetShownElement()->type()->m_id != 1)
-                continue;
-            const Rect r = NormalizeLogRect(position->GetRect());
-            column.left = std::min(column.left, r.left);
-            column.right = std::max(column.right, r.right);
-            for (const BarRun &run : horizontalRuns(line))
-                column.bars.push_back(run);
-        }
-        ASSERT_LT(column.left, column.right) << qPrintable(name);
-        columns.push_back(column);
-    }
-    for (size_t i = 1; i < columns.size(); ++i) {
-        EXPECT_LT(columns[i - 1].right, columns[i].left) << qPrintable(units[int(i)]);
-        for (const BarRun &a : columns[i - 1].bars) {
-            for (const BarRun &b : columns[i].bars)
-                EXPECT_FALSE(a.y == b.y && a.right >= b.left && b.right >= a.left)
-                    << qPrintable(units[int(i - 1)]) << " / " << qPrintable(units[int(i)]);
-        }
-    }
-    // Nothing overlaps, and all stays inside the diagram.
-    expectEachInAPlaceOfItsOwn(chart);
-}
-
-TEST_F(OrgChartBuildTest, AUnitMovesSidewaysWithItsPositionsWhereThereIsRoom)
-{
-    CDiagObj *chart = diagrams(1).front();
-    chart->m_zoom = 100;
-    chart->m_snapToGrid = 0;
-    m_view = openFromTree(chart);
-    ASSERT_NE(m_view, nullptr);
-    CDiagRelRect *workshop = symbolOf(chart, named(QStringLiteral("Workshop")));
-    CDiagRelRect *mechanic = symbolOf(chart, named(QStringLiteral("Mechanic")));
-    ASSERT_TRUE(workshop && mechanic);
-    const Rect unitBefore = workshop->GetRect();
-    const Rect positionBefore = mechanic->GetRect();
-
-    // A tenth of an inch to the left: the gaps to Sales and its positions
-    // are wider than that.
-    const QPoint from = pixelOf(m_view, workshop->GetCenter());
-    drag(m_view, from, from - QPoint(10, 0));
-    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
-    const int dx = workshop->GetRect().left - unitBefore.left;
-    EXPECT_LT(dx, 0);
-    EXPECT_EQ(workshop->GetRect(), unitBefore.translated(dx, 0));
-    EXPECT_EQ(mechanic->GetRect(), positionBefore.translated(dx, 0));
-    // The position's line still joins the two.
-    CDiagRelLine *line = lineBetween(mechanic, workshop);
-    ASSERT_NE(line, nullptr);
-    const auto &points = line->polyline().points();
-    ASSERT_GE(points.size(), 2u);
-    EXPECT_TRUE(PtInLogRect(NormalizeLogRect(mechanic->GetRect()), points.front()));
-    EXPECT_TRUE(PtInLogRect(NormalizeLogRect(workshop->GetRect()), points.back()));
 }

@@ -25,6 +25,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditClipboard;
 class HtmlEditDragDrop;
 class HtmlEditFind;
 class HtmlEditFormatting;
@@ -146,6 +147,9 @@ public:
     // Gives the active document the focus, the caret first moved to the
     // point when asked, and a click there when asked.
     bool FocusDocument(const QPoint &point, bool moveCaret, bool click);
+    // A middle click at a point of the surface: the caret goes there and the
+    // desktop's primary selection is pasted through the editor's Paste.
+    void pastePrimaryAt(const QPoint &point);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
     // Selects an element of a document: whole, as a control selection (a
@@ -252,6 +256,7 @@ private:
     HtmlEditLinks *m_links = nullptr;           // a child
     HtmlEditDragDrop *m_dragDrop = nullptr;     // a child
     HtmlEditFind *m_find = nullptr;             // a child
+    HtmlEditClipboard *m_clipboard = nullptr;   // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
 };

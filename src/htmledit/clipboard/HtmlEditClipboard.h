@@ -3,6 +3,7 @@
 #include <QObject>
 
 class CHtmlEditViewZun2;
+class QMimeData;
 struct HtmlFragment;
 
 // The editor view's clipboard commands: Cut, Copy, Delete, Paste and Paste
@@ -20,6 +21,9 @@ public:
 
     // The one handler of the clipboard commands (by command id).
     void OnControlCommand(int id);
+    // Paste of the desktop's primary selection (a middle click), as Paste
+    // takes the clipboard; false when there is none or nothing was pasted.
+    bool pastePrimarySelection();
     bool isEnabled(int id) const;
 
 private:
@@ -27,7 +31,10 @@ private:
     bool hasExtent() const;
     bool copySelection(HtmlFragment *copied);
     bool deleteSelection(const HtmlFragment &selected);
-    bool paste(bool textOnly);
+    // Delete (forward) and Backspace: the selection, else what stands beside
+    // the caret.
+    void deleteAtSelection(bool forward);
+    bool paste(bool textOnly, const QMimeData *data);
     bool pasteModelObjects();
     bool insertPicture();
 

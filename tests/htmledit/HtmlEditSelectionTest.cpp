@@ -296,3 +296,30 @@ TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
             EXPECT_NE(HtmlSurfaceIds::idOf(element.node()), 0u) << qPrintable(element.tagName());
     }
 }
+
+// What Del (forward) and Backspace find beside a caret: the picture or line
+// break right there, never one a character away.
+TEST(HtmlEditSelectionTest, TheElementBesideACaretIsTheOneRightThere)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        "<html><body><p id=\"p\">ab<img id=\"i\" src=\"x.png\">cd<b>e<br id=\"r\"></b></p>"
+        "</body></html>");
+    ASSERT_NE(doc, nullptr);
+    _xmlNode *paragraph = doc->tags(QStringLiteral("p")).value(0).node();
+    const auto idAt = [&](int at, bool forward) {
+        const HtmlElement found(HtmlEditSelect::atomicBeside({paragraph, at, at}, forward));
+        return found.isNull() ? QString() : found.attribute(QStringLiteral("id"));
+    };
+    // "ab" 0..2, the picture 2..3, "cd" 3..5, "e" 5..6, the break 6..7.
+    const struct
+    {
+        int at;
+        bool forward;
+        const char *id; // empty: none
+    } cases[] = {
+        {2, true, "i"}, {3, false, "i"}, {1, true, ""}, {2, false, ""}, {3, true, ""},
+        {6, true, "r"}, {7, false, "r"}, {7, true, ""}, {0, false, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(idAt(c.at, c.forward), QLatin1String(c.id)) << c.at << " " << c.forward;
+}

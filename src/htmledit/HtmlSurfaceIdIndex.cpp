@@ -20,10 +20,13 @@ struct Indexes
     int walks = 0;
 };
 
+// Made once per thread and never destroyed: libxml2 may free nodes, and
+// call the hook, after the thread's own objects are gone (at the end of the
+// process).
 Indexes &indexes()
 {
-    thread_local Indexes own;
-    return own;
+    thread_local Indexes *own = new Indexes;
+    return *own;
 }
 
 uint64_t numberOf(const xmlNode *node)

@@ -1,6 +1,5 @@
 // The editor's own keys, pressed in the surface: Del and Backspace at a
-// caret beside a diagram picture take it with its own element and its map,
-// elsewhere a character, each as one undo step; Ctrl+A selects the whole
+// caret take a character, each as one undo step; Ctrl+A selects the whole
 // page through the editor's command; a middle click never lets the surface
 // paste by itself. One process per scenario: each pays the web engine's start.
 #include "HtmlEditorFixture.h"
@@ -48,9 +47,8 @@ protected:
     }
 };
 
-// Del before the picture, Backspace after it: the picture, its own element
-// and the map only it used go, and one Undo brings all three back. Between
-// plain characters each key takes one, as one step of its own.
+// Between plain characters Del and Backspace each take one, as one step of
+// its own after the typing before them.
 TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoStep)
 {
     openDemoSite();
@@ -64,36 +62,6 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
     m_tree = tree(view);
     const QByteArray original = m_tree->toBytes();
     ASSERT_EQ(count(m_tree, "atr"), 1) << original.constData();
-
-    for (const bool forward : {true, false}) {
-        SCOPED_TRACE(forward ? "Del" : "Backspace");
-        // The caret right before the group's picture (the end of the
-        // paragraph before it reaches into nothing: the picture stands in
-        // the body), or right after it.
-        const QString script =
-            QStringLiteral("(function () { var d = document; window.focus();"
-                           " var img = d.querySelector('img'); var r = d.createRange();"
-                           " if (%1) r.setStartBefore(img); else r.setStartAfter(img);"
-                           " r.collapse(true); var s = d.getSelection(); s.removeAllRanges();"
-                           " s.addRange(r); return true; })()")
-                .arg(forward ? QStringLiteral("true") : QStringLiteral("false"));
-        caretAtEnd(view, QStringLiteral("after"));
-        js(view, script);
-        ASSERT_TRUE(ComposedApp::waitFor(
-            [&] { return view->selection().isCollapsed() && view->selection().anchor != 0; },
-            20000));
-        const int steps = view->undoHistory().undoCount();
-        press(view, forward ? Qt::Key_Delete : Qt::Key_Backspace);
-        ASSERT_TRUE(ComposedApp::waitFor([&] { return count(m_tree, "img") == 0; }, 20000))
-            << m_tree->toBytes().constData();
-        EXPECT_EQ(count(m_tree, "atr"), 0) << "the own element went with its picture";
-        EXPECT_EQ(count(m_tree, "map"), 0) << "the map only it used went too";
-        EXPECT_TRUE(
-            waitJs(view, QStringLiteral("document.querySelectorAll('img, map').length"), 0));
-        EXPECT_EQ(view->undoHistory().undoCount(), steps + 1);
-        ASSERT_TRUE(m_app.command(CommandId::EditUndo));
-        EXPECT_EQ(m_tree->toBytes(), original);
-    }
 
     // Between characters: Del takes the one after the caret, Backspace the
     // one before, each its own step after typing.

@@ -176,6 +176,12 @@ public:
         : m_app(app), m_open(std::move(open))
     {}
 
+    // The view of the last run closes with the runner, unsaved: the next
+    // page opens from the site's browser.
+    ~Runner() { close(); }
+    Runner(const Runner &) = delete;
+    Runner &operator=(const Runner &) = delete;
+
     // Runs the steps on a fresh view; the first step after which the
     // surface and a tree differ (-1: none), with the difference.
     int run(const QList<Step> &steps, QString *difference)
@@ -328,7 +334,7 @@ private:
         return proxy ? proxy : view->surface();
     }
 
-    CHtmlEditViewZun2 *fresh()
+    void close()
     {
         if (m_view) {
             m_app.prompt().boxAnswers = {MsgBox::IdNo};
@@ -336,6 +342,10 @@ private:
             ComposedApp::processEvents();
             m_view = nullptr;
         }
+    }
+    CHtmlEditViewZun2 *fresh()
+    {
+        close();
         m_view = m_open();
         if (m_view) {
             m_view->GetParentFrame()->ActivateFrame();

@@ -100,7 +100,7 @@ CHtmlEditViewZun2::CHtmlEditViewZun2()
     m_links = new HtmlEditLinks(*this);
     new HtmlEditSync(*this);
     m_dragDrop = new HtmlEditDragDrop(*this);
-    new HtmlEditClipboard(*this);
+    m_clipboard = new HtmlEditClipboard(*this);
     m_find = new HtmlEditFind(*this);
     s_views.append(this);
 }
@@ -581,6 +581,26 @@ bool CHtmlEditViewZun2::MoveCaretToPoint(const QPoint &point)
     return true;
 }
 
+void CHtmlEditViewZun2::pastePrimaryAt(const QPoint &point)
+{
+    if (m_bLoadFailed || !m_web || !m_ready)
+        return;
+    m_web->setFocus();
+    // The caret's report comes with the answer: the paste goes where it is.
+    const QPointer<CHtmlEditViewZun2> self(this);
+    m_web->page()->runJavaScript(
+        QStringLiteral("kalvEditor.caretReportAt(%1, %2)").arg(point.x()).arg(point.y()),
+        QWebEngineScript::ApplicationWorld, [self](const QVariant &answer) {
+            const QVariantList caret = answer.toList();
+            if (!self || caret.size() != 3)
+                return;
+            const QString id = caret[1].toString();
+            self->onSelected(caret[0].toString(), QStringLiteral("None"), id, caret[2].toInt(), id,
+                             caret[2].toInt());
+            self->m_clipboard->pastePrimarySelection();
+        });
+}
+
 bool CHtmlEditViewZun2::FocusDocument(const QPoint &point, bool moveCaret, bool click)
 {
     if (moveCaret ? !MoveCaretToPoint(point) : !FocusAtCaret())
@@ -663,7 +683,8 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDoc(activeDocumentPath());
     if (!sub)
         return false;
-    const HtmlEditSelect::Span span = HtmlEditSelect::span(*sub->tree, m_selection);
+    const HtmlEditSelect::Span span =
+        HtmlEditSelect::insertionSpan(HtmlEditSelect::span(*sub->tree, m_selection), html);
     if (!span.container)
         return false;
     m_undo.closeBurst();
@@ -964,6 +985,19 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // The surface never pastes the primary selection itself: a middle
+        // click puts the caret there and pastes it through our Paste.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (mouse->button() != Qt::MiddleButton || !widget || !m_web)
+            break;
+        if (event->type() == QEvent::MouseButtonPress)
+            pastePrimaryAt(widget->mapTo(m_web, mouse->position().toPoint()));
+        return true;
     }
     default:
         break;

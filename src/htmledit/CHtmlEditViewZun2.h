@@ -25,6 +25,7 @@ class CDictObj;
 class CProjDoc;
 class HtmlDocument;
 class HtmlEditBridge;
+class HtmlEditClipboard;
 class HtmlEditDragDrop;
 class HtmlEditFind;
 class HtmlEditFormatting;
@@ -151,6 +152,9 @@ public:
     // The selection the surface has, known before its report comes (the
     // surface is not told).
     void assumeSelection(const HtmlEditSelection &selection);
+    // A middle click at a point of the surface: the caret goes there and the
+    // desktop's primary selection is pasted through the editor's Paste.
+    void pastePrimaryAt(const QPoint &point);
     // A selection collapses to its end (a caret stays as it is).
     void EmptySelection();
     // Selects an element of a document: whole, as a control selection (a
@@ -282,6 +286,7 @@ private:
     HtmlEditLinks *m_links = nullptr;           // a child
     HtmlEditDragDrop *m_dragDrop = nullptr;     // a child
     HtmlEditFind *m_find = nullptr;             // a child
+    HtmlEditClipboard *m_clipboard = nullptr;   // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
 };

@@ -10,7 +10,7 @@ const QList<HtmlEditCommand> &HtmlEditCommands()
         {CommandId::EditUndo, "", false},
         {CommandId::EditRedo, "", false},
         {CommandId::EditClear, "forwardDelete", false},
-        {CmdBackspace, "", false},
+        {CmdBackspace, "delete", false},
         {CommandId::EditSelectAll, "selectAll", false},
         {CommandId::EditFind, "", false},
         {CommandId::EditCut, "", false},

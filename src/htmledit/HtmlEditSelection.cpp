@@ -8,7 +8,10 @@
 
 #include <libxml/tree.h>
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -33,6 +36,20 @@ QString localName(const xmlNode *node)
     return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
+// The same without a copy, for the walks that look at every node of a page:
+// "atr" of "zun:atr".
+const char *localPart(const xmlNode *node)
+{
+    const char *name = reinterpret_cast<const char *>(node->name);
+    const char *colon = name ? std::strrchr(name, ':') : nullptr;
+    return colon ? colon + 1 : name;
+}
+
+bool isNamed(const xmlNode *node, const QByteArray &latin1Name)
+{
+    return node->type == XML_ELEMENT_NODE && qstricmp(localPart(node), latin1Name.constData()) == 0;
+}
+
 bool isText(const xmlNode *node)
 {
     return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
@@ -43,18 +60,32 @@ QString textOf(const xmlNode *node)
     return QString::fromUtf8(reinterpret_cast<const char *>(node->content));
 }
 
+// The characters of a text as positions count them (UTF-16 units, as the
+// surface counts), read off its UTF-8 bytes without decoding them: a
+// character of four bytes is two units, every other one unit.
+int textLength(const xmlNode *node)
+{
+    int units = 0;
+    for (const xmlChar *byte = node->content; byte && *byte; ++byte) {
+        if ((*byte & 0xC0) != 0x80)
+            units += *byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 // Elements without content that stand for one position of their own. The
 // surface's bridge script counts the same ones.
 bool isAtomic(const xmlNode *node)
 {
     if (node->type != XML_ELEMENT_NODE)
         return false;
-    static const QSet<QString> atomic{
-        QStringLiteral("area"), QStringLiteral("br"),  QStringLiteral("embed"),
-        QStringLiteral("hr"),   QStringLiteral("img"), QStringLiteral("input"),
-        QStringLiteral("wbr"),
-    };
-    return atomic.contains(localName(node).toLower());
+    static const char *const atomic[] = {"area", "br", "embed", "hr", "img", "input", "wbr"};
+    const char *name = localPart(node);
+    for (const char *tag : atomic) {
+        if (qstricmp(name, tag) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A position in the tree: before `before` among the children of `parent`,
@@ -121,7 +152,7 @@ Boundary locate(xmlNodePtr container, int offset)
         if (remaining <= 0)
             return {cur->parent, cur};
         if (isText(cur)) {
-            const int length = int(textOf(cur).size());
+            const int length = textLength(cur);
             if (remaining < length)
                 return {cur->parent, splitText(cur, remaining)};
             if (remaining == length)
@@ -141,6 +172,115 @@ Boundary locate(xmlNodePtr container, int offset)
         cur = cur->next;
     }
     return {container, nullptr};
+}
+
+// The element a position of the container lies in directly, as locate
+// finds it, the tree left as it is.
+xmlNodePtr parentAt(xmlNodePtr container, int offset)
+{
+    int remaining = offset;
+    xmlNodePtr cur = container->children;
+    while (cur) {
+        if (remaining <= 0)
+            return cur->parent;
+        if (isText(cur)) {
+            const int length = textLength(cur);
+            if (remaining <= length)
+                return cur->parent;
+            remaining -= length;
+        } else if (isAtomic(cur)) {
+            remaining -= 1;
+        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (!cur->next) {
+            cur = cur->parent;
+            if (cur == container)
+                return container;
+        }
+        cur = cur->next;
+    }
+    return container;
+}
+
+// The parts of a table that hold only other parts of it: between them, or
+// beside a row's cells, there is no place for content.
+bool isTableFrame(const xmlNode *node)
+{
+    for (const char *tag : {"table", "thead", "tbody", "tfoot", "tr"}) {
+        if (isNamed(node, tag))
+            return true;
+    }
+    return false;
+}
+
+// Whether the HTML starts with a part of a table (a row, a cell, a section),
+// which belongs where the caret is.
+bool startsWithTablePart(const QString &html)
+{
+    static const QRegularExpression part(
+        QStringLiteral("^\\s*<(tr|td|th|thead|tbody|tfoot|caption|colgroup|col)[\\s>/]"),
+        QRegularExpression::CaseInsensitiveOption);
+    return part.match(html).hasMatch();
+}
+
+// Blocks, which a paragraph cannot hold: a page's reader ends the paragraph
+// at their start.
+bool isBlock(const xmlNode *node)
+{
+    for (const char *tag : {"p",      "div",  "h1", "h2",  "h3",    "h4",         "h5",  "h6",
+                            "ul",     "ol",   "dl", "li",  "table", "blockquote", "pre", "address",
+                            "center", "form", "hr", "dir", "menu",  "fieldset"}) {
+        if (isNamed(node, tag))
+            return true;
+    }
+    return false;
+}
+
+bool startsBlock(const QString &html)
+{
+    static const QRegularExpression block(
+        QStringLiteral("<(p|div|h[1-6]|ul|ol|dl|li|table|blockquote|pre|address|center|form|hr|"
+                       "dir|menu|fieldset)[\\s>/]"),
+        QRegularExpression::CaseInsensitiveOption);
+    return block.match(html).hasMatch();
+}
+
+// Makes room for blocks at the boundary: the paragraph around it (inside
+// the container) ends there and what follows goes on in a copy of it after
+// the new nodes, as a page's reader and the surface read it. The boundary
+// between the two halves; the boundary itself when no paragraph is around.
+Boundary outOfParagraph(HtmlDocument &doc, Boundary at, xmlNodePtr container)
+{
+    xmlNodePtr paragraph = nullptr;
+    for (xmlNodePtr node = at.parent; node && node != container; node = node->parent) {
+        if (isNamed(node, "p"))
+            paragraph = node;
+    }
+    if (!paragraph)
+        return at;
+    for (;;) {
+        xmlNodePtr parent = at.parent;
+        if (at.before == parent->children) {
+            at = {parent->parent, parent}; // nothing before: the blocks go before it
+        } else if (!at.before) {
+            at = {parent->parent, parent->next}; // nothing after: after it
+        } else {
+            xmlNodePtr rest = xmlDocCopyNode(parent, doc.xmlDocument(), 2);
+            xmlUnsetProp(rest, BAD_CAST "id"); // an id names one element
+            for (xmlNodePtr node = at.before; node;) {
+                xmlNodePtr next = node->next;
+                xmlUnlinkNode(node);
+                linkBefore(rest, nullptr, node);
+                node = next;
+            }
+            linkBefore(parent->parent, parent->next, rest);
+            at = {parent->parent, rest};
+        }
+        if (parent == paragraph)
+            return at;
+    }
 }
 
 bool containsNode(const xmlNode *ancestor, const xmlNode *node)
@@ -196,7 +336,7 @@ int textUnits(const _xmlNode *node)
     if (!node)
         return 0;
     if (isText(node))
-        return int(textOf(node).size());
+        return textLength(node);
     if (node->type != XML_ELEMENT_NODE)
         return 0;
     if (isAtomic(node))
@@ -206,7 +346,7 @@ int textUnits(const _xmlNode *node)
     const xmlNode *cur = node->children;
     while (cur) {
         if (isText(cur)) {
-            units += int(textOf(cur).size());
+            units += textLength(cur);
         } else if (isAtomic(cur)) {
             units += 1;
         } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
@@ -234,13 +374,14 @@ _xmlNode *selectedElement(const HtmlDocument &doc, const HtmlEditSelection &sele
     if (selection.isCollapsed()) {
         // An empty link or model element takes no room on the screen: a
         // caret right after it is where the user put it.
-        for (xmlNodePtr child = anchor->children; child; child = child->next) {
-            if (child->type != XML_ELEMENT_NODE || textUnits(child) != 0)
-                continue;
-            const QString name = localName(child).toLower();
-            if ((name == QLatin1String("a") || name == QLatin1String("atr"))
-                && unitsBefore(anchor, child) == selection.anchorOffset)
+        int before = 0;
+        for (xmlNodePtr child = anchor->children; child && before <= selection.anchorOffset;
+             child = child->next) {
+            const int units = textUnits(child);
+            if (units == 0 && before == selection.anchorOffset
+                && (isNamed(child, "a") || isNamed(child, "atr")))
                 return child;
+            before += units;
         }
     }
     return commonAncestor(anchor, focus);
@@ -248,8 +389,9 @@ _xmlNode *selectedElement(const HtmlDocument &doc, const HtmlEditSelection &sele
 
 _xmlNode *enclosing(_xmlNode *element, const QString &name)
 {
+    const QByteArray latin1Name = name.toLatin1();
     for (xmlNodePtr node = element; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
-        if (localName(node).compare(name, Qt::CaseInsensitive) == 0)
+        if (isNamed(node, latin1Name))
             return node;
     }
     return nullptr;
@@ -288,6 +430,34 @@ Span span(const HtmlDocument &doc, const HtmlEditSelection &selection)
     return {container, start, end};
 }
 
+Span insertionSpan(const Span &span, const QString &html)
+{
+    if (!span.container)
+        return span;
+    // Blocks into a paragraph: the paragraph is split around them, so the
+    // change reaches its parent.
+    if (xmlNodePtr paragraph = enclosing(span.container, QStringLiteral("p"));
+        paragraph && paragraph->parent && paragraph->parent->type == XML_ELEMENT_NODE
+        && startsBlock(html)) {
+        const int before =
+            unitsBefore(paragraph->parent, paragraph) + unitsBefore(paragraph, span.container);
+        return {paragraph->parent, before + span.start, before + span.end};
+    }
+    if (span.start != span.end || startsWithTablePart(html))
+        return span;
+    xmlNodePtr parent = parentAt(span.container, span.start);
+    if (!isTableFrame(parent))
+        return span;
+    xmlNodePtr table = parent;
+    while (table && !isNamed(table, "table"))
+        table = table->parent;
+    if (!table || !table->parent || table->parent->type != XML_ELEMENT_NODE)
+        return span;
+    xmlNodePtr around = table->parent;
+    const int before = unitsBefore(around, table);
+    return {around, before, before};
+}
+
 Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, uint64_t *nextId)
 {
     xmlNodePtr container = span.container;
@@ -305,13 +475,20 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
     // follow it.
     xmlNodePtr previous = from.before ? from.before->prev : from.parent->last;
     removeBetween(from, to, container);
-    xmlNodePtr before = previous ? previous->next : from.parent->children;
+    Boundary at{from.parent, previous ? previous->next : from.parent->children};
+    if (std::any_of(nodes.cbegin(), nodes.cend(), isBlock))
+        at = outOfParagraph(doc, at, container);
     int inserted = 0;
     for (xmlNodePtr node : nodes) {
         inserted += textUnits(node);
-        linkBefore(from.parent, before, node);
+        linkBefore(at.parent, at.before, node);
     }
-    HtmlSurfaceIds::assign(doc, nextId);
+    // New elements get their ids, and so does the second half of a split
+    // paragraph (a copy without one): without a walk of the whole page.
+    for (xmlNodePtr node : nodes)
+        HtmlSurfaceIds::assignWithin(node, nextId);
+    if (at.before && !HtmlSurfaceIds::idOf(at.before))
+        HtmlSurfaceIds::assignWithin(at.before, nextId);
     return {container, start + inserted};
 }
 
@@ -375,18 +552,51 @@ _xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag)
     return element;
 }
 
+_xmlNode *atomicBeside(const Span &caret, bool forward)
+{
+    if (!caret.container)
+        return nullptr;
+    int position = 0;
+    xmlNodePtr cur = caret.container->children;
+    while (cur && position <= caret.start) {
+        if (isText(cur)) {
+            position += textLength(cur);
+        } else if (isAtomic(cur)) {
+            if (forward ? position == caret.start : position + 1 == caret.start)
+                return cur;
+            position += 1;
+        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (cur && !cur->next) {
+            cur = cur->parent;
+            if (cur == caret.container)
+                return nullptr;
+        }
+        cur = cur ? cur->next : nullptr;
+    }
+    return nullptr;
+}
+
 _xmlNode *meeting(const Span &span, const QString &name)
 {
     if (!span.container)
         return nullptr;
     if (xmlNodePtr around = enclosing(span.container, name))
         return around;
-    // Loop over the container's elements in document order.
+    // One walk over the container's nodes in document order, counting the
+    // positions before each as it goes: a list of thousands of links is
+    // read once, not once per link.
+    const QByteArray latin1Name = name.toLatin1();
+    int position = 0;
     xmlNodePtr cur = span.container->children;
     while (cur) {
-        if (cur->type == XML_ELEMENT_NODE
-            && localName(cur).compare(name, Qt::CaseInsensitive) == 0) {
-            const int start = unitsBefore(span.container, cur);
+        // Past the span's end, no element further on can meet it.
+        if (position > span.end)
+            return nullptr;
+        if (isNamed(cur, latin1Name)) {
+            const int start = position;
             const int end = start + textUnits(cur);
             // A caret meets an element inside its text, or an empty one
             // where it stands.
@@ -396,7 +606,11 @@ _xmlNode *meeting(const Span &span, const QString &name)
             if (meets)
                 return cur;
         }
-        if (cur->type == XML_ELEMENT_NODE && cur->children) {
+        if (isText(cur))
+            position += textLength(cur);
+        else if (isAtomic(cur))
+            position += 1;
+        else if (cur->type == XML_ELEMENT_NODE && cur->children) {
             cur = cur->children;
             continue;
         }

@@ -65,6 +65,13 @@ struct Span
 };
 Span span(const HtmlDocument &doc, const HtmlEditSelection &selection);
 
+// Where content inserted at the span goes, so that the page read back shows
+// it there too: a caret between a table's rows (or in a row beside its
+// cells) cannot hold a paragraph or text, which a page's reader moves before
+// the table, and so the insertion goes before the table itself. Rows and
+// cells stay where the caret is, and so does every other span.
+Span insertionSpan(const Span &span, const QString &html);
+
 // Replaces the span (or inserts at a caret) by the HTML's nodes; new
 // elements get ids. The span's element and the caret's position in it after
 // the inserted nodes; a null element when nothing could be inserted (the
@@ -91,6 +98,11 @@ QList<_xmlNode *> unwrap(_xmlNode *element);
 // place; a span that cuts through an element takes that element whole, a
 // caret gets an empty element. The new element; null without a span.
 _xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag);
+
+// The element without content (a picture, a line break) that stands right
+// after the position of the container (forward) or right before it; null
+// when text or nothing stands there.
+_xmlNode *atomicBeside(const Span &caret, bool forward);
 
 // The first element of that local name that holds or meets the span: the
 // one around it, else the first inside it that shares some of its text (or

@@ -49,6 +49,8 @@ public:
     quint64 serial() const { return m_serial; }
 
     bool canUndo() const { return m_done > 0; }
+    // The steps Undo can take back.
+    int undoCount() const { return m_done; }
     bool canRedo() const { return m_done < m_list.size(); }
     // The transaction to take back or make again, and the step done.
     const Transaction &undoTop() const { return m_list[m_done - 1]; }

@@ -196,7 +196,8 @@ bool InsertAtSelection(CHtmlEditViewZun2 &view, const QString &html,
     if (!usable(view) || !sub || html.isEmpty())
         return false;
     HtmlDocument &tree = *sub->tree;
-    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
+    const HtmlEditSelect::Span span =
+        HtmlEditSelect::insertionSpan(HtmlEditSelect::span(tree, view.selection()), html);
     if (!span.container)
         return false;
     QList<_xmlNode *> scopes = HtmlTreeTransaction::parentsOf(removals);

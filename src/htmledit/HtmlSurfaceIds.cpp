@@ -1,5 +1,7 @@
 #include "HtmlSurfaceIds.h"
 
+#include "HtmlSurfaceIdIndex.h"
+
 #include <HtmlDocument.h>
 #include <HtmlParser.h>
 
@@ -18,6 +20,7 @@ QString text(const xmlChar *value)
 void setId(xmlNodePtr node, uint64_t id)
 {
     node->_private = reinterpret_cast<void *>(uintptr_t(id));
+    HtmlSurfaceIdIndex::numbered(node, id);
 }
 
 // Writes the numbers of the tree's elements onto the copy's, node for node,
@@ -81,16 +84,23 @@ void assign(HtmlDocument &doc, uint64_t *next)
     });
 }
 
+void assignWithin(_xmlNode *element, uint64_t *next)
+{
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return;
+    if (!idOf(element))
+        setId(element, (*next)++);
+    if (element->children) {
+        ForEachHtmlElement(element->children, [next](xmlNodePtr node) {
+            if (!idOf(node))
+                setId(node, (*next)++);
+        });
+    }
+}
+
 _xmlNode *find(const HtmlDocument &doc, uint64_t id)
 {
-    xmlNodePtr found = nullptr;
-    if (!id)
-        return found;
-    ForEachHtmlElement(doc.xmlDocument()->children, [&found, id](xmlNodePtr node) {
-        if (!found && idOf(node) == id)
-            found = node;
-    });
-    return found;
+    return HtmlSurfaceIdIndex::find(doc.xmlDocument(), id);
 }
 
 QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc)

@@ -26,6 +26,8 @@ inline const char *Attribute = "data-kid";
 // Numbers every element of the tree that has none; `next` is the next free
 // number of the document (updated).
 void assign(HtmlDocument &doc, uint64_t *next);
+// The same for the element and what it holds.
+void assignWithin(_xmlNode *element, uint64_t *next);
 // The number of an element (0: none), and the element of a number (null).
 uint64_t idOf(const _xmlNode *node);
 _xmlNode *find(const HtmlDocument &doc, uint64_t id);

@@ -163,3 +163,163 @@ TEST(HtmlEditSelectionTest, InsertedHtmlReplacesTheSelectionAndGetsIds)
     EXPECT_EQ(done.element, nullptr);
     EXPECT_EQ(f.doc->toBytes(), before);
 }
+
+// The link a span meets, as the text page of the palette asks for it. The
+// text before the first link holds a character of two positions (as the
+// surface counts), so that counting bytes or characters would be off.
+TEST(HtmlEditSelectionTest, TheLinkASpanMeetsIsFoundByThePositionsOfItsText)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        "<html><body><p id=\"p\">ab\xF0\x9F\x98\x80<a id=\"x\" href=\"1\">cd</a>ef"
+        "<a id=\"y\" name=\"n\"></a>gh<a id=\"z\" href=\"2\">ij</a></p></body></html>");
+    ASSERT_NE(doc, nullptr);
+    const auto byId = [&](const char *id) {
+        for (const HtmlElement &element : doc->all()) {
+            if (element.attribute(QStringLiteral("id")) == QLatin1String(id))
+                return element.node();
+        }
+        return static_cast<_xmlNode *>(nullptr);
+    };
+    // "ab" and the face take 0..4, the first link 4..6, "ef" 6..8, the
+    // empty anchor stands at 8, "gh" 8..10, the last link 10..12.
+    const struct
+    {
+        const char *in;
+        int start;
+        int end;
+        const char *meets; // none: nullptr
+    } cases[] = {
+        {"p", 5, 5, "x"},  {"p", 4, 4, nullptr}, {"p", 8, 8, "y"},  {"p", 11, 11, "z"},
+        {"p", 5, 11, "x"}, {"p", 6, 8, nullptr}, {"p", 7, 10, "y"}, {"p", 12, 12, nullptr},
+        {"x", 0, 1, "x"},  {"p", 0, 4, nullptr}, {"p", 9, 12, "z"},
+    };
+    for (const auto &c : cases) {
+        const HtmlEditSelect::Span span{byId(c.in), c.start, c.end};
+        EXPECT_EQ(HtmlEditSelect::meeting(span, QStringLiteral("a")),
+                  c.meets ? byId(c.meets) : nullptr)
+            << c.in << " " << c.start << ".." << c.end;
+    }
+    EXPECT_EQ(HtmlEditSelect::textUnits(byId("p")), 12);
+}
+
+// Content for a caret in a table's frame (before its first row, or after a
+// last cell that ends in a picture, where no text ends) goes where a page's
+// reader shows it, before the table; rows and cells, and every caret in a
+// cell's text, stay where they are.
+TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        "<html><body><p id=\"a\">x</p><table id=\"t\"><tr id=\"r\"><td id=\"c\">ab"
+        "<img id=\"i\" src=\"p.gif\"></td></tr></table><p id=\"b\">y</p></body></html>");
+    ASSERT_NE(doc, nullptr);
+    uint64_t next = 1;
+    HtmlSurfaceIds::assign(*doc, &next);
+    const auto byId = [&](const char *id) {
+        for (const HtmlElement &element : doc->all()) {
+            if (element.attribute(QStringLiteral("id")) == QLatin1String(id))
+                return element.node();
+        }
+        return static_cast<_xmlNode *>(nullptr);
+    };
+    _xmlNode *body = doc->body().node();
+    // "x" takes 0..1 of the body, the table 1..4 ("ab" and the picture).
+    const struct
+    {
+        const char *in;
+        int at;
+        const char *html;
+        _xmlNode *container; // null: the span stays
+        int position;
+    } cases[] = {
+        {"t", 3, "<p>new</p>", body, 1},
+        {"t", 0, "text", body, 1},
+        {"r", 3, "<b>new</b>", body, 1},
+        {"t", 3, "<tr><td>z</td></tr>", nullptr, 0},
+        {"c", 1, "<b>new</b>", nullptr, 0},
+        {"t", 1, "<b>new</b>", nullptr, 0}, // in the cell's text
+        {"b", 0, "<b>new</b>", nullptr, 0},
+    };
+    for (const auto &c : cases) {
+        const HtmlEditSelect::Span span{byId(c.in), c.at, c.at};
+        const HtmlEditSelect::Span placed =
+            HtmlEditSelect::insertionSpan(span, QString::fromLatin1(c.html));
+        EXPECT_EQ(placed.container, c.container ? c.container : span.container) << c.in << c.html;
+        EXPECT_EQ(placed.start, c.container ? c.position : span.start) << c.in << c.html;
+        EXPECT_EQ(placed.end, placed.start);
+    }
+    // Inserted there, the tree holds what a reader of the saved page shows.
+    const QString html = QStringLiteral("<p id=\"n\">new</p>");
+    const HtmlEditSelect::Span placed = HtmlEditSelect::insertionSpan({byId("t"), 3, 3}, html);
+    ASSERT_NE(HtmlEditSelect::insertHtml(*doc, placed, html, &next).element, nullptr);
+    const QByteArray saved = doc->toBytes();
+    EXPECT_LT(saved.indexOf("id=\"n\""), saved.indexOf("<table")) << saved.constData();
+    EXPECT_EQ(HtmlDocument::fromBytes(saved)->body().innerHtml(), doc->body().innerHtml());
+}
+
+// Blocks inserted into a paragraph end it there and the rest goes on after
+// them, as a page's reader and the surface read such content: the tree holds
+// what they show, and reading its page back gives the same tree.
+TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
+{
+    const struct
+    {
+        const char *body;
+        int at; // in the paragraph "p"
+        const char *html;
+        const char *expected;
+    } cases[] = {
+        {"<p id=\"p\">abcd</p>", 2, "<p>new</p>", "<p id=\"p\">ab</p><p>new</p><p>cd</p>"},
+        {"<p id=\"p\">ab<b>cd</b>ef</p>", 3, "<ul><li>x</li></ul>",
+         "<p id=\"p\">ab<b>c</b></p><ul><li>x</li></ul><p><b>d</b>ef</p>"},
+        {"<p id=\"p\">abcd</p>", 0, "<p>new</p>", "<p>new</p><p id=\"p\">abcd</p>"},
+        {"<p id=\"p\">abcd</p>", 4, "<p>new</p>", "<p id=\"p\">abcd</p><p>new</p>"},
+        {"<p id=\"p\">abcd</p>", 2, "<b>new</b>", "<p id=\"p\">ab<b>new</b>cd</p>"},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<HtmlDocument> doc =
+            HtmlDocument::fromBytes(QByteArray("<html><body>") + c.body + "</body></html>");
+        ASSERT_NE(doc, nullptr);
+        uint64_t next = 1;
+        HtmlSurfaceIds::assign(*doc, &next);
+        _xmlNode *paragraph = doc->tags(QStringLiteral("p")).value(0).node();
+        const QString html = QString::fromLatin1(c.html);
+        const HtmlEditSelect::Span span =
+            HtmlEditSelect::insertionSpan({paragraph, c.at, c.at}, html);
+        const HtmlEditSelect::Insertion done = HtmlEditSelect::insertHtml(*doc, span, html, &next);
+        ASSERT_NE(done.element, nullptr) << c.body << " + " << c.html;
+        QString body = doc->body().innerHtml();
+        body.remove(QLatin1Char('\n'));
+        EXPECT_EQ(body, QString::fromLatin1(c.expected)) << c.body << " + " << c.html;
+        EXPECT_EQ(HtmlDocument::fromBytes(doc->toBytes())->body().innerHtml(),
+                  doc->body().innerHtml());
+        for (const HtmlElement &element : doc->all())
+            EXPECT_NE(HtmlSurfaceIds::idOf(element.node()), 0u) << qPrintable(element.tagName());
+    }
+}
+
+// What Del (forward) and Backspace find beside a caret: the picture or line
+// break right there, never one a character away.
+TEST(HtmlEditSelectionTest, TheElementBesideACaretIsTheOneRightThere)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        "<html><body><p id=\"p\">ab<img id=\"i\" src=\"x.png\">cd<b>e<br id=\"r\"></b></p>"
+        "</body></html>");
+    ASSERT_NE(doc, nullptr);
+    _xmlNode *paragraph = doc->tags(QStringLiteral("p")).value(0).node();
+    const auto idAt = [&](int at, bool forward) {
+        const HtmlElement found(HtmlEditSelect::atomicBeside({paragraph, at, at}, forward));
+        return found.isNull() ? QString() : found.attribute(QStringLiteral("id"));
+    };
+    // "ab" 0..2, the picture 2..3, "cd" 3..5, "e" 5..6, the break 6..7.
+    const struct
+    {
+        int at;
+        bool forward;
+        const char *id; // empty: none
+    } cases[] = {
+        {2, true, "i"}, {3, false, "i"}, {1, true, ""}, {2, false, ""}, {3, true, ""},
+        {6, true, "r"}, {7, false, "r"}, {7, true, ""}, {0, false, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(idAt(c.at, c.forward), QLatin1String(c.id)) << c.at << " " << c.forward;
+}

@@ -34,9 +34,9 @@
 
 namespace {
 
-const int ClipboardCommands[] = {CommandId::EditCut,          CommandId::EditCopy,
-                                 CommandId::EditClear,        CommandId::EditPaste,
-                                 CommandId::EditPasteSpecial, CmdInsertPicture};
+const int ClipboardCommands[] = {
+    CommandId::EditCut,   CommandId::EditCopy,         CommandId::EditClear, CmdBackspace,
+    CommandId::EditPaste, CommandId::EditPasteSpecial, CmdInsertPicture};
 
 const QMimeData *clipboardData()
 {
@@ -99,21 +99,15 @@ void HtmlEditClipboard::OnControlCommand(int id)
             deleteSelection(selected);
         break;
     case CommandId::EditClear:
-        if (hasExtent()) {
-            const QString path = m_view.activeDocumentPath();
-            if (HtmlDocument *doc = m_view.document(path))
-                deleteSelection(HtmlFragmentOfSelection(*doc, path, m_view.selection()));
-        } else if (HtmlEditCommand row{}; LookupEditCommand(id, &row)) {
-            // At a caret the character after it goes, as the Delete key takes it.
-            m_view.formatting()->exec(row);
-        }
+    case CmdBackspace:
+        deleteAtSelection(id == CommandId::EditClear);
         break;
     case CommandId::EditPaste:
         if (!pasteModelObjects() && !pasteSiteLink())
-            paste(false);
+            paste(false, clipboardData());
         break;
     case CommandId::EditPasteSpecial:
-        paste(true);
+        paste(true, clipboardData());
         break;
     case CmdInsertPicture:
         insertPicture();
@@ -204,6 +198,38 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     return true;
 }
 
+void HtmlEditClipboard::deleteAtSelection(bool forward)
+{
+    const QString path = m_view.activeDocumentPath();
+    HtmlDocument *doc = m_view.document(path);
+    HtmlEditCommand row{};
+    if (!doc || !LookupEditCommand(forward ? int(CommandId::EditClear) : int(CmdBackspace), &row))
+        return;
+    if (!hasExtent()) {
+        // A picture beside the caret goes as a selected one does: with its
+        // own element and the map only it used.
+        const HtmlEditSelect::Span caret = HtmlEditSelect::span(*doc, m_view.selection());
+        _xmlNode *beside = HtmlEditSelect::atomicBeside(caret, forward);
+        if (!beside || HtmlElement(beside).tagName() != QLatin1String("IMG")) {
+            // Else the character after the caret goes (before it for
+            // Backspace), as the surface takes it: one step of its own.
+            m_view.formatting()->exec(row);
+            return;
+        }
+        m_view.placeCaret(path, HtmlSurfaceIds::idOf(beside), 0, true);
+    }
+    const HtmlFragment selected = HtmlFragmentOfSelection(*doc, path, m_view.selection());
+    // Text without pictures' maps or own elements goes as the surface
+    // deletes it, the blocks of its two ends joined; the rest here, with
+    // the maps and own elements it takes along.
+    if (m_view.selection().type != HtmlEditSelection::Control && selected.maps.isEmpty()
+        && selected.ownTag.isEmpty()) {
+        m_view.formatting()->exec(row);
+        return;
+    }
+    deleteSelection(selected);
+}
+
 bool HtmlEditClipboard::ownModelObjects(const QMimeData *data) const
 {
     CProjDoc *doc = m_view.projDoc();
@@ -236,12 +262,20 @@ bool HtmlEditClipboard::pasteModelObjects()
     return true;
 }
 
-bool HtmlEditClipboard::paste(bool textOnly)
+bool HtmlEditClipboard::pastePrimarySelection()
 {
-    if (!m_view.subDocument(m_view.activeDocumentPath()))
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!usable() || !clipboard->supportsSelection())
         return false;
-    const HtmlFragment fragment = textOnly ? HtmlClipboard::plainText(clipboardData())
-                                           : HtmlClipboard::pasteable(clipboardData());
+    return paste(false, clipboard->mimeData(QClipboard::Selection));
+}
+
+bool HtmlEditClipboard::paste(bool textOnly, const QMimeData *data)
+{
+    if (!data || !m_view.subDocument(m_view.activeDocumentPath()))
+        return false;
+    const HtmlFragment fragment =
+        textOnly ? HtmlClipboard::plainText(data) : HtmlClipboard::pasteable(data);
     // Nothing usable: the selection stays as it is.
     if (fragment.isEmpty())
         return false;

@@ -22,6 +22,9 @@ public:
 
     // The one handler of the clipboard commands (by command id).
     void OnControlCommand(int id);
+    // Paste of the desktop's primary selection (a middle click), as Paste
+    // takes the clipboard; false when there is none or nothing was pasted.
+    bool pastePrimarySelection();
     bool isEnabled(int id) const;
 
 private:
@@ -29,7 +32,10 @@ private:
     bool hasExtent() const;
     bool copySelection(HtmlFragment *copied);
     bool deleteSelection(const HtmlFragment &selected);
-    bool paste(bool textOnly);
+    // Delete (forward) and Backspace: the selection, else what stands beside
+    // the caret.
+    void deleteAtSelection(bool forward);
+    bool paste(bool textOnly, const QMimeData *data);
     bool pasteModelObjects();
     // Model objects copied in this project's other views.
     bool ownModelObjects(const QMimeData *data) const;

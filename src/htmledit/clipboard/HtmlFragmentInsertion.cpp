@@ -37,7 +37,8 @@ bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
     if (!namesObjectOf(view.projDoc(), fitting.ownTag))
         fitting.ownTag.clear();
     const PreparedHtmlFragment prepared = PrepareHtmlFragment(fitting, sub->path, view.rootDir());
-    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, view.selection());
+    const HtmlEditSelect::Span span =
+        HtmlEditSelect::insertionSpan(HtmlEditSelect::span(tree, view.selection()), prepared.html);
     if (prepared.html.trimmed().isEmpty() || !span.container)
         return false;
     // The maps it brings take the place of those of the same names here;

@@ -1,6 +1,8 @@
-#include "HtmlEditBridgeCommands.h"
-
-const char *const BridgeCommandScript = R"JS(
+// The part of the surface's bridge that serves the editing commands: it runs
+// them in the document the user works in, reports the state of every command
+// at the selection after each change of it, puts the glyph style sheet into
+// every document and answers what lies at a point. It runs after bridge.js
+// and uses what that exposes (kalvEditor.internals).
 (function () {
   'use strict';
   var editor = window.kalvEditor;
@@ -205,4 +207,3 @@ const char *const BridgeCommandScript = R"JS(
              linkElement: link && inner.withId(link) ? inner.withId(link).getAttribute('data-kid') : '' };
   };
 })();
-)JS";

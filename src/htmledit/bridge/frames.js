@@ -1,6 +1,7 @@
-#include "HtmlEditBridgeFrames.h"
-
-const char *const BridgeFrameScript = R"JS(
+// The part of the surface's bridge that watches the borders of framesets:
+// when the user has dragged one to new sizes, it reports the frameset and the
+// size each of its frames took. Window resizes are not reported: they change
+// no page. It runs after bridge.js and uses what that exposes.
 (function () {
   'use strict';
   var editor = window.kalvEditor;
@@ -44,4 +45,3 @@ const char *const BridgeFrameScript = R"JS(
   };
   inner.documents.forEach(watchBorders);
 })();
-)JS";

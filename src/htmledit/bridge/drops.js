@@ -1,6 +1,7 @@
-#include "HtmlEditBridgeDrops.h"
-
-const char *const BridgeDropScript = R"JS(
+// The part of the surface's bridge that serves dragging and dropping: it
+// reports when a drag of a document's selection (or of a picture) begins and
+// ends, and puts the caret where something is dropped, telling where that is.
+// It runs after bridge.js.
 (function () {
   'use strict';
   var editor = window.kalvEditor;
@@ -54,4 +55,3 @@ const char *const BridgeDropScript = R"JS(
              offset: inner.unitsBefore(own, range.startContainer, range.startOffset) };
   };
 })();
-)JS";

@@ -1,6 +1,9 @@
-#include "HtmlEditBridgeHandles.h"
-
-const char *const BridgeHandleScript = R"JS(
+// The part of the surface's bridge that lets the user resize a picture whose
+// image map must follow it (one with a map, or one of the program's diagram
+// pictures): while such a picture is selected whole, eight handles are drawn
+// over it, and dragging one reports the start and the end of the resize. The
+// handles live outside the page's body and never reach the program's
+// documents. It runs after bridge.js.
 (function () {
   'use strict';
   var editor = window.kalvEditor;
@@ -153,4 +156,3 @@ const char *const BridgeHandleScript = R"JS(
     return done;
   };
 })();
-)JS";

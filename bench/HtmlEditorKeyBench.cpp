@@ -1,0 +1,274 @@
+// The HTML editor on pages of about 1 MB (tests/support/HtmlLargePages.h), as
+// its user meets it in the composed program, offscreen: the page opened in an
+// editor view, keys typed into the surface (real key events to its focus
+// proxy), one undo, and a second view. Figures per page shape:
+//   ready1 ms   opening to the surface ready, the web engine's start included
+//   ready2 ms   a second view of a page of the same shape to ready
+//   key ms      a key pressed to the tree holding the character (median of
+//               30 keys; key max the slowest); report chars what a key's
+//               report carries on average
+//   report ms   one report of the bridge (the changed element and the
+//               selection) to its undo unit, the program's side alone
+//   undo ms     Undo to the surface showing the text as it was
+//   PSS MB      memory of the program and its engine processes with the
+//               first view; keys MB what 30 keys and the undo added; view2
+//               MB what the second view added
+// Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
+// table gives the median over the runs.
+#include "BenchFreshProcess.h"
+#include "HtmlLargePages.h"
+
+#include "ComposedApp.h"
+
+#include "CHtmlEditViewZun2.h"
+#include "HtmlEditBridge.h"
+#include "HtmlSurfaceIds.h"
+
+#include "CProjDoc.h"
+#include "CommandId.h"
+#include "HtmlDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using HtmlLargePages::Shape;
+
+constexpr int Keys = 30;
+
+// The proportional memory of a process and all its descendants, in MB.
+double pssMb(qint64 pid)
+{
+    double kb = 0;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    const QStringList children =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &child : children) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() == pid)
+            kb += pssMb(child.toLongLong()) * 1024.0;
+    }
+    return kb / 1024.0;
+}
+
+QVariant js(CHtmlEditViewZun2 *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                           [&](const QVariant &value) {
+                                               result = value;
+                                               done = true;
+                                           });
+    ComposedApp::waitFor([&] { return done; }, 60000);
+    return result;
+}
+
+bool waitReady(CHtmlEditViewZun2 *view)
+{
+    if (!view)
+        return false;
+    QSignalSpy ready(view, &CHtmlEditViewZun2::ready);
+    return view->isReady() || ready.wait(300000) || view->isReady();
+}
+
+HtmlElement byId(const HtmlDocument *doc, const QString &id)
+{
+    for (const HtmlElement &element : doc->all())
+        if (element.attribute(QStringLiteral("id")) == id)
+            return element;
+    return HtmlElement();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void typeAndUndo(benchmark::State &state, Shape shape)
+{
+    ComposedApp app;
+    app.useHtmlEditor();
+    CProjDoc *doc = app.newProject(QStringLiteral("Pages"));
+    if (!doc) {
+        state.SkipWithError("no project");
+        return;
+    }
+    const QString folder = QDir(app.workFolder()).filePath(QStringLiteral("pages"));
+    QDir().mkpath(folder);
+    const QByteArray html = HtmlLargePages::page(shape);
+    for (const QString name : {QStringLiteral("first.htm"), QStringLiteral("second.htm")}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size()) {
+            state.SkipWithError("cannot write the page");
+            return;
+        }
+    }
+    // The element the keys go into: a text cell, a paragraph or a link in
+    // the page's middle.
+    const QString target =
+        shape == HtmlLargePages::SiteIndex ? QStringLiteral("l8600") : QStringLiteral("c2500");
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        CHtmlEditViewZun2 *view = CHtmlEditViewZun2::Open(
+            doc, nullptr, QDir(folder).filePath(QStringLiteral("first.htm")));
+        if (!waitReady(view)) {
+            state.SkipWithError("the first view was not ready");
+            return;
+        }
+        state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
+        ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
+        const double pssFirst = pssMb(QCoreApplication::applicationPid());
+
+        // The caret at the end of the element's text, the surface focused.
+        view->surface()->setFocus();
+        js(view, QStringLiteral("(function () { window.focus(); var r = document.createRange();"
+                                " r.selectNodeContents(document.getElementById('%1'));"
+                                " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
+                                " s.addRange(r); return true; })()")
+                     .arg(target));
+        ComposedApp::waitFor(
+            [&] {
+                view->surface()->setFocus();
+                return js(view, QStringLiteral("document.hasFocus()")).toBool();
+            },
+            60000);
+        HtmlDocument *tree = view->document(view->topPath());
+        const QString before = byId(tree, target).innerText();
+        QWidget *keys =
+            view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+        // How much each report of a key carries: the smallest changed
+        // element, never the whole table or list.
+        auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
+        qsizetype reported = 0;
+        int reports = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            bridge, &HtmlEditBridge::elementChanged,
+            [&](const QString &, const QString &, const QVariantList &, const QString &content) {
+                reported += content.size();
+                ++reports;
+            });
+        std::vector<double> keyMs;
+        for (int k = 0; k < Keys; ++k) {
+            const QString wanted = before + QString(k + 1, QLatin1Char('x'));
+            timer.restart();
+            QTest::keyClick(keys, Qt::Key_X);
+            if (!ComposedApp::waitFor([&] { return byId(tree, target).innerText() == wanted; },
+                                      60000)) {
+                state.SkipWithError("a key did not reach the tree");
+                return;
+            }
+            keyMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        QObject::disconnect(counting);
+        state.counters["report chars"] = reports ? double(reported) / reports : 0;
+        state.counters["key ms"] = median(keyMs);
+        state.counters["key max ms"] = *std::max_element(keyMs.begin(), keyMs.end());
+
+        // The program's side of one report: the element as the surface
+        // sends it after a key, then the selection.
+        const HtmlElement element = byId(tree, target);
+        const QString id = QString::number(HtmlSurfaceIds::idOf(element.node()));
+        const HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*tree, element.node());
+        QVariantList attributes;
+        for (const auto &[name, value] : now.attributes)
+            attributes.append(QVariant(QVariantList{name, value}));
+        const QString relative = QDir(view->rootDir()).relativeFilePath(view->topPath());
+        std::vector<double> reportMs;
+        for (int r = 0; r < 10 && bridge; ++r) {
+            const QString content = now.content + QString(r + 1, QLatin1Char('y'));
+            timer.restart();
+            bridge->changed(relative, id, attributes, content);
+            bridge->selected(relative, QStringLiteral("None"), id, r, id, r);
+            reportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        state.counters["report ms"] = median(reportMs);
+        // The reports' own changes go, by undo, before the one timed.
+        while (byId(tree, target).innerText() != before + QString(Keys, QLatin1Char('x'))
+               && app.command(CommandId::EditUndo))
+            ComposedApp::processEvents();
+
+        timer.restart();
+        app.command(CommandId::EditUndo);
+        const QString shown =
+            QStringLiteral("document.getElementById('%1').textContent").arg(target);
+        const QString undone = byId(tree, target).innerText();
+        ComposedApp::waitFor([&] { return js(view, shown).toString() == undone; }, 60000);
+        state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
+        ComposedApp::waitFor([] { return false; }, 500);
+        const double pssKeys = pssMb(QCoreApplication::applicationPid());
+
+        timer.restart();
+        CHtmlEditViewZun2 *second = CHtmlEditViewZun2::Open(
+            doc, nullptr, QDir(folder).filePath(QStringLiteral("second.htm")));
+        if (!waitReady(second)) {
+            state.SkipWithError("the second view was not ready");
+            return;
+        }
+        state.counters["ready2 ms"] = double(timer.nsecsElapsed()) / 1e6;
+        ComposedApp::waitFor([] { return false; }, 500);
+        const double pssSecond = pssMb(QCoreApplication::applicationPid());
+        state.counters["PSS MB"] = pssFirst;
+        state.counters["keys MB"] = pssKeys - pssFirst;
+        state.counters["view2 MB"] = pssSecond - pssKeys;
+    }
+}
+
+void BM_Table(benchmark::State &state)
+{
+    typeAndUndo(state, HtmlLargePages::Table);
+}
+void BM_Paragraphs(benchmark::State &state)
+{
+    typeAndUndo(state, HtmlLargePages::Paragraphs);
+}
+void BM_SiteIndex(benchmark::State &state)
+{
+    typeAndUndo(state, HtmlLargePages::SiteIndex);
+}
+BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Paragraphs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SiteIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the editor's engine shares the windows' OpenGL
+    // contexts.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    return BenchFreshProcess::run(argc, argv);
+}

@@ -88,6 +88,45 @@ bool isAtomic(const xmlNode *node)
     return false;
 }
 
+// The positions a leaf takes: a text its characters, an element without
+// content one; 0 for every other node.
+int leafUnits(const xmlNode *node)
+{
+    if (isText(node))
+        return textLength(node);
+    return isAtomic(node) ? 1 : 0;
+}
+
+// Visits the nodes inside the container in document order, each with the
+// position at its start and the positions it takes as a leaf; `visit`
+// answers true to stop there. The position where the walk stopped, or the
+// container's length when it went through. Every lookup of a position goes
+// through here, so that all count as the surface does; a loop, not a
+// recursion, as a page may nest deeper than the stack goes.
+template <typename Visit>
+int walkPositions(const xmlNode *container, Visit &&visit)
+{
+    int position = 0;
+    const xmlNode *cur = container->children;
+    while (cur) {
+        const int units = leafUnits(cur);
+        if (visit(cur, position, units))
+            return position;
+        position += units;
+        if (units == 0 && cur->type == XML_ELEMENT_NODE && cur->children) {
+            cur = cur->children;
+            continue;
+        }
+        while (!cur->next) {
+            cur = cur->parent;
+            if (cur == container)
+                return position;
+        }
+        cur = cur->next;
+    }
+    return position;
+}
+
 // A position in the tree: before `before` among the children of `parent`,
 // at its end when `before` is null.
 struct Boundary
@@ -140,68 +179,50 @@ xmlNodePtr splitText(xmlNodePtr node, int at)
     return rest;
 }
 
-// The boundary at a position of the container, splitting a text there. Of
-// the boundaries a position has (before or after a tag), the first in
-// document order: a caret after "ab" in "ab<b>cd</b>" stays outside the
-// bold text, one after "cd" inside it.
-Boundary locate(xmlNodePtr container, int offset)
+// Where a position of the container lies, the tree left as it is: inside
+// a text (`text`, `at` characters into it), else at the boundary. Of the
+// boundaries a position has (before or after a tag), the first in document
+// order: a caret after "ab" in "ab<b>cd</b>" stays outside the bold text,
+// one after "cd" inside it, and one after a picture beside it, in the
+// picture's parent. The surface's bridge script places a caret alike.
+struct Place
 {
-    int remaining = offset;
-    xmlNodePtr cur = container->children;
-    while (cur) {
-        if (remaining <= 0)
-            return {cur->parent, cur};
-        if (isText(cur)) {
-            const int length = textLength(cur);
-            if (remaining < length)
-                return {cur->parent, splitText(cur, remaining)};
-            if (remaining == length)
-                return {cur->parent, cur->next};
-            remaining -= length;
-        } else if (isAtomic(cur)) {
-            remaining -= 1;
-        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
-        }
-        while (!cur->next) {
-            cur = cur->parent;
-            if (cur == container)
-                return {container, nullptr};
-        }
-        cur = cur->next;
-    }
-    return {container, nullptr};
+    Boundary boundary;
+    xmlNodePtr text = nullptr;
+    int at = 0;
+};
+
+Place placeAt(xmlNodePtr container, int offset)
+{
+    Place place{{container, nullptr}};
+    walkPositions(container, [&](const xmlNode *node, int position, int units) {
+        auto *cur = const_cast<xmlNodePtr>(node);
+        if (position >= offset)
+            place.boundary = {cur->parent, cur};
+        else if (offset < position + units)
+            place = {{cur->parent, cur}, cur, offset - position}; // inside a text
+        else if (units > 0 && offset == position + units)
+            place.boundary = {cur->parent, cur->next};
+        else
+            return false;
+        return true;
+    });
+    return place;
 }
 
-// The element a position of the container lies in directly, as locate
-// finds it, the tree left as it is.
+// The boundary at a position of the container, splitting a text there.
+Boundary locate(xmlNodePtr container, int offset)
+{
+    const Place place = placeAt(container, offset);
+    return place.text ? Boundary{place.text->parent, splitText(place.text, place.at)}
+                      : place.boundary;
+}
+
+// The element a position of the container lies in directly.
 xmlNodePtr parentAt(xmlNodePtr container, int offset)
 {
-    int remaining = offset;
-    xmlNodePtr cur = container->children;
-    while (cur) {
-        if (remaining <= 0)
-            return cur->parent;
-        if (isText(cur)) {
-            const int length = textLength(cur);
-            if (remaining <= length)
-                return cur->parent;
-            remaining -= length;
-        } else if (isAtomic(cur)) {
-            remaining -= 1;
-        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
-        }
-        while (!cur->next) {
-            cur = cur->parent;
-            if (cur == container)
-                return container;
-        }
-        cur = cur->next;
-    }
-    return container;
+    const Place place = placeAt(container, offset);
+    return place.text ? place.text->parent : place.boundary.parent;
 }
 
 // The parts of a table that hold only other parts of it: between them, or
@@ -213,6 +234,63 @@ bool isTableFrame(const xmlNode *node)
             return true;
     }
     return false;
+}
+
+// The parts of a table, which a page's reader drops (keeping what they
+// hold) wherever no table's frame holds them.
+bool isTablePart(const xmlNode *node)
+{
+    for (const char *tag :
+         {"tr", "td", "th", "thead", "tbody", "tfoot", "caption", "colgroup", "col"}) {
+        if (isNamed(node, tag))
+            return true;
+    }
+    return false;
+}
+
+// Drops the parts of a table that stand outside a table among the nodes
+// (a row pasted into a paragraph is the text of its cells there), as the
+// surface reads them: the nodes that are left, in order.
+QList<xmlNodePtr> withoutStrayTableParts(xmlDocPtr doc, const QList<xmlNodePtr> &nodes)
+{
+    xmlNodePtr holder = xmlNewDocNode(doc, nullptr, BAD_CAST "div", nullptr);
+    for (xmlNodePtr node : nodes)
+        linkBefore(holder, nullptr, node);
+    // Depth first, table parts unwrapped where they stand; a table keeps
+    // its own.
+    xmlNodePtr cur = holder->children;
+    while (cur) {
+        if (isTablePart(cur)) {
+            xmlNodePtr following = cur->children ? cur->children : cur->next;
+            xmlNodePtr parent = cur->parent;
+            for (xmlNodePtr child = cur->children; child;) {
+                xmlNodePtr next = child->next;
+                xmlUnlinkNode(child);
+                linkBefore(parent, cur, child);
+                child = next;
+            }
+            xmlUnlinkNode(cur);
+            xmlFreeNode(cur);
+            if (following) {
+                cur = following;
+                continue;
+            }
+            cur = parent; // it ended its parent: on after the parent
+        } else if (cur->type == XML_ELEMENT_NODE && cur->children && !isNamed(cur, "table")) {
+            cur = cur->children;
+            continue;
+        }
+        while (cur != holder && !cur->next)
+            cur = cur->parent;
+        cur = cur == holder ? nullptr : cur->next;
+    }
+    QList<xmlNodePtr> kept;
+    while (xmlNodePtr node = holder->children) {
+        xmlUnlinkNode(node);
+        kept.append(node);
+    }
+    xmlFreeNode(holder);
+    return kept;
 }
 
 // Whether the HTML starts with a part of a table (a row, a cell, a section),
@@ -247,18 +325,47 @@ bool startsBlock(const QString &html)
     return block.match(html).hasMatch();
 }
 
-// Makes room for blocks at the boundary: the paragraph around it (inside
-// the container) ends there and what follows goes on in a copy of it after
-// the new nodes, as a page's reader and the surface read it. The boundary
-// between the two halves; the boundary itself when no paragraph is around.
-Boundary outOfParagraph(HtmlDocument &doc, Boundary at, xmlNodePtr container)
+// Elements for text alone, where a block does not belong: a page's reader
+// ends paragraphs, headings and several of the others where a block starts,
+// and a block put into any of them splits it, as a browser's paste does, so
+// that the tree reads back as it stands.
+bool holdsNoBlocks(const xmlNode *node)
 {
-    xmlNodePtr paragraph = nullptr;
-    for (xmlNodePtr node = at.parent; node && node != container; node = node->parent) {
-        if (isNamed(node, "p"))
-            paragraph = node;
+    static const char *const tags[] = {
+        "p",     "h1",   "h2",     "h3",      "h4",  "h5",    "h6",  "pre",  "address",
+        "dt",    "a",    "abbr",   "acronym", "b",   "bdo",   "big", "cite", "code",
+        "dfn",   "em",   "font",   "i",       "kbd", "label", "q",   "s",    "samp",
+        "small", "span", "strike", "strong",  "sub", "sup",   "tt",  "u",    "var"};
+    if (node->type != XML_ELEMENT_NODE)
+        return false;
+    const char *name = localPart(node);
+    for (const char *tag : tags) {
+        if (qstricmp(name, tag) == 0)
+            return true;
     }
-    if (!paragraph)
+    return false;
+}
+
+// The outermost of the elements for text alone that hold the node in an
+// unbroken line, below `limit` (null: up to the document); null when the
+// node is in none.
+xmlNodePtr outermostTextElement(xmlNodePtr node, const xmlNode *limit)
+{
+    xmlNodePtr outermost = nullptr;
+    for (; node && node != limit && holdsNoBlocks(node); node = node->parent)
+        outermost = node;
+    return outermost;
+}
+
+// Makes room for blocks at the boundary: the elements for text alone around
+// it (inside the container) end there and what follows goes on in copies
+// of them after the new nodes, as a page's reader and the surface read it.
+// The boundary between the two halves; the boundary itself when no such
+// element is around.
+Boundary outOfTextElements(HtmlDocument &doc, Boundary at, xmlNodePtr container)
+{
+    xmlNodePtr outermost = outermostTextElement(at.parent, container);
+    if (!outermost)
         return at;
     for (;;) {
         xmlNodePtr parent = at.parent;
@@ -278,7 +385,7 @@ Boundary outOfParagraph(HtmlDocument &doc, Boundary at, xmlNodePtr container)
             linkBefore(parent->parent, parent->next, rest);
             at = {parent->parent, rest};
         }
-        if (parent == paragraph)
+        if (parent == outermost)
             return at;
     }
 }
@@ -335,32 +442,9 @@ int textUnits(const _xmlNode *node)
 {
     if (!node)
         return 0;
-    if (isText(node))
-        return textLength(node);
-    if (node->type != XML_ELEMENT_NODE)
-        return 0;
-    if (isAtomic(node))
-        return 1;
-    // A loop, not a recursion: a page may nest deeper than the stack goes.
-    int units = 0;
-    const xmlNode *cur = node->children;
-    while (cur) {
-        if (isText(cur)) {
-            units += textLength(cur);
-        } else if (isAtomic(cur)) {
-            units += 1;
-        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
-        }
-        while (cur && !cur->next) {
-            cur = cur->parent;
-            if (cur == node)
-                return units;
-        }
-        cur = cur ? cur->next : nullptr;
-    }
-    return units;
+    if (node->type != XML_ELEMENT_NODE || isAtomic(node))
+        return leafUnits(node);
+    return walkPositions(node, [](const xmlNode *, int, int) { return false; });
 }
 
 _xmlNode *selectedElement(const HtmlDocument &doc, const HtmlEditSelection &selection)
@@ -434,14 +518,16 @@ Span insertionSpan(const Span &span, const QString &html)
 {
     if (!span.container)
         return span;
-    // Blocks into a paragraph: the paragraph is split around them, so the
-    // change reaches its parent.
-    if (xmlNodePtr paragraph = enclosing(span.container, QStringLiteral("p"));
-        paragraph && paragraph->parent && paragraph->parent->type == XML_ELEMENT_NODE
-        && startsBlock(html)) {
-        const int before =
-            unitsBefore(paragraph->parent, paragraph) + unitsBefore(paragraph, span.container);
-        return {paragraph->parent, before + span.start, before + span.end};
+    // Blocks into a paragraph, a heading or a bold text: those are split
+    // around them, and when that splits the span's container, the change
+    // reaches the parent of the outermost element split.
+    if (startsBlock(html)) {
+        xmlNodePtr outermost = outermostTextElement(parentAt(span.container, span.start), nullptr);
+        xmlNodePtr parent = outermost ? outermost->parent : nullptr;
+        if (parent && parent->type == XML_ELEMENT_NODE && containsNode(outermost, span.container)) {
+            const int before = unitsBefore(parent, span.container);
+            return {parent, before + span.start, before + span.end};
+        }
     }
     if (span.start != span.end || startsWithTablePart(html))
         return span;
@@ -467,17 +553,19 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
     const int end = span.end;
     const Boundary from = locate(container, start);
     const Boundary to = locate(container, end);
-    const QList<xmlNodePtr> nodes =
+    QList<xmlNodePtr> nodes =
         ParseHtmlFragment(html.toUtf8(), doc.xmlDocument(), localName(from.parent));
     if (nodes.isEmpty() && !html.trimmed().isEmpty())
         return {};
+    if (!isTableFrame(from.parent))
+        nodes = withoutStrayTableParts(doc.xmlDocument(), nodes);
     // The node before the selection stays whatever goes: the new nodes
     // follow it.
     xmlNodePtr previous = from.before ? from.before->prev : from.parent->last;
     removeBetween(from, to, container);
     Boundary at{from.parent, previous ? previous->next : from.parent->children};
     if (std::any_of(nodes.cbegin(), nodes.cend(), isBlock))
-        at = outOfParagraph(doc, at, container);
+        at = outOfTextElements(doc, at, container);
     int inserted = 0;
     for (xmlNodePtr node : nodes) {
         inserted += textUnits(node);
@@ -556,27 +644,13 @@ _xmlNode *atomicBeside(const Span &caret, bool forward)
 {
     if (!caret.container)
         return nullptr;
-    int position = 0;
-    xmlNodePtr cur = caret.container->children;
-    while (cur && position <= caret.start) {
-        if (isText(cur)) {
-            position += textLength(cur);
-        } else if (isAtomic(cur)) {
-            if (forward ? position == caret.start : position + 1 == caret.start)
-                return cur;
-            position += 1;
-        } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
-        }
-        while (cur && !cur->next) {
-            cur = cur->parent;
-            if (cur == caret.container)
-                return nullptr;
-        }
-        cur = cur ? cur->next : nullptr;
-    }
-    return nullptr;
+    const xmlNode *found = nullptr;
+    walkPositions(caret.container, [&](const xmlNode *node, int position, int units) {
+        if (isAtomic(node) && position + (forward ? 0 : 1) == caret.start)
+            found = node;
+        return found || position + units > caret.start;
+    });
+    return const_cast<xmlNodePtr>(found);
 }
 
 _xmlNode *meeting(const Span &span, const QString &name)
@@ -589,39 +663,25 @@ _xmlNode *meeting(const Span &span, const QString &name)
     // positions before each as it goes: a list of thousands of links is
     // read once, not once per link.
     const QByteArray latin1Name = name.toLatin1();
-    int position = 0;
-    xmlNodePtr cur = span.container->children;
-    while (cur) {
+    const xmlNode *found = nullptr;
+    walkPositions(span.container, [&](const xmlNode *node, int position, int) {
         // Past the span's end, no element further on can meet it.
         if (position > span.end)
-            return nullptr;
-        if (isNamed(cur, latin1Name)) {
-            const int start = position;
-            const int end = start + textUnits(cur);
-            // A caret meets an element inside its text, or an empty one
-            // where it stands.
-            const bool meets = span.start == span.end ? (start < span.start && span.start < end)
-                                                            || (start == end && start == span.start)
-                                                      : start < span.end && span.start < end;
-            if (meets)
-                return cur;
-        }
-        if (isText(cur))
-            position += textLength(cur);
-        else if (isAtomic(cur))
-            position += 1;
-        else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-            cur = cur->children;
-            continue;
-        }
-        while (cur && !cur->next) {
-            cur = cur->parent;
-            if (cur == span.container)
-                return nullptr;
-        }
-        cur = cur ? cur->next : nullptr;
-    }
-    return nullptr;
+            return true;
+        if (!isNamed(node, latin1Name))
+            return false;
+        const int end = position + textUnits(node);
+        // A caret meets an element inside its text, or an empty one where
+        // it stands.
+        const bool meets = span.start == span.end
+                               ? (position < span.start && span.start < end)
+                                     || (position == end && position == span.start)
+                               : position < span.end && span.start < end;
+        if (meets)
+            found = node;
+        return meets;
+    });
+    return const_cast<xmlNodePtr>(found);
 }
 
 } // namespace HtmlEditSelect

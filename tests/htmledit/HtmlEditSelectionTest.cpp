@@ -125,6 +125,10 @@ TEST(HtmlEditSelectionTest, InsertedHtmlReplacesTheSelectionAndGetsIds)
         {"nothing selected yet: at the top of the page", Type::None, "", 0, "", 0, "<h1>T</h1>",
          "body", 1, "ab<b id=\"b\">cd</b>ef<img id=\"i\" src=\"x.png\">gh",
          "xy<a id=\"e\" name=\"n\"></a>z"},
+        {"a row into a paragraph's text is its cells' text", Type::None, "p", 1, "p", 1,
+         "<tr><td>X</td><td><i>Y</i></td></tr>", "p", 3,
+         "aX<i>Y</i>b<b id=\"b\">cd</b>ef<img id=\"i\" src=\"x.png\">gh",
+         "xy<a id=\"e\" name=\"n\"></a>z"},
         {"an empty text deletes the selection", Type::Text, "p", 0, "p", 7, "", "p", 0, "gh",
          "xy<a id=\"e\" name=\"n\"></a>z"},
     };
@@ -202,10 +206,10 @@ TEST(HtmlEditSelectionTest, TheLinkASpanMeetsIsFoundByThePositionsOfItsText)
     EXPECT_EQ(HtmlEditSelect::textUnits(byId("p")), 12);
 }
 
-// Content for a caret in a table's frame (before its first row, or after a
-// last cell that ends in a picture, where no text ends) goes where a page's
-// reader shows it, before the table; rows and cells, and every caret in a
-// cell's text, stay where they are.
+// Content for a caret in a table's frame (before its first row) goes where
+// a page's reader shows it, before the table; rows and cells, and every
+// caret in a cell's text or after a cell's last picture, stay where they
+// are.
 TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
 {
     std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
@@ -231,9 +235,11 @@ TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
         _xmlNode *container; // null: the span stays
         int position;
     } cases[] = {
-        {"t", 3, "<p>new</p>", body, 1},
+        {"t", 0, "<p>new</p>", body, 1},
         {"t", 0, "text", body, 1},
-        {"r", 3, "<b>new</b>", body, 1},
+        {"r", 0, "<b>new</b>", body, 1},
+        {"t", 3, "<p>new</p>", nullptr, 0}, // after the cell's picture
+        {"r", 3, "<b>new</b>", nullptr, 0},
         {"t", 3, "<tr><td>z</td></tr>", nullptr, 0},
         {"c", 1, "<b>new</b>", nullptr, 0},
         {"t", 1, "<b>new</b>", nullptr, 0}, // in the cell's text
@@ -249,25 +255,31 @@ TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
     }
     // Inserted there, the tree holds what a reader of the saved page shows.
     const QString html = QStringLiteral("<p id=\"n\">new</p>");
-    const HtmlEditSelect::Span placed = HtmlEditSelect::insertionSpan({byId("t"), 3, 3}, html);
+    const HtmlEditSelect::Span placed = HtmlEditSelect::insertionSpan({byId("t"), 0, 0}, html);
     ASSERT_NE(HtmlEditSelect::insertHtml(*doc, placed, html, &next).element, nullptr);
     const QByteArray saved = doc->toBytes();
     EXPECT_LT(saved.indexOf("id=\"n\""), saved.indexOf("<table")) << saved.constData();
     EXPECT_EQ(HtmlDocument::fromBytes(saved)->body().innerHtml(), doc->body().innerHtml());
 }
 
-// Blocks inserted into a paragraph end it there and the rest goes on after
-// them, as a page's reader and the surface read such content: the tree holds
-// what they show, and reading its page back gives the same tree.
+// Blocks inserted into a paragraph (a heading, a bold text) end it there
+// and the rest goes on after them, as a page's reader and the surface read
+// such content: the tree holds what they show, and reading its page back
+// gives the same tree. An element that holds blocks is not split.
 TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
 {
     const struct
     {
         const char *body;
-        int at; // in the paragraph "p"
+        int at; // in the element of id "p"
         const char *html;
         const char *expected;
     } cases[] = {
+        {"<h1 id=\"p\">abcd</h1>", 2, "<p>new</p>", "<h1 id=\"p\">ab</h1><p>new</p><h1>cd</h1>"},
+        {"<p id=\"p\">ab cd</p>", 2, "<hr>", "<p id=\"p\">ab</p><hr><p> cd</p>"},
+        {"<div><b id=\"p\">abcd</b></div>", 1, "<table><tr><td>x</td></tr></table>",
+         "<div><b id=\"p\">a</b><table><tr><td>x</td></tr></table><b>bcd</b></div>"},
+        {"<div id=\"p\">abcd</div>", 2, "<p>new</p>", "<div id=\"p\">ab<p>new</p>cd</div>"},
         {"<p id=\"p\">abcd</p>", 2, "<p>new</p>", "<p id=\"p\">ab</p><p>new</p><p>cd</p>"},
         {"<p id=\"p\">ab<b>cd</b>ef</p>", 3, "<ul><li>x</li></ul>",
          "<p id=\"p\">ab<b>c</b></p><ul><li>x</li></ul><p><b>d</b>ef</p>"},
@@ -281,7 +293,11 @@ TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
         ASSERT_NE(doc, nullptr);
         uint64_t next = 1;
         HtmlSurfaceIds::assign(*doc, &next);
-        _xmlNode *paragraph = doc->tags(QStringLiteral("p")).value(0).node();
+        _xmlNode *paragraph = nullptr;
+        for (const HtmlElement &element : doc->all()) {
+            if (element.attribute(QStringLiteral("id")) == QLatin1String("p"))
+                paragraph = element.node();
+        }
         const QString html = QString::fromLatin1(c.html);
         const HtmlEditSelect::Span span =
             HtmlEditSelect::insertionSpan({paragraph, c.at, c.at}, html);

@@ -23,6 +23,11 @@
       if (pathOf(documents[i].doc) === path) return documents[i];
     return null;
   }
+  function entryOf(doc) {
+    for (var i = 0; i < documents.length; ++i)
+      if (documents[i].doc === doc) return documents[i];
+    return null;
+  }
   function ancestors(node) {
     var list = [];
     for (; node; node = node.parentNode) list.unshift(node);
@@ -66,7 +71,9 @@
     try {
       var sheet = new doc.defaultView.CSSStyleSheet();
       sheet.replaceSync(OFF_SCREEN_CSS);
-      doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet]);
+      entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
+      entry.selectionRule = '';
+      doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
     } catch (e) { }
     // The engine's own lazy loading needs the page's scripts, which are
     // off: a waiting picture holds its source here until it comes near.
@@ -180,7 +187,8 @@
     return n;
   }
   // The position of an element as a node and an offset in it: the first of
-  // the boundaries that have it.
+  // the boundaries that have it (right after a picture that ends there, in
+  // the picture's parent).
   function pointAt(element, offset) {
     var remaining = offset;
     var cur = element.firstChild;
@@ -190,6 +198,7 @@
         if (remaining <= cur.data.length) return { node: cur, offset: remaining };
         remaining -= cur.data.length;
       } else if (isAtomic(cur)) {
+        if (remaining === 1) return { node: cur.parentNode, offset: indexOf(cur) + 1 };
         remaining -= 1;
       } else if (cur.nodeType === 1 && cur.firstChild) {
         cur = cur.firstChild;
@@ -263,10 +272,30 @@
     }
     return null;
   }
+  // A block skipped while off screen has no lines, and the engine would
+  // put what is typed there at the block's start: the blocks holding the
+  // selection's ends are always laid out, by a rule of the surface's own
+  // sheet (no change to the page).
+  function layOutSelection(doc, sel) {
+    var entry = entryOf(doc);
+    if (!entry || !entry.selectionSheet) return;
+    var ids = [];
+    [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
+      while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
+      if (node && node.nodeType === 1 && node.hasAttribute('data-kid'))
+        ids.push('body > [data-kid="' + node.getAttribute('data-kid') + '"]');
+    });
+    var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';
+    if (rule !== entry.selectionRule) {
+      entry.selectionRule = rule;
+      entry.selectionSheet.replaceSync(rule);
+    }
+  }
   function reportSelection(doc) {
     keepEditingFocus(doc);
-    if (!bridge) return;
     var sel = doc.getSelection();
+    layOutSelection(doc, sel);
+    if (!bridge) return;
     var control = selectedControl(sel);
     if (control) {
       var id = control.getAttribute('data-kid');
@@ -289,7 +318,7 @@
     entry.observer.observe(entry.doc, { subtree: true, childList: true, characterData: true, attributes: true });
   }
   function attach(doc) {
-    for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) return;
+    if (entryOf(doc)) return;
     var entry = { doc: doc, observer: null, records: [], nearView: null };
     entry.observer = new MutationObserver(function (records) {
       if (!patching) entry.records = entry.records.concat(records);
@@ -502,8 +531,7 @@
   }
   // Changes of the surface's own that are no input: nothing is reported.
   function quietly(doc, change) {
-    var entry = null;
-    for (var i = 0; i < documents.length; ++i) if (documents[i].doc === doc) entry = documents[i];
+    var entry = entryOf(doc);
     if (!entry) return;
     patching = true;
     try { change(); } finally {

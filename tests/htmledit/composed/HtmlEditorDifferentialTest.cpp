@@ -2,9 +2,9 @@
 // does run through the real surface on pages of several shapes, the
 // surface's DOM compared with the trees after every step
 // (HtmlSurfaceDifferential.h); and the sequences that once parted them, kept
-// as regression cases. The random run goes by hand with
+// as regression cases. A longer random run goes by hand with
 // KALV_DIFFERENTIAL_STEPS=<steps> (and KALV_DIFFERENTIAL_SEED,
-// KALV_DIFFERENTIAL_PAGE).
+// KALV_DIFFERENTIAL_PAGE for one page shape).
 #include "HtmlSurfaceDifferential.h"
 
 #include <HtmlLargePages.h>
@@ -66,10 +66,13 @@ protected:
     std::unique_ptr<Runner> runnerOf(const QString &page)
     {
         return std::make_unique<Runner>(m_app, [this, page] {
-            // A frameset's copy shows the same frames.
-            const QString copy = QStringLiteral("pages/run%1.htm").arg(++m_copies);
-            QFile::copy(QDir(m_root).filePath(page), QDir(m_root).filePath(copy));
-            CHtmlEditViewZun2 *view = open(copy);
+            // One copy, made anew for each run (the site's browser lists the
+            // name from the first run on); a frameset's copy shows the same
+            // frames.
+            const QString copy = QDir(m_root).filePath(QStringLiteral("pages/run.htm"));
+            QFile::remove(copy);
+            QFile::copy(QDir(m_root).filePath(page), copy);
+            CHtmlEditViewZun2 *view = open(QStringLiteral("pages/run.htm"));
             if (view) {
                 const auto [element, frame] = startOf(page);
                 caretAtEnd(view, element, frame);
@@ -82,11 +85,11 @@ protected:
     QStringList randomRuns(int steps, unsigned seed, int *run)
     {
         QStringList failures;
-        // The page shapes in turn from KALV_DIFFERENTIAL_PAGE (0: the table);
-        // one shape a process, as a second page does not yet open from the
-        // site's browser once the first one's view has closed.
-        const QStringList pages =
-            writePages().mid(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_PAGE"), 1);
+        // Every page shape in turn, or the one KALV_DIFFERENTIAL_PAGE names
+        // (0: the table).
+        QStringList pages = writePages();
+        if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_PAGE"))
+            pages = pages.mid(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_PAGE"), 1);
         const int perPage = std::max(1, steps / int(pages.size()));
         for (const QString &page : pages) {
             std::unique_ptr<Runner> runner = runnerOf(page);
@@ -96,6 +99,10 @@ protected:
                     SurfaceDifferential::randomSteps(std::min(150, perPage - done), seed++);
                 QString difference;
                 const int failed = runner->run(sequence, &difference);
+                if (failed == Runner::NotOpened) {
+                    failures << page + QStringLiteral(": ") + difference;
+                    break;
+                }
                 if (failed >= 0) {
                     const QList<Step> shortest = runner->shrink(sequence.mid(0, failed + 1));
                     failures << QStringLiteral("%1 (seed %2): %3\n  after: %4")
@@ -108,17 +115,15 @@ protected:
         }
         return failures;
     }
-
-    int m_copies = 0;
 };
 
+// A short run over every page shape; a long one by hand with
+// KALV_DIFFERENTIAL_STEPS.
 TEST_F(HtmlEditorDifferentialTest, RandomEditingKeepsTheSurfaceAndTheTreesAlike)
 {
-    // Run by hand until the divergences it finds are mended (blocks pasted
-    // into a heading stay inside it on the surface): KALV_DIFFERENTIAL_STEPS.
-    const int steps = qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_STEPS");
-    if (steps <= 0)
-        GTEST_SKIP() << "KALV_DIFFERENTIAL_STEPS=<steps> runs it";
+    const int steps = qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_STEPS")
+                          ? qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_STEPS")
+                          : 200;
     makeProject();
     const unsigned seed = qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_SEED")
                               ? unsigned(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_SEED"))
@@ -151,6 +156,42 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
     const QByteArray saved = tree->toBytes();
     EXPECT_EQ(HtmlDocument::fromBytes(saved)->body().innerHtml(), tree->body().innerHtml())
         << "the saved page reads back as the tree holds it";
+}
+
+// Sequences the random run once found parting the surface from a tree.
+TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
+{
+    makeProject();
+    writePages();
+    // Each as the run printed it.
+    const struct
+    {
+        const char *page;
+        const char *steps;
+    } cases[] = {
+        {"pages/template.htm",
+         "type 'e'; paste <b>bold</b> and plain; type 'z'; key 1000014; type 'r'; Undo; Delete; "
+         "Delete; Backspace; type 'w'; command 33163; paste pasted; key 1000011; paste <b>bold</b> "
+         "and plain; key 1000014; key 1000015; type 'm'; command 33163; key 1000013; key 1000012; "
+         "command 33268; Undo; Backspace; type 'w'; Undo; key 1000013; Shift+key 1000012; "
+         "Backspace; click at 57%,1%; type 'f'; type 'h'; Redo; type 'f'; Shift+key 1000014; "
+         "Shift+key 1000013; click at 10%,38%; Undo; command 33267; type 'w'; type 'b'; type 'f'; "
+         "click at 2%,71%; type 'q'; Delete; Shift+key 1000015; paste <p>one</p><p>two</p>; key "
+         "1000010; paste <tr><td>row</td></tr>; paste <p>one</p><p>two</p>"},
+        {"pages/template.htm",
+         "key 1000014; key 1000011; command 33294; command 33284; Enter; Delete; key 1000013; "
+         "command 33291; command 33294; Undo; Shift+key 1000015; Undo; type 'h'; Delete; key "
+         "1000010; Redo; Undo; type 'l'; Backspace; command 33293; Undo; Shift+key 1000013; type "
+         "'j'; Shift+key 1000011; key 1000015; paste <tr><td>row</td></tr>"},
+    };
+    for (const auto &c : cases) {
+        const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));
+        ASSERT_EQ(Runner::describe(steps), QLatin1String(c.steps));
+        std::unique_ptr<Runner> runner = runnerOf(QString::fromLatin1(c.page));
+        QString difference;
+        EXPECT_EQ(runner->run(steps, &difference), -1) << c.page << ": " << c.steps << "\n"
+                                                       << qPrintable(difference);
+    }
 }
 
 } // namespace

@@ -163,6 +163,7 @@ protected:
         return ready.wait(60000) || view->isReady();
     }
 
+public:
     // Runs a script in the bridge's world of the top document; its result.
     static QVariant js(CHtmlEditViewZun2 *view, const QString &script)
     {
@@ -176,6 +177,8 @@ protected:
         ComposedApp::waitFor([&] { return done; }, 20000);
         return result;
     }
+
+protected:
     static bool waitJs(CHtmlEditViewZun2 *view, const QString &script, const QVariant &expected)
     {
         return ComposedApp::waitFor([&] { return js(view, script) == expected; }, 20000);

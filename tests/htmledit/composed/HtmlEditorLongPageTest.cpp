@@ -87,6 +87,13 @@ TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSources
     caretIn(view, QStringLiteral("dst"));
     key(view, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), Count + 1));
+    // The caret follows what came in, after its last picture, in tree and
+    // surface alike.
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("q%1").arg(Count - 1)));
+    EXPECT_TRUE(waitJs(view,
+                       QStringLiteral("(function () { var s = getSelection();"
+                                      " return s.anchorNode.id + ':' + s.anchorOffset; })()"),
+                       QStringLiteral("q%1:2").arg(Count - 1)));
 
     // The first pasted picture, in the view, comes; the last, far below,
     // is not fetched.

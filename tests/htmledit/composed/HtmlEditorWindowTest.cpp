@@ -264,7 +264,9 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
         view, QStringLiteral("getSelection().isCollapsed && getSelection().anchorOffset"), 3));
 
     // A click on the picture selects it whole; inserted HTML takes its
-    // place.
+    // place. A rule ends the paragraph (as a page's reader and the surface
+    // both read it) and the rest of the text follows it in a paragraph of
+    // its own.
     const QPoint middle = middleOf(view, QStringLiteral("pic"));
     ASSERT_NE(middle, QPoint(-1, -1));
     QTest::mouseClick(keys(view), Qt::LeftButton, {}, middle);
@@ -280,12 +282,13 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
     EXPECT_EQ(selectedId(), QStringLiteral("pic"));
     ASSERT_TRUE(view->InsertHTML(QStringLiteral("<hr id=\"rule\">")));
     EXPECT_TRUE(tree->tags(QStringLiteral("img")).isEmpty());
-    EXPECT_EQ(tree->tags(QStringLiteral("hr")).value(0).parent().attribute(QStringLiteral("id")),
-              QStringLiteral("pics"));
+    EXPECT_EQ(tree->tags(QStringLiteral("hr")).value(0).parent().node(), tree->body().node());
+    EXPECT_EQ(textOf(tree, QStringLiteral("pics")), QStringLiteral("see "));
     EXPECT_TRUE(waitJs(view,
-                       QStringLiteral("!!document.querySelector('#pics > hr#rule')"
-                                      " && !document.getElementById('pic')"),
-                       true));
+                       QStringLiteral("!!document.querySelector('#pics + hr#rule + p')"
+                                      " && !document.getElementById('pic')"
+                                      " && document.querySelector('#rule + p').textContent"),
+                       QStringLiteral(" here")));
 
     // A reference field's file choice: relative to the page's folder, and
     // the folder remembered for the next picture; a cancelled choice leaves

@@ -108,6 +108,61 @@ inline QString Step::describe() const
     }
 }
 
+// The steps of a sequence as `Runner::describe` prints it, so that a
+// failure's printed sequence can be kept as a regression case; a step not
+// understood ends the list there.
+inline QList<Step> parseSteps(const QString &text)
+{
+    QList<Step> steps;
+    for (QString part : text.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        Step step;
+        bool known = true;
+        const auto indexOf = [](const auto &table, const auto &value) {
+            const auto at = std::find(std::begin(table), std::end(table), value);
+            return at == std::end(table) ? -1 : int(at - std::begin(table));
+        };
+        if (part.startsWith(QLatin1String("type '")) && part.size() >= 7) {
+            step = {Step::Type, part.at(6).unicode() - u'a'};
+        } else if (part == QLatin1String("Enter")) {
+            step.kind = Step::Enter;
+        } else if (part == QLatin1String("Backspace")) {
+            step.kind = Step::Backspace;
+        } else if (part == QLatin1String("Delete")) {
+            step.kind = Step::Delete;
+        } else if (part == QLatin1String("Undo")) {
+            step.kind = Step::Undo;
+        } else if (part == QLatin1String("Redo")) {
+            step.kind = Step::Redo;
+        } else if (part.startsWith(QLatin1String("key "))
+                   || part.startsWith(QLatin1String("Shift+key "))) {
+            const int key = part.mid(part.indexOf(QLatin1String("key ")) + 4).toInt(nullptr, 16);
+            step = {part.startsWith(QLatin1Char('S')) ? Step::ShiftMove : Step::Move,
+                    indexOf(MoveKeys, Qt::Key(key))};
+            known = step.a >= 0;
+        } else if (part.startsWith(QLatin1String("click at "))) {
+            const QStringList at = part.mid(9).remove(QLatin1Char('%')).split(QLatin1Char(','));
+            step = {Step::Click, at.value(0).toInt(), at.value(1).toInt()};
+        } else if (part.startsWith(QLatin1String("paste "))) {
+            step = {Step::Paste, -1};
+            for (int i = 0; i < int(std::size(Fragments)); ++i) {
+                if (part.mid(6) == QLatin1String(Fragments[i]))
+                    step.a = i;
+            }
+            known = step.a >= 0;
+        } else if (part.startsWith(QLatin1String("command "))) {
+            step = {Step::Command, indexOf(Commands, part.mid(8).toInt())};
+            known = step.a >= 0;
+        } else {
+            known = false;
+        }
+        if (!known)
+            break;
+        steps.append(step);
+    }
+    return steps;
+}
+
 inline QList<Step> randomSteps(int count, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -123,8 +178,9 @@ inline QList<Step> randomSteps(int count, unsigned seed)
 // The canonical form of a document's body, from the surface and from the
 // tree's serialisation read by the same engine: one line per element (its
 // name and sorted attributes) and per run of text (white space collapsed),
-// indented by depth. A picture's source is left out: the surface holds the
-// sources of pictures far below the view back until they come near.
+// indented by depth; white space at a run's ends, which no reader shows, is
+// left out. A picture's source is left out: the surface holds the sources of
+// pictures far below the view back until they come near.
 inline const char *const CanonScript = R"JS(
 (function (path, treeHtml) {
   var inner = window.kalvEditor.internals;
@@ -139,7 +195,7 @@ inline const char *const CanonScript = R"JS(
       var text = '';
       for (var c = node.firstChild; c; c = c.nextSibling) {
         if (c.nodeType === 3) { text += c.data; continue; }
-        if (text.replace(/[ \t\r\n]+/g, '') !== '') lines.push(pad + '"' + text.replace(/[ \t\r\n]+/g, ' ') + '"');
+        flush(pad, text);
         text = '';
         if (c.nodeType !== 1) continue;
         var attrs = [];
@@ -152,7 +208,11 @@ inline const char *const CanonScript = R"JS(
         lines.push(pad + '<' + c.localName + (attrs.length ? ' ' + attrs.join(' ') : '') + '>');
         walk(c, depth + 1);
       }
-      if (text.replace(/[ \t\r\n]+/g, '') !== '') lines.push(pad + '"' + text.replace(/[ \t\r\n]+/g, ' ') + '"');
+      flush(pad, text);
+    }
+    function flush(pad, text) {
+      text = text.replace(/[ \t\r\n]+/g, ' ').replace(/^ | $/g, '');
+      if (text !== '') lines.push(pad + '"' + text + '"');
     }
     if (root) walk(root, 0);
     return lines;
@@ -183,13 +243,15 @@ public:
     Runner &operator=(const Runner &) = delete;
 
     // Runs the steps on a fresh view; the first step after which the
-    // surface and a tree differ (-1: none), with the difference.
+    // surface and a tree differ (-1: none; NotOpened: the page did not
+    // open), with the difference.
+    static constexpr int NotOpened = -2;
     int run(const QList<Step> &steps, QString *difference)
     {
         CHtmlEditViewZun2 *view = fresh();
         if (!view) {
             *difference = QStringLiteral("the page did not open");
-            return 0;
+            return NotOpened;
         }
         for (int i = 0; i < steps.size(); ++i) {
             apply(view, steps[i]);
@@ -203,7 +265,7 @@ public:
 
     // The shortest failing sequence found by leaving steps out of a failing
     // one, one at a time, as long as it still fails (at most `tries` runs).
-    QList<Step> shrink(QList<Step> steps, int tries = 60)
+    QList<Step> shrink(QList<Step> steps, int tries = 30)
     {
         QString difference;
         for (int i = steps.size() - 1; i >= 0 && tries > 0; --i, --tries) {
@@ -318,15 +380,7 @@ public:
 private:
     static QVariant js(CHtmlEditViewZun2 *view, const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                               [&](const QVariant &value) {
-                                                   result = value;
-                                                   done = true;
-                                               });
-        ComposedApp::waitFor([&] { return done; }, 20000);
-        return result;
+        return HtmlEditorFixture::js(view, script);
     }
     static QWidget *keysOf(CHtmlEditViewZun2 *view)
     {

@@ -937,7 +937,9 @@ void CHtmlEditViewZun2::UpdateFrameTitle()
 void CHtmlEditViewZun2::focusInEvent(QFocusEvent *event)
 {
     View::focusInEvent(event);
-    if (m_pagePressed.isValid() && m_pagePressed.elapsed() < 1000)
+    // The window comes to the front for a click into the page just made.
+    if (event->reason() == Qt::ActiveWindowFocusReason && m_pagePressed.isValid()
+        && m_pagePressed.elapsed() < 250)
         keysToClickedPage();
 }
 

@@ -42,6 +42,7 @@
 #include <Prompt.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -932,6 +934,27 @@ void CHtmlEditViewZun2::UpdateFrameTitle()
 
 // ---- Keys -----------------------------------------------------------------------------
 
+void CHtmlEditViewZun2::focusInEvent(QFocusEvent *event)
+{
+    View::focusInEvent(event);
+    // The window comes to the front for a click into the page just made.
+    if (event->reason() == Qt::ActiveWindowFocusReason && m_pagePressed.isValid()
+        && m_pagePressed.elapsed() < 250)
+        keysToClickedPage();
+}
+
+void CHtmlEditViewZun2::keysToClickedPage()
+{
+    // A click into the page from another window brings this one to the
+    // front, which gives the keys to the window: they go on to the page,
+    // where the click put the caret, once the window is in front.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *page = m_web ? m_web->focusProxy() : nullptr;
+        if (page && QApplication::focusWidget() == this)
+            page->setFocus(Qt::MouseFocusReason);
+    });
+}
+
 void CHtmlEditViewZun2::filterKeysOf(QObject *object)
 {
     object->installEventFilter(this);
@@ -940,6 +963,17 @@ void CHtmlEditViewZun2::filterKeysOf(QObject *object)
             filterKeysOf(child);
     }
 }
+
+namespace {
+
+// Tab or Shift+Tab, without Ctrl or Alt.
+bool isTableTab(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
 
 int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
 {
@@ -979,6 +1013,19 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (isTableTab(key) && isInTableCell()) {
+            // The keys typed before it reach the page, and its report of the
+            // caret comes back, before the caret leaves the cell.
+            const bool forward =
+                key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
+            const QPointer<CHtmlEditViewZun2> self(this);
+            m_web->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                                         [self, forward](const QVariant &) {
+                                             if (self)
+                                                 self->TabToCell(forward);
+                                         });
+            return true;
+        }
         if (const int id = acceleratorCommand(key)) {
             if (auto *main = qobject_cast<MdiMainWindow *>(window()))
                 main->commandRouter().executeIfEnabled(id);
@@ -993,6 +1040,10 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
         // click puts the caret there and pastes it through our Paste.
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pagePressed.start();
+            keysToClickedPage();
+        }
         if (mouse->button() != Qt::MiddleButton || !widget || !m_web)
             break;
         if (event->type() == QEvent::MouseButtonPress)

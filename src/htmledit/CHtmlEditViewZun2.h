@@ -12,6 +12,7 @@
 
 #include <HtmlElement.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -210,10 +211,15 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void registerCommands();
     void registerTableCommands();
+    // Whether the selection lies in a table's cell; Tab goes to the next
+    // cell there (a new row after the last), Shift+Tab to the one before.
+    bool isInTableCell() const;
+    void TabToCell(bool forward);
     void registerDialogCommands();
     HtmlSubDoc *subDoc(const QString &path) const;
     HtmlSubDoc *readSubDoc(const QString &path, QString *error);
@@ -237,6 +243,8 @@ private:
     // The page made or mended outside: the view reads its documents again.
     void reloadDocuments();
     void filterKeysOf(QObject *object);
+    // After a click into the page the keys go there, not to this window.
+    void keysToClickedPage();
     int acceleratorCommand(const QKeyEvent *event) const;
 
     void onLoaded(const QStringList &documents);
@@ -289,4 +297,5 @@ private:
     HtmlEditClipboard *m_clipboard = nullptr;   // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
+    QElapsedTimer m_pagePressed; // since the last mouse press in the page
 };

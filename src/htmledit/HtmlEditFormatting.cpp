@@ -16,6 +16,8 @@
 #include <MdiMainWindow.h>
 #include <MenuBuilder.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
@@ -114,6 +116,14 @@ void HtmlEditFormatting::addToolBar()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_view.layout()))
         layout->insertWidget(0, m_toolBar);
     updateToolBar();
+    // A click on a button of the bar (and the dialog it may open) leaves
+    // the keys with the page, not with the bar. The page takes them as the
+    // button goes down: the command then finds the caret where it stays,
+    // and the formatting it sets there holds for the keys typed next.
+    for (QAction *action : m_toolBar->actions()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(m_toolBar->widgetForAction(action)))
+            connect(button, &QAbstractButton::pressed, this, &HtmlEditFormatting::keysToPage);
+    }
     // The format boxes show the state of the view that becomes active.
     connect(main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (window && window == m_view.GetParentFrame())
@@ -124,11 +134,27 @@ void HtmlEditFormatting::addToolBar()
         if (QComboBox *combo = box(id)) {
             connect(combo, &QComboBox::activated, this, [this, id, combo](int index) {
                 auto *frame = qobject_cast<MdiMainWindow *>(m_view.window());
-                if (frame && frame->activeView() == &m_view)
+                if (frame && frame->activeView() == &m_view) {
+                    // The page has the keys again, and the format goes to its
+                    // selection; the typing goes on there, not in the box.
+                    keysToPage();
                     OnFormatBox(id, combo->itemText(index));
+                }
             });
         }
     }
+}
+
+QToolBar *HtmlEditFormatting::toolBar() const
+{
+    return m_toolBar;
+}
+
+void HtmlEditFormatting::keysToPage()
+{
+    auto *frame = qobject_cast<MdiMainWindow *>(m_view.window());
+    if (frame && frame->activeView() == &m_view)
+        m_view.FocusAtCaret();
 }
 
 void HtmlEditFormatting::OnFormatBox(int id, const QString &text)

@@ -35,6 +35,7 @@ public:
     void attachBridge(HtmlEditBridge *bridge);
     // The editor's tool bar at the top of the view.
     void addToolBar();
+    QToolBar *toolBar() const;
 
     // The last report of a surface command's state: "enabled", "state",
     // "value" and "mixed".
@@ -55,6 +56,9 @@ public:
     void OnFormatBox(int id, const QString &text);
 
 private:
+    // After a tool-bar button or a format box the keys go to the page of
+    // the view the user works in.
+    void keysToPage();
     bool usable() const;
     void updateRow(const HtmlEditCommand &row, CmdUI &ui) const;
     void onStates(const QString &document, const QVariantMap &states);

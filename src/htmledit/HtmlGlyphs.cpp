@@ -76,6 +76,9 @@ QString StyleSheet(bool showGlyphs)
                            " table:not([border]) td, table[border=\"0\"] th, table:not([border]) th"
                            " { outline: 1px dotted #909090; outline-offset: -1px; }\n");
     }
+    // An empty cell (as a new table's are) is as tall as a line, so that a
+    // click can put the caret into it; the page itself keeps it empty.
+    sheet += QStringLiteral("td:empty, th:empty { height: 1.2em; min-width: 1.2em; }\n");
     // The labels and outlines are the editor's, not the page's: a print or
     // its preview shows the page without them, and without the caret.
     return QStringLiteral("@media screen {\n") + sheet

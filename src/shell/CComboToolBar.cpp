@@ -44,7 +44,14 @@ QComboBox *CComboToolBar::addCombo(int commandId, int width, bool editable)
     combo->setEditable(editable);
     if (editable)
         combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setFixedWidth(width);
+    if (commandId == CmdStyle) {
+        // Its entries come later, from the HTML editor: it grows to show
+        // the longest whole.
+        combo->setMinimumWidth(width);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    } else {
+        combo->setFixedWidth(width);
+    }
     combo->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     connect(combo, &QComboBox::activated, this, [this, combo, commandId](int index) {
         Q_EMIT comboChosen(commandId, combo->itemText(index));

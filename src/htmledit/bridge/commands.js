@@ -81,6 +81,9 @@
     doc.addEventListener('selectionchange', function () { active = doc; reportStates(doc); });
     doc.addEventListener('focus', function () { active = doc; }, true);
     doc.addEventListener('input', function () { reportStates(doc); });
+    // Enter makes a paragraph, as in the pages the site functions write,
+    // not the engine's own DIV (after a heading too).
+    try { doc.execCommand('defaultParagraphSeparator', false, 'p'); } catch (e) { }
     applyGlyphs(entry);
   }
   // The text offset of a point in an element, and the point of an offset.

@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString Default = QStringLiteral("default");
@@ -179,6 +182,11 @@ QSize CHtmlPPImage::shownSize(const HtmlElement &img) const
 
 void CHtmlPPImage::load(const HtmlElement &img)
 {
+    // The sides typed count for one picture.
+    if (m_sizeOf != qMakePair(documentPath(), elementId())) {
+        m_sizeOf = qMakePair(documentPath(), elementId());
+        m_widthTyped = m_heightTyped = false;
+    }
     const QSize size = img.isNull() ? QSize() : shownSize(img);
     const HtmlElement link = linkOf(img);
     setLoaded(m_name, img.isNull() ? QString() : img.attribute(QStringLiteral("name")));
@@ -259,20 +267,35 @@ bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
         return false;
     }
     const QSize before(loadedValue(m_width).toInt(), loadedValue(m_height).toInt());
+    // A size in pixels typed for one side keeps the picture's proportions,
+    // until the user has typed the other side of this picture too.
+    const QString otherName = width ? QStringLiteral("height") : QStringLiteral("width");
+    const int thisBefore = width ? before.width() : before.height();
+    const int otherBefore = width ? before.height() : before.width();
+    QString other;
+    if (!number.isEmpty() && !isPercent(number) && !(width ? m_heightTyped : m_widthTyped)
+        && thisBefore > 0 && otherBefore > 0 && !isPercent(sizeText(img, otherName)))
+        other = QString::number(
+            std::max(1, int(std::lround(double(number.toInt()) * otherBefore / thisBefore))));
     // The picture's map follows its size.
     const HtmlSubDoc *sub = subDocument();
     const HtmlElement map = sub ? MapOfPicture(*sub->tree, img) : HtmlElement();
     change({img.node(), map.node()}, [&] {
-        if (number.isEmpty()) {
-            InlineStyle::write(img, name, QString());
-            if (img.hasAttribute(name))
-                img.removeAttribute(name);
-        } else if (InlineStyle::of(img).has(name)) {
-            InlineStyle::write(img, name,
-                               isPercent(number) ? number : number + QStringLiteral("px"));
-        } else {
-            img.setAttribute(name, number);
-        }
+        const auto put = [&img](const QString &side, const QString &value) {
+            if (value.isEmpty()) {
+                InlineStyle::write(img, side, QString());
+                if (img.hasAttribute(side))
+                    img.removeAttribute(side);
+            } else if (InlineStyle::of(img).has(side)) {
+                InlineStyle::write(img, side,
+                                   isPercent(value) ? value : value + QStringLiteral("px"));
+            } else {
+                img.setAttribute(side, value);
+            }
+        };
+        put(name, number);
+        if (!other.isEmpty())
+            put(otherName, other);
         const QSize after = shownSize(img);
         if (!map.isNull() && before.width() > 0 && before.height() > 0 && after.width() > 0
             && after.height() > 0 && after != before)
@@ -280,6 +303,7 @@ bool CHtmlPPImage::writeSize(HtmlElement img, bool width, const QString &value,
                                float(after.height()) / float(before.height()));
         return true;
     });
+    (width ? m_widthTyped : m_heightTyped) = !number.isEmpty();
     return true;
 }
 
@@ -332,6 +356,8 @@ void CHtmlPPImage::OnResetSize()
         field->clear();
         commit(field);
     }
+    // At its own size again, a side typed keeps its proportions.
+    m_widthTyped = m_heightTyped = false;
 }
 
 void CHtmlPPImage::browse(QLineEdit *field, int controlId)

@@ -2,7 +2,9 @@
 
 #include "HtmlPalettePage.h"
 
+#include <QPair>
 #include <QSize>
+#include <QString>
 
 class CDiagDropSource;
 class QComboBox;
@@ -74,4 +76,8 @@ private:
     QLineEdit *m_link;
     QComboBox *m_target;
     CDiagDropSource *m_dropSource; // a child
+    // The picture (document, id) whose sides the user typed, and which.
+    QPair<QString, uint64_t> m_sizeOf;
+    bool m_widthTyped = false;
+    bool m_heightTyped = false;
 };

@@ -4,6 +4,7 @@
 #include "CHtmlPPEmpty.h"
 #include "CHtmlPPImage.h"
 #include "CHtmlPPZun.h"
+#include "HtmlEditFormatting.h"
 #include "HtmlEditSelection.h"
 #include "HtmlPalettePage.h"
 #include "HtmlSurfaceIds.h"
@@ -22,7 +23,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +68,6 @@ CHtmlPropMF::CHtmlPropMF(CProjDoc *project, QWidget *parent)
     addPage(Picture, new CHtmlPPImage(this));
     addPage(Metadata, new CHtmlPPZun(this));
     showPage(m_pPageEmpty);
-    placeOnScreen();
     connect(new QShortcut(switchKey(), this), &QShortcut::activated, this,
             &CHtmlPropMF::giveFocusBack);
 }
@@ -115,21 +118,49 @@ void CHtmlPropMF::addPage(Kind kind, HtmlPalettePage *page)
     m_pages->addWidget(page);
 }
 
-void CHtmlPropMF::placeOnScreen()
+QRect CHtmlPropMF::desktop() const
+{
+    const QWidget *over = m_pView ? static_cast<const QWidget *>(m_pView.data()) : parentWidget();
+    const QScreen *screen =
+        over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void CHtmlPropMF::placeOnScreen(CHtmlEditViewZun2 *view)
 {
     // The size the pages want, as they will be shown.
     ensurePolished();
     m_pages->ensurePolished();
     layout()->activate();
     adjustSize();
-    // With no place kept: at the top of the screen, near its right edge.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int desktopWidth = screen ? screen->geometry().width() : 1024;
+    // With no place kept: near the right edge of the screen, at its top, but
+    // below the editor's tool bar, which it would hide.
+    const QRect screen = desktop();
+    int top = screen.top();
+    if (const QToolBar *bar = view && view->formatting() ? view->formatting()->toolBar() : nullptr;
+        bar && bar->isVisible())
+        top = std::max(top, bar->mapToGlobal(QPoint(0, bar->height())).y());
     const QString section = settingsSection();
-    const int left =
-        Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"), desktopWidth - width() - 39);
-    const int top = Settings::GetProfileInt(section, QStringLiteral("wndTopPos"), 0);
+    const int left = Settings::GetProfileInt(section, QStringLiteral("wndLeftPos"),
+                                             screen.right() + 1 - width() - 39);
+    top = Settings::GetProfileInt(section, QStringLiteral("wndTopPos"), top);
     move(left, top);
+    keepOnScreen();
+}
+
+void CHtmlPropMF::keepOnScreen()
+{
+    // A place kept from a larger screen, or a page wider than the last,
+    // moves it back; it is never wider or taller than the screen.
+    const QRect screen = desktop();
+    setMaximumSize(screen.size());
+    const QRect frame = frameGeometry();
+    const int left =
+        std::max(screen.left(), std::min(frame.left(), screen.right() + 1 - frame.width()));
+    const int top =
+        std::max(screen.top(), std::min(frame.top(), screen.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 CHtmlPropMF *CHtmlPropMF::of(const CProjDoc *project)
@@ -147,6 +178,7 @@ CHtmlPropMF *CHtmlPropMF::OpenHtmlProperties(CHtmlEditViewZun2 *view)
     if (made) {
         palette = new CHtmlPropMF(project, view->window());
         palettes().insert(project, palette);
+        palette->placeOnScreen(view);
     }
     palette->InitFromView(view);
     if (made && s_on)
@@ -321,5 +353,8 @@ bool CHtmlPropMF::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate && s_on && !m_dragRunning)
         CommitPageEdit();
-    return QWidget::event(event);
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        keepOnScreen();
+    return done;
 }

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -92,7 +93,11 @@ private:
     CHtmlPropMF(CProjDoc *project, QWidget *parent);
     void addPage(Kind kind, HtmlPalettePage *page);
     void showPage(HtmlPalettePage *page);
-    void placeOnScreen();
+    // Where a new palette opens for the view.
+    void placeOnScreen(CHtmlEditViewZun2 *view);
+    void keepOnScreen();
+    // The part of the screen the palette may take.
+    QRect desktop() const;
     void follow(CHtmlEditViewZun2 *view);
     void viewClosed();
 

@@ -1,6 +1,7 @@
 // The editor's Table menu: a new table through the Insert Table dialog,
 // rows, columns, cells and the caption of the table at the caret, each one
-// undo step, and the table selected whole.
+// undo step, and the table selected whole. Tab and Shift+Tab in a cell go
+// from cell to cell.
 #include "CDlgInsTable.h"
 #include "CHtmlEditViewZun2.h"
 #include "HtmlTableEdit.h"
@@ -136,4 +137,41 @@ void CHtmlEditViewZun2::registerTableCommands()
                 placeCaret(sub->path, table, 0);
         });
     }
+}
+
+bool CHtmlEditViewZun2::isInTableCell() const
+{
+    return !m_bLoadFailed && m_ready && HtmlTableEdit::ContextOf(GetSelectedEl().node()).cell;
+}
+
+void CHtmlEditViewZun2::TabToCell(bool forward)
+{
+    using namespace HtmlTableEdit;
+    HtmlSubDoc *sub = m_bLoadFailed || !m_ready ? nullptr : subDocument(activeDocumentPath());
+    const Context at = ContextOf(GetSelectedEl().node());
+    if (!sub || !at.cell)
+        return;
+    // The cells in the order the user reads them: row by row.
+    QList<_xmlNode *> cells;
+    for (_xmlNode *row : Rows(at.table))
+        cells += Cells(row);
+    const qsizetype index = cells.indexOf(at.cell);
+    const qsizetype next = forward ? index + 1 : index - 1;
+    if (index >= 0 && next >= 0 && next < cells.size()) {
+        placeCaret(sub->path, HtmlSurfaceIds::idOf(cells[next]), 0);
+        return;
+    }
+    // Tab in the last cell adds a row below it, as one undo step, and goes
+    // on in its first cell; Shift+Tab in the first cell stays there.
+    if (!forward || index != cells.size() - 1)
+        return;
+    _xmlNode *table = at.table;
+    if (!changeTree(*sub, table, [&] { return InsertRow(at, true); }))
+        return;
+    const QList<_xmlNode *> rows = Rows(table);
+    const qsizetype below = rows.indexOf(at.row) + 1;
+    const QList<_xmlNode *> added =
+        below > 0 && below < rows.size() ? Cells(rows[below]) : QList<_xmlNode *>();
+    if (!added.isEmpty())
+        placeCaret(sub->path, HtmlSurfaceIds::idOf(added.first()), 0);
 }

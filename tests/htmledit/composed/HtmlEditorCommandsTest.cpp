@@ -520,6 +520,35 @@ TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
 
 // A right click into a frame with a thick border takes what lies under the
 // mouse there: the point is measured from inside the frame's border.
+// A picture of a diagram of the project, not selected before: the first
+// right click on it offers Edit Diagram and Update Diagram enabled, as it
+// does Cut and Copy.
+TEST_F(HtmlEditorCommandsTest, TheFirstRightClickOnABoundDiagramPictureEnablesItsDiagramCommands)
+{
+    openDemoSite();
+    QString group = diagramPictureGroup();
+    ASSERT_TRUE(group.contains(QLatin1String("<img "), Qt::CaseInsensitive)) << qPrintable(group);
+    group.insert(group.indexOf(QLatin1String("<img "), 0, Qt::CaseInsensitive) + 5,
+                 QStringLiteral("id=\"chart\" "));
+    write(QStringLiteral("html_gen/a.htm"),
+          QStringLiteral("<html><body><p id=\"before\">Diagram:</p>") + group
+              + QStringLiteral("</body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/a.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    view->GetParentFrame()->resize(800, 600);
+    caretIn(view, QStringLiteral("before"));
+
+    QMenu *menu = rightClick(view, QStringLiteral("chart"));
+    ASSERT_NE(menu, nullptr);
+    for (int id : {int(HtmlEditLinks::CmdEditDiagram), int(HtmlEditLinks::CmdUpdateDiagram),
+                   int(CommandId::EditCut), int(CommandId::EditCopy)}) {
+        QAction *entry = MenuBuilder::findCommandAction(menu->actions(), id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_TRUE(entry->isEnabled()) << id;
+    }
+    menu->close();
+}
+
 TEST_F(HtmlEditorCommandsTest, ARightClickInABorderedFrameTakesWhatLiesUnderTheMouse)
 {
     makeProject();

@@ -1,17 +1,29 @@
 // The editor's own keys, pressed in the surface: Del and Backspace at a
 // caret take a character, each as one undo step; Ctrl+A selects the whole
 // page through the editor's command; a middle click never lets the surface
-// paste by itself. One process per scenario: each pays the web engine's start.
+// paste by itself; Tab goes from cell to cell of a table. Keys typed after a
+// tool-bar button, a format box or a click from another window go into the
+// page. One process per scenario: each pays the web engine's start.
 #include "HtmlEditorFixture.h"
 
 #include <DiagramPictureHtml.h>
 
+#include <HtmlEditCommandTable.h>
+#include <HtmlEditFormatting.h>
+#include <HtmlTableEdit.h>
+
 #include <CommandId.h>
 #include <HtmlDocument.h>
 #include <HtmlSurfaceIds.h>
+#include <MdiMainWindow.h>
+#include <MenuBuilder.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolBar>
 
 namespace {
 
@@ -44,6 +56,42 @@ protected:
     static int count(HtmlDocument *doc, const char *tag)
     {
         return int(doc->tags(QLatin1String(tag)).size());
+    }
+    // Types where the keyboard is now, as the user does, and waits until
+    // the text reached the element.
+    ::testing::AssertionResult typeInto(CHtmlEditViewZun2 *view, const QString &text,
+                                        const std::function<QString()> &element)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return ::testing::AssertionFailure() << "no widget has the keys";
+        QTest::keyClicks(focus, text);
+        if (ComposedApp::waitFor([&] { return element().contains(text); }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "typed into " << focus->metaObject()->className() << ", element reads \""
+               << element().toStdString() << "\"; " << focusState(view);
+    }
+    // The text of the cells of the table, row by row.
+    static QList<QStringList> cells(const HtmlElement &table)
+    {
+        QList<QStringList> rows;
+        for (_xmlNode *row : HtmlTableEdit::Rows(table.node())) {
+            QStringList texts;
+            for (_xmlNode *cell : HtmlTableEdit::Cells(row))
+                texts.append(HtmlElement(cell).innerText());
+            rows.append(texts);
+        }
+        return rows;
+    }
+    // Whether the caret is in the cell at (row, column) of the table.
+    static bool caretInCell(CHtmlEditViewZun2 *view, const HtmlElement &table, int row, int column)
+    {
+        const QList<_xmlNode *> rows = HtmlTableEdit::Rows(table.node());
+        if (row >= rows.size() || column >= HtmlTableEdit::Cells(rows[row]).size())
+            return false;
+        return HtmlTableEdit::ContextOf(view->GetSelectedEl().node()).cell
+               == HtmlTableEdit::Cells(rows[row])[column];
     }
 };
 
@@ -102,7 +150,7 @@ TEST_F(HtmlEditorKeysTest, CtrlASelectsThePageAndAMiddleClickPastesOnlyThroughOu
     if (primary)
         clipboard->setText(QStringLiteral("PRIMARY"), QClipboard::Selection);
     clipboard->setText(QStringLiteral("CLIPBOARD"));
-    caretAt(view, QStringLiteral("two"), 6);
+    caretAt(view, QStringLiteral("two"), 3);
     const QPoint at = middleOf(view, QStringLiteral("one"));
     QTest::mouseClick(keys(view), Qt::MiddleButton, Qt::NoModifier, at);
     ComposedApp::processEvents();
@@ -138,6 +186,221 @@ TEST_F(HtmlEditorKeysTest, CtrlASelectsThePageAndAMiddleClickPastesOnlyThroughOu
     EXPECT_EQ(view->undoHistory().undoCount(), steps + 1);
     ASSERT_TRUE(m_app.command(CommandId::EditUndo));
     EXPECT_EQ(m_tree->toBytes(), original);
+}
+
+// Keys typed after a click on a button of the editor's tool bar or a choice
+// in the block-format box go on into the page, wherever the keyboard was;
+// so do keys typed after the first click into the page from another window
+// of the program.
+TEST_F(HtmlEditorKeysTest, KeysGoToThePageAfterAToolBarButtonAFormatBoxAndAClickFromElsewhere)
+{
+    makeProject();
+    write(QStringLiteral("pages/p.htm"),
+          QStringLiteral("<html><body><p id=\"one\">First line</p><p id=\"two\">Second</p>"
+                         "<p id=\"three\">Third line</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+
+    // Bold from the tool bar, the keyboard having been in the bar.
+    caretAt(view, QStringLiteral("one"), 5);
+    QToolBar *tools = view->formatting()->toolBar();
+    ASSERT_NE(tools, nullptr);
+    QAction *bold = MenuBuilder::findCommandAction(tools->actions(), CmdBold);
+    ASSERT_NE(bold, nullptr);
+    QWidget *button = tools->widgetForAction(bold);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            m_app.frame()->commandRouter().updateActions(tools->actions());
+            return bold->isEnabled();
+        },
+        20000));
+    button->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(typeInto(view, QStringLiteral("zz"),
+                         [&] { return textOf(m_tree, QStringLiteral("one")); }));
+    EXPECT_EQ(textOf(m_tree, QStringLiteral("one")), QStringLiteral("Firstzz line"));
+
+    // A paragraph format picked in the box: the letters typed next go into
+    // the page, not into the box.
+    caretAt(view, QStringLiteral("two"), 3);
+    auto *block = m_app.frame()->findChild<QComboBox *>(QString::number(CmdBlockFormat));
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return block->isEnabled() && block->count() > 2; }));
+    const int heading = block->findText(QStringLiteral("Heading 2"));
+    ASSERT_GE(heading, 0);
+    // The box shows each of its entries whole.
+    QStyleOptionComboBox option;
+    option.initFrom(block);
+    option.editable = block->isEditable();
+    const int room =
+        block->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, block)
+            .width();
+    for (int i = 0; i < block->count(); ++i)
+        EXPECT_GE(room, block->fontMetrics().horizontalAdvance(block->itemText(i)))
+            << qPrintable(block->itemText(i));
+    block->setFocus();
+    block->setCurrentIndex(heading);
+    Q_EMIT block->activated(heading);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return count(m_tree, "h2") == 1; }, 20000));
+    ASSERT_TRUE(typeInto(view, QStringLiteral("yy"), [&] { return m_tree->body().innerText(); }))
+        << m_tree->toBytes().constData();
+    EXPECT_FALSE(block->currentText().contains(QLatin1String("yy")));
+
+    // The project's tree has the keyboard; the first click into the page
+    // puts the caret there and gives the page the keys.
+    CTreeVw *treeView = m_app.tree(m_doc);
+    ASSERT_NE(treeView, nullptr);
+    treeView->GetParentFrame()->ActivateFrame();
+    treeView->setFocus();
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return m_app.frame()->activeView() != view; }));
+    const QString before = textOf(m_tree, QStringLiteral("three"));
+    QTest::mouseClick(keys(view), Qt::LeftButton, {}, middleOf(view, QStringLiteral("three")));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return view->GetSelectedEl().attribute(QStringLiteral("id")) == QLatin1String("three");
+        },
+        20000));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return QApplication::focusWidget() == keys(view); }))
+        << focusState(view);
+    ASSERT_TRUE(typeInto(view, QStringLiteral("xx"),
+                         [&] { return textOf(m_tree, QStringLiteral("three")); }));
+    EXPECT_EQ(textOf(m_tree, QStringLiteral("three")).size(), before.size() + 2);
+}
+
+// Tab in a cell goes to the next cell, Shift+Tab to the one before; Tab in
+// the last cell adds a row, as one undo step, and goes on in its first cell.
+// A new table's empty cells are tall
+// enough to click into, and stay empty in the page. Enter after a heading
+// makes a paragraph.
+TEST_F(HtmlEditorKeysTest, TabGoesFromCellToCellAndEnterAfterAHeadingMakesAParagraph)
+{
+    makeProject();
+    write(QStringLiteral("pages/t.htm"),
+          QStringLiteral("<html><body><h1 id=\"head\">Title</h1><p id=\"here\">Table:</p>"
+                         "<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td><td>b</td></tr>"
+                         "<tr><td>c</td><td>d</td></tr></table></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+    const auto grid = [&] { return cells(byId(QStringLiteral("grid"))); };
+    // The caret in the cell, as the view knows it and in the surface, where
+    // the next key goes.
+    const auto inGrid = [&](int row, int column) {
+        const QString surface =
+            QStringLiteral("(function () { var n = document.getSelection().anchorNode;"
+                           " var c = n && (n.nodeType === 3 ? n.parentNode : n).closest('td');"
+                           " return !!c && c.closest('table').id === 'grid'"
+                           " && c.parentNode.rowIndex === %1 && c.cellIndex === %2; })()")
+                .arg(row)
+                .arg(column);
+        return ComposedApp::waitFor(
+                   [&] { return caretInCell(view, byId(QStringLiteral("grid")), row, column); },
+                   20000)
+               && waitJs(view, surface, true);
+    };
+    const auto steps = [&] { return view->undoHistory().undoCount(); };
+
+    // From the first cell on, cell by cell, and back.
+    caretAt(view, QStringLiteral("a"), 0);
+    ASSERT_TRUE(inGrid(0, 0));
+    press(view, Qt::Key_Tab);
+    ASSERT_TRUE(inGrid(0, 1));
+    press(view, Qt::Key_Tab);
+    ASSERT_TRUE(inGrid(1, 0));
+    press(view, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(inGrid(0, 1));
+    press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(inGrid(0, 0));
+    // Shift+Tab in the first cell stays there.
+    press(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(inGrid(0, 0));
+    press(view, Qt::Key_Q);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return grid() == QList<QStringList>{{"qa", "b"}, {"c", "d"}};
+        },
+        20000));
+    EXPECT_FALSE(m_tree->body().innerText().contains(QLatin1Char('\t')));
+
+    // In the last cell: a new row, one step, and the typing goes on there.
+    caretAt(view, QStringLiteral("a"), 0);
+    for (int i = 0; i < 3; ++i)
+        press(view, Qt::Key_Tab);
+    ASSERT_TRUE(inGrid(1, 1));
+    const int before = steps();
+    const QByteArray twoRows = m_tree->toBytes();
+    press(view, Qt::Key_Tab);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return grid().size() == 3; }, 20000));
+    EXPECT_EQ(steps(), before + 1);
+    ASSERT_TRUE(inGrid(2, 0));
+    press(view, Qt::Key_E);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return grid() == QList<QStringList>{{"qa", "b"}, {"c", "d"}, {"e", ""}};
+        },
+        20000))
+        << m_tree->toBytes().constData();
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    EXPECT_EQ(m_tree->toBytes(), twoRows);
+
+    // A new table: its empty rows are tall enough to click into; what is
+    // typed there lands in the cell, and the cells the user left alone stay
+    // empty in the page.
+    caretAt(view, QStringLiteral("here"), 6);
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
+    ASSERT_TRUE(m_app.menuCommand(33278));
+    ASSERT_EQ(count(m_tree, "table"), 2);
+    const auto made = [&] { return m_tree->tags(QStringLiteral("table")).first(); };
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.getElementsByTagName('table').length"), 2));
+    const QVariantList row = js(view, QStringLiteral("(function () { var t = document."
+                                                     "getElementsByTagName('table')[0];"
+                                                     " var c = t.rows[1].cells[1];"
+                                                     " var r = c.getBoundingClientRect();"
+                                                     " return [r.left + r.width / 2,"
+                                                     " r.top + r.height / 2, r.height]; })()"))
+                                 .toList();
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_GE(row[2].toDouble(), 12.0) << "an empty row's height";
+    QTest::mouseClick(keys(view), Qt::LeftButton, {},
+                      QPoint(int(row[0].toDouble()), int(row[1].toDouble())));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return caretInCell(view, made(), 1, 1); }, 20000));
+    press(view, Qt::Key_W);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return cells(made()) == QList<QStringList>{{"", ""}, {"", "w"}};
+        },
+        20000))
+        << m_tree->toBytes().constData();
+    for (_xmlNode *tableRow : HtmlTableEdit::Rows(made().node())) {
+        for (_xmlNode *cell : HtmlTableEdit::Cells(tableRow)) {
+            if (HtmlElement(cell).innerText().isEmpty()) {
+                EXPECT_EQ(HtmlElement(cell).innerHtml(), QString()) << "left alone, still empty";
+            }
+        }
+    }
+
+    // Enter after a heading: a paragraph follows it, no DIV.
+    const QList<QStringList> kept = grid();
+    caretAt(view, QStringLiteral("head"), 5);
+    press(view, Qt::Key_Return);
+    press(view, Qt::Key_N);
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            const HtmlElement heading = byId(QStringLiteral("head"));
+            const QList<HtmlElement> around = heading.parent().children();
+            const qsizetype at = around.indexOf(heading);
+            const HtmlElement next = around.value(at + 1);
+            return at >= 0 && next.tagName() == QLatin1String("P")
+                   && next.innerText() == QLatin1String("n");
+        },
+        20000))
+        << m_tree->toBytes().constData();
+    EXPECT_EQ(count(m_tree, "div"), 0);
+    EXPECT_EQ(grid(), kept);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <CHtmlPPImage.h>
 #include <CHtmlPPZun.h>
 #include <CHtmlPropMF.h>
+#include <HtmlEditFormatting.h>
 #include <HtmlSurfaceIds.h>
 
 #include <HtmlDocument.h>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -275,18 +277,31 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
     EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("name")),
               QStringLiteral("Chart"));
 
-    // 100 x 50 to 200 x 50: the map is scaled by 2.0 and 1.0, in the same
-    // step.
+    // A width alone keeps the picture's proportions: 100 x 50 becomes
+    // 200 x 100, the map scaled alike, in the same step.
     type(width, QStringLiteral("200"));
     EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("width")),
               QStringLiteral("200"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("height")),
+              QStringLiteral("100"));
+    EXPECT_EQ(height->text(), QStringLiteral("100"));
+    EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
+              QStringLiteral("20,40,60,80"));
+    EXPECT_EQ(steps(), before + 2);
+    // Both sides typed: each as the user wants it. From 100 x 50 to
+    // 200 x 50 the map is scaled by 2.0 and 1.0.
+    type(height, QStringLiteral("50"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("width")),
+              QStringLiteral("200"));
+    EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("height")),
+              QStringLiteral("50"));
     EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
               QStringLiteral("20,20,60,40"));
-    EXPECT_EQ(steps(), before + 2);
+    EXPECT_EQ(steps(), before + 3);
 
     // Reset size: the picture's own size, width and height each a step.
     GetDlgButton(page, CHtmlPPImage::IdResetSize)->click();
-    EXPECT_EQ(steps(), before + 4);
+    EXPECT_EQ(steps(), before + 5);
     EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("width")));
     EXPECT_FALSE(byId(QStringLiteral("pic")).hasAttribute(QStringLiteral("height")));
     EXPECT_EQ(byId(QStringLiteral("ar")).attribute(QStringLiteral("coords")),
@@ -309,7 +324,7 @@ TEST_F(HtmlEditorPaletteTest, ThePicturePageKeepsItsMapInProportionAndRefusesWha
               QStringLiteral("pics"));
     EXPECT_EQ(byId(QStringLiteral("pic")).attribute(QStringLiteral("src")),
               QStringLiteral("pic.png"));
-    EXPECT_EQ(steps(), before + 6);
+    EXPECT_EQ(steps(), before + 7);
 
     // Undo takes back the steps one by one: here the two of Reset size.
     for (int i = 0; i < 4; ++i)
@@ -444,11 +459,18 @@ TEST_F(HtmlEditorPaletteTest,
     CHtmlEditViewZun2 *view = openPage();
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     const auto steps = [&] { return view->undoHistory().size(); };
-    // With no place kept it opens at the top of the screen, near its right
-    // edge.
+    // With no place kept it opens near the right edge of the screen, on
+    // it, and not over the editor's tool bar.
     ASSERT_TRUE(ComposedApp::waitFor([&] { return palette() != nullptr; }, 20000));
-    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    EXPECT_EQ(palette()->pos(), QPoint(screenWidth - palette()->width() - 39, 0));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QToolBar *tools = view->formatting()->toolBar();
+    ASSERT_NE(tools, nullptr);
+    const QRect bar(tools->mapToGlobal(QPoint(0, 0)), tools->size());
+    EXPECT_EQ(palette()->pos().x(),
+              std::max(screen.left(), screen.right() + 1 - palette()->width() - 39));
+    EXPECT_FALSE(palette()->frameGeometry().intersects(bar))
+        << palette()->frameGeometry().top() << " " << bar.bottom();
+    EXPECT_TRUE(screen.contains(palette()->frameGeometry()));
 
     // A picture inserted, selected, then taken away by Undo while its page
     // is shown: the page's element is gone, and a value typed into it
@@ -475,7 +497,20 @@ TEST_F(HtmlEditorPaletteTest,
     EXPECT_FALSE(byId(QStringLiteral("added")).hasAttribute(QStringLiteral("alt")));
 
     // Alt+F6 takes the keyboard from the page to the palette and back.
+    // The text page, the widest, keeps the palette on the screen too.
     caretIn(view, QStringLiteral("plain"));
+    ASSERT_TRUE(shows(CHtmlPropMF::Text));
+    EXPECT_TRUE(screen.contains(palette()->frameGeometry()))
+        << palette()->frameGeometry().left() << "," << palette()->frameGeometry().right();
+    // Standing at the screen's right edge, it grows to the left, not past
+    // the edge.
+    const QPoint kept = palette()->pos();
+    palette()->move(screen.right() + 1 - palette()->frameGeometry().width(), kept.y());
+    palette()->resize(palette()->width() + 120, palette()->height());
+    ComposedApp::processEvents();
+    EXPECT_EQ(palette()->frameGeometry().right(), screen.right());
+    EXPECT_TRUE(screen.contains(palette()->frameGeometry()));
+    palette()->move(kept);
     ASSERT_TRUE(ComposedApp::waitFor([&] { return keys(view)->hasFocus(); }));
     QTest::keyClick(keys(view), Qt::Key_F6, Qt::AltModifier);
     ASSERT_TRUE(

@@ -3,9 +3,8 @@
 #include "CDlgExp.h"
 #include "DbExchange.h"
 #include "ImportRun.h"
-#include "TextFileCodec.h"
 #include "TextRecord.h"
-#include "TextRecordLines.h"
+#include "TextRecordReader.h"
 
 #include <CDictObjType.h>
 #include <CDictRelType.h>
@@ -18,7 +17,6 @@
 #include <NumberedMessages.h>
 #include <PathUtil.h>
 
-#include <BoundedFileRead.h>
 #include <Prompt.h>
 #include <Variant.h>
 
@@ -28,7 +26,8 @@
 namespace {
 constexpr int IntermediateTypeCode = 3;
 // What a text import reads at most: a file's bytes, and one physical line's
-// characters (a record's values, which no attribute holds more of).
+// characters, and a record's over several lines (its values, which no attribute
+// holds more of).
 constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 constexpr qsizetype MaxLineChars = 4 * 1024 * 1024;
 
@@ -44,27 +43,6 @@ void fieldMessage(const ImportRequest &request, int controlId, const QString &la
     }
 }
 
-// The physical lines of the file, without their line feeds. The carriage
-// return of a Windows line end stays until the record is complete: inside a
-// qualified value it belongs to the value.
-QStringList readLines(const QByteArray &bytes, int fileType)
-{
-    QStringList lines = TextFileCodec::decode(bytes, fileType).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line, not a line of its own
-    return lines;
-}
-
-// The first line longer than the limit, from 1; 0 when there is none.
-qsizetype overlongLine(const QStringList &lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > MaxLineChars)
-            return i + 1;
-    }
-    return 0;
-}
-
 int importTextFile(const ImportRequest &request, const QString &path, QFile &file)
 {
     const CIEFileSpec &spec = *request.spec;
@@ -72,64 +50,45 @@ int importTextFile(const ImportRequest &request, const QString &path, QFile &fil
     ImportRun run(request.doc);
     if (!run.begin(QStringLiteral("Import of ") + path))
         return 0;
-    // The file is read a piece at a time, so that Stop is heard from the
-    // start and a file that never ends (a device, a pipe) is refused at the
-    // limit instead of filling memory.
-    QByteArray bytes;
-    switch (ReadBounded(file, MaxFileBytes, &bytes, [&run] { return run.stopRequested(); })) {
-    case BoundedRead::Whole:
-        break;
-    case BoundedRead::Stopped:
-        run.finish();
-        return 1;
-    case BoundedRead::TooLarge:
-        run.addLine(QStringLiteral("Error: the file is larger than %1, the most a text import "
-                                   "reads. Nothing was imported.")
-                        .arg(ByteLimitText(MaxFileBytes)));
-        run.fail();
-        return 0;
-    case BoundedRead::Unreadable:
-        run.addLine(QStringLiteral("Error: ") + file.errorString());
-        run.fail();
-        return 0;
-    }
-    file.close();
+    // The records are read from the file as they are taken, so that Stop is
+    // heard from the first and a file that never ends (a device, a pipe) is
+    // refused at the limit instead of filling memory.
     const ExchangeLog log = run.log();
     const QString mask = TextRecord::formatMask(spec);
-    const QStringList lines = readLines(bytes, spec.m_fileType);
-    bytes = QByteArray();
-    if (const qsizetype line = overlongLine(lines)) {
-        run.addLine(QStringLiteral("Error: line %1 of the file is longer than %2 characters, the "
-                                   "most a line of a text import may hold. Nothing was imported.")
-                        .arg(line)
-                        .arg(MaxLineChars));
-        run.fail();
-        return 0;
-    }
+    TextRecordReader records(spec, file, MaxFileBytes, MaxLineChars);
     const int skip = spec.m_skipLines;
     int read = 0;
     int rejected = 0;
-    const TextRecordLines records(spec, lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (;;) {
         if (run.stopRequested())
             break;
+        TextRecordReader::Record record;
+        const TextRecordReader::Next got = read < skip ? records.skipLine() : records.next(&record);
+        if (got == TextRecordReader::Next::End)
+            break;
+        if (got == TextRecordReader::Next::Failed) {
+            run.addLine(records.error());
+            run.fail();
+            return 0;
+        }
         ++read;
         if (read <= skip)
             continue;
         // The log names a record by the line it begins on.
-        const int recordNr = int(i + 1);
-        bool unclosed = false;
-        const qsizetype last = records.lastLine(i, &unclosed);
-        const QString record = records.record(i, last);
-        i = last;
-        if (unclosed)
+        const int recordNr = record.firstLine;
+        if (record.unclosed == TextRecordReader::Unclosed::AtEnd)
             log(QStringLiteral("Warning: Record %1: a quoted value is not closed before the end "
                                "of the file; the record ends with its line.")
                     .arg(recordNr));
+        else if (record.unclosed == TextRecordReader::Unclosed::AtLimit)
+            log(QStringLiteral("Warning: Record %1: a quoted value is not closed within %2 "
+                               "characters; the record ends with its line.")
+                    .arg(recordNr)
+                    .arg(MaxLineChars));
         CObj *target = run.beginRecord(type);
         if (!target
-            || !TextRecord::ParseTextRecord(request.doc, spec, record, recordNr, target, mask, log,
-                                            run.keys())) {
+            || !TextRecord::ParseTextRecord(request.doc, spec, record.text, recordNr, target, mask,
+                                            log, run.keys())) {
             run.rejectRecord();
             ++rejected;
         } else {

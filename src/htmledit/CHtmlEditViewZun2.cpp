@@ -358,6 +358,7 @@ void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
     const bool neverShown = !m_everReady;
     m_ready = false;
     m_surfaceLost = true;
+    readinessSettled();
     m_web->hide();
     if (neverShown) {
         // The engine cannot show a page here at all: this page and every
@@ -436,6 +437,7 @@ void CHtmlEditViewZun2::showSurface()
     const QUrl url(HtmlEditEngine::surfaceUrl(m_host, relative));
     static_cast<HtmlSurfacePage *>(m_web->page())->setOwnUrl(url);
     m_web->setUrl(url);
+    watchReadiness();
 }
 
 bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QByteArray *mimeType)
@@ -470,6 +472,7 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
     (void)documents;
     m_ready = true;
     m_everReady = true;
+    readinessSettled();
     filterKeysOf(m_web);
     UpdateFrameTitle();
     // The keys typed next go into the page the user is in, without a click

@@ -32,7 +32,9 @@ class HtmlEditFind;
 class HtmlEditFormatting;
 class HtmlEditLinks;
 class HtmlSurfacePatch;
+class QLabel;
 class QLineEdit;
+class QTimer;
 class QWebEngineView;
 struct _xmlNode;
 
@@ -89,6 +91,12 @@ public:
     bool surfaceLost() const { return m_surfaceLost; }
     // The surface shows every document, each editable.
     bool isReady() const { return m_ready; }
+    // How long the surface may take to show the page before the view says
+    // why it is not ready; it goes on waiting after that.
+    static constexpr int ReadyWithinMs = 30000;
+    // Why the surface is not ready after that time (shown in the view too);
+    // empty before, and once it is ready.
+    const QString &notReadyReason() const { return m_notReadyReason; }
     bool isModified() const;
     QWebEngineView *surface() const { return m_web; }
     const HtmlEditUndo &undoHistory() const { return m_undo; }
@@ -204,6 +212,9 @@ Q_SIGNALS:
     // The surface is ready for the user: after the first load and after
     // every reload.
     void ready();
+    // The surface was not ready within ReadyWithinMs: the view shows why.
+    // ready() may still follow.
+    void notReady(const QString &reason);
     // A new selection report came, or an operation moved the caret.
     void selectionChanged();
     // A document changed: typing, a program operation, an undo or redo.
@@ -232,6 +243,12 @@ private:
     void showLoadFailure();
     void showMessage(const QString &text);
     void onSurfaceLost(int status, int exitCode);
+    // The time the surface has to become ready starts with each load, and
+    // ends when it is, or when the view can show nothing more.
+    void watchReadiness();
+    void readinessSettled();
+    void onReadyLate();
+    void sayNotReady(const QString &reason);
     // A document the view was to show is not there (path), named so in its
     // page (empty: a frame without a page named): the user is asked whether
     // to make it (or to mend the page by hand); the view shows it when it
@@ -298,4 +315,7 @@ private:
     bool m_everReady = false;
     bool m_surfaceLost = false;
     QElapsedTimer m_pagePressed; // since the last mouse press in the page
+    QTimer *m_readyWatch = nullptr; // a child
+    QLabel *m_lateNote = nullptr;   // a child while shown
+    QString m_notReadyReason;
 };

@@ -17,7 +17,7 @@ class Prompt;
 // A caller is whoever sent a method call to an exported object; it counts
 // until it leaves the bus (its connection closes). When the last of them has
 // gone, lastCallerGone() says so: a program started only for its callers
-// ends then.
+// ends when none comes back for a while.
 class AutomationBus : public QObject
 {
     Q_OBJECT

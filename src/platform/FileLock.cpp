@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -94,6 +96,42 @@ int createLockFile(const QString &lockPath, const QByteArray &text)
     return result;
 }
 
+// The files whose stale lock of a dead process of this host was taken over,
+// with the moment that process took it.
+QHash<QString, QDateTime> &deadHolders()
+{
+    static QHash<QString, QDateTime> holders;
+    return holders;
+}
+
+// The lock files that processes of this host which have ended were writing
+// when they ended (".<name>.lock.<pid>.new"): nobody finishes them.
+void removeDeadWriters(const QString &folder)
+{
+    const QDir dir(folder);
+    static const QRegularExpression name(QStringLiteral("^\\..+\\.lock\\.(\\d+)\\.new$"));
+    const QStringList candidates =
+        dir.entryList({QStringLiteral(".*.lock.*.new")}, QDir::Files | QDir::Hidden);
+    for (const QString &candidate : candidates) {
+        const QRegularExpressionMatch match = name.match(candidate);
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid <= 0 || pid == qint64(::getpid()) || processRuns(pid))
+            continue;
+        // One of another host's names the host on its second line; one cut
+        // short before that is judged by its age, as its writer needs a
+        // moment at most.
+        LockInfo info;
+        const QString path = dir.filePath(candidate);
+        if (readInfo(path, &info)
+                ? info.host != thisHost()
+                : QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+            continue;
+        QFile::remove(path);
+    }
+}
+
 } // namespace
 
 FileLock::FileLock(const QString &targetPath) : m_targetPath(targetPath) {}
@@ -124,12 +162,22 @@ bool FileLock::tryLock(QString *errorMessage)
         const int made = createLockFile(lockPath, text);
         if (made > 0) {
             m_lockPath = lockPath;
+            removeDeadWriters(QFileInfo(lockPath).absolutePath());
             return true;
         }
         if (made < 0 || !QFileInfo::exists(lockPath))
             break; // the folder does not let us create it
-        if (attempt == 0 && isStale(lockPath, target) && QFile::remove(lockPath))
-            continue;
+        if (attempt == 0 && isStale(lockPath, target)) {
+            LockInfo info;
+            const bool deadHere =
+                readInfo(lockPath, &info) && info.target == target && info.host == thisHost();
+            const QDateTime since = QFileInfo(lockPath).lastModified();
+            if (QFile::remove(lockPath)) {
+                if (deadHere)
+                    deadHolders().insert(target, since);
+                continue;
+            }
+        }
         m_failure = Failure::HeldByOther;
         if (errorMessage) {
             LockInfo info;
@@ -158,6 +206,11 @@ void FileLock::unlock()
         return;
     QFile::remove(m_lockPath);
     m_lockPath.clear();
+}
+
+QDateTime FileLock::takeDeadHolderSince(const QString &targetPath)
+{
+    return deadHolders().take(canonicalTarget(targetPath));
 }
 
 bool FileLock::isLocked() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // An advisory lock on a document file, so that a project opened for writing by
@@ -31,6 +32,12 @@ public:
     Failure failure() const { return m_failure; }
 
     QString targetPath() const { return m_targetPath; }
+    // When the last lock taken on the file replaced the stale one of a
+    // process of this host that ended while it held it: the moment that
+    // process took it (invalid when none). Files that process left half made
+    // beside the target date from after it. Asked once: the answer is
+    // forgotten.
+    static QDateTime takeDeadHolderSince(const QString &targetPath);
 
     // Whether a live holder (another process, or a lock of ours) has this path.
     // A stale lock left by a dead process is removed on the way.

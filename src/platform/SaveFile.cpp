@@ -1,5 +1,6 @@
 #include "SaveFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,7 +17,51 @@ QString describe(const QString &path, const QString &reason)
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// Whether the six characters after the target's name are a temporary file's
+// own: letters and digits of both kinds mixed, as chance makes them, never a
+// word (".backup", ".BACKUP", ".Backup") that the user may have written.
+bool isTemporarySuffix(const QString &suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    int lower = 0;
+    int upper = 0;
+    int digits = 0;
+    for (const QChar c : suffix) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            ++lower;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            ++upper;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else
+            return false;
+    }
+    return digits > 0 || (upper > 1 && lower > 0);
+}
+
 } // namespace
+
+void SaveFile::removeLeftovers(const QString &targetPath, const QDateTime &since)
+{
+    if (!since.isValid())
+        return;
+    const QFileInfo target(targetPath);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QFileInfoList candidates =
+        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    bool removed = false;
+    for (const QFileInfo &candidate : candidates) {
+        if (!candidate.fileName().startsWith(prefix)
+            || !isTemporarySuffix(candidate.fileName().mid(prefix.size())) || candidate.isSymLink()
+            || candidate.metadataChangeTime() < since)
+            continue;
+        removed = QFile::remove(candidate.absoluteFilePath()) || removed;
+    }
+    if (removed)
+        syncFolderOf(targetPath);
+}
 
 // The rename is durable only once the folder's entry is on disk as well.
 void SaveFile::syncFolderOf(const QString &filePath)

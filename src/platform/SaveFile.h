@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QDateTime;
 class QIODevice;
 class QSaveFile;
 
@@ -25,6 +26,13 @@ public:
 
     bool open(QString *errorMessage = nullptr);
     bool isOpen() const;
+
+    // Removes the temporary files a save of the target left when its process
+    // ended between naming one and renaming it over the target (each a whole
+    // copy, "<name>.XXXXXX"), made at or after `since`. Only for a caller
+    // that holds the target's lock, so that no save of the target runs, and
+    // that has read the target whole: the copies are then of no use.
+    static void removeLeftovers(const QString &targetPath, const QDateTime &since);
 
     // Brings the entries of the folder holding `filePath` to the disk: a file
     // made, renamed or deleted there stays so after a crash only then.

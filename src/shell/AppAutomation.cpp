@@ -21,6 +21,8 @@ bool AppAutomation::Test()
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return false;
     Prompt::current().messageBox(QStringLiteral("Call CZunApp::Test()"), MsgBox::Ok, 0);
     return true;
 }
@@ -88,6 +90,8 @@ void AppAutomation::TestSetAutoTest()
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return;
     m_automation.app().TestSetAutoTest();
 }
 
@@ -102,6 +106,8 @@ QDBusObjectPath AppAutomation::NewProject(const QString &folder, const QString &
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return ZunAutomation::noPath();
     return m_automation.pathOf(m_automation.app().NewProject(folder, name));
 }
 
@@ -109,6 +115,8 @@ QDBusObjectPath AppAutomation::OpenProject(const QString &folder, const QString 
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return ZunAutomation::noPath();
     return m_automation.pathOf(m_automation.app().OpenProject(folder, name));
 }
 
@@ -122,6 +130,8 @@ void AppAutomation::AppShow()
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return;
     m_automation.app().AppShow();
 }
 
@@ -129,5 +139,16 @@ bool AppAutomation::StartFunc(int id)
 {
     const Call call(*this);
     ResetMsg(); // what went wrong before is no answer to this call
+    if (refusedAtStart())
+        return false;
     return m_automation.app().StartFunction(id);
+}
+
+bool AppAutomation::refusedAtStart()
+{
+    const QString reason = m_automation.app().startRefusal();
+    if (reason.isEmpty())
+        return false;
+    SetPendingMsg(0, QString(), reason);
+    return true;
 }

@@ -37,5 +37,9 @@ public Q_SLOTS:
     bool StartFunc(int id);
 
 private:
+    // A program whose start failed (its folders) does nothing for a caller:
+    // true, the reason left as the last error.
+    bool refusedAtStart();
+
     ZunAutomation &m_automation;
 };

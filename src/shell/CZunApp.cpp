@@ -181,10 +181,18 @@ bool CZunApp::InitInstance(const QStringList &arguments)
     // 9. Folders.
     if (!settleFolders())
         return false;
+    if (!m_startRefusal.isEmpty()) {
+        // Nobody would see the folder dialog: the callers find the program on
+        // the bus all the same, and each call learns why it cannot serve.
+        SetPendingMsg(0, QString(), m_startRefusal);
+        startAutomation();
+        return m_automation != nullptr;
+    }
 
     // 10.
     UpgradeRegistry();
     m_docManager.recentFiles().readList();
+    m_recentFilesRead = true;
 
     // 11. The welcome window stays up until the main frame's timer 2 closes it.
     //     A start for a caller shows no window of its own.
@@ -308,6 +316,15 @@ bool CZunApp::settleFolders()
     QString warning;
     const bool problem = dialog.CheckFolders(warning);
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (problem && m_startedForCallers) {
+        m_startRefusal = QStringLiteral("Kalvenorium cannot start: %1 (dictionary: %2, "
+                                        "templates: %3, projects: %4) Start it without "
+                                        "/Automation to choose its folders.")
+                             .arg(warning, QDir::toNativeSeparators(dialog.m_dictFolder),
+                                  QDir::toNativeSeparators(dialog.m_templFolder),
+                                  QDir::toNativeSeparators(dialog.m_projFolder));
+        return true;
+    }
     if (problem || ctrl) {
         dialog.m_warning = warning;
         if (dialog.DoModal() != QDialog::Accepted)
@@ -486,7 +503,9 @@ int CZunApp::ExitInstance()
     m_currentProject = nullptr;
     m_atrMatchChooser.setParent(nullptr);
     delete m_mainFrame.data();
-    m_docManager.recentFiles().writeList();
+    // A start that ended before the list was read must not write it empty.
+    if (m_recentFilesRead)
+        m_docManager.recentFiles().writeList();
 
     // 2.
     TypeDictionary::setCurrent(nullptr);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class CMainFrame;
 class CTreeDocTemplate;
 class COutputBar;
@@ -214,8 +215,15 @@ public:
     // The program on the session bus; null when it could not get there.
     ZunAutomation *automation() const { return m_automation.get(); }
     // Started by a caller ("/Automation" or "/Embedding"): no window until one
-    // asks, and the end when the last caller has left the bus.
+    // asks. It ends on Quit, or once no caller has been on the bus for
+    // CallerIdleLimitMs while its window is hidden and no project is open: a
+    // script that calls once per connection keeps it between its calls.
     bool startedForCallers() const { return m_startedForCallers; }
+    static constexpr int CallerIdleLimitMs = 30000;
+    // Why a program started for callers could not start (its folders): it
+    // stays on the bus and answers every call with this. Empty when it
+    // started.
+    QString startRefusal() const { return m_startRefusal; }
 
     // Registry set-up for a new product version (once per start).
     void UpgradeRegistry();
@@ -265,6 +273,7 @@ private:
     void onInstanceRequest(const QString &filePath);
     void startAutomation();
     void onLastCallerGone();
+    void onCallersIdle();
     void finishQuit();
     void storePageSize(int width, int height);
 
@@ -274,6 +283,7 @@ private:
     bool m_handedOver = false;
     bool m_started = false;
     bool m_foldersSettled = false;
+    bool m_recentFilesRead = false;
     bool m_helpBusy = false;
     QPointer<HelpWindow> m_helpWindow; // Owned by the main frame.
 
@@ -305,5 +315,7 @@ private:
     bool m_autoTest = false;
     bool m_funcAllowed = false; // the verdict of the last StartFunction
     bool m_startedForCallers = false;
+    QString m_startRefusal;
     std::unique_ptr<ZunAutomation> m_automation;
+    QTimer *m_callerIdle = nullptr; // owned: child
 };

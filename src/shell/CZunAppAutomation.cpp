@@ -8,6 +8,7 @@
 #include <COutputBar.h>
 
 #include <CommandId.h>
+#include <DocTemplate.h>
 #include <Prompt.h>
 
 #include <QApplication>
@@ -42,6 +43,14 @@ void CZunApp::startAutomation()
         connect(&automation->bus(), &AutomationBus::lastCallerGone, this,
                 &CZunApp::onLastCallerGone);
         m_automation = std::move(automation);
+        if (m_startedForCallers) {
+            // A caller that never comes does not keep the program either.
+            m_callerIdle = new QTimer(this);
+            m_callerIdle->setSingleShot(true);
+            m_callerIdle->setInterval(CallerIdleLimitMs);
+            connect(m_callerIdle, &QTimer::timeout, this, &CZunApp::onCallersIdle);
+            m_callerIdle->start();
+        }
         return;
     }
     if (m_startedForCallers && automation->bus().nameTaken()) {
@@ -65,12 +74,23 @@ void CZunApp::startAutomation()
 
 void CZunApp::onLastCallerGone()
 {
-    if (!m_startedForCallers)
-        return; // the user's program stays when a script is done with it
-    if (m_mainFrame && m_mainFrame->isVisible()) {
-        // Shown to the user: the user answers for unsaved projects.
-        Quit();
+    // The user's program stays when a script is done with it. One started
+    // for callers waits a while: a script that connects once per call (as
+    // gdbus does) comes back for its next step.
+    if (m_callerIdle)
+        m_callerIdle->start();
+}
+
+void CZunApp::onCallersIdle()
+{
+    // A caller on the bus, a project open or a window the user was shown
+    // keeps the program: the caller, or the user, ends it.
+    if (!m_automation || m_automation->bus().callerCount() > 0
+        || (m_mainFrame && m_mainFrame->isVisible()))
         return;
+    for (DocTemplate *docTemplate : m_docManager.templates()) {
+        if (!docTemplate->documents().isEmpty())
+            return;
     }
     QCoreApplication::quit();
 }

@@ -8,9 +8,8 @@
 
 #include "ExchangeColumn.h"
 #include "ImportExternalData.h"
-#include "TextFileCodec.h"
 #include "TextRecord.h"
-#include "TextRecordLines.h"
+#include "TextRecordReader.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -20,6 +19,7 @@
 
 #include "COutputBar.h"
 
+#include <QBuffer>
 #include <QDir>
 
 #include <memory>
@@ -86,18 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::unique_ptr<CIEFileSpec> spec = specOf(data[0]);
     const QByteArray bytes = Fuzz::bytes(data + 1, size - 1);
 
-    // The preview of the formats dialog.
+    // The records as the import finds them, previewed as the formats dialog
+    // shows them.
     const QString mask = TextRecord::formatMask(*spec);
-    const QStringList lines =
-        TextFileCodec::decode(bytes, spec->m_fileType).split(QLatin1Char('\n'));
-    const TextRecordLines records(*spec, lines);
-    int previewed = 0;
-    for (qsizetype i = 0; i < lines.size() && previewed < 10; ++i, ++previewed) {
-        bool unclosed = false;
-        const qsizetype last = records.lastLine(i, &unclosed);
-        TextRecord::PreviewTextRecord(*spec, records.record(i, last), mask);
-        i = last;
-    }
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TextRecordReader records(*spec, buffer, 1 << 20, 4096);
+    TextRecordReader::Record record;
+    for (int previewed = 0;
+         previewed < 10 && records.next(&record) == TextRecordReader::Next::Record; ++previewed)
+        TextRecord::PreviewTextRecord(*spec, record.text, mask);
 
     // The import into a new project.
     const QString folder = Fuzz::scratchDir() + QStringLiteral("/text");

@@ -10,7 +10,12 @@
 #include "FileException.h"
 #include "ScriptedPrompt.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +140,46 @@ TEST_F(DictFileTest, StartUpChoosesTheFileToRead)
         } else {
             EXPECT_TRUE(TypeDictionary::current().ObjTypeList.empty());
         }
+    }
+}
+
+TEST_F(DictFileTest, AUserCopyThatNeverEndsOrPassesTheLimitIsRefusedAndTheShippedOneRead)
+{
+    ASSERT_TRUE(writeBytes(shipped(), shippedBytes()));
+    const auto pipe = [](const QString &path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const auto huge = [](const QString &path) {
+        // Sparse: 65 MB of nothing, which the archive would read as empty
+        // lists.
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(qint64(65) * 1024 * 1024);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString reason;
+    } cases[] = {
+        // Opening a pipe nobody writes to would wait for ever.
+        {"pipe", pipe, QStringLiteral("it is not a file.")},
+        {"beyond the limit", huge, QStringLiteral("it is larger than 64 MB.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(userPath());
+        ASSERT_TRUE(c.make(userPath()));
+        DictFile::Contents contents;
+        QString error;
+        EXPECT_EQ(DictFile::readFile(userPath(), nullptr, &contents, &error),
+                  DictFile::Status::Damaged);
+        EXPECT_EQ(error, userPath() + QStringLiteral(": ") + c.reason);
+
+        TypeDictionary::setCurrent(nullptr);
+        m_prompt.boxes.clear();
+        EXPECT_TRUE(DictFile::loadAtStartup(folder()));
+        EXPECT_EQ(m_prompt.boxes.size(), 1);
+        EXPECT_NE(FindObjTypeById(1), nullptr);
     }
 }
 

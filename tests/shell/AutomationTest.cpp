@@ -1,8 +1,8 @@
 // Other programs drive the program over the session bus: the application's
 // methods open projects and run commands by id, a project's methods close,
 // refuse and export it, a program started for callers stays hidden until
-// asked and ends when its last caller leaves, and without a bus the program
-// works as before.
+// asked and stays between the calls of a script, and without a bus the
+// program works as before.
 #include "ComposedApp.h"
 #include "PrivateSessionBus.h"
 #include "ShellTestSupport.h"
@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -413,7 +414,7 @@ TEST_F(AutomationTest, AHiddenProgramNeverLeavesADialogWaitingUnseen)
     EXPECT_NE(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("135"));
 }
 
-TEST_F(AutomationTest, AStartForCallersShowsNoWindowUntilAskedAndEndsWithItsCaller)
+TEST_F(AutomationTest, AStartForCallersShowsNoWindowUntilAskedAndThenIsTheUsers)
 {
     for (const QString &option : {QStringLiteral("/Automation"), QStringLiteral("/Embedding")}) {
         SCOPED_TRACE(qPrintable(option));
@@ -436,10 +437,10 @@ TEST_F(AutomationTest, AStartForCallersShowsNoWindowUntilAskedAndEndsWithItsCall
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
             EXPECT_TRUE(app.frame()->isVisible());
         }
-        // Shown, the program ends as the user's Exit does when its caller goes.
+        // Shown, the program is the user's: it stays when its caller goes.
         QDBusConnection::disconnectFromBus(name);
-        EXPECT_TRUE(
-            ComposedApp::waitFor([&] { return !app.frame() || !app.frame()->isVisible(); }));
+        EXPECT_FALSE(
+            ComposedApp::waitFor([&] { return !app.frame() || !app.frame()->isVisible(); }, 1500));
         m_app.reset();
     }
 }
@@ -544,27 +545,68 @@ protected:
     QDBusConnection m_caller{QString()};
 };
 
-TEST_F(AutomationProcessTest, AProgramStartedForCallersEndsWhenTheLastLeaves)
+TEST_F(AutomationProcessTest, AProgramStartedForCallersServesAScriptOfOneCallPerConnection)
 {
     ASSERT_TRUE(startProgram({QStringLiteral("/Automation")}));
     EXPECT_EQ(call(QStringLiteral("GetActiveWindow")).toInt(), 0); // nothing shown
-    call(QStringLiteral("AppShow"));
-    const int window = call(QStringLiteral("GetActiveWindow")).toInt();
-    EXPECT_NE(window, 0);
-    EXPECT_TRUE(call(QStringLiteral("TestGetWindowText"), {window})
-                    .toString()
-                    .contains(QLatin1String("Kalvenorium")));
-
-    // Another caller comes and goes: this one still uses the program.
-    EXPECT_TRUE(PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
-                                        AppInterface + QStringLiteral("GetMsgNr"))
-                    .ok);
-    EXPECT_FALSE(ended(1000));
-
     leave();
-    ASSERT_TRUE(ended(30000));
+    // A script of gdbus calls: each step a connection that leaves with its
+    // answer, a pause between the steps.
+    const auto step = [](const QString &method, const QStringList &arguments = {}) {
+        const auto reply =
+            PrivateSessionBus::call(ZunAutomation::serviceName(), ZunAutomation::appPath(),
+                                    AppInterface + method, arguments);
+        EXPECT_TRUE(reply.ok) << qPrintable(method + QLatin1String(": ") + reply.output);
+        return value(reply);
+    };
+    EXPECT_FALSE(ended(2000));
+    const QString folder = m_home.path() + QStringLiteral("/Steps");
+    const QString doc = step(QStringLiteral("NewProject"), {folder, QStringLiteral("Steps")});
+    EXPECT_TRUE(doc.startsWith(ZunAutomation::appPath() + QLatin1Char('/'))) << qPrintable(doc);
+    EXPECT_FALSE(ended(2000));
+    EXPECT_EQ(step(QStringLiteral("GetActiveDocument")), doc);
+    // With its project open it waits for the script's Quit, however long.
+    EXPECT_FALSE(ended(CZunApp::CallerIdleLimitMs + 3000));
+    EXPECT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
+    // Nothing open and nobody calling: it ends by itself after a while.
+    ASSERT_TRUE(ended(CZunApp::CallerIdleLimitMs + 30000));
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+TEST_F(AutomationProcessTest, FoldersThatCannotBeFoundAreTheAnswerOfEveryCall)
+{
+    // The settings name a template folder that is not there, and the
+    // user's recent projects.
+    const QString conf = m_home.path() + QStringLiteral("/.config/Quillbrae/Kalvenorium.conf");
+    const QString recent = m_home.path() + QStringLiteral("/Mine/Mine.prj");
+    {
+        QSettings settings(conf, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Settings/DirAppTempl"),
+                          m_home.path() + QStringLiteral("/Gone"));
+        settings.setValue(QStringLiteral("Recent File List/File1"), recent);
+    }
+
+    ASSERT_TRUE(startProgram({QStringLiteral("/Automation")}));
+    const QString reason = call(QStringLiteral("GetLastError")).toString();
+    EXPECT_TRUE(reason.contains(QLatin1String("Template folder does not exist")))
+        << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(m_home.path() + QStringLiteral("/Gone"))) << qPrintable(reason);
+    EXPECT_EQ(call(QStringLiteral("OpenProject"), {m_home.path(), QStringLiteral("Any")}, 10000)
+                  .value<QDBusObjectPath>()
+                  .path(),
+              QStringLiteral("/"));
+    EXPECT_EQ(call(QStringLiteral("GetLastError")).toString(), reason);
+    EXPECT_FALSE(call(QStringLiteral("StartFunc"), {int(CommandId::FileNew)}, 10000).toBool());
+    EXPECT_EQ(call(QStringLiteral("GetLastError")).toString(), reason);
+    call(QStringLiteral("Quit"), {}, 10000);
+    ASSERT_TRUE(ended(30000));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    // A start that never read them leaves the user's settings as they were.
+    EXPECT_EQ(QSettings(conf, QSettings::IniFormat)
+                  .value(QStringLiteral("Recent File List/File1"))
+                  .toString(),
+              recent);
 }
 
 TEST_F(AutomationProcessTest, TheUsersProgramOutlivesItsCallersAndQuitEndsIt)

@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QProcess>
+#include <QThread>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -158,6 +160,76 @@ TEST_F(ProjectRefusalTest, ALockCopiedWithItsFolderIsStaleAndTakenOver)
     ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
     EXPECT_FALSE(doc->IsReadOnly());
     EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+}
+
+TEST_F(ProjectRefusalTest, WhatAnEndedProcessLeftHalfMadeIsRemovedOnceTheProjectIsReadWhole)
+{
+    ComposedApp app;
+    ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+    // A process has its id only while it runs: taken once it started.
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_GT(deadPid, 0);
+    ASSERT_TRUE(ended.waitForFinished());
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(live.waitForStarted());
+
+    const QString project = copyOf(QStringLiteral("damaged/good.prj"));
+    const QDir folder = QFileInfo(project).dir();
+    const QString name = QFileInfo(project).fileName();
+    const auto make = [&](const QString &file, const QByteArray &bytes) {
+        QFile out(folder.filePath(file));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(file);
+        out.write(bytes);
+    };
+    const QByteArray whole = [&] {
+        QFile in(project);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    // The user's own copy, made before the ended process took the project.
+    make(name + QStringLiteral(".Older1"), whole);
+    // The ended process held the project, and was killed in its save
+    // between naming the copy and its rename, and while another lock of
+    // that folder was being written; beside them the user's copies, and a
+    // lock file still being written by a live process.
+    QThread::msleep(50);
+    writeLock(project, deadPid, project);
+    QThread::msleep(50);
+    const QStringList left = {name + QStringLiteral(".aZ3kQ9"),
+                              QStringLiteral(".other.prj.lock.%1.new").arg(deadPid),
+                              QStringLiteral(".%1.lock.%2.new").arg(name).arg(deadPid)};
+    make(left[0], whole);
+    make(left[1], QByteArray::number(deadPid) + '\n' + QSysInfo::machineHostName().toUtf8()
+                      + "\n/elsewhere/other.prj\n");
+    make(left[2], QByteArray());
+    {
+        // Cut short two minutes ago.
+        QFile cut(folder.filePath(left[2]));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.setFileTime(QDateTime::currentDateTime().addSecs(-120),
+                                    QFileDevice::FileModificationTime));
+    }
+    const QStringList kept = {name + QStringLiteral(".backup"), name + QStringLiteral(".Backup"),
+                              QStringLiteral(".other.prj.lock.%1.new").arg(live.processId())};
+    make(kept[0], whole);
+    make(kept[1], whole);
+    make(kept[2], QByteArray::number(live.processId()) + '\n');
+
+    CProjDoc *doc = app.open(project);
+    ASSERT_NE(doc, nullptr) << qPrintable(app.prompt().boxTexts());
+    EXPECT_FALSE(doc->IsReadOnly());
+    for (const QString &file : left)
+        EXPECT_FALSE(folder.exists(file)) << qPrintable(file);
+    for (const QString &file : kept)
+        EXPECT_TRUE(folder.exists(file)) << qPrintable(file);
+    EXPECT_TRUE(folder.exists(name + QStringLiteral(".Older1")))
+        << "made before the ended process took the project";
+    doc->OnCloseDocument();
+    live.kill();
+    live.waitForFinished();
 }
 
 TEST_F(ProjectRefusalTest, ALiveLockAsksAndNoKeepsTheProgramRunning)

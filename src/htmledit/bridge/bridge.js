@@ -347,7 +347,9 @@
       selectWhole(doc, target);
     }, true);
     var frames = doc.querySelectorAll('frame, iframe');
-    if (!frames.length) doc.designMode = 'on';
+    // A page whose frames all point elsewhere is edited as a page.
+    if (!Array.prototype.some.call(frames, function (frame) { return ownFrame(doc, frame); }))
+      doc.designMode = 'on';
     for (var f = 0; f < frames.length; ++f) {
       (function (frame) {
         frame.addEventListener('load', function () { attachFrame(frame); });
@@ -361,9 +363,18 @@
     try { attach(frame.contentDocument); } catch (e) { }
     announce();
   }
+  // Only a frame that shows a page of the view's own site holds the view
+  // back: one pointing elsewhere (another host, about:blank, a base address
+  // outside) is never loaded and has no document the view could edit.
+  function ownFrame(doc, frame) {
+    var url;
+    try { url = new URL(frame.src); } catch (e) { return false; }
+    return url.protocol === doc.location.protocol && url.host === doc.location.host;
+  }
   function pending(doc) {
     var frames = doc.querySelectorAll('frame, iframe');
     for (var f = 0; f < frames.length; ++f) {
+      if (!ownFrame(doc, frames[f])) continue;
       var d = frames[f].contentDocument;
       if (!d || !docOfPath(pathOf(d)) || d.readyState !== 'complete' || pending(d)) return true;
     }

@@ -19,13 +19,16 @@
 
 #include "Archive.h"
 #include "ArchiveException.h"
+#include "BoundedFileRead.h"
 #include "FileException.h"
 #include "ObList.h"
 #include "Prompt.h"
 #include "SaveFile.h"
 #include "Variant.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 QString DictFile::shippedPath(const QString &dictFolder)
 {
@@ -106,6 +109,11 @@ bool DictFile::checkStorable(const TypeDictionary &dict, QString *errorMessage)
     return true;
 }
 
+namespace {
+// The most a dictionary file may hold; the shipped one holds a few hundred KB.
+constexpr qint64 MaxDictionaryBytes = qint64(64) * 1024 * 1024;
+} // namespace
+
 // --- whole files ---------------------------------------------------------------------
 
 DictFile::Status DictFile::readFile(const QString &path,
@@ -113,12 +121,34 @@ DictFile::Status DictFile::readFile(const QString &path,
                                     Contents *out, QString *errorMessage)
 {
     *out = Contents();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A dictionary is read whole before a record of it is taken: one that
+    // never ends (a device, a pipe, which would not even open until written
+    // to) or beyond all reason is refused as damaged.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        out->archiveCause = ArchiveException::Generic;
         if (errorMessage)
-            *errorMessage = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return Status::CannotOpen;
+            *errorMessage = QStringLiteral("%1: it is not a file.").arg(path);
+        return Status::Damaged;
     }
+    QByteArray bytes;
+    QString problem;
+    switch (ReadFileBounded(path, MaxDictionaryBytes, &bytes, &problem)) {
+    case BoundedRead::Whole:
+        break;
+    case BoundedRead::Unreadable:
+        if (errorMessage)
+            *errorMessage = QStringLiteral("%1: %2").arg(path, problem);
+        return Status::CannotOpen;
+    case BoundedRead::TooLarge:
+    case BoundedRead::Stopped:
+        out->archiveCause = ArchiveException::Generic;
+        if (errorMessage)
+            *errorMessage = QStringLiteral("%1: %2").arg(path, problem);
+        return Status::Damaged;
+    }
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     try {
         Archive ar(&file, Archive::Load);
         ar.setFileName(path);

@@ -10,6 +10,7 @@
 #include "FileLock.h"
 #include "HeapGrowthAdvice.h"
 #include "Prompt.h"
+#include "SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,6 +160,10 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
         return false;
     }
     m_doc.setReadOnly(keepReadOnly);
+    // Read whole, the project needs no copy that a save of a process which
+    // ended before its rename left beside it.
+    if (!m_doc.IsReadOnly())
+        SaveFile::removeLeftovers(path, FileLock::takeDeadHolderSince(path));
     m_file = std::move(file);
 
     // A read-only project has no journal: another instance writes this one.

@@ -17,6 +17,7 @@
 
 #include <CommandId.h>
 #include <COutputBar.h>
+#include <CScrREdit.h>
 #include <TextUtil.h>
 #include <VarConv.h>
 
@@ -25,7 +26,74 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+// A named pipe that a thread of the test fills with one record over and
+// over, for every reader that opens it, until the object goes: a text file
+// that never ends.
+class EndlessRecords
+{
+public:
+    EndlessRecords(const QString &path, const QByteArray &record)
+        : m_path(QFile::encodeName(path)), m_record(record)
+    {
+        ::signal(SIGPIPE, SIG_IGN); // a reader that goes is seen as EPIPE
+        m_valid = ::mkfifo(m_path.constData(), 0600) == 0;
+        if (m_valid)
+            m_writer = std::thread([this] { fill(); });
+    }
+    ~EndlessRecords()
+    {
+        if (!m_valid)
+            return;
+        m_stop = true;
+        // A writer that waits for a reader is let go.
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool isValid() const { return m_valid; }
+
+private:
+    void fill()
+    {
+        const QByteArray chunk = m_record.repeated(256);
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            ::fcntl(fd, F_SETFL, O_NONBLOCK);
+            qsizetype at = 0;
+            while (!m_stop) {
+                const ssize_t written = ::write(fd, chunk.constData() + at, size_t(chunk.size() - at));
+                if (written < 0 && errno == EAGAIN) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                if (written < 0)
+                    break; // the reader went
+                at = (at + written) % chunk.size();
+            }
+            ::close(fd);
+        }
+    }
+
+    QByteArray m_path;
+    QByteArray m_record;
+    bool m_valid = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
+};
+
 class TextFileExchangeTest : public ExchangeTestBase
 {
 protected:
@@ -51,6 +119,16 @@ protected:
                      + QByteArray::number(i) + "\n";
         writeFile(filePath(file), bytes);
         return spec;
+    }
+    // Presses Stop, as the user does, once the output bar shows the line.
+    QMetaObject::Connection stopWhenPaneShows(const QString &line)
+    {
+        CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+        COutputBar *bar = &m_app.frame()->outputBarDock()->bar();
+        return QObject::connect(paneEdit, &CScrREdit::textChanged, [paneEdit, bar, line] {
+            if (bar->canStop() && paneEdit->toPlainText().contains(line))
+                bar->OnStopExecution();
+        });
     }
     QStringList paneFrom(const QString &firstLine)
     {
@@ -554,14 +632,8 @@ TEST_F(TextFileExchangeTest, StopEndsAnImportWithAnUnclosedQuoteAndOneUndoTakesI
     const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("many.txt"), 200);
     const int before = count(doc, 3);
     // The user presses Stop when the progress line of 25 records shows.
-    CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
-    COutputBar &bar = m_app.frame()->outputBarDock()->bar();
-    const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
-        if (bar.canStop()
-            && paneEdit->toPlainText().contains(
-                QStringLiteral("Current number of imported records: 25")))
-            bar.OnStopExecution();
-    });
+    const QMetaObject::Connection connection =
+        stopWhenPaneShows(QStringLiteral("Current number of imported records: 25"));
     const int result = exchange(doc, CDlgExp::CmdImport, nullptr,
                                 textFileRunner(QStringLiteral("many.txt"), spec->m_name));
     QObject::disconnect(connection);
@@ -594,15 +666,33 @@ TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStay
                              + QStringLiteral(" is finished with an error!");
     };
 
-    // Read to its limit, the endless file is refused with the limit named.
+    // The endless file's first line never ends: it is refused at the limit
+    // of a line, which is named.
     EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
                        textFileRunner(QStringLiteral("zero.txt"), spec->m_name)),
+              int(QDialog::Accepted));
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: line 1 of the file is longer than 4194304 "
+                                               "characters, the most a line of a text import may "
+                                               "hold. Nothing was imported.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(endsWithError(QStringLiteral("zero.txt"))) << qPrintable(pane());
+    EXPECT_EQ(count(doc, 3), before);
+
+    // A file beyond the limit of a file is refused before a record is read.
+    {
+        QFile huge(filePath(QStringLiteral("huge.txt")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("1;Unit 1\n");
+        ASSERT_TRUE(huge.resize(qint64(257) * 1024 * 1024)); // sparse: nothing written
+    }
+    EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("huge.txt"), spec->m_name)),
               int(QDialog::Accepted));
     EXPECT_TRUE(pane().contains(QStringLiteral("Error: the file is larger than 256 MB, the most "
                                                "a text import reads. Nothing was imported.")))
         << qPrintable(pane());
-    EXPECT_TRUE(endsWithError(QStringLiteral("zero.txt"))) << qPrintable(pane());
-    EXPECT_EQ(count(doc, 3), before);
+    EXPECT_TRUE(endsWithError(QStringLiteral("huge.txt"))) << qPrintable(pane());
+    EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
 
     // One line beyond its limit refuses the whole file, though the records
     // before it were good: the project is as it was.
@@ -618,6 +708,31 @@ TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStay
     EXPECT_TRUE(endsWithError(QStringLiteral("long.txt")));
     EXPECT_EQ(count(doc, 3), before);
     EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
+}
+
+TEST_F(TextFileExchangeTest, StopIsHeardWhileAFileThatNeverEndsIsImported)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Stream"));
+    ASSERT_NE(doc, nullptr);
+    const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("units.txt"), 1);
+    // A pipe that is filled with records for ever, however often it is
+    // opened (the dialog opens the file once to see that it can).
+    const QString stream = filePath(QStringLiteral("stream.txt"));
+    const EndlessRecords endless(stream, "7;Unit seven\n");
+    ASSERT_TRUE(endless.isValid());
+    // The user presses Stop once the first records are in.
+    const QMetaObject::Connection connection =
+        stopWhenPaneShows(QStringLiteral("Current number of imported records: 50"));
+    exchange(doc, CDlgExp::CmdImport, nullptr,
+             textFileRunner(QStringLiteral("stream.txt"), spec->m_name));
+    QObject::disconnect(connection);
+    const QStringList lines =
+        paneFrom(QStringLiteral("Import of ") + stream + QStringLiteral(" is started!"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The processing is cancelled by a request of the "
+                                              "user!")))
+        << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Current number of imported records: 1000")));
+    EXPECT_NE(byNumber(doc, 3, 7), nullptr) << "the records before Stop stay, to be undone";
 }
 
 TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)

@@ -271,6 +271,37 @@ TEST_F(XpdlExportTest, ThePackageHoldsToolsPerformersRoutesAndTheTextsAsTheyStan
     EXPECT_TRUE(paneLines().contains(QStringLiteral("1 workflowprocesses were exported.")));
 }
 
+TEST_F(XpdlExportTest, ControlCharactersOfNamesAreWrittenAsReplacementsAndSaidPerProcess)
+{
+    CProjDoc *doc = buildWorkflow();
+    ASSERT_NE(doc, nullptr);
+    // Names pasted from a terminal: XML cannot hold their control characters.
+    for (const auto &obj : doc->GetObjList()) {
+        auto *named = dynamic_cast<CDictObj *>(obj.get());
+        if (named && named->m_name == QLatin1String("Plan"))
+            set(doc, named, 1001, Variant::fromString(QStringLiteral("Pl\x01" "an\x1B[0m")));
+        else if (named && named->m_name == QLatin1String("Check"))
+            set(doc, named, 1001, Variant::fromString(QStringLiteral("Che\x1F" "ck")));
+    }
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("ctl.xml"))),
+              QDialog::Accepted)
+        << qPrintable(m_prompt.boxTexts());
+    const QString path = filePath(QStringLiteral("ctl.xml"));
+    EXPECT_EQ(schemaErrors(path), QString());
+    const Package package(path);
+    ASSERT_TRUE(package.isValid());
+    EXPECT_TRUE(contents(path).contains(QStringLiteral("Name=\"Pl\uFFFDan\uFFFD[0m\"")))
+        << qPrintable(contents(path));
+    EXPECT_TRUE(contents(path).contains(QStringLiteral("Name=\"Che\uFFFDck\"")));
+    const CDictVwObj *diagram = diagramOf(doc);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(paneLines().count(QStringLiteral("Warning: %1: 3 control character(s) that XML "
+                                               "cannot hold were written as U+FFFD!")
+                                    .arg(diagram->GetDisplayName(1))),
+              1)
+        << qPrintable(pane());
+}
+
 TEST_F(XpdlExportTest, StringIdsBecomeNameTokensThatAreNeverEmptyAndNeverRepeat)
 {
     CProjDoc *doc = buildWorkflow();

@@ -15,10 +15,14 @@
 
 #include <CommandId.h>
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -361,6 +365,66 @@ TEST_F(HtmlEditorPagesTest, APageThatAsksToGoElsewhereStaysInItsView)
             << page;
         EXPECT_TRUE(view->isReady()) << page;
         EXPECT_TRUE(view->surface()->url().path().endsWith(QLatin1String(page)));
+    }
+}
+
+TEST_F(HtmlEditorPagesTest, APageIsReadyOrSaysWhyWithinTheStatedTime)
+{
+    makeProject();
+    // Frames, objects and styles that point outside the site: none of them
+    // is loaded, and none holds the page back.
+    write(QStringLiteral("outside.htm"),
+          QStringLiteral("<html><head><style>body { background: url(http://example.com/b.png) }"
+                         "</style></head><body><p id=\"o\">Outside</p>"
+                         "<iframe src=\"http://example.com/\"></iframe>"
+                         "<iframe src=\"https://example.org/frame.htm\"></iframe>"
+                         "<iframe></iframe>"
+                         "<object data=\"http://example.com/movie.swf\"></object>"
+                         "<embed src=\"http://example.com/clip\"></body></html>"));
+    // A base address outside: the frame's relative address leads there.
+    write(QStringLiteral("based.htm"),
+          QStringLiteral("<html><head><base href=\"http://example.com/site/\"></head><body>"
+                         "<p id=\"b\">Based</p><iframe src=\"inner.htm\"></iframe>"
+                         "</body></html>"));
+    write(QStringLiteral("inner.htm"), QStringLiteral("<html><body><p>Inner</p></body></html>"));
+    // A page of 7.7 MB, under the most the editor takes.
+    QString big = QStringLiteral("<html><body>\n");
+    for (int i = 0; big.size() < 7700 * 1024; ++i)
+        big += QStringLiteral("<p id=\"p%1\">Paragraph %1 of a long page, with <b>some</b> text "
+                              "that goes on for a while as such pages do.</p>\n")
+                   .arg(i);
+    big += QStringLiteral("</body></html>\n");
+    write(QStringLiteral("big.htm"), big);
+
+    for (const char *page : {"outside.htm", "based.htm", "big.htm"}) {
+        SCOPED_TRACE(page);
+        QElapsedTimer clock;
+        clock.start();
+        CHtmlEditViewZun2 *view = open(QString::fromLatin1(page), false);
+        ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        // Ready, or the reason shown in the view, within the time the view
+        // states.
+        EXPECT_TRUE(ComposedApp::waitFor(
+            [&] { return view->isReady() || !view->notReadyReason().isEmpty(); },
+            CHtmlEditViewZun2::ReadyWithinMs + 5000))
+            << clock.elapsed() << " ms";
+        if (!view->isReady()) {
+            const QList<QLabel *> notes = view->findChildren<QLabel *>();
+            EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QLabel *note) {
+                return note->isVisible() && note->text() == view->notReadyReason();
+            })) << qPrintable(view->notReadyReason());
+        }
+        // What lies outside holds nothing back: those pages become ready (a
+        // slow machine may take longer than the stated time), and are edited
+        // as pages.
+        if (qstrcmp(page, "big.htm") != 0) {
+            EXPECT_TRUE(waitReady(view)) << qPrintable(view->notReadyReason());
+            EXPECT_EQ(js(view, QStringLiteral("document.designMode")).toString(),
+                      QStringLiteral("on"));
+        }
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+        view->GetParentFrame()->close();
+        ComposedApp::processEvents();
     }
 }
 

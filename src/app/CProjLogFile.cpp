@@ -13,6 +13,29 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace {
+
+// The room kept after `end`: zeros up to the next multiple of the room's size
+// (at least one byte, so that a reader always meets a zero or the end).
+qint64 roomEnd(qint64 end)
+{
+    return (end / CProjLogFile::RoomSize + 1) * CProjLogFile::RoomSize;
+}
+
+bool writeZeros(QFile &file, qint64 count)
+{
+    static const char zeros[8192] = {};
+    while (count > 0) {
+        const qint64 n = std::min<qint64>(count, qint64(sizeof zeros));
+        if (file.write(zeros, n) != n)
+            return false;
+        count -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 CProjLogFile::CProjLogFile() = default;
 
 CProjLogFile::~CProjLogFile()
@@ -37,6 +60,7 @@ bool CProjLogFile::CreateLog(const QString &path)
     Abort();
     m_format = 1;
     m_count = 0;
+    m_end = HeaderSize;
     m_offsets.clear();
     m_file.setFileName(path);
     const bool ok = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)
@@ -57,6 +81,7 @@ bool CProjLogFile::OpenExisting(const QString &path)
 {
     Abort();
     m_offsets.clear();
+    m_end = -1; // until a reader has found it
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         m_file.close();
@@ -90,9 +115,9 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
             rollBack(start);
         return false;
     };
-    if (!m_file.isOpen())
+    if (!m_file.isOpen() || m_end < HeaderSize)
         return fail(-1);
-    const qint64 start = std::max(m_file.size(), HeaderSize);
+    const qint64 start = m_end;
     if (!m_file.seek(start))
         return fail(-1);
     try {
@@ -104,13 +129,15 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     // One flush brings the records and the count that covers them to the disk.
     // Until it has returned, a power cut may keep the count without all of the
     // records: the reader finds that by the transaction's seal (the model's
-    // records carry it) or by the journal's end, and replays the transactions
+    // records carry it) or by the zeros after it, and replays the transactions
     // before it. A transaction whose flush returned is on disk whole.
-    if (!writeCount(m_count + 1) || !syncToDisk())
+    const qint64 end = m_file.pos();
+    if (!keepRoomAfter(end) || !writeCount(m_count + 1) || !syncToDisk())
         return fail(start);
     ++m_count;
     m_offsets.push_back(start);
-    m_file.seek(m_file.size());
+    m_end = end;
+    m_file.seek(end);
     return true;
 }
 
@@ -127,7 +154,7 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
     // no count covers, which a reader never reaches.
     const uint32_t dropped = uint32_t(m_offsets.size() - size_t(index));
     const uint32_t count = m_count >= dropped ? m_count - dropped : 0;
-    if (!writeCount(count) || !syncToDisk() || !m_file.resize(m_offsets[size_t(index)])
+    if (!writeCount(count) || !syncToDisk() || !dropFrom(m_offsets[size_t(index)])
         || !syncToDisk()) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
@@ -136,7 +163,6 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
     }
     m_count = count;
     m_offsets.resize(size_t(index));
-    m_file.seek(m_file.size());
     return true;
 }
 
@@ -144,7 +170,7 @@ bool CProjLogFile::KeepWholeTransactions(uint32_t count, qint64 end, QString *er
 {
     // The count first, as when truncating: bytes no count covers are never read.
     if (!m_file.isOpen() || end < HeaderSize || end > m_file.size() || !writeCount(count)
-        || !syncToDisk() || !m_file.resize(end) || !syncToDisk() || !m_file.seek(end)) {
+        || !syncToDisk() || !dropFrom(end) || !syncToDisk()) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
                                 .arg(m_file.fileName(), m_file.errorString());
@@ -233,7 +259,30 @@ void CProjLogFile::rollBack(qint64 size)
 {
     m_file.unsetError();
     writeCount(m_count);
-    m_file.resize(size);
-    m_file.seek(size);
+    dropFrom(size);
     m_file.flush();
+}
+
+bool CProjLogFile::dropFrom(qint64 end)
+{
+    // What lay after `end` (an undone transaction, one cut short, stale
+    // bytes) becomes zeros, so that no reader takes it for records.
+    const qint64 room = roomEnd(end);
+    if (m_file.size() > room && !m_file.resize(room))
+        return false;
+    if (!m_file.seek(end) || !writeZeros(m_file, room - end) || !m_file.seek(end))
+        return false;
+    m_end = end;
+    return true;
+}
+
+bool CProjLogFile::keepRoomAfter(qint64 end)
+{
+    // Grown a room at a time, so that most appends write over zeros the
+    // file already has.
+    const qint64 size = m_file.size();
+    const qint64 room = roomEnd(end);
+    if (size >= room)
+        return true;
+    return m_file.seek(size) && writeZeros(m_file, room - size);
 }

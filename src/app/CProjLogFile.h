@@ -23,10 +23,19 @@ class SerialObject;
 // cut. A power cut during that flush may keep the count without the whole
 // transaction; the reader takes the transactions before it (the model seals
 // each transaction so that one cut short is recognised).
+//
+// The file is kept longer than what it holds: zeros follow the transactions,
+// made RoomSize bytes at a time. An append then only writes over bytes the
+// file has, and its flush carries no change of the file's size or blocks: one
+// write of the data where a growing file needs its metadata written too. No
+// record starts with a zero byte (its kind comes first), so a reader that meets
+// a zero where a record should start has met the end of what was written.
 class CProjLogFile
 {
 public:
     static constexpr qint64 HeaderSize = 8;
+    // The zeros after the transactions reach the next multiple of this.
+    static constexpr qint64 RoomSize = 64 * 1024;
 
     CProjLogFile();
     virtual ~CProjLogFile(); // closes the file and leaves it on disk
@@ -45,7 +54,9 @@ public:
     // Opens an existing journal read/write and reads its header; the position
     // then stands at the first transaction. A box and false when it cannot be
     // opened or its header cannot be read. A file shorter than the header holds
-    // no transaction (count 0).
+    // no transaction (count 0). Where its transactions end is known only to a
+    // reader of its records: transactions are appended to a journal opened so
+    // only after KeepWholeTransactions (or when it holds none).
     bool OpenExisting(const QString &path);
 
     // Writes one transaction's records at the journal's end. Each record goes
@@ -66,8 +77,9 @@ public:
 
     // For a journal opened by OpenExisting whose first `count` transactions
     // were read whole and end at `end`: keeps those and drops what follows
-    // (a transaction cut off by a crash), so that transactions appended now
-    // come right after them. False with a message when the file refuses.
+    // (a transaction cut off by a crash, zeros, stale bytes), so that
+    // transactions appended now come right after them. False with a message
+    // when the file refuses.
     bool KeepWholeTransactions(uint32_t count, qint64 end, QString *errorMessage = nullptr);
 
     // A copy of a journal that could be read only in part, beside it under a
@@ -93,6 +105,9 @@ public:
     uint32_t transactionCount() const { return m_count; }
     // Where each transaction appended through this object begins.
     const std::vector<qint64> &transactionOffsets() const { return m_offsets; }
+    // Where the transactions end and the zeros begin; -1 after OpenExisting
+    // until KeepWholeTransactions.
+    qint64 transactionsEnd() const { return m_end; }
     // Objects rebuilt while reading records back (owned by the document).
     std::vector<SerialObject *> &restoredObjects() { return m_restoredObjects; }
 
@@ -105,10 +120,18 @@ protected:
 private:
     bool writeCount(uint32_t count);
     void rollBack(qint64 size);
+    // Zeros from `end` to the next multiple of RoomSize, and nothing after;
+    // `end` becomes where the next transaction goes. Not flushed.
+    bool dropFrom(qint64 end);
+    // Makes the zeros after the transactions reach the next multiple of
+    // RoomSize at least. Not flushed.
+    bool keepRoomAfter(qint64 end);
 
     QFile m_file;
     uint32_t m_format = 1;
     uint32_t m_count = 0;
+    // Where the transactions end; -1 while unknown (OpenExisting).
+    qint64 m_end = HeaderSize;
     std::vector<qint64> m_offsets;
     std::vector<SerialObject *> m_restoredObjects; // not owned
 };

@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QSet>
 
 #include <gsf/gsf.h>
@@ -25,6 +26,53 @@ bool isStorage(GsfInput *child)
 {
     return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
 }
+
+// Why the file refused a write, once it has; empty while it has not. The
+// compound file's streams do not pass their file's refusal on: it is asked
+// of the file itself.
+QString sinkError(GsfOutput *sink)
+{
+    const GError *error = sink ? gsf_output_error(sink) : nullptr;
+    if (!error)
+        return QString();
+    const QString text = QString::fromUtf8(error->message).trimmed();
+    return text.isEmpty() ? QStringLiteral("the temporary file cannot be written") : text;
+}
+
+// A stream of the compound file as a write-only device: every write goes
+// into the file at once. A write the file refuses answers -1 with its reason.
+class StreamDevice : public QIODevice
+{
+public:
+    StreamDevice(GsfOutput *stream, GsfOutput *sink, SaveFile &file)
+        : m_stream(stream), m_sink(sink), m_file(file)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const bool written =
+            gsf_output_write(m_stream, size_t(size), reinterpret_cast<const guint8 *>(data));
+        QString refusal = sinkError(m_sink);
+        if (!written && refusal.isEmpty())
+            refusal = QStringLiteral("the stream cannot be written");
+        if (!refusal.isEmpty()) {
+            setErrorString(refusal);
+            return -1;
+        }
+        m_file.writeBehind();
+        return size;
+    }
+
+private:
+    GsfOutput *m_stream; // not owned
+    GsfOutput *m_sink;   // not owned
+    SaveFile &m_file;
+};
 
 } // namespace
 
@@ -79,7 +127,17 @@ struct CompoundFileWriter::Private
     {
         const bool ok = gsf_output_close(output);
         g_object_unref(output);
-        return ok || fail(QStringLiteral("\"%1\" cannot be written").arg(name));
+        // The file's own reason first: it says why the entry failed.
+        return sinkWhole() && (ok || fail(QStringLiteral("\"%1\" cannot be written").arg(name)));
+    }
+
+    // Whether the file took every write so far. A refused write does not
+    // stop the compound file's own writes (which answer true regardless),
+    // nor does it make closing the file fail: it is asked here.
+    bool sinkWhole()
+    {
+        const QString refusal = sinkError(sink);
+        return refusal.isEmpty() || fail(refusal);
     }
 
     bool setClassId(GsfOutfile *outfile, const QByteArray &classId)
@@ -239,6 +297,36 @@ bool CompoundFileWriter::writeStream(const QString &name, const QByteArray &data
     return d->closeOutput(stream, name) && d->error.isEmpty();
 }
 
+bool CompoundFileWriter::writeStream(const QString &name, const StreamWriter &write)
+{
+    if (!d->ready())
+        return false;
+    GsfOutput *stream = d->newChild(name, false);
+    if (!stream)
+        return false;
+    {
+        StreamDevice device(stream, d->sink, d->file);
+        QString reason;
+        bool written = false;
+        try {
+            written = write(&device, &reason);
+        } catch (...) {
+            d->fail(QStringLiteral("the stream \"%1\" cannot be written").arg(name));
+            d->closeOutput(stream, name);
+            throw;
+        }
+        if (!written) {
+            // The file's reason when it refused a write; else the writer's.
+            const QString refusal = sinkError(d->sink);
+            d->fail(!refusal.isEmpty() ? refusal
+                    : !reason.isEmpty()
+                        ? reason
+                        : QStringLiteral("the stream \"%1\" cannot be written").arg(name));
+        }
+    }
+    return d->closeOutput(stream, name) && d->error.isEmpty();
+}
+
 bool CompoundFileWriter::beginStorage(const QString &name, const QByteArray &classId)
 {
     if (!d->ready())
@@ -305,9 +393,12 @@ bool CompoundFileWriter::commit(QString *errorMessage)
         // Closing the root closes the sink too: libgsf's stream on the descriptor
         // is flushed and closed by then.
         const bool ok = gsf_output_is_closed(d->sink) || gsf_output_close(d->sink);
+        const QString refusal = sinkError(d->sink);
         g_object_unref(d->sink);
         d->sink = nullptr;
-        if (!ok)
+        if (!refusal.isEmpty())
+            d->fail(refusal);
+        else if (!ok)
             d->fail(QStringLiteral("the temporary file cannot be written"));
     }
     if (d->error.isEmpty()) {

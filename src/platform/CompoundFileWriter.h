@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CompoundStorage;
+class QIODevice;
 
 // Writes a new compound file in place of a target: into a temporary file beside
 // it, renamed over the target by commit() only when every stream and storage was
@@ -27,6 +29,13 @@ public:
     bool open(QString *errorMessage = nullptr);
 
     bool writeStream(const QString &name, const QByteArray &data);
+    // A stream whose bytes a writer makes as it goes: what it writes to the
+    // device goes into the file then, so that a stream of any size is never
+    // held whole in memory. The writer answers false with its reason, or the
+    // device refuses a write with the file's reason (the writer's own device
+    // errors pass on as they do for any device); either fails the file.
+    using StreamWriter = std::function<bool(QIODevice *stream, QString *errorMessage)>;
+    bool writeStream(const QString &name, const StreamWriter &write);
     bool beginStorage(const QString &name, const QByteArray &classId = QByteArray());
     bool endStorage();
     // The current storage's class id: 16 bytes as stored in the file.

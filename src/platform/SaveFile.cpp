@@ -174,8 +174,24 @@ bool SaveFile::commit(QString *errorMessage)
     return true;
 }
 
+void SaveFile::writeBehind()
+{
+    constexpr off_t Step = 8 << 20;
+    if (!m_file)
+        return;
+    const int fd = m_file->handle();
+    const off_t written = ::lseek(fd, 0, SEEK_CUR);
+    if (written < 0 || written - m_writtenBack < Step)
+        return;
+    // Only starts the writing: a full disk or a failing write still shows at
+    // commit(), whose flush waits for what is left.
+    ::sync_file_range(fd, m_writtenBack, written - m_writtenBack, SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = written;
+}
+
 void SaveFile::rollback()
 {
+    m_writtenBack = 0;
     m_file.reset(); // an uncommitted QSaveFile removes its temporary file
 }
 

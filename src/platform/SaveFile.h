@@ -47,6 +47,10 @@ public:
     // The temporary file's descriptor, for C libraries that write themselves;
     // -1 unless open. Whatever they write must be flushed before commit().
     int handle() const;
+    // For writers of large files through handle(): starts bringing what was
+    // written so far to the disk, a few MB at a time, without waiting for
+    // it, so that the flush of commit() finds most of it there already.
+    void writeBehind();
 
     // Flushes, syncs and renames over the target. False (and the old file intact)
     // when anything went wrong since open().
@@ -64,6 +68,7 @@ private:
     QString m_targetPath;
     QString m_error;
     std::unique_ptr<QSaveFile> m_file;
+    qint64 m_writtenBack = 0; // what writeBehind() started bringing to the disk
 };
 
 // A failing disk, for tests (they run as root, where permissions stop

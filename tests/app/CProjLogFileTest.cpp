@@ -1,6 +1,7 @@
 #include "CProjLogFile.h"
 
 #include "ScriptedPrompt.h"
+#include "TornWrite.h"
 
 #include <Archive.h>
 
@@ -57,6 +58,22 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The journal's room after its transactions: zeros up to a multiple of the
+// room's size.
+void expectRoomAfter(const QByteArray &bytes, qint64 end)
+{
+    EXPECT_GT(bytes.size(), end);
+    EXPECT_EQ(bytes.size() % CProjLogFile::RoomSize, 0);
+    EXPECT_EQ(bytes.mid(end), QByteArray(bytes.size() - end, '\0'));
 }
 
 const QList<QStringList> kBlocks = {
@@ -138,7 +155,8 @@ TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
     ASSERT_EQ(reopened.transactionCount(), 3u);
     EXPECT_EQ(reopened.device()->pos(), CProjLogFile::HeaderSize);
     EXPECT_EQ(readTransactions(reopened.device(), reopened.transactionCount()), kBlocks);
-    EXPECT_TRUE(reopened.device()->atEnd());
+    EXPECT_EQ(reopened.device()->pos(), journal.transactionsEnd());
+    expectRoomAfter(bytes, journal.transactionsEnd());
     EXPECT_TRUE(m_prompt.boxes.isEmpty());
 }
 
@@ -156,9 +174,11 @@ protected:
     }
 };
 
-// A transaction and its count reach the disk with one flush. A power cut
-// before that flush returned may leave the records without the count, or
-// part of them: the journal reads back the transactions before.
+// A transaction and its count reach the disk with one flush, written over the
+// room the file has: its size stays. A power cut before that flush returned
+// may leave the records without the count, or part of them with zeros or
+// stale bytes after: the journal reads back the transactions before, and
+// goes on after them.
 TEST_F(CProjLogFileTest, OneFlushBringsATransactionAndItsCountToTheDisk)
 {
     const QString log = path(QStringLiteral("proj.log"));
@@ -168,44 +188,72 @@ TEST_F(CProjLogFileTest, OneFlushBringsATransactionAndItsCountToTheDisk)
         ASSERT_TRUE(
             journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
     const qint64 sizeBefore = QFileInfo(log).size();
+    const qint64 thirdStart = journal.transactionsEnd();
     journal.flushes = 0;
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
     EXPECT_EQ(journal.flushes, 1);
+    const qint64 thirdEnd = journal.transactionsEnd();
+    EXPECT_GT(thirdEnd, thirdStart);
+    EXPECT_EQ(QFileInfo(log).size(), sizeBefore);
     const QByteArray image = fileBytes(log);
-    EXPECT_GT(image.size(), sizeBefore);
     EXPECT_EQ(image.mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));
+    expectRoomAfter(image, thirdEnd);
 
-    // What the power cut may leave: the third transaction's records whole or
-    // cut in the middle, its count not yet.
+    // What the power cut may leave: the third transaction's records whole, or
+    // cut in the middle with the file's zeros or stale bytes after; its count
+    // not yet.
     QByteArray uncounted = image;
     uncounted[4] = 2;
-    const QString whole = path(QStringLiteral("whole.log"));
-    const QString cut = path(QStringLiteral("cut.log"));
-    for (const auto &[name, bytes] :
-         {std::pair(whole, uncounted),
-          std::pair(cut, uncounted.left(sizeBefore + (image.size() - sizeBefore) / 2))}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    for (const QString &left : {whole, cut}) {
+    QList<std::pair<const char *, QByteArray>> leftovers =
+        tornWrites(uncounted, thirdStart + (thirdEnd - thirdStart) / 2, thirdEnd);
+    leftovers.append({"whole", uncounted});
+    for (const auto &[name, bytes] : leftovers) {
+        SCOPED_TRACE(name);
+        const QString left = path(QString::fromLatin1(name) + QStringLiteral(".log"));
+        writeBytes(left, bytes);
         CProjLogFile reader;
         ASSERT_TRUE(reader.OpenExisting(left));
         ASSERT_EQ(reader.transactionCount(), 2u);
         EXPECT_EQ(readTransactions(reader.device(), 2), kBlocks.mid(0, 2));
-        EXPECT_EQ(reader.device()->pos(), sizeBefore);
-        // Going on after what was read whole: the uncounted records go, and a
-        // new transaction follows the second.
-        ASSERT_TRUE(reader.KeepWholeTransactions(2, sizeBefore));
+        EXPECT_EQ(reader.device()->pos(), thirdStart);
+        // Going on after what was read whole: what followed goes, and a new
+        // transaction follows the second, zeros after it.
+        EXPECT_FALSE(reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, {}); }));
+        ASSERT_TRUE(reader.KeepWholeTransactions(2, thirdStart));
+        expectRoomAfter(fileBytes(left), thirdStart);
         ASSERT_TRUE(
             reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
+        expectRoomAfter(fileBytes(left), reader.transactionsEnd());
         CProjLogFile again;
         ASSERT_TRUE(again.OpenExisting(left));
         ASSERT_EQ(again.transactionCount(), 3u);
         EXPECT_EQ(readTransactions(again.device(), 3),
                   (QList<QStringList>{kBlocks[0], kBlocks[1], kBlocks[0]}));
     }
+}
+
+// The file grows a room at a time: most appends change no size, and what
+// they leave after them is zeros.
+TEST_F(CProjLogFileTest, TheFileGrowsARoomAtATime)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    const QStringList block(40, QStringLiteral("a text of some length"));
+    qint64 size = QFileInfo(log).size();
+    int grown = 0;
+    while (journal.transactionsEnd() < 3 * CProjLogFile::RoomSize) {
+        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, block); }));
+        const qint64 now = QFileInfo(log).size();
+        if (now != size)
+            ++grown;
+        size = now;
+    }
+    EXPECT_EQ(grown, 4); // the first room, then one each time the data passed one
+    expectRoomAfter(fileBytes(log), journal.transactionsEnd());
+    ASSERT_TRUE(journal.SeekToTransactions());
+    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()),
+              QList<QStringList>(qsizetype(journal.transactionCount()), block));
 }
 
 TEST_F(CProjLogFileTest, ADamagedJournalIsCopiedUnderANameOfItsOwn)
@@ -263,7 +311,8 @@ TEST_F(CProjLogFileTest, TruncateDropsAnUndoneTransaction)
     ASSERT_TRUE(journal.TruncateToTransaction(1));
     EXPECT_EQ(journal.transactionCount(), 1u);
     EXPECT_EQ(journal.transactionOffsets().size(), 1u);
-    EXPECT_EQ(QFileInfo(log).size(), secondStart);
+    EXPECT_EQ(journal.transactionsEnd(), secondStart);
+    expectRoomAfter(fileBytes(log), secondStart); // the undone bytes are gone
     EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x01\x00\x00\x00", 4));
     EXPECT_FALSE(journal.TruncateToTransaction(1));
 

@@ -8,6 +8,7 @@
 #include "FileLock.h"
 #include "FailingDisk.h"
 #include "SaveFile.h"
+#include "TornWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -510,42 +511,54 @@ TEST_F(CProjDocCrashTest, NoDiscardsTheJournalAndCancelKeepsItForTheNextOpen)
     EXPECT_FALSE(askedRecovery(m_prompt));
 }
 
+// The journal's last transaction cut short in its middle: the file ending
+// there, or the file's room of zeros or stale bytes where its rest should be.
 TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
 {
     const QString path = makeProject();
     const QString log = CProjLogFile::PathForProject(path);
-    crashChild(path, 1);
-    // Cut the journal inside its last transaction and claim one more.
-    QByteArray bytes = fileBytes(log);
-    const uint32_t count = uint8_t(bytes[4]);
-    ASSERT_GE(count, 3u);
-    bytes.chop(5);
-    {
-        QFile file(log);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    CProjDoc reopened;
-    m_prompt.boxAnswers = {MsgBox::IdYes};
-    QString error;
-    ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
-    EXPECT_FALSE(reopened.journalDamage().isEmpty());
-    bool told = false;
-    for (const auto &box : m_prompt.boxes)
-        told = told
-               || box.text.contains(QStringLiteral("only %1 of its %2").arg(count - 1).arg(count));
-    EXPECT_TRUE(told);
-    // The earlier transactions are in: the new object and its merged name.
-    EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
-    EXPECT_FALSE(reopened.IsModified()); // saved at once
-    // The damaged journal is kept whole beside the project, and the user was
-    // told where; the journal itself starts afresh.
     const QString kept = QFileInfo(path).path() + QStringLiteral("/Base-damaged.log");
-    EXPECT_EQ(fileBytes(kept), bytes);
-    EXPECT_TRUE(m_prompt.boxes.size() > 0 && m_prompt.boxTexts().contains(kept))
-        << qPrintable(m_prompt.boxTexts());
-    EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
+    const QByteArray project = fileBytes(path);
+    crashChild(path, 1);
+    const QByteArray journal = fileBytes(log);
+    const uint32_t count = uint8_t(journal[4]);
+    ASSERT_GE(count, 3u);
+    // The last closing record ends with the document's class name and a zero
+    // DWORD; zeros follow up to the end of the file's room.
+    const QByteArray document(CProjDoc::staticClass()->className);
+    const qsizetype last = journal.lastIndexOf(document);
+    const qsizetype end = last + document.size() + 4;
+    const qsizetype begin = journal.lastIndexOf(document, last - 1) + document.size() + 4;
+    ASSERT_GT(begin, document.size() + 4);
+    ASSERT_LT(begin, end);
+    ASSERT_EQ(journal.mid(end), QByteArray(journal.size() - end, '\0'));
+    for (const auto &[what, bytes] : tornWrites(journal, begin + (end - begin) / 2, end)) {
+        SCOPED_TRACE(what);
+        QFile::remove(kept);
+        m_prompt.boxes.clear();
+        for (const auto &[file, data] : {std::pair(path, project), std::pair(log, bytes)}) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(data);
+        }
+
+        CProjDoc reopened;
+        m_prompt.boxAnswers = {MsgBox::IdYes};
+        QString error;
+        ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+        EXPECT_FALSE(reopened.journalDamage().isEmpty());
+        EXPECT_TRUE(m_prompt.boxTexts().contains(
+            QStringLiteral("only %1 of its %2").arg(count - 1).arg(count)))
+            << qPrintable(m_prompt.boxTexts());
+        // The earlier transactions are in: the new object and its merged name.
+        EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
+        EXPECT_FALSE(reopened.IsModified()); // saved at once
+        // The damaged journal is kept whole beside the project, and the user
+        // was told where; the journal itself starts afresh.
+        EXPECT_EQ(fileBytes(kept), bytes);
+        EXPECT_TRUE(m_prompt.boxTexts().contains(kept)) << qPrintable(m_prompt.boxTexts());
+        EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
+    }
 }
 
 // A power cut during the journal's one flush may leave a transaction's count

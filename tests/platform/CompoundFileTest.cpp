@@ -2,6 +2,8 @@
 #include "CompoundFileWriter.h"
 #include "CompoundStorage.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -12,9 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
-#include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -30,16 +33,33 @@ QByteArray pattern(int size, int seed)
 
 const QByteArray kItemClassId = QByteArray::fromHex("00112233445566778899aabbccddeeff");
 
-// A project-like file: a big "Contents" stream, an embedded item's storage with
-// its class id, the framework's small streams and a nested storage, and empties.
+// Writes `bytes` to a stream's device in pieces of the sizes given, then the
+// rest, as an archive does with its blocks.
+CompoundFileWriter::StreamWriter inPieces(const QByteArray &bytes, QList<qsizetype> pieces)
+{
+    return [bytes, pieces](QIODevice *stream, QString *) {
+        qsizetype done = 0;
+        for (qsizetype piece : pieces) {
+            if (stream->write(bytes.constData() + done, piece) != piece)
+                return false;
+            done += piece;
+        }
+        return stream->write(bytes.constData() + done, bytes.size() - done) == bytes.size() - done;
+    };
+}
+
+// A project-like file: a big "Contents" stream written as it is made, an
+// embedded item's storage with its class id, the framework's small streams
+// (one written as it is made) and a nested storage, and empties.
 void writeSample(CompoundFileWriter &writer)
 {
-    writer.writeStream(QStringLiteral("Contents"), pattern(10000, 1));
+    // Pieces across the size at which a stream leaves the small blocks.
+    writer.writeStream(QStringLiteral("Contents"), inPieces(pattern(10000, 1), {1, 4094, 3000}));
     writer.beginStorage(QStringLiteral("Embedding 1"), kItemClassId);
     writer.writeStream(QStringLiteral("\x01Ole"), pattern(20, 2));
     writer.writeStream(QStringLiteral("\x01"
                                       "CompObj"),
-                       pattern(100, 3));
+                       inPieces(pattern(100, 3), {7}));
     writer.beginStorage(QStringLiteral("Nested"));
     writer.writeStream(QStringLiteral("Data"), pattern(5000, 4));
     writer.writeStream(QStringLiteral("Empty"), QByteArray());
@@ -345,6 +365,70 @@ TEST_F(CompoundFileTest, FailedSaveLeavesOldFileIntact)
     EXPECT_FALSE(nowhere.open(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(nowhere.commit());
+}
+
+// A stream written as it is made fails the file when its writer says so,
+// throws, or the disk refuses a write in its middle or in the file's closing
+// tables; the old file stays whole and nothing is left beside it.
+TEST_F(CompoundFileTest, AStreamThatCannotBeWrittenLeavesTheOldFileWhole)
+{
+    const QString file = path(QStringLiteral("Project.prj"));
+    ASSERT_TRUE(writeSampleFile(file));
+    const QByteArray old = readFile(file);
+    const QByteArray big = pattern(400000, 5);
+
+    struct Case
+    {
+        const char *what;
+        CompoundFileWriter::StreamWriter write;
+        rlim_t limit;      // the disk's room for one file; 0: no limit
+        const char *cause; // in the message
+    };
+    const QList<Case> cases = {
+        {"the writer fails",
+         [](QIODevice *stream, QString *error) {
+             stream->write("half");
+             *error = QStringLiteral("the model is damaged");
+             return false;
+         },
+         0, "the model is damaged"},
+        {"the disk refuses the stream's middle", inPieces(big, {65536, 65536}), 100000,
+         "File too large"},
+        {"the disk refuses the closing tables", inPieces(big, {}), rlim_t(big.size() + 1024),
+         "File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CompoundFileWriter writer(file);
+        ASSERT_TRUE(writer.open());
+        QString error;
+        {
+            std::unique_ptr<FileSizeLimit> disk;
+            if (c.limit > 0) {
+                disk = std::make_unique<FileSizeLimit>(c.limit);
+                ASSERT_TRUE(disk->isSet());
+            }
+            writer.writeStream(QStringLiteral("Contents"), c.write);
+            EXPECT_FALSE(writer.commit(&error));
+        }
+        EXPECT_TRUE(error.contains(QLatin1String(c.cause))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(file))) << error.toStdString();
+        EXPECT_EQ(readFile(file), old);
+    }
+    {
+        CompoundFileWriter writer(file);
+        ASSERT_TRUE(writer.open());
+        EXPECT_THROW(writer.writeStream(QStringLiteral("Contents"),
+                                        [](QIODevice *stream, QString *) -> bool {
+                                            stream->write(pattern(9000, 2));
+                                            throw std::runtime_error("out of memory");
+                                        }),
+                     std::runtime_error);
+        EXPECT_FALSE(writer.commit());
+    }
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Project.prj")});
 }
 
 TEST_F(CompoundFileTest, ReadWriteOpenIsExclusive)

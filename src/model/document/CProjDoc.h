@@ -343,6 +343,8 @@ public:
     bool LoadContents(QIODevice &contents, const QString &fileName,
                       QString *errorMessage = nullptr);
     bool StoreContents(QByteArray *contents, QString *errorMessage = nullptr);
+    // The stream written to a device (open for writing) as it is made.
+    bool StoreContents(QIODevice &contents, QString *errorMessage = nullptr);
 
     // The version word: the file's while it is read, the program's otherwise.
     uint32_t version() const { return m_version; }

@@ -412,8 +412,13 @@ bool CProjDoc::StoreContents(QByteArray *contents, QString *errorMessage)
     QBuffer buffer(contents);
     contents->resize(0); // keeps what the caller reserved
     buffer.open(QIODevice::WriteOnly);
+    return StoreContents(buffer, errorMessage);
+}
+
+bool CProjDoc::StoreContents(QIODevice &contents, QString *errorMessage)
+{
     try {
-        Archive ar(&buffer, Archive::Store);
+        Archive ar(&contents, Archive::Store);
         Serialize(ar);
         ar.flush();
         return true;

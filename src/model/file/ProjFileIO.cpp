@@ -47,49 +47,6 @@ CompoundStorage ProjFileIO::openedRoot() const
     return m_file ? m_file->root() : CompoundStorage();
 }
 
-namespace {
-
-// The largest stream buffer a save gave up, emptied, for the next one: a
-// large project's stream lies beyond the sizes the allocator recycles,
-// and fresh memory costs a page fault every few kilobytes written.
-QByteArray &spareContents()
-{
-    static QByteArray spare;
-    return spare;
-}
-
-// Gives a buffer room for `size` bytes. A buffer too small is replaced by a
-// new one marked for huge pages before anything is written to it: it is
-// kept as the spare and written into again at every save, and in small pages
-// each of those would fault it in a few kilobytes at a time.
-void makeRoom(QByteArray &contents, qsizetype size)
-{
-    if (contents.capacity() >= size)
-        return;
-    contents = QByteArray();
-    contents.reserve(size);
-    HeapGrowthAdvice::adviseBlock(contents.data(), std::size_t(contents.capacity()));
-}
-
-// Hands a buffer back as spare however the save ends.
-struct ContentsBufferReturn
-{
-    QByteArray &contents;
-    ~ContentsBufferReturn()
-    {
-        if (contents.capacity() > spareContents().capacity()) {
-            contents.resize(0); // keeps the memory
-            // Kept for the address range, not for the bytes: while the
-            // project is open they would cost as much memory as its file.
-            if (contents.isDetached())
-                HeapGrowthAdvice::releasePages(contents.data(), std::size_t(contents.capacity()));
-            spareContents() = std::move(contents);
-        }
-    }
-};
-
-} // namespace
-
 bool ProjFileIO::Open(const QString &path, QString *errorMessage)
 {
     m_refusalShown = false;
@@ -188,41 +145,9 @@ bool ProjFileIO::Open(const QString &path, QString *errorMessage)
     return true;
 }
 
-qsizetype ProjFileIO::storedContentsSize(const CompoundStorage &root)
-{
-    if (root.isValid()) {
-        for (const CompoundStorage::Entry &entry : root.entries()) {
-            if (entry.type == CompoundStorage::EntryType::Stream
-                && entry.name == contentsStreamName())
-                return qsizetype(entry.size);
-        }
-    }
-    return 0;
-}
-
-qsizetype ProjFileIO::expectedContentsSize() const
-{
-    // An object's record takes about a hundred bytes in a large project.
-    constexpr qsizetype BytesPerObject = 128;
-    qsizetype size = m_lastContentsSize;
-    if (size == 0)
-        size = storedContentsSize(openedRoot());
-    if (size == 0)
-        size = qsizetype(m_doc.GetObjList().size()) * BytesPerObject;
-    return size + size / 8;
-}
-
 bool ProjFileIO::write(const QString &path, QString *errorMessage)
 {
     const CompoundStorage root = openedRoot();
-    QByteArray contents = std::exchange(spareContents(), QByteArray());
-    // Reserving what the stream will take spares copying it over and over as
-    // it grows; what is reserved and never written is never touched.
-    makeRoom(contents, expectedContentsSize());
-    const ContentsBufferReturn giveBack{contents};
-    if (!m_doc.StoreContents(&contents, errorMessage))
-        return false;
-    m_lastContentsSize = contents.size();
     CompoundFileWriter writer(path);
     QString error;
     if (!writer.open(&error)) {
@@ -232,7 +157,11 @@ bool ProjFileIO::write(const QString &path, QString *errorMessage)
     }
     if (root.isValid() && !root.classId().isEmpty())
         writer.setClassId(root.classId());
-    writer.writeStream(contentsStreamName(), contents);
+    // The archive goes into the file as it is made: a large project's stream
+    // is never held whole in memory, and its cost follows the bytes written.
+    writer.writeStream(contentsStreamName(), [this](QIODevice *stream, QString *error) {
+        return m_doc.StoreContents(*stream, error);
+    });
     for (const auto &item : m_doc.m_items) {
         const QString name = CProjDoc::itemStorageName(item->m_number);
         if (!root.isValid() || root.entryType(name) != CompoundStorage::EntryType::Storage)

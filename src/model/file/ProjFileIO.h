@@ -47,15 +47,9 @@ public:
 
 private:
     bool write(const QString &path, QString *errorMessage);
-    // What the "Contents" stream will about take: as large as the last one
-    // written or read, else an estimate by the number of objects.
-    qsizetype expectedContentsSize() const;
-    // The size of the contents stream in a project file; 0 when none.
-    static qsizetype storedContentsSize(const CompoundStorage &root);
 
     CProjDoc &m_doc;
     std::unique_ptr<CompoundFile> m_file; // the file last read (holds its lock)
     bool m_refusalShown = false;
     bool m_openDeclined = false;
-    qsizetype m_lastContentsSize = 0; // of the last save
 };

@@ -246,6 +246,12 @@ bool ProjJournal::replay(CProjLogFile &left, uint32_t count, QString *errorMessa
     try {
         while (read.size() < count) {
             const qint64 recordStart = device->pos();
+            // The journal is kept longer than its transactions, with zeros
+            // after them; no record starts with a zero byte. Met where a
+            // record should be, the zeros end the journal as its end does.
+            char first = 0;
+            if (device->peek(&first, 1) != 1 || first == 0)
+                throw ArchiveException(ArchiveException::EndOfFile, path);
             Archive ar(device, Archive::Load);
             ar.setFileName(path);
             std::unique_ptr<CUndoInfo> rec = readRecord(ar);

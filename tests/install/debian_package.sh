@@ -1,11 +1,7 @@
 #!/bin/bash
-# Packs the program with `cpack -G DEB` and reads the package back: its
-# dependencies, its maintainer scripts and its files.
+# Reads the program's Debian package back: its dependencies, its maintainer
+# scripts and its files.
 source "$(dirname "$0")/common.sh"
-(cd "$KALV_BUILD_DIR" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) ||
-    fail "cpack: $(cat "$work/cpack.log")"
-package=$(ls "$work"/kalvenorium_*.deb 2>/dev/null | head -n 1)
-[ -n "$package" ] || fail "no package made: $(cat "$work/cpack.log")"
 
 info=$(dpkg-deb -I "$package")
 depends=$(dpkg-deb -f "$package" Depends)
@@ -63,14 +59,13 @@ for option in /Automation /Embedding; do
         fail "the manual page does not name $option"
 done
 command -v lintian >/dev/null || fail "lintian is not installed (tools/install-deps installs it)"
-lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 ||
+# One run at the pedantic level: no error, and no warning, spelling mistake in
+# the program's texts or empty folder either. Its informational remarks about
+# the program's own data files under usr/lib (templates, menu tables, the help
+# pages: data the program reads, not documentation) are not faults.
+lintian --pedantic --display-info --fail-on error "$package" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^E: ' "$work/lintian.log" || cat "$work/lintian.log")"
-# Nor a warning, a spelling mistake in the program's texts or an empty folder
-# at its pedantic level. Its informational remarks about the program's own
-# data files under usr/lib (templates, menu tables, the help pages: data the
-# program reads, not documentation) are not faults.
-lintian --pedantic --display-info "$package" >"$work/lintian-pedantic.log" 2>&1 || true
-remarks=$(grep -E '^[EW]: |spelling-error|empty-directory' "$work/lintian-pedantic.log" || true)
+remarks=$(grep -E '^[EW]: |spelling-error|empty-directory' "$work/lintian.log" || true)
 [ -z "$remarks" ] || fail "lintian --pedantic: $remarks"
 [ -e "$work/root/usr/$KALV_INSTALL_HOME/datafile" ] && fail "the package holds an empty datafile folder"
 echo "debian package: ok"

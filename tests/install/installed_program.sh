@@ -1,12 +1,11 @@
 #!/bin/bash
-# Installs the program into a temporary prefix and starts the installed program
-# offscreen on the installed demo; checks the desktop entry and that the desktop
-# takes a project for our file type and opens it with our entry.
+# Installs the program's package into a temporary root and starts the installed
+# program offscreen on the installed demo; checks the desktop entry and that the
+# desktop takes a project for our file type and opens it with our entry.
 source "$(dirname "$0")/common.sh"
-prefix="$work/prefix"
+prefix="$work/root/usr"
 home="$prefix/$KALV_INSTALL_HOME"
-cmake --install "$KALV_BUILD_DIR" --prefix "$prefix" >"$work/install.log" ||
-    fail "cmake --install: $(cat "$work/install.log")"
+dpkg-deb -x "$package" "$work/root" || fail "dpkg-deb -x $package"
 
 for file in bin/kalvenorium "$KALV_INSTALL_HOME"/bin/{kalvenorium,kalvenorium-htmledit.so,Obj.zun,DictMsg.en,help.zun,strings.txt,welcome.bmp,DemoComp.Cab,Template.Cab,ui/main.txt} \
             "$KALV_INSTALL_HOME"/{htmlhelp/html/help.htm,Template/empty.htm,DemoComp/DemoComp.prj} \

@@ -275,6 +275,45 @@ TEST_F(SiteExportTest, HtmlExportWritesAPagePerObjectWithPicturesAndMaps)
     EXPECT_GE(diagrams, 2);
 }
 
+TEST_F(SiteExportTest, APersonsAndAPositionsPagesSayWhoFillsWhat)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDictObj *site = addSite(doc, QStringLiteral("Web"));
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    const QDir pages(GetSiteGenFolder(doc, site, 1));
+    const auto pageOf = [&](const QString &name) {
+        for (const CDictObj *obj : dictObjects(doc)) {
+            if (obj->GetName() == name)
+                return read(pages.filePath(PageBaseName(obj) + QStringLiteral(".htm")));
+        }
+        return QString();
+    };
+    const auto linkTo = [&](const QString &name) {
+        for (const CDictObj *obj : dictObjects(doc)) {
+            if (obj->GetName() == name)
+                return QStringLiteral("<a href=\"%1.htm\">%2</A>").arg(PageBaseName(obj), name);
+        }
+        return QString();
+    };
+    // Each page leads to the other, under its own caption, and shows no row
+    // of what only relations have.
+    const struct
+    {
+        const char *page, *caption, *other;
+    } cases[] = {{"Anna de Vries", "Fills the position", "Director"},
+                 {"Director", "Filled by", "Anna de Vries"}};
+    for (const auto &c : cases) {
+        const QString text = pageOf(QString::fromUtf8(c.page));
+        ASSERT_FALSE(text.isEmpty()) << c.page;
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("<TH align=\"left\">%1</TH><TD>%2")
+                .arg(QString::fromUtf8(c.caption), linkTo(QString::fromUtf8(c.other)))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Source Object"))) << c.page;
+    }
+}
+
 TEST_F(SiteExportTest, ABrowserShowsTheDiagramAndItsAreasLeadToTheObjectsPages)
 {
     CProjDoc *doc = m_app.openDemo();

@@ -4,6 +4,8 @@
 #include "ObjectListSupport.h"
 
 #include <CDictRel.h>
+#include <AtrTypeLookup.h>
+#include <CDictRelType.h>
 #include <CObjType.h>
 #include <CTreeVw.h>
 #include <CZunApp.h>
@@ -14,6 +16,7 @@
 #include <CommandId.h>
 #include <Prompt.h>
 
+#include <VarConv.h>
 #include <Variant.h>
 
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <CScrREdit.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 constexpr int OrgUnit = 3;
@@ -442,4 +446,36 @@ TEST_F(AnalysisFixture, AScreenReaderReadsTheRunsLinesInTheOutputPane)
     EXPECT_EQ(start, summaryAt);
     text->removeSelection(0);
     EXPECT_FALSE(pane->hasSelection());
+}
+
+TEST_F(AnalysisFixture, NewProcessObjectsPassTheSimulationChecksOfTheirLogic)
+{
+    // A flow as a new user makes one: two activities with a decision and a
+    // connector between them; nothing of their simulation data set.
+    CProjDoc *doc = m_app.newProject(QStringLiteral("Fresh flow"));
+    ASSERT_NE(doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    constexpr int Activity = 2;
+    constexpr int Decision = 20;
+    constexpr int Connector = 30;
+    constexpr int FlowRelation = 56;
+    CDictObj *take = newObject(doc, Activity, QStringLiteral("Take order"));
+    CDictObj *bake = newObject(doc, Activity, QStringLiteral("Bake"));
+    CDictObj *ask = newObject(doc, Decision, QStringLiteral("In stock?"));
+    CDictObj *join = newObject(doc, Connector, QStringLiteral("Join"));
+    auto *flow = dynamic_cast<CDictRelType *>(FindObjTypeById(FlowRelation));
+    ASSERT_NE(flow, nullptr);
+    const int32_t trx = doc->BeginUndoTrx();
+    for (const auto &[from, to] :
+         {std::pair{take, ask}, std::pair{ask, bake}, std::pair{bake, join}})
+        new CDictRel(doc, flow, nullptr, from, to);
+    doc->EndUndoTrx(trx);
+
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll));
+    // Their logic is the dictionary's default, which the checks accept.
+    for (const char *message : {"Error(146)", "Error(147)"})
+        EXPECT_EQ(countLines(QString::fromLatin1(message)), 0) << message << "\n"
+                                                               << qPrintable(lines().join('\n'));
+    Variant split;
+    ASSERT_TRUE(take->GetAtrValue(FindAtrTypeById(1131, nullptr), split));
+    EXPECT_EQ(VarToString(split), QStringLiteral("XOR"));
 }

@@ -83,13 +83,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_app.started()) << qPrintable(m_app.prompt().boxTexts());
-        // The user's copy of the dictionary is written to a folder of the
-        // test's own, never beside the build's shipped one.
-        const QString dictFolder = QDir(m_app.workFolder()).filePath(QStringLiteral("dictionary"));
-        ASSERT_TRUE(QDir().mkpath(dictFolder));
-        ASSERT_TRUE(QFile::copy(DictFile::shippedPath(m_app.app().dictionaryFolder()),
-                                DictFile::shippedPath(dictFolder)));
-        ProgramFolders::setDictionary(dictFolder);
         m_demo = m_app.openDemo();
         ASSERT_NE(m_demo, nullptr) << qPrintable(m_app.prompt().boxTexts());
         m_units = FindObjTypeById(OrgUnit);

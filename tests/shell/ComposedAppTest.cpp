@@ -1,17 +1,24 @@
 // The composed program as a user meets it: the demo opened, the menus' and
 // the tree's commands sent as a click sends them.
 #include "ComposedApp.h"
+#include "TestPaths.h"
 
 #include <CMainFrame.h>
 #include <CZunApp.h>
 
 #include <CTreeVw.h>
 
+#include <CIEFileSpec.h>
 #include <CObj.h>
 #include <CProjDoc.h>
+#include <DictFile.h>
+#include <ModelState.h>
+#include <TypeDictionary.h>
 
 #include <CommandId.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -83,4 +90,31 @@ TEST(ComposedAppTest, AContextMenuOffersOnlyWhatTheItemAllows)
     EXPECT_EQ(app.tree(demo)->currentItem(), sales);
     // An id the menu does not hold is not sent.
     EXPECT_FALSE(app.contextCommand(demo, sales, 1));
+}
+
+// What a test saves of the user's dictionary stays with that test: the
+// user's copy goes to the test's own dictionary folder, not beside the
+// build's program, where every later test would read it at its start.
+TEST(ComposedAppTest, TheUsersDictionaryATestSavesStaysWithThatTest)
+{
+    const QString beside = DictFile::userPath(TestPaths::binDir());
+    const QDateTime before = QFileInfo(beside).lastModified();
+    const QString renamed = QStringLiteral("Renamed by one test");
+    {
+        ComposedApp app;
+        ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
+        EXPECT_NE(QDir(app.app().dictionaryFolder()), QDir(TestPaths::binDir()));
+        ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
+        TypeDictionary::current().FileSpecList.front()->m_name = renamed;
+        ModelState::setOptionsModified(true);
+        EXPECT_TRUE(app.menuCommand(CZunApp::CmdSaveOptions));
+        EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
+        EXPECT_TRUE(QFileInfo(DictFile::userPath(app.app().dictionaryFolder())).isFile());
+    }
+    EXPECT_EQ(QFileInfo(beside).lastModified(), before);
+
+    ComposedApp next;
+    ASSERT_TRUE(next.started()) << qPrintable(next.prompt().boxTexts());
+    ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
+    EXPECT_NE(TypeDictionary::current().FileSpecList.front()->m_name, renamed);
 }

@@ -87,7 +87,7 @@ TEST(ReadOnlyHomeTest, Child)
         GTEST_SKIP() << "run by the test above only";
     ASSERT_FALSE(ProgramFolders::isHomeWritable(TestPaths::homeDir()));
 
-    ComposedApp app;
+    ComposedApp app({}, ComposedApp::DictionaryFolder::Builds);
     ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
 
     // The projects go to the user's documents, the data files to the user's
@@ -185,7 +185,7 @@ TEST(ReadOnlyHomeTest, ChildSavesTheUsersDictionaryInTheUsersDataFolder)
     QFile::remove(own);
     const QString renamed = QStringLiteral("Renamed by the user");
     {
-        ComposedApp app;
+        ComposedApp app({}, ComposedApp::DictionaryFolder::Builds);
         ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
         ASSERT_FALSE(ProgramFolders::isWritableFolder(app.app().dictionaryFolder()));
         ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
@@ -197,7 +197,7 @@ TEST(ReadOnlyHomeTest, ChildSavesTheUsersDictionaryInTheUsersDataFolder)
         EXPECT_TRUE(QFileInfo(own).isFile());
     }
     // The next start reads the user's copy first; the shipped one stays as it was.
-    ComposedApp app;
+    ComposedApp app({}, ComposedApp::DictionaryFolder::Builds);
     ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
     ASSERT_FALSE(TypeDictionary::current().FileSpecList.empty());
     EXPECT_EQ(TypeDictionary::current().FileSpecList.front()->m_name, renamed);

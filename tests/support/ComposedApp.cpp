@@ -84,9 +84,19 @@ QString cleanPath(const QString &path)
 }
 } // namespace
 
-ComposedApp::ComposedApp(const QStringList &arguments)
+ComposedApp::ComposedApp(const QStringList &arguments, DictionaryFolder dictionary)
 {
     clearSettings();
+    // As a user who chose the dictionary folder in Options > Folders.
+    const QString shipped = QStringLiteral("Obj.zun");
+    if (dictionary == DictionaryFolder::TestsOwn) {
+        if (QFile::copy(QDir(TestPaths::binDir()).filePath(shipped),
+                        QDir(m_dictionary.path()).filePath(shipped)))
+            Settings::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("DirDictDef"),
+                                         m_dictionary.path());
+        else
+            ADD_FAILURE() << "the build's " << qPrintable(shipped) << " is not copied for the test";
+    }
     m_app = std::make_unique<CZunApp>();
     m_started = m_app->InitInstance(QStringList{QStringLiteral("kalvenorium")} + arguments);
     // Site pages open in the desktop's application unless a test of the HTML

@@ -27,7 +27,10 @@ class QWidget;
 // installs), offscreen, from the build tree, with empty settings, the test
 // process's own HOME and runtime folder, and a scripted prompt that answers
 // every message box, chooser and dialog. Projects are opened from copies in
-// a temporary work folder, so the build's demo stays as built.
+// a temporary work folder, so the build's demo stays as built; the dictionary
+// folder is the test's own too, holding the build's "Obj.zun", so the user's
+// copy ("ObjUsr.zun") a test saves is neither written beside the build's
+// program nor read by a later test.
 //
 // Commands go in by the ids that menus, tool bars, accelerators and context
 // menus send, and only where those would send them: a disabled item is not
@@ -49,9 +52,18 @@ class QWidget;
 class ComposedApp
 {
 public:
+    // Where the program finds its dictionary: a folder of the test's own, or
+    // the build's program folder, as the program settles it with no setting
+    // (for a test of that choice; nothing may save the user's copy there).
+    enum class DictionaryFolder {
+        TestsOwn,
+        Builds
+    };
+
     // Starts the program with the command line (the program's name is put
     // before it).
-    explicit ComposedApp(const QStringList &arguments = {});
+    explicit ComposedApp(const QStringList &arguments = {},
+                         DictionaryFolder dictionary = DictionaryFolder::TestsOwn);
     ~ComposedApp();
     ComposedApp(const ComposedApp &) = delete;
     ComposedApp &operator=(const ComposedApp &) = delete;
@@ -135,6 +147,7 @@ private:
 
     ScriptedPrompt m_prompt;
     QTemporaryDir m_work;
+    QTemporaryDir m_dictionary;
     std::unique_ptr<CZunApp> m_app;
     bool m_started = false;
 };

@@ -40,19 +40,100 @@ protected:
 
     // sqlite3 -bail on the database with the command; its output, or a
     // failure of the test with its errors.
-    static QString sqlite(const QString &db, const QString &command, bool *ok = nullptr)
+    static QString sqlite(const QString &db, const QString &command, QString *errors = nullptr)
     {
         QProcess shell;
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db, command});
         const bool finished = shell.waitForFinished(30000);
         const bool good =
             finished && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
-        if (ok)
-            *ok = good;
+        const QString failure =
+            good ? QString()
+                 : QStringLiteral("sqlite3 %1: %2")
+                       .arg(command, QString::fromLocal8Bit(shell.readAllStandardError()));
+        if (errors)
+            *errors = failure;
         else if (!good)
-            ADD_FAILURE() << "sqlite3 " << command.toStdString() << ": "
-                          << shell.readAllStandardError().toStdString();
+            ADD_FAILURE() << failure.toStdString();
         return QString::fromUtf8(shell.readAllStandardOutput());
+    }
+
+    // A database's own tool, running scripts as a user runs them with it.
+    struct ScriptEngine
+    {
+        const char *name;
+        // Runs the script file; the tool's errors when it refused it.
+        std::function<QString(const QString &script)> run;
+        // How many tables the database holds, and views named "V_...".
+        std::function<std::pair<int, int>()> made;
+    };
+    // sqlite3 on the database file, each script as prepare makes it of the
+    // written one (the tool reads a copy).
+    ScriptEngine sqliteEngine(const QString &db,
+                              std::function<QString(const QString &)> prepare = {})
+    {
+        return {"sqlite3",
+                [this, db, prepare](const QString &script) {
+                    QString file = script;
+                    if (prepare) {
+                        file = filePath(QStringLiteral("run.sql"));
+                        writeFile(file, prepare(contents(script)).toUtf8());
+                    }
+                    QString errors;
+                    sqlite(db, QStringLiteral(".read ") + file, &errors);
+                    return errors;
+                },
+                [db] {
+                    const QString counts = sqlite(
+                        db, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type "
+                                           "= 'table') || ' ' || (SELECT count(*) FROM "
+                                           "sqlite_master WHERE type = 'view' AND name LIKE "
+                                           "'V\\_%' ESCAPE '\\');"));
+                    return std::make_pair(counts.section(QLatin1Char(' '), 0, 0).toInt(),
+                                          counts.section(QLatin1Char(' '), 1).trimmed().toInt());
+                }};
+    }
+    // psql on a database of the server.
+    static ScriptEngine psqlEngine(const PostgresServer &server, const QString &database)
+    {
+        return {"psql",
+                [&server, database](const QString &script) {
+                    bool ok = false;
+                    server.psql(database, {QStringLiteral("-f"), script}, &ok);
+                    return ok ? QString() : QStringLiteral("psql: ") + server.lastError();
+                },
+                [&server, database] {
+                    const auto count = [&](const char *catalogue, const char *column) {
+                        return server
+                            .query(database,
+                                   QStringLiteral("SELECT count(*) FROM %1 WHERE schemaname = "
+                                                  "current_schema() AND %2 LIKE '%3'")
+                                       .arg(QLatin1String(catalogue), QLatin1String(column),
+                                            QLatin1String(column[0] == 'v' ? "V\\_%" : "%")))
+                            .toInt();
+                    };
+                    return std::make_pair(count("pg_tables", "tablename"),
+                                          count("pg_views", "viewname"));
+                }};
+    }
+    // The tables' script, then the views' script, through the engine on an
+    // empty database, and once more on the full one: the drop commands make
+    // way for them. After each run there is a view for every table, and more
+    // than minTables tables.
+    void runScriptsTwice(const ScriptEngine &engine, const QString &tables, const QString &views,
+                         int minTables = 40)
+    {
+        SCOPED_TRACE(engine.name);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "empty database" : "full database");
+            for (const QString &script : {tables, views}) {
+                const QString errors = engine.run(script);
+                ASSERT_TRUE(errors.isEmpty()) << qPrintable(script) << ": " << qPrintable(errors);
+            }
+            const auto [tableCount, viewCount] = engine.made();
+            EXPECT_GT(tableCount, minTables);
+            EXPECT_EQ(viewCount, tableCount);
+        }
     }
 
     // A definition of the test's own in the work folder: a minimal one whose
@@ -147,12 +228,8 @@ TEST_F(DataDefScriptTest, TheShippedSqliteScriptsRunAndMakeTheExchangeTables)
                         + QStringLiteral(
                             "\n-- Purpose: create userobjects (table) in a SQL-database.\n--\n")));
 
-    // Twice: the drop commands make the scripts run again on the same database.
     const QString db = filePath(QStringLiteral("exchange.db"));
-    for (int run = 0; run < 2; ++run) {
-        sqlite(db, QStringLiteral(".read ") + tables);
-        sqlite(db, QStringLiteral(".read ") + views);
-    }
+    runScriptsTwice(sqliteEngine(db), tables, views);
 
     // One table and one view per exchangeable type with columns, each with
     // the type's exchange columns in their order and their SQL types;
@@ -280,26 +357,20 @@ TEST_F(DataDefScriptTest, TheAnsiOracleAndAccessTargetsWriteScriptsADatabaseTake
                                 })));
         EXPECT_EQ(offeredName, QStringLiteral("CreTab.") + ext);
         const QString tables = script(qPrintable(QStringLiteral("CreTab.") + ext));
-        const QString views = script(qPrintable(QStringLiteral("CreView.") + ext));
         ASSERT_FALSE(tables.isEmpty()) << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
         EXPECT_TRUE(
             pane().contains(Caption + QLatin1String(c.target) + QStringLiteral(" is finished!")));
 
         const QString db = filePath(QString::fromLatin1(c.target).left(3) + QStringLiteral(".db"));
-        for (const QString &text : {tables, views}) {
-            QFile sqlFile(filePath(QStringLiteral("run.sql")));
-            ASSERT_TRUE(sqlFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            sqlFile.write(c.sql(text).toUtf8());
-            sqlFile.close();
-            sqlite(db, QStringLiteral(".read ") + sqlFile.fileName());
-        }
+        const ScriptEngine sqlite3 = sqliteEngine(db, c.sql);
+        for (const char *name : {"CreTab.", "CreView."})
+            EXPECT_EQ(sqlite3.run(filePath(QLatin1String(name) + ext)), QString());
+        const auto [tableCount, viewCount] = sqlite3.made();
+        EXPECT_GT(tableCount, 40);
+        EXPECT_EQ(viewCount, tableCount);
         const QStringList made =
             sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const qsizetype tableCount =
-            made.filter(QRegularExpression(QStringLiteral("^table "))).size();
-        EXPECT_GT(tableCount, 40);
-        EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^view V_"))).size(), tableCount);
         for (const QString &entry : made)
             EXPECT_LE(entry.section(QLatin1Char(' '), 1).size(), c.nameLimit + 2)
                 << qPrintable(entry);
@@ -323,24 +394,11 @@ TEST_F(DataDefScriptTest, AnsiDropCommandsRunOnAnEmptyAndOnAFullDatabase)
     ASSERT_TRUE(tables.contains(QStringLiteral("DROP TABLE "))) << qPrintable(pane());
     ASSERT_TRUE(views.contains(QStringLiteral("DROP VIEW ")));
 
-    const QString db = filePath(QStringLiteral("ansi-drop.db"));
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run == 0 ? "empty database" : "full database");
-        for (const QString &text : {tables, views}) {
-            QFile sqlFile(filePath(QStringLiteral("run.sql")));
-            ASSERT_TRUE(sqlFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            sqlFile.write((QStringLiteral("BEGIN;\n") + text).toUtf8());
-            sqlFile.close();
-            sqlite(db, QStringLiteral(".read ") + sqlFile.fileName());
-        }
-        const QStringList made =
-            sqlite(db, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master;"))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const qsizetype tableCount =
-            made.filter(QRegularExpression(QStringLiteral("^table "))).size();
-        EXPECT_GT(tableCount, 40);
-        EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^view V_"))).size(), tableCount);
-    }
+    // The script ends its transaction, which sqlite3 wants begun.
+    const auto begun = [](const QString &script) { return QStringLiteral("BEGIN;\n") + script; };
+    runScriptsTwice(sqliteEngine(filePath(QStringLiteral("ansi-drop.db")), begun),
+                    filePath(QStringLiteral("CreTab.sql")),
+                    filePath(QStringLiteral("CreView.sql")));
 
     std::optional<PostgresServer> server = PostgresServer::fromEnvironment();
     if (!server)
@@ -348,20 +406,8 @@ TEST_F(DataDefScriptTest, AnsiDropCommandsRunOnAnEmptyAndOnAFullDatabase)
     const QString database = server->createDatabase();
     ASSERT_FALSE(database.isEmpty())
         << "the server named by KALV_TEST_PG does not answer: " << qPrintable(server->lastError());
-    for (int run = 0; run < 2; ++run) {
-        for (const char *name : {"CreTab.sql", "CreView.sql"}) {
-            bool ok = false;
-            server->psql(database, {QStringLiteral("-f"), filePath(QLatin1String(name))}, &ok);
-            ASSERT_TRUE(ok) << "run " << run << ", " << name << ": "
-                            << qPrintable(server->lastError());
-        }
-    }
-    EXPECT_GT(server
-                  ->query(database, QStringLiteral("SELECT count(*) FROM pg_views WHERE "
-                                                   "viewname LIKE 'V\\_%';"))
-                  .trimmed()
-                  .toInt(),
-              40);
+    runScriptsTwice(psqlEngine(*server, database), filePath(QStringLiteral("CreTab.sql")),
+                    filePath(QStringLiteral("CreView.sql")));
 }
 
 TEST_F(DataDefScriptTest, NamesBeyondTheTargetsLimitsOrWithItsIllegalCharactersAreLeftOut)
@@ -487,13 +533,9 @@ TEST_F(DataDefScriptTest, TheShippedPostgresScriptsRunOnTheServerAndTheExchangeF
         CDlgDataDef::Command, dataDefRunner(QStringLiteral("PostgreSQL"), [](CDlgDataDef &d) {
             qobject_cast<QCheckBox *>(GetDlgItem(&d, CDlgDataDef::IdDrop))->setChecked(true);
         })));
-    for (int run = 0; run < 2; ++run) {
-        for (const char *name : {"CreTab.sql", "CreView.sql"}) {
-            bool ok = false;
-            server->psql(database, {QStringLiteral("-f"), filePath(QLatin1String(name))}, &ok);
-            ASSERT_TRUE(ok) << name << ": " << qPrintable(server->lastError());
-        }
-    }
+    runScriptsTwice(psqlEngine(*server, database), filePath(QStringLiteral("CreTab.sql")),
+                    filePath(QStringLiteral("CreView.sql")), 50);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Each table has the type's exchange columns with the mapped types and
     // NOT NULL where the attribute is mandatory.

@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray rest = Fuzz::bytes(data + 1, size - 1);
     const QByteArray payload = (data[0] & 1) ? s_header + rest : rest;
     QMimeData mime;
-    const QString format =
-        (data[0] & 2) ? ObjDragData::objListMimeType() : ObjDragData::mimeType();
+    const QString format = (data[0] & 2) ? ObjDragData::objListMimeType() : ObjDragData::mimeType();
     mime.setData(format, payload);
     const ObjDragData::Decoded decoded = ObjDragData::decode(&mime, format);
     if (decoded.valid && decoded.source) {

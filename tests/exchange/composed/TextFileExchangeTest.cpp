@@ -74,7 +74,8 @@ private:
             ::fcntl(fd, F_SETFL, O_NONBLOCK);
             qsizetype at = 0;
             while (!m_stop) {
-                const ssize_t written = ::write(fd, chunk.constData() + at, size_t(chunk.size() - at));
+                const ssize_t written =
+                    ::write(fd, chunk.constData() + at, size_t(chunk.size() - at));
                 if (written < 0 && errno == EAGAIN) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;

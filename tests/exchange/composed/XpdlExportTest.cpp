@@ -279,9 +279,13 @@ TEST_F(XpdlExportTest, ControlCharactersOfNamesAreWrittenAsReplacementsAndSaidPe
     for (const auto &obj : doc->GetObjList()) {
         auto *named = dynamic_cast<CDictObj *>(obj.get());
         if (named && named->m_name == QLatin1String("Plan"))
-            set(doc, named, 1001, Variant::fromString(QStringLiteral("Pl\x01" "an\x1B[0m")));
+            set(doc, named, 1001,
+                Variant::fromString(QStringLiteral("Pl\x01"
+                                                   "an\x1B[0m")));
         else if (named && named->m_name == QLatin1String("Check"))
-            set(doc, named, 1001, Variant::fromString(QStringLiteral("Che\x1F" "ck")));
+            set(doc, named, 1001,
+                Variant::fromString(QStringLiteral("Che\x1F"
+                                                   "ck")));
     }
     ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, xpdlRunner(QStringLiteral("ctl.xml"))),
               QDialog::Accepted)

@@ -22,6 +22,7 @@
 #include "UndoTransaction.h"
 
 #include "NumberedMessages.h"
+#include "UnitConv.h"
 
 #include "CmdUI.h"
 #include "MdiMainWindow.h"
@@ -201,11 +202,12 @@ void CDiagVw::OnFillColour()
     CProjDoc *doc = projDoc();
     if (!diag || !doc || doc->IsReadOnly())
         return;
-    uint32_t initial = diag->m_backColour;
+    // Attribute values hold colours as 0xRRGGBB.
+    uint32_t initial = SwapRgb(diag->m_backColour);
     if (!m_selection.empty())
         initial = uint32_t(propValue(m_selection.back()->symbol, CDiagRel::AtrFillColour));
     uint32_t colour = initial;
-    if (!ChooseColour(this, &colour) || (colour == initial && colour != White))
+    if (!ChooseRgbColour(this, &colour) || (colour == initial && colour != White))
         return;
     if (m_selection.empty()) {
         bool changed = false;
@@ -236,7 +238,7 @@ void CDiagVw::OnLineColour()
     }
     const uint32_t initial = last ? uint32_t(propValue(last, CDiagRel::AtrLineColour)) : Black;
     uint32_t colour = initial;
-    if (!ChooseColour(this, &colour) || (colour == initial && colour != Black))
+    if (!ChooseRgbColour(this, &colour) || (colour == initial && colour != Black))
         return;
     afterLookChange(CDiagRel::SetGraphicAtrOfSelection(projDoc(), GetSelectedSymbols(),
                                                        CDiagRel::AtrLineColour,
@@ -334,12 +336,9 @@ void CDiagVw::OnZOrder(int step)
     if (!doc || m_selection.size() != 1)
         return;
     CDiagRel *symbol = m_selection.front()->symbol;
-    {
-        UndoTransaction trx(doc);
-        if (trx.refused())
-            return;
-        symbol->SetAtrValue(CObj::SetUndo, doc, ObjAtr(symbol, CDiagRel::AtrZOrder),
-                            Variant::fromLong(step));
-    }
-    InvalidateElement(symbol);
+    // The attribute opens its own transaction, and none when the symbol
+    // overlaps nothing in that direction: no empty step for Undo to eat.
+    if (symbol->SetAtrValue(CObj::SetUndo, doc, ObjAtr(symbol, CDiagRel::AtrZOrder),
+                            Variant::fromLong(step)))
+        InvalidateElement(symbol);
 }

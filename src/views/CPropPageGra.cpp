@@ -196,8 +196,8 @@ bool CPropPageGra::UpdateData(bool save)
         label->setText(diagram && diagram->type() ? diagram->type()->m_name : QString());
     field(IdDiagramName)->setText(diagram ? diagram->GetName() : QString());
     field(IdTemplate)->setText(m_pSym->layTempl() ? m_pSym->layTempl()->m_name : QString());
-    PaintSwatch(m_fillSwatch, uint32_t(propValue(CDiagRel::AtrFillColour)));
-    PaintSwatch(m_lineSwatch, uint32_t(propValue(CDiagRel::AtrLineColour)));
+    PaintRgbSwatch(m_fillSwatch, uint32_t(propValue(CDiagRel::AtrFillColour)));
+    PaintRgbSwatch(m_lineSwatch, uint32_t(propValue(CDiagRel::AtrLineColour)));
     m_loading = false;
     m_bModified = false;
     return true;
@@ -245,7 +245,7 @@ void CPropPageGra::chooseColour(int32_t atrId)
     const uint32_t current = uint32_t(propValue(atrId));
     uint32_t colour = current;
     // The same colour again is no change.
-    if (!ChooseColour(this, &colour) || colour == current)
+    if (!ChooseRgbColour(this, &colour) || colour == current)
         return;
     if (setGraphic(atrId, Variant::fromLong(int32_t(colour))))
         UpdateData(false);

@@ -23,7 +23,6 @@
 #include "DlgItem.h"
 #include "TextUtil.h"
 #include "NumberedMessages.h"
-#include "UnitConv.h"
 #include "VarConv.h"
 
 #include "Prompt.h"
@@ -249,7 +248,7 @@ bool CPropPageGrd::UpdateData(bool save)
         control->SetReadOnly(!writable());
     }
     for (size_t i = 0; i < m_colours.size(); ++i)
-        PaintSwatch(m_swatches[i], SwapRgb(uint32_t(value(m_colours[i].atrId))));
+        PaintRgbSwatch(m_swatches[i], uint32_t(value(m_colours[i].atrId)));
     m_loading = false;
     m_bModified = false;
     return true;
@@ -279,11 +278,10 @@ void CPropPageGrd::chooseColour(const Field &field)
 {
     if (!writable())
         return;
-    // The colour dialog works on colour references; the model keeps 0xRRGGBB.
-    const uint32_t current = SwapRgb(uint32_t(value(field.atrId)));
+    const uint32_t current = uint32_t(value(field.atrId));
     uint32_t colour = current;
-    if (!ChooseColour(this, &colour) || colour == current)
+    if (!ChooseRgbColour(this, &colour) || colour == current)
         return;
-    if (store(field.atrId, Variant::fromLong(int32_t(SwapRgb(colour)))))
+    if (store(field.atrId, Variant::fromLong(int32_t(colour))))
         UpdateData(false);
 }

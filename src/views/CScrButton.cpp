@@ -21,12 +21,6 @@
 #include <QKeyEvent>
 
 namespace {
-// The grid keeps colours as 0xRRGGBB; the colour dialog takes 0x00BBGGRR.
-uint32_t exchangeRedAndBlue(uint32_t colour)
-{
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
-
 // The symbol type and drawing technique whose templates are offered.
 void templateContext(SerialObject *element, const CObj *obj, CDiagRelType **type,
                      CDrawTech **technique)
@@ -99,10 +93,10 @@ bool CScrButton::pickedValue(Variant &value)
     case CProjDoc::AtrBackColour: {
         int32_t current = 0;
         VarToLong(m_subject.value, current);
-        uint32_t colour = exchangeRedAndBlue(uint32_t(current));
-        if (!ChooseColour(this, &colour))
+        uint32_t colour = uint32_t(current);
+        if (!ChooseRgbColour(this, &colour))
             return false;
-        LongToVar(int32_t(exchangeRedAndBlue(colour)), value);
+        LongToVar(int32_t(colour), value);
         return true;
     }
     default:

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -802,4 +803,46 @@ TEST(CDiagRelLineTest, LinesMadeTogetherAreJournalledOneArchiveEach)
     buffer.open(QIODevice::WriteOnly);
     CUndoInfo::SerializeRecs(records, &buffer, &f.doc);
     EXPECT_EQ(together, separately);
+}
+
+// A line whose label cannot follow it (it would leave the diagram) refuses
+// the move: whatever the move stored before the label's turn is taken back,
+// and no undo step is left behind.
+TEST(CDiagRelLineTest, AMoveWhoseLabelCannotFollowLeavesTheLineAsItWas)
+{
+    const std::vector<Point> before{{13000, 0}, {14000, 0}};
+    const Rect label(14600, 300, 14950, 100); // nearest the end, 50 inside the edge
+    const struct
+    {
+        const char *name;
+        std::function<int(CDiagRelLine *, CProjDoc *)> move;
+    } cases[] = {
+        {"MoveEnd",
+         [](CDiagRelLine *l, CProjDoc *doc) {
+             return l->MoveEnd(doc, nullptr, 1, Point(14200, 0), false, false, false);
+         }},
+        {"Reroute",
+         [](CDiagRelLine *l, CProjDoc *doc) {
+             return l->Reroute(doc, nullptr, Point(13000, 0), Point(14200, 0), false, false);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFixture f;
+        CDiagRelLine *l = f.line(nullptr, nullptr, before);
+        l->setLabel(1, label);
+        const int32_t steps = f.doc.undoTrxCount();
+        ResetMsg();
+        EXPECT_EQ(c.move(l, &f.doc), 0);
+        EXPECT_EQ(PendingMsgNumber(), 96u);
+        EXPECT_EQ(f.pts(l), before);
+        EXPECT_EQ(l->label(1), label);
+        EXPECT_EQ(f.doc.undoTrxCount(), steps);
+
+        // With room for the label the same move is made, the label along.
+        l->setLabel(1, label.translated(-1000, 0));
+        EXPECT_EQ(c.move(l, &f.doc), 1);
+        EXPECT_EQ(f.pts(l).back(), Point(14200, 0));
+        EXPECT_EQ(l->label(1), label.translated(-800, 0));
+    }
 }

@@ -3,6 +3,8 @@
 
 #include "HtmlDocument.h"
 #include "HtmlModelLookup.h"
+#include "ObjectXml.h"
+#include "SiteAnalysis.h"
 
 #include "CDictVwObj.h"
 
@@ -76,6 +78,35 @@ TEST_F(HtmlModelLookupTest, ElementsToModelObjects)
         EXPECT_EQ(error, QLatin1String(c.error)) << c.what;
         EXPECT_TRUE(atr == c.atr) << c.what;
         EXPECT_EQ(html, c.atr.outerHtml()) << c.what;
+    }
+}
+
+// A page's title names its object, with one of the description pages'
+// suffixes or none; a key ending in "_" and a digit or two is the key's own.
+TEST_F(HtmlModelLookupTest, APageTitleFindsItsObjectWhateverItsKeyEndsWith)
+{
+    keyByText(type(1), true);
+    CDictObj *plain = object(1, QStringLiteral("Plain"), 0, QStringLiteral("X"));
+    CDictObj *underscored = object(1, QStringLiteral("Underscored"), 0, QStringLiteral("X_1"));
+    CDictObj *twoDigits = object(1, QStringLiteral("Two digits"), 0, QStringLiteral("X_12"));
+    const QString base = PageBaseName(underscored);
+    ASSERT_TRUE(base.endsWith(QStringLiteral("X_1"))) << qPrintable(base);
+    const QString prefix = base.chopped(3);
+    const struct
+    {
+        QString title;
+        CDictObj *object;
+        const char *suffix;
+    } cases[] = {{prefix + QStringLiteral("X_1"), underscored, ""},
+                 {prefix + QStringLiteral("X_1_LD"), underscored, "LD"},
+                 {prefix + QStringLiteral("X_12_rm"), twoDigits, "rm"},
+                 {prefix + QStringLiteral("X_12"), twoDigits, ""},
+                 {prefix + QStringLiteral("X_DN"), plain, "DN"},
+                 {prefix + QStringLiteral("X"), plain, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(ObjectOfPageTitle(m_doc.get(), c.title), c.object);
+        EXPECT_EQ(PageSuffixOfTitle(c.title), QLatin1String(c.suffix));
     }
 }
 

@@ -194,6 +194,13 @@ TEST_F(ObjectXmlTest, RolesAndDescriptionPages)
     EXPECT_EQ(roles.count(QStringLiteral(", ")), 1) << roles.toStdString();
     EXPECT_TRUE(roles.startsWith(QStringLiteral("<a href=\"POS00001.htm\">Seller</A> ")))
         << roles.toStdString();
+    // A role relation without its intermediate object (a damaged or older
+    // project) still lists the position, with no role text.
+    CDictRel *bare = relation(52, object(1, QStringLiteral("Helper"), 4), activity);
+    bare->m_intermediate = nullptr;
+    const QString withBare = value(fieldsOf(activity), "actroleinv");
+    EXPECT_EQ(withBare.count(QStringLiteral(", ")), 2) << withBare.toStdString();
+    EXPECT_TRUE(withBare.contains(QStringLiteral("\">Helper</A>"))) << withBare.toStdString();
 
     QTemporaryDir dir;
     CDictObj *site = object(142, QStringLiteral("Site"), 1);

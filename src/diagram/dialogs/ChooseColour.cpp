@@ -1,6 +1,7 @@
 #include "ChooseColour.h"
 
 #include "CDlgGen.h"
+#include "UnitConv.h"
 
 #include <QColorDialog>
 #include <QLabel>
@@ -17,10 +18,24 @@ bool ChooseColour(QWidget *parent, uint32_t *colourRef)
     return true;
 }
 
+bool ChooseRgbColour(QWidget *parent, uint32_t *rgb)
+{
+    uint32_t colour = SwapRgb(*rgb);
+    if (!ChooseColour(parent, &colour))
+        return false;
+    *rgb = SwapRgb(colour);
+    return true;
+}
+
 void PaintSwatch(QLabel *label, uint32_t c)
 {
     label->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid black;")
                              .arg(c & 0xFF)
                              .arg((c >> 8) & 0xFF)
                              .arg((c >> 16) & 0xFF));
+}
+
+void PaintRgbSwatch(QLabel *label, uint32_t rgb)
+{
+    PaintSwatch(label, SwapRgb(rgb));
 }

@@ -24,6 +24,8 @@
 #include <QBuffer>
 #include <QMultiHash>
 
+#include <algorithm>
+
 namespace {
 constexpr int32_t TextBlockTypeId = 87;
 constexpr int32_t ReferenceDataType = 7;
@@ -102,13 +104,23 @@ bool textBlockDiffers(const CDictObj *a, const CDictObj *b, bool dates)
     return false;
 }
 
-bool olePairMatches(const CDiagRel *a, const std::vector<CObj *> &others)
+// Whether an embedded item of the other diagram, not yet paired, stands at
+// the same place with the same bytes; it is paired with this one then, so
+// that two equal items never both match the same one.
+bool olePairMatches(const CDiagRel *a, const std::vector<CObj *> &others,
+                    std::vector<const CObj *> *paired)
 {
     const QByteArray mine = EmbeddedItemBytes(a);
+    if (mine.isNull())
+        return false;
     for (const CObj *other : others) {
         const auto *ole = dynamic_cast<const CDiagRelOle *>(other);
-        if (ole && ole->m_rect == a->m_rect && !mine.isNull() && EmbeddedItemBytes(ole) == mine)
+        if (ole && ole->m_rect == a->m_rect
+            && std::find(paired->begin(), paired->end(), other) == paired->end()
+            && EmbeddedItemBytes(ole) == mine) {
+            paired->push_back(other);
             return true;
+        }
     }
     return false;
 }
@@ -150,12 +162,13 @@ bool DiffComparer::symbolsDiffer(const CDictVwObj *s, const CDictVwObj *t) const
         if (symbol && !symbol->IsLineSymbol() && symbol->GetShownElement())
             targetByShown.insert(symbol->GetShownElement(), symbol);
     }
+    std::vector<const CObj *> pairedItems;
     for (const CObj *element : s->m_elements) {
         const auto *symbol = dynamic_cast<const CDiagRel *>(element);
         if (!symbol || symbol->IsLineSymbol())
             continue;
         if (symbol->isKindOf(CDiagRelOle::staticClass())) {
-            if (!olePairMatches(symbol, t->m_elements))
+            if (!olePairMatches(symbol, t->m_elements, &pairedItems))
                 return true;
             continue;
         }

@@ -122,3 +122,63 @@ TEST_F(DiagramArrangeTest, TheCommandsWantEnoughRectanglesAndNoLine)
     m_view->Select(line, CDiagVw::SelMakeCurrent);
     EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdAlignLeft));
 }
+
+// Bring Forward and Send Backward from the tool bar move one symbol past the
+// next one it overlaps, one undo step each; a symbol that overlaps nothing
+// stays where it is with no step, and the commands want one symbol alone.
+TEST_F(DiagramArrangeTest, ZOrderStepsPastTheOverlappingSymbolAndUndoesInOneStep)
+{
+    // The second rectangle over the first one's right end; the third apart.
+    const Rect &first = m_start[0];
+    {
+        UndoTransaction trx(m_doc);
+        ASSERT_TRUE(
+            m_rects[1]->ResizeWithSubtree(nullptr, Rect(first.right - 400, first.top - 200,
+                                                        first.right + 600, first.bottom - 300)));
+    }
+    const auto index = [&](const CDiagRel *symbol) { return m_diagram->IndexOfElement(symbol); };
+    const auto order = [&] { return m_diagram->symbols(); };
+    EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdZOrderForward)); // three selected
+
+    // Put the first below the second, whatever the demo's order.
+    m_view->Select(m_rects[0], CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    if (index(m_rects[0]) > index(m_rects[1]))
+        ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdZOrderBack));
+    ASSERT_LT(index(m_rects[0]), index(m_rects[1]));
+    const std::vector<CDiagRel *> before = order();
+    const int32_t steps = m_doc->undoTrxCount();
+
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdZOrderForward));
+    EXPECT_EQ(index(m_rects[0]), index(m_rects[1]) + 1) << "just above the one it overlaps";
+    EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
+    // On top of all it overlaps: a further step changes nothing.
+    const std::vector<CDiagRel *> forward = order();
+    m_app.toolBarCommand(CDiagVw::CmdZOrderForward);
+    EXPECT_EQ(order(), forward);
+    EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
+    ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdZOrderBack));
+    EXPECT_EQ(index(m_rects[0]), index(m_rects[1]) - 1) << "just below the one it overlaps";
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(order(), forward);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(order(), before);
+
+    // The third overlaps nothing: no move, no step.
+    m_view->Select(m_rects[2], CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    const int32_t still = m_doc->undoTrxCount();
+    m_app.toolBarCommand(CDiagVw::CmdZOrderForward);
+    m_app.toolBarCommand(CDiagVw::CmdZOrderBack);
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(m_doc->undoTrxCount(), still);
+
+    // Not on two symbols, nor on a line.
+    m_view->Select(m_rects[1], CDiagVw::SelMakeCurrent);
+    EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdZOrderBack));
+    for (CDiagRel *symbol : m_diagram->symbols()) {
+        if (auto *line = dynamic_cast<CDiagRelLine *>(symbol)) {
+            m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+            EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdZOrderForward));
+            break;
+        }
+    }
+}

@@ -224,3 +224,74 @@ TEST_F(DiagramLineStyleTest, AForksBarDragsUpAndDownWithItsDropsInOneUndoStep)
         EXPECT_EQ(line->polyline().points(), drop) << c.what;
     }
 }
+
+// Balance Fork from the Format menu on a fork whose only child hangs right
+// of the parent: the child comes under the stem with the bar following, in
+// one undo step. With a unit standing
+// where the child would go, the balance is refused once, the unit in the way
+// is selected and nothing moves.
+TEST_F(DiagramLineStyleTest, BalanceForkCentresTheChildUnderTheStemOrSaysOnceWhatIsInTheWay)
+{
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "free");
+        QString source = QStringLiteral(R"(project "Balance"
+object top   OUN "Top"
+object aside OUN "Aside"
+object other OUN "Other"
+relation uAside UHI top aside
+diagram chart OCH "Units" root top
+symbol sTop   chart S14 top   3100  -100 1400 900
+symbol sAside chart S14 aside 4600 -1700 1400 900
+line lAside chart S17 uAside sTop sAside
+)");
+        if (blocked)
+            source += QStringLiteral("symbol sOther chart S14 other 3000 -1900 1400 900\n");
+        m_doc = buildProject(QStringLiteral("Balance%1").arg(blocked), source);
+        ASSERT_NE(m_doc, nullptr);
+        m_diagram = diagrams().front();
+        m_diagram->m_zoom = 100;
+        CDiagVw *view = openFromTree(m_diagram);
+        ASSERT_NE(view, nullptr);
+        CDiagRelLine *line = nullptr;
+        CDiagRelRect *other = nullptr;
+        for (CDiagRel *symbol : m_diagram->symbols()) {
+            if (auto *l = dynamic_cast<CDiagRelLine *>(symbol))
+                line = l;
+            auto *r = dynamic_cast<CDiagRelRect *>(symbol);
+            if (r && r->GetShownElement()->GetName() == QStringLiteral("Other"))
+                other = r;
+        }
+        ASSERT_NE(line, nullptr);
+        CDiagRelRect *child = line->target();
+        view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        ASSERT_TRUE(m_app.command(ForkLine)) << qPrintable(m_app.prompt().boxTexts());
+        CDiagRelLine *fork = line->FindJoinedLine();
+        ASSERT_NE(fork, nullptr);
+        const std::vector<Point> bar = fork->polyline().points();
+        const Rect aside = child->GetRect();
+        const int stemX = bar[1].x;
+        const int d = line->polyline().points().front().x - stemX;
+        ASSERT_GT(d, 2);
+        const DiagramSnapshot before(m_diagram);
+
+        view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        m_app.prompt().boxes.clear();
+        ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+        if (blocked) {
+            ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+            EXPECT_TRUE(m_app.prompt().boxes.front().text.contains(QLatin1String("(63)")))
+                << qPrintable(m_app.prompt().boxTexts());
+            EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{other});
+            EXPECT_TRUE(DiagramSnapshot(m_diagram) == before);
+            continue;
+        }
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_EQ(line->polyline().points().front().x, stemX);
+        EXPECT_EQ(child->GetRect(), Rect(aside.left - d, aside.top, aside.right - d, aside.bottom));
+        EXPECT_EQ(fork->polyline().points()[1], bar[1]) << "the stem stays";
+
+        ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        EXPECT_EQ(fork->polyline().points(), bar);
+        EXPECT_EQ(child->GetRect(), aside);
+    }
+}

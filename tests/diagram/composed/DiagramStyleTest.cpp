@@ -284,3 +284,73 @@ TEST_F(DiagramStyleTest, TheRelationStyleBarHoldsTheLineKindsAndFreeFormsStayDis
         EXPECT_FALSE(m_app.isEnabled(command));
     }
 }
+
+// Fill Color and Line Color from the Format menu: the dialog opens on the
+// colour the window shows, and the chosen colour is stored as attribute
+// values hold colours (0xRRGGBB) and drawn as chosen, red and blue in their
+// places; with nothing selected Fill Color colours the diagram's background.
+TEST_F(DiagramStyleTest, FillAndLineColourAreDrawnAsChosen)
+{
+    const QColor chosen(0x12, 0x34, 0x56);
+    const QColor swapped(0x56, 0x34, 0x12);
+    const auto pixels = [&](const QImage &image, const QColor &colour, const QRect &within) {
+        int n = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                n += image.pixelColor(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    // Inside the symbol, a little way in from its corner, clear of its text.
+    const auto symbolPixels = [&] {
+        return m_view->LPtoDP(m_rect->GetRect()).normalized().toQRect();
+    };
+    const struct
+    {
+        int command;
+        bool selected;
+        int atrId;
+    } cases[] = {{CDiagVw::CmdFillColour, true, CDiagRel::AtrFillColour},
+                 {CDiagVw::CmdLineColour, true, CDiagRel::AtrLineColour},
+                 {CDiagVw::CmdFillColour, false, 109}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.selected ? " selected" : " nothing"));
+        if (c.selected)
+            m_view->Select(m_rect, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        else
+            m_view->Deselect(nullptr);
+        const QRect inside = symbolPixels();
+        ASSERT_TRUE(m_view->viewport()->rect().contains(inside));
+        // A pixel of what the command changes: the fill inside the symbol,
+        // or the background outside it.
+        const QPoint probe =
+            c.selected ? inside.topLeft() + QPoint(3, 3) : inside.topLeft() - QPoint(6, 6);
+        const QColor shown = m_view->viewport()->grab().toImage().pixelColor(probe);
+        QColor opened;
+        m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+            auto *colours = qobject_cast<QColorDialog *>(&dialog);
+            if (!colours)
+                return int(QDialog::Rejected);
+            opened = colours->currentColor();
+            colours->setCurrentColor(chosen);
+            return int(QDialog::Accepted);
+        }};
+        ASSERT_TRUE(m_app.menuCommand(c.command));
+        if (c.command == CDiagVw::CmdFillColour) {
+            EXPECT_EQ(opened, shown)
+                << qPrintable(opened.name()) << " " << qPrintable(shown.name());
+        }
+        Variant value;
+        CObj *holder = c.selected ? static_cast<CObj *>(m_rect) : m_diagram;
+        holder->GetAtrValue(ObjAtr(holder, c.atrId), value);
+        EXPECT_EQ(value.longValue(), 0x123456);
+
+        m_view->Deselect(nullptr); // no handles over the outline
+        const QImage image = m_view->viewport()->grab().toImage();
+        const QRect around = inside.adjusted(-8, -8, 8, 8);
+        EXPECT_GT(pixels(image, chosen, around), 20);
+        EXPECT_EQ(pixels(image, swapped, around), 0);
+        if (c.command == CDiagVw::CmdFillColour) {
+            EXPECT_EQ(image.pixelColor(probe), chosen);
+        }
+    }
+}

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QUrl>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -239,6 +240,37 @@ TEST_F(SiteBrowserTest, TheFileListShowsWholeKilobytesAndSortsBySizeBeyondFourGi
     list->header()->sectionClicked(CSiteFileView::ColName);
     EXPECT_EQ(column(list, CSiteFileView::ColName).first(), QStringLiteral("a.bin"));
     EXPECT_TRUE(list->sortAscending());
+}
+
+// Properties (Alt+Enter) on a folder tells what the folder holds: the total
+// of its files to any depth, not the size of its own directory entry.
+TEST_F(SiteBrowserTest, PropertiesOfAFolderShowTheTotalOfWhatItHolds)
+{
+    makeProject();
+    const QDir pages(QDir(m_root).filePath(QStringLiteral("pages")));
+    ASSERT_TRUE(pages.mkpath(QStringLiteral("orders/old")));
+    const std::pair<const char *, qint64> files[] = {
+        {"index.htm", 1200}, {"orders/a.htm", 300}, {"orders/old/b.htm", 7}};
+    for (const auto &[name, size] : files) {
+        QFile file(pages.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    }
+    CSiteDirView *view = openBrowser();
+    ASSERT_NE(view, nullptr);
+    QTreeWidgetItem *item = child(view->tree()->topLevelItem(0), QStringLiteral("pages"));
+    ASSERT_NE(item, nullptr);
+    view->tree()->setCurrentItem(item);
+    view->tree()->setFocus();
+
+    m_app.prompt().boxes.clear();
+    ASSERT_TRUE(m_app.command(CSiteDirView::CmdProperties));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1);
+    const QString text = m_app.prompt().boxes.first().text;
+    EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(pages.path()))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Size: %1 bytes\n").arg(QLocale().toString(1507))))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Contains: 3 files, 2 folders"))) << qPrintable(text);
 }
 
 TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)

@@ -1,6 +1,7 @@
 // The program is killed right after a change: started again on the project,
 // it asks whether to replay the journal the crash left; Yes brings the change
-// back, No leaves the project as it was saved.
+// back, No leaves the project as it was saved, Cancel opens nothing and asks
+// again next time.
 #include "ComposedApp.h"
 #include "TestPaths.h"
 
@@ -58,8 +59,8 @@ TEST(CrashRecoveryTest, KilledProgram)
 
 TEST(CrashRecoveryTest, AChangeOfAKilledProgramComesBackOnYesAndNotOnNo)
 {
-    for (const int answer : {MsgBox::IdYes, MsgBox::IdNo}) {
-        SCOPED_TRACE(answer == MsgBox::IdYes ? "Yes" : "No");
+    for (const int answer : {MsgBox::IdYes, MsgBox::IdNo, MsgBox::IdCancel}) {
+        SCOPED_TRACE(answer == MsgBox::IdYes ? "Yes" : answer == MsgBox::IdNo ? "No" : "Cancel");
         QTemporaryDir work;
         ASSERT_TRUE(work.isValid());
         const QString folder = work.filePath(QStringLiteral("DemoComp"));
@@ -98,11 +99,21 @@ TEST(CrashRecoveryTest, AChangeOfAKilledProgramComesBackOnYesAndNotOnNo)
         app.prompt().boxes.clear();
         app.prompt().boxAnswers = {answer};
         CProjDoc *reopened = app.open(project);
+        if (answer == MsgBox::IdCancel) {
+            // Cancel opens nothing and keeps the journal for the next open,
+            // which asks again.
+            EXPECT_EQ(reopened, nullptr);
+            ASSERT_EQ(app.prompt().boxes.size(), 1) << qPrintable(app.prompt().boxTexts());
+            EXPECT_GT(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+            app.prompt().boxes.clear();
+            app.prompt().boxAnswers = {MsgBox::IdYes};
+            reopened = app.open(project);
+        }
         ASSERT_NE(reopened, nullptr) << qPrintable(app.prompt().boxTexts());
         ASSERT_FALSE(app.prompt().boxes.isEmpty());
         EXPECT_TRUE(app.prompt().boxes.front().text.contains(QLatin1String("(134)")))
             << qPrintable(app.prompt().boxTexts());
-        EXPECT_EQ(unitCount(reopened), saved + (answer == MsgBox::IdYes ? 1 : 0));
+        EXPECT_EQ(unitCount(reopened), saved + (answer == MsgBox::IdNo ? 0 : 1));
         reopened->OnCloseDocument();
         ComposedApp::processEvents();
         EXPECT_FALSE(QFileInfo::exists(journal));

@@ -157,6 +157,28 @@ TEST_F(ObjectListTest, SearchTextsMatchAsTheTableSays)
     }
 }
 
+// Refresh selects again by the same criteria, so that objects made since
+// show; New selection asks for other criteria and lists by them.
+TEST_F(ObjectListTest, RefreshFindsAgainByTheSameCriteriaAndNewSelectionAsksAnew)
+{
+    addPositions({QStringLiteral("Kalv one")});
+    CListVw *list = find({QStringLiteral("Kalv*"), false});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(names(list), QStringList{QStringLiteral("Kalv one")});
+
+    addPositions({QStringLiteral("Kalv two"), QStringLiteral("Zzqx")});
+    ASSERT_TRUE(m_app.toolBarCommand(CListVw::CmdRefresh));
+    QStringList shown = names(list);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Kalv one"), QStringLiteral("Kalv two")}));
+
+    m_app.prompt().dialogAnswers = {AnswerListCriteria({QStringLiteral("Zzq*"), false})};
+    ASSERT_TRUE(m_app.toolBarCommand(CListVw::CmdNewSelection));
+    EXPECT_TRUE(m_app.prompt().dialogAnswers.isEmpty()) << "the criteria were not asked";
+    EXPECT_EQ(CListVw::listViewOf(m_doc), list);
+    EXPECT_EQ(names(list), QStringList{QStringLiteral("Zzqx")});
+}
+
 TEST_F(ObjectListTest, AdvancedModeListsOnlyChosenTypesAndANumericBoundOfZeroIsNone)
 {
     CListVw *list = find({QStringLiteral("nothing like this"), false, true,

@@ -160,6 +160,16 @@ TEST_F(PropertyGraphicPagesTest, ChoosingTheSameColourRecordsNoChange)
     page->button(CPropPageGra::IdLineColour)->click();
     EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
     EXPECT_NE(m_symbol->m_flags & 0x1, 0u);
+    // Stored as attribute values hold colours, red first; and the dialog
+    // opens on it again.
+    EXPECT_EQ(prop(CDiagRel::AtrLineColour), 0x0A141E);
+    QColor opened;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        opened = static_cast<QColorDialog &>(dialog).currentColor();
+        return int(QDialog::Rejected);
+    }};
+    page->button(CPropPageGra::IdLineColour)->click();
+    EXPECT_EQ(opened, QColor(10, 20, 30));
 }
 
 TEST_F(PropertyGraphicPagesTest, TheDiagramPageSetsItsFlagsAndColours)

@@ -18,6 +18,7 @@
 
 #include <ChildFrame.h>
 
+#include <AtrId.h>
 #include <CDictObj.h>
 #include <CDictRel.h>
 #include <CDictRelType.h>
@@ -479,6 +480,57 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds
     EXPECT_EQ(QFileInfo(made).canonicalFilePath(),
               QFileInfo(page->documentPath(0)).canonicalFilePath());
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
+}
+
+// With two sites, the site picked in the page's list is the one whose
+// documents the rows show and the one Edit / Create makes a document in,
+// whichever site the project has as its current one.
+TEST_F(PropertyRelationsTest, TheDescriptionsPageCreatesInTheSiteItShowsNotTheCurrentOne)
+{
+    CObj *current = m_doc->GetSite();
+    ASSERT_NE(current, nullptr);
+    const QString otherRoot =
+        QDir(QFileInfo(m_doc->GetPathName()).path()).filePath(QStringLiteral("second-site"));
+    ASSERT_TRUE(QDir().mkpath(otherRoot));
+    CDictObj *other = nullptr;
+    {
+        const int32_t trx = m_doc->BeginUndoTrx();
+        other = new CDictObj(m_doc, FindObjTypeById(142), QStringLiteral("Second site"));
+        ASSERT_TRUE(other->SetAtrValue(CObj::SetUndo, m_doc, ObjAtr(other, AtrId::SiteFolder),
+                                       Variant::fromString(otherRoot)));
+        m_doc->EndUndoTrx(trx);
+    }
+    CPropVw2 *view = openProperties(m_order);
+    ASSERT_NE(view, nullptr);
+    CPropPageTxt *page = view->descriptionsPage();
+    view->sheet()->setCurrentWidget(page);
+    ComposedApp::processEvents();
+    ASSERT_EQ(page->siteCombo()->count(), 2);
+    const int otherIndex = page->siteCombo()->findData(other->id());
+    ASSERT_GE(otherIndex, 0);
+    page->siteCombo()->setCurrentIndex(otherIndex);
+    Q_EMIT page->siteCombo()->activated(otherIndex);
+    const QString wanted = page->documentPath(0);
+    ASSERT_TRUE(
+        QFileInfo(wanted).absoluteFilePath().startsWith(QFileInfo(otherRoot).absoluteFilePath()))
+        << qPrintable(wanted);
+
+    QString made;
+    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        create->OnOK();
+        made = create->documentPath();
+        return create->result();
+    }};
+    ASSERT_TRUE(page->button(0)->isEnabled());
+    page->button(0)->click();
+    ComposedApp::processEvents();
+    EXPECT_EQ(QFileInfo(made).canonicalFilePath(), QFileInfo(wanted).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo::exists(wanted));
+    EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
+    EXPECT_EQ(m_doc->GetSite(), current);
 }
 
 // A mouse move over the list, as the window system delivers it.

@@ -163,6 +163,9 @@ TEST_F(HtmlEditorSiteRenewalTest, WhatThePaletteSetOnABoundPictureOutlivesUpdate
     ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdUpdateDocument));
     const QSize after = QImageReader(m_picture).size();
     ASSERT_GT(after.width(), before.width()) << "the picture was written anew";
+    // The page shows the new picture, then saves.
+    ComposedApp::processEvents();
+    ASSERT_TRUE(waitReady(view));
     ASSERT_TRUE(m_app.command(CmdSave));
     const std::unique_ptr<HtmlDocument> reread =
         HtmlDocument::fromBytes(bytes(QStringLiteral("html_gen/chart.htm")));

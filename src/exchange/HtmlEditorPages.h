@@ -34,4 +34,8 @@ public:
                               const QString &attribute, const QString &value, int occurrence) = 0;
     // The absolute paths of every page any editor view holds.
     virtual QStringList openPaths() const = 0;
+    // The program wrote these files anew (absolute paths: a diagram's
+    // picture renewed): every editor view that shows one of them shows it
+    // as it is now, the user's unsaved changes and history kept.
+    virtual void filesRewritten(const QStringList &paths) = 0;
 };

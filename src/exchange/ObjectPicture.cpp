@@ -1,6 +1,7 @@
 #include "ObjectPicture.h"
 
 #include "AtrMarkup.h"
+#include "HtmlEditorPages.h"
 #include "HtmlText.h"
 #include "ImageMap.h"
 #include "LinkItemName.h"
@@ -254,6 +255,10 @@ bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QSt
         if (error)
             *error = reason;
         return false;
+    } else if (request.write) {
+        // An editor view that shows the picture shows the new one.
+        if (HtmlEditorPages *editor = HtmlEditorPages::installed())
+            editor->filesRewritten({JoinPath(request.imageFolder, fileName)});
     }
     namePicture(request, base, fileName, result);
     setSize(picture, result);

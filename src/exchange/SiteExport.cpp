@@ -386,6 +386,10 @@ bool SiteWriter::run()
     QString writeError;
     if (!m_files.finish(&writeError) && m_error.isEmpty())
         ok = fail(writeError);
+    // An editor view that shows one of the pictures shows the new one.
+    if (HtmlEditorPages *editor = HtmlEditorPages::installed();
+        editor && !m_files.writtenPictures().isEmpty())
+        editor->filesRewritten(m_files.writtenPictures());
     if (!ok)
         return false;
     if (r.xml)

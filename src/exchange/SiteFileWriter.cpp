@@ -80,8 +80,12 @@ void SiteFileWriter::paintAndSave(const Rect &bounds, const std::vector<DcOp> &o
         if (canvas->sizeInBytes() > LargestKeptCanvas)
             *canvas = QImage();
     }
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         failWith(pictureError(owner, reason));
+        return;
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_writtenPictures.append(path);
 }
 
 void SiteFileWriter::writePage(const QString &pageTemplate, std::shared_ptr<const AttrList> fields,
@@ -158,4 +162,10 @@ bool SiteFileWriter::finish(QString *error)
     if (error)
         *error = m_error;
     return m_error.isEmpty();
+}
+
+QStringList SiteFileWriter::writtenPictures() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_writtenPictures;
 }

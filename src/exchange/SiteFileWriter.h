@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <atomic>
@@ -58,6 +59,8 @@ public:
     // Waits for every file; false with the first failure's text
     // ("Error in export of <owner> (<reason>)" for a picture).
     bool finish(QString *error);
+    // The picture files written so far (after finish: all of them).
+    QStringList writtenPictures() const;
 
 private:
     struct Page
@@ -79,10 +82,11 @@ private:
     void failWith(const QString &text);
     QThreadPool m_pool;
     QSemaphore m_slots;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     // Pages go in batches: a page is quickly filled, and waking a worker
     // for each would cost the caller more than the page.
     std::vector<Page> m_pages;
     QString m_error; // guarded by m_mutex
+    QStringList m_writtenPictures; // guarded by m_mutex
     std::atomic<bool> m_failed{false};
 };

@@ -433,6 +433,7 @@ void CHtmlEditViewZun2::showSurface()
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
     }
+    m_shownFiles.clear();
     const QString relative = QDir(m_strRootDir).relativeFilePath(topPath());
     const QUrl url(HtmlEditEngine::surfaceUrl(m_host, relative));
     static_cast<HtmlSurfacePage *>(m_web->page())->setOwnUrl(url);
@@ -464,6 +465,8 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
         *mimeType = "text/html;charset=utf-8";
         return true;
     }
+    // Kept, so that the program's renewal of one of these files shows here.
+    m_shownFiles.insert(samePath(path));
     return HtmlEditEngine::serveFile(path, bytes, mimeType);
 }
 
@@ -477,6 +480,7 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
     UpdateFrameTitle();
     // The keys typed next go into the page the user is in, without a click
     // first (a page shown again behind another window keeps its place).
+    restoreSelection();
     auto *main = qobject_cast<MdiMainWindow *>(window());
     if (main && main->activeView() == this)
         FocusAtCaret();

@@ -14,12 +14,14 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDictObj;
@@ -135,6 +137,11 @@ public:
     // Shows another page of the site in this view, as a new start: the
     // documents, their history and the caption are the new page's.
     void navigateTo(const QString &path);
+    // The program wrote these files anew (absolute paths): when the surface
+    // shows one of them (a picture, a style sheet), it shows the page again
+    // once control returns to the event loop, every file fetched afresh; the
+    // documents, their history and the selection stay.
+    void filesRewritten(const QStringList &paths);
 
     // ---- The selection, as the surface last reported it ----------------------
     const HtmlEditSelection &selection() const { return m_selection; }
@@ -259,6 +266,11 @@ private:
     static QByteArray missingFramePage(const QString &path);
     // The page made or mended outside: the view reads its documents again.
     void reloadDocuments();
+    // The surface shows the documents again, every file it shows fetched
+    // anew rather than taken from the engine's caches.
+    void refreshSurface();
+    // After a refresh: the selection the surface had before it.
+    void restoreSelection();
     void filterKeysOf(QObject *object);
     // After a click into the page the keys go there, not to this window.
     void keysToClickedPage();
@@ -318,4 +330,9 @@ private:
     QTimer *m_readyWatch = nullptr; // a child
     QLabel *m_lateNote = nullptr;   // a child while shown
     QString m_notReadyReason;
+    // The files (not pages) the surface was served since it last loaded.
+    QSet<QString> m_shownFiles;
+    bool m_refreshDue = false;
+    // The selection a refresh of the surface puts back, when one is due.
+    std::optional<HtmlEditSelection> m_selectionAfterRefresh;
 };

@@ -40,3 +40,9 @@ QStringList HtmlEditViews::openPaths() const
         paths += view->documentPaths();
     return paths;
 }
+
+void HtmlEditViews::filesRewritten(const QStringList &paths)
+{
+    for (CHtmlEditViewZun2 *view : CHtmlEditViewZun2::allViews())
+        view->filesRewritten(paths);
+}

@@ -16,6 +16,7 @@ public:
     bool selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
                       const QString &attribute, const QString &value, int occurrence) override;
     QStringList openPaths() const override;
+    void filesRewritten(const QStringList &paths) override;
 
     bool usable() const { return m_usable; }
     void setUsable(bool usable) { m_usable = usable; }

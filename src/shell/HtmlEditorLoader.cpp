@@ -106,3 +106,10 @@ QStringList HtmlEditorLoader::openPaths() const
 {
     return m_module ? m_module->pages().openPaths() : QStringList();
 }
+
+void HtmlEditorLoader::filesRewritten(const QStringList &paths)
+{
+    // Before the module is loaded no view shows a file.
+    if (m_module)
+        m_module->pages().filesRewritten(paths);
+}

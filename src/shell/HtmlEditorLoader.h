@@ -46,6 +46,7 @@ public:
     bool selectInPage(CProjDoc *doc, const QString &path, const QString &tag,
                       const QString &attribute, const QString &value, int occurrence) override;
     QStringList openPaths() const override;
+    void filesRewritten(const QStringList &paths) override;
 
 private:
     QLibrary m_library;                   // never unloaded: the editor's classes live in it

@@ -2,12 +2,12 @@
 // branches, the folders read anew on every expansion, new folders and
 // renames in the tree, the file list's sizes and sorting, and the guard
 // around folders that hold a page open in the HTML editor.
+#include "EditorPagesStandIn.h"
 #include "SiteFixture.h"
 
 #include <CDlgNewSite.h>
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
-#include <HtmlEditorPages.h>
 #include <SaveHtmlFile.h>
 
 #include <CTreeVw.h>
@@ -29,26 +29,6 @@
 #include <QTreeWidget>
 
 namespace {
-// An HTML editor that holds one page open.
-class OnePageOpen : public HtmlEditorPages
-{
-public:
-    explicit OnePageOpen(QString path) : m_path(std::move(path)) { install(this); }
-    ~OnePageOpen() override { install(nullptr); }
-    HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
-    void pageRepaired(CProjDoc *, const QString &) override {}
-    bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
-    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
-                      const QString &, int) override
-    {
-        return false;
-    }
-    QStringList openPaths() const override { return {m_path}; }
-
-private:
-    QString m_path;
-};
-
 class SiteBrowserTest : public SiteFixture
 {
 protected:
@@ -181,7 +161,8 @@ TEST_F(SiteBrowserTest, AFolderWithAnOpenPageIsNeitherRenamedNorDeleted)
     tree->editItem(tree->topLevelItem(0));
     EXPECT_EQ(editor(tree), nullptr);
 
-    const OnePageOpen editorHolds(QDir(m_root).filePath(QStringLiteral("pages2/x.htm")));
+    const EditorPagesStandIn editorHolds(
+        QStringList{QDir(m_root).filePath(QStringLiteral("pages2/x.htm"))});
     // "pages" is a prefix of "pages2" but not its folder: it may be renamed.
     tree->setCurrentItem(pages2);
     tree->editItem(pages2);

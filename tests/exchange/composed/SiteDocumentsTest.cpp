@@ -1,12 +1,12 @@
 // Site documents from the site browser's file list: opening them (the
 // program's editor for pages when there is one, the desktop's application
 // otherwise), making a new page, and files copied, pasted and dropped.
+#include "EditorPagesStandIn.h"
 #include "SiteFixture.h"
 
 #include <CDlgNewHtmlDoc.h>
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
-#include <HtmlEditorPages.h>
 #include <ClipboardHtml.h>
 #include <LinkItemName.h>
 #include <SiteItem.h>
@@ -24,28 +24,6 @@
 #include <QTreeWidget>
 
 namespace {
-// An HTML editor that opens every page it is given.
-class RecordingEditor : public HtmlEditorPages
-{
-public:
-    RecordingEditor() { install(this); }
-    ~RecordingEditor() override { install(nullptr); }
-    HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
-    void pageRepaired(CProjDoc *, const QString &) override {}
-    bool showPage(CProjDoc *, CDictObj *, const QString &path) override
-    {
-        shown.append(path);
-        return true;
-    }
-    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
-                      const QString &, int) override
-    {
-        return false;
-    }
-    QStringList openPaths() const override { return shown; }
-    QStringList shown;
-};
-
 // Devices as the test says: folders below "other" lie on another one.
 class TwoDevices : public DeviceIds
 {
@@ -105,7 +83,7 @@ TEST_F(SiteDocumentsTest, PagesOpenInTheEditorAndOtherFilesInTheDesktopsApplicat
     EXPECT_EQ(m_app.prompt().urlsOpened.first().toLocalFile(), path(QStringLiteral("pages/a.htm")));
 
     m_app.prompt().urlsOpened.clear();
-    RecordingEditor editor;
+    EditorPagesStandIn editor;
     list->ApplySelection(
         {QStringLiteral("a.htm"), QStringLiteral("B.HTML"), QStringLiteral("style.css")});
     ASSERT_TRUE(m_app.command(CSiteDirView::CmdOpenDocument));
@@ -364,8 +342,7 @@ TEST_F(SiteDocumentsTest, FilesArePastedRenamedAndDeletedInTheList)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages/c.htm"))));
     EXPECT_TRUE(list->findItems(QStringLiteral("c.htm"), Qt::MatchExactly).isEmpty());
     // Not while the editor holds the page.
-    RecordingEditor editor;
-    editor.shown = {path(QStringLiteral("pages/a.htm"))};
+    EditorPagesStandIn editor({path(QStringLiteral("pages/a.htm"))});
     list->ApplySelection({QStringLiteral("a.htm")});
     EXPECT_FALSE(m_app.isEnabled(CSiteDirView::CmdDelete));
     EXPECT_FALSE(SiteService::installed()->CanRemoveSite(m_doc, m_site)) << "its browser is open";

@@ -2,11 +2,11 @@
 // program: one page per object from the shipped templates, each diagram's
 // picture and image map, one XML file per type, the named-site export, and
 // the closing lines after a missing template or a stop.
+#include "EditorPagesStandIn.h"
 #include "ExchangeTestSupport.h"
 #include "ObjectListSupport.h"
 
 #include <CDlgAnalyzeHtml.h>
-#include <HtmlEditorPages.h>
 #include <Cabinet.h>
 #include <ObjectPicture.h>
 #include <ObjectXml.h>
@@ -53,30 +53,6 @@
 #include <set>
 
 namespace {
-
-// An HTML editor that holds these pages open, in place of the program's.
-class PagesHeldOpen : public HtmlEditorPages
-{
-public:
-    explicit PagesHeldOpen(QStringList paths) : m_paths(std::move(paths)), m_before(installed())
-    {
-        install(this);
-    }
-    ~PagesHeldOpen() override { install(m_before); }
-    HtmlDocument *openPage(CProjDoc *, const QString &) override { return nullptr; }
-    void pageRepaired(CProjDoc *, const QString &) override {}
-    bool showPage(CProjDoc *, CDictObj *, const QString &) override { return false; }
-    bool selectInPage(CProjDoc *, const QString &, const QString &, const QString &,
-                      const QString &, int) override
-    {
-        return false;
-    }
-    QStringList openPaths() const override { return m_paths; }
-
-private:
-    QStringList m_paths;
-    HtmlEditorPages *m_before;
-};
 
 class SiteExportTest : public ExchangeTestBase
 {
@@ -1130,7 +1106,17 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
         ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
 
-    const PagesHeldOpen editor({open});
+    // Every picture as of long ago: those the export writes are newer.
+    const QStringList pictures = filesIn(
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site/img_gen")),
+        QStringLiteral("*.gif"));
+    for (const QString &picture : pictures) {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+
+    const EditorPagesStandIn editor({open});
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(siteName, false)));
     EXPECT_EQ(read(open),
               QStringLiteral("<html><body><h1>Our bakery</h1><p>Bread at dawn</p></body></html>"));
@@ -1140,6 +1126,20 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
                                                  "over")))
         << qPrintable(pane());
     EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    // The editor hears of every diagram picture written anew, to show it
+    // afresh wherever a page shows it.
+    QStringList renewed;
+    for (const QString &picture : pictures) {
+        if (QFileInfo(picture).lastModified() > longAgo)
+            renewed.append(QDir::cleanPath(picture));
+    }
+    ASSERT_FALSE(renewed.isEmpty());
+    QStringList told = editor.rewritten;
+    for (QString &path : told)
+        path = QDir::cleanPath(path);
+    renewed.sort();
+    told.sort();
+    EXPECT_EQ(told, renewed);
 }
 
 // After a site export the file exports still propose the project's own

@@ -176,6 +176,10 @@ TEST_F(HtmlEditorModelDataTest, ADiagramPictureIsInsertedWithItsMapAndUndoneAsOn
     EXPECT_EQ(GetParentElWithTag(page->tags(QStringLiteral("img")).value(0), QStringLiteral("p"))
                   .attribute(QStringLiteral("id")),
               QStringLiteral("other"));
+    // The picture was written anew: the page shows it again, then takes
+    // the Undo.
+    ComposedApp::processEvents();
+    ASSERT_TRUE(waitReady(view));
     ASSERT_TRUE(m_app.command(CmdUndo));
     EXPECT_EQ(page->toBytes(), before);
 }

@@ -450,7 +450,6 @@ int CTreeModel::NoteChangedObject(CObj *obj)
          it != m_byObject.cend() && it.key() == obj->m_id; ++it) {
         const QModelIndex index = indexOf(it.value());
         Q_EMIT dataChanged(index, index);
-        keepInOrder(it.value());
         shown = true;
     }
     if (!shown)

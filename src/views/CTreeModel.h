@@ -147,9 +147,6 @@ private:
     void sortNodes(std::vector<std::unique_ptr<TreeNode>> &nodes, bool descending) const;
     // Inserts into an opened item at its sorted place (or at the end), telling the view.
     void insertSorted(TreeNode *parent, std::unique_ptr<TreeNode> child, bool sorted = true);
-    // Moves an item whose name changed to its place among its siblings when
-    // they stand in order by name (either way); other lists stay as they are.
-    void keepInOrder(TreeNode *item);
     void removeNode(TreeNode *node);
     void registerNode(TreeNode *node);
     void unregisterTree(TreeNode *node);

@@ -86,7 +86,7 @@ private:
     // Pages go in batches: a page is quickly filled, and waking a worker
     // for each would cost the caller more than the page.
     std::vector<Page> m_pages;
-    QString m_error; // guarded by m_mutex
+    QString m_error;               // guarded by m_mutex
     QStringList m_writtenPictures; // guarded by m_mutex
     std::atomic<bool> m_failed{false};
 };

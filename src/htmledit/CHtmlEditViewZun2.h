@@ -326,7 +326,7 @@ private:
     HtmlEditClipboard *m_clipboard = nullptr;   // a child
     bool m_everReady = false;
     bool m_surfaceLost = false;
-    QElapsedTimer m_pagePressed; // since the last mouse press in the page
+    QElapsedTimer m_pagePressed;    // since the last mouse press in the page
     QTimer *m_readyWatch = nullptr; // a child
     QLabel *m_lateNote = nullptr;   // a child while shown
     QString m_notReadyReason;

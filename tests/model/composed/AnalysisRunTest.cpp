@@ -367,7 +367,7 @@ TEST_F(AnalysisFixture, ARunThatChangesNoStatusLeavesTheProjectUnchanged)
 TEST_F(AnalysisFixture, ALargeRunFillsThePaneInFewStepsAndStillHearsStop)
 {
     ProjectShape shape;
-    shape.objects = 2000;
+    shape.objects = 2500;
     CProjDoc *doc = m_app.buildProject(QStringLiteral("Large"), GenerateProjectSource(shape));
     ASSERT_NE(doc, nullptr);
     CScrREdit *pane = dock()->pane();

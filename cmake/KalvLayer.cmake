@@ -11,15 +11,31 @@ set(KALV_PCH_HEADERS
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash> <QtCore/QVariant>
   <memory> <vector> <string> <cstdint> <functional>)
 
+# kalv_unity_build(<target>): the target's sources are compiled a batch at a
+# time, as one file each batch: a file's own code is a small part of what the
+# compiler reads for it (Qt's headers, GoogleTest's), and a build from scratch
+# spends most of its time reading them again for every file. Used for what
+# the program itself does not run (the sanitized copies of the layers, the
+# tests), so that a missing include in the program's own files still fails
+# the ordinary build. A file that cannot share a batch (its file-local names
+# clash with another's) sets the source property SKIP_UNITY_BUILD_INCLUSION.
+function(kalv_unity_build target)
+  if(KALV_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...]
-#                [LOADED_MODULE <file name>])
+#                [LOADED_MODULE <file name>] [OUTSIDE_BATCHES <files>...])
+# OUTSIDE_BATCHES: files (relative to the layer's folder) that the sanitized
+# copy compiles one by one (see kalv_unity_build).
 # LOADED_MODULE: the layer is a shared library of that name beside the
 # program, which the program loads when it first needs it (tests and
 # benchmarks that use its classes link it). It takes the layers below it from
 # the program that loads it, which carries them whole (kalv_load_modules):
 # one copy of their code and their state in the process.
 function(kalv_add_layer name)
-  cmake_parse_arguments(L "" "LOADED_MODULE" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "LOADED_MODULE" "DEPENDS;LIBS;EXCLUDE;OUTSIDE_BATCHES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(ex IN LISTS L_EXCLUDE)
@@ -87,6 +103,8 @@ function(kalv_add_layer name)
     target_precompile_headers(${name}_asan PRIVATE ${KALV_PCH_HEADERS})
     target_compile_definitions(${name}_asan PUBLIC KALV_VERSION_NUMBER=30500000)
     set_target_properties(${name}_asan PROPERTIES AUTOMOC ON)
+    kalv_unity_build(${name}_asan)
+    set_source_files_properties(${L_OUTSIDE_BATCHES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
 

@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
 int lastSeparator(const QString &text)
 {
     return std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
@@ -35,6 +30,11 @@ QString parentFolder(const QString &folder)
 }
 
 } // namespace
+
+bool IsPathSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 void SplitPath(const QString &path, QString *folder, QString *name)
 {
@@ -93,12 +93,12 @@ QString JoinPath(const QString &first, const QString &second, const QString &sep
 {
     if (first.isEmpty() && second.isEmpty())
         return QString();
-    const bool slash = separator.size() == 1 && isSeparator(separator.at(0));
+    const bool slash = separator.size() == 1 && IsPathSeparator(separator.at(0));
     auto startsWithSep = [&](const QString &t) {
-        return slash ? (!t.isEmpty() && isSeparator(t.front())) : t.startsWith(separator);
+        return slash ? (!t.isEmpty() && IsPathSeparator(t.front())) : t.startsWith(separator);
     };
     auto endsWithSep = [&](const QString &t) {
-        return slash ? (!t.isEmpty() && isSeparator(t.back())) : t.endsWith(separator);
+        return slash ? (!t.isEmpty() && IsPathSeparator(t.back())) : t.endsWith(separator);
     };
     const qsizetype sepLen = slash ? 1 : separator.size();
 
@@ -106,7 +106,7 @@ QString JoinPath(const QString &first, const QString &second, const QString &sep
     QString b = second;
     if (!separator.isEmpty() && startsWithSep(b))
         b.remove(0, sepLen);
-    const bool root = slash && a.size() == 1 && isSeparator(a.front());
+    const bool root = slash && a.size() == 1 && IsPathSeparator(a.front());
     if (root)
         return b.isEmpty() ? a : a + b;
     if (!separator.isEmpty() && endsWithSep(a))

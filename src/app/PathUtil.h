@@ -12,6 +12,10 @@
 // "/x.htm" is "/". Either out pointer may be null.
 void SplitPath(const QString &path, QString *folder, QString *name);
 
+// Whether c separates a path's parts: '/' or, in paths written on another
+// system, '\\'.
+bool IsPathSeparator(QChar c);
+
 // Cuts a scheme prefix ("x:///", "x:\\\", "x://" or "x:\\", tried in that order)
 // off the path and answers the scheme in lower case; without one the answer is
 // empty and the path stays. "file:///c:/x" leaves "c:/x", "file:///home/x"

@@ -1,6 +1,7 @@
 #include "TextEllipsis.h"
 
 #include "DrawContext.h"
+#include "PathUtil.h"
 
 #include <QFontMetrics>
 
@@ -54,11 +55,6 @@ QString EllipsizeTextBuf(DrawContext &dc, const QString &text, int width, int ma
     return (n > 0 ? text.left(n) : firstCharacter(text)) + Dots;
 }
 
-static bool isSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
 bool EllipsizePath(QString *path, int width, const QFont &font, int margin)
 {
     if (!path)
@@ -84,7 +80,7 @@ bool EllipsizePath(QString *path, int width, const QFont &font, int margin)
     QString rest = path->mid(rootLength);
     while (true) {
         qsizetype cut = 0;
-        while (cut < rest.size() && !isSeparator(rest[cut]))
+        while (cut < rest.size() && !IsPathSeparator(rest[cut]))
             ++cut;
         if (cut >= rest.size())
             return false; // only the file name is left

@@ -22,11 +22,6 @@ struct Level
     QSet<QString> names;           // folded to upper case: names ignore case
 };
 
-bool isStorage(GsfInput *child)
-{
-    return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
-}
-
 // Why the file refused a write, once it has; empty while it has not. The
 // compound file's streams do not pass their file's refusal on: it is asked
 // of the file itself.
@@ -41,10 +36,10 @@ QString sinkError(GsfOutput *sink)
 
 // A stream of the compound file as a write-only device: every write goes
 // into the file at once. A write the file refuses answers -1 with its reason.
-class StreamDevice : public QIODevice
+class StreamWriteDevice : public QIODevice
 {
 public:
-    StreamDevice(GsfOutput *stream, GsfOutput *sink, SaveFile &file)
+    StreamWriteDevice(GsfOutput *stream, GsfOutput *sink, SaveFile &file)
         : m_stream(stream), m_sink(sink), m_file(file)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -191,7 +186,7 @@ struct CompoundFileWriter::Private
 
     bool copyEntry(GsfInput *source, const QString &name, qint64 containerSize, int depth)
     {
-        const bool storage = isStorage(source);
+        const bool storage = CompoundStorage::isStorage(source);
         GsfOutput *target = newChild(name, storage);
         if (!target)
             return false;
@@ -305,7 +300,7 @@ bool CompoundFileWriter::writeStream(const QString &name, const StreamWriter &wr
     if (!stream)
         return false;
     {
-        StreamDevice device(stream, d->sink, d->file);
+        StreamWriteDevice device(stream, d->sink, d->file);
         QString reason;
         bool written = false;
         try {

@@ -38,11 +38,6 @@ QString damaged(const QString &filePath, const QString &what)
     return QStringLiteral("\"%1\" is damaged: %2").arg(QDir::toNativeSeparators(filePath), what);
 }
 
-bool isStorage(GsfInput *child)
-{
-    return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
-}
-
 // The index of an entry by name, without regard to case; -1 when missing.
 int indexOf(GsfInfile *infile, const QString &name)
 {
@@ -70,6 +65,11 @@ GsfInput *openChild(GsfInfile *infile, const QString &name, QString *reason)
 }
 
 } // namespace
+
+bool CompoundStorage::isStorage(GsfInput *child)
+{
+    return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
+}
 
 void CompoundStorage::initLibrary()
 {
@@ -194,13 +194,13 @@ namespace {
 
 // A stream read where it lies in the file, a piece at a time as the reader
 // asks for it. Holds its storage, so that the file stays open while it lives.
-class StreamDevice : public QIODevice
+class StreamReadDevice : public QIODevice
 {
 public:
-    StreamDevice(GsfInput *stream, std::shared_ptr<const void> storage, QString unreadable)
+    StreamReadDevice(GsfInput *stream, std::shared_ptr<const void> storage, QString unreadable)
         : m_stream(stream), m_storage(std::move(storage)), m_unreadable(std::move(unreadable))
     {}
-    ~StreamDevice() override { g_object_unref(m_stream); }
+    ~StreamReadDevice() override { g_object_unref(m_stream); }
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return gsf_input_size(m_stream); }
@@ -272,7 +272,7 @@ std::unique_ptr<QIODevice> CompoundStorage::openStream(const QString &name, QStr
     GsfInput *child = openStreamChild(name, maxSize, errorMessage);
     if (!child)
         return nullptr;
-    auto device = std::make_unique<StreamDevice>(child, d, unreadableStream(name));
+    auto device = std::make_unique<StreamReadDevice>(child, d, unreadableStream(name));
     if (gsf_input_seek(child, 0, G_SEEK_SET) != FALSE
         || !device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (errorMessage)

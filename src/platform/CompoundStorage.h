@@ -81,6 +81,8 @@ private:
     _GsfInput *openStreamChild(const QString &name, qint64 maxSize, QString *errorMessage) const;
     QString unreadableStream(const QString &name) const;
     qint64 fileSize() const;
+    // Whether an entry of a compound file is a storage (it has children).
+    static bool isStorage(_GsfInput *child);
 
     std::shared_ptr<Data> d;
 };

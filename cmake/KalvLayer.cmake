@@ -17,12 +17,26 @@ set(KALV_PCH_HEADERS
 # spends most of its time reading them again for every file. Used for what
 # the program itself does not run (the sanitized copies of the layers, the
 # tests), so that a missing include in the program's own files still fails
-# the ordinary build. A file that cannot share a batch (its file-local names
-# clash with another's) sets the source property SKIP_UNITY_BUILD_INCLUSION.
+# the ordinary build. A file that names another namespace's names for the
+# rest of the file ("using namespace X;" or "using X::f;" outside a function)
+# is compiled alone: in a batch, those names would reach the files after it,
+# where an overload could quietly be chosen in place of their own. A file
+# whose file-local names clash with another's sets the source property
+# SKIP_UNITY_BUILD_INCLUSION (the compiler names the clash).
 function(kalv_unity_build target)
-  if(KALV_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  if(NOT KALV_UNITY_BUILD)
+    return()
   endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS ${source} using_lines REGEX "^using (namespace )?[A-Za-z_0-9]+(::[A-Za-z_0-9]+)*( *;|::)")
+      if(using_lines)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...]

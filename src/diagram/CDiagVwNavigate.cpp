@@ -163,16 +163,13 @@ void CDiagVw::OnBalanceFork()
                                          : nullptr;
     if (!doc || !line)
         return;
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return;
-    if (!line->BalanceFork(doc, this)) {
-        trx.undoOwn();
-        ShowMsg(63);
-        viewport()->update();
-        return;
-    }
-    trx.end();
-    RefreshTrackers();
+    // The balance opens its own transaction, and none when the fork is in
+    // balance already: no empty step for Undo to eat. A refusal has undone
+    // it and left its reason pending.
+    ResetMsg();
+    if (!line->BalanceFork(doc, this))
+        ShowPendingMsg();
+    else
+        RefreshTrackers();
     viewport()->update();
 }

@@ -290,8 +290,77 @@ line lAside chart S17 uAside sTop sAside
         EXPECT_EQ(child->GetRect(), Rect(aside.left - d, aside.top, aside.right - d, aside.bottom));
         EXPECT_EQ(fork->polyline().points()[1], bar[1]) << "the stem stays";
 
+        // In balance now: a second Balance changes nothing and leaves no
+        // step, so one Undo takes back the first.
+        const DiagramSnapshot balanced(m_diagram);
+        ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(DiagramSnapshot(m_diagram) == balanced);
         ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
         EXPECT_EQ(fork->polyline().points(), bar);
         EXPECT_EQ(child->GetRect(), aside);
     }
+}
+
+namespace {
+std::string describe(const CDiagRel *symbol)
+{
+    const auto name = [](const CDiagRel *s) {
+        return s && s->GetShownElement() ? s->GetShownElement()->GetName().toStdString()
+                                         : std::string("?");
+    };
+    if (const auto *line = dynamic_cast<const CDiagRelLine *>(symbol))
+        return "line " + name(line->source()) + " -> " + name(line->target()) + " kind "
+               + std::to_string(line->kind());
+    return name(symbol);
+}
+} // namespace
+
+// On the demo's chart a fork made from the line down to Sales cannot come
+// into balance: Sales would land on Workshop. One message, Workshop selected,
+// nothing moved.
+TEST_F(DiagramLineStyleTest, BalanceForkOnTheDemoChartSelectsTheUnitSalesWouldLandOn)
+{
+    CDiagObj *chart = nullptr;
+    for (CDiagObj *diagram : diagrams()) {
+        if (diagram->GetName() == QStringLiteral("Organisation of DemoComp"))
+            chart = diagram;
+    }
+    ASSERT_NE(chart, nullptr);
+    m_diagram = chart;
+    CDiagVw *view = openFromTree(chart);
+    ASSERT_NE(view, nullptr);
+    const auto rectNamed = [&](const QString &name) -> CDiagRelRect * {
+        for (CDiagRelRect *rect : rectsOf(chart)) {
+            if (rect->GetShownElement()->GetName() == name)
+                return rect;
+        }
+        return nullptr;
+    };
+    CDiagRelRect *sales = rectNamed(QStringLiteral("Sales"));
+    CDiagRelRect *workshop = rectNamed(QStringLiteral("Workshop"));
+    ASSERT_TRUE(sales && workshop);
+    CDiagRelRect *board = rectNamed(QStringLiteral("DemoComp"));
+    CDiagRelLine *line = nullptr;
+    for (CDiagRel *symbol : chart->symbols()) {
+        auto *l = dynamic_cast<CDiagRelLine *>(symbol);
+        if (l && l->source() == board && l->target() == sales)
+            line = l;
+    }
+    ASSERT_NE(line, nullptr);
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(ForkLine)) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *fork = line->FindJoinedLine();
+    ASSERT_NE(fork, nullptr);
+    const DiagramSnapshot before(chart);
+
+    view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    m_app.prompt().boxes.clear();
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes.front().text.contains(QLatin1String("(63)")));
+    const std::vector<CDiagRel *> selected = view->GetSelectedSymbols();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front(), workshop) << describe(selected.front());
+    EXPECT_TRUE(DiagramSnapshot(chart) == before);
 }

@@ -22,18 +22,6 @@ const int CmdUndo = 57643;
 class HtmlEditorInsertPlaceTest : public HtmlEditorFixture
 {
 protected:
-    // Answers Insert Object-data with "Picture" and OK; the dialog's result.
-    static int insertPicture(QDialog &dialog)
-    {
-        auto *picture = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdPicture);
-        EXPECT_TRUE(picture && picture->isEnabled());
-        if (!picture)
-            return int(QDialog::Rejected);
-        picture->setChecked(true);
-        static_cast<CDlgInsObjData &>(dialog).OnOK();
-        return dialog.result();
-    }
-
     // The demo site with its diagram selected in the tree and the page
     // open at the caret in `id` (of the frame `frame`, or the top page).
     CHtmlEditViewZun2 *openAt(const QString &page, const QString &id,

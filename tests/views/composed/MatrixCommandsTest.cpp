@@ -114,7 +114,7 @@ TEST_F(MatrixCommandsTest, AddColumnAndAddRowTakeAPickedOrNewObjectInOneUndoStep
     }
 }
 
-TEST_F(MatrixCommandsTest, SortRowsAndColumnsGoUpThenDownEachUndoneInOneStep)
+TEST_F(MatrixCommandsTest, SortRowsAndColumnsGoUpThenDownInOneStepEachAndNoneWhenInOrder)
 {
     // A second system, so that the columns have an order to sort.
     m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
@@ -153,6 +153,10 @@ TEST_F(MatrixCommandsTest, SortRowsAndColumnsGoUpThenDownEachUndoneInOneStep)
         ASSERT_TRUE(m_app.menuCommand(c.command));
         EXPECT_EQ(names(), down);
         ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        EXPECT_EQ(names(), up);
+        // Up again on headers in that order already: no step of its own,
+        // so the next Undo takes back the first sort.
+        ASSERT_TRUE(m_app.menuCommand(c.command));
         EXPECT_EQ(names(), up);
         ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
         EXPECT_EQ(names(), before);

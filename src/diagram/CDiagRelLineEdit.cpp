@@ -293,12 +293,12 @@ int CDiagRelLine::Reroute(CProjDoc *doc, SymbolView *view, const Point &first, c
     // Where the diagram decides no side, the route leaves and enters through
     // the sides the ends lie on, so that it never runs across its symbols.
     if (start) {
-        a = GetConnectPoint(start, a, b, true, &sideA, keepStart);
+        a = GetConnectPoint(start, a, b, true, &sideA, keepStart, this);
         if (!sideA)
             sideA = sideOnOutline(start, a);
     }
     if (finish) {
-        b = GetConnectPoint(finish, a, b, false, &sideB, keepEnd);
+        b = GetConnectPoint(finish, a, b, false, &sideB, keepEnd, this);
         if (!sideB)
             sideB = sideOnOutline(finish, b);
     }

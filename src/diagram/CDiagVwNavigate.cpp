@@ -138,20 +138,26 @@ void CDiagVw::OnRenewLine()
     UndoTransaction trx(doc);
     if (trx.refused())
         return;
+    bool changed = false;
     for (CDiagRel *symbol : GetSelectedSymbols()) {
         auto *line = dynamic_cast<CDiagRelLine *>(symbol);
         if (!line || line->polyline().count() < 2)
             continue;
         InvalidateElement(line);
-        const auto &pts = line->polyline().points();
-        if (!line->Reroute(doc, this, pts.front(), pts.back(), false, false)) {
+        const std::vector<Point> before = line->polyline().points();
+        if (!line->Reroute(doc, this, before.front(), before.back(), false, false)) {
             if (trx.undoOwn())
                 ShowPendingMsg();
             viewport()->update();
             return;
         }
+        changed = changed || line->polyline().points() != before;
     }
-    trx.end();
+    // Lines on their routes already: no empty step for Undo to eat.
+    if (changed)
+        trx.end();
+    else
+        trx.undoOwn();
     OnUpdate(nullptr, 2, nullptr);
     viewport()->update();
 }

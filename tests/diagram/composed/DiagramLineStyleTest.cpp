@@ -55,6 +55,31 @@ protected:
         return std::find(all.begin(), all.end(), symbol) != all.end();
     }
 
+    // The line of the diagram from the symbol of one named object to that
+    // of another.
+    static CDiagRelLine *lineBetween(const CDiagObj *diagram, const QString &from,
+                                     const QString &to)
+    {
+        const auto named = [](const CDiagRel *symbol, const QString &name) {
+            return symbol && symbol->GetShownElement()->GetName() == name;
+        };
+        for (CDiagRel *symbol : diagram->symbols()) {
+            auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+            if (line && named(line->source(), from) && named(line->target(), to))
+                return line;
+        }
+        return nullptr;
+    }
+
+    // Makes the line a fork with Fork Line, as the user does; the fork.
+    CDiagRelLine *forkFrom(CDiagVw *view, CDiagRelLine *line)
+    {
+        view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        if (!m_app.command(ForkLine))
+            return nullptr;
+        return line->FindJoinedLine();
+    }
+
     CDiagObj *m_diagram = nullptr;
     CDiagRelLine *m_line = nullptr;
 };
@@ -302,6 +327,44 @@ line lAside chart S17 uAside sTop sAside
     }
 }
 
+// The lines of one parent meet where they branch: a fork's child that comes
+// under the stem touches its sibling's line there, and that is no obstacle.
+TEST_F(DiagramLineStyleTest, BalanceForkBesideASiblingsLineBringsTheChildUnderTheStem)
+{
+    m_doc = buildProject(QStringLiteral("Siblings"), QStringLiteral(R"(project "Siblings"
+object top   OUN "Top"
+object left  OUN "Left"
+object right OUN "Right"
+relation uLeft UHI top left
+relation uRight UHI top right
+diagram chart OCH "Units" root top
+symbol sTop   chart S14 top   3100  -100 1400 900
+symbol sLeft  chart S14 left   900 -1700 1400 900
+symbol sRight chart S14 right 4800 -1700 1400 900
+line lLeft  chart S17 uLeft  sTop sLeft
+line lRight chart S17 uRight sTop sRight
+)"));
+    ASSERT_NE(m_doc, nullptr);
+    m_diagram = diagrams().front();
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelLine *line = lineBetween(m_diagram, QStringLiteral("Top"), QStringLiteral("Left"));
+    ASSERT_NE(line, nullptr);
+    CDiagRelLine *fork = forkFrom(view, line);
+    ASSERT_NE(fork, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const int stemX = fork->polyline().points()[1].x;
+    const Rect left = line->target()->GetRect();
+
+    view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    m_app.prompt().boxes.clear();
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(line->polyline().points().front().x, stemX);
+    EXPECT_EQ(line->target()->GetRect().center().x, stemX);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(line->target()->GetRect(), left);
+}
+
 namespace {
 std::string describe(const CDiagRel *symbol)
 {
@@ -340,18 +403,10 @@ TEST_F(DiagramLineStyleTest, BalanceForkOnTheDemoChartSelectsTheUnitSalesWouldLa
     CDiagRelRect *sales = rectNamed(QStringLiteral("Sales"));
     CDiagRelRect *workshop = rectNamed(QStringLiteral("Workshop"));
     ASSERT_TRUE(sales && workshop);
-    CDiagRelRect *board = rectNamed(QStringLiteral("DemoComp"));
-    CDiagRelLine *line = nullptr;
-    for (CDiagRel *symbol : chart->symbols()) {
-        auto *l = dynamic_cast<CDiagRelLine *>(symbol);
-        if (l && l->source() == board && l->target() == sales)
-            line = l;
-    }
+    CDiagRelLine *line = lineBetween(chart, QStringLiteral("DemoComp"), QStringLiteral("Sales"));
     ASSERT_NE(line, nullptr);
-    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
-    ASSERT_TRUE(m_app.command(ForkLine)) << qPrintable(m_app.prompt().boxTexts());
-    CDiagRelLine *fork = line->FindJoinedLine();
-    ASSERT_NE(fork, nullptr);
+    CDiagRelLine *fork = forkFrom(view, line);
+    ASSERT_NE(fork, nullptr) << qPrintable(m_app.prompt().boxTexts());
     const DiagramSnapshot before(chart);
 
     view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);

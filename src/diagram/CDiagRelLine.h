@@ -136,9 +136,12 @@ public:
     // is at the line's start): the symbol's border point, then on flow and
     // similar diagrams (generation kinds 3 and 4) the side and the place on it.
     // keep keeps the place (only clamped to the side's stretch) and drops the
-    // flow rule. side gets the side (0 when not decided).
+    // flow rule. side gets the side (0 when not decided). The ends of `self`,
+    // the line being routed, are not among the neighbours it is placed
+    // between: a line routed anew lands where a new one would.
     static Point GetConnectPoint(const CDiagRel *symbol, const Point &p1, const Point &p2,
-                                 bool atStart, int *side, bool keep);
+                                 bool atStart, int *side, bool keep,
+                                 const CDiagRelLine *self = nullptr);
     // A right-angled route between two points (sides 0: derived), stored as
     // attribute 92 in undo mode. Refused (0) on a read-only document, and with
     // message 96 when a point would leave the diagram; the old points stay.

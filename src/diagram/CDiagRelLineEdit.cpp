@@ -293,12 +293,12 @@ int CDiagRelLine::Reroute(CProjDoc *doc, SymbolView *view, const Point &first, c
     // Where the diagram decides no side, the route leaves and enters through
     // the sides the ends lie on, so that it never runs across its symbols.
     if (start) {
-        a = GetConnectPoint(start, a, b, true, &sideA, keepStart);
+        a = GetConnectPoint(start, a, b, true, &sideA, keepStart, this);
         if (!sideA)
             sideA = sideOnOutline(start, a);
     }
     if (finish) {
-        b = GetConnectPoint(finish, a, b, false, &sideB, keepEnd);
+        b = GetConnectPoint(finish, a, b, false, &sideB, keepEnd, this);
         if (!sideB)
             sideB = sideOnOutline(finish, b);
     }
@@ -619,10 +619,15 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
     if (view)
         view->invalidateSymbol(this);
     // The lines hanging on the fork and what hangs below them move; the fork
-    // stays, and so do the parent's other lines.
+    // stays, and so do the parent's other lines. Those all leave where the
+    // fork branches, so a child's line coming under the stem meets them
+    // there: they are no obstacle.
+    std::vector<CDiagRel *> parentLines;
+    if (m_source)
+        parentLines.assign(m_source->m_outgoing.begin(), m_source->m_outgoing.end());
     std::vector<CDiagRel *> moved;
-    if (!OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, nullptr)) {
-        CDiagRel *inTheWay = SymbolInTheWay(moved, this);
+    if (!OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, &parentLines)) {
+        CDiagRel *inTheWay = SymbolInTheWay(moved, this, &parentLines);
         trx.undoOwn();
         // Made pending only: the command shows it, once.
         ShowMsg(63, 0, true, true);

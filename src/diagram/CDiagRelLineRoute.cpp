@@ -53,7 +53,7 @@ bool endAtSymbol(const CDiagRelLine *line, const CDiagRel *symbol, Point *p)
 } // namespace
 
 Point CDiagRelLine::GetConnectPoint(const CDiagRel *symbol, const Point &p1, const Point &p2,
-                                    bool atStart, int *side, bool keep)
+                                    bool atStart, int *side, bool keep, const CDiagRelLine *self)
 {
     const Point a = atStart ? p1 : p2;
     const Point b = atStart ? p2 : p1;
@@ -77,13 +77,13 @@ Point CDiagRelLine::GetConnectPoint(const CDiagRel *symbol, const Point &p1, con
     if (symbol->isKindOf(CDiagRelRect::staticClass())) {
         const auto *r = static_cast<const CDiagRelRect *>(symbol);
         for (const CDiagRelLine *line : r->m_outgoing) {
-            if (!line->polyline().points().empty()
+            if (line != self && !line->polyline().points().empty()
                 && Routing::InSideStrip(rect, s, line->polyline().points().front()))
                 neighbours.push_back(line->polyline().points().front());
         }
         for (const auto *list : {&r->m_incoming, &r->m_thirdLines}) {
             for (const CDiagRelLine *line : *list) {
-                if (!line->polyline().points().empty() && endsAt(line, symbol)
+                if (line != self && !line->polyline().points().empty() && endsAt(line, symbol)
                     && Routing::InSideStrip(rect, s, line->polyline().points().back()))
                     neighbours.push_back(line->polyline().points().back());
             }

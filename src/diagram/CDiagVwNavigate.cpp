@@ -138,20 +138,26 @@ void CDiagVw::OnRenewLine()
     UndoTransaction trx(doc);
     if (trx.refused())
         return;
+    bool changed = false;
     for (CDiagRel *symbol : GetSelectedSymbols()) {
         auto *line = dynamic_cast<CDiagRelLine *>(symbol);
         if (!line || line->polyline().count() < 2)
             continue;
         InvalidateElement(line);
-        const auto &pts = line->polyline().points();
-        if (!line->Reroute(doc, this, pts.front(), pts.back(), false, false)) {
+        const std::vector<Point> before = line->polyline().points();
+        if (!line->Reroute(doc, this, before.front(), before.back(), false, false)) {
             if (trx.undoOwn())
                 ShowPendingMsg();
             viewport()->update();
             return;
         }
+        changed = changed || line->polyline().points() != before;
     }
-    trx.end();
+    // Lines on their routes already: no empty step for Undo to eat.
+    if (changed)
+        trx.end();
+    else
+        trx.undoOwn();
     OnUpdate(nullptr, 2, nullptr);
     viewport()->update();
 }
@@ -163,16 +169,13 @@ void CDiagVw::OnBalanceFork()
                                          : nullptr;
     if (!doc || !line)
         return;
-    UndoTransaction trx(doc);
-    if (trx.refused())
-        return;
-    if (!line->BalanceFork(doc, this)) {
-        trx.undoOwn();
-        ShowMsg(63);
-        viewport()->update();
-        return;
-    }
-    trx.end();
-    RefreshTrackers();
+    // The balance opens its own transaction, and none when the fork is in
+    // balance already: no empty step for Undo to eat. A refusal has undone
+    // it and left its reason pending.
+    ResetMsg();
+    if (!line->BalanceFork(doc, this))
+        ShowPendingMsg();
+    else
+        RefreshTrackers();
     viewport()->update();
 }

@@ -51,6 +51,12 @@ CDlgSelObj::CDlgSelObj(CProjDoc *doc, SelObjRequest &request, QWidget *parent)
         accept();
     });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CDlgSelObj::updateOk);
+    // A row the user moves to in the list is her choice; one the name
+    // selected while she typed is only a suggestion.
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_typing)
+            m_selectionTyped = false;
+    });
     connect(m_name, &QLineEdit::textEdited, this, &CDlgSelObj::onNameEdited);
     connect(m_name, &QLineEdit::textChanged, this, &CDlgSelObj::updateOk);
 }
@@ -135,6 +141,7 @@ void CDlgSelObj::onItemPicked(QTreeWidgetItem *item)
 {
     if (!item || m_request.mode == SelObjRequest::NewOnly)
         return;
+    m_selectionTyped = false;
     m_lastPicked = m_list->displayName(item);
     m_name->setText(m_lastPicked);
     m_name->selectAll();
@@ -152,12 +159,15 @@ void CDlgSelObj::onNameEdited(const QString &text)
                 match = item;
         }
     }
+    m_typing = true;
     m_list->clearSelection();
     if (match) {
         m_list->setCurrentItem(match);
         match->setSelected(true);
         m_list->scrollToItem(match);
     }
+    m_typing = false;
+    m_selectionTyped = match != nullptr;
     updateOk();
 }
 
@@ -201,7 +211,13 @@ void CDlgSelObj::accept()
         m_request.result = m_list->elementOf(item);
         break;
     default:
-        // The row counts only when its name is the one entered.
+        // A row the user chose in the list is the answer, whatever the name
+        // says; one selected by typing counts only when its name is the one
+        // entered.
+        if (item && item == m_list->currentItem() && !m_selectionTyped) {
+            m_request.result = m_list->elementOf(item);
+            break;
+        }
         if (item && m_list->displayName(item).compare(name, Qt::CaseInsensitive) == 0) {
             if (name.compare(m_lastPicked, Qt::CaseInsensitive) == 0) {
                 m_request.result = m_list->elementOf(item);

@@ -69,4 +69,6 @@ private:
     QLabel *m_explain2;
     QDialogButtonBox *m_buttons;
     QString m_lastPicked;
+    bool m_typing = false;         // the name is selecting a row
+    bool m_selectionTyped = false; // the selected row is the name's match
 };

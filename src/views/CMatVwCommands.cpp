@@ -220,10 +220,16 @@ void CMatVw::OnSort(bool columns)
     bool &descending = columns ? m_colSortDescending : m_rowSortDescending;
     if (descending)
         std::reverse(sorted.begin(), sorted.end());
-    descending = !descending;
+    // Headers in that order already: nothing to store, and no empty step
+    // for Undo to eat; the next sort goes the other way all the same.
+    if (sorted == objects) {
+        descending = !descending;
+        return;
+    }
     UndoTransaction trx(doc);
     if (trx.refused())
         return;
+    descending = !descending;
     // Each symbol in turn goes to the front of its kind: the order of the
     // other kind stays as it is.
     int index = 0;

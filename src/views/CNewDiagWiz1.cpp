@@ -308,7 +308,11 @@ void CNewDiagWiz1::onSelectExisting()
     request.mode = SelObjRequest::ExistingOnly;
     request.allowedTypes.push_back(type);
     int status = SelObjRequest::ExistingOnly;
-    if (CDictObj *chosen = PromptNewDictObj(m_doc, true, &status, type, &request))
+    ResetMsg();
+    CDictObj *chosen = PromptNewDictObj(m_doc, true, &status, type, &request);
+    // None fitting, or the only one taken unasked: the user is told.
+    ShowPendingMsg();
+    if (chosen)
         setRoot(chosen);
 }
 

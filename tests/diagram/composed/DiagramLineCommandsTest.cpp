@@ -1,6 +1,6 @@
-// Distribute Lines in the running program: the line ends on each side of a
-// rectangle are spread evenly in one undo step; neither it nor Renew Line is
-// offered on a tree.
+// Distribute Lines and Renew Line in the running program: the line ends on
+// each side of a rectangle are spread evenly, and bent lines routed anew,
+// each in one undo step; neither is offered on a tree.
 #include "DiagramEditorFixture.h"
 
 #include <CLayTempl.h>
@@ -127,4 +127,49 @@ TEST_F(DiagramLineCommandsTest, DistributeLinesSpreadsTheEndsOnEachSideEvenly)
         }
     }
     EXPECT_FALSE(m_app.isEnabled(CDiagVw::CmdRenewLine));
+}
+
+// Renew Line routes every selected line between its ends as the line tool
+// routes a new one: two lines bent by hand come off their detours in one undo
+// step. Renewed again they stay where they are (a line is not its own
+// neighbour on its symbol's side) and leave no step, so one Undo brings the
+// detours back.
+TEST_F(DiagramLineCommandsTest, RenewLineRoutesTheSelectedLinesAsNewOnceAndForAll)
+{
+    std::vector<CDiagRelLine *> bent;
+    for (CDiagRelLine *line : lines(m_diagram)) {
+        if (bent.size() < 2 && line->source() && line->target() && line->polyline().count() >= 2)
+            bent.push_back(line);
+    }
+    ASSERT_EQ(bent.size(), 2u);
+    std::vector<std::vector<Point>> detour;
+    {
+        UndoTransaction trx(m_doc);
+        for (CDiagRelLine *line : bent) {
+            // A detour to the right and back, as a hand might leave it.
+            const Point a = line->polyline().points().front();
+            const Point b = line->polyline().points().back();
+            const int right = std::max(a.x, b.x) + 200;
+            CLijnstuk list(line->polyline());
+            list.points() = {a, Point(right, a.y), Point(right, b.y), b};
+            ASSERT_TRUE(line->SetPoints(m_doc, list));
+            detour.push_back(line->polyline().points());
+        }
+    }
+    m_view->Select(bent[0], CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    m_view->Select(bent[1], 0);
+    ASSERT_EQ(m_view->GetSelectedSymbols().size(), 2u);
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdRenewLine)) << qPrintable(m_app.prompt().boxTexts());
+    std::vector<std::vector<Point>> renewed;
+    for (size_t i = 0; i < bent.size(); ++i) {
+        renewed.push_back(bent[i]->polyline().points());
+        EXPECT_NE(renewed[i], detour[i]) << i;
+        EXPECT_LE(renewed[i].front().x, detour[i][1].x - 200) << i << ": off the detour";
+    }
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdRenewLine));
+    for (size_t i = 0; i < bent.size(); ++i)
+        EXPECT_EQ(bent[i]->polyline().points(), renewed[i]) << i;
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    for (size_t i = 0; i < bent.size(); ++i)
+        EXPECT_EQ(bent[i]->polyline().points(), detour[i]) << i;
 }

@@ -55,6 +55,31 @@ protected:
         return std::find(all.begin(), all.end(), symbol) != all.end();
     }
 
+    // The line of the diagram from the symbol of one named object to that
+    // of another.
+    static CDiagRelLine *lineBetween(const CDiagObj *diagram, const QString &from,
+                                     const QString &to)
+    {
+        const auto named = [](const CDiagRel *symbol, const QString &name) {
+            return symbol && symbol->GetShownElement()->GetName() == name;
+        };
+        for (CDiagRel *symbol : diagram->symbols()) {
+            auto *line = dynamic_cast<CDiagRelLine *>(symbol);
+            if (line && named(line->source(), from) && named(line->target(), to))
+                return line;
+        }
+        return nullptr;
+    }
+
+    // Makes the line a fork with Fork Line, as the user does; the fork.
+    CDiagRelLine *forkFrom(CDiagVw *view, CDiagRelLine *line)
+    {
+        view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        if (!m_app.command(ForkLine))
+            return nullptr;
+        return line->FindJoinedLine();
+    }
+
     CDiagObj *m_diagram = nullptr;
     CDiagRelLine *m_line = nullptr;
 };
@@ -290,8 +315,107 @@ line lAside chart S17 uAside sTop sAside
         EXPECT_EQ(child->GetRect(), Rect(aside.left - d, aside.top, aside.right - d, aside.bottom));
         EXPECT_EQ(fork->polyline().points()[1], bar[1]) << "the stem stays";
 
+        // In balance now: a second Balance changes nothing and leaves no
+        // step, so one Undo takes back the first.
+        const DiagramSnapshot balanced(m_diagram);
+        ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(DiagramSnapshot(m_diagram) == balanced);
         ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
         EXPECT_EQ(fork->polyline().points(), bar);
         EXPECT_EQ(child->GetRect(), aside);
     }
+}
+
+// The lines of one parent meet where they branch: a fork's child that comes
+// under the stem touches its sibling's line there, and that is no obstacle.
+TEST_F(DiagramLineStyleTest, BalanceForkBesideASiblingsLineBringsTheChildUnderTheStem)
+{
+    m_doc = buildProject(QStringLiteral("Siblings"), QStringLiteral(R"(project "Siblings"
+object top   OUN "Top"
+object left  OUN "Left"
+object right OUN "Right"
+relation uLeft UHI top left
+relation uRight UHI top right
+diagram chart OCH "Units" root top
+symbol sTop   chart S14 top   3100  -100 1400 900
+symbol sLeft  chart S14 left   900 -1700 1400 900
+symbol sRight chart S14 right 4800 -1700 1400 900
+line lLeft  chart S17 uLeft  sTop sLeft
+line lRight chart S17 uRight sTop sRight
+)"));
+    ASSERT_NE(m_doc, nullptr);
+    m_diagram = diagrams().front();
+    CDiagVw *view = openFromTree(m_diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelLine *line = lineBetween(m_diagram, QStringLiteral("Top"), QStringLiteral("Left"));
+    ASSERT_NE(line, nullptr);
+    CDiagRelLine *fork = forkFrom(view, line);
+    ASSERT_NE(fork, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const int stemX = fork->polyline().points()[1].x;
+    const Rect left = line->target()->GetRect();
+
+    view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    m_app.prompt().boxes.clear();
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(line->polyline().points().front().x, stemX);
+    EXPECT_EQ(line->target()->GetRect().center().x, stemX);
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(line->target()->GetRect(), left);
+}
+
+namespace {
+std::string describe(const CDiagRel *symbol)
+{
+    const auto name = [](const CDiagRel *s) {
+        return s && s->GetShownElement() ? s->GetShownElement()->GetName().toStdString()
+                                         : std::string("?");
+    };
+    if (const auto *line = dynamic_cast<const CDiagRelLine *>(symbol))
+        return "line " + name(line->source()) + " -> " + name(line->target()) + " kind "
+               + std::to_string(line->kind());
+    return name(symbol);
+}
+} // namespace
+
+// On the demo's chart a fork made from the line down to Sales cannot come
+// into balance: Sales would land on Workshop. One message, Workshop selected,
+// nothing moved.
+TEST_F(DiagramLineStyleTest, BalanceForkOnTheDemoChartSelectsTheUnitSalesWouldLandOn)
+{
+    CDiagObj *chart = nullptr;
+    for (CDiagObj *diagram : diagrams()) {
+        if (diagram->GetName() == QStringLiteral("Organisation of DemoComp"))
+            chart = diagram;
+    }
+    ASSERT_NE(chart, nullptr);
+    m_diagram = chart;
+    CDiagVw *view = openFromTree(chart);
+    ASSERT_NE(view, nullptr);
+    const auto rectNamed = [&](const QString &name) -> CDiagRelRect * {
+        for (CDiagRelRect *rect : rectsOf(chart)) {
+            if (rect->GetShownElement()->GetName() == name)
+                return rect;
+        }
+        return nullptr;
+    };
+    CDiagRelRect *sales = rectNamed(QStringLiteral("Sales"));
+    CDiagRelRect *workshop = rectNamed(QStringLiteral("Workshop"));
+    ASSERT_TRUE(sales && workshop);
+    CDiagRelLine *line = lineBetween(chart, QStringLiteral("DemoComp"), QStringLiteral("Sales"));
+    ASSERT_NE(line, nullptr);
+    CDiagRelLine *fork = forkFrom(view, line);
+    ASSERT_NE(fork, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const DiagramSnapshot before(chart);
+
+    view->Select(fork, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    m_app.prompt().boxes.clear();
+    ASSERT_TRUE(m_app.menuCommand(CDiagVw::CmdBalanceFork));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes.front().text.contains(QLatin1String("(63)")));
+    const std::vector<CDiagRel *> selected = view->GetSelectedSymbols();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front(), workshop) << describe(selected.front());
+    EXPECT_TRUE(DiagramSnapshot(chart) == before);
 }

@@ -598,6 +598,37 @@ TEST_F(TextFileExchangeTest, AnImportForACallerAnswersFalseForEveryRecordItLeftO
                                     .arg(type, other));
 }
 
+// A type whose objects stand for relations is imported through its relation
+// type; one that has lost its relation type (a damaged dictionary) is refused
+// before a record is read, with a message that names it, and makes nothing.
+TEST_F(TextFileExchangeTest, ATypeForRelationsWithoutItsRelationTypeIsRefusedByName)
+{
+    constexpr int32_t FlowType = 34;
+    CProjDoc *doc = newProject(QStringLiteral("Flows"));
+    ASSERT_NE(doc, nullptr);
+    CObjType *flow = FindObjTypeById(FlowType);
+    ASSERT_NE(flow, nullptr);
+    ASSERT_EQ(flow->m_typeCode, 3);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Flow names"), FlowType);
+    for (int32_t atr : {62, 1001})
+        addColumn(spec, atr);
+    writeFile(filePath(QStringLiteral("flows.txt")), "1;First\n2;Second\n");
+    const std::vector<CObjType *> kept = flow->m_superTypes;
+    flow->m_superTypes.clear();
+    const size_t objects = doc->GetObjList().size();
+    m_app.prompt().boxes.clear();
+    const bool imported =
+        AutoImport(doc, 99, filePath(QStringLiteral("flows.txt")), spec->m_name, flow->m_name);
+    flow->m_superTypes = kept;
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(m_app.prompt().boxTexts().contains(
+        QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it no "
+                       "relation type")
+            .arg(flow->m_name)))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(doc->GetObjList().size(), objects);
+}
+
 TEST_F(TextFileExchangeTest, AQuoteThatNeverClosesEndsItsRecordWithItsLine)
 {
     CProjDoc *doc = newProject(QStringLiteral("Quotes"));

@@ -6,6 +6,7 @@
 // or the surface's answers, never a fixed time.
 #include "../../exchange/composed/SiteFixture.h"
 
+#include <CDlgInsObjData.h>
 #include <CHtmlEditViewZun2.h>
 
 #include <CSiteDirView.h>
@@ -16,6 +17,7 @@
 #include <CDiagObj.h>
 
 #include <DiagramPictureHtml.h>
+#include <DlgItem.h>
 #include <ObjectDataHtml.h>
 
 #include <ChildFrame.h>
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QTest>
@@ -271,6 +274,17 @@ protected:
     {
         QWidget *proxy = view->surface()->focusProxy();
         return proxy ? proxy : view->surface();
+    }
+    // Insert Object-data's answer: "Picture" and OK; the dialog's result.
+    static int insertPicture(QDialog &dialog)
+    {
+        auto *picture = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdPicture);
+        EXPECT_TRUE(picture && picture->isEnabled());
+        if (!picture)
+            return int(QDialog::Rejected);
+        picture->setChecked(true);
+        static_cast<CDlgInsObjData &>(dialog).OnOK();
+        return dialog.result();
     }
     // The colour dialog's answer: the colour chosen.
     static ScriptedPrompt::DialogAnswer chooseColour(const QColor &colour)

@@ -38,17 +38,7 @@ const int CmdRedo = 57644;
 const int CmdSave = 33264;
 
 class HtmlEditorModelDataTest : public HtmlEditorFixture
-{
-protected:
-    static int insertPicture(QDialog &dialog)
-    {
-        auto *picture = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdPicture);
-        EXPECT_TRUE(picture && picture->isEnabled());
-        picture->setChecked(true);
-        static_cast<CDlgInsObjData &>(dialog).OnOK();
-        return dialog.result();
-    }
-};
+{};
 
 const char *const Page = "<html><head><title>p</title></head><body>\n"
                          "<p id=\"here\">Diagram: </p>\n<p id=\"other\">x</p>\n</body></html>\n";

@@ -16,6 +16,9 @@
 #include <CNewDiagWiz6.h>
 #include <CPropSht3.h>
 
+#include <CDlgSelObj.h>
+#include <CRelListCtrl.h>
+
 #include <CDiagObj.h>
 #include <CDiagRel.h>
 #include <CDiagRelCol.h>
@@ -37,8 +40,10 @@
 #include <DlgItem.h>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QPushButton>
 
+#include <CMainFrame.h>
 #include <ChildFrame.h>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -197,6 +202,78 @@ TEST_F(NewDiagramWizardTest, AMatrixFromTheInsertMenuIsMadeInOneStepAndOpened)
     ComposedApp::processEvents();
     EXPECT_EQ(viewsOfType(SystemUsageMatrix).size(), matrices);
     EXPECT_EQ(findByName(m_demo, QStringLiteral("My own name")), nullptr);
+}
+
+// "Select existing" on the first page asks for an object of the root type:
+// none says so in a box, a single one is taken without asking (and said in
+// the status bar), several are offered in the select dialog.
+TEST_F(NewDiagramWizardTest, SelectExistingSaysWhenNoneFitsTakesTheOnlyOneAndOffersSeveral)
+{
+    const struct
+    {
+        QStringList units;
+        bool asked;
+        QString message;
+    } cases[] = {
+        {{}, false, QStringLiteral("No existing object fits!")},
+        {{QStringLiteral("Only unit")}, false, QStringLiteral("Exactly one existing object fits")},
+        {{QStringLiteral("North"), QStringLiteral("South")}, true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.units.join(QLatin1Char(','))));
+        CProjDoc *doc = m_app.newProject(QStringLiteral("Units %1").arg(c.units.size()));
+        ASSERT_NE(doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        std::vector<CDictObj *> units;
+        {
+            const int32_t trx = doc->BeginUndoTrx();
+            for (const QString &name : c.units)
+                units.push_back(new CDictObj(doc, FindObjTypeById(3), name));
+            doc->EndUndoTrx(trx);
+        }
+        m_app.prompt().boxes.clear();
+        QStringList offered;
+        bool asked = false;
+        CDictObj *root = nullptr;
+        QString status;
+        m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+            auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            CNewDiagWiz1 *first = wizard->first();
+            chooseType(first->typeCombo(), OrgChart);
+            first->setRootChoice(CNewDiagWiz1::ExistingRoot);
+            if (!first->selectExistingButton()->isEnabled())
+                return int(QDialog::Rejected);
+            m_app.prompt().dialogAnswers.append([&](QDialog &inner) {
+                auto *sel = qobject_cast<CDlgSelObj *>(&inner);
+                if (!sel)
+                    return int(QDialog::Rejected);
+                asked = true;
+                for (int i = 0; i < sel->list()->topLevelItemCount(); ++i)
+                    offered << sel->list()->topLevelItem(i)->text(0);
+                const int last = sel->list()->topLevelItemCount() - 1;
+                sel->list()->setCurrentItem(sel->list()->topLevelItem(last));
+                sel->buttons()->button(QDialogButtonBox::Ok)->click();
+                return sel->result();
+            });
+            first->selectExistingButton()->click();
+            root = first->root();
+            status = m_app.frame()->messageText();
+            return int(QDialog::Rejected);
+        }};
+        ASSERT_TRUE(m_app.menuCommand(CProjDoc::CmdNewDiagram));
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(offered, c.units);
+            EXPECT_EQ(root, units.back());
+        } else {
+            EXPECT_EQ(root, units.empty() ? nullptr : units.front());
+            const bool boxed = m_app.prompt().boxTexts().contains(c.message);
+            EXPECT_EQ(boxed, units.empty()) << qPrintable(m_app.prompt().boxTexts());
+            if (!units.empty())
+                EXPECT_TRUE(status.contains(c.message)) << qPrintable(status);
+        }
+    }
 }
 
 TEST_F(NewDiagramWizardTest, CancellingTheWizardChangesNothing)

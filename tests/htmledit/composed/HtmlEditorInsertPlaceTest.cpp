@@ -1,0 +1,124 @@
+// Where Insert Object-data puts the model's data and what a failed insertion
+// leaves: in a frameset the frame page with the caret takes the picture, and
+// a picture that cannot be written leaves the page, the pictures it was to
+// replace and the undo history as they were, the dialog ending as
+// cancelled. One process per scenario: each pays the web engine's start.
+#include "HtmlEditorFixture.h"
+
+#include <CDlgInsObjData.h>
+#include <HtmlModelCommands.h>
+
+#include <HtmlDocument.h>
+#include <ObjectXml.h>
+
+#include <DlgItem.h>
+
+#include <QRadioButton>
+
+namespace {
+
+const int CmdUndo = 57643;
+
+class HtmlEditorInsertPlaceTest : public HtmlEditorFixture
+{
+protected:
+    // The demo site with its diagram selected in the tree and the page
+    // open at the caret in `id` (of the frame `frame`, or the top page).
+    CHtmlEditViewZun2 *openAt(const QString &page, const QString &id,
+                              const QString &frame = QString())
+    {
+        CHtmlEditViewZun2 *view = open(page);
+        if (!view)
+            return nullptr;
+        if (!frame.isEmpty()
+            && !ComposedApp::waitFor([&] { return view->documentPaths().size() > 1; }, 20000))
+            return nullptr;
+        selectDiagramInTree();
+        view->GetParentFrame()->ActivateFrame();
+        caretAtEnd(view, id, frame);
+        const bool placed = ComposedApp::waitFor(
+            [&] {
+                const HtmlElement el = view->GetSelectedEl();
+                return !el.isNull() && el.attribute(QStringLiteral("id")) == id;
+            },
+            20000);
+        return placed ? view : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlEditorInsertPlaceTest, ThePictureGoesIntoTheFramePageWithTheCaret)
+{
+    openDemoSite();
+    write(QStringLiteral("html_gen/frames.htm"),
+          QStringLiteral("<html><frameset cols=\"50%,50%\"><frame name=\"a\" src=\"a.htm\">"
+                         "<frame name=\"b\" src=\"b.htm\"></frameset></html>"));
+    write(QStringLiteral("html_gen/a.htm"),
+          QStringLiteral("<html><body><p id=\"pa\">Left</p></body></html>"));
+    write(QStringLiteral("html_gen/b.htm"),
+          QStringLiteral("<html><body><p id=\"pb\">Right</p></body></html>"));
+    CHtmlEditViewZun2 *view =
+        openAt(QStringLiteral("html_gen/frames.htm"), QStringLiteral("pb"), QStringLiteral("b"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString bPath = QDir(m_root).filePath(QStringLiteral("html_gen/b.htm"));
+    ASSERT_EQ(view->activeDocumentPath(), bPath);
+    HtmlDocument *top = view->document(view->topPath());
+    HtmlDocument *a = view->document(QDir(m_root).filePath(QStringLiteral("html_gen/a.htm")));
+    HtmlDocument *b = view->document(bPath);
+    ASSERT_TRUE(top && a && b);
+    const QByteArray topBefore = top->toBytes();
+    const QByteArray aBefore = a->toBytes();
+    const QByteArray bBefore = b->toBytes();
+
+    m_app.prompt().dialogAnswers = {insertPicture};
+    ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdInsertModelData));
+    ASSERT_EQ(m_app.prompt().dialogsRun.value(0), QStringLiteral("CDlgInsObjData"));
+    EXPECT_EQ(b->tags(QStringLiteral("img")).size(), 1) << b->toBytes().constData();
+    EXPECT_EQ(b->tags(QStringLiteral("map")).size(), 1);
+    EXPECT_EQ(top->toBytes(), topBefore) << "the frameset takes nothing";
+    EXPECT_EQ(a->toBytes(), aBefore);
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(b->toBytes(), bBefore);
+}
+
+TEST_F(HtmlEditorInsertPlaceTest, APictureThatCannotBeWrittenLeavesThePicturesItWasToReplace)
+{
+    openDemoSite();
+    write(QStringLiteral("html_gen/page.htm"),
+          QStringLiteral("<html><body><p id=\"first\">A: </p><p id=\"second\">B: </p>"
+                         "</body></html>"));
+    CHtmlEditViewZun2 *view = openAt(QStringLiteral("html_gen/page.htm"), QStringLiteral("first"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = view->document(view->topPath());
+    m_app.prompt().dialogAnswers = {insertPicture};
+    ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdInsertModelData));
+    ASSERT_EQ(page->tags(QStringLiteral("img")).size(), 1) << page->toBytes().constData();
+    ASSERT_TRUE(waitReady(view)); // shown anew with its picture written
+
+    // The picture's file cannot be written again: a folder stands in its
+    // place, which stops root too.
+    const QString gif = QDir(GetSiteGenFolder(m_doc, m_site, 3))
+                            .filePath(PageBaseName(m_diagram) + QStringLiteral(".gif"));
+    ASSERT_TRUE(QFile::remove(gif)) << qPrintable(gif);
+    ASSERT_TRUE(QDir().mkdir(gif));
+    caretAtEnd(view, QStringLiteral("second"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return view->GetSelectedEl().attribute(QStringLiteral("id")) == "second"; }, 20000));
+    const QByteArray before = page->toBytes();
+    const int steps = view->undoHistory().size();
+    m_app.prompt().boxes.clear();
+    m_app.prompt().boxAnswers = {MsgBox::IdOk}; // remove the picture of that name
+    int result = -1;
+    m_app.prompt().dialogAnswers = {
+        [&](QDialog &dialog) { return result = insertPicture(dialog); }};
+    ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdInsertModelData));
+    ASSERT_EQ(m_app.prompt().boxes.size(), 2) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_app.prompt().boxes[0].text,
+              QStringLiteral("1 Image(s) with identical names found! Remove them?"));
+    EXPECT_FALSE(m_app.prompt().boxes[1].text.isEmpty());
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_EQ(page->toBytes(), before) << "the first picture stays";
+    EXPECT_EQ(page->tags(QStringLiteral("img")).size(), 1);
+    EXPECT_EQ(view->undoHistory().size(), steps);
+}

@@ -127,6 +127,26 @@
       if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
     return done;
   };
+  // The program read the document's report `serial` into another shape
+  // than the surface shows (HTML's rules moved what the engine's editing
+  // left): each element takes the tree's state, the selection kept in its
+  // text. Input that came since may have changed the element again: it is
+  // reported again then, and read anew.
+  editor.settle = function (serial, patches) {
+    var done = 0;
+    for (var i = 0; i < patches.length; ++i) {
+      var entry = inner.docOfPath(patches[i][0]);
+      if (!entry) continue;
+      entry.records = entry.records.concat(entry.observer.takeRecords());
+      if (entry.serial === serial && !entry.records.length) {
+        if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
+        continue;
+      }
+      var el = entry.doc.querySelector('[data-kid="' + patches[i][1] + '"]');
+      inner.report(entry, el && el.isConnected ? el : entry.doc.body);
+    }
+    return done;
+  };
   function patchKeepingSelection(path, id, attributes, content) {
     var entry = null;
     for (var i = 0; i < inner.documents.length; ++i)

@@ -183,6 +183,12 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "command 33291; command 33294; Undo; Shift+key 1000015; Undo; type 'h'; Delete; key "
          "1000010; Redo; Undo; type 'l'; Backspace; command 33293; Undo; Shift+key 1000013; type "
          "'j'; Shift+key 1000011; key 1000015; paste <tr><td>row</td></tr>"},
+        // The engine's Bullet List puts the list inside the paragraph.
+        {"pages/paragraphs.htm", "command 33266; type 'a'; Enter"},
+        // Paragraphs pasted into an own element inside a paragraph.
+        {"pages/paragraphs.htm",
+         "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "
+         "key 1000015; paste <p>one</p><p>two</p>"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -557,7 +557,7 @@
     }
   }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
-                                  docOfPath: docOfPath, report: report,
+                                  docOfPath: docOfPath, report: report, pointAt: pointAt,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
                                   quietly: quietly, frameAt: frameAt, caretRangeAt: caretRangeAt,
                                   pictureOfArea: pictureOfArea,

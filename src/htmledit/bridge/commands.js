@@ -147,18 +147,33 @@
     }
     return done;
   };
+  // A selection end as the element with an id nearest to it inside `el`
+  // and its position there (bridge.js counts them): it holds when the
+  // patch writes the white space between elements otherwise.
+  function markOf(el, node, offset) {
+    var own = inner.withId(node);
+    if (!own || own === el) return null;
+    return [own.getAttribute('data-kid'), inner.unitsBefore(own, node, offset)];
+  }
+  function placeOf(doc, mark) {
+    var own = mark ? doc.querySelector('[data-kid="' + mark[0] + '"]') : null;
+    if (!own) return null;
+    var point = inner.pointAt(own, mark[1]);
+    return [point.node, point.offset];
+  }
   function patchKeepingSelection(path, id, attributes, content) {
-    var entry = null;
-    for (var i = 0; i < inner.documents.length; ++i)
-      if (inner.pathOf(inner.documents[i].doc) === path) entry = inner.documents[i];
+    var entry = inner.docOfPath(path);
     var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
     var sel = entry ? entry.doc.getSelection() : null;
-    var ends = null;
-    if (el && sel && sel.rangeCount && el.contains(sel.anchorNode) && el.contains(sel.focusNode))
+    var ends = null, marks = null;
+    if (el && sel && sel.rangeCount && el.contains(sel.anchorNode) && el.contains(sel.focusNode)) {
       ends = [offsetIn(el, sel.anchorNode, sel.anchorOffset), offsetIn(el, sel.focusNode, sel.focusOffset)];
+      marks = [markOf(el, sel.anchorNode, sel.anchorOffset), markOf(el, sel.focusNode, sel.focusOffset)];
+    }
     if (!editor.apply(path, id, attributes, content)) return false;
     if (ends && ends[0] >= 0 && ends[1] >= 0) {
-      var a = pointAt(el, ends[0]), f = pointAt(el, ends[1]);
+      var a = placeOf(entry.doc, marks[0]), f = placeOf(entry.doc, marks[1]);
+      if (!a || !f) { a = pointAt(el, ends[0]); f = pointAt(el, ends[1]); }
       sel.setBaseAndExtent(a[0], a[1], f[0], f[1]);
     }
     reportStates(entry.doc);

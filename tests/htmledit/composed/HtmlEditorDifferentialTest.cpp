@@ -158,6 +158,35 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
         << "the saved page reads back as the tree holds it";
 }
 
+// The engine's Bullet List inside a paragraph: the page shows the list
+// after the paragraph, as the tree reads it, and the caret stays where the
+// engine put it, in the list: what is typed next goes there.
+TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterItWithTheCaret)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(
+        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266; type 'q'")),
+                    &difference),
+        -1)
+        << qPrintable(difference);
+    HtmlDocument *tree = this->tree(runner->view());
+    ASSERT_NE(tree, nullptr);
+    HtmlElement paragraph;
+    for (const HtmlElement &element : tree->all()) {
+        if (element.attribute(QStringLiteral("id")) == QLatin1String("c5"))
+            paragraph = element;
+    }
+    ASSERT_FALSE(paragraph.isNull());
+    EXPECT_FALSE(paragraph.innerText().contains(QLatin1Char('q')));
+    const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')));
+    EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {

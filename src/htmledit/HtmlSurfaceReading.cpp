@@ -76,6 +76,8 @@ public:
                 m_escaped = true;
         }
         m_holder = holder;
+        if (m_holder && m_holder->children)
+            dropStrayTableParts(m_holder->children);
     }
     ~Reading()
     {
@@ -108,6 +110,33 @@ public:
     bool read() const { return m_holder; }
 
 private:
+    // A table's part outside the element it belongs in (the engine's Indent
+    // in a cell puts a cell inside a quotation there) is no element to a
+    // browser's reader, which drops its tags: its content stays, as here.
+    static void dropStrayTableParts(xmlNode *first)
+    {
+        QList<xmlNode *> stray;
+        ForEachHtmlElement(first, [&stray](xmlNode *node) {
+            const xmlNode *parent = node->parent;
+            const bool cell = named(node, "td") || named(node, "th");
+            const bool row = named(node, "tr");
+            const bool section = named(node, "tbody") || named(node, "thead")
+                                 || named(node, "tfoot") || named(node, "caption");
+            if ((cell && !named(parent, "tr"))
+                || (row && !named(parent, "table") && !named(parent, "tbody")
+                    && !named(parent, "thead") && !named(parent, "tfoot"))
+                || (section && !named(parent, "table")))
+                stray.append(node);
+        });
+        for (xmlNode *node : std::as_const(stray)) {
+            while (xmlNode *child = node->children) {
+                xmlUnlinkNode(child);
+                xmlAddPrevSibling(node, child);
+            }
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+    }
     static xmlNode *childNamed(xmlNode *parent, const xmlChar *name)
     {
         for (xmlNode *child = parent->children; child; child = child->next) {

@@ -119,6 +119,12 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<ul data-kid=\"900\"><li data-kid=\"901\">one</li></ul>", "d", true},
         {"<div id=\"d\"><p id=\"e\">one</p><p>two</p></div>", "e",
          "a<blockquote data-kid=\"900\">one</blockquote>b", "d", true},
+        // The engine's Indent in a cell just after Enter: a cell inside a
+        // quotation in the cell, whose tags a browser's reader drops.
+        {"<table><tr><td id=\"e\">x</td></tr></table>", "e",
+         "x<br data-kid=\"900\"><blockquote data-kid=\"901\"><td data-kid=\"902\"><br "
+         "data-kid=\"903\"></td></blockquote>",
+         "e", true},
         // The body's own report, read in place, moved as the reader moves it.
         {"<p id=\"e\">one</p>", "body",
          "<p data-kid=\"%1\">one<ul data-kid=\"900\"><li data-kid=\"901\">x</li></ul></p>", "body",

@@ -214,6 +214,8 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "'j'; Shift+key 1000011; key 1000015; paste <tr><td>row</td></tr>"},
         // The engine's Bullet List puts the list inside the paragraph.
         {"pages/paragraphs.htm", "command 33266; type 'a'; Enter"},
+        // The engine's Indent in a cell just after Enter nests a cell.
+        {"pages/table.htm", "Enter; command 33268; type 'a'"},
         // Paragraphs pasted into an own element inside a paragraph.
         {"pages/paragraphs.htm",
          "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "

@@ -135,6 +135,13 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     // the page's middle.
     const QString target =
         shape == HtmlLargePages::SiteIndex ? QStringLiteral("l8600") : QStringLiteral("c2500");
+    // The text is read from the block that holds the element: a key typed
+    // at a link's end goes after the link, into its list item.
+    const bool inLink = shape == HtmlLargePages::SiteIndex;
+    const auto textOf = [inLink, &target](const HtmlDocument *tree) {
+        const HtmlElement element = byId(tree, target);
+        return (inLink ? element.parent() : element).innerText();
+    };
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -162,7 +169,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             },
             60000);
         HtmlDocument *tree = view->document(view->topPath());
-        const QString before = byId(tree, target).innerText();
+        const QString before = textOf(tree);
         QWidget *keys =
             view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
         // How much each report of a key carries: the smallest changed
@@ -181,8 +188,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             const QString wanted = before + QString(k + 1, QLatin1Char('x'));
             timer.restart();
             QTest::keyClick(keys, Qt::Key_X);
-            if (!ComposedApp::waitFor([&] { return byId(tree, target).innerText() == wanted; },
-                                      60000)) {
+            if (!ComposedApp::waitFor([&] { return textOf(tree) == wanted; }, 60000)) {
                 state.SkipWithError("a key did not reach the tree");
                 return;
             }
@@ -206,21 +212,21 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         for (int r = 0; r < 10 && bridge; ++r) {
             const QString content = now.content + QString(r + 1, QLatin1Char('y'));
             timer.restart();
-            bridge->changed(relative, id, attributes, content);
+            bridge->changed(relative, id, attributes, content, 0);
             bridge->selected(relative, QStringLiteral("None"), id, r, id, r);
             reportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         state.counters["report ms"] = median(reportMs);
         // The reports' own changes go, by undo, before the one timed.
-        while (byId(tree, target).innerText() != before + QString(Keys, QLatin1Char('x'))
+        while (textOf(tree) != before + QString(Keys, QLatin1Char('x'))
                && app.command(CommandId::EditUndo))
             ComposedApp::processEvents();
 
         timer.restart();
         app.command(CommandId::EditUndo);
-        const QString shown =
-            QStringLiteral("document.getElementById('%1').textContent").arg(target);
-        const QString undone = byId(tree, target).innerText();
+        const QString shown = QStringLiteral("document.getElementById('%1')%2.textContent")
+                                  .arg(target, inLink ? QStringLiteral(".parentNode") : QString());
+        const QString undone = textOf(tree);
         ComposedApp::waitFor([&] { return js(view, shown).toString() == undone; }, 60000);
         state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);

@@ -17,6 +17,7 @@
 #include "HtmlPalettePageCommands.h"
 #include "HtmlSurfacePage.h"
 #include "HtmlSurfacePatch.h"
+#include "HtmlSurfaceReading.h"
 
 #include <HtmlPageEncoding.h>
 #include <SaveHtmlFile.h>
@@ -496,27 +497,38 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
 // ---- Editing --------------------------------------------------------------------------
 
 void CHtmlEditViewZun2::onChanged(const QString &document, const QString &element,
-                                  const QVariantList &attributes, const QString &content)
+                                  const QVariantList &attributes, const QString &content,
+                                  int serial)
 {
     HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
     const uint64_t id = element.toULongLong();
     _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, id) : nullptr;
     if (!node)
         return;
-    HtmlSurfaceIds::ElementState after;
+    HtmlSurfaceIds::ElementState reported;
     for (const QVariant &pair : attributes) {
         const QVariantList nameValue = pair.toList();
         if (nameValue.size() == 2)
-            after.attributes.append({nameValue[0].toString(), nameValue[1].toString()});
+            reported.attributes.append({nameValue[0].toString(), nameValue[1].toString()});
     }
-    after.content = content;
-    const HtmlSurfaceIds::ElementState before = HtmlSurfaceIds::stateOf(*sub->tree, node);
-    if (!HtmlSurfaceIds::applyState(*sub->tree, node, after, &sub->nextId))
+    reported.content = content;
+    const std::optional<HtmlSurfaceReading::Taken> taken =
+        HtmlSurfaceReading::take(*sub->tree, node, reported, &sub->nextId);
+    if (!taken)
         return;
-    const HtmlSurfaceIds::ElementState now = HtmlSurfaceIds::stateOf(*sub->tree, node);
-    if (now == before)
+    // What the surface shows and the tree holds part: the surface shows
+    // what the tree holds (what is saved), unless more input came since.
+    if (taken->surfaceDiffers) {
+        HtmlSurfacePatch patch(m_strRootDir);
+        patch.add(sub->path, HtmlSurfaceIds::idOf(taken->element), taken->after);
+        if (m_web)
+            m_web->page()->runJavaScript(patch.settleScript(serial),
+                                         QWebEngineScript::ApplicationWorld);
+    }
+    if (taken->after == taken->before)
         return;
-    m_undo.recordBurst({sub->path, id, before, now});
+    m_undo.recordBurst(
+        {sub->path, HtmlSurfaceIds::idOf(taken->element), taken->before, taken->after});
     changed();
 }
 

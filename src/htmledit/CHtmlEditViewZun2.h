@@ -278,7 +278,7 @@ private:
 
     void onLoaded(const QStringList &documents);
     void onChanged(const QString &document, const QString &element, const QVariantList &attributes,
-                   const QString &content);
+                   const QString &content, int serial);
     void onSelected(const QString &document, const QString &type, const QString &anchor,
                     int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);

@@ -36,9 +36,9 @@ void HtmlEditBridge::loaded(const QStringList &documents)
 }
 
 void HtmlEditBridge::changed(const QString &document, const QString &element,
-                             const QVariantList &attributes, const QString &content)
+                             const QVariantList &attributes, const QString &content, int serial)
 {
-    Q_EMIT elementChanged(document, element, attributes, content);
+    Q_EMIT elementChanged(document, element, attributes, content, serial);
 }
 
 void HtmlEditBridge::selected(const QString &document, const QString &type, const QString &anchor,

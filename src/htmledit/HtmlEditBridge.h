@@ -25,9 +25,9 @@ public:
     Q_INVOKABLE void loaded(const QStringList &documents);
     // A burst of input changed an element (named by its id) of a document:
     // its attributes as name/value pairs and its content as HTML, elements
-    // with their ids.
+    // with their ids. `serial` counts the document's reports.
     Q_INVOKABLE void changed(const QString &document, const QString &element,
-                             const QVariantList &attributes, const QString &content);
+                             const QVariantList &attributes, const QString &content, int serial);
     // The selection: its type ("None", "Text", "Control") and its two ends,
     // each an element id and a position in it counted as HtmlEditSelection
     // counts. Reported on every change of the selection and after each
@@ -63,7 +63,7 @@ public:
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
     void elementChanged(const QString &document, const QString &element,
-                        const QVariantList &attributes, const QString &content);
+                        const QVariantList &attributes, const QString &content, int serial);
     void selectionChanged(const QString &document, const QString &type, const QString &anchor,
                           int anchorOffset, const QString &focus, int focusOffset);
     void statesReported(const QString &document, const QVariantMap &states);

@@ -346,14 +346,25 @@ bool holdsNoBlocks(const xmlNode *node)
     return false;
 }
 
+// The program's own elements ("zun:atr"), which are never split.
+bool isOwnElement(const xmlNode *node)
+{
+    return node->type == XML_ELEMENT_NODE && node->name
+           && std::strchr(reinterpret_cast<const char *>(node->name), ':');
+}
+
 // The outermost of the elements for text alone that hold the node in an
-// unbroken line, below `limit` (null: up to the document); null when the
-// node is in none.
+// unbroken line (own elements between them, which a page's reader passes
+// through, included), below `limit` (null: up to the document); null when
+// the node is in none.
 xmlNodePtr outermostTextElement(xmlNodePtr node, const xmlNode *limit)
 {
     xmlNodePtr outermost = nullptr;
-    for (; node && node != limit && holdsNoBlocks(node); node = node->parent)
-        outermost = node;
+    for (; node && node != limit && (holdsNoBlocks(node) || isOwnElement(node));
+         node = node->parent) {
+        if (holdsNoBlocks(node))
+            outermost = node;
+    }
     return outermost;
 }
 
@@ -367,6 +378,11 @@ Boundary outOfTextElements(HtmlDocument &doc, Boundary at, xmlNodePtr container)
     xmlNodePtr outermost = outermostTextElement(at.parent, container);
     if (!outermost)
         return at;
+    // An own element stays whole: the blocks go after the outermost one.
+    for (xmlNodePtr node = at.parent; node != outermost; node = node->parent) {
+        if (isOwnElement(node))
+            at = {node->parent, node->next};
+    }
     for (;;) {
         xmlNodePtr parent = at.parent;
         if (at.before == parent->children) {

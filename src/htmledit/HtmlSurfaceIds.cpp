@@ -173,9 +173,16 @@ bool applyState(HtmlDocument &doc, _xmlNode *element, const ElementState &state,
         ParseHtmlFragment(state.content.toUtf8(), doc.xmlDocument(), text(element->name));
     if (nodes.isEmpty() && !state.content.trimmed().isEmpty())
         return false;
+    applyNodes(element, state.attributes, nodes, next);
+    return true;
+}
+
+void applyNodes(_xmlNode *element, const QList<QPair<QString, QString>> &attributes,
+                const QList<_xmlNode *> &nodes, uint64_t *next)
+{
     while (element->properties)
         xmlRemoveProp(element->properties);
-    for (const auto &[name, value] : state.attributes)
+    for (const auto &[name, value] : attributes)
         xmlSetProp(element, BAD_CAST name.toUtf8().constData(),
                    BAD_CAST value.toUtf8().constData());
     while (xmlNodePtr child = element->children) {
@@ -186,7 +193,6 @@ bool applyState(HtmlDocument &doc, _xmlNode *element, const ElementState &state,
         takeIds(node, next);
         xmlAddChild(element, node);
     }
-    return true;
 }
 
 } // namespace HtmlSurfaceIds

@@ -58,5 +58,9 @@ ElementState stateOf(_xmlDoc *doc, const _xmlNode *element);
 // elements' numbers (a surface number also raises `next` above it). False
 // when the content could not be read.
 bool applyState(HtmlDocument &doc, _xmlNode *element, const ElementState &state, uint64_t *next);
+// The same with the content already read: nodes of the element's document,
+// not in any tree, which the element takes.
+void applyNodes(_xmlNode *element, const QList<QPair<QString, QString>> &attributes,
+                const QList<_xmlNode *> &nodes, uint64_t *next);
 
 } // namespace HtmlSurfaceIds

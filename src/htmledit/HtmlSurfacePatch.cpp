@@ -26,3 +26,10 @@ QString HtmlSurfacePatch::script(bool keepSelection) const
         .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("applyAll"),
              QString::fromUtf8(QJsonDocument(m_patches).toJson(QJsonDocument::Compact)));
 }
+
+QString HtmlSurfacePatch::settleScript(int serial) const
+{
+    return QStringLiteral("kalvEditor.settle(%1, %2)")
+        .arg(serial)
+        .arg(QString::fromUtf8(QJsonDocument(m_patches).toJson(QJsonDocument::Compact)));
+}

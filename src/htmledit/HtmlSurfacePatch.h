@@ -30,6 +30,10 @@ public:
     // The bridge's call; keepSelection: a selection within a patched element
     // stays where it was in the element's text.
     QString script(bool keepSelection = false) const;
+    // The call that gives the surface the tree's reading of its report
+    // `serial` of a document, the selection kept; an element that took
+    // more input since is reported again instead.
+    QString settleScript(int serial) const;
 
 private:
     QString m_rootDir;

@@ -265,7 +265,8 @@ TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
 // Blocks inserted into a paragraph (a heading, a bold text) end it there
 // and the rest goes on after them, as a page's reader and the surface read
 // such content: the tree holds what they show, and reading its page back
-// gives the same tree. An element that holds blocks is not split.
+// gives the same tree. An element that holds blocks is not split, nor is
+// an own element.
 TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
 {
     const struct
@@ -286,6 +287,11 @@ TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
         {"<p id=\"p\">abcd</p>", 0, "<p>new</p>", "<p>new</p><p id=\"p\">abcd</p>"},
         {"<p id=\"p\">abcd</p>", 4, "<p>new</p>", "<p id=\"p\">abcd</p><p>new</p>"},
         {"<p id=\"p\">abcd</p>", 2, "<b>new</b>", "<p id=\"p\">ab<b>new</b>cd</p>"},
+        // An own element is never split: the blocks go after it.
+        {"<p>a<zun:atr id=\"p\">b<b>cd</b></zun:atr>e</p>", 2, "<p>new</p>",
+         "<p>a<zun:atr id=\"p\">b<b>cd</b></zun:atr></p><p>new</p><p>e</p>"},
+        {"<div><zun:atr id=\"p\">abcd</zun:atr></div>", 2, "<p>new</p>",
+         "<div><zun:atr id=\"p\">ab<p>new</p>cd</zun:atr></div>"},
     };
     for (const auto &c : cases) {
         std::unique_ptr<HtmlDocument> doc =

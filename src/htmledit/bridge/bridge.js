@@ -144,11 +144,13 @@
       entry.nearView.observe(img);
     }
   }
-  function report(entry) {
+  // Reports the input since the last report (and `also`, an element to
+  // report whole) as the nearest element with an id that holds it all.
+  function report(entry, also) {
     var records = entry.records.concat(entry.observer.takeRecords());
     entry.records = [];
-    if (!bridge || patching || !records.length) return;
-    var targets = [];
+    if (!bridge || patching || (!records.length && !also)) return;
+    var targets = also ? [also] : [];
     for (var i = 0; i < records.length; ++i)
       targets.push(records[i].type === 'characterData' ? records[i].target.parentNode : records[i].target);
     var block = withId(commonAncestor(targets));
@@ -163,7 +165,11 @@
       if (attr.name !== 'data-kid') attributes.push([attr.name, attr.value]);
     }
     if (waitingSources.has(block)) attributes.push(['src', waitingSources.get(block)]);
-    bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, contentOf(block));
+    // The program answers a report it reads otherwise than the surface
+    // shows it by its number (kalvEditor.settle).
+    entry.serial = (entry.serial || 0) + 1;
+    bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, contentOf(block),
+                   entry.serial);
   }
   // Positions are characters of text from the start of an element, each
   // empty element that stands for content of its own counting as one: the
@@ -551,6 +557,7 @@
     }
   }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
+                                  docOfPath: docOfPath, report: report, pointAt: pointAt,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
                                   quietly: quietly, frameAt: frameAt, caretRangeAt: caretRangeAt,
                                   pictureOfArea: pictureOfArea,

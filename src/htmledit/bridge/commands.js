@@ -127,18 +127,53 @@
       if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
     return done;
   };
+  // The program read the document's report `serial` into another shape
+  // than the surface shows (HTML's rules moved what the engine's editing
+  // left): each element takes the tree's state, the selection kept in its
+  // text. Input that came since may have changed the element again: it is
+  // reported again then, and read anew.
+  editor.settle = function (serial, patches) {
+    var done = 0;
+    for (var i = 0; i < patches.length; ++i) {
+      var entry = inner.docOfPath(patches[i][0]);
+      if (!entry) continue;
+      entry.records = entry.records.concat(entry.observer.takeRecords());
+      if (entry.serial === serial && !entry.records.length) {
+        if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
+        continue;
+      }
+      var el = entry.doc.querySelector('[data-kid="' + patches[i][1] + '"]');
+      inner.report(entry, el && el.isConnected ? el : entry.doc.body);
+    }
+    return done;
+  };
+  // A selection end as the element with an id nearest to it inside `el`
+  // and its position there (bridge.js counts them): it holds when the
+  // patch writes the white space between elements otherwise.
+  function markOf(el, node, offset) {
+    var own = inner.withId(node);
+    if (!own || own === el) return null;
+    return [own.getAttribute('data-kid'), inner.unitsBefore(own, node, offset)];
+  }
+  function placeOf(doc, mark) {
+    var own = mark ? doc.querySelector('[data-kid="' + mark[0] + '"]') : null;
+    if (!own) return null;
+    var point = inner.pointAt(own, mark[1]);
+    return [point.node, point.offset];
+  }
   function patchKeepingSelection(path, id, attributes, content) {
-    var entry = null;
-    for (var i = 0; i < inner.documents.length; ++i)
-      if (inner.pathOf(inner.documents[i].doc) === path) entry = inner.documents[i];
+    var entry = inner.docOfPath(path);
     var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
     var sel = entry ? entry.doc.getSelection() : null;
-    var ends = null;
-    if (el && sel && sel.rangeCount && el.contains(sel.anchorNode) && el.contains(sel.focusNode))
+    var ends = null, marks = null;
+    if (el && sel && sel.rangeCount && el.contains(sel.anchorNode) && el.contains(sel.focusNode)) {
       ends = [offsetIn(el, sel.anchorNode, sel.anchorOffset), offsetIn(el, sel.focusNode, sel.focusOffset)];
+      marks = [markOf(el, sel.anchorNode, sel.anchorOffset), markOf(el, sel.focusNode, sel.focusOffset)];
+    }
     if (!editor.apply(path, id, attributes, content)) return false;
     if (ends && ends[0] >= 0 && ends[1] >= 0) {
-      var a = pointAt(el, ends[0]), f = pointAt(el, ends[1]);
+      var a = placeOf(entry.doc, marks[0]), f = placeOf(entry.doc, marks[1]);
+      if (!a || !f) { a = pointAt(el, ends[0]); f = pointAt(el, ends[1]); }
       sel.setBaseAndExtent(a[0], a[1], f[0], f[1]);
     }
     reportStates(entry.doc);

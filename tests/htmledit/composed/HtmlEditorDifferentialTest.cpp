@@ -158,6 +158,35 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
         << "the saved page reads back as the tree holds it";
 }
 
+// The engine's Bullet List inside a paragraph: the page shows the list
+// after the paragraph, as the tree reads it, and the caret stays where the
+// engine put it, in the list: what is typed next goes there.
+TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterItWithTheCaret)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(
+        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266; type 'q'")),
+                    &difference),
+        -1)
+        << qPrintable(difference);
+    HtmlDocument *tree = this->tree(runner->view());
+    ASSERT_NE(tree, nullptr);
+    HtmlElement paragraph;
+    for (const HtmlElement &element : tree->all()) {
+        if (element.attribute(QStringLiteral("id")) == QLatin1String("c5"))
+            paragraph = element;
+    }
+    ASSERT_FALSE(paragraph.isNull());
+    EXPECT_FALSE(paragraph.innerText().contains(QLatin1Char('q')));
+    const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')));
+    EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {
@@ -183,6 +212,14 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "command 33291; command 33294; Undo; Shift+key 1000015; Undo; type 'h'; Delete; key "
          "1000010; Redo; Undo; type 'l'; Backspace; command 33293; Undo; Shift+key 1000013; type "
          "'j'; Shift+key 1000011; key 1000015; paste <tr><td>row</td></tr>"},
+        // The engine's Bullet List puts the list inside the paragraph.
+        {"pages/paragraphs.htm", "command 33266; type 'a'; Enter"},
+        // The engine's Indent in a cell just after Enter nests a cell.
+        {"pages/table.htm", "Enter; command 33268; type 'a'"},
+        // Paragraphs pasted into an own element inside a paragraph.
+        {"pages/paragraphs.htm",
+         "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "
+         "key 1000015; paste <p>one</p><p>two</p>"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

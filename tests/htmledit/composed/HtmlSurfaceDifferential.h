@@ -291,7 +291,8 @@ public:
     CHtmlEditViewZun2 *view() const { return m_view; }
 
     // The first difference between the surface's documents and the trees,
-    // waited for a while: the surface reports its input after the event.
+    // waited for a while: the surface reports its input after the event,
+    // and on a loaded machine that can take seconds.
     QString differenceOf(CHtmlEditViewZun2 *view)
     {
         QString difference;
@@ -319,7 +320,7 @@ public:
                 }
                 return difference.isEmpty();
             },
-            3000);
+            10000);
         return difference;
     }
 

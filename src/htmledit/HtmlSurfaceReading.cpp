@@ -1,0 +1,201 @@
+#include "HtmlSurfaceReading.h"
+
+#include "HtmlSurfaceShape.h"
+
+#include <HtmlDocument.h>
+#include <HtmlParser.h>
+
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace HtmlSurfaceReading {
+
+namespace {
+
+bool named(const xmlNode *node, const char *name)
+{
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST name) == 0;
+}
+
+// Whether a node is an element or text that shows (not white space).
+bool shows(const xmlNode *node)
+{
+    if (node->type == XML_ELEMENT_NODE)
+        return true;
+    if (node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE)
+        return false;
+    for (const xmlChar *c = node->content; c && *c; ++c) {
+        if (!std::strchr(" \t\n\r\f", *c))
+            return true;
+    }
+    return false;
+}
+
+bool alone(const xmlNode *node)
+{
+    for (const xmlNode *s = node->prev; s; s = s->prev) {
+        if (shows(s))
+            return false;
+    }
+    for (const xmlNode *s = node->next; s; s = s->next) {
+        if (shows(s))
+            return false;
+    }
+    return true;
+}
+
+// Content read as the content of an element where it stands: inside the
+// element's own start tag and those of the elements around it, as a page
+// holding them is read.
+class Reading
+{
+public:
+    Reading(xmlNode *element, const QString &content)
+    {
+        QByteArray text;
+        for (xmlNode *node = element; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+            if (named(node, "body")) {
+                m_inBody = true;
+                break;
+            }
+            text.prepend('<' + QByteArray(reinterpret_cast<const char *>(node->name)) + '>');
+            m_chain.prepend(node->name);
+        }
+        if (!m_inBody)
+            return;
+        m_parsed =
+            ParseHtmlBytes("<html><body>" + text + content.toUtf8() + "</body></html>", "UTF-8");
+        xmlNode *holder = m_parsed ? xmlDocGetRootElement(m_parsed) : nullptr;
+        holder = holder ? childNamed(holder, reinterpret_cast<const xmlChar *>("body")) : nullptr;
+        // Content that did not stay inside the element stands beside it (or
+        // beside an element around it) in the reading.
+        for (const xmlChar *name : std::as_const(m_chain)) {
+            holder = holder ? childNamed(holder, name) : nullptr;
+            if (holder && !alone(holder))
+                m_escaped = true;
+        }
+        m_holder = holder;
+        if (m_holder && m_holder->children)
+            dropStrayTableParts(m_holder->children);
+    }
+    ~Reading()
+    {
+        if (m_parsed)
+            xmlFreeDoc(m_parsed);
+    }
+    Reading(const Reading &) = delete;
+    Reading &operator=(const Reading &) = delete;
+
+    // Whether the element stands in the page's body, where the reading is
+    // made; elsewhere (a head, a frameset) content is read as before.
+    bool inBody() const { return m_inBody; }
+    // Whether the content stayed inside the element.
+    bool stays() const { return m_holder && !m_escaped; }
+    // Whether the element holds it in the shape of `content`.
+    bool keepsShape(const QString &content) const
+    {
+        return stays() && HtmlSurfaceShape::holds(m_holder->children, content);
+    }
+    // The element's content in the reading, copied into `doc`.
+    QList<xmlNode *> nodes(xmlDoc *doc) const
+    {
+        QList<xmlNode *> copies;
+        for (xmlNode *node = m_holder ? m_holder->children : nullptr; node; node = node->next) {
+            if (xmlNode *copy = xmlDocCopyNode(node, doc, 1))
+                copies.append(copy);
+        }
+        return copies;
+    }
+    bool read() const { return m_holder; }
+
+private:
+    // A table's part outside the element it belongs in (the engine's Indent
+    // in a cell puts a cell inside a quotation there) is no element to a
+    // browser's reader, which drops its tags: its content stays, as here.
+    static void dropStrayTableParts(xmlNode *first)
+    {
+        QList<xmlNode *> stray;
+        ForEachHtmlElement(first, [&stray](xmlNode *node) {
+            const xmlNode *parent = node->parent;
+            const bool cell = named(node, "td") || named(node, "th");
+            const bool row = named(node, "tr");
+            const bool section = named(node, "tbody") || named(node, "thead")
+                                 || named(node, "tfoot") || named(node, "caption");
+            if ((cell && !named(parent, "tr"))
+                || (row && !named(parent, "table") && !named(parent, "tbody")
+                    && !named(parent, "thead") && !named(parent, "tfoot"))
+                || (section && !named(parent, "table")))
+                stray.append(node);
+        });
+        for (xmlNode *node : std::as_const(stray)) {
+            while (xmlNode *child = node->children) {
+                xmlUnlinkNode(child);
+                xmlAddPrevSibling(node, child);
+            }
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+    }
+    static xmlNode *childNamed(xmlNode *parent, const xmlChar *name)
+    {
+        for (xmlNode *child = parent->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE && xmlStrcasecmp(child->name, name) == 0)
+                return child;
+        }
+        return nullptr;
+    }
+
+    QList<const xmlChar *> m_chain; // outermost first, the element last
+    xmlDoc *m_parsed = nullptr;
+    xmlNode *m_holder = nullptr;
+    bool m_inBody = false;
+    bool m_escaped = false;
+};
+
+} // namespace
+
+std::optional<Taken> take(HtmlDocument &doc, _xmlNode *element,
+                          const HtmlSurfaceIds::ElementState &reported, uint64_t *next)
+{
+    using HtmlSurfaceIds::ElementState;
+    xmlNode *target = element;
+    ElementState state = reported;
+    bool climbed = false;
+    for (;;) {
+        const Reading reading(target, state.content);
+        if (!reading.inBody()) {
+            Taken taken{target, HtmlSurfaceIds::stateOf(doc, target)};
+            if (!HtmlSurfaceIds::applyState(doc, target, state, next))
+                return std::nullopt;
+            taken.after = HtmlSurfaceIds::stateOf(doc, target);
+            taken.surfaceDiffers = climbed;
+            return taken;
+        }
+        xmlNode *parent = target->parent;
+        const bool top = named(target, "body") || !parent || parent->type != XML_ELEMENT_NODE;
+        if (reading.stays() || top) {
+            if (!reading.read())
+                return std::nullopt;
+            Taken taken{target, HtmlSurfaceIds::stateOf(doc, target)};
+            HtmlSurfaceIds::applyNodes(target, state.attributes, reading.nodes(doc.xmlDocument()),
+                                       next);
+            taken.after = HtmlSurfaceIds::stateOf(doc, target);
+            taken.surfaceDiffers = climbed || !reading.keepsShape(state.content);
+            return taken;
+        }
+        // The reading ends the element before its content does: the element
+        // around it, holding it as reported, is read instead (the tree stays
+        // as it was until a reading is taken).
+        const ElementState parentBefore = HtmlSurfaceIds::stateOf(doc, parent);
+        if (!HtmlSurfaceIds::applyState(doc, target, state, next))
+            return std::nullopt;
+        const ElementState parentNow = HtmlSurfaceIds::stateOf(doc, parent);
+        HtmlSurfaceIds::applyState(doc, parent, parentBefore, next);
+        target = parent;
+        state = parentNow;
+        climbed = true;
+    }
+}
+
+} // namespace HtmlSurfaceReading

@@ -1,0 +1,162 @@
+// What the surface reports of an element, read into the tree where the
+// element stands: the tree always reads back from its own page as it is, and
+// it says when the surface must be given its reading.
+#include <HtmlSurfaceReading.h>
+#include <HtmlSurfaceShape.h>
+
+#include <HtmlDocument.h>
+
+#include <libxml/tree.h>
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<HtmlDocument> numberedPage(const char *body, uint64_t *next)
+{
+    auto doc = HtmlDocument::fromBytes(QByteArray("<html><body>") + body + "</body></html>");
+    HtmlSurfaceIds::assign(*doc, next);
+    return doc;
+}
+
+_xmlNode *byId(const HtmlDocument &doc, const char *id)
+{
+    for (const HtmlElement &element : doc.all()) {
+        if (element.attribute(QStringLiteral("id")) == QLatin1String(id))
+            return element.node();
+    }
+    return nullptr;
+}
+
+// The content a surface would report for an element: the tree's own
+// numbers, with the text's "%1", "%2" standing for the numbers of the
+// elements of those ids.
+QString withNumbers(const HtmlDocument &doc, QString content, const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        if (content.contains(QLatin1Char('%')))
+            content = content.arg(HtmlSurfaceIds::idOf(byId(doc, id.toLatin1().constData())));
+    }
+    return content;
+}
+
+// The tree, written with its numbers and read back, has the tree's shape.
+bool readsBackAsItself(const HtmlDocument &doc)
+{
+    const auto again = HtmlDocument::fromBytes(HtmlSurfaceIds::surfaceBytes(doc));
+    const _xmlNode *body = doc.body().node();
+    return again
+           && HtmlSurfaceShape::holds(again->body().node()->children,
+                                      HtmlSurfaceIds::stateOf(doc, body).content);
+}
+
+} // namespace
+
+// The shape of the surface's HTML against a tree's nodes: what the engine
+// writes differently from our writer counts for nothing; elements, their
+// numbers and nesting, and where text stands, do.
+TEST(HtmlSurfaceShapeTest, ComparesElementsNumbersNestingAndTextOnly)
+{
+    const struct
+    {
+        const char *tree;    // read by our reader, every element numbered 7
+        const char *content; // as the surface writes it
+        bool same;
+    } cases[] = {
+        {"<p data-kid=\"7\">a &amp; b</p>", "<p data-kid=\"7\">a &amp; b</p>", true},
+        {"<p data-kid=\"7\">one <b data-kid=\"7\">two</b> three</p>",
+         "<p data-kid=\"7\">one <b data-kid=\"7\">two</b> three</p>", true},
+        {"<p data-kid=\"7\">a</p>", "<p data-kid=\"7\">a</p><!-- note -->  \n", true},
+        {"<p data-kid=\"7\" title=\"x>y\">a<br data-kid=\"7\">b</p>",
+         "<p title=\"x>y\" data-kid=\"7\">a<br data-kid=\"7\">b</p>", true},
+        {"<p data-kid=\"7\">one<!-- c -->two</p>", "<p data-kid=\"7\">one<!-- c -->two</p>", true},
+        {"<p data-kid=\"7\">&nbsp;</p>", "<p data-kid=\"7\">&nbsp;</p>", true},
+        {"<style data-kid=\"7\">p > b { }</style>", "<style data-kid=\"7\">p > b { }</style>",
+         true},
+        {"<zun:atr data-kid=\"7\">Unit</zun:atr>", "<zun:atr data-kid=\"7\">Unit</zun:atr>", true},
+        // Another number, another element, another nesting, text elsewhere.
+        {"<p data-kid=\"7\">a</p>", "<p data-kid=\"8\">a</p>", false},
+        {"<p data-kid=\"7\">a</p>", "<h1 data-kid=\"7\">a</h1>", false},
+        {"<p data-kid=\"7\">a</p><ul data-kid=\"7\"><li data-kid=\"7\">b</li></ul>",
+         "<p data-kid=\"7\">a<ul data-kid=\"7\"><li data-kid=\"7\">b</li></ul></p>", false},
+        {"<p data-kid=\"7\">a</p>", "<p data-kid=\"7\"></p>a", false},
+        {"<p data-kid=\"7\">a</p>", "<p data-kid=\"7\">a</p><p data-kid=\"7\"></p>", false},
+    };
+    for (const auto &c : cases) {
+        const auto doc =
+            HtmlDocument::fromBytes(QByteArray("<html><body>") + c.tree + "</body></html>");
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(
+            HtmlSurfaceShape::holds(doc->body().node()->children, QString::fromUtf8(c.content)),
+            c.same)
+            << c.tree << " / " << c.content;
+    }
+}
+
+// Content the engine leaves inside an element that HTML's rules end early
+// (its list or quote inside a paragraph) is read by the element around it,
+// and the surface is to be given that reading; content that fits stays with
+// the reported element. Either way the tree reads back as itself.
+TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundIt)
+{
+    const struct
+    {
+        const char *page;
+        const char *reported; // the element of id "e"
+        const char *content;  // its content as the surface reports it
+        const char *taker;    // the id of the element that takes it
+        bool surfaceDiffers;
+    } cases[] = {
+        {"<p id=\"e\">one</p>", "e", "one <b data-kid=\"900\">two</b>", "e", false},
+        {"<table><tr><td id=\"e\">x</td></tr></table>", "e",
+         "<p data-kid=\"900\">x</p><p data-kid=\"901\">y</p>", "e", false},
+        {"<ul id=\"u\"><li id=\"e\">x</li></ul>", "e",
+         "x<ul data-kid=\"900\"><li data-kid=\"901\">y</li></ul>", "e", false},
+        // The engine's Bullet List and Indent inside a paragraph.
+        {"<div id=\"d\"><p id=\"e\">one</p></div>", "e",
+         "<ul data-kid=\"900\"><li data-kid=\"901\">one</li></ul>", "d", true},
+        {"<div id=\"d\"><p id=\"e\">one</p><p>two</p></div>", "e",
+         "a<blockquote data-kid=\"900\">one</blockquote>b", "d", true},
+        // The engine's Indent in a cell just after Enter: a cell inside a
+        // quotation in the cell, whose tags a browser's reader drops.
+        {"<table><tr><td id=\"e\">x</td></tr></table>", "e",
+         "x<br data-kid=\"900\"><blockquote data-kid=\"901\"><td data-kid=\"902\"><br "
+         "data-kid=\"903\"></td></blockquote>",
+         "e", true},
+        // The body's own report, read in place, moved as the reader moves it.
+        {"<p id=\"e\">one</p>", "body",
+         "<p data-kid=\"%1\">one<ul data-kid=\"900\"><li data-kid=\"901\">x</li></ul></p>", "body",
+         true},
+    };
+    for (const auto &c : cases) {
+        uint64_t next = 1;
+        const auto doc = numberedPage(c.page, &next);
+        ASSERT_TRUE(doc);
+        _xmlNode *reported =
+            QByteArray(c.reported) == "body" ? doc->body().node() : byId(*doc, c.reported);
+        _xmlNode *taker = QByteArray(c.taker) == "body" ? doc->body().node() : byId(*doc, c.taker);
+        ASSERT_TRUE(reported && taker) << c.page;
+        const uint64_t takerId = HtmlSurfaceIds::idOf(taker);
+        const HtmlSurfaceIds::ElementState state{
+            HtmlSurfaceIds::stateOf(*doc, reported).attributes,
+            withNumbers(*doc, QString::fromUtf8(c.content), {QStringLiteral("e")})};
+        const auto taken = HtmlSurfaceReading::take(*doc, reported, state, &next);
+        ASSERT_TRUE(taken) << c.page;
+        EXPECT_EQ(HtmlSurfaceIds::idOf(taken->element), takerId) << c.page << " " << c.content;
+        EXPECT_EQ(taken->surfaceDiffers, c.surfaceDiffers) << c.page << " " << c.content;
+        EXPECT_EQ(taken->after, HtmlSurfaceIds::stateOf(*doc, taken->element));
+        EXPECT_NE(taken->after, taken->before);
+        EXPECT_TRUE(readsBackAsItself(*doc)) << c.page << " " << c.content << "\n"
+                                             << HtmlSurfaceIds::surfaceBytes(*doc).constData();
+        // What the element held before is what the taker held before it.
+        HtmlSurfaceIds::applyState(*doc, taken->element, taken->before, &next);
+        EXPECT_EQ(doc->body().innerHtml(), numberedPage(c.page, &next)->body().innerHtml());
+        // The text the surface shows is all kept.
+        const QString text = QString::fromUtf8(c.content).replace(QRegularExpression("<[^>]*>"),
+                                                                  QStringLiteral(" "));
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(taken->after.content.contains(word)) << word.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "CDlgGen.h"
 
 #include "AppHelp.h"
+#include "DialogFit.h"
 #include "DlgItem.h"
 
 #include <Prompt.h>
@@ -57,6 +58,8 @@ bool CDlgGen::OnInitDialog()
 void CDlgGen::showEvent(QShowEvent *event)
 {
     ensureInitialized();
+    // Lists and text boxes filled at initialisation can be read whole.
+    WidenToContents(this);
     QDialog::showEvent(event);
 }
 

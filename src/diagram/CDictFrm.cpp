@@ -17,7 +17,6 @@
 CDictFrm::CDictFrm(int toolBarId, const QString &title, QWidget *parent)
     : ChildFrame(parent), m_toolBarId(toolBarId), m_title(title), m_updateTimer(new QTimer(this))
 {
-    resize(640, 480);
     // The buttons' states follow the view while shown.
     m_updateTimer->setInterval(400);
     connect(m_updateTimer, &QTimer::timeout, this, &CDictFrm::updateToolBars);

@@ -20,7 +20,6 @@ bool CSiteFrm::OnCreateClient(View *view)
     folders->setFileView(m_files);
     setWidget(m_splitter);
     setView(view);
-    resize(680, 420);
     return true;
 }
 

@@ -33,7 +33,10 @@ public:
     virtual bool OnCreateClient(View *view);
     // Rebuilds the caption: by default the document's title.
     virtual void OnUpdateFrameTitle();
-    // Shows the frame and makes it the active one of its MDI area.
+    // Shows the frame and makes it the active one of its MDI area. Shown for
+    // the first time without a place of its own, the frame opens large in
+    // the room beside the project's tree, a title bar lower than the one
+    // opened before it.
     void ActivateFrame();
 
     // Detaches the view from its document, takes the frame out of its MDI area
@@ -46,6 +49,9 @@ public:
 
 protected:
     void setView(View *view) { m_view = view; }
+    // A frame that sizes or places itself (a size of its own, a place kept
+    // from the last session) opens so, not at the default place.
+    void keepOwnPlace() { m_ownPlace = true; }
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -53,4 +59,5 @@ private:
     DocTemplate *m_template = nullptr; // not owned
     QPointer<View> m_view;             // owned through the widget tree
     bool m_destroying = false;
+    bool m_ownPlace = false;
 };

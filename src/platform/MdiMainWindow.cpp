@@ -5,6 +5,7 @@
 #include "CmdUI.h"
 #include "DocManager.h"
 #include "DocTemplate.h"
+#include "MnemonicText.h"
 #include "Document.h"
 #include "ResourceTables.h"
 #include "View.h"
@@ -254,8 +255,7 @@ QList<QAction *> MdiMainWindow::windowEntries(QMenu *menu)
     int number = 0;
     for (QMdiSubWindow *window : windows) {
         ++number;
-        QString title = window->windowTitle();
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString title = WithoutMnemonics(window->windowTitle());
         const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                          : QStringLiteral("%1 %2").arg(number).arg(title);
         auto *action = new QAction(text, menu);

@@ -1,6 +1,7 @@
 #include "RecentFileList.h"
 
 #include "DocManager.h"
+#include "MnemonicText.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -36,8 +37,7 @@ QString RecentFileList::menuText(int index) const
 {
     if (index < 0 || index >= m_files.size())
         return QString();
-    QString path = m_files.at(index);
-    path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString path = WithoutMnemonics(m_files.at(index));
     const QString number =
         index < 9 ? QStringLiteral("&%1").arg(index + 1) : QString::number(index + 1);
     return number + QLatin1Char(' ') + path;

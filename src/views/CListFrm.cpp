@@ -19,6 +19,7 @@
 
 CListFrm::CListFrm(QWidget *parent) : ChildFrame(parent), m_updateTimer(new QTimer(this))
 {
+    keepOwnPlace(); // as it was left, or as its rows need (showEvent)
     // The bar's buttons follow the selection while the frame is active.
     m_updateTimer->setInterval(400);
     connect(m_updateTimer, &QTimer::timeout, this, &CListFrm::updateToolBar);

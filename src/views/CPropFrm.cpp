@@ -33,6 +33,7 @@ bool CPropFrm::OnCreateClient(View *view)
     setWidget(client);
     setView(view);
     resize(420, 420);
+    keepOwnPlace();
     return true;
 }
 

@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +100,20 @@ CPropVw2::CPropVw2(QWidget *parent) : View(parent)
 }
 
 CPropVw2::~CPropVw2() = default;
+
+void CPropVw2::focusInEvent(QFocusEvent *event)
+{
+    View::focusInEvent(event);
+    // Given the focus itself (its window brought to the front), the view
+    // hands it to the first of its fields that takes keys.
+    for (QWidget *w = nextInFocusChain(); w && w != this && isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(event->reason());
+            return;
+        }
+    }
+}
 
 void CPropVw2::buildForm()
 {
@@ -254,8 +269,10 @@ CPropVw2 *CPropVw2::OpenFor(CProjDoc *doc)
         return open;
     DocTemplate *tmpl = nullptr;
     auto *view = DocTemplate::CreateViewOf<CPropVw2>(doc, TemplateId, &tmpl);
+    // Shown by the caller once it shows an object in it, so that the keys go
+    // to its first field, not to what an empty window shows.
     if (view)
-        tmpl->InitialUpdateFrame(view->GetParentFrame(), doc, true);
+        tmpl->InitialUpdateFrame(view->GetParentFrame(), doc, false);
     return view;
 }
 

@@ -141,6 +141,10 @@ public:
     bool RefreshControls() override;
     void UpdateFrameTitle();
 
+protected:
+    // The window's form takes the keys in its first field.
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void buildForm();
     void registerCommands();

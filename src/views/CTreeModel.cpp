@@ -100,11 +100,6 @@ CDictRelType *CTreeModel::groupTypeOf(const CDictRel *rel, bool ownerIsSource)
 
 namespace {
 
-int compareNames(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
 bool isLineWithoutRelation(const CObj *obj)
 {
     return obj->isKindOf(CDiagRelLine::staticClass()) && !obj->GetShownElement();
@@ -223,7 +218,7 @@ void CTreeModel::sortNodes(std::vector<std::unique_ptr<TreeNode>> &nodes, bool d
     for (auto &node : nodes)
         keyed.emplace_back(TreeItemText::sortName(m_doc, *node), std::move(node));
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
-        const int order = compareNames(a.first, b.first);
+        const int order = TreeItemText::compareSortNames(a.first, b.first);
         return descending ? order > 0 : order < 0;
     });
     for (size_t i = 0; i < keyed.size(); ++i)
@@ -402,11 +397,12 @@ void CTreeModel::insertSorted(TreeNode *parent, std::unique_ptr<TreeNode> child,
     int row = int(parent->children.size());
     if (sorted) {
         const QString name = TreeItemText::sortName(m_doc, *child);
-        const auto at =
-            std::upper_bound(parent->children.begin(), parent->children.end(), name,
-                             [this](const QString &key, const auto &item) {
-                                 return compareNames(key, TreeItemText::sortName(m_doc, *item)) < 0;
-                             });
+        const auto at = std::upper_bound(parent->children.begin(), parent->children.end(), name,
+                                         [this](const QString &key, const auto &item) {
+                                             return TreeItemText::compareSortNames(
+                                                        key, TreeItemText::sortName(m_doc, *item))
+                                                    < 0;
+                                         });
         row = int(at - parent->children.begin());
     }
     beginInsertRows(indexOf(parent), row, row);
@@ -450,6 +446,7 @@ int CTreeModel::NoteChangedObject(CObj *obj)
          it != m_byObject.cend() && it.key() == obj->m_id; ++it) {
         const QModelIndex index = indexOf(it.value());
         Q_EMIT dataChanged(index, index);
+        keepInOrder(it.value()->parent);
         shown = true;
     }
     if (!shown)
@@ -608,6 +605,8 @@ void CTreeModel::refreshTexts()
         const QModelIndex parent = indexOf(n);
         Q_EMIT dataChanged(index(0, 0, parent), index(int(n->children.size()) - 1, 0, parent),
                            {Qt::DisplayRole, Qt::DecorationRole});
+        // A name changed in the transaction may have left its list's order.
+        keepInOrder(n);
         for (const auto &child : n->children)
             stack.push_back(child.get());
     }
@@ -627,6 +626,7 @@ void CTreeModel::sortChildren(const QModelIndex &parentIndex, bool descending)
             tracked.emplace_back(index, node(index));
     }
     sortNodes(parent->children, descending);
+    parent->descending = descending;
     for (size_t i = 0; i < parent->children.size(); ++i)
         parent->children[i]->row = int(i);
     for (const auto &[oldIndex, item] : tracked)

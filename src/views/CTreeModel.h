@@ -147,6 +147,10 @@ private:
     void sortNodes(std::vector<std::unique_ptr<TreeNode>> &nodes, bool descending) const;
     // Inserts into an opened item at its sorted place (or at the end), telling the view.
     void insertSorted(TreeNode *parent, std::unique_ptr<TreeNode> child, bool sorted = true);
+    // Moves the one item of a group's list whose name left the list's order
+    // by name (either way) to its place; a list in order, or in the user's
+    // own order, stays as it is.
+    void keepInOrder(TreeNode *parent);
     void removeNode(TreeNode *node);
     void registerNode(TreeNode *node);
     void unregisterTree(TreeNode *node);

@@ -174,6 +174,11 @@ QString sortName(const CProjDoc *doc, const TreeNode &node)
     return text(doc, node);
 }
 
+int compareSortNames(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
 int image(const CProjDoc *doc, const TreeNode &node)
 {
     const CObjType *itemType = node.type;

@@ -24,6 +24,8 @@ QString text(const CProjDoc *doc, const TreeNode &node);
 // The name the sort commands compare: an object's display name, a type's
 // name, empty for an item without object.
 QString sortName(const CProjDoc *doc, const TreeNode &node);
+// How two sort names compare (< 0, 0, > 0): without regard to case.
+int compareSortNames(const QString &a, const QString &b);
 // The image number: the type's image + 1 (of the relation's type for an item
 // without object), 0 when there is neither.
 int image(const CProjDoc *doc, const TreeNode &node);

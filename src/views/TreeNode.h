@@ -34,6 +34,7 @@ struct TreeNode
     int32_t viaId = 0;              // Relation, Symbol: the relation or symbol
     bool expandable = false;        // shows an expand button before it is filled
     bool filled = false;            // children made (or known to be none)
+    bool descending = false;        // children last sorted in descending order
 
     TreeNode *parent = nullptr;                      // not owned
     int row = 0;                                     // position among the parent's children

@@ -5,6 +5,7 @@
 #include "ObjectDataHtml.h"
 
 #include <ObjectXml.h>
+#include <HtmlText.h>
 
 #include <CListVw.h>
 
@@ -24,6 +25,7 @@
 #include <StringTable.h>
 
 #include <Prompt.h>
+#include <MnemonicText.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -195,7 +197,7 @@ bool CDlgInsObjData::OnInitDialog()
         clipRadio->setText(
             QStringLiteral("Clipboard (%1 - %2)")
                 .arg(diagrams ? QStringLiteral("1 Diagram") : QStringLiteral("1 Object"),
-                     m_clipboard.first()->GetDisplayName(1)));
+                     WithoutMnemonics(m_clipboard.first()->GetDisplayName(1))));
     } else {
         const QString what = diagrams == n   ? QStringLiteral("%1 Diagrams")
                              : diagrams == 0 ? QStringLiteral("%1 Objects")
@@ -220,7 +222,8 @@ void CDlgInsObjData::showSelected()
 {
     m_source->button(IdSourceSelected)
         ->setText(QStringLiteral("Selected object (%1)")
-                      .arg(m_selected ? m_selected->GetDisplayName(4) : QStringLiteral("none")));
+                      .arg(m_selected ? WithoutMnemonics(m_selected->GetDisplayName(4))
+                                      : QStringLiteral("none")));
 }
 
 void CDlgInsObjData::OnSelectObject()
@@ -322,8 +325,10 @@ void CDlgInsObjData::UpdateChoices()
             if (entry.name.startsWith(QLatin1String("href")))
                 continue;
             QString caption = entry.caption.isEmpty() ? entry.name : entry.caption;
+            // The records hold values as the page will (escaped); the box
+            // shows them as the user typed them.
             if (!entry.value.isEmpty() && !entry.value.startsWith(QLatin1Char('<')))
-                caption += QStringLiteral(" - ") + entry.value;
+                caption += QStringLiteral(" - ") + HtmlUnescape(entry.value);
             m_attribute->addItem(caption, entry.name);
             if (chosen < 0 && entry.name == last.atrName)
                 chosen = m_attribute->count() - 1;

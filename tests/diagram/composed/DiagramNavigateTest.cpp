@@ -5,7 +5,11 @@
 #include <CDictObj.h>
 #include <OpenViewObj.h>
 
+#include <CMainFrame.h>
+
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 TEST_F(DiagramEditorFixture, DrillDownOpensTheObjectsDiagramAndOpenDiagramAboveComesBack)
 {
@@ -58,4 +62,39 @@ TEST_F(DiagramEditorFixture, DrillDownOpensTheObjectsDiagramAndOpenDiagramAboveC
     ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdOpenDiagramAbove));
     ComposedApp::processEvents();
     EXPECT_NE(CDictVw::viewOf(upper), nullptr);
+}
+
+TEST_F(DiagramEditorFixture, DiagramsOpenLargeBesideTheTreeEachATitleBarLower)
+{
+    CMainFrame *main = m_app.frame();
+    main->resize(1280, 900);
+    ComposedApp::processEvents();
+    QMdiArea *area = main->mdiArea();
+    const QRect room = area->viewport()->rect();
+    const QMdiSubWindow *tree = m_app.tree(m_doc)->GetParentFrame();
+    ASSERT_NE(tree, nullptr);
+
+    std::vector<QRect> places;
+    for (CDiagObj *diagram : diagrams()) {
+        if (places.size() == 2)
+            break;
+        const QModelIndex item = m_app.treeItem(m_doc, diagram);
+        ASSERT_TRUE(m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenDiagram));
+        ComposedApp::processEvents();
+        auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
+        ASSERT_NE(view, nullptr);
+        places.push_back(view->GetParentFrame()->geometry());
+    }
+    ASSERT_EQ(places.size(), 2u);
+    for (const QRect &place : places) {
+        // Inside the window, clear of the tree, and most of the room it leaves.
+        EXPECT_TRUE(room.contains(place)) << place.x() << ',' << place.y();
+        EXPECT_GT(place.left(), tree->geometry().right());
+        EXPECT_GT(place.width(), (room.right() - tree->geometry().right()) * 3 / 4);
+        EXPECT_GT(place.height(), room.height() * 3 / 4);
+    }
+    // The second a step down and right of the first, as large.
+    EXPECT_GT(places[1].top(), places[0].top());
+    EXPECT_GT(places[1].left(), places[0].left());
+    EXPECT_EQ(places[1].size(), places[0].size());
 }

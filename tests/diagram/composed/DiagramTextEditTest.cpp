@@ -2,6 +2,8 @@
 // with the mouse and keys in the running program.
 #include "DiagramEditorFixture.h"
 
+#include <CDictEdit.h>
+#include <CPropVw2.h>
 #include <CScrEdit.h>
 
 #include <CAtrType.h>
@@ -9,6 +11,8 @@
 #include <CLayTemplObj.h>
 
 #include <CommandId.h>
+
+#include <QApplication>
 
 namespace {
 
@@ -162,4 +166,15 @@ TEST_F(DiagramTextEditTest, ADoubleClickOpensTheSymbolsObject)
     QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, centre);
     ComposedApp::processEvents();
     EXPECT_EQ(CProjDoc::shownPropsObj(), m_symbol->GetShownElement());
+
+    // The keys typed next go to the window that opened, into its name.
+    auto *props = qobject_cast<CPropVw2 *>(m_doc->propertyView());
+    ASSERT_NE(props, nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, props->nameEdit()) << focus->metaObject()->className();
+    const QString name = props->nameEdit()->text();
+    QTest::keyClick(focus, Qt::Key_End);
+    QTest::keyClicks(focus, QStringLiteral(" 2"));
+    EXPECT_EQ(props->nameEdit()->text(), name + QStringLiteral(" 2"));
 }

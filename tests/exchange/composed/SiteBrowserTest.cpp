@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -273,6 +275,17 @@ TEST_F(SiteBrowserTest, AMissingRootIsReportedAndDoubleClickOpensTheBrowserOnce)
     for (View *v : m_doc->views())
         browsers += qobject_cast<CSiteDirView *>(v) ? 1 : 0;
     EXPECT_EQ(browsers, 1);
+
+    // It opens large, at the top of the room the tree leaves, not small at
+    // the lower right.
+    const QMdiSubWindow *frame = view->GetParentFrame();
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    const QRect place = frame->geometry();
+    EXPECT_TRUE(room.contains(place));
+    EXPECT_GT(place.left(), tree->GetParentFrame()->geometry().right());
+    EXPECT_LT(place.top(), room.height() / 4);
+    EXPECT_GT(place.height(), room.height() * 3 / 4);
+    EXPECT_GT(place.width(), (room.right() - tree->GetParentFrame()->geometry().right()) * 3 / 4);
 }
 TEST_F(SiteBrowserTest, SelectDocFromAFindingShowsThePageInItsFolderNotInAPrefixOfIt)
 {

@@ -22,6 +22,7 @@
 #include <MenuBuilder.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,7 +65,8 @@ TEST_F(HtmlEditorInsertSourcesTest, ObjectsArePickedOrListedAndTheChoicesStayWit
     makeProject();
     addObject(m_doc, 2, 11, QStringLiteral("Item one"));
     addObject(m_doc, 2, 12, QStringLiteral("Item two"));
-    CDictObj *picked = addObject(m_doc, 2, 13, QStringLiteral("Picked"));
+    // A name with an ampersand and angle brackets, as users write them.
+    CDictObj *picked = addObject(m_doc, 2, 13, QStringLiteral("Picked & <kept>"));
     write(QStringLiteral("page.htm"),
           QStringLiteral("<html><body><p id=\"here\">Here</p><p><img id=\"chart\" "
                          "name=\"ZUN_Chart\" src=\"chart.gif\" width=\"60\" "
@@ -92,15 +94,28 @@ TEST_F(HtmlEditorInsertSourcesTest, ObjectsArePickedOrListedAndTheChoicesStayWit
         });
         button(dialog, CDlgInsObjData::IdSelectObject)->click();
         EXPECT_TRUE(button(dialog, CDlgInsObjData::IdSourceSelected)->isChecked());
+        // Its name reads as it stands: no "&" taken for a shortcut, nothing
+        // escaped in the attribute box.
+        QString shown = picked->GetDisplayName(4);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         EXPECT_EQ(button(dialog, CDlgInsObjData::IdSourceSelected)->text(),
-                  QStringLiteral("Selected object (%1)").arg(picked->GetDisplayName(4)));
+                  QStringLiteral("Selected object (%1)").arg(shown));
+        auto *values = qobject_cast<QComboBox *>(GetDlgItem(&dialog, CDlgInsObjData::IdAttribute));
+        EXPECT_NE(values, nullptr);
+        QStringList entries;
+        for (int i = 0; values && i < values->count(); ++i)
+            entries.append(values->itemText(i));
+        EXPECT_TRUE(entries.join('\n').contains(QStringLiteral(" - Picked & <kept>")))
+            << qPrintable(entries.join('\n'));
+        EXPECT_FALSE(entries.join('\n').contains(QStringLiteral("&amp;")))
+            << qPrintable(entries.join('\n'));
         button(dialog, CDlgInsObjData::IdList)->click();
         button(dialog, CDlgInsObjData::IdHeading)->click();
         return ok(dialog);
     }));
     EXPECT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgSelObj")))
         << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
-    EXPECT_TRUE(page->toBytes().contains("Picked")) << page->toBytes().constData();
+    EXPECT_TRUE(page->toBytes().contains("Picked &amp; &lt;kept")) << page->toBytes().constData();
     EXPECT_EQ(view->undoHistory().size(), 1);
 
     // The project's object list: its rows are the source, in their order;

@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -664,4 +666,71 @@ TEST_F(PropertyRelationsTest, ADescriptionMadeFromATemplateIsGeneratedForItsObje
     const QString text = QString::fromUtf8(made.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Advise the customer"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("atrtype=\"descname\""))) << qPrintable(text);
+}
+
+namespace {
+
+// Shows the dialog as the program does, and checks that every row of the
+// list reads whole: each column as wide as its texts, all columns inside
+// the list.
+void expectEveryRowReadsWhole(QDialog &dialog, QTreeWidget *list)
+{
+    dialog.show();
+    ComposedApp::processEvents();
+    const QFontMetrics metrics(list->font());
+    const QHeaderView *header = list->header();
+    int shown = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        shown += list->columnWidth(column);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString text = list->topLevelItem(i)->text(column);
+            EXPECT_LE(metrics.horizontalAdvance(text), list->columnWidth(column))
+                << qPrintable(text) << " in " << dialog.metaObject()->className();
+        }
+    }
+    EXPECT_LE(shown, list->viewport()->width()) << dialog.metaObject()->className();
+    EXPECT_GT(dialog.width(), 278);
+    dialog.hide();
+}
+
+} // namespace
+
+TEST_F(PropertyRelationsTest, TheRelationDialogsOpenWideEnoughToReadEveryEntry)
+{
+    const int32_t trx = m_doc->BeginUndoTrx();
+    auto *anna = new CDictObj(m_doc, FindObjTypeById(PersonType),
+                              QStringLiteral("Anna Berg-van der Heijden"));
+    new CDictObj(m_doc, FindObjTypeById(PositionType),
+                 QStringLiteral("Head of the bakehouse's early morning shift"));
+    m_doc->EndUndoTrx(trx);
+    CPropVw2 *view = openProperties(anna);
+    ASSERT_NE(view, nullptr);
+    CPropPageRel *page = relationsPage(view);
+    QStringList run;
+    m_app.prompt().dialogAnswers = {
+        [&](QDialog &dialog) {
+            run.append(QString::fromLatin1(dialog.metaObject()->className()));
+            auto *types = qobject_cast<CDlgRelType *>(&dialog);
+            if (!types)
+                return int(QDialog::Rejected);
+            expectEveryRowReadsWhole(dialog, types->list());
+            for (int i = 0; i < types->list()->topLevelItemCount(); ++i) {
+                if (types->list()->topLevelItem(i)->text(0).contains(QStringLiteral("Position")))
+                    types->list()->setCurrentItem(types->list()->topLevelItem(i));
+            }
+            types->accept();
+            return types->result();
+        },
+        [&](QDialog &dialog) {
+            run.append(QString::fromLatin1(dialog.metaObject()->className()));
+            auto *select = qobject_cast<CDlgSelObj *>(&dialog);
+            if (!select)
+                return int(QDialog::Rejected);
+            expectEveryRowReadsWhole(dialog, select->list());
+            return int(QDialog::Rejected);
+        }};
+    page->button(CPropPageRel::IdAdd)->click();
+    EXPECT_EQ(run, (QStringList{QStringLiteral("CDlgRelType"), QStringLiteral("CDlgSelObj")}));
 }

@@ -2,6 +2,8 @@
 // demo project's tree, its context menus, and the answers to their dialogs.
 #include "ComposedApp.h"
 
+#include <CDictEdit.h>
+#include <CPropVw2.h>
 #include <CTreeVw.h>
 
 #include <CDiagObj.h>
@@ -13,6 +15,8 @@
 #include <CommandId.h>
 
 #include <QInputDialog>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +129,60 @@ TEST_F(TreeCommandsTest, AParticipationShowsTheRoleOfItsIntermediateObject)
     ASSERT_TRUE(advise.isValid());
     EXPECT_TRUE(m_app.treeText(m_demo, advise).endsWith(QLatin1String("Involved")))
         << qPrintable(m_app.treeText(m_demo, advise));
+}
+
+TEST_F(TreeCommandsTest, ARenamedObjectMovesToItsPlaceInItsSortedList)
+{
+    CTreeVw *tree = m_app.tree(m_demo);
+    const QModelIndex units = m_app.treeGroup(m_demo, OrgUnit);
+    ASSERT_TRUE(units.isValid());
+    tree->treeView()->expand(units);
+    ComposedApp::processEvents();
+    const auto names = [&] {
+        QStringList out;
+        const QAbstractItemModel *model = units.model();
+        for (int row = 0; row < model->rowCount(units); ++row)
+            out.append(m_app.treeText(m_demo, model->index(row, 0, units)));
+        return out;
+    };
+    ASSERT_GE(names().size(), 3) << qPrintable(names().join(','));
+    CObj *unit = findByName(m_demo, names().at(1), OrgUnit);
+    ASSERT_NE(unit, nullptr);
+
+    // Renamed in the property window, as a user does it.
+    const auto rename = [&](const QString &name) {
+        const QModelIndex item = m_app.treeChild(m_demo, units, unit->GetName());
+        ASSERT_TRUE(item.isValid());
+        ASSERT_TRUE(m_app.contextCommand(m_demo, item, CTreeVw::CmdProperties));
+        ComposedApp::processEvents();
+        auto *view = qobject_cast<CPropVw2 *>(m_demo->propertyView());
+        ASSERT_NE(view, nullptr);
+        view->nameEdit()->setFocus();
+        view->nameEdit()->selectAll();
+        QTest::keyClicks(view->nameEdit(), name);
+        QTest::keyClick(view->nameEdit(), Qt::Key_Return);
+        ComposedApp::processEvents();
+        ASSERT_EQ(unit->GetName(), name);
+    };
+    struct Case
+    {
+        QString name;
+        bool last;
+    };
+    for (const Case &c : {Case{QStringLiteral("zz Night shift"), true},
+                          Case{QStringLiteral("AA Day shift"), false}}) {
+        rename(c.name);
+        const QStringList order = names();
+        EXPECT_EQ(c.last ? order.last() : order.first(), c.name) << qPrintable(order.join(','));
+    }
+
+    // A list sorted the other way keeps that way.
+    tree->treeView()->setCurrentIndex(units);
+    ASSERT_TRUE(m_app.contextCommand(m_demo, units, CTreeVw::CmdSortDescending)
+                || m_app.toolBarCommand(CTreeVw::CmdSortDescending));
+    ASSERT_EQ(names().last(), QStringLiteral("AA Day shift")) << qPrintable(names().join(','));
+    rename(QStringLiteral("zz Night shift"));
+    EXPECT_EQ(names().first(), QStringLiteral("zz Night shift")) << qPrintable(names().join(','));
+    // The renamed item stays the one selected.
+    EXPECT_EQ(tree->GetActiveItemObject(), unit);
 }

@@ -14,6 +14,7 @@
 #include "CProjDoc.h"
 #include "UndoTransaction.h"
 #include "ViewHint.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 
@@ -25,7 +26,6 @@ enum : uint32_t {
     MsgNoDiagram = 62,
     MsgNoParent = 95
 };
-constexpr int32_t NoDialogTypeId = 87;
 
 // The diagram type's root types: the types a diagram of it is rooted at, whose
 // symbols stand without a parent.
@@ -96,7 +96,7 @@ int CDiagObjTool::placeNewRect(CDiagVw *view, CDiagRelRect *symbol, const Point 
     const bool rootLike =
         symbolType
         && (isRootSymbolType(diagram, symbolType)
-            || (symbolType->m_dictType && symbolType->m_dictType->m_id == NoDialogTypeId));
+            || (symbolType->m_dictType && symbolType->m_dictType->m_id == TypeId::TextBlock));
     // On a tree a click on a rectangle hangs the new symbol below it, even
     // one of the root's own type (a unit below a unit).
     auto *parent =

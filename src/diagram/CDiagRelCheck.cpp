@@ -16,6 +16,7 @@
 
 #include "AnalysisContext.h"
 #include "AnalysisIndex.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 
@@ -23,10 +24,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-
-namespace {
-constexpr int32_t ProductType = 35;
-} // namespace
 
 // A check message names the element (objId), the symbol (obj2Id) and the
 // diagram (value1).
@@ -170,7 +167,8 @@ void CDiagRelRect::checkCarriedProduct(CProjDoc *doc, const CheckLineSink &addLi
     // drawn on the flow lines that carry it: a flow line meeting it should
     // carry it, and a flow carrying it should meet it. What counts is the
     // flow-product relation itself, not merely that such a relation could be.
-    if (!m_pDiagram || !m_pDict || m_pDiagram->typeId() != 12 || m_pDict->typeId() != ProductType)
+    if (!m_pDiagram || !m_pDict || m_pDiagram->typeId() != TypeId::FlowDiagram
+        || m_pDict->typeId() != TypeId::Product)
         return;
     if (!m_outgoing.empty() || !m_incoming.empty() || !m_thirdLines.empty())
         return;

@@ -18,6 +18,7 @@
 #include "CProjDoc.h"
 #include "CSymRect.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -348,7 +349,6 @@ void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction, i
 {
     // The staffing relations: an activity's performers and those responsible
     // are told apart by the role (1042) on the relation's intermediate object.
-    static constexpr int32_t StaffingRelType = 52;
     static constexpr int32_t AtrRole = 1042;
     if (!object)
         return;
@@ -356,7 +356,7 @@ void CDiagRelLine::CollectRelsByLinkAtr(const CDictObj *object, int direction, i
                                           : direction == 2 ? object->m_incoming
                                                            : object->m_carried;
     for (CDictRel *rel : rels) {
-        if (!rel || rel->typeId() != StaffingRelType || !rel->m_source
+        if (!rel || rel->typeId() != TypeId::ParticipationRel || !rel->m_source
             || rel->m_source->typeId() != sourceTypeId || !rel->m_intermediate)
             continue;
         const CAtrType *atr = ObjAtr(rel->m_intermediate, AtrRole);

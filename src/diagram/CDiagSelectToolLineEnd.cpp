@@ -14,6 +14,7 @@
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 #include "Variant.h"
@@ -36,8 +37,6 @@ bool refuse(uint32_t message)
     return false;
 }
 
-constexpr int32_t ProductType = 35;
-
 // Whether the rectangle shows a product that another of its symbols on the
 // diagram already joins to the symbol at the line's other end: the end would
 // draw the same connection a second time.
@@ -45,7 +44,7 @@ bool productJoinedElsewhere(const CDiagObj *diagram, const CDiagRelRect *rect,
                             const CDiagRelRect *other, const CDiagRelLine *line)
 {
     const CDict *shown = rect->GetShownElement();
-    if (!shown || !other || !shown->type() || shown->type()->m_id != ProductType)
+    if (!shown || !other || !shown->type() || shown->type()->m_id != TypeId::Product)
         return false;
     for (CDiagRel *symbol : diagram->symbols()) {
         const auto *twin = dynamic_cast<const CDiagRelRect *>(symbol);

@@ -10,6 +10,7 @@
 #include "CProjDoc.h"
 #include "SymbolTexts.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "GeomUtil.h"
 #include "NumberedMessages.h"
@@ -40,9 +41,6 @@ bool isLine(const CDiagRel *symbol)
     return symbol && symbol->IsLineSymbol();
 }
 
-constexpr int32_t FlowDiagramType = 12;
-constexpr int32_t ProductType = 35;
-
 // A product's symbol moved alone on a flow diagram: the Ctrl key shows its
 // own cursor while it is dragged.
 bool isProductMovedAlone(const CDiagVw *view, const CDiagRel *clicked, int hit)
@@ -50,7 +48,8 @@ bool isProductMovedAlone(const CDiagVw *view, const CDiagRel *clicked, int hit)
     const CDiagObj *diagram = view->diagram();
     const CDict *shown = clicked ? clicked->GetShownElement() : nullptr;
     return hit == CDiagTracker::HitMiddle && view->selection().size() == 1 && diagram
-           && diagram->typeId() == FlowDiagramType && shown && shown->typeId() == ProductType;
+           && diagram->typeId() == TypeId::FlowDiagram && shown
+           && shown->typeId() == TypeId::Product;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CProjDoc.h"
+#include "TypeId.h"
 
 #include "StatusSink.h"
 
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t NoDialogElementType = 87;
-
 bool isOle(const CDiagRel *symbol)
 {
     return symbol->isKindOf(CDiagRelOle::staticClass());
@@ -41,7 +40,7 @@ bool copyableRect(const CDiagRel *symbol, const CDiagObj *diagram)
     if (!rect)
         return false;
     const CObj *shown = rect->GetShownElement();
-    if (shown && shown->typeId() == NoDialogElementType)
+    if (shown && shown->typeId() == TypeId::TextBlock)
         return false;
     return !(diagram && shown && shown == diagram->root());
 }
@@ -97,10 +96,6 @@ bool CDiagVw::canPasteHeld() const
 }
 
 namespace {
-constexpr int32_t ProcessDiagramType = 12;
-constexpr int32_t ProcessTreeDiagramType = 13;
-constexpr int32_t UnitRootRelType = 5;
-constexpr int32_t ActivityRootRelType = 7;
 
 // Whether the object is tied to the root by a relation of type 5 or 7 that
 // starts at the root.
@@ -111,7 +106,8 @@ bool tiedToRoot(const CObj *shown, const CDictObj *root)
         return false;
     return std::any_of(obj->m_incoming.begin(), obj->m_incoming.end(), [root](const CDictRel *rel) {
         return rel->m_source == root
-               && (rel->typeId() == UnitRootRelType || rel->typeId() == ActivityRootRelType);
+               && (rel->typeId() == TypeId::UnitHierarchy
+                   || rel->typeId() == TypeId::ActivityHierarchy);
     });
 }
 
@@ -159,7 +155,8 @@ QString CDiagVw::heldPasteRefusal() const
             return QStringLiteral("A copied object no longer exists.");
         const CDictObj *root = holder->root();
         const int32_t holderType = holder->typeId();
-        if (root && (holderType == ProcessDiagramType || holderType == ProcessTreeDiagramType)
+        if (root
+            && (holderType == TypeId::FlowDiagram || holderType == TypeId::CommunicationDiagram)
             && !tiedToRoot(shown, root))
             return QStringLiteral("'%1' has no relation from the root '%2'.")
                 .arg(nameOf(shown), nameOf(root));

@@ -12,6 +12,7 @@
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "SelObjRequest.h"
+#include "TypeId.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -24,8 +25,6 @@
 #include <QMenu>
 
 namespace {
-
-constexpr int32_t NoPropertiesTypeId = 87;
 
 // The root a diagram gets: an object of the root type chosen or made in the
 // select-or-create dialog.
@@ -47,7 +46,7 @@ void CDiagVw::registerMenuCommands()
     // doing nothing: handed on, the application would show its properties.
     const auto hasProperties = [this] {
         return !(m_selection.size() == 1
-                 && m_selection.front()->symbol->typeId() == NoPropertiesTypeId);
+                 && m_selection.front()->symbol->typeId() == TypeId::TextBlock);
     };
     onUpdate(CmdProperties, [hasProperties](CmdUI &ui) { ui.enable(hasProperties()); });
     onCommand(CmdProperties, [this, hasProperties] {

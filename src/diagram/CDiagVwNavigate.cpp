@@ -13,6 +13,7 @@
 #include "OpenViewObj.h"
 #include "ProjectServices.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 
@@ -22,12 +23,9 @@
 
 namespace {
 
-constexpr int32_t ActivityTypeId = 2;
-constexpr int32_t UnitTypeId = 3;
-
 bool isActivityOrUnit(const CObj *obj)
 {
-    return obj && (obj->typeId() == ActivityTypeId || obj->typeId() == UnitTypeId);
+    return obj && (obj->typeId() == TypeId::Activity || obj->typeId() == TypeId::OrgUnit);
 }
 
 } // namespace

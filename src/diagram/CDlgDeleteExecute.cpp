@@ -15,6 +15,7 @@
 #include "CDictVwObjType.h"
 #include "CProjDoc.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "COutputBar.h"
 #include "NumberedMessages.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int FlowObjectType = 34;
 constexpr int FlowObjectType2 = 41;
 
 bool contains(const std::deque<CObj *> &list, const CObj *obj)
@@ -146,7 +146,7 @@ bool CDlgDelete::executeDrop()
         return true;
     const int32_t targetType = m_dropTarget ? m_dropTarget->typeId() : 0;
     if (m_dropTarget && !m_relType
-        && (targetType == FlowObjectType || targetType == FlowObjectType2)) {
+        && (targetType == TypeId::FlowObject || targetType == FlowObjectType2)) {
         auto *flow = dynamic_cast<CDictObj *>(m_dropTarget);
         CDictRel *rel = flow && !flow->m_carried.empty() ? flow->m_carried.front() : nullptr;
         if (!rel)

@@ -4,6 +4,7 @@
 #include "CDictObj.h"
 #include "CObjType.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include "MenuBuilder.h"
 
@@ -11,10 +12,6 @@
 #include <QMenu>
 
 namespace ObjContextMenu {
-
-namespace {
-constexpr int32_t SiteTypeId = 142;
-} // namespace
 
 bool TypeRootsDiagram(const CObjType *type)
 {
@@ -39,7 +36,7 @@ void AppendObjContextMenu(int menuId, QMenu *menu, const MenuBuilder &builder, c
         menu->addAction(
             builder.createCommandAction(CmdNewDiagram, QStringLiteral("New Diagram"), menu));
     }
-    if (menuId == MenuObject && obj->typeId() == SiteTypeId) {
+    if (menuId == MenuObject && obj->typeId() == TypeId::Site) {
         QAction *site =
             builder.createCommandAction(CmdOpenSite, QStringLiteral("Open &Site"), menu);
         const QList<QAction *> actions = menu->actions();

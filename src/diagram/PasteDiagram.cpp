@@ -14,6 +14,7 @@
 #include "CUndoInfo.h"
 #include "DictRelValidation.h"
 #include "CObjType.h"
+#include "TypeId.h"
 
 #include <Variant.h>
 
@@ -28,7 +29,6 @@ namespace {
 constexpr int32_t ActivityStructure = 7;
 constexpr int32_t UnitStructure = 5;
 // Products and the relation that ties one to a flow it is annotated on.
-constexpr int32_t ProductType = 35;
 constexpr int32_t ProductOnFlow = 39;
 
 bool isLive(const CProjDoc *doc, const CObj *element)
@@ -164,7 +164,7 @@ private:
         }
         for (CObj *obj : objects) {
             auto *product = dynamic_cast<CDictObj *>(obj);
-            if (!product || product->typeId() != ProductType)
+            if (!product || product->typeId() != TypeId::Product)
                 continue;
             for (const auto *list : {&product->m_outgoing, &product->m_incoming}) {
                 for (CDictRel *rel : *list) {

@@ -6,16 +6,11 @@
 #include "CDictRelType.h"
 #include "CProjDoc.h"
 #include "DictRelValidation.h"
+#include "TypeId.h"
 
 #include <NumberedMessages.h>
 
 #include <unordered_map>
-
-namespace {
-
-constexpr int32_t ApplicationType = 33;
-
-} // namespace
 
 void KeepPastedReferences(const PasteNumbering &numbering)
 {
@@ -24,7 +19,7 @@ void KeepPastedReferences(const PasteNumbering &numbering)
     for (const auto &[original, copy] : numbering.copies())
         copyOf[original] = copy;
     for (const auto &[original, copy] : numbering.copies()) {
-        if (original->typeId() != ApplicationType)
+        if (original->typeId() != TypeId::Application)
             continue;
         // The lists change while relations are made in the same project.
         std::vector<CDictRel *> relations(original->m_outgoing.begin(), original->m_outgoing.end());

@@ -1,6 +1,7 @@
 #include "CDlgAnalyzeHtml.h"
 
 #include "LinkItemName.h"
+#include "TypeId.h"
 
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t SiteTypeId = 142;
 
 template <class Control>
 Control *makeControl(const QString &text, int id, QWidget *parent)
@@ -113,7 +113,7 @@ bool CDlgAnalyzeHtml::OnInitDialog()
     if (m_doc) {
         for (const auto &obj : m_doc->GetObjList()) {
             auto *site = dynamic_cast<CDictObj *>(obj.get());
-            if (!site || obj->typeId() != SiteTypeId)
+            if (!site || obj->typeId() != TypeId::Site)
                 continue;
             m_site->addItem(site->GetDisplayName(1), QVariant::fromValue<void *>(site));
             if (site == m_options.site)

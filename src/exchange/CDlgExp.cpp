@@ -8,6 +8,7 @@
 #include "ImportExternalData.h"
 #include "TextExport.h"
 #include "XpdlExport.h"
+#include "TypeId.h"
 
 #include <CDictObj.h>
 #include <CIEFileSpec.h>
@@ -40,7 +41,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t SiteTypeId = 142;
 
 struct FormatEntry
 {
@@ -190,7 +190,7 @@ bool CDlgExp::OnInitDialog()
     m_lstSites.clear();
     if (m_pDoc) {
         for (const auto &obj : m_pDoc->GetObjList()) {
-            if (obj->typeId() == SiteTypeId && obj->isKindOf(CDictObj::staticClass()))
+            if (obj->typeId() == TypeId::Site && obj->isKindOf(CDictObj::staticClass()))
                 m_lstSites.push_back(obj.get());
         }
     }

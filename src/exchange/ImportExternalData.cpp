@@ -5,6 +5,7 @@
 #include "ImportRun.h"
 #include "TextRecord.h"
 #include "TextRecordReader.h"
+#include "TypeId.h"
 
 #include <CDictObjType.h>
 #include <CDictRelType.h>
@@ -24,7 +25,6 @@
 #include <QWidget>
 
 namespace {
-constexpr int IntermediateTypeCode = 3;
 // What a text import reads at most: a file's bytes, and one physical line's
 // characters, and a record's over several lines (its values, which no attribute
 // holds more of).
@@ -114,7 +114,7 @@ bool importableType(const CObjType *type)
 {
     if (!type)
         return false;
-    if (type->m_typeCode == IntermediateTypeCode && !ImportRun::linkedRelationType(type)) {
+    if (type->m_typeCode == TypeCode::Intermediate && !ImportRun::linkedRelationType(type)) {
         Prompt::current().messageBox(
             QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it no "
                            "relation type: its records cannot be imported!")

@@ -1,6 +1,7 @@
 #include "ImportRecordRefs.h"
 
 #include "ExchangeColumn.h"
+#include "TypeId.h"
 
 #include <AtrTypeLookup.h>
 #include <CDictObj.h>
@@ -19,7 +20,6 @@
 namespace {
 constexpr int32_t AtrSource = 89;
 constexpr int32_t AtrTarget = 90;
-constexpr int32_t IntermediateTypeCode = 3;
 
 QString typeName(const CObjType *type)
 {
@@ -172,7 +172,7 @@ int ImportRecordRefs(CProjDoc *doc, CObj *target, int recordNr, const ImportRefs
         return 0;
     auto *obj = dynamic_cast<CDictObj *>(target);
     // The object of an intermediate-object type stands for its relation.
-    if (obj && obj->type() && obj->type()->m_typeCode == IntermediateTypeCode
+    if (obj && obj->type() && obj->type()->m_typeCode == TypeCode::Intermediate
         && !obj->m_carried.empty())
         target = obj->m_carried.front();
 

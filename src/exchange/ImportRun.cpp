@@ -1,6 +1,7 @@
 #include "ImportRun.h"
 
 #include "CancelLine.h"
+#include "TypeId.h"
 
 #include <CDictObj.h>
 #include <CDictObjType.h>
@@ -12,10 +13,6 @@
 
 #include <COutputBar.h>
 #include <ProgramFolders.h>
-
-namespace {
-constexpr int IntermediateTypeCode = 3;
-} // namespace
 
 ImportRun::ImportRun(CProjDoc *doc) : m_doc(doc), m_keys(doc) {}
 
@@ -57,7 +54,7 @@ bool ImportRun::begin(const QString &title)
 
 CObjType *ImportRun::linkedRelationType(const CObjType *type)
 {
-    if (!type || type->m_typeCode != IntermediateTypeCode)
+    if (!type || type->m_typeCode != TypeCode::Intermediate)
         return nullptr;
     for (CObjType *linked : type->m_superTypes) {
         if (dynamic_cast<CDictRelType *>(linked))
@@ -76,7 +73,7 @@ CObj *ImportRun::beginRecord(CObjType *type)
     }
     if (auto *relType = dynamic_cast<CDictRelType *>(type))
         return new CDictRel(m_doc, relType, nullptr, nullptr, nullptr);
-    if (dynamic_cast<CDictObjType *>(type) && type->m_typeCode != IntermediateTypeCode)
+    if (dynamic_cast<CDictObjType *>(type) && type->m_typeCode != TypeCode::Intermediate)
         return new CDictObj(m_doc, type, QString());
     return nullptr;
 }

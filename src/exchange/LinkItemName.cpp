@@ -6,15 +6,13 @@
 #include "CDictVwObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "TypeId.h"
 
 #include "VarConv.h"
 
 #include "Variant.h"
 
 namespace {
-
-const int32_t SiteTypeId = 142;
-const int32_t SettingsTypeId = 10;
 
 int notFound(QString *message, const char *text)
 {
@@ -123,7 +121,7 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
     if (!between(name, ss + 2, QStringLiteral("<"), QStringLiteral(">"), &siteKey, &pos))
         return LinkItemNotFound;
     CDictObj *foundSite =
-        findKeyed(doc, FindObjTypeById(SiteTypeId), siteNumber, DecodeItemText(siteKey));
+        findKeyed(doc, FindObjTypeById(TypeId::Site), siteNumber, DecodeItemText(siteKey));
     if (!foundSite)
         return notFound(message, "Site not found!");
     if (site)
@@ -166,7 +164,7 @@ int ParseLinkItemName(const CProjDoc *doc, const QString &name, QString *message
 QStringList LoadDescriptionNames()
 {
     QStringList names;
-    const CObjType *settings = FindObjTypeById(SettingsTypeId);
+    const CObjType *settings = FindObjTypeById(TypeId::System);
     for (int32_t id = 1114; id <= 1117; ++id) {
         QString caption;
         const CAtrType *atr = FindAtrTypeById(id, settings);

@@ -4,6 +4,7 @@
 #include "HtmlTagScan.h"
 #include "HtmlText.h"
 #include "ObjectXml.h"
+#include "TypeId.h"
 
 #include <AtrTypeLookup.h>
 #include <CAtrType.h>
@@ -24,9 +25,6 @@
 
 namespace {
 
-const int32_t SettingsTypeId = 10;
-const int32_t DocumentType = 101;
-
 bool isFlowRelation(const CDictRel *rel)
 {
     const CObjType *type = rel ? rel->type() : nullptr;
@@ -42,7 +40,7 @@ bool isFlowRelation(const CDictRel *rel)
 
 QString readSettingsText(int32_t atrId)
 {
-    const CObjType *settings = FindObjTypeById(SettingsTypeId);
+    const CObjType *settings = FindObjTypeById(TypeId::System);
     const CAtrType *atr = settings ? FindAtrTypeById(atrId, settings) : nullptr;
     Variant value;
     int32_t defType = 0;
@@ -187,7 +185,7 @@ QString MakeObjectLink(const CProjDoc *doc, const CDictObj *obj, const CDictRel 
         AttrList fields = LinkFieldsOf(doc, obj, site);
         link = linkTemplate;
         FillAtrTags(obj, link, fields, false, site, true);
-        if (obj->typeId() == DocumentType && rel) {
+        if (obj->typeId() == TypeId::DocumentRef && rel) {
             const CAtrType *atr = FindAtrTypeByCode(QStringLiteral("DOC_BOOKMARK"), rel->type());
             Variant value;
             if (atr && rel->GetAtrValue(atr, value)) {

@@ -53,7 +53,6 @@ enum : int32_t {
     RoleAtr = 1042,
 };
 const uint32_t HiddenAtrFlag = 256;
-const int32_t ReferenceDataType = 7;
 
 // A relation type counts as another when it is that type or its one family.
 bool isOfRelType(const CObjType *type, int32_t id)
@@ -185,7 +184,7 @@ private:
 void Generator::attributes(bool generic)
 {
     for (const CAtrType *atr : m_type->m_atrTypes) {
-        if (!atr || (atr->m_bin & HiddenAtrFlag) || atr->m_dataType == ReferenceDataType)
+        if (!atr || (atr->m_bin & HiddenAtrFlag) || atr->m_dataType == CAtrType::DtPointer)
             continue;
         if (generic && !isGenericShown(atr))
             continue;

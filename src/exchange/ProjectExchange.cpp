@@ -4,6 +4,7 @@
 #include "ImportExternalData.h"
 #include "ImportRun.h"
 #include "SiteExport.h"
+#include "TypeId.h"
 
 #include <CDictObj.h>
 #include <CIEFileSpec.h>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-const int32_t SiteTypeId = 142;
 
 // A type named by its name, code or short code.
 CObjType *typeNamed(const QString &name)
@@ -97,7 +97,7 @@ bool ProjectExchange::ExportSite(CProjDoc *doc, const QString &siteName, bool xm
     const CDictObj *site = nullptr;
     if (doc) {
         for (const auto &obj : doc->GetObjList()) {
-            if (obj->typeId() == SiteTypeId && obj->isKindOf(CDictObj::staticClass())
+            if (obj->typeId() == TypeId::Site && obj->isKindOf(CDictObj::staticClass())
                 && obj->GetDisplayName(1) == siteName) {
                 site = static_cast<const CDictObj *>(obj.get());
                 break;

@@ -7,6 +7,7 @@
 #include "CDictObj.h"
 #include "CDictRel.h"
 #include "CDictRelType.h"
+#include "TypeId.h"
 
 #include "VarConv.h"
 
@@ -16,10 +17,6 @@
 #include <QTextStream>
 
 namespace {
-
-const int32_t DocumentRefTypeId = 101;
-const int32_t FlowRelTypeId = 56;
-const int32_t MessageFlowRelTypeId = 42;
 
 bool isNameStart(QChar c)
 {
@@ -88,7 +85,7 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
     add(QStringLiteral("ref_extid_num"), QString::number(other->m_number));
     add(QStringLiteral("ref_name"), other->GetDisplayName(3));
 
-    if (other->typeId() == DocumentRefTypeId) {
+    if (other->typeId() == TypeId::DocumentRef) {
         QString bookmark = other->GetAtrValueText(1055);
         if (bookmark.isEmpty()) {
             if (const CAtrType *atr =
@@ -113,7 +110,7 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
         }
         const int32_t typeId = rel->typeId();
         const CDictObj *flowObj = rel->m_intermediate;
-        if ((typeId == FlowRelTypeId || typeId == MessageFlowRelTypeId) && flowObj) {
+        if ((typeId == TypeId::FlowRel || typeId == TypeId::MessageFlow) && flowObj) {
             add(QStringLiteral("flw_objtype"), objTypeCode(flowObj));
             add(QStringLiteral("flw_extid_num"), QString::number(flowObj->m_number));
         }

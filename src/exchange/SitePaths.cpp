@@ -1,6 +1,7 @@
 #include "SitePaths.h"
 
 #include "HtmlEditorPages.h"
+#include "TypeId.h"
 
 #include <CDictObj.h>
 #include <CObj.h>
@@ -8,10 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-constexpr int32_t SiteTypeId = 142;
-} // namespace
 
 QString SiteRootOf(const CProjDoc *doc, const CObj *site)
 {
@@ -62,7 +59,7 @@ CDictObj *FindSiteOfPath(const CProjDoc *doc, const QString &path)
     CDictObj *found = nullptr;
     qsizetype foundLength = -1;
     for (const auto &obj : doc->GetObjList()) {
-        if (obj->typeId() != SiteTypeId)
+        if (obj->typeId() != TypeId::Site)
             continue;
         auto *site = dynamic_cast<CDictObj *>(obj.get());
         const QString root = CanonicalSitePath(SiteRootOf(doc, site));

@@ -19,6 +19,7 @@
 #include "SiteService.h"
 #include "UndoTransaction.h"
 #include "ViewHint.h"
+#include "TypeId.h"
 
 #include <AppHelp.h>
 #include <COutputBar.h>
@@ -35,14 +36,11 @@
 
 namespace {
 
-constexpr int32_t NoDialogType = 87;
 constexpr int ProgressEvery = 25;
 constexpr unsigned IdsCancelled = 8217;
 
 // Type ids of the objects a new diagram may be rooted at from the list:
 // activities and organisation units.
-constexpr int32_t ActivityType = 2;
-constexpr int32_t OrgUnitType = 3;
 
 // The one selected row's dictionary object (not a diagram or matrix), or null.
 CDictObj *singleDictObj(const std::vector<CObj *> &rows)
@@ -98,7 +96,7 @@ void CListVw::registerCommands()
         [this, selection] {
             NewDiagramPresets presets;
             CDictObj *obj = singleDictObj(selection());
-            if (obj && (obj->typeId() == ActivityType || obj->typeId() == OrgUnitType))
+            if (obj && (obj->typeId() == TypeId::Activity || obj->typeId() == TypeId::OrgUnit))
                 presets.root = obj;
             projDoc()->NewDiagram(presets);
         });
@@ -189,7 +187,7 @@ void CListVw::RunGroupAction(int scope, bool set)
     std::vector<CObj *> objects;
     if (scope == CDlgGroupAction::ScopeProject) {
         for (const auto &obj : doc->GetObjList()) {
-            if (obj->isKindOf(CDictObj::staticClass()) && obj->typeId() != NoDialogType
+            if (obj->isKindOf(CDictObj::staticClass()) && obj->typeId() != TypeId::TextBlock
                 && !standsForRelations(obj.get()))
                 objects.push_back(obj.get());
         }

@@ -11,6 +11,7 @@
 #include "CAtrTypeDef.h"
 #include "CDictObj.h"
 #include "CObjType.h"
+#include "TypeId.h"
 
 #include "VarConv.h"
 
@@ -18,11 +19,10 @@
 #include <cstdlib>
 
 namespace {
-constexpr int32_t SystemTypeId = 10;
 
 QString linkTemplateText()
 {
-    CObjType *system = FindObjTypeById(SystemTypeId);
+    CObjType *system = FindObjTypeById(TypeId::System);
     const CAtrType *atr = system ? FindAtrTypeById(AtrId::LinkObject, system) : nullptr;
     Variant value;
     int32_t defType = 0;

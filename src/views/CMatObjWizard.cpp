@@ -11,13 +11,13 @@
 #include "CDictVwObj.h"
 #include "CObjType.h"
 #include "CProjDoc.h"
+#include "TypeId.h"
 
 #include "VarConv.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int32_t CellSymbolType = 128;
 constexpr int32_t BooleanDataType = 3;
 
 // The objects of a source, in its order.
@@ -77,7 +77,7 @@ void CMatObj::InitFromWizard(const MatrixWizardChoices &choices)
     m_flags = (m_flags & ~3u) | (choices.colNames ? 1u : 0u) | (choices.rowNames ? 2u : 0u);
     m_colCount = 0;
     m_rowCount = 0;
-    CObjType *cellType = FindObjTypeById(CellSymbolType);
+    CObjType *cellType = FindObjTypeById(TypeId::MatrixCell);
     // Each object once per dimension, though a diagram may show it twice.
     const auto fill = [&](int source, const CDictVwObj *diagram, bool column) {
         std::vector<const CObj *> taken;

@@ -22,6 +22,7 @@
 #include "SelObjRequest.h"
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "AppHelp.h"
 #include "NumberedMessages.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t CellSymbolType = 128;
 enum : uint32_t {
     MsgRelationAdded = 105,
     MsgOutOfMemory = 41
@@ -154,7 +154,7 @@ void CMatVw::OnAddHeader(bool column)
         ShowPendingMsg();
         return;
     }
-    auto *symbol = new CDiagRelCol(doc, FindObjTypeById(CellSymbolType), column, mat, obj);
+    auto *symbol = new CDiagRelCol(doc, FindObjTypeById(TypeId::MatrixCell), column, mat, obj);
     placeBeside(symbol, column ? m_curColSym : m_curRowSym, m_insertBefore);
     trx.end();
     recomputeIndices();

@@ -18,6 +18,7 @@
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "ChildFrame.h"
 
@@ -30,7 +31,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t CellSymbolType = 128;
 
 bool countsAs(const CObj *obj, const CObjType *type)
 {
@@ -135,7 +135,7 @@ bool CMatVw::OnDrop(const std::vector<CDictObj *> &objects, bool columns)
         CDiagRelCol *symbol = symbolOf(columns ? mat->columns() : mat->rows(), obj);
         // An object already shown moves its row or column; another one gets one.
         if (!symbol)
-            symbol = new CDiagRelCol(doc, FindObjTypeById(CellSymbolType), columns, mat, obj);
+            symbol = new CDiagRelCol(doc, FindObjTypeById(TypeId::MatrixCell), columns, mat, obj);
         placeBeside(symbol, anchor, before);
         // The next ones follow in their dragged order.
         anchor = symbol;

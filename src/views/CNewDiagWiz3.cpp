@@ -7,6 +7,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "SelObjRequest.h"
+#include "TypeId.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t ActivityType = 2;
-constexpr int32_t FlowDiagramType = 12;
 
 bool showsOn(const CDictObj *obj, const CDictVwObj *diagram)
 {
@@ -143,7 +142,7 @@ bool CNewDiagWiz3::isComplete() const
 
 void CNewDiagWiz3::onSelectActivity()
 {
-    CObjType *type = FindObjTypeById(ActivityType);
+    CObjType *type = FindObjTypeById(TypeId::Activity);
     SelObjRequest request;
     request.mode = SelObjRequest::ExistingOnly;
     int status = SelObjRequest::ExistingOnly;
@@ -153,7 +152,7 @@ void CNewDiagWiz3::onSelectActivity()
 
 void CNewDiagWiz3::onSelectDiagram()
 {
-    CObjType *type = FindObjTypeById(FlowDiagramType);
+    CObjType *type = FindObjTypeById(TypeId::FlowDiagram);
     SelObjRequest request;
     request.mode = SelObjRequest::ExistingOnly;
     int status = SelObjRequest::ExistingOnly;

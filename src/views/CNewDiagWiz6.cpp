@@ -13,6 +13,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include "Prompt.h"
 
@@ -28,7 +29,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t ParticipationType = 48;
 constexpr uint32_t AtrFlag4 = 0x04;
 constexpr uint32_t AtrFlag8 = 0x08;
 constexpr uint32_t AtrFlagHidden = 0x100;
@@ -228,7 +228,7 @@ void CNewDiagWiz6::initializePage()
 bool CNewDiagWiz6::typeOffered(const CObjType *type, int source, const CDictVwObj *diagram) const
 {
     if (!dynamic_cast<const CDictObjType *>(type) || dynamic_cast<const CDictVwObjType *>(type)
-        || type->m_id == ParticipationType)
+        || type->m_id == TypeId::Participation)
         return false;
     if (source == MatrixWizardChoices::ListObjects) {
         return std::any_of(m_listObjects.begin(), m_listObjects.end(),

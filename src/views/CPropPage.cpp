@@ -13,6 +13,7 @@
 #include "CObjType.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include "StringTable.h"
 
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-enum : int32_t {
-    ProjectTypeId = 9,
-    SettingsTypeId = 10,
-    HiddenTypeCode = 4
-};
 
 bool isViewType(const CObjType *type)
 {
@@ -91,7 +87,7 @@ int CPropPage::pageFor(const CObjType *type)
 {
     if (!type)
         return Application;
-    if (type->m_id == ProjectTypeId)
+    if (type->m_id == TypeId::Project)
         return Project;
     if (isViewType(type))
         return Diagram;
@@ -143,7 +139,7 @@ CPropPage::CPropPage(int captionId, const CObjType *current, QWidget *parent)
             choices->setRowVisible(i, false);
         m_note->setText(QStringLiteral("Only properties available"));
         m_note->show();
-        showType(FindObjTypeById(captionId == Project ? ProjectTypeId : SettingsTypeId));
+        showType(FindObjTypeById(captionId == Project ? TypeId::Project : TypeId::System));
         return;
     }
     if (isLayoutPage())
@@ -192,7 +188,7 @@ void CPropPage::fillTypes(const CObjType *current)
             break;
         case Objects:
         case ObjectLayout:
-            listed = isObjectType(type) && type->m_typeCode != HiddenTypeCode
+            listed = isObjectType(type) && type->m_typeCode != TypeCode::Hidden
                      && (m_nCaptionId == Objects || !symbolTypesOf(type).empty());
             break;
         case Relations:

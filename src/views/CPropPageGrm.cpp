@@ -17,6 +17,7 @@
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
 #include "ViewHint.h"
+#include "TypeId.h"
 
 #include "DlgItem.h"
 #include "TextUtil.h"
@@ -49,7 +50,6 @@ enum : int32_t {
     AtrSelAtr = AtrId::SelAttr,
     AtrSelValue = AtrId::SelValue,
     AtrShowAtr = AtrId::ShowAttr,
-    HiddenTypeCode = 4,
 };
 constexpr int MsgUnexpected = 41;
 
@@ -182,7 +182,7 @@ void CPropPageGrm::fillCombos()
     const CObjType *cols = m_pMatrix ? m_pMatrix->colType() : nullptr;
     for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
         const auto *rel = dynamic_cast<const CDictRelType *>(candidate.get());
-        if (!rel || rel->m_typeCode == HiddenTypeCode)
+        if (!rel || rel->m_typeCode == TypeCode::Hidden)
             continue;
         // Relations between the matrix's row and column objects, either way.
         const auto joins = [rel](const CObjType *a, const CObjType *b) {

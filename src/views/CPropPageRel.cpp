@@ -16,6 +16,7 @@
 #include "DictRelValidation.h"
 #include "SelObjRequest.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "DlgItem.h"
 #include "ListUtil.h"
@@ -38,8 +39,6 @@ namespace {
 enum : int32_t {
     FlowPartnerType = 50,
     CommunicationPartnerType = 138,
-    ParticipationType = 48,
-    HiddenTypeCode = 4,
 };
 
 const QString NoneLine = QStringLiteral("(none)");
@@ -74,7 +73,7 @@ QString rowText(const CDictRel *rel, bool outgoing)
     const CDictRelType *type = rel->relType();
     QString text =
         type ? (outgoing || type->m_name2.isEmpty() ? type->m_relName : type->m_name2) : QString();
-    if (type && type->m_sub && type->m_sub->m_id == ParticipationType && rel->m_intermediate)
+    if (type && type->m_sub && type->m_sub->m_id == TypeId::Participation && rel->m_intermediate)
         text += QLatin1Char(' ') + rel->m_intermediate->GetAtrValueText(AtrId::Role);
     return text;
 }
@@ -287,7 +286,7 @@ void CPropPageRel::fillObjTypeCombo()
         // The end that is not the element's own type (both ends for a type
         // that joins the element's type with itself).
         const CObjType *other = rel->m_ref == own ? rel->m_isRef : rel->m_ref;
-        if (!other || other->m_typeCode == HiddenTypeCode
+        if (!other || other->m_typeCode == TypeCode::Hidden
             || std::find(offered.begin(), offered.end(), other) != offered.end())
             continue;
         offered.push_back(other);

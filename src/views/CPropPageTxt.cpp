@@ -6,6 +6,7 @@
 #include "CDictObj.h"
 #include "CProjDoc.h"
 #include "SiteService.h"
+#include "TypeId.h"
 
 #include "DlgItem.h"
 #include "StringTable.h"
@@ -20,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t SiteType = 142;
 constexpr unsigned FirstSuffixString = 8290; // "LD", "IN", "RM", "DN"
 const char *const DefaultLabels[] = {"Long Description", "Instructions", "Remarks", "Design Notes"};
 const char *const DefaultSuffixes[] = {"LD", "IN", "RM", "DN"};
@@ -89,7 +89,7 @@ void CPropPageTxt::fillSites()
     if (!doc)
         return;
     for (const auto &obj : doc->GetObjList()) {
-        if (obj->typeId() == SiteType)
+        if (obj->typeId() == TypeId::Site)
             m_sites->addItem(obj->GetName(), obj->id());
     }
     const CObj *current = doc->GetSite();

@@ -27,6 +27,7 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "ViewHint.h"
+#include "TypeId.h"
 
 #include "CDictVw.h"
 
@@ -58,7 +59,6 @@
 
 namespace {
 enum : int32_t {
-    ProjectTypeId = 9,
     AtrProjectName = CProjDoc::AtrName,
     AtrProjectDesc = CProjDoc::AtrDescription,
     AtrShortDesc = AtrId::ShortDesc,
@@ -428,7 +428,7 @@ int CPropVw2::ShowObject(CProjDoc *doc, SerialObject *obj, bool force, const His
     m_pDoc = doc;
     m_pObj = obj;
     if (obj && obj->isKindOf(CObjType::staticClass()))
-        m_nKind = static_cast<CObjType *>(obj)->m_id == ProjectTypeId ? KindProject : KindNone;
+        m_nKind = static_cast<CObjType *>(obj)->m_id == TypeId::Project ? KindProject : KindNone;
     else
         m_nKind = elementKind(obj);
 
@@ -574,7 +574,7 @@ bool CPropVw2::RemoveObject(CProjDoc *doc, SerialObject *obj)
 const CAtrType *CPropVw2::nameAtr() const
 {
     if (m_nKind == KindProject)
-        return FindAtrTypeById(AtrProjectName, FindObjTypeById(ProjectTypeId));
+        return FindAtrTypeById(AtrProjectName, FindObjTypeById(TypeId::Project));
     const CObj *obj = formObj();
     return obj && m_nKind != KindRelation && m_nKind != KindLineSymbol
                ? FindAtrTypeByCode(QStringLiteral("NAME"), obj->type())
@@ -584,7 +584,7 @@ const CAtrType *CPropVw2::nameAtr() const
 const CAtrType *CPropVw2::descAtr() const
 {
     if (m_nKind == KindProject)
-        return FindAtrTypeById(AtrProjectDesc, FindObjTypeById(ProjectTypeId));
+        return FindAtrTypeById(AtrProjectDesc, FindObjTypeById(TypeId::Project));
     const CObj *obj = formObj();
     return obj && m_nKind != KindRelation && m_nKind != KindLineSymbol
                ? obj->type()->findAtr(AtrShortDesc)

@@ -17,6 +17,7 @@
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
 #include "UndoTransaction.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 
@@ -28,7 +29,6 @@
 #include <exception>
 
 namespace {
-constexpr int32_t FlowDiagramType = 12;
 enum : uint32_t {
     MsgFailed = 41
 };
@@ -44,7 +44,7 @@ CObjType *defaultType(const CDictObj *root)
                 return owned.get();
         }
     }
-    return FindObjTypeById(FlowDiagramType);
+    return FindObjTypeById(TypeId::FlowDiagram);
 }
 // The rows of the project's object list, in their order; none without one.
 std::vector<CObj *> listedObjects(const CProjDoc *doc)

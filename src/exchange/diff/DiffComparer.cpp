@@ -17,7 +17,6 @@
 #include <Variant.h>
 
 namespace {
-constexpr int32_t ReferenceDataType = 7;
 constexpr int32_t RootObjectAtr = 86;
 constexpr int32_t CreatedAtr = 56;
 constexpr int32_t ModifiedAtr = 57;
@@ -90,7 +89,7 @@ void DiffComparer::visitAttributeDifferences(const CDictObj *s, const CDictObj *
         diff.atr = atr;
         Variant value = sv;
         bool differs = false;
-        if (atr->m_dataType == ReferenceDataType) {
+        if (atr->m_dataType == CAtrType::DtPointer) {
             const int32_t a = sv.longValue();
             const int32_t b = tv.longValue();
             if (a == 0 && b == 0)

@@ -3,6 +3,7 @@
 #include "DiffComparer.h"
 
 #include "DiffLayout.h"
+#include "TypeId.h"
 
 #include <CDiagRel.h>
 #include <CDiagRelCol.h>
@@ -27,8 +28,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t TextBlockTypeId = 87;
-constexpr int32_t ReferenceDataType = 7;
 constexpr uint32_t AtrFlagNotCompared = 0x100;
 
 Variant valueOf(const CObj *obj, int32_t atrId)
@@ -91,7 +90,7 @@ bool linesDiffer(std::span<CDiagRelLine *const> a, std::span<CDiagRelLine *const
 bool textBlockDiffers(const CDictObj *a, const CDictObj *b, bool dates)
 {
     for (const CAtrType *atr : a->type()->m_atrTypes) {
-        if (!atr || (atr->m_bin & AtrFlagNotCompared) || atr->m_dataType == ReferenceDataType)
+        if (!atr || (atr->m_bin & AtrFlagNotCompared) || atr->m_dataType == CAtrType::DtPointer)
             continue;
         if ((atr->m_id == 56 || atr->m_id == 57) && !dates)
             continue;
@@ -178,7 +177,7 @@ bool DiffComparer::symbolsDiffer(const CDictVwObj *s, const CDictVwObj *t) const
         const CDictObj *cp = m_target.counterpart(shown);
         if (!cp)
             return true;
-        if (cp->typeId() == TextBlockTypeId && textBlockDiffers(shown, cp, dates))
+        if (cp->typeId() == TypeId::TextBlock && textBlockDiffers(shown, cp, dates))
             return true;
         const CDiagRel *partner = nullptr;
         for (const CDiagRel *candidate : targetByShown.values(cp)) {

@@ -16,6 +16,7 @@
 #include "CUndoInfo.h"
 #include "ModelState.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include "CompoundFile.h"
 #include "CProjLogFile.h"
@@ -27,8 +28,6 @@
 KALV_IMPLEMENT_SERIAL(CProjDoc, SerialObject, 0)
 
 namespace {
-constexpr int32_t ProjectTypeId = 9;
-constexpr int32_t SiteTypeId = 142;
 
 uint32_t swapRedBlue(uint32_t colour)
 {
@@ -39,7 +38,7 @@ uint32_t swapRedBlue(uint32_t colour)
 Variant projectDefault(int32_t atrId)
 {
     Variant value;
-    CObjType *type = FindObjTypeById(ProjectTypeId);
+    CObjType *type = FindObjTypeById(TypeId::Project);
     CAtrType *atr = FindAtrTypeById(atrId, type);
     if (!atr)
         atr = FindAtrTypeById(atrId, nullptr);

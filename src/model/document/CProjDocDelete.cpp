@@ -8,6 +8,7 @@
 #include "CUndoInfo.h"
 #include "EditService.h"
 #include "ProjViewClient.h"
+#include "TypeId.h"
 
 #include "COutputBar.h"
 #include "NumberedMessages.h"
@@ -17,8 +18,6 @@
 #include <View.h>
 
 namespace {
-
-constexpr int32_t SiteTypeId = 142;
 
 // A symbol standing for a diagram (a diagram shown on another), or an
 // embedded item without a dictionary element: never asked about.
@@ -69,7 +68,7 @@ int CProjDoc::DeleteWithDialog(const std::vector<CObj *> &elements, int command,
         if (!element || passedOver(element) || !element->type())
             continue;
         needsAnswer = true;
-        if (element->typeId() != SiteTypeId)
+        if (element->typeId() != TypeId::Site)
             continue;
         for (View *view : views()) {
             const auto *client = dynamic_cast<ProjViewClient *>(view);

@@ -7,6 +7,7 @@
 
 #include "CDictObj.h"
 #include "CObjType.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 
@@ -34,19 +35,14 @@ void CProjDoc::registerNewDiagramCommand()
              [this](CmdUI &ui) { ui.enable(!IsReadOnly() && NewDiagramService::installed()); });
 }
 
-namespace {
-constexpr int32_t OrgUnitType = 3;
-constexpr int32_t OrgChartType = 11;
-} // namespace
-
 bool CProjDoc::AutoGenDiaOrg(int32_t number, const QString &key, const QString &name, short levels)
 {
     if (IsReadOnly()) {
         SetPendingMsg(0, QString(), QStringLiteral("Action not allowed: Project is ReadOnly!"));
         return false;
     }
-    CObjType *unitType = FindObjTypeById(OrgUnitType);
-    CObjType *chartType = FindObjTypeById(OrgChartType);
+    CObjType *unitType = FindObjTypeById(TypeId::OrgUnit);
+    CObjType *chartType = FindObjTypeById(TypeId::OrgChart);
     if (!unitType || !chartType)
         return false;
     CDictObj *unit = number > 0 ? FindObjByKey(this, unitType, QString(), number) : nullptr;

@@ -10,6 +10,7 @@
 #include "CObjType.h"
 #include "ProjectServices.h"
 #include "SelObjRequest.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 #include "PathUtil.h"
@@ -17,13 +18,10 @@
 #include <exception>
 
 namespace {
-constexpr int32_t SiteTypeId = 142;
 constexpr int32_t SiteFolderAtr = 1106;
 
 // The object types of commands 33224-33231, in command order.
 constexpr int32_t kindTypes[] = {2, 101, 32, 1, 3, 4, 35, 142};
-
-constexpr int32_t NoDialogTypeId = 87;
 
 enum : uint32_t {
     MsgTakenTheOnlyOne = 4,
@@ -72,7 +70,7 @@ CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *
         }
     }
     ProjectServices *services = ProjectServices::installed();
-    const bool ask = showDialog && type->m_id != NoDialogTypeId && !request.result;
+    const bool ask = showDialog && type->m_id != TypeId::TextBlock && !request.result;
     if (ask && services && !services->selectOrCreateObj(doc, request)) {
         ShowMsg(MsgCancelled, 0, true, true);
         return nullptr;
@@ -100,7 +98,7 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
 {
     if (!doc || !type || doc->IsBusy())
         return nullptr;
-    if (type->m_id == SiteTypeId) {
+    if (type->m_id == TypeId::Site) {
         const int32_t number = doc->GetTypeCounter(type, false) + 1;
         QString name = MakeDefaultObjName(type, number);
         // The site's folder is named after it, so it is always proposed with

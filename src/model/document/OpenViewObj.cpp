@@ -4,13 +4,13 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "ProjectServices.h"
+#include "TypeId.h"
 
 #include <algorithm>
 
 namespace {
 // A diagram's type names class code 2; matrices and other views are not
 // among the diagrams offered for an object.
-constexpr int32_t DiagramTypeCode = 2;
 } // namespace
 
 std::vector<CDictVwObj *> DiagramsOf(CProjDoc *doc, const CDictObj *owner,
@@ -22,7 +22,8 @@ std::vector<CDictVwObj *> DiagramsOf(CProjDoc *doc, const CDictObj *owner,
     for (CObj *rooted : owner->rootedViews()) {
         auto *diagram = dynamic_cast<CDictVwObj *>(rooted);
         if (!diagram || diagram == current || !diagram->m_type
-            || diagram->m_type->m_typeCode != DiagramTypeCode || !doc->ContainsObj(diagram))
+            || diagram->m_type->m_typeCode != TypeCode::DiagramOrMatrix
+            || !doc->ContainsObj(diagram))
             continue;
         if (diagramType && diagram->m_type != diagramType
             && !diagram->m_type->IncludesType(diagramType))

@@ -10,6 +10,7 @@
 #include "CObj.h"
 #include "CObjType.h"
 #include "ModelState.h"
+#include "TypeId.h"
 
 #include "NumberedMessages.h"
 #include "ValueArray.h"
@@ -25,7 +26,6 @@ constexpr uint32_t V10100003 = 10100003;
 constexpr uint32_t V20100000 = 20100000;
 constexpr uint32_t V30000000 = 30000000;
 constexpr uint32_t V30400000 = 30400000;
-constexpr int32_t SiteTypeId = 142;
 
 void setLong(CProjDoc *doc, CObj *obj, int32_t atrId, int32_t value)
 {
@@ -135,7 +135,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
         if (fileVersion < V30000000 && !GetSite()) {
             // As the new-site command makes it: named, with its folder.
             NewObjectOfKind(CmdNewSite, false);
-            CObjType *siteType = GetSite() ? nullptr : FindObjTypeById(SiteTypeId);
+            CObjType *siteType = GetSite() ? nullptr : FindObjTypeById(TypeId::Site);
             if (siteType) { // the user gave up the site's prompt: a plain one
                 auto *site = new CDictObj(this, siteType, QString());
                 if (!ContainsObj(site))

@@ -19,6 +19,7 @@
 #include "ModelState.h"
 #include "TypeCounterScan.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include "Archive.h"
 #include "ArchiveException.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t PassedOverTypeId = 119;
 constexpr int32_t LayTemplAtrId = 96;
 constexpr int32_t NewUserAtrLength = 65536;
 
@@ -77,7 +77,7 @@ void CProjDoc::serializeUserAtrs(Archive &ar)
         const int32_t typeId = ar.read<int32_t>();
         const int32_t storedKind = ar.read<int32_t>();
         const uint32_t entryCount = ar.read<uint32_t>();
-        if (typeId == PassedOverTypeId) {
+        if (typeId == TypeId::ProgramTexts) {
             // Its entries are read and dropped, so that the next type's
             // record is read where it stands.
             readEntries(ar, entryCount);

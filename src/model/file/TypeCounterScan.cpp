@@ -5,12 +5,9 @@
 #include "CObjType.h"
 #include "CProjDoc.h"
 #include "TypeDictionary.h"
+#include "TypeId.h"
 
 #include <algorithm>
-
-namespace {
-constexpr int32_t SiteTypeId = 142;
-}
 
 void TypeCounterScan::add(CObj *obj)
 {
@@ -30,7 +27,7 @@ void TypeCounterScan::add(CObj *obj)
         }
         *m_lastHighest = std::max(*m_lastHighest, static_cast<const CDictObj *>(obj)->m_number);
     }
-    if (!m_firstSite && t->m_id == SiteTypeId)
+    if (!m_firstSite && t->m_id == TypeId::Site)
         m_firstSite = obj;
 }
 

@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+#include <vector>
+
 using namespace ObjTest;
 
 namespace {
@@ -356,6 +359,36 @@ TEST_F(CProjDocTest, ObjectsAreFoundByAnyIdTheyCarry)
         EXPECT_EQ(doc.FindObjInListById(k.id), nullptr) << k.id;
         doc.AddObj(k.obj);
     }
+}
+
+TEST_F(CProjDocTest, PastTheHighestPossibleIdNewObjectsTakeTheFreeIdsBelowIt)
+{
+    CDictObj *a = newObj(d.person, QStringLiteral("A"));
+    CDictObj *b = newObj(d.person, QStringLiteral("B"));
+    CDictObj *top = newObj(d.person, QStringLiteral("Top"));
+    // A file may hold the highest id there is.
+    doc.RemoveObj(top);
+    top->setId(std::numeric_limits<int32_t>::max());
+    doc.AddObj(top);
+    const int32_t taken = std::max(a->id(), b->id());
+    doc.RemoveObj(b);
+    b->setId(taken + 2); // leaves taken + 1 free below it
+    doc.AddObj(b);
+
+    std::vector<int32_t> lowestFree;
+    for (int32_t id = 1; lowestFree.size() < 3; ++id)
+        if (!doc.FindObjInListById(id))
+            lowestFree.push_back(id);
+    ASSERT_LT(lowestFree.front(), b->id()) << "a gap below a listed object";
+
+    std::vector<int32_t> given;
+    for (int i = 0; i < 3; ++i) {
+        CDictObj *made = newObj(d.person, QStringLiteral("New %1").arg(i));
+        EXPECT_EQ(doc.FindObjInListById(made->id()), made) << made->id();
+        given.push_back(made->id());
+    }
+    EXPECT_EQ(given, lowestFree);
+    EXPECT_EQ(doc.highestObjId(), std::numeric_limits<int32_t>::max());
 }
 
 } // namespace

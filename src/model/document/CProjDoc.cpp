@@ -24,6 +24,8 @@
 #include "VarConv.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 KALV_IMPLEMENT_SERIAL(CProjDoc, SerialObject, 0)
 
@@ -99,6 +101,7 @@ void CProjDoc::DeleteContents()
     m_unnumbered.clear();
     m_idIndexValid = false;
     m_highestObjId = 0;
+    m_freeIdProbe = 0;
     m_typeCounters.clear();
     m_siteId = 0;
     m_currentObjId = 0;
@@ -258,7 +261,18 @@ CObj *CProjDoc::FindObjInListById(int32_t id) const
 
 int32_t CProjDoc::NewObjId()
 {
-    return ++m_highestObjId;
+    constexpr int32_t highestPossible = std::numeric_limits<int32_t>::max();
+    if (m_highestObjId < highestPossible)
+        return ++m_highestObjId;
+    // A project read from a file may already hold the highest id there is:
+    // the ids below it that no listed object carries are given out, lowest
+    // first, never a wrapped (negative) one.
+    while (m_freeIdProbe < highestPossible) {
+        ++m_freeIdProbe;
+        if (!FindObjInListById(m_freeIdProbe))
+            return m_freeIdProbe;
+    }
+    throw std::overflow_error("every object id is in use");
 }
 
 int32_t CProjDoc::GetTypeCounter(const CObjType *type, bool increment)

@@ -120,7 +120,8 @@ public:
     // The object with that id, or null (also for id 0).
     CObj *FindObjInListById(int32_t id) const;
 
-    // Object ids: the highest id given so far; NewObjId increments and answers it.
+    // Object ids: the highest id given so far; NewObjId increments and answers
+    // it (past the highest possible id, the lowest id no listed object carries).
     int32_t NewObjId();
     int32_t highestObjId() const { return m_highestObjId; }
     void setHighestObjId(int32_t id) { m_highestObjId = id; }
@@ -605,6 +606,7 @@ private:
 
     // Services.
     int32_t m_highestObjId = 0;
+    int32_t m_freeIdProbe = 0;              // once the highest id is taken: the last free id given
     QHash<int32_t, int32_t> m_typeCounters; // type id -> highest number
     mutable ObjIdIndex m_idIndex;
     mutable bool m_idIndexValid = false;

@@ -42,7 +42,8 @@ endfunction()
 # kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...]
 #                [LOADED_MODULE <file name>] [OUTSIDE_BATCHES <files>...])
 # OUTSIDE_BATCHES: files (relative to the layer's folder) that the sanitized
-# copy compiles one by one (see kalv_unity_build).
+# copy (and the layer itself with KALV_UNITY_PROGRAM) compiles one by one (see
+# kalv_unity_build).
 # LOADED_MODULE: the layer is a shared library of that name beside the
 # program, which the program loads when it first needs it (tests and
 # benchmarks that use its classes link it). It takes the layers below it from
@@ -99,6 +100,10 @@ function(kalv_add_layer name)
   target_include_directories(${name} PUBLIC ${include_dirs})
   target_precompile_headers(${name} PRIVATE ${KALV_PCH_HEADERS})
   target_compile_definitions(${name} PUBLIC KALV_VERSION_NUMBER=30500000)
+  if(KALV_UNITY_PROGRAM)
+    kalv_unity_build(${name})
+    set_source_files_properties(${L_OUTSIDE_BATCHES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 
   if(KALV_ASAN_TESTS AND NOT L_LOADED_MODULE)
     set(asan_deps)

@@ -2,6 +2,7 @@
 // step per drag, the lines following, the grid, the diagram's edge, the
 // sub-trees of tree diagrams, and a drag called off midway.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CommandId.h>
 #include <NumberedMessages.h>
@@ -437,19 +438,9 @@ TEST_F(DiagramDragTest, ASelectedLinesSegmentDragsAcrossItselfInOneUndoStep)
 
 TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbolInTheWay)
 {
-    m_doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
-object top   OUN "Top"
-object left  OUN "Left"
-object right OUN "Right"
-relation uLeft  UHI top left
-relation uRight UHI top right
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3100  -100 1400 900
-symbol sLeft  chart S14 left  3100 -1700 1400 900
-symbol sRight chart S14 right 4800 -1700 1400 900
-line lLeft  chart S17 uLeft  sTop sLeft
-line lRight chart S17 uRight sTop sRight
-)"));
+    m_doc = buildProject(QStringLiteral("Units"),
+                         UnitChart::source(QStringLiteral("Units"),
+                                           {{"Left", 3100, -1700}, {"Right", 4800, -1700}}));
     ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
     ASSERT_EQ(diagrams().size(), 1u);
     CDiagObj *diagram = diagrams().front();

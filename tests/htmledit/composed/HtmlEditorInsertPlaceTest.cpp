@@ -1,8 +1,9 @@
 // Where Insert Object-data puts the model's data and what a failed insertion
 // leaves: in a frameset the frame page with the caret takes the picture, and
-// a picture that cannot be written leaves the page, the pictures it was to
-// replace and the undo history as they were, the dialog ending as
-// cancelled. One process per scenario: each pays the web engine's start.
+// a picture that cannot be written, or a template the page cannot take or
+// that is gone, leaves the page, the pictures it was to replace and the undo
+// history as they were. One process per scenario: each pays the web
+// engine's start.
 #include "HtmlEditorFixture.h"
 
 #include <CDlgInsObjData.h>
@@ -12,8 +13,13 @@
 #include <ObjectXml.h>
 
 #include <DlgItem.h>
+#include <ProgramFolders.h>
 
+#include <QComboBox>
 #include <QRadioButton>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -121,4 +127,76 @@ TEST_F(HtmlEditorInsertPlaceTest, APictureThatCannotBeWrittenLeavesThePicturesIt
     EXPECT_EQ(page->toBytes(), before) << "the first picture stays";
     EXPECT_EQ(page->tags(QStringLiteral("img")).size(), 1);
     EXPECT_EQ(view->undoHistory().size(), steps);
+}
+
+// An object template the page cannot take (its body holds only a stray end
+// tag) and one that is gone when OK is pressed: each says why, and the page
+// and its undo history stay as they were. The first ends the dialog as
+// cancelled; the second leaves it open for another choice.
+TEST_F(HtmlEditorInsertPlaceTest, AnObjectTemplateThatCannotBeInsertedOrReadLeavesThePage)
+{
+    openDemoSite();
+    write(QStringLiteral("html_gen/page.htm"),
+          QStringLiteral("<html><body><p id=\"first\">A: </p></body></html>"));
+    // Templates of the kind "OBJ" are offered for every object.
+    const QDir templates(ProgramFolders::folder(ProgramFolders::TemplatesLang));
+    const QString strayEnd = templates.filePath(QStringLiteral("d_OBJ_stray_end.htm"));
+    const QString vanishing = templates.filePath(QStringLiteral("d_OBJ_vanishing.htm"));
+    const auto removeTemplates = qScopeGuard([&] {
+        QFile::remove(strayEnd);
+        QFile::remove(vanishing);
+    });
+    for (const auto &[path, body] : {std::pair{strayEnd, "</b>"}, {vanishing, "<p>Name</p>"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+        file.write(QByteArray("<html><body>") + body + "</body></html>");
+    }
+    CHtmlEditViewZun2 *view = openAt(QStringLiteral("html_gen/page.htm"), QStringLiteral("first"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const HtmlDocument *page = view->document(view->topPath());
+    const QByteArray before = page->toBytes();
+    const int steps = view->undoHistory().size();
+
+    const struct
+    {
+        QString file;
+        bool removed; // before OK
+        QString told;
+        int result; // the dialog's; -1: left open
+    } cases[] = {
+        {strayEnd, false, QStringLiteral("The data could not be inserted here."),
+         int(QDialog::Rejected)},
+        {vanishing, true, vanishing, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(QFileInfo(c.file).fileName()));
+        m_app.prompt().boxes.clear();
+        m_app.prompt().dialogsRun.clear();
+        int result = 0;
+        m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+            auto *data = qobject_cast<CDlgInsObjData *>(&dialog);
+            auto *kind = GetDlgItemAs<QRadioButton>(&dialog, CDlgInsObjData::IdAllData);
+            auto *list = GetDlgItemAs<QComboBox>(&dialog, CDlgInsObjData::IdObjTemplate);
+            if (!data || !kind || !list)
+                return int(QDialog::Rejected);
+            kind->setChecked(true);
+            const int entry = list->findText(QFileInfo(c.file).fileName());
+            EXPECT_GE(entry, 0);
+            list->setCurrentIndex(entry);
+            if (c.removed)
+                EXPECT_TRUE(QFile::remove(c.file));
+            dialog.setResult(-1);
+            data->OnOK();
+            result = dialog.result();
+            return int(QDialog::Rejected);
+        }};
+        ASSERT_TRUE(m_app.menuCommand(HtmlModelCommands::CmdInsertModelData));
+        ASSERT_EQ(m_app.prompt().dialogsRun.value(0), QStringLiteral("CDlgInsObjData"));
+        ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(c.told))
+            << qPrintable(m_app.prompt().boxes[0].text);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(page->toBytes(), before);
+        EXPECT_EQ(view->undoHistory().size(), steps);
+    }
 }

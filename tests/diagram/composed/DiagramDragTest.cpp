@@ -466,7 +466,9 @@ TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbo
     ComposedApp::processEvents();
 
     EXPECT_EQ(moved->GetRect(), before);
-    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QLatin1String("(63)")))
+    // One refusal, one message.
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QLatin1String("(63)")))
         << qPrintable(m_app.prompt().boxTexts());
     // What stood in the way (the other unit, or its line) is the one symbol
     // selected.

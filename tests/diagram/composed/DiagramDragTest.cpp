@@ -480,3 +480,44 @@ TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbo
                   inTheWay->GetCenter().y - moved->GetCenter().y);
     EXPECT_TRUE(selected.front()->Intersects(wanted, false));
 }
+
+// A child hanging on its parent's fork, dragged aside: the bar would have to
+// stretch through another unit to reach it. The move is refused once, the
+// unit in the way is the one symbol selected, and nothing moved.
+TEST_F(DiagramDragTest, OnATreeAChildWhoseBarCannotReachItIsRefusedAndSelectsTheUnitInTheWay)
+{
+    m_doc = buildProject(QStringLiteral("Bar"),
+                         UnitChart::source(QStringLiteral("Bar"),
+                                           {{"Left", 4600, -1700}, {"Wall", 2800, -900, nullptr}},
+                                           4600));
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CDiagObj *diagram = diagrams().front();
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *child = nullptr;
+    CDiagRelRect *wall = nullptr;
+    for (CDiagRelRect *rect : rectsOf(diagram)) {
+        const QString name = rect->GetShownElement()->GetName();
+        if (name == QLatin1String("Left"))
+            child = rect;
+        else if (name == QLatin1String("Wall"))
+            wall = rect;
+    }
+    ASSERT_TRUE(child && wall);
+    ASSERT_EQ(child->m_incoming.size(), 1u);
+    CDiagRelLine *line = child->m_incoming.front();
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(33121)); // Fork Line
+    ASSERT_NE(line->FindJoinedLine(), nullptr);
+    const DiagramSnapshot before(diagram);
+
+    m_app.prompt().boxes.clear();
+    const QPoint from = pixelOf(view, child->GetCenter());
+    drag(view, from, pixelOf(view, child->GetCenter() + Size(-3400, 0)));
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QLatin1String("(63)")))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{wall});
+    EXPECT_TRUE(DiagramSnapshot(diagram) == before);
+}

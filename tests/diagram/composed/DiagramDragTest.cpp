@@ -446,15 +446,8 @@ TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbo
     CDiagObj *diagram = diagrams().front();
     CDiagVw *view = openAt100(diagram);
     ASSERT_NE(view, nullptr);
-    CDiagRelRect *moved = nullptr;
-    CDiagRelRect *inTheWay = nullptr;
-    for (CDiagRelRect *rect : rectsOf(diagram)) {
-        const QString name = rect->GetShownElement()->GetName();
-        if (name == QLatin1String("Left"))
-            moved = rect;
-        else if (name == QLatin1String("Right"))
-            inTheWay = rect;
-    }
+    CDiagRelRect *moved = rectNamed(diagram, QStringLiteral("Left"));
+    CDiagRelRect *inTheWay = rectNamed(diagram, QStringLiteral("Right"));
     ASSERT_TRUE(moved && inTheWay);
     const Rect before = moved->GetRect();
     m_app.prompt().boxes.clear();
@@ -494,15 +487,8 @@ TEST_F(DiagramDragTest, OnATreeAChildWhoseBarCannotReachItIsRefusedAndSelectsThe
     CDiagObj *diagram = diagrams().front();
     CDiagVw *view = openAt100(diagram);
     ASSERT_NE(view, nullptr);
-    CDiagRelRect *child = nullptr;
-    CDiagRelRect *wall = nullptr;
-    for (CDiagRelRect *rect : rectsOf(diagram)) {
-        const QString name = rect->GetShownElement()->GetName();
-        if (name == QLatin1String("Left"))
-            child = rect;
-        else if (name == QLatin1String("Wall"))
-            wall = rect;
-    }
+    CDiagRelRect *child = rectNamed(diagram, QStringLiteral("Left"));
+    CDiagRelRect *wall = rectNamed(diagram, QStringLiteral("Wall"));
     ASSERT_TRUE(child && wall);
     ASSERT_EQ(child->m_incoming.size(), 1u);
     CDiagRelLine *line = child->m_incoming.front();

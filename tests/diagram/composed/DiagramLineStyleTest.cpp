@@ -375,15 +375,8 @@ TEST_F(DiagramLineStyleTest, BalanceForkOnTheDemoChartSelectsTheUnitSalesWouldLa
     m_diagram = chart;
     CDiagVw *view = openFromTree(chart);
     ASSERT_NE(view, nullptr);
-    const auto rectNamed = [&](const QString &name) -> CDiagRelRect * {
-        for (CDiagRelRect *rect : rectsOf(chart)) {
-            if (rect->GetShownElement()->GetName() == name)
-                return rect;
-        }
-        return nullptr;
-    };
-    CDiagRelRect *sales = rectNamed(QStringLiteral("Sales"));
-    CDiagRelRect *workshop = rectNamed(QStringLiteral("Workshop"));
+    CDiagRelRect *sales = rectNamed(chart, QStringLiteral("Sales"));
+    CDiagRelRect *workshop = rectNamed(chart, QStringLiteral("Workshop"));
     ASSERT_TRUE(sales && workshop);
     CDiagRelLine *line = lineBetween(chart, QStringLiteral("DemoComp"), QStringLiteral("Sales"));
     ASSERT_NE(line, nullptr);

@@ -339,6 +339,17 @@ TEST(CDiagRelSubtreeTest, LineToAMovedChildDropsFromTheStretchedBar)
     EXPECT_EQ(t.rootFork->polyline().points(), before);
     EXPECT_EQ(t.toA->polyline().points(), lineBefore);
     t.doc.setReadOnly(false);
+    // A bar whose label cannot follow its stretch (the label would leave the
+    // diagram) refuses the move: the drop laid before the stretch is taken
+    // back, and no undo step is left.
+    t.rootFork->setLabel(1, Rect(2100, 1500, 2500, 1300));
+    const int32_t stepsBeforeRefusal = t.doc.undoTrxCount();
+    ResetMsg();
+    EXPECT_EQ(t.toA->MoveSegment(&t.doc, nullptr, Rect(5300, 1000, 5900, 700), {t.a, t.toA}), 0);
+    EXPECT_EQ(PendingMsgNumber(), 96u);
+    EXPECT_EQ(t.rootFork->polyline().points(), before);
+    EXPECT_EQ(t.toA->polyline().points(), lineBefore);
+    EXPECT_EQ(t.doc.undoTrxCount(), stepsBeforeRefusal);
 
     // A line drawn with bends becomes the drop alone: no tail is left ending
     // where the child was. Undo brings the bends back.

@@ -13,6 +13,7 @@
 
 #include <CProjDoc.h>
 
+#include <ChildFrame.h>
 #include <CmdUI.h>
 #include <Settings.h>
 
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMdiArea>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -236,7 +238,8 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
         HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;
         if (!palette)
             OpenHtmlProperties(v);
-        else if (!(page && page->isWriting()) && !palette->isDragRunning())
+        else if (!(page && page->isWriting()) && !palette->isDragRunning()
+                 && !palette->heldByAnotherView(v))
             palette->InitFromView(v);
     };
     QObject::connect(v, &CHtmlEditViewZun2::ready, v, refill);
@@ -259,6 +262,17 @@ void CHtmlPropMF::ShowPalette(bool on)
 CHtmlEditViewZun2 *CHtmlPropMF::view() const
 {
     return m_pView;
+}
+
+bool CHtmlPropMF::heldByAnotherView(const CHtmlEditViewZun2 *view) const
+{
+    if (!m_pView || m_pView == view)
+        return false;
+    // The area's current window stays current while the palette, a window
+    // of its own, is the active one.
+    const ChildFrame *frame = view->GetParentFrame();
+    const QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    return area && area->currentSubWindow() != frame;
 }
 
 HtmlPalettePage *CHtmlPropMF::currentPage() const

@@ -71,6 +71,11 @@ public:
     void giveFocusBack();
 
     CHtmlEditViewZun2 *view() const;
+    // Whether the palette shows another view's selection while this one
+    // stands behind the window the user works in: a background view's late
+    // report (its page loaded, its first caret placed) does not take the
+    // palette over.
+    bool heldByAnotherView(const CHtmlEditViewZun2 *view) const;
     HtmlPalettePage *currentPage() const;
     // The page of a kind; null for one the palette does not have.
     HtmlPalettePage *page(Kind kind) const { return m_page[kind]; }

@@ -2,6 +2,7 @@
 // step per drag, the lines following, the grid, the diagram's edge, the
 // sub-trees of tree diagrams, and a drag called off midway.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CommandId.h>
 #include <NumberedMessages.h>
@@ -437,33 +438,16 @@ TEST_F(DiagramDragTest, ASelectedLinesSegmentDragsAcrossItselfInOneUndoStep)
 
 TEST_F(DiagramDragTest, OnATreeAMoveOntoAnotherSymbolIsRefusedAndSelectsTheSymbolInTheWay)
 {
-    m_doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
-object top   OUN "Top"
-object left  OUN "Left"
-object right OUN "Right"
-relation uLeft  UHI top left
-relation uRight UHI top right
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3100  -100 1400 900
-symbol sLeft  chart S14 left  3100 -1700 1400 900
-symbol sRight chart S14 right 4800 -1700 1400 900
-line lLeft  chart S17 uLeft  sTop sLeft
-line lRight chart S17 uRight sTop sRight
-)"));
+    m_doc = buildProject(QStringLiteral("Units"),
+                         UnitChart::source(QStringLiteral("Units"),
+                                           {{"Left", 3100, -1700}, {"Right", 4800, -1700}}));
     ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
     ASSERT_EQ(diagrams().size(), 1u);
     CDiagObj *diagram = diagrams().front();
     CDiagVw *view = openAt100(diagram);
     ASSERT_NE(view, nullptr);
-    CDiagRelRect *moved = nullptr;
-    CDiagRelRect *inTheWay = nullptr;
-    for (CDiagRelRect *rect : rectsOf(diagram)) {
-        const QString name = rect->GetShownElement()->GetName();
-        if (name == QLatin1String("Left"))
-            moved = rect;
-        else if (name == QLatin1String("Right"))
-            inTheWay = rect;
-    }
+    CDiagRelRect *moved = rectNamed(diagram, QStringLiteral("Left"));
+    CDiagRelRect *inTheWay = rectNamed(diagram, QStringLiteral("Right"));
     ASSERT_TRUE(moved && inTheWay);
     const Rect before = moved->GetRect();
     m_app.prompt().boxes.clear();
@@ -475,7 +459,9 @@ line lRight chart S17 uRight sTop sRight
     ComposedApp::processEvents();
 
     EXPECT_EQ(moved->GetRect(), before);
-    EXPECT_TRUE(m_app.prompt().boxTexts().contains(QLatin1String("(63)")))
+    // One refusal, one message.
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QLatin1String("(63)")))
         << qPrintable(m_app.prompt().boxTexts());
     // What stood in the way (the other unit, or its line) is the one symbol
     // selected.
@@ -486,4 +472,38 @@ line lRight chart S17 uRight sTop sRight
     wanted.offset(inTheWay->GetCenter().x - moved->GetCenter().x,
                   inTheWay->GetCenter().y - moved->GetCenter().y);
     EXPECT_TRUE(selected.front()->Intersects(wanted, false));
+}
+
+// A child hanging on its parent's fork, dragged aside: the bar would have to
+// stretch through another unit to reach it. The move is refused once, the
+// unit in the way is the one symbol selected, and nothing moved.
+TEST_F(DiagramDragTest, OnATreeAChildWhoseBarCannotReachItIsRefusedAndSelectsTheUnitInTheWay)
+{
+    m_doc = buildProject(QStringLiteral("Bar"),
+                         UnitChart::source(QStringLiteral("Bar"),
+                                           {{"Left", 4600, -1700}, {"Wall", 2800, -900, nullptr}},
+                                           4600));
+    ASSERT_NE(m_doc, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CDiagObj *diagram = diagrams().front();
+    CDiagVw *view = openAt100(diagram);
+    ASSERT_NE(view, nullptr);
+    CDiagRelRect *child = rectNamed(diagram, QStringLiteral("Left"));
+    CDiagRelRect *wall = rectNamed(diagram, QStringLiteral("Wall"));
+    ASSERT_TRUE(child && wall);
+    ASSERT_EQ(child->m_incoming.size(), 1u);
+    CDiagRelLine *line = child->m_incoming.front();
+    view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+    ASSERT_TRUE(m_app.command(33121)); // Fork Line
+    ASSERT_NE(line->FindJoinedLine(), nullptr);
+    const DiagramSnapshot before(diagram);
+
+    m_app.prompt().boxes.clear();
+    const QPoint from = pixelOf(view, child->GetCenter());
+    drag(view, from, pixelOf(view, child->GetCenter() + Size(-3400, 0)));
+    ComposedApp::processEvents();
+    ASSERT_EQ(m_app.prompt().boxes.size(), 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QLatin1String("(63)")))
+        << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(view->GetSelectedSymbols(), std::vector<CDiagRel *>{wall});
+    EXPECT_TRUE(DiagramSnapshot(diagram) == before);
 }

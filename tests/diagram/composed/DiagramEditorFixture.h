@@ -142,6 +142,16 @@ protected:
         return rects;
     }
 
+    // The rectangle showing the object of that name; null when none does.
+    static CDiagRelRect *rectNamed(const CDiagObj *diagram, const QString &name)
+    {
+        for (CDiagRelRect *rect : rectsOf(diagram)) {
+            if (rect->GetShownElement() && rect->GetShownElement()->GetName() == name)
+                return rect;
+        }
+        return nullptr;
+    }
+
     ComposedApp m_app;
     CProjDoc *m_doc = nullptr;
 };

@@ -2,6 +2,7 @@
 // that carries one line becomes that normal line, and a normal line branches
 // into a fork or wing again, each in one undo step.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CommandId.h>
 #include <NumberedMessages.h>
@@ -259,18 +260,9 @@ TEST_F(DiagramLineStyleTest, BalanceForkCentresTheChildUnderTheStemOrSaysOnceWha
 {
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked ? "blocked" : "free");
-        QString source = QStringLiteral(R"(project "Balance"
-object top   OUN "Top"
-object aside OUN "Aside"
-object other OUN "Other"
-relation uAside UHI top aside
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3100  -100 1400 900
-symbol sAside chart S14 aside 4600 -1700 1400 900
-line lAside chart S17 uAside sTop sAside
-)");
-        if (blocked)
-            source += QStringLiteral("symbol sOther chart S14 other 3000 -1900 1400 900\n");
+        const QString source =
+            UnitChart::source(QStringLiteral("Balance"),
+                              {{"Aside", 4600, -1700}, {"Other", 3000, -1900, nullptr, blocked}});
         m_doc = buildProject(QStringLiteral("Balance%1").arg(blocked), source);
         ASSERT_NE(m_doc, nullptr);
         m_diagram = diagrams().front();
@@ -331,19 +323,9 @@ line lAside chart S17 uAside sTop sAside
 // under the stem touches its sibling's line there, and that is no obstacle.
 TEST_F(DiagramLineStyleTest, BalanceForkBesideASiblingsLineBringsTheChildUnderTheStem)
 {
-    m_doc = buildProject(QStringLiteral("Siblings"), QStringLiteral(R"(project "Siblings"
-object top   OUN "Top"
-object left  OUN "Left"
-object right OUN "Right"
-relation uLeft UHI top left
-relation uRight UHI top right
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3100  -100 1400 900
-symbol sLeft  chart S14 left   900 -1700 1400 900
-symbol sRight chart S14 right 4800 -1700 1400 900
-line lLeft  chart S17 uLeft  sTop sLeft
-line lRight chart S17 uRight sTop sRight
-)"));
+    m_doc = buildProject(QStringLiteral("Siblings"),
+                         UnitChart::source(QStringLiteral("Siblings"),
+                                           {{"Left", 900, -1700}, {"Right", 4800, -1700}}));
     ASSERT_NE(m_doc, nullptr);
     m_diagram = diagrams().front();
     CDiagVw *view = openFromTree(m_diagram);
@@ -393,15 +375,8 @@ TEST_F(DiagramLineStyleTest, BalanceForkOnTheDemoChartSelectsTheUnitSalesWouldLa
     m_diagram = chart;
     CDiagVw *view = openFromTree(chart);
     ASSERT_NE(view, nullptr);
-    const auto rectNamed = [&](const QString &name) -> CDiagRelRect * {
-        for (CDiagRelRect *rect : rectsOf(chart)) {
-            if (rect->GetShownElement()->GetName() == name)
-                return rect;
-        }
-        return nullptr;
-    };
-    CDiagRelRect *sales = rectNamed(QStringLiteral("Sales"));
-    CDiagRelRect *workshop = rectNamed(QStringLiteral("Workshop"));
+    CDiagRelRect *sales = rectNamed(chart, QStringLiteral("Sales"));
+    CDiagRelRect *workshop = rectNamed(chart, QStringLiteral("Workshop"));
     ASSERT_TRUE(sales && workshop);
     CDiagRelLine *line = lineBetween(chart, QStringLiteral("DemoComp"), QStringLiteral("Sales"));
     ASSERT_NE(line, nullptr);

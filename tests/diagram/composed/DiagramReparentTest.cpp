@@ -2,6 +2,7 @@
 // running program: the parent end of the child's line is dropped on the new
 // parent, the sub-tree and the relation follow, in one undo step.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CDictObj.h>
 #include <CDictRel.h>
@@ -371,23 +372,11 @@ TEST_F(DiagramReparentTest, AChildMovedToAParentWithAForkHangsOnItsBar)
 {
     // A chart of four units: "Top" over "Left" (straight below it) and
     // "Right", and "Low" below "Right".
-    CProjDoc *doc = buildProject(QStringLiteral("Units"), QStringLiteral(R"(project "Units"
-object top   OUN "Top"
-object left  OUN "Left"
-object right OUN "Right"
-object low   OUN "Low"
-relation uLeft  UHI top left
-relation uRight UHI top right
-relation uLow   UHI right low
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3100  -100 1400 900
-symbol sLeft  chart S14 left  3100 -1700 1400 900
-symbol sRight chart S14 right 4800 -1700 1400 900
-symbol sLow   chart S14 low   4800 -3300 1400 900
-line lLeft  chart S17 uLeft  sTop   sLeft
-line lRight chart S17 uRight sTop   sRight
-line lLow   chart S17 uLow   sRight sLow
-)"));
+    CProjDoc *doc =
+        buildProject(QStringLiteral("Units"),
+                     UnitChart::source(QStringLiteral("Units"), {{"Left", 3100, -1700},
+                                                                 {"Right", 4800, -1700},
+                                                                 {"Low", 4800, -3300, "Right"}}));
     ASSERT_NE(doc, nullptr);
     m_doc = doc;
     m_diagram = diagrams().front();

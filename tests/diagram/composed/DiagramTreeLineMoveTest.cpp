@@ -3,6 +3,7 @@
 // and a child's line moved along the fork it hangs on. Each move is one undo
 // step; a refused one leaves the chart as it was and names the reason.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CDictObj.h>
 #include <CDictRel.h>
@@ -21,21 +22,12 @@ enum : int {
 
 // "Top" over "Left" (straight below it) and "Right"; "Other" beside "Top"
 // without children, with room below it for "Left" beside a wing.
-const char *const UnitsChart = R"(project "Units"
-object top   OUN "Top"
-object left  OUN "Left"
-object right OUN "Right"
-object other OUN "Other"
-relation uLeft  UHI top left
-relation uRight UHI top right
-diagram chart OCH "Units" root top
-symbol sTop   chart S14 top   3000  -100 1400 900
-symbol sLeft  chart S14 left  3000 -1700 1400 900
-symbol sRight chart S14 right 4800 -1700 1400 900
-symbol sOther chart S14 other  300  -100 1400 900
-line lLeft  chart S17 uLeft  sTop   sLeft
-line lRight chart S17 uRight sTop   sRight
-)";
+QString unitsChart()
+{
+    return UnitChart::source(
+        QStringLiteral("Units"),
+        {{"Left", 3000, -1700}, {"Right", 4800, -1700}, {"Other", 300, -100, nullptr}}, 3000);
+}
 
 using Snapshot = DiagramSnapshot;
 
@@ -54,7 +46,7 @@ protected:
     void SetUp() override
     {
         DiagramEditorFixture::SetUp();
-        m_doc = buildProject(QStringLiteral("Units"), QString::fromUtf8(UnitsChart));
+        m_doc = buildProject(QStringLiteral("Units"), unitsChart());
         ASSERT_NE(m_doc, nullptr);
         m_diagram = diagrams().front();
         m_diagram->m_zoom = 100;

@@ -3,6 +3,7 @@
 // neither the spine nor the branch crosses a symbol it does not join; where
 // that side is taken the style is refused and the chart stays as it was.
 #include "DiagramEditorFixture.h"
+#include "UnitChartSource.h"
 
 #include <CommandId.h>
 #include <NumberedMessages.h>
@@ -34,19 +35,9 @@ const WingStyle WingStyles[] = {
 // the child on its right.
 QString chart(bool blocked)
 {
-    QString text = QStringLiteral(R"(project "Wings"
-object top   OUN "Top"
-object child OUN "Child"
-object block OUN "Block"
-relation uChild UHI top child
-diagram chart OCH "Wings" root top
-symbol sTop   chart S14 top   3000  -100 1400 900
-symbol sChild chart S14 child 3000 -1700 1400 900
-line lChild chart S17 uChild sTop sChild
-)");
-    if (blocked)
-        text += QStringLiteral("symbol sBlock chart S14 block 4500 -1700 1400 900\n");
-    return text;
+    return UnitChart::source(QStringLiteral("Wings"),
+                             {{"Child", 3000, -1700}, {"Block", 4500, -1700, nullptr, blocked}},
+                             3000);
 }
 
 // Whether an upright or level segment passes through the inside of the

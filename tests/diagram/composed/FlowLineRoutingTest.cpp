@@ -56,14 +56,7 @@ protected:
         ASSERT_NE(m_view, nullptr);
     }
 
-    CDiagRelRect *symbolNamed(const QString &name) const
-    {
-        for (CDiagRelRect *rect : rectsOf(m_diagram)) {
-            if (rect->GetShownElement() && rect->GetShownElement()->GetName() == name)
-                return rect;
-        }
-        return nullptr;
-    }
+    CDiagRelRect *symbolNamed(const QString &name) const { return rectNamed(m_diagram, name); }
 
     // The rectangles a line does not join.
     std::vector<Rect> othersThan(const CDiagRelLine *line) const

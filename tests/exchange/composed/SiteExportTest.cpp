@@ -1144,7 +1144,7 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
 
 // After a site export the file exports still propose the project's own
 // data-file folder, which the demo does not ship: OK makes it.
-TEST_F(SiteExportTest, AfterASiteExportTheXpdlExportProposesTheDataFolderAndMakesIt)
+TEST_F(SiteExportTest, AfterASiteExportTheTextAndXpdlExportsProposeTheDataFolder)
 {
     CProjDoc *doc = m_app.openDemo();
     ASSERT_NE(doc, nullptr);
@@ -1153,6 +1153,19 @@ TEST_F(SiteExportTest, AfterASiteExportTheXpdlExportProposesTheDataFolderAndMake
     ASSERT_TRUE(
         menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("DemoComp on the web"), true)));
 
+    // The text export proposes it too (and is left unrun); the XPDL export
+    // then writes into it.
+    QString proposedForText;
+    ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, [&proposedForText](QDialog &dialog) {
+        auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+        if (!exchange)
+            return int(QDialog::Rejected);
+        exchange->OnFormatChange(
+            exchange->formatBox()->findText(QStringLiteral("Own file specification")));
+        proposedForText = edit(*exchange, CDlgExp::IdP1Edit)->text();
+        return int(QDialog::Rejected);
+    })) << qPrintable(m_prompt.boxTexts());
+    EXPECT_EQ(QDir::cleanPath(proposedForText), QDir::cleanPath(dataFolder));
     QString proposed;
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, [&proposed](QDialog &dialog) {
         auto *exchange = qobject_cast<CDlgExp *>(&dialog);

@@ -122,6 +122,22 @@ TEST_F(HtmlEditorPalettePagesTest, ALinkTargetIsPickedByDraggingOverAPageOrTheSi
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->documentPath(), view->topPath());
     ASSERT_TRUE(GetDlgItem(page, HtmlTextPageFields::Link)->isVisibleTo(page));
+    // What the page behind reports later (here its selection, moved by a
+    // script) leaves the palette with the view the user works in.
+    const HtmlEditSelection behind = other->selection();
+    js(other, QStringLiteral("(function () { var r = document.createRange();"
+                             " r.selectNodeContents(document.getElementById('top'));"
+                             " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                             " return true; })()"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return other->selection().anchor != behind.anchor
+                   || other->selection().focusOffset != behind.focusOffset;
+        },
+        20000));
+    ComposedApp::processEvents();
+    EXPECT_EQ(CHtmlPropMF::of(m_doc)->view(), view);
+    EXPECT_EQ(page->documentPath(), view->topPath());
     CDiagDropSource *source = page->dropSource();
 
     // The drag as the page's link icon begins it.

@@ -33,22 +33,7 @@ QStringList namesOf(const std::vector<CDiagRelCol *> &symbols)
     return names;
 }
 
-class MatrixCommandsTest : public MatrixFixture
-{
-protected:
-    void SetUp() override
-    {
-        MatrixFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_view = openFromTree();
-        ASSERT_NE(m_view, nullptr);
-        m_view->GetParentFrame()->resize(900, 700);
-        ComposedApp::processEvents();
-    }
-
-    CMatVw *m_view = nullptr;
-};
+using MatrixCommandsTest = OpenMatrixFixture;
 
 } // namespace
 

@@ -30,20 +30,9 @@ using namespace MatrixTest;
 
 namespace {
 
-class MatrixEditingTest : public MatrixFixture
+class MatrixEditingTest : public OpenMatrixFixture
 {
 protected:
-    void SetUp() override
-    {
-        MatrixFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_view = openFromTree();
-        ASSERT_NE(m_view, nullptr);
-        m_view->GetParentFrame()->resize(900, 700);
-        ComposedApp::processEvents();
-    }
-
     // A new object of the type, in one step of its own.
     CDictObj *newObject(CObjType *type, const QString &name)
     {
@@ -84,8 +73,6 @@ protected:
             names << row->GetShownElement()->GetName();
         return names;
     }
-
-    CMatVw *m_view = nullptr;
 };
 
 } // namespace

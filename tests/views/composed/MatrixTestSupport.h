@@ -5,6 +5,8 @@
 
 #include <CTreeVw.h>
 
+#include <ChildFrame.h>
+
 #include <CDiagRelCol.h>
 #include <CMatObj.h>
 #include <CMatVw.h>
@@ -66,6 +68,18 @@ protected:
         return qobject_cast<CMatVw *>(CDictVw::viewOf(m_matrix));
     }
 
+    // The matrix opened from the tree in a window large enough for its rows
+    // and columns.
+    CMatVw *openLarge()
+    {
+        CMatVw *view = openFromTree();
+        if (!view)
+            return nullptr;
+        view->GetParentFrame()->resize(900, 700);
+        ComposedApp::processEvents();
+        return view;
+    }
+
     // The pixel rectangle of a row's header in the open view.
     QRect rowHeader(CMatVw *view, int row) const
     {
@@ -77,6 +91,22 @@ protected:
     ComposedApp m_app;
     CProjDoc *m_demo = nullptr;
     CMatObj *m_matrix = nullptr;
+};
+
+// Each test starts with the matrix open in a large window.
+class OpenMatrixFixture : public MatrixFixture
+{
+protected:
+    void SetUp() override
+    {
+        MatrixFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_view = openLarge();
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    CMatVw *m_view = nullptr;
 };
 
 } // namespace MatrixTest

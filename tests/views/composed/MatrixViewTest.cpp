@@ -216,10 +216,8 @@ TEST_F(MatrixViewTest, TheGridRefusesALengthOutOfRangeWithItsMessage)
 
 TEST_F(MatrixViewTest, DeletingARowGoesThroughTheDeleteDialogAndUndoesInOneStep)
 {
-    CMatVw *view = openFromTree();
+    CMatVw *view = openLarge();
     ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->resize(900, 700);
-    ComposedApp::processEvents();
     CObj *sell = findByName(m_demo, QStringLiteral("Sell a bicycle"));
     const int row = rowOf(m_matrix, sell);
     ASSERT_GE(row, 0);
@@ -256,10 +254,8 @@ TEST_F(MatrixViewTest, DeletingARowGoesThroughTheDeleteDialogAndUndoesInOneStep)
 
 TEST_F(MatrixViewTest, TheSlantedColumnHeaderIsWholeBelowTheTopEdge)
 {
-    CMatVw *view = openFromTree();
+    CMatVw *view = openLarge();
     ASSERT_NE(view, nullptr);
-    view->GetParentFrame()->resize(900, 700);
-    ComposedApp::processEvents();
     ASSERT_EQ(m_matrix->columns().size(), 1u);
     const QImage shot = view->viewport()->grab().toImage();
     const Rect e = m_matrix->extent();

@@ -80,6 +80,19 @@ void chooseType(QComboBox *combo, int typeId)
     Q_EMIT combo->activated(index);
 }
 
+// The wizard with the type chosen on its first page (0: as offered) and
+// "Select existing" as the root's choice there; null for another dialog.
+CPropSht3 *wizardForAnExistingRoot(QDialog &dialog, int typeId = 0)
+{
+    auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+    if (!wizard)
+        return nullptr;
+    if (typeId)
+        chooseType(wizard->first()->typeCombo(), typeId);
+    wizard->first()->setRootChoice(CNewDiagWiz1::ExistingRoot);
+    return wizard;
+}
+
 int finish(QWizard &wizard)
 {
     wizard.button(QWizard::FinishButton)->click();
@@ -236,12 +249,10 @@ TEST_F(NewDiagramWizardTest, SelectExistingSaysWhenNoneFitsTakesTheOnlyOneAndOff
         CDictObj *root = nullptr;
         QString status;
         m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-            auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+            CPropSht3 *wizard = wizardForAnExistingRoot(dialog, OrgChart);
             if (!wizard)
                 return int(QDialog::Rejected);
             CNewDiagWiz1 *first = wizard->first();
-            chooseType(first->typeCombo(), OrgChart);
-            first->setRootChoice(CNewDiagWiz1::ExistingRoot);
             if (!first->selectExistingButton()->isEnabled())
                 return int(QDialog::Rejected);
             m_app.prompt().dialogAnswers.append([&](QDialog &inner) {
@@ -299,11 +310,10 @@ TEST_F(NewDiagramWizardTest, AnOrganisationChartFromTheTreeTakesTwoLevelsInTheir
     setNumber(m_demo, admin, 1081, 2); // a staff unit
 
     m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        CPropSht3 *wizard = wizardForAnExistingRoot(dialog);
         if (!wizard)
             return int(QDialog::Rejected);
         CNewDiagWiz1 *first = wizard->first();
-        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
         first->setRoot(static_cast<CDictObj *>(board));
         wizard->next();
         auto *levels = qobject_cast<CNewDiagWiz2 *>(wizard->currentPage());
@@ -615,11 +625,10 @@ TEST_F(NewDiagramWizardTest, EnterInTheTechniqueChoicePressesTheWizardsDefaultBu
     ASSERT_NE(board, nullptr);
     bool movedOn = false;
     m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        CPropSht3 *wizard = wizardForAnExistingRoot(dialog);
         if (!wizard)
             return int(QDialog::Rejected);
         CNewDiagWiz1 *first = wizard->first();
-        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
         first->setRoot(static_cast<CDictObj *>(board));
         // Enter on the first page's choice is Next; on the last page's, Finish.
         QTest::keyClick(first->techCombo(), Qt::Key_Return);
@@ -645,12 +654,10 @@ TEST(NewDiagramWizardNamesTest, ANewChartAndItsNewRootAreNamedAfterTheirTypes)
     QString proposed;
     QString proposedWithoutRoot;
     app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *wizard = qobject_cast<CPropSht3 *>(&dialog);
+        CPropSht3 *wizard = wizardForAnExistingRoot(dialog, OrgChart);
         if (!wizard)
             return int(QDialog::Rejected);
         CNewDiagWiz1 *first = wizard->first();
-        chooseType(first->typeCombo(), OrgChart);
-        first->setRootChoice(CNewDiagWiz1::ExistingRoot);
         proposedWithoutRoot = first->name();
         first->setRootChoice(CNewDiagWiz1::NewRoot);
         proposed = first->name();

@@ -114,6 +114,27 @@ protected:
         return view->relationsPage();
     }
 
+    // Edit / Create of the descriptions page's first row, the new document
+    // dialog answered with OK; the path that dialog made.
+    QString createFirstDescription(CPropPageTxt *page)
+    {
+        QString made;
+        m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
+            auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
+            if (!create)
+                return int(QDialog::Rejected);
+            create->OnOK();
+            made = create->documentPath();
+            return create->result();
+        }};
+        EXPECT_TRUE(page->button(0)->isEnabled());
+        page->button(0)->click();
+        ComposedApp::processEvents();
+        EXPECT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
+            << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
+        return made;
+    }
+
     static int rowOf(CPropPageRel *page, const CDictRel *rel)
     {
         for (int row = 0; row < page->relationList()->count(); ++row) {
@@ -463,20 +484,7 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageShowsWhichDocumentsTheSiteHolds
     EXPECT_FALSE(page->IsModified());
 
     // "Edit / Create" of a missing one makes it in the site the page shows.
-    QString made;
-    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
-        if (!create)
-            return int(QDialog::Rejected);
-        create->OnOK();
-        made = create->documentPath();
-        return create->result();
-    }};
-    ASSERT_TRUE(page->button(0)->isEnabled());
-    page->button(0)->click();
-    ComposedApp::processEvents();
-    ASSERT_TRUE(m_app.prompt().dialogsRun.contains(QStringLiteral("CDlgNewHtmlDoc")))
-        << qPrintable(m_app.prompt().dialogsRun.join(QLatin1Char(' ')));
+    const QString made = createFirstDescription(page);
     EXPECT_EQ(QFileInfo(made).canonicalFilePath(),
               QFileInfo(page->documentPath(0)).canonicalFilePath());
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));
@@ -515,18 +523,7 @@ TEST_F(PropertyRelationsTest, TheDescriptionsPageCreatesInTheSiteItShowsNotTheCu
         QFileInfo(wanted).absoluteFilePath().startsWith(QFileInfo(otherRoot).absoluteFilePath()))
         << qPrintable(wanted);
 
-    QString made;
-    m_app.prompt().dialogAnswers = {[&](QDialog &dialog) {
-        auto *create = qobject_cast<CDlgNewHtmlDoc *>(&dialog);
-        if (!create)
-            return int(QDialog::Rejected);
-        create->OnOK();
-        made = create->documentPath();
-        return create->result();
-    }};
-    ASSERT_TRUE(page->button(0)->isEnabled());
-    page->button(0)->click();
-    ComposedApp::processEvents();
+    const QString made = createFirstDescription(page);
     EXPECT_EQ(QFileInfo(made).canonicalFilePath(), QFileInfo(wanted).canonicalFilePath());
     EXPECT_TRUE(QFileInfo::exists(wanted));
     EXPECT_EQ(page->stateText(0)->text(), QStringLiteral("Exists"));

@@ -6,6 +6,7 @@
 
 #include "LineLabels.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -372,6 +373,18 @@ public:
     bool HangsSourceBelow() const;
     // The end that hangs below the other on a tree.
     CDiagRelRect *TreeChild() const { return HangsSourceBelow() ? m_source : m_target; }
+    // The end that the other hangs below (a fork's or wing's own parent).
+    CDiagRelRect *TreeParent() const { return HangsSourceBelow() ? m_target : m_source; }
+    // The line's points from its tree parent's end to its child's; points
+    // given in that order, in the line's own order (both ways the same for
+    // a line that runs down from its parent).
+    std::vector<Point> TreePoints() const { return InTreeOrder(m_polyline.points()); }
+    std::vector<Point> InTreeOrder(std::vector<Point> points) const
+    {
+        if (HangsSourceBelow())
+            std::reverse(points.begin(), points.end());
+        return points;
+    }
     // Whether a symbol type is a node of a diagram's tree: its element is of
     // the type the diagram is rooted at.
     static bool IsTreeNodeType(const CDictVwObj *diagram, const CObjType *symbolType);

@@ -236,7 +236,8 @@ public:
     // The line at the same source that this (tree) line hangs on, or null.
     CDiagRelLine *FindJoinedLine() const;
     // A fork's span: leftmost and rightmost first points of the lines leaving
-    // the same source on its bar. False when none.
+    // the same source on its bar (on a spine, where they share their x: the
+    // highest and the lowest). False when none.
     bool GetForkSpan(Point *left, Point *right) const;
     // Whether another line of the same source hangs on this fork or wing.
     bool HangsOn(const CDiagRelLine *other) const;
@@ -293,7 +294,10 @@ public:
     // A line style on a normal line straight down from a parent to its child:
     // a copy of the line without end or relation becomes a fork (a bar
     // halfway down) or a wing of newKind from the parent, and this line hangs
-    // on it. The new structural line, or null when refused; one undo step.
+    // on it. Where a one-sided wing of that kind leaves the parent already,
+    // the child joins it instead: it moves, with what hangs below it, under
+    // the wing's lowest child and branches from the spine, which reaches down
+    // to it. The structural line, or null when refused; one undo step.
     CDiagRelLine *BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind);
     // The "Normal line" style on a fork or wing with one line hanging on it:
     // that line runs from the parent to its child again and the fork or wing
@@ -417,6 +421,11 @@ private:
     // would leave the diagram or cross a rectangle symbol; lines and the
     // symbols in `skip` never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
     bool dragBlocked(std::span<const Point> points, std::vector<CDiagRel *> skip) const;
+    // The child of this line joins a one-sided wing of its parent: it moves,
+    // with what hangs below it, under the wing's lowest child on the wing's
+    // side, and this line branches from the spine to its near side. 0 when
+    // refused (its reason pending).
+    int joinWing(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing);
     // The attribute type of an id (the line's type, else the dictionary's).
     const CAtrType *lineAtr(int32_t id) const;
     void placeNewLabel(Rect &label, const Rect &measured) const;

@@ -572,10 +572,12 @@ bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
     for (const CDiagRelLine *other : m_source->TreeChildLines()) {
         if (!HangsOn(other))
             continue;
+        // On a spine the branches start one above the other: the ends are
+        // then the highest and the lowest.
         const Point p = other->TreePoints().front();
-        if (!any || p.x < left->x)
+        if (!any || p.x < left->x || (p.x == left->x && p.y > left->y))
             *left = p;
-        if (!any || p.x > right->x)
+        if (!any || p.x > right->x || (p.x == right->x && p.y < right->y))
             *right = p;
         any = true;
     }

@@ -13,6 +13,7 @@
 #include "UndoTransaction.h"
 
 #include "GeomUtil.h"
+#include "NumberedMessages.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,6 +27,7 @@ constexpr int ShiftDrop = 180;
 constexpr int ShiftAside = 180;
 // The length of a fork or spine with nothing hanging on it yet.
 constexpr int EmptyLength = 720;
+constexpr uint32_t MsgOutsideDiagram = 96;
 // Between a wing's spine and a child beside it, at least.
 constexpr int SpineGap = TreePlacement::SiblingGap / 2;
 
@@ -48,13 +50,26 @@ int makeRoomForSpine(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing, int ki
             kind == CDiagRelLine::KindRightWing || kind == CDiagRelLine::KindShiftedRightWing
             || (kind == CDiagRelLine::KindBothWings && r.left + (r.right - r.left) / 2 >= x);
         const int dx = right ? x + SpineGap - r.left : x - SpineGap - r.right;
-        // What stands right of the parent's sub-tree makes room there.
-        if (right && !TreePlacement::MakeRoomBeside(doc, view, wing->source(), r.translated(dx, 0)))
+        // What stands right of the child (its later siblings, and those of
+        // its parent and further up, with their sub-trees) makes room there.
+        if (right && !TreePlacement::MakeRoomBeside(doc, view, child, r.translated(dx, 0)))
             return 0;
         if (!TreePlacement::MoveSubtree(doc, view, child, Size(dx, 0), line, passable))
             return 0;
     }
     return 1;
+}
+
+// A wing on one side of the kind leaving the parent, with a child on it.
+CDiagRelLine *oneSidedWingOf(const CDiagRelRect *parent, int kind)
+{
+    if (kind == CDiagRelLine::KindFork || kind == CDiagRelLine::KindBothWings)
+        return nullptr;
+    for (CDiagRelLine *line : parent->m_outgoing) {
+        if (line->kind() == kind && !line->target() && !line->HangingLines().empty())
+            return line;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -166,6 +181,56 @@ std::vector<CDiagRelLine *> CDiagRelLine::HangingLines() const
     return hanging;
 }
 
+int CDiagRelLine::joinWing(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing)
+{
+    const std::vector<CDiagRelLine *> hanging = wing->HangingLines();
+    const auto lowest = std::min_element(
+        hanging.begin(), hanging.end(), [](const CDiagRelLine *a, const CDiagRelLine *b) {
+            return NormalizeLogRect(a->TreeChild()->m_rect).bottom
+                   < NormalizeLogRect(b->TreeChild()->m_rect).bottom;
+        });
+    const Rect below = NormalizeLogRect((*lowest)->TreeChild()->m_rect);
+    CDiagRelRect *child = TreeChild();
+    const Rect r = NormalizeLogRect(child->m_rect);
+    const int x = wing->polyline().points().back().x;
+    const bool right = wing->kind() == KindRightWing || wing->kind() == KindShiftedRightWing;
+    const Size offset(right ? below.left - r.left : below.right - r.right,
+                      below.bottom - SpineGap - r.top);
+    // The diagram grows down to hold the child and what hangs below it.
+    std::vector<CDiagRel *> members{child};
+    child->CollectSubtree(INT_MAX, members);
+    Rect reach = r;
+    for (const CDiagRel *member : members) {
+        if (!member->IsLineSymbol())
+            UnionLogRect(&reach, NormalizeLogRect(member->GetRect()));
+    }
+    auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram.get());
+    if (diagram && !diagram->GrowToHold(doc, reach.translated(offset.cx, offset.cy))) {
+        ShowMsg(MsgOutsideDiagram, 0, true, true);
+        return 0;
+    }
+    std::vector<CDiagRel *> passable{wing};
+    passable.insert(passable.end(), hanging.begin(), hanging.end());
+    if (!TreePlacement::MoveSubtree(doc, view, child, offset, this, passable))
+        return 0;
+    const Rect moved = NormalizeLogRect(child->m_rect);
+    const int m = moved.top - (moved.top - moved.bottom) / 2;
+    CLijnstuk branch(m_polyline);
+    branch.setKind(KindNormal);
+    branch.points() = InTreeOrder({Point(x, m), Point(right ? moved.left : moved.right, m)});
+    if (dragBlocked(branch.points(), {wing->source(), child}))
+        return 0;
+    if (view)
+        view->invalidateSymbol(this);
+    // The spine reaches down to the new branch, past nothing in its way.
+    CLijnstuk spine(wing->polyline());
+    std::vector<Point> points = spine.points();
+    points.back().y = std::min(points.back().y, m);
+    spine.points() = points;
+    return !wing->dragBlocked(points, {wing->source()}) && SetPoints(doc, branch)
+           && wing->SetPoints(doc, spine) && wing->FitToSiblingLines(doc);
+}
+
 CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind)
 {
     auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram.get());
@@ -184,6 +249,16 @@ CDiagRelLine *CDiagRelLine::BranchFromNormal(CProjDoc *doc, SymbolView *view, in
         trx.undoOwn();
         return nullptr;
     };
+    if (CDiagRelLine *wing = oneSidedWingOf(parent, newKind)) {
+        if (!joinWing(doc, view, wing))
+            return refuse();
+        trx.end();
+        if (view) {
+            view->redrawSymbol(this);
+            view->redrawSymbol(wing);
+        }
+        return wing;
+    }
     if (view)
         view->invalidateSymbol(this);
     // The structural line starts where this one did; this one drops from the

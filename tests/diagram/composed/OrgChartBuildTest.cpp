@@ -614,3 +614,49 @@ TEST_F(OrgChartBuildTest, APositionsLineTakesTheLineStylesItsRelationAllows)
         EXPECT_EQ(std::find(symbols.begin(), symbols.end(), shared), symbols.end());
     }
 }
+
+TEST_F(OrgChartBuildTest, MembersLinesMadeWingsShareOneSpineTheirPositionsOneBelowAnother)
+{
+    CDiagObj *chart = openDemoChart(false);
+    ASSERT_NE(chart, nullptr);
+    CDictObj *workshop = named(QStringLiteral("Workshop"));
+    CDiagRelRect *unit = symbolOf(chart, workshop);
+    CDiagRelRect *mechanic = symbolOf(chart, named(QStringLiteral("Mechanic")));
+    // A second position beside the first: the first's wing pushes it aside.
+    CDiagRelRect *fitter = addUnder(chart, AddPosition, QStringLiteral("Fitter"), workshop);
+    ASSERT_TRUE(unit && mechanic && fitter) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *first = lineBetween(mechanic, unit);
+    CDiagRelLine *second = lineBetween(fitter, unit);
+    ASSERT_TRUE(first && second);
+    const auto shiftedWing = [&](CDiagRelLine *line) {
+        m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        return m_app.toolBarCommand(33122);
+    };
+    ASSERT_TRUE(shiftedWing(first)) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *wing = first->FindJoinedLine();
+    ASSERT_NE(wing, nullptr);
+    const Rect fitterBefore = fitter->GetRect();
+    const std::vector<Point> spineBefore = wing->polyline().points();
+
+    // The second joins the first's wing, its position under the first.
+    ASSERT_TRUE(shiftedWing(second)) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(second->FindJoinedLine(), wing);
+    EXPECT_EQ(first->FindJoinedLine(), wing);
+    const Rect upper = NormalizeLogRect(mechanic->GetRect());
+    const Rect lower = NormalizeLogRect(fitter->GetRect());
+    EXPECT_EQ(lower.left, upper.left);
+    EXPECT_LT(lower.top, upper.bottom);
+    // The spine reaches down to the lower branch, which meets the position.
+    const auto &branch = second->polyline().points();
+    ASSERT_EQ(branch.size(), 2u);
+    EXPECT_EQ(wing->polyline().points().back(), branch.back());
+    EXPECT_TRUE(PtInLogRect(lower, branch.front()));
+    expectEachInAPlaceOfItsOwn(chart);
+
+    // One undo step.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(fitter->GetRect(), fitterBefore);
+    EXPECT_EQ(std::vector<Point>(wing->polyline().points()), spineBefore);
+    EXPECT_EQ(second->FindJoinedLine(), nullptr);
+}

@@ -151,15 +151,13 @@ std::vector<Rect> outlines(const std::vector<CDiagRelRect *> &tops)
     return rects;
 }
 
-// Whether a rectangle of another sub-tree stands in the way of the place:
-// within a gap of its column, on its row or on one below it. Sub-trees stand
-// side by side from the new row down, so that a row of children never runs
-// under another parent's; what stands higher (the parents' own row) is
-// passed below.
-bool inTheWayBelow(const Rect &r, const Rect &place)
+// Whether a rectangle of another sub-tree reaches into the column of the
+// place, within a gap of it, on any row: sub-trees stand side by side, so
+// that a row of children never runs under another parent, even one with no
+// children yet.
+bool reachesColumn(const Rect &r, const Rect &place)
 {
-    return r.bottom < place.top && r.right + SiblingGap > place.left
-           && r.left < place.right + SiblingGap;
+    return r.right + SiblingGap > place.left && r.left < place.right + SiblingGap;
 }
 
 // A symbol being placed (where the user clicked, over its parent) stands
@@ -249,7 +247,7 @@ int MakeRoomBeside(CProjDoc *doc, SymbolView *view, CDiagRelRect *parent, const 
         size_t from = 0;
         for (size_t k = path.size(); k-- > 0 && dx == 0;) {
             for (const Rect &r : outlines(siblings(path[k], false))) {
-                if (inTheWayBelow(r, at))
+                if (reachesColumn(r, at))
                     dx = std::max(dx, r.right + SiblingGap - at.left);
             }
             from = k;
@@ -274,7 +272,7 @@ int MakeRoomBeside(CProjDoc *doc, SymbolView *view, CDiagRelRect *parent, const 
     }
     int dx = 0;
     for (const Rect &r : outlines(later)) {
-        if (inTheWayBelow(r, at))
+        if (reachesColumn(r, at))
             dx = std::max(dx, at.right + SiblingGap - r.left);
     }
     return dx > 0 ? shiftRight(doc, view, diagram, later, dx, parked) : 1;

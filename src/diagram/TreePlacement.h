@@ -43,8 +43,8 @@ CDiagRelLine *ParentLineOf(const CDiagRelRect *rect);
 
 // Room for a new child of `parent` at `place` (model units), so that each
 // parent's children stay together and clear of the others': the sub-trees of
-// the siblings of the parent and of its ancestors count from the place's row
-// down. Where an earlier sibling's reaches into the place's column, the
+// the siblings of the parent and of its ancestors stand side by side with
+// the parent's. Where an earlier sibling's reaches into the place's column, the
 // sibling on the way up moves right past it, with the parent's sub-tree;
 // then what stands right of the way up (the later siblings, with all that
 // hangs below them) moves right as far as the place reaches into theirs. The

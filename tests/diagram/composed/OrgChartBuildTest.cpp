@@ -209,9 +209,9 @@ protected:
         }
     }
 
-    // Each unit's positions stand together below it, clear of the others'
-    // (the units named left to right), and the bars of two units' lines
-    // never run into one another.
+    // Each unit stands with its positions below it, clear of the other units
+    // and theirs (the units named left to right), and the bars of two units'
+    // lines never run into one another.
     void expectUnitsStandApart(const CDiagObj *chart, const QStringList &units)
     {
         struct Column
@@ -224,6 +224,9 @@ protected:
             CDiagRelRect *unit = symbolOf(chart, named(name));
             ASSERT_NE(unit, nullptr);
             Column column;
+            const Rect own = NormalizeLogRect(unit->GetRect());
+            column.left = own.left;
+            column.right = own.right;
             for (CDiagRelLine *line : unit->m_incoming) {
                 CDiagRelRect *position = line->source();
                 if (!position || position->GetShownElement()->type()->m_id != 1)
@@ -234,7 +237,6 @@ protected:
                 for (const OrgChartBarRun &run : orgChartBarRuns(line))
                     column.bars.push_back(run);
             }
-            ASSERT_LT(column.left, column.right) << qPrintable(name);
             columns.push_back(column);
         }
         for (size_t i = 1; i < columns.size(); ++i) {
@@ -435,10 +437,13 @@ TEST_F(OrgChartBuildTest, PositionsAddedUnderUnitsHangFromTheirOwnUnitAndStayApa
                      {"Office", "Office clerk"}, {"Bakehouse", "Apprentice baker"},
                      {"Office", "Bookkeeper 2"}};
     for (const auto &p : positions) {
+        SCOPED_TRACE(p.position);
         CDictObj *unit = named(QString::fromUtf8(p.unit));
         CDiagRelRect *made = addUnder(chart, AddPosition, QString::fromUtf8(p.position), unit);
         ASSERT_NE(made, nullptr) << p.position << ": " << qPrintable(m_app.prompt().boxTexts());
         expectHangsBelow(made, symbolOf(chart, unit), MembershipLine);
+        // Also before the units right of it have positions of their own.
+        expectUnitsStandApart(chart, units);
     }
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
     m_view->setLogPixels(40);

@@ -87,12 +87,18 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     }
 
     // The place: right of the children of the same kind, or under (beside)
-    // the parent for the first; moved on to the right while it meets
-    // another symbol. A place past the diagram's edge grows the diagram.
-    const Rect p = parent->m_rect;
+    // the parent for the first. The sub-trees around make room there (see
+    // MakeRoomBeside), so that each parent's children stay together; the
+    // place still moves on to the right while it meets another symbol. A
+    // place past the diagram's edge grows the diagram.
     const bool staff = command == CmdStaffUnit;
     const Rect own = symbol->m_rect;
     Rect place = own;
+    place.offset(TreePlacement::RowOffsetUnderParent(parent, own, {symbol}, staff));
+    if (!TreePlacement::MakeRoomBeside(doc, view, parent, place, symbol))
+        return 0;
+    const Rect p = parent->m_rect;
+    place = own;
     place.offset(TreePlacement::OffsetUnderParent(diagram, parent, own, {own}, {symbol}, staff));
     if (!diagram->GrowToHold(doc, NormalizeLogRect(place))) {
         ShowMsg(MsgOutsideDiagram, 0, true, true);

@@ -6,6 +6,7 @@
 
 #include "LineLabels.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -235,7 +236,8 @@ public:
     // The line at the same source that this (tree) line hangs on, or null.
     CDiagRelLine *FindJoinedLine() const;
     // A fork's span: leftmost and rightmost first points of the lines leaving
-    // the same source on its bar. False when none.
+    // the same source on its bar (on a spine, where they share their x: the
+    // highest and the lowest). False when none.
     bool GetForkSpan(Point *left, Point *right) const;
     // Whether another line of the same source hangs on this fork or wing.
     bool HangsOn(const CDiagRelLine *other) const;
@@ -292,7 +294,10 @@ public:
     // A line style on a normal line straight down from a parent to its child:
     // a copy of the line without end or relation becomes a fork (a bar
     // halfway down) or a wing of newKind from the parent, and this line hangs
-    // on it. The new structural line, or null when refused; one undo step.
+    // on it. Where a one-sided wing of that kind leaves the parent already,
+    // the child joins it instead: it moves, with what hangs below it, under
+    // the wing's lowest child and branches from the spine, which reaches down
+    // to it. The structural line, or null when refused; one undo step.
     CDiagRelLine *BranchFromNormal(CProjDoc *doc, SymbolView *view, int newKind);
     // The "Normal line" style on a fork or wing with one line hanging on it:
     // that line runs from the parent to its child again and the fork or wing
@@ -372,6 +377,18 @@ public:
     bool HangsSourceBelow() const;
     // The end that hangs below the other on a tree.
     CDiagRelRect *TreeChild() const { return HangsSourceBelow() ? m_source : m_target; }
+    // The end that the other hangs below (a fork's or wing's own parent).
+    CDiagRelRect *TreeParent() const { return HangsSourceBelow() ? m_target : m_source; }
+    // The line's points from its tree parent's end to its child's; points
+    // given in that order, in the line's own order (both ways the same for
+    // a line that runs down from its parent).
+    std::vector<Point> TreePoints() const { return InTreeOrder(m_polyline.points()); }
+    std::vector<Point> InTreeOrder(std::vector<Point> points) const
+    {
+        if (HangsSourceBelow())
+            std::reverse(points.begin(), points.end());
+        return points;
+    }
     // Whether a symbol type is a node of a diagram's tree: its element is of
     // the type the diagram is rooted at.
     static bool IsTreeNodeType(const CDictVwObj *diagram, const CObjType *symbolType);
@@ -404,6 +421,11 @@ private:
     // would leave the diagram or cross a rectangle symbol; lines and the
     // symbols in `skip` never block. Message 81 is then pending (CDiagRelLineSegment.cpp).
     bool dragBlocked(std::span<const Point> points, std::vector<CDiagRel *> skip) const;
+    // The child of this line joins a one-sided wing of its parent: it moves,
+    // with what hangs below it, under the wing's lowest child on the wing's
+    // side, and this line branches from the spine to its near side. 0 when
+    // refused (its reason pending).
+    int joinWing(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing);
     // The attribute type of an id (the line's type, else the dictionary's).
     const CAtrType *lineAtr(int32_t id) const;
     void placeNewLabel(Rect &label, const Rect &measured) const;

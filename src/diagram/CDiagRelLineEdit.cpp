@@ -366,7 +366,7 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
     // The lines hanging on the same bar or spine touch it where they start,
     // which the path tests (edges included) would take for a crossing.
     std::vector<CDiagRel *> skip = exclude;
-    for (CDiagRelLine *other : m_source->m_outgoing) {
+    for (CDiagRelLine *other : TreeParent()->TreeChildLines()) {
         if (joined->HangsOn(other))
             skip.push_back(other);
     }
@@ -403,7 +403,7 @@ int CDiagRelLine::MoveSegment(CProjDoc *doc, SymbolView *view, const Rect &to,
     // The line is the new segment only: bends drawn before would leave a
     // tail ending where the child was.
     CLijnstuk mine(m_polyline);
-    mine.points() = {s0, s1};
+    mine.points() = InTreeOrder({s0, s1});
     if (!SetPoints(doc, mine))
         return refuse();
     if (view)
@@ -527,10 +527,13 @@ static bool onSegment(const Point &a, const Point &b, const Point &p)
 
 bool CDiagRelLine::HangsOn(const CDiagRelLine *other) const
 {
-    if (!other || other == this || other->source() != m_source || other->kind() == KindStem)
+    // Lines of one parent: those down from it and those up to it from a
+    // symbol below (a position to its unit), each from the parent's end.
+    if (!other || other == this || !m_source || other->TreeParent() != TreeParent()
+        || other->kind() == KindStem)
         return false;
-    const auto &mine = m_polyline.points();
-    const auto &theirs = other->polyline().points();
+    const std::vector<Point> mine = TreePoints();
+    const std::vector<Point> theirs = other->TreePoints();
     if (mine.size() < 2 || theirs.empty() || theirs.front() == mine.front())
         return false;
     // A fork carries every line that starts at the height of its bar, also
@@ -548,11 +551,12 @@ bool CDiagRelLine::HangsOn(const CDiagRelLine *other) const
 
 CDiagRelLine *CDiagRelLine::FindJoinedLine() const
 {
-    if (!m_source)
+    CDiagRelRect *parent = TreeParent();
+    if (!parent)
         return nullptr;
     // Only stems, forks and wings carry lines: a line laid without a kind
     // is a plain connection however another line starts on it.
-    for (CDiagRelLine *other : m_source->m_outgoing) {
+    for (CDiagRelLine *other : parent->m_outgoing) {
         if (other != this && IsCarryingKind(other->kind()) && other->HangsOn(this))
             return other;
     }
@@ -565,13 +569,15 @@ bool CDiagRelLine::GetForkSpan(Point *left, Point *right) const
     if (!m_source || pts.size() < 2)
         return false;
     bool any = false;
-    for (const CDiagRelLine *other : m_source->m_outgoing) {
+    for (const CDiagRelLine *other : m_source->TreeChildLines()) {
         if (!HangsOn(other))
             continue;
-        const Point p = other->polyline().points().front();
-        if (!any || p.x < left->x)
+        // On a spine the branches start one above the other: the ends are
+        // then the highest and the lowest.
+        const Point p = other->TreePoints().front();
+        if (!any || p.x < left->x || (p.x == left->x && p.y > left->y))
             *left = p;
-        if (!any || p.x > right->x)
+        if (!any || p.x > right->x || (p.x == right->x && p.y < right->y))
             *right = p;
         any = true;
     }
@@ -623,8 +629,10 @@ int CDiagRelLine::BalanceFork(CProjDoc *doc, SymbolView *view)
     // fork branches, so a child's line coming under the stem meets them
     // there: they are no obstacle.
     std::vector<CDiagRel *> parentLines;
-    if (m_source)
-        parentLines.assign(m_source->m_outgoing.begin(), m_source->m_outgoing.end());
+    if (m_source) {
+        const std::vector<CDiagRelLine *> lines = m_source->TreeChildLines();
+        parentLines.assign(lines.begin(), lines.end());
+    }
     std::vector<CDiagRel *> moved;
     if (!OffsetSubtree(Size(-d, 0), 3, moved, true, doc, this, &parentLines)) {
         CDiagRel *inTheWay = SymbolInTheWay(moved, this, &parentLines);

@@ -291,9 +291,9 @@ int CDiagRelLine::MoveTreePart(CProjDoc *doc, int part, const Size &by)
     // the spine below it must still reach every branch.
     std::vector<CDiagRelLine *> hanging;
     if (part == PartFoot) {
-        for (CDiagRelLine *other : m_source->m_outgoing) {
+        for (CDiagRelLine *other : m_source->TreeChildLines()) {
             if (other != this && !other->polyline().points().empty()
-                && other->polyline().points().front() == old[1])
+                && other->TreePoints().front() == old[1])
                 hanging.push_back(other);
         }
     } else {
@@ -305,16 +305,19 @@ int CDiagRelLine::MoveTreePart(CProjDoc *doc, int part, const Size &by)
     // The children meet the lines hanging on the part where they end.
     std::vector<CDiagRel *> skip = {m_source};
     for (CDiagRelLine *line : hanging) {
-        if (line->target())
-            skip.push_back(line->target());
+        if (line->TreeChild())
+            skip.push_back(line->TreeChild());
+        // From the part on, whichever way the line runs.
+        PolylinePoints from = line->TreePoints();
         if (part == PartBend) {
-            if (line->polyline().points().front().y > pts[2].y)
+            if (from.front().y > pts[2].y)
                 return inside();
             continue;
         }
-        CLijnstuk list(line->polyline());
-        if (!followPart(part, old, pts, list.points()))
+        if (!followPart(part, old, pts, from))
             return inside();
+        CLijnstuk list(line->polyline());
+        list.points() = line->InTreeOrder(std::move(from));
         follows.emplace_back(line, std::move(list));
     }
     if (dragBlocked(pts, skip))

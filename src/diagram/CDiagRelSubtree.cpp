@@ -9,6 +9,7 @@
 #include "CDiagRelRect.h"
 #include "SymbolInTheWay.h"
 #include "SymbolView.h"
+#include "TreePlacement.h"
 
 #include "CAtrType.h"
 #include "CDictVwObjType.h"
@@ -64,16 +65,8 @@ int refuse(UndoTransaction &trx)
     return 0;
 }
 
-// Lines leaving a rectangle, as a copy (moves never change the lists, but
-// deletions may).
-std::vector<CDiagRelLine *> outgoingOf(CDiagRel *symbol)
-{
-    if (CDiagRelRect *rect = asRect(symbol))
-        return std::vector<CDiagRelLine *>(rect->m_outgoing);
-    return {};
-}
-
-// The lines that hang a child below a rectangle.
+// The lines that hang a child below a rectangle, and the forks and wings
+// they hang on, as a copy (moves never change the lists, but deletions may).
 std::vector<CDiagRelLine *> childLinesOf(CDiagRel *symbol)
 {
     if (CDiagRelRect *rect = asRect(symbol))
@@ -109,14 +102,14 @@ void CDiagRel::CollectSubtree(int depth, std::vector<CDiagRel *> &list)
         // A fork or wing: the lines hanging on it, and what hangs below them.
         if (!line->source())
             return;
-        for (CDiagRelLine *other : outgoingOf(line->source())) {
+        for (CDiagRelLine *other : childLinesOf(line->source())) {
             if (other->kind() == CDiagRelLine::KindStem || !line->HangsOn(other))
                 continue;
             if (!addOnce(list, other))
                 continue;
-            if (CDiagRelLine::IsPlainKind(other->kind()) && other->target()) {
-                if (addOnce(list, other->target()))
-                    other->target()->CollectSubtree(depth - 1, list);
+            if (CDiagRelLine::IsPlainKind(other->kind()) && other->TreeChild()) {
+                if (addOnce(list, other->TreeChild()))
+                    other->TreeChild()->CollectSubtree(depth - 1, list);
             } else {
                 other->CollectSubtree(depth, list);
             }
@@ -144,7 +137,7 @@ static void collectForOffset(CDiagRel *symbol, int mode, std::vector<CDiagRel *>
         if (line->source()) {
             std::vector<CDiagRel *> reached;
             line->CollectSubtree(1, reached);
-            for (CDiagRelLine *other : outgoingOf(line->source())) {
+            for (CDiagRelLine *other : childLinesOf(line->source())) {
                 if (other != line && contains(reached, other) && addOnce(list, other))
                     added.push_back(other);
             }
@@ -241,11 +234,11 @@ static bool followOutsideLines(CDiagRel *symbol, const Rect &old, const Rect &no
     return !self || self->FollowMove(old, movedOnly, exclude, view);
 }
 
-// The line into a rectangle from its parent.
+// The line that hangs a rectangle below its parent.
 static CDiagRelLine *parentLine(CDiagRel *symbol)
 {
     CDiagRelRect *rect = asRect(symbol);
-    return rect ? rect->FindFirstIncomingFlowLine() : nullptr;
+    return rect ? TreePlacement::ParentLineOf(rect) : nullptr;
 }
 
 int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
@@ -303,9 +296,22 @@ int CDiagRel::ResizeWithSubtree(SymbolView *view, const Rect &rect)
             if (incoming->FindJoinedLine()) {
                 moved = incoming->MoveSegment(doc, view, rect, {this, incoming});
             } else {
-                moved =
-                    incoming->MoveEnd(doc, view, 1, incoming->polyline().points().back() + offset,
-                                      false, true, true, true);
+                // The child's end: the last, or the first of a line that
+                // runs up from the child to its parent. A straight line
+                // whose other end would slide off the parent follows the
+                // move as the other lines do.
+                const bool up = incoming->source() == this;
+                const auto &points = incoming->polyline().points();
+                const Point end = (up ? points.front() : points.back()) + offset;
+                const CDiagRelRect *parent = up ? incoming->target() : incoming->source();
+                const Rect p = parent ? NormalizeLogRect(parent->GetRect()) : Rect();
+                if (points.size() == 2 && points[0].x == points[1].x && parent
+                    && (end.x < p.left || end.x > p.right)) {
+                    incoming = nullptr;
+                    moved = 1;
+                } else {
+                    moved = incoming->MoveEnd(doc, view, up ? 0 : 1, end, false, true, true, true);
+                }
             }
             if (!moved)
                 return refuse(trx);
@@ -377,7 +383,7 @@ int CDiagRel::DeleteTreeLine(CProjDoc *doc, int mode, SymbolView *view, CDiagRel
         }
     } else {
         int hanging = 0;
-        for (CDiagRelLine *other : parent->m_outgoing) {
+        for (CDiagRelLine *other : parent->TreeChildLines()) {
             if (line->HangsOn(other))
                 ++hanging;
         }

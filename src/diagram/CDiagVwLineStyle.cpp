@@ -38,13 +38,17 @@ CDiagRelLine *CDiagVw::lineForStyle(int command) const
         return nullptr;
     if (current == CDiagRelLine::KindNormal) {
         // A line straight down from its parent branches into a fork, or into
-        // a wing when nothing hangs below its child.
-        const auto &points = line->polyline().points();
+        // a wing when no line leaves its child. A position's line runs up to
+        // its unit: it is read from the unit down, and leaves the position
+        // itself.
+        const std::vector<Point> points = line->TreePoints();
+        const CDiagRelRect *child = line->TreeChild();
         if (points.size() < 2 || points[0].x != points[1].x || points[1].y >= points[0].y
-            || !line->source() || !line->target() || line->FindJoinedLine())
+            || !line->TreeParent() || !child || line->FindJoinedLine())
             return nullptr;
-        return target == CDiagRelLine::KindFork || line->target()->m_outgoing.empty() ? line
-                                                                                      : nullptr;
+        const bool leaf = std::all_of(child->m_outgoing.begin(), child->m_outgoing.end(),
+                                      [line](const CDiagRelLine *other) { return other == line; });
+        return target == CDiagRelLine::KindFork || leaf ? line : nullptr;
     }
     if (!CDiagRelLine::IsForkOrWingKind(current))
         return nullptr;

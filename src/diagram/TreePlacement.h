@@ -31,6 +31,29 @@ Size OffsetUnderParent(const CDiagObj *diagram, const CDiagRelRect *parent, cons
                        const std::vector<Rect> &block, const std::vector<CDiagRel *> &skip,
                        bool staff);
 
+// The offset to the symbol's place in its parent's row (beside the parent
+// for a staff unit), before any search for room.
+Size RowOffsetUnderParent(const CDiagRelRect *parent, const Rect &symbol,
+                          const std::vector<CDiagRel *> &skip, bool staff);
+
+// The line that hangs a rectangle below its parent on a tree (down from the
+// parent, or up from a symbol that is no node of the tree, a position below
+// its unit), or null for the root and symbols off the tree.
+CDiagRelLine *ParentLineOf(const CDiagRelRect *rect);
+
+// Room for a new child of `parent` at `place` (model units), so that each
+// parent's children stay together and clear of the others': the sub-trees of
+// the siblings of the parent and of its ancestors stand side by side with
+// the parent's. Where an earlier sibling's reaches into the place's column, the
+// sibling on the way up moves right past it, with the parent's sub-tree;
+// then what stands right of the way up (the later siblings, with all that
+// hangs below them) moves right as far as the place reaches into theirs. The
+// diagram grows as far as the moves need. `placing`, a new symbol not yet
+// in its place, stands in the way of none of the moves. 0 when a move was
+// refused (its message pending).
+int MakeRoomBeside(CProjDoc *doc, SymbolView *view, CDiagRelRect *parent, const Rect &place,
+                   CDiagRel *placing = nullptr);
+
 // The ends of the tree line from a parent to a child: from the middle of the
 // parent's bottom down to the middle of the child's top, or for a staff unit
 // from the parent's right side across to the child at the parent's middle

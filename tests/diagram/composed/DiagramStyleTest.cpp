@@ -280,8 +280,9 @@ TEST_F(DiagramStyleTest, TheRelationStyleBarHoldsTheLineKindsAndFreeFormsStayDis
     m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
     for (int command = 33120; command <= 33128; ++command) {
         SCOPED_TRACE(command);
-        // A position's line up to its unit branches into nothing.
-        EXPECT_FALSE(m_app.isEnabled(command));
+        // A member's line up to its unit becomes a shifted right wing, the
+        // one kind its line type takes, and nothing else.
+        EXPECT_EQ(m_app.isEnabled(command), command == 33122);
     }
 }
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QWizard>
 
+#include <climits>
+
 namespace {
 
 constexpr int OrgChart = 11;
@@ -29,6 +31,24 @@ constexpr int AddPosition = 33027;
 constexpr int UnitLine = 17;
 constexpr int MembershipLine = 18;
 constexpr int ManagementLine = 112;
+
+// The horizontal runs of a line's points.
+struct OrgChartBarRun
+{
+    int y, left, right;
+};
+
+std::vector<OrgChartBarRun> orgChartBarRuns(const CDiagRelLine *line)
+{
+    std::vector<OrgChartBarRun> runs;
+    const auto &points = line->polyline().points();
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (points[i].y == points[i - 1].y && points[i].x != points[i - 1].x)
+            runs.push_back({points[i].y, std::min(points[i].x, points[i - 1].x),
+                            std::max(points[i].x, points[i - 1].x)});
+    }
+    return runs;
+}
 
 // Answers the select-or-create dialog with a new name.
 ScriptedPrompt::DialogAnswer typeAndOk(const QString &name)
@@ -113,6 +133,25 @@ protected:
         return chart;
     }
 
+    // The demo's organisation chart at 100 %, opened from the tree; with
+    // `snap` off, a drag moves by the pixels dragged. Null when it cannot open.
+    CDiagObj *openDemoChart(bool snap = true)
+    {
+        CDiagObj *chart = diagrams(1).front();
+        chart->m_zoom = 100;
+        if (!snap)
+            chart->m_snapToGrid = 0;
+        m_view = openFromTree(chart);
+        return m_view ? chart : nullptr;
+    }
+
+    // A new chart of the demo's company with its root alone on it.
+    CDiagObj *newChartOfTheCompany()
+    {
+        CDictObj *board = named(QStringLiteral("DemoComp"));
+        return board ? newChart(board) : nullptr;
+    }
+
     // Drops the object from the tree on the symbol of its parent; the
     // child's symbol, or null.
     CDiagRelRect *dropUnder(CDiagObj *chart, CDictObj *child, CDictObj *parent)
@@ -156,6 +195,60 @@ protected:
         EXPECT_EQ(rel->type(), static_cast<const CDiagRelType *>(line->type())->m_dictType);
     }
 
+    // Every rectangle lies inside the diagram and meets no other.
+    static void expectEachInAPlaceOfItsOwn(const CDiagObj *chart)
+    {
+        const std::vector<CDiagRelRect *> rects = rectsOf(chart);
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const Rect r = NormalizeLogRect(rects[i]->GetRect());
+            EXPECT_TRUE(chart->ContainsRect(r));
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[j]->Intersects(r, false))
+                    << qPrintable(rects[i]->GetShownElement()->GetName()) << " / "
+                    << qPrintable(rects[j]->GetShownElement()->GetName());
+        }
+    }
+
+    // Each unit stands with its positions below it, clear of the other units
+    // and theirs (the units named left to right), and the bars of two units'
+    // lines never run into one another.
+    void expectUnitsStandApart(const CDiagObj *chart, const QStringList &units)
+    {
+        struct Column
+        {
+            int left = INT_MAX, right = INT_MIN;
+            std::vector<OrgChartBarRun> bars;
+        };
+        std::vector<Column> columns;
+        for (const QString &name : units) {
+            CDiagRelRect *unit = symbolOf(chart, named(name));
+            ASSERT_NE(unit, nullptr);
+            Column column;
+            const Rect own = NormalizeLogRect(unit->GetRect());
+            column.left = own.left;
+            column.right = own.right;
+            for (CDiagRelLine *line : unit->m_incoming) {
+                CDiagRelRect *position = line->source();
+                if (!position || position->GetShownElement()->type()->m_id != 1)
+                    continue;
+                const Rect r = NormalizeLogRect(position->GetRect());
+                column.left = std::min(column.left, r.left);
+                column.right = std::max(column.right, r.right);
+                for (const OrgChartBarRun &run : orgChartBarRuns(line))
+                    column.bars.push_back(run);
+            }
+            columns.push_back(column);
+        }
+        for (size_t i = 1; i < columns.size(); ++i) {
+            EXPECT_LT(columns[i - 1].right, columns[i].left) << qPrintable(units[int(i)]);
+            for (const OrgChartBarRun &a : columns[i - 1].bars) {
+                for (const OrgChartBarRun &b : columns[i].bars)
+                    EXPECT_FALSE(a.y == b.y && a.right >= b.left && b.right >= a.left)
+                        << qPrintable(units[int(i - 1)]) << " / " << qPrintable(units[int(i)]);
+            }
+        }
+    }
+
     CDiagVw *m_view = nullptr;
 };
 
@@ -169,9 +262,7 @@ size_t relationCount(const CDictObj *obj)
 
 TEST_F(OrgChartBuildTest, TheDemosChartIsBuiltAgainFromAnEmptyChartWithToolsAndDrops)
 {
-    CDictObj *board = named(QStringLiteral("DemoComp"));
-    ASSERT_NE(board, nullptr);
-    CDiagObj *chart = newChart(board);
+    CDiagObj *chart = newChartOfTheCompany();
     ASSERT_NE(chart, nullptr) << qPrintable(m_app.prompt().boxTexts());
     ASSERT_EQ(rectsOf(chart).size(), 1u);
 
@@ -213,16 +304,8 @@ TEST_F(OrgChartBuildTest, TheDemosChartIsBuiltAgainFromAnEmptyChartWithToolsAndD
     EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
 
     // Every symbol has a place of its own inside the diagram.
-    const std::vector<CDiagRelRect *> rects = rectsOf(chart);
-    EXPECT_EQ(rects.size(), 11u);
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const Rect r = NormalizeLogRect(rects[i]->GetRect());
-        EXPECT_TRUE(chart->ContainsRect(r));
-        for (size_t j = i + 1; j < rects.size(); ++j)
-            EXPECT_FALSE(rects[j]->Intersects(r, false))
-                << qPrintable(rects[i]->GetShownElement()->GetName()) << " / "
-                << qPrintable(rects[j]->GetShownElement()->GetName());
-    }
+    EXPECT_EQ(rectsOf(chart).size(), 11u);
+    expectEachInAPlaceOfItsOwn(chart);
     m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
                                     + QStringLiteral("/OrgChartBuildTest-built.png"));
 
@@ -234,10 +317,8 @@ TEST_F(OrgChartBuildTest, TheDemosChartIsBuiltAgainFromAnEmptyChartWithToolsAndD
 
 TEST_F(OrgChartBuildTest, APositionBelowAUnitAtThePagesEdgeGrowsTheDiagram)
 {
-    CDiagObj *chart = diagrams(1).front();
-    chart->m_zoom = 100;
-    m_view = openFromTree(chart);
-    ASSERT_NE(m_view, nullptr);
+    CDiagObj *chart = openDemoChart();
+    ASSERT_NE(chart, nullptr);
     // The demo's chart reaches the right edge of its page: a position below
     // its rightmost unit takes its place beside the one there.
     CDiagRelRect *admin = symbolOf(chart, named(QStringLiteral("Administration")));
@@ -259,11 +340,8 @@ TEST_F(OrgChartBuildTest, APositionBelowAUnitAtThePagesEdgeGrowsTheDiagram)
 
 TEST_F(OrgChartBuildTest, MovingTheRootMovesTheWholeChartWithItsPositions)
 {
-    CDiagObj *chart = diagrams(1).front();
-    chart->m_zoom = 100;
-    chart->m_snapToGrid = 0;
-    m_view = openFromTree(chart);
-    ASSERT_NE(m_view, nullptr);
+    CDiagObj *chart = openDemoChart(false);
+    ASSERT_NE(chart, nullptr);
     CDiagRelRect *root = symbolOf(chart, chart->root());
     ASSERT_NE(root, nullptr);
     const Rect rootBefore = root->GetRect();
@@ -296,10 +374,8 @@ TEST_F(OrgChartBuildTest, MovingTheRootMovesTheWholeChartWithItsPositions)
 
 TEST_F(OrgChartBuildTest, ARefusedLineOrDropSaysWhyOnce)
 {
-    CDiagObj *chart = diagrams(1).front();
-    chart->m_zoom = 100;
-    m_view = openFromTree(chart);
-    ASSERT_NE(m_view, nullptr);
+    CDiagObj *chart = openDemoChart();
+    ASSERT_NE(chart, nullptr);
     const auto at = [&](const char *name) {
         CDiagRelRect *rect = symbolOf(chart, named(QString::fromUtf8(name)));
         return rect ? pixelOf(m_view, rect->GetCenter()) : QPoint();
@@ -340,4 +416,252 @@ TEST_F(OrgChartBuildTest, ARefusedLineOrDropSaysWhyOnce)
             << qPrintable(m_app.prompt().boxTexts());
         EXPECT_EQ(chart->symbols().size(), symbols);
     }
+}
+
+TEST_F(OrgChartBuildTest, PositionsAddedUnderUnitsHangFromTheirOwnUnitAndStayApart)
+{
+    // A chart built from its root alone, as a new user builds one: three
+    // units, then positions under each in turn.
+    CDiagObj *chart = newChartOfTheCompany();
+    ASSERT_NE(chart, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QStringList units{QStringLiteral("Bakehouse"), QStringLiteral("Shop"),
+                            QStringLiteral("Office")};
+    for (const QString &unit : units)
+        ASSERT_NE(addUnder(chart, AddLineUnit, unit, chart->root()), nullptr) << qPrintable(unit);
+    const struct
+    {
+        const char *unit;
+        const char *position;
+    } positions[] = {{"Bakehouse", "Baker"},     {"Bakehouse", "Head baker"},
+                     {"Shop", "Shop manager"},   {"Shop", "Shop assistant"},
+                     {"Office", "Office clerk"}, {"Bakehouse", "Apprentice baker"},
+                     {"Office", "Bookkeeper 2"}};
+    for (const auto &p : positions) {
+        SCOPED_TRACE(p.position);
+        CDictObj *unit = named(QString::fromUtf8(p.unit));
+        CDiagRelRect *made = addUnder(chart, AddPosition, QString::fromUtf8(p.position), unit);
+        ASSERT_NE(made, nullptr) << p.position << ": " << qPrintable(m_app.prompt().boxTexts());
+        expectHangsBelow(made, symbolOf(chart, unit), MembershipLine);
+        // Also before the units right of it have positions of their own.
+        expectUnitsStandApart(chart, units);
+    }
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    m_view->setLogPixels(40);
+    ComposedApp::processEvents();
+    m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
+                                    + QStringLiteral("/OrgChartBuildTest-positions.png"));
+
+    expectUnitsStandApart(chart, units);
+    // Nothing overlaps, and all stays inside the diagram.
+    expectEachInAPlaceOfItsOwn(chart);
+}
+
+TEST_F(OrgChartBuildTest, PositionsAddedOnTheDemosChartMakeRoomBesideTheirUnit)
+{
+    // The demo's units stand closer than new ones: each new position below
+    // Workshop or Sales pushes the units right of it aside.
+    CDiagObj *chart = openDemoChart();
+    ASSERT_NE(chart, nullptr);
+    const struct
+    {
+        const char *unit;
+        const char *position;
+    } positions[] = {{"Workshop", "Fitter"},
+                     {"Sales", "Cashier"},
+                     {"Workshop", "Trainee mechanic"},
+                     {"Sales", "Sales trainee"}};
+    for (const auto &p : positions) {
+        CDictObj *unit = named(QString::fromUtf8(p.unit));
+        CDiagRelRect *made = addUnder(chart, AddPosition, QString::fromUtf8(p.position), unit);
+        ASSERT_NE(made, nullptr) << p.position << ": " << qPrintable(m_app.prompt().boxTexts());
+        expectHangsBelow(made, symbolOf(chart, unit), MembershipLine);
+    }
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    expectUnitsStandApart(chart, {QStringLiteral("Sales"), QStringLiteral("Workshop"),
+                                  QStringLiteral("Administration")});
+    expectEachInAPlaceOfItsOwn(chart);
+    // The whole chart, for a person to look at.
+    m_view->setLogPixels(40);
+    ComposedApp::processEvents();
+    m_view->viewport()->grab().save(QCoreApplication::applicationDirPath()
+                                    + QStringLiteral("/OrgChartBuildTest-demo-positions.png"));
+}
+
+TEST_F(OrgChartBuildTest, AUnitMovesSidewaysWithItsPositionsWhereThereIsRoom)
+{
+    CDiagObj *chart = openDemoChart(false);
+    ASSERT_NE(chart, nullptr);
+    CDiagRelRect *workshop = symbolOf(chart, named(QStringLiteral("Workshop")));
+    CDiagRelRect *mechanic = symbolOf(chart, named(QStringLiteral("Mechanic")));
+    ASSERT_TRUE(workshop && mechanic);
+    const Rect unitBefore = workshop->GetRect();
+    const Rect positionBefore = mechanic->GetRect();
+
+    // A tenth of an inch to the left: the gaps to Sales and its positions
+    // are wider than that.
+    const QPoint from = pixelOf(m_view, workshop->GetCenter());
+    drag(m_view, from, from - QPoint(10, 0));
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    const int dx = workshop->GetRect().left - unitBefore.left;
+    EXPECT_LT(dx, 0);
+    EXPECT_EQ(workshop->GetRect(), unitBefore.translated(dx, 0));
+    EXPECT_EQ(mechanic->GetRect(), positionBefore.translated(dx, 0));
+    // The position's line still joins the two.
+    CDiagRelLine *line = lineBetween(mechanic, workshop);
+    ASSERT_NE(line, nullptr);
+    const auto &points = line->polyline().points();
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_TRUE(PtInLogRect(NormalizeLogRect(mechanic->GetRect()), points.front()));
+    EXPECT_TRUE(PtInLogRect(NormalizeLogRect(workshop->GetRect()), points.back()));
+}
+
+TEST_F(OrgChartBuildTest, APositionsLineTakesTheLineStylesItsRelationAllows)
+{
+    CDiagObj *chart = openDemoChart(false);
+    ASSERT_NE(chart, nullptr);
+    enum : int {
+        FirstStyle = 33120,
+        ForkLine = 33121,
+        ShiftedRightWing = 33122,
+        LastStyle = 33128,
+    };
+    const struct
+    {
+        const char *position;
+        const char *unit;
+        // The line styles the tool bar offers for the position's line, and
+        // the one given.
+        QList<int> offered;
+        int style;
+        int kind;
+    } cases[] = {
+        // A member's line is a shifted right wing or nothing else.
+        {"Mechanic",
+         "Workshop",
+         {ShiftedRightWing},
+         ShiftedRightWing,
+         CDiagRelLine::KindShiftedRightWing},
+        // A manager's line any fork or wing.
+        {"Sales manager",
+         "Sales",
+         {33121, 33122, 33123, 33124, 33127, 33128},
+         ForkLine,
+         CDiagRelLine::KindFork},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        CDiagRelRect *position = symbolOf(chart, named(QString::fromUtf8(c.position)));
+        CDiagRelRect *unit = symbolOf(chart, named(QString::fromUtf8(c.unit)));
+        ASSERT_TRUE(position && unit);
+        CDiagRelLine *line = lineBetween(position, unit);
+        ASSERT_NE(line, nullptr);
+        const CObj *relation = line->GetShownElement();
+        const std::vector<Point> before = line->polyline().points();
+        const Rect positionBefore = position->GetRect();
+
+        // A click on the line selects it; the tool bar offers its styles.
+        const Point mid((before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2);
+        click(m_view, pixelOf(m_view, mid));
+        ASSERT_EQ(m_view->GetSelectedSymbols(), std::vector<CDiagRel *>{line});
+        QList<int> offered;
+        for (int style = FirstStyle; style <= LastStyle; ++style) {
+            if (m_app.isEnabled(style))
+                offered.append(style);
+        }
+        EXPECT_EQ(offered, c.offered);
+        ASSERT_TRUE(m_app.toolBarCommand(c.style)) << qPrintable(m_app.prompt().boxTexts());
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+
+        // The unit's new fork or wing, selected, carries the position's line,
+        // which still shows its relation from the position up to the unit.
+        ASSERT_EQ(m_view->GetSelectedSymbols().size(), 1u);
+        auto *shared = dynamic_cast<CDiagRelLine *>(m_view->GetSelectedSymbols().front());
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->kind(), c.kind);
+        EXPECT_EQ(shared->source(), unit);
+        EXPECT_EQ(shared->target(), nullptr);
+        EXPECT_EQ(line->FindJoinedLine(), shared);
+        EXPECT_EQ(line->source(), position);
+        EXPECT_EQ(line->target(), unit);
+        EXPECT_EQ(line->GetShownElement(), relation);
+        EXPECT_TRUE(
+            PtInLogRect(NormalizeLogRect(position->GetRect()), line->polyline().points().front()));
+        EXPECT_FALSE(
+            PtInLogRect(NormalizeLogRect(unit->GetRect()), line->polyline().points().back()));
+        expectEachInAPlaceOfItsOwn(chart);
+
+        // The unit moves with its positions and the lines between them.
+        const Rect unitBefore = unit->GetRect();
+        const Rect positionStyled = position->GetRect();
+        const std::vector<Point> sharedPoints = shared->polyline().points();
+        const std::vector<Point> linePoints = line->polyline().points();
+        const QPoint from = pixelOf(m_view, unit->GetCenter());
+        drag(m_view, from, from - QPoint(10, 0));
+        EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+        const int dx = unit->GetRect().left - unitBefore.left;
+        EXPECT_LT(dx, 0);
+        EXPECT_EQ(position->GetRect(), positionStyled.translated(dx, 0));
+        const auto moved = [dx](std::vector<Point> points) {
+            for (Point &p : points)
+                p.x += dx;
+            return points;
+        };
+        EXPECT_EQ(std::vector<Point>(shared->polyline().points()), moved(sharedPoints));
+        EXPECT_EQ(std::vector<Point>(line->polyline().points()), moved(linePoints));
+
+        // Two undo steps: the move, then the style.
+        ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+        EXPECT_EQ(line->FindJoinedLine(), nullptr);
+        EXPECT_EQ(std::vector<Point>(line->polyline().points()), before);
+        EXPECT_EQ(position->GetRect(), positionBefore);
+        const std::vector<CDiagRel *> symbols = chart->symbols();
+        EXPECT_EQ(std::find(symbols.begin(), symbols.end(), shared), symbols.end());
+    }
+}
+
+TEST_F(OrgChartBuildTest, MembersLinesMadeWingsShareOneSpineTheirPositionsOneBelowAnother)
+{
+    CDiagObj *chart = openDemoChart(false);
+    ASSERT_NE(chart, nullptr);
+    CDictObj *workshop = named(QStringLiteral("Workshop"));
+    CDiagRelRect *unit = symbolOf(chart, workshop);
+    CDiagRelRect *mechanic = symbolOf(chart, named(QStringLiteral("Mechanic")));
+    // A second position beside the first: the first's wing pushes it aside.
+    CDiagRelRect *fitter = addUnder(chart, AddPosition, QStringLiteral("Fitter"), workshop);
+    ASSERT_TRUE(unit && mechanic && fitter) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *first = lineBetween(mechanic, unit);
+    CDiagRelLine *second = lineBetween(fitter, unit);
+    ASSERT_TRUE(first && second);
+    const auto shiftedWing = [&](CDiagRelLine *line) {
+        m_view->Select(line, CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
+        return m_app.toolBarCommand(33122);
+    };
+    ASSERT_TRUE(shiftedWing(first)) << qPrintable(m_app.prompt().boxTexts());
+    CDiagRelLine *wing = first->FindJoinedLine();
+    ASSERT_NE(wing, nullptr);
+    const Rect fitterBefore = fitter->GetRect();
+    const std::vector<Point> spineBefore = wing->polyline().points();
+
+    // The second joins the first's wing, its position under the first.
+    ASSERT_TRUE(shiftedWing(second)) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(m_app.prompt().boxes.isEmpty()) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(second->FindJoinedLine(), wing);
+    EXPECT_EQ(first->FindJoinedLine(), wing);
+    const Rect upper = NormalizeLogRect(mechanic->GetRect());
+    const Rect lower = NormalizeLogRect(fitter->GetRect());
+    EXPECT_EQ(lower.left, upper.left);
+    EXPECT_LT(lower.top, upper.bottom);
+    // The spine reaches down to the lower branch, which meets the position.
+    const auto &branch = second->polyline().points();
+    ASSERT_EQ(branch.size(), 2u);
+    EXPECT_EQ(wing->polyline().points().back(), branch.back());
+    EXPECT_TRUE(PtInLogRect(lower, branch.front()));
+    expectEachInAPlaceOfItsOwn(chart);
+
+    // One undo step.
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(fitter->GetRect(), fitterBefore);
+    EXPECT_EQ(std::vector<Point>(wing->polyline().points()), spineBefore);
+    EXPECT_EQ(second->FindJoinedLine(), nullptr);
 }

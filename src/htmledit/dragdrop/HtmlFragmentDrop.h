@@ -5,9 +5,9 @@ struct HtmlDragSource;
 struct HtmlEditSelection;
 struct HtmlFragment;
 
-// HTML dragged from a page of one editor view onto a page of another goes in
-// at the drop point as a paste does; a move then takes it out of the page it
-// came from.
+// HTML dragged from a page of one editor view onto a page of another (or onto
+// a frame's page of another folder in the same view) goes in at the drop
+// point as a paste does; a move then takes it out of the page it came from.
 namespace HtmlFragmentDrop {
 
 // After a move: the page the drag began in deletes what was dragged, as its

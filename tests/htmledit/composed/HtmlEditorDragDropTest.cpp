@@ -494,8 +494,9 @@ TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTarge
                          "<frame name=\"right\" src=\"sub/right.htm\"></frameset></html>"));
     write(QStringLiteral("pages/left.htm"),
           QStringLiteral("<html><body><p id=\"kept\">Also <a href=\"x.htm\">that</a></p>\n"
-                         "<p id=\"dragged\">See <a "
-                         "href=\"x.htm\">this</a> <img src=\"pic.gif\"></p></body></html>"));
+                         "<p id=\"dragged\">See <a href=\"x.htm\">this</a> <img "
+                         "src=\"pic.gif\" usemap=\"#m1\"></p>\n<map name=\"m1\"><area "
+                         "href=\"x.htm\" coords=\"0,0,10,10\"></map></body></html>"));
     write(QStringLiteral("pages/sub/right.htm"),
           QStringLiteral("<html><body><p id=\"pr\">Right side</p></body></html>"));
     write(QStringLiteral("pages/x.htm"), QStringLiteral("<html><body>x</body></html>"));
@@ -523,9 +524,10 @@ TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTarge
                     modifiers);
     };
 
-    // Moved: the link and the picture lead where they led from the left
-    // page, in the tree, on the surface and in the saved file; the left page
-    // loses them in the same undo step.
+    // Moved: the link, the picture and the map it brings lead where they
+    // led from the left page, in the tree, on the surface and in the saved
+    // file; the left page loses them, the map with its last picture, in the
+    // same undo step.
     ASSERT_TRUE(dragToTheRight(QStringLiteral("#dragged"), Qt::NoModifier));
     ASSERT_TRUE(
         ComposedApp::waitFor([&] { return right->tags(QStringLiteral("img")).size() == 1; }, 20000))
@@ -536,6 +538,9 @@ TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTarge
               QStringLiteral("../x.htm"));
     EXPECT_TRUE(left->tags(QStringLiteral("img")).isEmpty()) << left->toBytes().constData();
     EXPECT_EQ(left->tags(QStringLiteral("a")).size(), 1) << left->toBytes().constData();
+    EXPECT_TRUE(left->tags(QStringLiteral("map")).isEmpty()) << left->toBytes().constData();
+    EXPECT_EQ(right->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("../x.htm"));
     EXPECT_EQ(view->undoHistory().undoCount(), 1);
     EXPECT_TRUE(view->activeDocumentPath().endsWith(QLatin1String("sub/right.htm")));
     EXPECT_TRUE(waitJs(view,
@@ -562,7 +567,8 @@ TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTarge
     ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
     const QByteArray saved = bytes(QStringLiteral("pages/sub/right.htm"));
     EXPECT_TRUE(saved.contains("src=\"../pic.gif\"")) << saved.constData();
-    EXPECT_TRUE(saved.contains("href=\"../x.htm\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"../x.htm\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<area href=\"../x.htm\"")) << saved.constData();
     const QDir sub(QFileInfo(rightPath).path());
     EXPECT_TRUE(QFileInfo::exists(sub.filePath(QStringLiteral("../pic.gif"))));
     EXPECT_TRUE(QFileInfo::exists(sub.filePath(QStringLiteral("../x.htm"))));

@@ -177,8 +177,9 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
     auto *drag = static_cast<QDropEvent *>(event);
     const QPoint at = widget->mapTo(m_view.surface(), drag->position().toPoint());
     const Kind kind = kindOf(drag->mimeData(), at);
-    if (type == QEvent::DragMove)
-        handOver(widget, *drag, m_over, kind);
+    // Over a frame of another folder the drag is taken from the surface
+    // without telling it the drag left (a leave sent to it loses the drop):
+    // it takes the drag up again where it comes back.
     m_over = type == QEvent::Drop ? Kind::Surface : kind;
     if (kind == Kind::Surface)
         return false;
@@ -286,23 +287,6 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
     }
     case Kind::Surface:
         break;
-    }
-}
-
-void HtmlEditDragDrop::handOver(QWidget *widget, const QDropEvent &event, Kind from, Kind to)
-{
-    if (from == to || (from != Kind::FrameHtml && to != Kind::FrameHtml))
-        return;
-    // The events sent here pass this filter on to the surface: what the
-    // drag is over is the surface's while they do.
-    m_over = Kind::Surface;
-    if (to == Kind::FrameHtml) {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(widget, &leave);
-    } else {
-        QDragEnterEvent enter(event.position().toPoint(), event.possibleActions(), event.mimeData(),
-                              event.buttons(), event.modifiers());
-        QCoreApplication::sendEvent(widget, &enter);
     }
 }
 

@@ -52,9 +52,6 @@ private:
     // A drag of this view's HTML began: where its documents lie is asked of
     // the surface when they lie in more than one folder.
     void learnDocumentBoxes();
-    // Over a frame of another folder the drag is the program's, elsewhere
-    // the surface's: the surface is told the drag left it, or came back.
-    void handOver(QWidget *widget, const QDropEvent &event, Kind from, Kind to);
     QWidget *surfaceWidget(QObject *watched) const;
     // The view takes no drop while its project is read-only or it shows no
     // page.

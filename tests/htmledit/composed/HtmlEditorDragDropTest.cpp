@@ -585,4 +585,45 @@ TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTarge
     EXPECT_EQ(view->undoHistory().undoCount(), 1);
 }
 
+// A drag within one page is the engine's to move; the engine writes the
+// references of what it moved resolved to the surface's own addresses, as
+// its insertion of them here does.
+TEST_F(HtmlEditorDragDropTest, WhatTheEngineMovesWithinAPageKeepsItsReferencesRelative)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"),
+          QStringLiteral("<html><body><p id=\"top\">Top</p>\n<p id=\"here\">Here</p></body>"
+                         "</html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/a.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = view->document(view->topPath());
+    caretAtEnd(view, QStringLiteral("here"));
+    js(view, QStringLiteral("(function () { var at = 'kalv://' + location.host + '/pages/';"
+                            " return document.execCommand('insertHTML', false, ' <a href=\"'"
+                            " + at + 'x%20y.htm\">moved</a> <img src=\"' + at + 'pic.gif\">"
+                            " <a href=\"' + at + 'a.htm#top\">up</a>'); })()"));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return page->tags(QStringLiteral("a")).size() == 2; }, 20000))
+        << page->toBytes().constData();
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return page->tags(QStringLiteral("img")).value(0).attribute(QStringLiteral("src"))
+                   == QLatin1String("pic.gif");
+        },
+        20000))
+        << page->toBytes().constData();
+    EXPECT_EQ(page->tags(QStringLiteral("a"))[0].attribute(QStringLiteral("href")),
+              QStringLiteral("x%20y.htm"));
+    EXPECT_EQ(page->tags(QStringLiteral("a"))[1].attribute(QStringLiteral("href")),
+              QStringLiteral("#top"));
+    // The surface shows what the page holds; the saved page has no address
+    // of the surface.
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelector('img').getAttribute('src')"),
+                       QStringLiteral("pic.gif")));
+    QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = bytes(QStringLiteral("pages/a.htm"));
+    EXPECT_TRUE(saved.contains("href=\"x%20y.htm\"")) << saved.constData();
+    EXPECT_FALSE(saved.contains("kalv")) << saved.constData();
+}
+
 } // namespace

@@ -4,9 +4,11 @@
 #include "CDlgNewHtmlDoc.h"
 #include "CSiteDirView.h"
 #include "CSiteFileView.h"
+#include "HtmlDocument.h"
 #include "HtmlEditorPages.h"
 #include "SiteAnalysis.h"
 #include "SiteFinding.h"
+#include "SitePage.h"
 #include "SitePaths.h"
 #include "SiteUpdate.h"
 
@@ -97,6 +99,33 @@ bool SiteServices::OpenSiteView(CProjDoc *doc, CDictObj *site, const QString &do
     return true;
 }
 
+namespace {
+
+// Which of the elements of the tag and NAME in the page stands at the source
+// index a finding recorded (0 the first): a finding of the third of three
+// elements of one name names the third and the second. `otherwise` when no
+// such element stands there (the page changed since).
+int occurrenceOfNamed(CProjDoc *doc, const QString &path, const QString &tag, const QString &name,
+                      int position, int otherwise)
+{
+    SitePageLoader loader(doc);
+    const HtmlDocument *page = position >= 0 ? loader.load(path, nullptr) : nullptr;
+    if (!page)
+        return otherwise;
+    const SourceIndex index(*page);
+    int seen = 0;
+    for (const HtmlElement &element : page->tags(tag)) {
+        if (element.attribute(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (index.of(element) == position)
+            return seen;
+        ++seen;
+    }
+    return otherwise;
+}
+
+} // namespace
+
 bool SiteServices::SelectFindingElement(CProjDoc *doc, int command)
 {
     const CProjDoc::CCheckMsg *msg = doc ? doc->chosenMessage() : nullptr;
@@ -116,9 +145,13 @@ bool SiteServices::SelectFindingElement(CProjDoc *doc, int command)
     const QFileInfo page(finding.page);
     if (!OpenSiteDocument(doc, site, page.path(), QString(), page.fileName()))
         return false;
-    return editor->selectInPage(doc, page.absoluteFilePath(), tag,
-                                link ? QStringLiteral("href") : QStringLiteral("name"), value,
-                                link ? 0 : command - CmdMsgSelectElement);
+    // The finding names its own element first, the second of its name next.
+    const int named = command - CmdMsgSelectElement;
+    const int position = named == 0 ? finding.index : named == 1 ? finding.index2 : -1;
+    return editor->selectInPage(
+        doc, page.absoluteFilePath(), tag, link ? QStringLiteral("href") : QStringLiteral("name"),
+        value,
+        link ? 0 : occurrenceOfNamed(doc, page.absoluteFilePath(), tag, value, position, named));
 }
 
 bool SiteServices::CanRemoveSite(CProjDoc *doc, CDictObj *site)

@@ -1,6 +1,7 @@
 #include "CHtmlEditViewZun2.h"
 
 #include "CHtmlPropMF.h"
+#include "EngineMovedReferences.h"
 #include "HtmlBrowseFile.h"
 #include "HtmlEditBridge.h"
 #include "HtmlEditClipboard.h"
@@ -512,10 +513,15 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
             reported.attributes.append({nameValue[0].toString(), nameValue[1].toString()});
     }
     reported.content = content;
-    const std::optional<HtmlSurfaceReading::Taken> taken =
+    std::optional<HtmlSurfaceReading::Taken> taken =
         HtmlSurfaceReading::take(*sub->tree, node, reported, &sub->nextId);
     if (!taken)
         return;
+    // Content the engine moved by itself carries the surface's addresses.
+    if (RelativeEngineReferences(taken->element, *this, m_host, sub->path) > 0) {
+        taken->after = HtmlSurfaceIds::stateOf(*sub->tree, taken->element);
+        taken->surfaceDiffers = true;
+    }
     // What the surface shows and the tree holds part: the surface shows
     // what the tree holds (what is saved), unless more input came since.
     if (taken->surfaceDiffers) {

@@ -43,6 +43,22 @@
     if (attached) attached(entry);
     watch(entry);
   };
+  // Where each document of the view lies, in the view's pixels: its path,
+  // its box past its frames' borders and how deep in frames it stands.
+  editor.documentBoxes = function () {
+    return inner.documents.map(function (entry) {
+      var win = entry.doc.defaultView, x = 0, y = 0, depth = 0;
+      for (var frame = win.frameElement; frame;
+           frame = frame.ownerDocument.defaultView.frameElement) {
+        var box = frame.getBoundingClientRect();
+        x += box.left + frame.clientLeft;
+        y += box.top + frame.clientTop;
+        ++depth;
+      }
+      return { document: inner.pathOf(entry.doc), x: x, y: y, width: win.innerWidth,
+               height: win.innerHeight, depth: depth };
+    });
+  };
   // Puts the caret at a point of the view (in the frame's document there)
   // and answers where it stands: the document, the element and the position
   // in it; null when no text of ours is near.

@@ -10,12 +10,11 @@
 #include "HtmlFragmentInsertion.h"
 #include "HtmlFragmentTransfer.h"
 #include "HtmlModelCommands.h"
+#include "HtmlSelectionRemoval.h"
 #include "HtmlSiteLink.h"
 #include "HtmlTreeTransaction.h"
-#include "ImageMapLookup.h"
 
 #include <HtmlDocument.h>
-#include <HtmlModelLookup.h>
 #include <HtmlText.h>
 #include <SiteTransfer.h>
 
@@ -151,50 +150,13 @@ bool HtmlEditClipboard::deleteSelection(const HtmlFragment &selected)
     HtmlSubDoc *sub = m_view.subDocument(m_view.activeDocumentPath());
     if (!sub)
         return false;
-    HtmlDocument &tree = *sub->tree;
-    const HtmlEditSelection selection = m_view.selection();
-    const HtmlEditSelect::Span span = HtmlEditSelect::span(tree, selection);
-    if (!span.container || span.start == span.end)
-        return false;
-    // A picture taken whole out of its own element leaves no own element
-    // behind: the element is unwrapped, whatever else it holds stays.
-    HtmlElement own;
-    HtmlEditSelect::Span ownSpan;
-    if (selection.type == HtmlEditSelection::Control && !selected.ownTag.isEmpty()) {
-        own = GetParentElWithTag(m_view.GetSelectedEl().parent(), QStringLiteral("atr"));
-        const uint64_t ownId = HtmlSurfaceIds::idOf(own.node());
-        ownSpan = HtmlEditSelect::span(
-            tree, {selection.document, HtmlEditSelection::Control, ownId, 0, ownId, 0});
-    }
-    const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
     HtmlTreeTransaction transaction;
-    transaction.step(*sub, span.container, [&] {
-        return HtmlEditSelect::insertHtml(tree, span, QString(), &sub->nextId).element != nullptr;
-    });
-    if (!own.isNull() && ownSpan.container) {
-        transaction.step(*sub, ownSpan.container, [&] {
-            HtmlEditSelect::unwrap(own.node());
-            return true;
-        });
-    }
-    // A map goes with the last picture that used it.
-    for (const HtmlFragmentMap &map : selected.maps) {
-        if (MapInUse(tree, map.name))
-            continue;
-        const QList<HtmlElement> maps = MapsNamed(tree, map.name);
-        transaction.step(*sub, HtmlTreeTransaction::parentsOf(maps), [&] {
-            for (HtmlElement element : maps)
-                element.setOuterHtml(QString());
-            return true;
-        });
-    }
-    if (transaction.isEmpty())
+    HtmlCaretPlace caret;
+    if (!RemoveHtmlSelection(*sub, m_view.selection(), selected, transaction, &caret))
         return false;
     m_view.recordOperation(transaction.take());
-    if (HtmlSurfaceIds::find(tree, containerId))
-        m_view.placeCaret(sub->path, containerId, span.start);
-    else if (ownSpan.container)
-        m_view.placeCaret(sub->path, HtmlSurfaceIds::idOf(ownSpan.container), ownSpan.start);
+    if (caret.element)
+        m_view.placeCaret(sub->path, caret.element, caret.offset);
     return true;
 }
 

@@ -27,7 +27,8 @@ bool namesObjectOf(const CProjDoc *doc, const QString &ownTag)
 
 } // namespace
 
-bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
+bool InsertHtmlFragmentSteps(CHtmlEditViewZun2 &view, const HtmlFragment &fragment,
+                             HtmlTreeTransaction &transaction, HtmlFragmentPlace *place)
 {
     HtmlSubDoc *sub = view.subDocument(view.activeDocumentPath());
     if (!sub)
@@ -57,7 +58,6 @@ bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
         parents.append(map.parent().node());
     }
     const uint64_t containerId = HtmlSurfaceIds::idOf(span.container);
-    HtmlTreeTransaction transaction;
     HtmlEditSelect::Insertion inserted;
     transaction.step(*sub, span.container, [&] {
         inserted = HtmlEditSelect::insertHtml(tree, span, prepared.html, &sub->nextId);
@@ -74,10 +74,26 @@ bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
             return true;
         });
     }
-    view.recordOperation(transaction.take());
-    if (HtmlSurfaceIds::find(tree, containerId))
-        view.placeCaret(sub->path, containerId, inserted.caret);
-    if (prepared.referencesOutside > 0)
+    *place = {sub->path, containerId, inserted.caret, prepared.referencesOutside};
+    return true;
+}
+
+void FollowInsertedFragment(CHtmlEditViewZun2 &view, const HtmlFragmentPlace &place)
+{
+    const HtmlDocument *doc = view.document(place.path);
+    if (place.element && doc && HtmlSurfaceIds::find(*doc, place.element))
+        view.placeCaret(place.path, place.element, place.offset);
+    if (place.referencesOutside > 0)
         ShowMsg(111, 0, true, false);
+}
+
+bool InsertHtmlFragment(CHtmlEditViewZun2 &view, const HtmlFragment &fragment)
+{
+    HtmlTreeTransaction transaction;
+    HtmlFragmentPlace place;
+    if (!InsertHtmlFragmentSteps(view, fragment, transaction, &place))
+        return false;
+    view.recordOperation(transaction.take());
+    FollowInsertedFragment(view, place);
     return true;
 }

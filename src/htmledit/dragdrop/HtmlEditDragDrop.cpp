@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -48,12 +49,42 @@ void HtmlEditDragDrop::attachBridge(HtmlEditBridge *bridge)
                 HtmlDragSource::start(m_view,
                                       {path, HtmlEditSelection::typeOf(type), anchor.toULongLong(),
                                        anchorOffset, focus.toULongLong(), focusOffset});
+                learnDocumentBoxes();
             });
     connect(bridge, &HtmlEditBridge::dragFromDocumentEnded, this,
             [this] { HtmlDragSource::end(m_view); });
 }
 
-HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
+void HtmlEditDragDrop::learnDocumentBoxes()
+{
+    m_boxes = {};
+    QSet<QString> folders;
+    for (const QString &path : m_view.documentPaths())
+        folders.insert(QFileInfo(path).absolutePath());
+    QWebEngineView *surface = m_view.surface();
+    if (folders.size() < 2 || !surface)
+        return;
+    QPointer<HtmlEditDragDrop> self(this);
+    surface->page()->runJavaScript(QStringLiteral("kalvEditor.documentBoxes()"),
+                                   QWebEngineScript::ApplicationWorld,
+                                   [self](const QVariant &answer) {
+                                       if (self)
+                                           self->m_boxes = HtmlDocumentBoxes::fromSurface(answer);
+                                   });
+}
+
+bool HtmlEditDragDrop::crossesFolders(const HtmlDragSource &source, const QPoint &at) const
+{
+    const QString under = m_boxes.documentAt(at);
+    if (under.isEmpty())
+        return false;
+    const QString target = HtmlEditEngine::pathOfUrl(m_view, QLatin1Char('/') + under);
+    return m_view.subDocument(target)
+           && QFileInfo(target).absolutePath()
+                  != QFileInfo(source.selection.document).absolutePath();
+}
+
+HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data, const QPoint &at) const
 {
     if (!data)
         return Kind::Surface;
@@ -61,11 +92,16 @@ HtmlEditDragDrop::Kind HtmlEditDragDrop::kindOf(const QMimeData *data) const
         return Kind::Search;
     if (data->hasFormat(ObjDragData::mimeType()))
         return Kind::ModelObjects;
-    // HTML dragged within a view's pages is the surface's to move: it stays
-    // within the same pages.
+    // HTML dragged within a view's pages is the surface's to move, unless
+    // it goes into a page of another folder: the surface would carry its
+    // references over as they are written.
     const HtmlDragSource *source = HtmlDragSource::current();
-    if (source && source->view != &m_view && (data->hasHtml() || data->hasText()))
-        return Kind::PageHtml;
+    if (source && (data->hasHtml() || data->hasText())) {
+        if (source->view != &m_view)
+            return Kind::PageHtml;
+        if (crossesFolders(*source, at))
+            return Kind::FrameHtml;
+    }
     // A page of a site goes in as a link to it, not as its content.
     if (data->hasFormat(SiteLinkMimeType())
         && !SiteLinkHtml(m_view.projDoc(), QString::fromUtf8(data->data(SiteLinkMimeType())),
@@ -110,6 +146,7 @@ Qt::DropAction HtmlEditDragDrop::effect(Kind kind, const QDropEvent &event) cons
                    ? Qt::IgnoreAction
                    : Qt::CopyAction;
     case Kind::PageHtml:
+    case Kind::FrameHtml:
         return event.modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
     case Kind::Search:
         return HtmlSearchDrop::Effect();
@@ -138,11 +175,14 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
         return left != Kind::Surface;
     }
     auto *drag = static_cast<QDropEvent *>(event);
-    const Kind kind = kindOf(drag->mimeData());
+    const QPoint at = widget->mapTo(m_view.surface(), drag->position().toPoint());
+    const Kind kind = kindOf(drag->mimeData(), at);
+    // Over a frame of another folder the drag is taken from the surface
+    // without telling it the drag left (a leave sent to it loses the drop):
+    // it takes the drag up again where it comes back.
     m_over = type == QEvent::Drop ? Kind::Surface : kind;
     if (kind == Kind::Surface)
         return false;
-    const QPoint at = widget->mapTo(m_view.surface(), drag->position().toPoint());
     const Qt::DropAction action = effect(kind, *drag);
     if (type == QEvent::DragEnter && action != Qt::IgnoreAction) {
         if (ChildFrame *frame = m_view.GetParentFrame())
@@ -164,8 +204,8 @@ bool HtmlEditDragDrop::eventFilter(QObject *watched, QEvent *event)
         // A page's HTML is taken out of its page by the program on a move:
         // the page the drag began in is told it was copied, so that it
         // removes nothing itself.
-        drag->setDropAction(action == Qt::IgnoreAction || kind == Kind::PageHtml ? Qt::CopyAction
-                                                                                 : action);
+        const bool taken = kind == Kind::PageHtml || kind == Kind::FrameHtml;
+        drag->setDropAction(action == Qt::IgnoreAction || taken ? Qt::CopyAction : action);
         drag->accept();
         drop(kind, *drag, action, at);
         return true;
@@ -216,6 +256,21 @@ void HtmlEditDragDrop::drop(Kind kind, const QDropEvent &event, Qt::DropAction a
         atDropPoint(at, [fragment, source, move](CHtmlEditViewZun2 &view) {
             if (InsertHtmlFragment(view, fragment) && move)
                 HtmlFragmentDrop::RemoveDragged(source);
+        });
+        break;
+    }
+    case Kind::FrameHtml: {
+        const HtmlDragSource source = *HtmlDragSource::current();
+        HtmlDragSource::end(m_view);
+        HtmlSubDoc *from = m_view.subDocument(source.selection.document);
+        const HtmlFragment fragment =
+            from ? HtmlFragmentOfSelection(*from->tree, from->path, source.selection)
+                 : HtmlFragment();
+        if (fragment.isEmpty())
+            break;
+        const bool move = action == Qt::MoveAction;
+        atDropPoint(at, [fragment, source, move](CHtmlEditViewZun2 &view) {
+            HtmlFragmentDrop::DropWithinView(view, fragment, source.selection, move);
         });
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HtmlDocumentBoxes.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -8,6 +10,7 @@
 class CHtmlEditViewZun2;
 class HtmlEditBridge;
 class HtmlPictureResizeSink;
+struct HtmlDragSource;
 class QDropEvent;
 class QMimeData;
 class QWidget;
@@ -36,10 +39,19 @@ private:
         PictureFiles,
         ModelObjects,
         PageHtml, // from a page of another editor view
+        // From a frame of this view onto one whose page lies in another
+        // folder: the program moves it, its references rewritten.
+        FrameHtml,
         Search,   // a palette field picking its target
         SiteLink, // a page of the project's sites, from the site browser
     };
-    Kind kindOf(const QMimeData *data) const;
+    Kind kindOf(const QMimeData *data, const QPoint &at) const;
+    // Whether HTML dragged from a page of this view and dropped at the point
+    // lands in a page of another folder, where its references would break.
+    bool crossesFolders(const HtmlDragSource &source, const QPoint &at) const;
+    // A drag of this view's HTML began: where its documents lie is asked of
+    // the surface when they lie in more than one folder.
+    void learnDocumentBoxes();
     QWidget *surfaceWidget(QObject *watched) const;
     // The view takes no drop while its project is read-only or it shows no
     // page.
@@ -53,4 +65,5 @@ private:
     CHtmlEditViewZun2 &m_view;
     HtmlPictureResizeSink *m_resize; // a child
     Kind m_over = Kind::Surface;     // what the drag over the surface carries
+    HtmlDocumentBoxes m_boxes;       // of this view's documents, while a drag of ours runs
 };

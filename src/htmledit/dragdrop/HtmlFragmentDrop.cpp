@@ -2,6 +2,9 @@
 
 #include "CHtmlEditViewZun2.h"
 #include "HtmlDragSource.h"
+#include "HtmlFragmentInsertion.h"
+#include "HtmlSelectionRemoval.h"
+#include "HtmlTreeTransaction.h"
 
 #include <CommandId.h>
 
@@ -23,6 +26,24 @@ void RemoveDragged(const HtmlDragSource &source)
     CHtmlEditViewZun2 *view = source.view;
     if (view && sameSelection(view->selection(), source.selection))
         view->dispatchCommand(CommandId::EditClear);
+}
+
+bool DropWithinView(CHtmlEditViewZun2 &view, const HtmlFragment &fragment,
+                    const HtmlEditSelection &dragged, bool move)
+{
+    HtmlSubDoc *from = view.subDocument(dragged.document);
+    if (!from || (move && from == view.subDocument(view.activeDocumentPath())))
+        return false;
+    HtmlTreeTransaction transaction;
+    HtmlFragmentPlace place;
+    if (!InsertHtmlFragmentSteps(view, fragment, transaction, &place))
+        return false;
+    HtmlCaretPlace left; // the caret stays with what was dropped
+    if (move)
+        RemoveHtmlSelection(*from, dragged, fragment, transaction, &left);
+    view.recordOperation(transaction.take());
+    FollowInsertedFragment(view, place);
+    return true;
 }
 
 } // namespace HtmlFragmentDrop

@@ -28,6 +28,7 @@
 namespace {
 
 const int CmdUndo = 57643;
+const int CmdRedo = 57644;
 
 class HtmlEditorDragDropTest : public HtmlEditorFixture
 {
@@ -98,21 +99,27 @@ protected:
         QTest::mouseMove(target, from + by);
         QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, from + by);
     }
-    // The surface begins a drag of what the CSS selector finds: its content,
-    // or the element itself selected whole.
-    static bool startDrag(CHtmlEditViewZun2 *view, const QString &selector, bool whole)
+    // The surface begins a drag of what the CSS selector finds (in the frame
+    // of that name when one is given): its content, or the element itself
+    // selected whole.
+    static bool startDrag(CHtmlEditViewZun2 *view, const QString &selector, bool whole,
+                          const QString &frame = QString())
     {
         view->GetParentFrame()->ActivateFrame();
         view->surface()->setFocus();
+        const QString doc = frame.isEmpty() ? QStringLiteral("document")
+                                            : QStringLiteral("document.getElementsByName('%1')[0]"
+                                                             ".contentDocument")
+                                                  .arg(frame);
         const QString id =
             js(view,
-               QStringLiteral("(function () { var e = document.querySelector('%1');"
-                              " var r = document.createRange();"
+               QStringLiteral("(function () { var d = %3; var e = d.querySelector('%1');"
+                              " var r = d.createRange();"
                               " if (%2) r.selectNode(e); else r.selectNodeContents(e);"
-                              " var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+                              " var s = d.getSelection(); s.removeAllRanges(); s.addRange(r);"
                               " e.dispatchEvent(new DragEvent('dragstart', { bubbles: true }));"
                               " return e.getAttribute('data-kid'); })()")
-                   .arg(selector, whole ? QStringLiteral("true") : QStringLiteral("false")))
+                   .arg(selector, whole ? QStringLiteral("true") : QStringLiteral("false"), doc))
                 .toString();
         return ComposedApp::waitFor(
             [&] {
@@ -477,6 +484,146 @@ TEST_F(HtmlEditorDragDropTest, ADiagramPictureKeepsItsOwnElementOnlyInItsOwnProj
               QStringLiteral("to"));
     EXPECT_EQ(b->undoHistory().size(), 1);
     EXPECT_EQ(tree(a)->tags(QStringLiteral("atr")).size(), 1) << "a copy leaves page A alone";
+}
+
+TEST_F(HtmlEditorDragDropTest, HtmlMovedBetweenFramesOfTwoFoldersFollowsTheTargetPageInOneStep)
+{
+    makeProject();
+    write(QStringLiteral("pages/frames.htm"),
+          QStringLiteral("<html><frameset cols=\"50%,50%\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"sub/right.htm\"></frameset></html>"));
+    write(QStringLiteral("pages/left.htm"),
+          QStringLiteral("<html><body><p id=\"kept\">Also <a href=\"x.htm\">that</a></p>\n"
+                         "<p id=\"dragged\">See <a href=\"x.htm\">this</a> <img "
+                         "src=\"pic.gif\" usemap=\"#m1\"></p>\n<map name=\"m1\"><area "
+                         "href=\"x.htm\" coords=\"0,0,10,10\"></map></body></html>"));
+    write(QStringLiteral("pages/sub/right.htm"),
+          QStringLiteral("<html><body><p id=\"pr\">Right side</p></body></html>"));
+    write(QStringLiteral("pages/x.htm"), QStringLiteral("<html><body>x</body></html>"));
+    write(QStringLiteral("pages/pic.gif"), QStringLiteral("GIF89a"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/frames.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return view->documentPaths().size() == 3; }, 20000));
+    const QString leftPath = QDir(m_root).filePath(QStringLiteral("pages/left.htm"));
+    const QString rightPath = QDir(m_root).filePath(QStringLiteral("pages/sub/right.htm"));
+    HtmlDocument *left = view->document(leftPath);
+    HtmlDocument *right = view->document(rightPath);
+    ASSERT_TRUE(left && right);
+    const QByteArray leftBefore = left->toBytes();
+    const QByteArray rightBefore = right->toBytes();
+    const QString rightFrame = QStringLiteral("document.getElementsByName('right')[0]"
+                                              ".contentDocument");
+    QMimeData html; // what the surface's drag carries; the program takes the page's own
+    html.setHtml(QStringLiteral("See <a href=\"x.htm\">this</a>"));
+    html.setText(QStringLiteral("See this"));
+    const auto dragToTheRight = [&](const QString &selector, Qt::KeyboardModifiers modifiers) {
+        if (!startDrag(view, selector, false, QStringLiteral("left")))
+            return false;
+        js(view, QStringLiteral("true")); // the surface has told where its frames lie
+        return drag(view, html, centreOf(view, QStringLiteral("pr"), QStringLiteral("right")), true,
+                    modifiers);
+    };
+
+    // Moved: the link, the picture and the map it brings lead where they
+    // led from the left page, in the tree, on the surface and in the saved
+    // file; the left page loses them, the map with its last picture, in the
+    // same undo step.
+    ASSERT_TRUE(dragToTheRight(QStringLiteral("#dragged"), Qt::NoModifier));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return right->tags(QStringLiteral("img")).size() == 1; }, 20000))
+        << right->toBytes().constData();
+    EXPECT_EQ(right->tags(QStringLiteral("img"))[0].attribute(QStringLiteral("src")),
+              QStringLiteral("../pic.gif"));
+    EXPECT_EQ(right->tags(QStringLiteral("a")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("../x.htm"));
+    EXPECT_TRUE(left->tags(QStringLiteral("img")).isEmpty()) << left->toBytes().constData();
+    EXPECT_EQ(left->tags(QStringLiteral("a")).size(), 1) << left->toBytes().constData();
+    EXPECT_TRUE(left->tags(QStringLiteral("map")).isEmpty()) << left->toBytes().constData();
+    EXPECT_EQ(right->tags(QStringLiteral("area")).value(0).attribute(QStringLiteral("href")),
+              QStringLiteral("../x.htm"));
+    EXPECT_EQ(view->undoHistory().undoCount(), 1);
+    EXPECT_TRUE(view->activeDocumentPath().endsWith(QLatin1String("sub/right.htm")));
+    EXPECT_TRUE(waitJs(view,
+                       rightFrame
+                           + QStringLiteral(".querySelector('img')"
+                                            ".getAttribute('src')"),
+                       QStringLiteral("../pic.gif")));
+    EXPECT_TRUE(waitJs(view,
+                       QStringLiteral("document.getElementsByName('left')[0].contentDocument"
+                                      ".querySelectorAll('a, img').length"),
+                       1));
+    // One Undo puts both pages back, on the surface too; Redo moves it
+    // again.
+    ASSERT_TRUE(m_app.command(CmdUndo));
+    EXPECT_EQ(left->toBytes(), leftBefore);
+    EXPECT_EQ(right->toBytes(), rightBefore);
+    EXPECT_TRUE(waitJs(view, rightFrame + QStringLiteral(".querySelectorAll('a, img').length"), 0));
+    ASSERT_TRUE(m_app.command(CmdRedo));
+    EXPECT_EQ(right->tags(QStringLiteral("img")).size(), 1);
+    EXPECT_TRUE(left->tags(QStringLiteral("img")).isEmpty());
+
+    // The saved pages: the references of the right one resolve from its
+    // folder.
+    ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+    const QByteArray saved = bytes(QStringLiteral("pages/sub/right.htm"));
+    EXPECT_TRUE(saved.contains("src=\"../pic.gif\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"../x.htm\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<area href=\"../x.htm\"")) << saved.constData();
+    const QDir sub(QFileInfo(rightPath).path());
+    EXPECT_TRUE(QFileInfo::exists(sub.filePath(QStringLiteral("../pic.gif"))));
+    EXPECT_TRUE(QFileInfo::exists(sub.filePath(QStringLiteral("../x.htm"))));
+    EXPECT_FALSE(bytes(QStringLiteral("pages/left.htm")).contains("pic.gif"));
+
+    // With Ctrl: a copy, the left page keeps what was dragged.
+    ASSERT_TRUE(dragToTheRight(QStringLiteral("#kept"), Qt::ControlModifier));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return right->tags(QStringLiteral("a")).size() == 2; }, 20000))
+        << right->toBytes().constData();
+    EXPECT_EQ(right->tags(QStringLiteral("a"))[1].attribute(QStringLiteral("href")),
+              QStringLiteral("../x.htm"));
+    EXPECT_EQ(left->tags(QStringLiteral("a")).size(), 1);
+    EXPECT_EQ(view->undoHistory().undoCount(), 1);
+}
+
+// A drag within one page is the engine's to move; the engine writes the
+// references of what it moved resolved to the surface's own addresses, as
+// its insertion of them here does.
+TEST_F(HtmlEditorDragDropTest, WhatTheEngineMovesWithinAPageKeepsItsReferencesRelative)
+{
+    makeProject();
+    write(QStringLiteral("pages/a.htm"),
+          QStringLiteral("<html><body><p id=\"top\">Top</p>\n<p id=\"here\">Here</p></body>"
+                         "</html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/a.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = view->document(view->topPath());
+    caretAtEnd(view, QStringLiteral("here"));
+    js(view, QStringLiteral("(function () { var at = 'kalv://' + location.host + '/pages/';"
+                            " return document.execCommand('insertHTML', false, ' <a href=\"'"
+                            " + at + 'x%20y.htm\">moved</a> <img src=\"' + at + 'pic.gif\">"
+                            " <a href=\"' + at + 'a.htm#top\">up</a>'); })()"));
+    ASSERT_TRUE(
+        ComposedApp::waitFor([&] { return page->tags(QStringLiteral("a")).size() == 2; }, 20000))
+        << page->toBytes().constData();
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return page->tags(QStringLiteral("img")).value(0).attribute(QStringLiteral("src"))
+                   == QLatin1String("pic.gif");
+        },
+        20000))
+        << page->toBytes().constData();
+    EXPECT_EQ(page->tags(QStringLiteral("a"))[0].attribute(QStringLiteral("href")),
+              QStringLiteral("x%20y.htm"));
+    EXPECT_EQ(page->tags(QStringLiteral("a"))[1].attribute(QStringLiteral("href")),
+              QStringLiteral("#top"));
+    // The surface shows what the page holds; the saved page has no address
+    // of the surface.
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelector('img').getAttribute('src')"),
+                       QStringLiteral("pic.gif")));
+    QTest::keyClick(keys(view), Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = bytes(QStringLiteral("pages/a.htm"));
+    EXPECT_TRUE(saved.contains("href=\"x%20y.htm\"")) << saved.constData();
+    EXPECT_FALSE(saved.contains("kalv")) << saved.constData();
 }
 
 } // namespace

@@ -29,10 +29,20 @@ namespace {
 class HtmlEditorPagesTest : public HtmlEditorFixture
 {
 protected:
-    // A finding's repair from its line's menu, as a click does.
-    bool repairFrom(const QString &findingLine, const QString &entry)
+    // A finding's repair from its line's menu, as a click does; false when
+    // the menu has no such entry enabled.
+    bool repairFrom(const QString &findingLine, const QString &entry, int nth = 0)
     {
-        const int line = lineOf(findingLine);
+        // The line of the nth such finding (0 the first).
+        const int count = dock()->pane()->lineCount();
+        int line = 0;
+        for (int n = 0; n <= nth; ++n) {
+            do
+                ++line;
+            while (line <= count && !dock()->pane()->lineText(line).contains(findingLine));
+        }
+        if (line > count)
+            line = 0;
         std::unique_ptr<QMenu> menu(line > 0 ? dock()->lineMenu(line) : nullptr);
         for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
             if (action->text().startsWith(entry) && action->isEnabled()) {
@@ -660,7 +670,8 @@ TEST_F(HtmlEditorPagesTest, AFindingsMenuOpensItsPageWithTheLinkOrTheNamedElemen
     write(QStringLiteral("pages/f.htm"),
           QStringLiteral("<html><body><p><a id=\"gone\" href=\"nowhere.htm\">Gone</a></p>"
                          "<p><img id=\"one\" name=\"twin\" src=\"a.gif\">"
-                         "<img id=\"two\" name=\"twin\" src=\"b.gif\"></p></body></html>"));
+                         "<img id=\"two\" name=\"twin\" src=\"b.gif\">"
+                         "<img id=\"three\" name=\"twin\" src=\"c.gif\"></p></body></html>"));
     ASSERT_TRUE(analyze());
     const QString path = QDir(m_root).filePath(QStringLiteral("pages/f.htm"));
     const auto selectedId = [&] {
@@ -676,5 +687,12 @@ TEST_F(HtmlEditorPagesTest, AFindingsMenuOpensItsPageWithTheLinkOrTheNamedElemen
         << qPrintable(lines().join(QLatin1Char('\n')));
     EXPECT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QLatin1String("two"); }, 20000))
         << qPrintable(selectedId());
+    // The finding of the third of three names the third and the second; no
+    // finding names a third element.
+    ASSERT_TRUE(repairFrom(QStringLiteral("(118)"), QStringLiteral("Select twin - 1"), 1))
+        << qPrintable(lines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return selectedId() == QLatin1String("three"); }, 20000))
+        << qPrintable(selectedId());
+    EXPECT_FALSE(repairFrom(QStringLiteral("(118)"), QStringLiteral("Select twin - 3"), 1));
     EXPECT_EQ(CHtmlEditViewZun2::allViews().size(), 1);
 }

@@ -347,9 +347,14 @@ TEST_F(HtmlEditorWindowTest, TheEditorsMenuToolBarAndKeysReachANewPageAndItsHelp
     EXPECT_EQ(CommandRouter::commandIdOf(tools->actions().first()), 33333);
 
     // The page has no overwrite mode: its toggle and pane are away while
-    // the editor is in front.
+    // the editor is in front. Its window is one pane, so Split is greyed.
     m_app.frame()->updateCommandUi();
     EXPECT_FALSE(m_app.isEnabled(CHtmlEditViewZun2::CmdInsertMode));
+    const QAction *split = MenuBuilder::findCommandAction(bar, 57653);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->text(), QStringLiteral("S&plit"));
+    EXPECT_FALSE(m_app.isEnabled(57653));
+    EXPECT_FALSE(m_app.menuCommand(57653));
     EXPECT_EQ(m_app.frame()->pane(CHtmlEditViewZun2::IndicatorInsert)->text(), QString());
 
     // F1 in the page: the editor's own help page.

@@ -556,8 +556,14 @@
       patching = false;
     }
   }
+  // Whether input of a document's is waiting to be reported.
+  function pendingInput(entry) {
+    entry.records = entry.records.concat(entry.observer.takeRecords());
+    return entry.records.length > 0;
+  }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
                                   docOfPath: docOfPath, report: report, pointAt: pointAt,
+                                  pending: pendingInput, reportSelection: reportSelection,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
                                   quietly: quietly, frameAt: frameAt, caretRangeAt: caretRangeAt,
                                   pictureOfArea: pictureOfArea,

@@ -107,14 +107,21 @@
   inner.documents.forEach(watch);
   editor.attached = watch;
 
-  // Runs a surface command; its change reaches the program through the
-  // input it causes, then the program hears that the command is done.
+  // Runs a surface command; its change reaches the program, then the
+  // program hears that the command is done. The engine does not always
+  // announce a command's change as input: a Delete that it adds to the
+  // typing still open before it changes the page without an input event.
+  // What the command changed and no input reported is reported here.
   editor.exec = function (command, value) {
     var entry = activeEntry();
     if (!entry) return false;
     var done = false;
     try { done = entry.doc.execCommand(command, false, value === undefined ? null : value); }
     catch (e) { done = false; }
+    if (inner.pending(entry)) {
+      inner.report(entry);
+      inner.reportSelection(entry.doc);
+    }
     var bridge = inner.bridge();
     if (bridge) bridge.commandDone(inner.pathOf(entry.doc), command, done);
     reportStates(entry.doc);

@@ -90,15 +90,12 @@ protected:
         QStringList pages = writePages();
         if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_PAGE"))
             pages = pages.mid(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_PAGE"), 1);
-        // The site's start page and the frameset still part now and then (an
-        // Undo after Enter in a list item, a Delete after pastes into a
-        // frame: the README names them): the short run of every build leaves
-        // them to the long run by hand.
+        // The site's start page has once parted (an Undo after Enter in a
+        // list item: the README names it) and not since: the short run of
+        // every build leaves it to the long run by hand.
         if (!qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_STEPS")) {
-            pages.removeIf([](const QString &page) {
-                return page.endsWith(QLatin1String("index.htm"))
-                       || page.endsWith(QLatin1String("frames.htm"));
-            });
+            pages.removeIf(
+                [](const QString &page) { return page.endsWith(QLatin1String("index.htm")); });
         }
         const int perPage = std::max(1, steps / int(pages.size()));
         for (const QString &page : pages) {
@@ -169,19 +166,31 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
 }
 
 // The engine's Bullet List inside a paragraph: the page shows the list
-// after the paragraph, as the tree reads it, and what is typed next stands
-// in the page as it does in the tree.
-TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
+// after the paragraph, as the tree reads it, and the caret stays where the
+// engine put it, in the list: what is typed once the page has taken that
+// shape goes there.
+TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterItWithTheCaret)
 {
     makeProject();
     writePages();
     std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
     QString difference;
     ASSERT_EQ(
-        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266; type 'q'")),
-                    &difference),
+        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266")), &difference),
         -1)
         << qPrintable(difference);
+    // The page has its new shape: the caret, as the surface reports it,
+    // stands in the list item; a key typed now goes there.
+    CHtmlEditViewZun2 *view = runner->view();
+    EXPECT_TRUE(ComposedApp::waitFor([view] {
+        for (HtmlElement el = view->GetSelectedEl(); !el.isNull(); el = el.parent()) {
+            if (el.tagName() == QLatin1String("LI"))
+                return true;
+        }
+        return false;
+    }));
+    runner->apply(view, {Step::Type, 'q' - 'a'});
+    EXPECT_EQ(runner->differenceOf(runner->view()), QString());
     HtmlDocument *tree = this->tree(runner->view());
     ASSERT_NE(tree, nullptr);
     HtmlElement paragraph;
@@ -191,9 +200,11 @@ TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
     }
     ASSERT_FALSE(paragraph.isNull());
     EXPECT_FALSE(paragraph.innerHtml().contains(QLatin1String("<li")));
+    EXPECT_FALSE(paragraph.innerText().contains(QLatin1Char('q')));
     const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
     ASSERT_EQ(items.size(), 1);
     EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
+    EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')));
 }
 
 // Sequences the random run once found parting the surface from a tree.
@@ -229,6 +240,13 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
         {"pages/paragraphs.htm",
          "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "
          "key 1000015; paste <p>one</p><p>two</p>"},
+        // A Delete the engine adds to the typing before it changes the page
+        // without an input event.
+        {"pages/frames.htm",
+         "click at 18%,35%; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit "
+         "7</zun:atr>; type 'e'; Enter; Undo; Shift+key 1000012; click at 86%,83%; click at "
+         "8%,83%; Delete; type 'o'; type 'q'; type 'n'; paste <zun:atr atrtype=\"name\" "
+         "objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Delete"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

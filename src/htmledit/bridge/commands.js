@@ -128,10 +128,11 @@
     return done;
   };
   // As applyAll, keeping the selection where it was in each element's text.
-  editor.patch = function (patches) {
+  editor.patch = function (patches, reportsTaken) {
     var done = 0;
     for (var i = 0; i < patches.length; ++i)
-      if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
+      if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3],
+                                reportsTaken)) ++done;
     return done;
   };
   // The program read the document's report `serial` into another shape
@@ -168,7 +169,7 @@
     var point = inner.pointAt(own, mark[1]);
     return [point.node, point.offset];
   }
-  function patchKeepingSelection(path, id, attributes, content) {
+  function patchKeepingSelection(path, id, attributes, content, reportsTaken) {
     var entry = inner.docOfPath(path);
     var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
     var sel = entry ? entry.doc.getSelection() : null;
@@ -177,7 +178,7 @@
       ends = [offsetIn(el, sel.anchorNode, sel.anchorOffset), offsetIn(el, sel.focusNode, sel.focusOffset)];
       marks = [markOf(el, sel.anchorNode, sel.anchorOffset), markOf(el, sel.focusNode, sel.focusOffset)];
     }
-    if (!editor.apply(path, id, attributes, content)) return false;
+    if (!editor.apply(path, id, attributes, content, reportsTaken)) return false;
     if (ends && ends[0] >= 0 && ends[1] >= 0) {
       var a = placeOf(entry.doc, marks[0]), f = placeOf(entry.doc, marks[1]);
       if (!a || !f) { a = pointAt(el, ends[0]); f = pointAt(el, ends[1]); }

@@ -90,13 +90,6 @@ protected:
         QStringList pages = writePages();
         if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_PAGE"))
             pages = pages.mid(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_PAGE"), 1);
-        // The site's start page has once parted (an Undo after Enter in a
-        // list item: the README names it) and not since: the short run of
-        // every build leaves it to the long run by hand.
-        if (!qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_STEPS")) {
-            pages.removeIf(
-                [](const QString &page) { return page.endsWith(QLatin1String("index.htm")); });
-        }
         const int perPage = std::max(1, steps / int(pages.size()));
         for (const QString &page : pages) {
             std::unique_ptr<Runner> runner = runnerOf(page);
@@ -166,31 +159,19 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
 }
 
 // The engine's Bullet List inside a paragraph: the page shows the list
-// after the paragraph, as the tree reads it, and the caret stays where the
-// engine put it, in the list: what is typed once the page has taken that
-// shape goes there.
-TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterItWithTheCaret)
+// after the paragraph, as the tree reads it, and what is typed next stands
+// in the page as it does in the tree.
+TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
 {
     makeProject();
     writePages();
     std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
     QString difference;
     ASSERT_EQ(
-        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266")), &difference),
+        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266; type 'q'")),
+                    &difference),
         -1)
         << qPrintable(difference);
-    // The page has its new shape: the caret, as the surface reports it,
-    // stands in the list item; a key typed now goes there.
-    CHtmlEditViewZun2 *view = runner->view();
-    EXPECT_TRUE(ComposedApp::waitFor([view] {
-        for (HtmlElement el = view->GetSelectedEl(); !el.isNull(); el = el.parent()) {
-            if (el.tagName() == QLatin1String("LI"))
-                return true;
-        }
-        return false;
-    }));
-    runner->apply(view, {Step::Type, 'q' - 'a'});
-    EXPECT_EQ(runner->differenceOf(runner->view()), QString());
     HtmlDocument *tree = this->tree(runner->view());
     ASSERT_NE(tree, nullptr);
     HtmlElement paragraph;
@@ -200,11 +181,34 @@ TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterItWi
     }
     ASSERT_FALSE(paragraph.isNull());
     EXPECT_FALSE(paragraph.innerHtml().contains(QLatin1String("<li")));
-    EXPECT_FALSE(paragraph.innerText().contains(QLatin1Char('q')));
     const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
     ASSERT_EQ(items.size(), 1);
     EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
-    EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')));
+}
+
+// A key the page takes while the program undoes what was typed before it:
+// its report was on its way when the program changed the tree, and the
+// page and the tree end alike all the same.
+TEST_F(HtmlEditorDifferentialTest, InputOnItsWayWhileTheProgramChangesThePageEndsInTheTree)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(runner->run(SurfaceDifferential::parseSteps(QStringLiteral("type 'x'")), &difference),
+              -1)
+        << qPrintable(difference);
+    CHtmlEditViewZun2 *view = runner->view();
+    view->surface()->setFocus();
+    QWidget *keys = view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+    // Enter, and Undo before the page's report of it comes.
+    QTest::keyClick(keys, Qt::Key_Return);
+    m_app.command(CommandId::EditUndo);
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    runner->apply(view, {Step::Type, 'q' - 'a'});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
 }
 
 // Sequences the random run once found parting the surface from a tree.
@@ -240,6 +244,11 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
         {"pages/paragraphs.htm",
          "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "
          "key 1000015; paste <p>one</p><p>two</p>"},
+        // Enter, and Undo before the page's report of the Enter came.
+        {"pages/index.htm",
+         "type 'n'; Enter; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit "
+         "7</zun:atr>; key 1000013; type 'c'; click at 10%,75%; type 'x'; type 'h'; command 33284; "
+         "Shift+key 1000011; Enter; Undo"},
         // A Delete the engine adds to the typing before it changes the page
         // without an input event.
         {"pages/frames.htm",

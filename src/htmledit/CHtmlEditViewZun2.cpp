@@ -502,6 +502,8 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
                                   int serial)
 {
     HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
+    if (sub)
+        sub->reportsTaken = std::max(sub->reportsTaken, serial);
     const uint64_t id = element.toULongLong();
     _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, id) : nullptr;
     if (!node)
@@ -791,9 +793,13 @@ void CHtmlEditViewZun2::patchSurface(const QList<HtmlEditUndo::Unit> &units, boo
 
 void CHtmlEditViewZun2::runPatch(const HtmlSurfacePatch &patch, bool keepSelection)
 {
-    if (m_web && !patch.isEmpty())
-        m_web->page()->runJavaScript(patch.script(keepSelection),
-                                     QWebEngineScript::ApplicationWorld);
+    if (!m_web || patch.isEmpty())
+        return;
+    QJsonObject reportsTaken;
+    for (const auto &sub : m_SubDocList)
+        reportsTaken.insert(QDir(m_strRootDir).relativeFilePath(sub->path), sub->reportsTaken);
+    m_web->page()->runJavaScript(patch.script(keepSelection, reportsTaken),
+                                 QWebEngineScript::ApplicationWorld);
 }
 
 void CHtmlEditViewZun2::changed()

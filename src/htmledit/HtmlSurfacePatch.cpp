@@ -20,11 +20,12 @@ void HtmlSurfacePatch::add(const QString &path, uint64_t element,
                                 withContent ? QJsonValue(state.content) : QJsonValue()});
 }
 
-QString HtmlSurfacePatch::script(bool keepSelection) const
+QString HtmlSurfacePatch::script(bool keepSelection, const QJsonObject &reportsTaken) const
 {
-    return QStringLiteral("kalvEditor.%1(%2)")
+    return QStringLiteral("kalvEditor.%1(%2, %3)")
         .arg(keepSelection ? QStringLiteral("patch") : QStringLiteral("applyAll"),
-             QString::fromUtf8(QJsonDocument(m_patches).toJson(QJsonDocument::Compact)));
+             QString::fromUtf8(QJsonDocument(m_patches).toJson(QJsonDocument::Compact)),
+             QString::fromUtf8(QJsonDocument(reportsTaken).toJson(QJsonDocument::Compact)));
 }
 
 QString HtmlSurfacePatch::settleScript(int serial) const

@@ -4,6 +4,7 @@
 #include "HtmlSurfaceIds.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -28,8 +29,11 @@ public:
 
     bool isEmpty() const { return m_patches.isEmpty(); }
     // The bridge's call; keepSelection: a selection within a patched element
-    // stays where it was in the element's text.
-    QString script(bool keepSelection = false) const;
+    // stays where it was in the element's text. `reportsTaken` holds, by the
+    // surface's path of each document, the number of its last report the
+    // tree took: input reported after it (still on its way when the tree
+    // changed) is reported again as the patch leaves it.
+    QString script(bool keepSelection, const QJsonObject &reportsTaken) const;
     // The call that gives the surface the tree's reading of its report
     // `serial` of a document, the selection kept; an element that took
     // more input since is reported again instead.

@@ -422,9 +422,16 @@
     showAllPictures: showAllPictures,
     // Gives elements the program's states, in order: each patch is
     // [path, id, attributes, content]. The number of elements patched.
-    applyAll: function (patches) {
+    // `reportsTaken` (by path) is the number of the last report of each
+    // document that the program had read when it made the patches: input
+    // reported after that was on its way while the program changed its
+    // tree, and the program reads it after the patches were made. The
+    // patched elements are reported again, as the patches leave them, so
+    // that the program takes what the page shows in the end.
+    applyAll: function (patches, reportsTaken) {
       var indexes = Object.create(null);
       var touched = [];
+      var patched = [];
       var done = 0;
       patching = true;
       try {
@@ -443,6 +450,7 @@
             entry.observer.disconnect();
           }
           setState(entry, el, patches[i][2], patches[i][3]);
+          patched.push([entry, el]);
           ++done;
         }
       } finally {
@@ -452,10 +460,16 @@
         }
         patching = false;
       }
+      for (var r = 0; reportsTaken && r < patched.length; ++r) {
+        var taken = reportsTaken[pathOf(patched[r][0].doc)];
+        if (typeof taken === 'number' && (patched[r][0].serial || 0) > taken
+            && patched[r][1].isConnected)
+          report(patched[r][0], patched[r][1]);
+      }
       return done;
     },
-    apply: function (path, id, attributes, content) {
-      return window.kalvEditor.applyAll([[path, id, attributes, content]]) === 1;
+    apply: function (path, id, attributes, content, reportsTaken) {
+      return window.kalvEditor.applyAll([[path, id, attributes, content]], reportsTaken) === 1;
     },
     // Puts the caret at a position of an element (see pointAt), or selects
     // the element whole.
@@ -556,8 +570,14 @@
       patching = false;
     }
   }
+  // Whether input of a document's is waiting to be reported.
+  function pendingInput(entry) {
+    entry.records = entry.records.concat(entry.observer.takeRecords());
+    return entry.records.length > 0;
+  }
   window.kalvEditor.internals = { documents: documents, pathOf: pathOf, withId: withId,
                                   docOfPath: docOfPath, report: report, pointAt: pointAt,
+                                  pending: pendingInput, reportSelection: reportSelection,
                                   selectedControl: selectedControl, unitsBefore: unitsBefore,
                                   quietly: quietly, frameAt: frameAt, caretRangeAt: caretRangeAt,
                                   pictureOfArea: pictureOfArea,

@@ -107,24 +107,32 @@
   inner.documents.forEach(watch);
   editor.attached = watch;
 
-  // Runs a surface command; its change reaches the program through the
-  // input it causes, then the program hears that the command is done.
+  // Runs a surface command; its change reaches the program, then the
+  // program hears that the command is done. The engine does not always
+  // announce a command's change as input: a Delete that it adds to the
+  // typing still open before it changes the page without an input event.
+  // What the command changed and no input reported is reported here.
   editor.exec = function (command, value) {
     var entry = activeEntry();
     if (!entry) return false;
     var done = false;
     try { done = entry.doc.execCommand(command, false, value === undefined ? null : value); }
     catch (e) { done = false; }
+    if (inner.pending(entry)) {
+      inner.report(entry);
+      inner.reportSelection(entry.doc);
+    }
     var bridge = inner.bridge();
     if (bridge) bridge.commandDone(inner.pathOf(entry.doc), command, done);
     reportStates(entry.doc);
     return done;
   };
   // As applyAll, keeping the selection where it was in each element's text.
-  editor.patch = function (patches) {
+  editor.patch = function (patches, reportsTaken) {
     var done = 0;
     for (var i = 0; i < patches.length; ++i)
-      if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
+      if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3],
+                                reportsTaken)) ++done;
     return done;
   };
   // The program read the document's report `serial` into another shape
@@ -161,7 +169,7 @@
     var point = inner.pointAt(own, mark[1]);
     return [point.node, point.offset];
   }
-  function patchKeepingSelection(path, id, attributes, content) {
+  function patchKeepingSelection(path, id, attributes, content, reportsTaken) {
     var entry = inner.docOfPath(path);
     var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
     var sel = entry ? entry.doc.getSelection() : null;
@@ -170,7 +178,7 @@
       ends = [offsetIn(el, sel.anchorNode, sel.anchorOffset), offsetIn(el, sel.focusNode, sel.focusOffset)];
       marks = [markOf(el, sel.anchorNode, sel.anchorOffset), markOf(el, sel.focusNode, sel.focusOffset)];
     }
-    if (!editor.apply(path, id, attributes, content)) return false;
+    if (!editor.apply(path, id, attributes, content, reportsTaken)) return false;
     if (ends && ends[0] >= 0 && ends[1] >= 0) {
       var a = placeOf(entry.doc, marks[0]), f = placeOf(entry.doc, marks[1]);
       if (!a || !f) { a = pointAt(el, ends[0]); f = pointAt(el, ends[1]); }

@@ -90,16 +90,6 @@ protected:
         QStringList pages = writePages();
         if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_PAGE"))
             pages = pages.mid(qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_PAGE"), 1);
-        // The site's start page and the frameset still part now and then (an
-        // Undo after Enter in a list item, a Delete after pastes into a
-        // frame: the README names them): the short run of every build leaves
-        // them to the long run by hand.
-        if (!qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_STEPS")) {
-            pages.removeIf([](const QString &page) {
-                return page.endsWith(QLatin1String("index.htm"))
-                       || page.endsWith(QLatin1String("frames.htm"));
-            });
-        }
         const int perPage = std::max(1, steps / int(pages.size()));
         for (const QString &page : pages) {
             std::unique_ptr<Runner> runner = runnerOf(page);
@@ -196,6 +186,31 @@ TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
     EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
 }
 
+// A key the page takes while the program undoes what was typed before it:
+// its report was on its way when the program changed the tree, and the
+// page and the tree end alike all the same.
+TEST_F(HtmlEditorDifferentialTest, InputOnItsWayWhileTheProgramChangesThePageEndsInTheTree)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(runner->run(SurfaceDifferential::parseSteps(QStringLiteral("type 'x'")), &difference),
+              -1)
+        << qPrintable(difference);
+    CHtmlEditViewZun2 *view = runner->view();
+    view->surface()->setFocus();
+    QWidget *keys = view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+    // Enter, and Undo before the page's report of it comes.
+    QTest::keyClick(keys, Qt::Key_Return);
+    m_app.command(CommandId::EditUndo);
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    runner->apply(view, {Step::Type, 'q' - 'a'});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {
@@ -229,6 +244,18 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
         {"pages/paragraphs.htm",
          "click at 71%,53%; key 1000013; paste <p>one</p><p>two</p>; type 'f'; click at 78%,62%; "
          "key 1000015; paste <p>one</p><p>two</p>"},
+        // Enter, and Undo before the page's report of the Enter came.
+        {"pages/index.htm",
+         "type 'n'; Enter; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit "
+         "7</zun:atr>; key 1000013; type 'c'; click at 10%,75%; type 'x'; type 'h'; command 33284; "
+         "Shift+key 1000011; Enter; Undo"},
+        // A Delete the engine adds to the typing before it changes the page
+        // without an input event.
+        {"pages/frames.htm",
+         "click at 18%,35%; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit "
+         "7</zun:atr>; type 'e'; Enter; Undo; Shift+key 1000012; click at 86%,83%; click at "
+         "8%,83%; Delete; type 'o'; type 'q'; type 'n'; paste <zun:atr atrtype=\"name\" "
+         "objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Delete"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

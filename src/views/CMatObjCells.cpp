@@ -3,6 +3,7 @@
 #include "CMatObj.h"
 
 #include "CDiagRelCol.h"
+#include "MatrixSelection.h"
 
 #include "CAtrType.h"
 #include "CAtrTypeVal.h"
@@ -37,26 +38,6 @@ bool fits(const CObj *obj, const CObjType *type)
 bool isValueList(const CAtrType *atr)
 {
     return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
-}
-
-// A value-list attribute holds the number of a domain value; the wizard and
-// Add Relation store that number as the selection value, so numbers are
-// compared (a selection value given as the value's text matches too).
-bool matchesSelection(const CAtrType *atr, const Variant &held, const Variant &selection)
-{
-    if (!isValueList(atr))
-        return held == selection;
-    if (held.isEmpty() || held.type() == VT_NULL)
-        return false;
-    int32_t number = 0;
-    VarToLong(held, number);
-    if (selection.type() != VT_BSTR) {
-        int32_t wanted = 0;
-        VarToLong(selection, wanted);
-        return number == wanted;
-    }
-    const CAtrTypeVal *value = atr->FindValByNum(number);
-    return value && GetAtrTypeValText(atr, value) == VarToString(selection);
 }
 
 QString shownText(const CAtrType *atr, const Variant &value)
@@ -119,7 +100,7 @@ CDictRel *CMatObj::GetCellLines(QStringList &lines, const CDictObj *column, cons
             if (m_selAtr && !m_selValue.isEmpty() && m_selValue.type() != VT_NULL) {
                 Variant held;
                 holder->GetAtrValue(m_selAtr, held);
-                if (!matchesSelection(m_selAtr, held, m_selValue))
+                if (!MatrixSelectionMatches(m_selAtr, held, m_selValue))
                     return;
             }
             if (m_showAtr) {

@@ -3,10 +3,10 @@
 #include "CMatObj.h"
 
 #include "CDiagRelCol.h"
+#include "MatrixSelection.h"
 #include "MatrixWizardChoices.h"
 
 #include "CAtrType.h"
-#include "CAtrTypeVal.h"
 #include "CDictObj.h"
 #include "CDictVwObj.h"
 #include "CObjType.h"
@@ -18,7 +18,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t BooleanDataType = 3;
 
 // The objects of a source, in its order.
 std::vector<CObj *> sourceObjects(const CProjDoc *doc, int source, const CDictVwObj *diagram,
@@ -46,22 +45,6 @@ std::vector<CObj *> sourceObjects(const CProjDoc *doc, int source, const CDictVw
     }
 }
 
-// The selection value from the page's text, in the attribute's own form.
-Variant selectionValue(const CAtrType *atr, const QString &text)
-{
-    if (!atr || text.isEmpty())
-        return Variant();
-    if (atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions) {
-        for (const CAtrTypeVal *value : atr->values()) {
-            if (GetAtrTypeValText(atr, value) == text)
-                return Variant::fromLong(value->m_numValInt);
-        }
-        return Variant();
-    }
-    if (atr->m_dataType == BooleanDataType)
-        return Variant::fromBool(text.trimmed().toInt() != 0);
-    return Variant::fromString(text);
-}
 } // namespace
 
 void CMatObj::InitFromWizard(const MatrixWizardChoices &choices)
@@ -73,7 +56,7 @@ void CMatObj::InitFromWizard(const MatrixWizardChoices &choices)
     setShowAtr(choices.showAtr);
     m_refText = choices.refText;
     m_refByText = choices.refByText;
-    m_selValue = selectionValue(choices.selAtr, choices.selText);
+    m_selValue = MatrixSelectionValue(choices.selAtr, choices.selText);
     m_flags = (m_flags & ~3u) | (choices.colNames ? 1u : 0u) | (choices.rowNames ? 2u : 0u);
     m_colCount = 0;
     m_rowCount = 0;

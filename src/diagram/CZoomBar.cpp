@@ -162,7 +162,8 @@ void CZoomBar::Apply(const QString &input)
     if (scale < ScaleMin || scale > ScaleMax)
         scale = current;
 
-    if (scale != current) {
+    const bool changed = scale != current;
+    if (changed) {
         view->OnZoomChanging();
         CProjDoc *doc = view->projDoc();
         const CAtrType *atr = ObjAtr(obj, AtrScale);
@@ -180,7 +181,11 @@ void CZoomBar::Apply(const QString &input)
         m_combo->removeItem(FixedEntries);
     m_combo->addItem(percentText(currentScale()));
     m_combo->setCurrentIndex(FixedEntries);
-    if (CProjDoc *doc = view->projDoc())
+    // Only a new scale is news for the other views. Every view brings its
+    // own combo up to date when it is told anything, through this function:
+    // telling them all again when nothing changed set each window's combo
+    // off again in turn, a cascade that grew with every window open.
+    if (CProjDoc *doc = view->projDoc(); doc && changed)
         doc->UpdateAllViews(nullptr, 0, nullptr);
     if (fitted)
         view->ScrollToModelPos(Point(bound.left, std::max(bound.top, bound.bottom)));

@@ -11,6 +11,8 @@
 #include <MenuBuilder.h>
 #include <UndoTransaction.h>
 
+#include <View.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -84,6 +86,47 @@ TEST_F(DiagramZoomRulerTest, TheComboSetsTheScaleAndKeepsOneCustomEntry)
     EXPECT_EQ(m_diagram->m_zoom, 300);
     ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
     EXPECT_EQ(m_diagram->m_zoom, before);
+}
+
+// Counts the document's plain notices (hint 0: anything may have changed).
+class PlainNoticeCount : public View
+{
+public:
+    int count = 0;
+    void OnUpdate(View *, int hint, SerialObject *) override
+    {
+        if (hint == 0)
+            ++count;
+    }
+};
+
+// With every diagram of the demo open, a scale typed into one window is told
+// to the other windows once: each window bringing its own combo up to date
+// used to tell them all again, in a cascade that grew with every window.
+TEST_F(DiagramZoomRulerTest, AScaleTypedWithEveryDiagramOpenIsToldToTheOtherWindowsOnce)
+{
+    std::vector<CDiagVw *> views{m_view};
+    for (CDiagObj *diagram : diagrams()) {
+        if (diagram == m_diagram)
+            continue;
+        CDiagVw *view = openFromTree(diagram);
+        ASSERT_NE(view, nullptr);
+        views.push_back(view);
+    }
+    ASSERT_GE(views.size(), 3u);
+    PlainNoticeCount notices;
+    m_doc->AddView(&notices);
+    type(m_frame->zoomBar(), QStringLiteral("130"));
+    m_doc->RemoveView(&notices);
+    EXPECT_EQ(m_diagram->m_zoom, 130);
+    EXPECT_EQ(notices.count, 1);
+    // Every other window's combo still shows its own diagram's scale.
+    for (CDiagVw *view : views) {
+        auto *frame = qobject_cast<CDiagFrm *>(view->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->zoomBar()->combo()->currentText(),
+                  QStringLiteral("%1%").arg(view->diagram()->m_zoom));
+    }
 }
 
 TEST_F(DiagramZoomRulerTest, WidthFitsTheDrawingAndLeavesAnEmptyDiagramsScale)

@@ -14,6 +14,7 @@
 
 #include <QInputDialog>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -182,4 +183,47 @@ TEST_F(DiagramContextMenuTest, OpenDiagramOpensTheObjectsOtherDiagramOrTheOnePic
     EXPECT_EQ(offered, (QStringList{first->GetName(), second->GetName()}));
     EXPECT_NE(CDictVw::viewOf(second), nullptr);
     EXPECT_EQ(CDictVw::viewOf(first), nullptr);
+}
+
+// The diagram window's own menu bar reaches the project's commands that the
+// tree window's does (new objects and diagrams, import, export, analysis,
+// the options), without going back to the tree.
+TEST_F(DiagramContextMenuTest, TheDiagramWindowsMenuBarHasInsertExtraAndOptions)
+{
+    QStringList titles;
+    for (QAction *top : m_app.frame()->menuBar()->actions())
+        titles << top->text();
+    for (const char *title : {"&Insert", "E&xtra", "&Options", "&Layout"})
+        EXPECT_TRUE(titles.contains(QLatin1String(title)))
+            << title << qPrintable(titles.join(u' '));
+
+    const auto enabled = [this](int id) {
+        for (QAction *top : m_app.frame()->menuBar()->actions()) {
+            if (QMenu *menu = top->menu()) {
+                Q_EMIT menu->aboutToShow();
+                if (QAction *item = MenuBuilder::findCommandAction(menu->actions(), id))
+                    return item->isEnabled();
+            }
+        }
+        return false;
+    };
+    for (int id : {33157, 33158, 33159, 33178, 33230, 33119, 33197})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    // Insert > Product from the diagram window asks the new product's name,
+    // as from the tree, and makes it in one undo step.
+    m_app.prompt().dialogAnswers = {[](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        if (!input)
+            return int(QDialog::Rejected);
+        input->setTextValue(QStringLiteral("Sourdough loaf"));
+        return int(QDialog::Accepted);
+    }};
+    const size_t objects = m_doc->GetObjList().size();
+    const int32_t steps = m_doc->undoTrxCount();
+    ASSERT_TRUE(m_app.menuCommand(33230));
+    ASSERT_EQ(m_doc->GetObjList().size(), objects + 1) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(m_doc->GetObjList().back()->typeId(), 35);
+    EXPECT_EQ(m_doc->GetObjList().back()->GetName(), QStringLiteral("Sourdough loaf"));
+    EXPECT_EQ(m_doc->undoTrxCount(), steps + 1);
 }

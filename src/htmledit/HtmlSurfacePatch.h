@@ -32,8 +32,9 @@ public:
     // stays where it was in the element's text. `reportsTaken` holds, by the
     // surface's path of each document, the number of its last report the
     // tree took: input reported after it (still on its way when the tree
-    // changed) is reported again as the patch leaves it.
-    QString script(bool keepSelection, const QJsonObject &reportsTaken) const;
+    // changed) is reported again as the patch leaves it; a document not
+    // named there reports nothing again.
+    QString script(bool keepSelection = false, const QJsonObject &reportsTaken = {}) const;
     // The call that gives the surface the tree's reading of its report
     // `serial` of a document, the selection kept; an element that took
     // more input since is reported again instead.

@@ -13,6 +13,6 @@ struct HtmlSubDoc
 {
     QString path; // absolute
     std::unique_ptr<HtmlDocument> tree;
-    uint64_t nextId = 1; // the next element id of the tree
+    uint64_t nextId = 1;  // the next element id of the tree
     int reportsTaken = 0; // the number of the surface's last report read
 };

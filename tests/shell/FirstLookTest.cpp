@@ -168,7 +168,8 @@ TEST_F(FirstLookTest, TheDiagramWindowHasItsOwnMenuBar)
     QStringList popups;
     for (QAction *top : frame()->menuBar()->actions())
         popups << top->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(popups, (QStringList{"File", "Edit", "View", "Layout", "Window", "Help"}));
+    EXPECT_EQ(popups, (QStringList{"File", "Edit", "View", "Layout", "Insert", "Extra", "Options",
+                                   "Window", "Help"}));
     for (int command : {57603, 57602, 57607, 57609, 57606}) {
         SCOPED_TRACE(command);
         QAction *item = menuItem(QStringLiteral("File"), command);

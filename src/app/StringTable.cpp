@@ -91,6 +91,12 @@ QString StringTable::lookup(unsigned id)
     return current().text(id).value_or(QString());
 }
 
+QString StringTable::lookup(unsigned id, const QString &fallback)
+{
+    const QString text = lookup(id);
+    return text.isEmpty() ? fallback : text;
+}
+
 void StringTable::setCurrent(const StringTable *table)
 {
     g_current = table;

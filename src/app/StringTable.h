@@ -30,6 +30,8 @@ public:
     static const StringTable &current();
     // The text of an id in the table in force; empty when unknown.
     static QString lookup(unsigned id);
+    // The same, with the text to show when the table has none (or an empty one).
+    static QString lookup(unsigned id, const QString &fallback);
     // Puts a table in force (null: an empty one).
     static void setCurrent(const StringTable *table);
 

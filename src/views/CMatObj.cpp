@@ -1,5 +1,7 @@
 #include "CMatObj.h"
 
+#include "MatrixRelTypes.h"
+
 #include "CDiagRelCol.h"
 
 #include "CDictVw.h"
@@ -182,13 +184,8 @@ void CMatObj::SerializeBody(Archive &ar)
 void CMatObj::resolveRefs()
 {
     m_relType = FindObjTypeById(m_ids[RelRef]);
-    // The attributes live with the relation type's attribute source when it
-    // names one, else with the relation type (none: the global list).
-    const CObjType *atrOwner = m_relType;
-    if (m_relType && m_relType->isKindOf(CDictRelType::staticClass())) {
-        if (const CObjType *source = static_cast<CDictRelType *>(m_relType)->m_sub)
-            atrOwner = source;
-    }
+    // Without a relation type the ids are looked up in the global list.
+    const CObjType *atrOwner = MatrixAttributeOwner(m_relType);
     m_selAtr = m_ids[SelRef] ? FindAtrTypeById(m_ids[SelRef], atrOwner) : nullptr;
     m_showAtr = m_ids[ShowRef] ? FindAtrTypeById(m_ids[ShowRef], atrOwner) : nullptr;
     RecalcCounts();

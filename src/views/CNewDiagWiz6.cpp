@@ -170,8 +170,7 @@ CDictRelType *CNewDiagWiz6::relType() const
 
 const CObjType *CNewDiagWiz6::atrOwner() const
 {
-    const CDictRelType *rel = relType();
-    return rel && rel->m_sub ? static_cast<const CObjType *>(rel->m_sub) : rel;
+    return MatrixAttributeOwner(relType());
 }
 
 CAtrType *CNewDiagWiz6::atrOf(const QComboBox *combo) const

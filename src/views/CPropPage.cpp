@@ -125,12 +125,8 @@ CPropPage::CPropPage(int captionId, const CObjType *current, QWidget *parent)
     layout->addWidget(m_grid, 1);
     m_note->hide();
 
-    m_show->addItem(StringTable::lookup(8206).isEmpty() ? QStringLiteral("Defaults")
-                                                        : StringTable::lookup(8206),
-                    Defaults);
-    m_show->addItem(StringTable::lookup(8207).isEmpty() ? QStringLiteral("Type properties")
-                                                        : StringTable::lookup(8207),
-                    TypeProperties);
+    m_show->addItem(StringTable::lookup(8206, QStringLiteral("Defaults")), Defaults);
+    m_show->addItem(StringTable::lookup(8207, QStringLiteral("Type properties")), TypeProperties);
     m_show->setCurrentIndex(1);
 
     if (captionId == Application || captionId == Project) {

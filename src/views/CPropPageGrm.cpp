@@ -4,6 +4,7 @@
 #include "CMatObj.h"
 #include "AtrValueCombo.h"
 #include "CPropVw2.h"
+#include "MatrixRelTypes.h"
 
 #include "AtrHooks.h"
 #include "AtrTypeLookup.h"
@@ -180,25 +181,20 @@ void CPropPageGrm::fillCombos()
     relTypes->addItem(QStringLiteral("All Relations"), 0);
     const CObjType *rows = m_pMatrix ? m_pMatrix->rowType() : nullptr;
     const CObjType *cols = m_pMatrix ? m_pMatrix->colType() : nullptr;
-    for (const auto &candidate : TypeDictionary::current().ObjTypeList) {
-        const auto *rel = dynamic_cast<const CDictRelType *>(candidate.get());
-        if (!rel || rel->m_typeCode == TypeCode::Hidden)
-            continue;
-        // Relations between the matrix's row and column objects, either way.
-        const auto joins = [rel](const CObjType *a, const CObjType *b) {
-            return (!a || rel->m_ref == a || (rel->m_ref && a->IncludesType(rel->m_ref)))
-                   && (!b || rel->m_isRef == b || (rel->m_isRef && b->IncludesType(rel->m_isRef)));
-        };
-        if (joins(rows, cols) || joins(cols, rows))
-            relTypes->addItem(rel->GetTypeName(1), rel->m_id);
+    for (const MatrixRelType &rel : MatrixRelTypesBetween(rows, cols)) {
+        if (rel.type->m_typeCode != TypeCode::Hidden && relTypes->findData(rel.type->m_id) < 0)
+            relTypes->addItem(rel.type->GetTypeName(1), rel.type->m_id);
     }
 
+    // The filter and the shown attribute read the cells' relations, so they
+    // are chosen among the relation type's attributes.
+    const CObjType *owner = m_pMatrix ? MatrixAttributeOwner(m_pMatrix->relType()) : nullptr;
     for (int id : {int(IdSelAtr), int(IdShowAtr)}) {
         QComboBox *atrs = combo(id);
         atrs->clear();
         atrs->addItem(QStringLiteral("No selection"), 0);
-        if (rows) {
-            for (const CAtrType *atr : rows->m_atrTypes) {
+        if (owner) {
+            for (const CAtrType *atr : owner->m_atrTypes) {
                 if (listsAtr(atr))
                     atrs->addItem(atr->m_rowHead, atr->m_id);
             }
@@ -308,6 +304,11 @@ void CPropPageGrm::storeCombo(const Field &field)
     CommitChange([this, field](CProjDoc *doc, CMatObj *) {
         return setAtr(doc, field.atrId, Variant::fromLong(combo(field.id)->currentData().toInt()));
     });
+    // Another relation type brings other attributes to choose from.
+    if (field.atrId == AtrRelType && m_pMatrix) {
+        fillCombos();
+        UpdateData(false);
+    }
 }
 
 void CPropPageGrm::storeCheck(uint32_t bit, bool on)

@@ -148,9 +148,8 @@ void CPropVw2::buildForm()
     m_sheet->setObjectName(QStringLiteral("Props"));
     layout->addWidget(m_sheet, 1);
     m_pageAtt = new CPropPageAtt(this, m_sheet);
-    m_pageAtt->setWindowTitle(StringTable::lookup(CPropPageAtt::CaptionId).isEmpty()
-                                  ? QStringLiteral("Attributes")
-                                  : StringTable::lookup(CPropPageAtt::CaptionId));
+    m_pageAtt->setWindowTitle(
+        StringTable::lookup(CPropPageAtt::CaptionId, QStringLiteral("Attributes")));
     m_pageRel = new CPropPageRel(this, m_sheet);
     m_pageRel->setWindowTitle(QStringLiteral("Relations"));
     m_pagePrd = new CPropPagePrd(this, m_sheet);

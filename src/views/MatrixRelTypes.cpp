@@ -27,3 +27,9 @@ std::vector<MatrixRelType> MatrixRelTypesBetween(const CObjType *rowType, const 
     }
     return out;
 }
+
+const CObjType *MatrixAttributeOwner(const CObjType *relType)
+{
+    const auto *rel = dynamic_cast<const CDictRelType *>(relType);
+    return rel && rel->m_sub ? static_cast<const CObjType *>(rel->m_sub) : relType;
+}

@@ -17,3 +17,8 @@ struct MatrixRelType
 // (each once, in dictionary order), a type counting for the types it
 // includes. Empty when either type is missing.
 std::vector<MatrixRelType> MatrixRelTypesBetween(const CObjType *rowType, const CObjType *colType);
+
+// Where the attributes of a matrix's cells live, for its selection and shown
+// attribute: the relation type's attribute source when it names one, else
+// the relation type itself; none without a relation type.
+const CObjType *MatrixAttributeOwner(const CObjType *relType);

@@ -115,8 +115,7 @@ QString HtmlPalettePage::controlCharacterMessage()
 
 QString HtmlPalettePage::tableText(unsigned id, const char *fallback)
 {
-    const QString text = StringTable::lookup(id);
-    return text.isEmpty() ? QLatin1String(fallback) : text;
+    return StringTable::lookup(id, QLatin1String(fallback));
 }
 
 QString HtmlPalettePage::captionText(unsigned id, const char *fallback)

@@ -243,10 +243,27 @@ TEST_F(MatrixCellFilterTest, TheValueTypedOnThePropertyPageAndOlderStoredFormsFi
         ComposedApp::processEvents();
     };
 
+    // The page offers the relation's attributes, the ones the filter reads
+    // (the boolean too, which the wizard does not list), never the row
+    // objects' own.
+    QComboBox *selAtrs = page->combo(CPropPageGrm::IdSelAtr);
+    EXPECT_GE(selAtrs->findData(atr("UD_Critical")->m_id), 0);
+    for (int i = 1; i < selAtrs->count(); ++i) {
+        const int32_t offered = selAtrs->itemData(i).toInt();
+        EXPECT_TRUE(std::any_of(m_useType->m_atrTypes.begin(), m_useType->m_atrTypes.end(),
+                                [&](const CAtrType *a) { return a->m_id == offered; }))
+            << qPrintable(selAtrs->itemText(i));
+    }
+    const auto choose = [&](const CAtrType *wanted) {
+        const int index = selAtrs->findData(wanted->m_id);
+        ASSERT_GE(index, 0) << qPrintable(wanted->m_rowHead);
+        selAtrs->setCurrentIndex(index);
+        Q_EMIT selAtrs->activated(index);
+        ComposedApp::processEvents();
+    };
+
     // The page stores the text as typed: a number attribute compares it as a
-    // number, a boolean one (the selection attribute set as automation sets
-    // it) as true or false.
-    const CAtrType *selAttr = FindAtrTypeById(AtrId::SelAttr, matrix->type());
+    // number, a boolean one as true or false.
     const struct
     {
         const char *code;
@@ -259,9 +276,7 @@ TEST_F(MatrixCellFilterTest, TheValueTypedOnThePropertyPageAndOlderStoredFormsFi
         {"UD_Critical", "perhaps", {}},
     };
     for (const auto &c : cases) {
-        ASSERT_GE(matrix->SetAtrValue(CObj::SetUndo, m_demo, selAttr,
-                                      Variant::fromLong(atr(c.code)->m_id)),
-                  0);
+        choose(atr(c.code));
         ASSERT_EQ(matrix->selAtr(), atr(c.code));
         type(QString::fromLatin1(c.typed));
         EXPECT_EQ(VarToString(matrix->m_selValue), QString::fromLatin1(c.typed));

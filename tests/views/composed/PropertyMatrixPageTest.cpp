@@ -35,6 +35,9 @@ protected:
         const int32_t trx = made->BeginUndoTrx();
         auto *matrix = new CMatObj(made, FindObjTypeById(MatrixType), QStringLiteral("Duties"));
         matrix->m_flags = 0x3;
+        // Activities against systems, joined by the system use.
+        matrix->setRowType(FindObjTypeById(2));
+        matrix->setColType(FindObjTypeById(32));
         made->EndUndoTrx(trx);
         const int32_t matrixId = matrix->id();
         const QString path = made->GetPathName();
@@ -124,19 +127,31 @@ TEST_F(PropertyMatrixPageTest, SizesTextsAndChoicesAreStoredAsTheUserLeavesThem)
     Q_EMIT refText->committed();
     EXPECT_EQ(m_matrix->GetAtrValueText(1093), QStringLiteral("R"));
 
-    // "All Relations" and "No selection" store none.
-    for (int id : {int(CPropPageGrm::IdRelType), int(CPropPageGrm::IdShowAtr)}) {
+    // A relation type and a shown attribute of its own are stored as chosen;
+    // "No selection" and "All Relations" store none, and without a relation
+    // type no attribute is offered.
+    const auto choose = [&](int id, int index) {
         QComboBox *combo = m_page->combo(id);
-        EXPECT_EQ(combo->itemData(0).toInt(), 0);
-        if (combo->count() < 2)
-            continue;
-        combo->setCurrentIndex(1);
-        Q_EMIT combo->activated(1);
-        const int32_t atrId = id == CPropPageGrm::IdRelType ? 1097 : 1100;
-        EXPECT_EQ(valueOf(atrId), combo->itemData(1).toInt());
-        combo->setCurrentIndex(0);
-        Q_EMIT combo->activated(0);
-        EXPECT_EQ(valueOf(atrId), 0);
-    }
+        ASSERT_LT(index, combo->count());
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    };
+    QComboBox *relTypes = m_page->combo(CPropPageGrm::IdRelType);
+    QComboBox *shown = m_page->combo(CPropPageGrm::IdShowAtr);
+    EXPECT_EQ(relTypes->itemData(0).toInt(), 0);
+    EXPECT_EQ(shown->count(), 1);
+    const int systemUse = relTypes->findData(62);
+    ASSERT_GT(systemUse, 0);
+    choose(CPropPageGrm::IdRelType, systemUse);
+    EXPECT_EQ(valueOf(1097), 62);
+    ASSERT_GT(shown->count(), 1);
+    choose(CPropPageGrm::IdShowAtr, 1);
+    EXPECT_EQ(valueOf(1100), shown->itemData(1).toInt());
+    EXPECT_EQ(m_matrix->showAtr()->m_id, shown->itemData(1).toInt());
+    choose(CPropPageGrm::IdShowAtr, 0);
+    EXPECT_EQ(valueOf(1100), 0);
+    choose(CPropPageGrm::IdRelType, 0);
+    EXPECT_EQ(valueOf(1097), 0);
+    EXPECT_EQ(shown->count(), 1);
 }
 } // namespace

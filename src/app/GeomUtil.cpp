@@ -70,3 +70,11 @@ void SwapPoints(Point *a, Point *b)
 {
     std::swap(*a, *b);
 }
+
+bool OnLogRectOutline(const Rect &rect, const Point &point)
+{
+    const bool inY = point.y >= rect.bottom && point.y <= rect.top;
+    const bool inX = point.x >= rect.left && point.x <= rect.right;
+    return ((point.x == rect.left || point.x == rect.right) && inY)
+           || ((point.y == rect.top || point.y == rect.bottom) && inX);
+}

@@ -19,6 +19,15 @@ bool IntersectRectIncl(const Rect &a, const Rect &b, Rect *out);
 // Inclusive test; top and bottom may come in either order.
 bool PtInLogRect(const Rect &rect, const Point &point);
 
+// Whether a point lies on the outline of a normalised logical rectangle.
+bool OnLogRectOutline(const Rect &rect, const Point &point);
+
+// -1, 0 or 1 as v is negative, zero or positive.
+constexpr int Sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
 // True when the rectangle has no extent at all.
 bool IsRectPoint(const Rect &rect);
 

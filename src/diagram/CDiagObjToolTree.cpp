@@ -2,6 +2,7 @@
 // gives its place).
 
 #include "CDiagTool.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -26,8 +27,6 @@
 
 namespace {
 constexpr int CmdStaffUnit = 33026;
-constexpr uint32_t MsgEndDoesNotFit = 47;
-constexpr uint32_t MsgOutsideDiagram = 96;
 // A new position below a unit is a member of it.
 constexpr int32_t MembershipLineType = 18;
 
@@ -82,7 +81,7 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
                                                     lineTypeOf(diagram, MembershipLineType));
     }
     if (!lineType) {
-        ShowMsg(MsgEndDoesNotFit, 0, true, true); // shown after the tool's undo
+        ShowMsg(MessageId::EndDoesNotFit, 0, true, true); // shown after the tool's undo
         return 0;
     }
 
@@ -101,7 +100,7 @@ int CDiagObjTool::AttachUnderParent(CDiagVw *view, CDiagRelRect *symbol, CDiagRe
     place = own;
     place.offset(TreePlacement::OffsetUnderParent(diagram, parent, own, {own}, {symbol}, staff));
     if (!diagram->GrowToHold(doc, NormalizeLogRect(place))) {
-        ShowMsg(MsgOutsideDiagram, 0, true, true);
+        ShowMsg(MessageId::OutsideDiagram, 0, true, true);
         return 0;
     }
     symbol->m_rect = place;

@@ -188,11 +188,6 @@ int CDiagRelLine::TidyPolyline(CProjDoc *doc)
     return 1;
 }
 
-static int sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
-
 // Whether an end moved to q along its horizontal or vertical segment would
 // reach or pass the segment's other point: the segment would shrink to
 // nothing or turn back through the symbol the end lies on, its arrowhead
@@ -204,9 +199,9 @@ static bool endTurnsBack(const std::vector<Point> &pts, bool atStart, const Poin
     const Point &end = atStart ? pts.front() : pts.back();
     const Point &next = atStart ? pts[1] : pts[pts.size() - 2];
     if (end.y == next.y && end.x != next.x)
-        return sign(q.x - next.x) != sign(end.x - next.x);
+        return Sign(q.x - next.x) != Sign(end.x - next.x);
     if (end.x == next.x && end.y != next.y)
-        return sign(q.y - next.y) != sign(end.y - next.y);
+        return Sign(q.y - next.y) != Sign(end.y - next.y);
     return false;
 }
 
@@ -244,8 +239,8 @@ int CDiagRelLine::MoveEnd(CProjDoc *doc, SymbolView *view, int end, const Point 
     const size_t i = end == 0 ? 0 : p.size() - 1;
     if (p.size() >= 2) {
         const size_t j = end == 0 ? 1 : p.size() - 2;
-        const int sx = sign(p[i].x - p[j].x);
-        const int sy = sign(p[i].y - p[j].y);
+        const int sx = Sign(p[i].x - p[j].x);
+        const int sy = Sign(p[i].y - p[j].y);
         // On a two-point line the neighbour is the other end, which stays on
         // its symbol unless the caller keeps the line hanging straight.
         if (p.size() >= 3 || keepHanging) {

@@ -1,6 +1,7 @@
 // The checks of a relation line drawn with the relation tool, and the choice
 // of its line symbol type.
 #include "CDiagRelLine.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
@@ -19,7 +20,6 @@
 namespace {
 
 enum : uint32_t {
-    MsgEndDoesNotFit = 47,
     MsgStartOnLine = 50,
     MsgEndOnLine = 51
 };
@@ -101,11 +101,11 @@ int CDiagRelLine::ValidateNewRelationLine(const CDiagObj *diagram, const Point &
     else if (!*to && onLine(diagram, b))
         refusal = MsgEndOnLine;
     else if (!*from || !*to || !(*from)->GetShownElement() || !(*to)->GetShownElement())
-        refusal = MsgEndDoesNotFit;
+        refusal = MessageId::EndDoesNotFit;
     if (!refusal) {
         *lineType = ChooseLineType(diagram, *from, *to, wanted);
         if (!*lineType)
-            refusal = MsgEndDoesNotFit;
+            refusal = MessageId::EndDoesNotFit;
     }
     if (refusal)
         ShowMsg(uint32_t(refusal));

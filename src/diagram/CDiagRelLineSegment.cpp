@@ -28,13 +28,6 @@ enum : uint32_t {
 // most (half the segment when that is shorter).
 constexpr int StubLength = CDiagRelLine::RouteClearanceX;
 
-// A point on a rectangle's outline (model units, normalised).
-bool onOutline(const Rect &r, const Point &p)
-{
-    const bool inside = r.left <= p.x && p.x <= r.right && r.bottom <= p.y && p.y <= r.top;
-    return inside && (p.x == r.left || p.x == r.right || p.y == r.top || p.y == r.bottom);
-}
-
 // Whether a segment runs through the inside of a rectangle (its outline not
 // counted): the segment clipped to the rectangle shrunk by one unit.
 bool crossesInside(const Rect &r, const Point &a, const Point &b)
@@ -57,18 +50,13 @@ bool crossesInside(const Rect &r, const Point &a, const Point &b)
     return clip(-dx, a.x - x0) && clip(dx, x1 - a.x) && clip(-dy, a.y - y0) && clip(dy, y1 - a.y);
 }
 
-int sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
-
 // The point `length` along a-b from a.
 Point along(const Point &a, const Point &b, int length)
 {
     if (a.y == b.y)
-        return Point(a.x + sign(b.x - a.x) * length, a.y);
+        return Point(a.x + Sign(b.x - a.x) * length, a.y);
     if (a.x == b.x)
-        return Point(a.x, a.y + sign(b.y - a.y) * length);
+        return Point(a.x, a.y + Sign(b.y - a.y) * length);
     const double full = std::hypot(double(b.x - a.x), double(b.y - a.y));
     const double f = full > 0 ? length / full : 0;
     return Point(a.x + int((b.x - a.x) * f), a.y + int((b.y - a.y) * f));
@@ -115,13 +103,13 @@ std::vector<Point> CDiagRelLine::PointsWithSegmentMoved(const std::vector<Point>
     // An end on a symbol slides along its side while it stays on the
     // outline; else it stays and a stub from it turns to the moved segment.
     const int stub = std::min(StubLength, (std::abs(b.x - a.x) + std::abs(b.y - a.y)) / 2);
-    if (segment + 1 == n - 1 && targetRect && !onOutline(*targetRect, out.back())) {
+    if (segment + 1 == n - 1 && targetRect && !OnLogRectOutline(*targetRect, out.back())) {
         const Point s = along(b, a, stub);
         out.back() = s + d;
         out.push_back(s);
         out.push_back(b);
     }
-    if (segment == 0 && sourceRect && !onOutline(*sourceRect, out.front())) {
+    if (segment == 0 && sourceRect && !OnLogRectOutline(*sourceRect, out.front())) {
         const Point s = along(a, b, stub);
         out.front() = s + d;
         out.insert(out.begin(), {a, s});
@@ -248,7 +236,7 @@ static bool followPart(int part, std::span<const Point> old, std::span<const Poi
         // A branch across from the spine to the child's near side, which
         // the spine may not reach.
         const int oldX = old[2].x, newX = now[2].x;
-        if (p[0].x != oldX || p[1].y != p[0].y || sign(p[1].x - oldX) != sign(p[1].x - newX)
+        if (p[0].x != oldX || p[1].y != p[0].y || Sign(p[1].x - oldX) != Sign(p[1].x - newX)
             || p[1].x == newX)
             return false;
         p[0].x = newX;

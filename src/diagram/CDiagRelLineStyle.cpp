@@ -1,6 +1,7 @@
 // The line-style command on a tree's fork or wing: the structural line takes
 // another fork or wing kind and the lines hanging on it are laid anew.
 #include "CDiagRelLine.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
@@ -27,7 +28,6 @@ constexpr int ShiftDrop = 180;
 constexpr int ShiftAside = 180;
 // The length of a fork or spine with nothing hanging on it yet.
 constexpr int EmptyLength = 720;
-constexpr uint32_t MsgOutsideDiagram = 96;
 // Between a wing's spine and a child beside it, at least.
 constexpr int SpineGap = TreePlacement::SiblingGap / 2;
 
@@ -206,7 +206,7 @@ int CDiagRelLine::joinWing(CProjDoc *doc, SymbolView *view, CDiagRelLine *wing)
     }
     auto *diagram = dynamic_cast<CDiagObj *>(m_pDiagram.get());
     if (diagram && !diagram->GrowToHold(doc, reach.translated(offset.cx, offset.cy))) {
-        ShowMsg(MsgOutsideDiagram, 0, true, true);
+        ShowMsg(MessageId::OutsideDiagram, 0, true, true);
         return 0;
     }
     std::vector<CDiagRel *> passable{wing};

@@ -305,13 +305,6 @@ int CDiagRelRect::OffsetBy(CProjDoc *doc, const Size &offset, int, const CDiagRe
 
 namespace {
 
-bool onOutline(const Rect &r, const Point &p)
-{
-    const bool inY = p.y >= r.bottom && p.y <= r.top;
-    const bool inX = p.x >= r.left && p.x <= r.right;
-    return ((p.x == r.left || p.x == r.right) && inY) || ((p.y == r.top || p.y == r.bottom) && inX);
-}
-
 // Where segments a-b and c-d cross (end points included), by exact integer
 // arithmetic; false when they are parallel or do not meet.
 bool segmentCross(const Point &a, const Point &b, const Point &c, const Point &d, Point *out)
@@ -342,7 +335,7 @@ int CDiagRelRect::GetBorderPoint(const Point &a, const Point &b, Point *out) con
 {
     const Rect r = out ? NormalizeLogRect(m_rect) : shrunkByOne(m_rect);
     for (const Point &p : {a, b}) {
-        if (onOutline(r, p)) {
+        if (OnLogRectOutline(r, p)) {
             if (out)
                 *out = p;
             return 1;

@@ -1,6 +1,7 @@
 // The select tool's drag of a line's end onto another rectangle symbol, or
 // off its symbol onto empty space.
 #include "CDiagTool.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -27,8 +28,6 @@ enum : uint32_t {
     MsgSameEnd = 44,
     MsgOtherEnd = 45,
     MsgProductJoinedElsewhere = 46,
-    MsgNotHere = 77,
-    MsgOutsideDiagram = 96,
 };
 
 bool refuse(uint32_t message)
@@ -85,7 +84,7 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         return false;
     const Point p = view->DPtoLP(point);
     if (!diagram->ContainsPoints(&p, 1))
-        return refuse(MsgOutsideDiagram);
+        return refuse(MessageId::OutsideDiagram);
     const bool atStart = m_lineEnd == 0;
     CDiagRel *hit = view->HitTestSymbols(p, false, line);
     if (!hit) {
@@ -113,7 +112,7 @@ bool CDiagSelectTool::commitLineEnd(const Point &point)
         // moves the child under the new parent; the stems, forks and wings
         // move only with the children that hang on them.
         if (line->editKind() != CDiagRelLine::KindNormal || !other)
-            return refuse(MsgNotHere);
+            return refuse(MessageId::NotHere);
         if (atStart)
             return reparentTreeLine(line, rect);
     }

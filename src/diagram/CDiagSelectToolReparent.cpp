@@ -2,6 +2,7 @@
 // the parent end of a child's line, or a fork taken by its stem, is dropped
 // on the new parent.
 #include "CDiagTool.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -25,14 +26,11 @@
 namespace {
 
 enum : uint32_t {
-    MsgBlocked = 63,
     MsgNotUnderThisRectangle = 72,
     MsgNotToEmptyWithoutFork = 66,
     MsgNotToEmptyWithoutSibling = 76,
-    MsgNotHere = 77,
     MsgOwnStart = 78,
     MsgOnlyOnAFork = 79,
-    MsgOutsideDiagram = 96,
 };
 
 bool contains(const std::vector<CDiagRel *> &list, const CDiagRel *symbol)
@@ -155,7 +153,7 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
     const Size offset = TreePlacement::OffsetUnderParent(diagram, parent, row, block, skip, staff);
     for (const Rect &member : block) {
         if (!diagram->ContainsRect(member.translated(offset.cx, offset.cy))) {
-            ShowMsg(MsgOutsideDiagram);
+            ShowMsg(MessageId::OutsideDiagram);
             return false;
         }
     }
@@ -206,7 +204,7 @@ bool CDiagSelectTool::reparentTreeLine(CDiagRelLine *line, CDiagRelRect *parent)
                 drop.setKind(CDiagRelLine::KindNormal);
                 drop.points() = {Point(cx, barY), Point(cx, placed.top)};
                 if (barY <= placed.top) {
-                    ShowMsg(MsgBlocked, 0, true, true);
+                    ShowMsg(MessageId::Blocked, 0, true, true);
                     return false;
                 }
                 if (!l->SetPoints(doc, drop))
@@ -245,7 +243,7 @@ bool CDiagSelectTool::reparentWing(CDiagRelLine *wing, CDiagRelRect *parent)
     // parent that has a fork or wing of its own there is no room for it.
     const CDiagRelLine *aligned = parent->FindAlignedOutgoingLine();
     if (aligned && aligned != wing) {
-        ShowMsg(MsgNotHere);
+        ShowMsg(MessageId::NotHere);
         return false;
     }
     auto *parentObj = dynamic_cast<CDictObj *>(parent->GetShownElement());
@@ -290,7 +288,7 @@ bool CDiagSelectTool::moveAlongFork(CDiagRelLine *line, const Size &offset)
         child->SnapRectToGrid(&place, true, step);
     // The child drops from the bar to its top: it stays below the bar.
     if (NormalizeLogRect(place).top >= fork->polyline().points()[1].y) {
-        ShowMsg(MsgBlocked);
+        ShowMsg(MessageId::Blocked);
         return false;
     }
     const Size moved(place.left - child->m_rect.left, place.top - child->m_rect.top);
@@ -300,7 +298,7 @@ bool CDiagSelectTool::moveAlongFork(CDiagRelLine *line, const Size &offset)
         if (!member->IsLineSymbol()
             && !diagram->ContainsRect(
                 NormalizeLogRect(member->GetRect()).translated(moved.cx, moved.cy))) {
-            ShowMsg(MsgOutsideDiagram);
+            ShowMsg(MessageId::OutsideDiagram);
             return false;
         }
     }

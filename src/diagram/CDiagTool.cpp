@@ -1,4 +1,5 @@
 #include "CDiagTool.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRel.h"
@@ -28,8 +29,7 @@ CDiagTool *g_current = nullptr;
 enum : uint32_t {
     MsgNotInPlace = 22,
     MsgSeveralRelated = 82,
-    MsgNoRectangleSelected = 85,
-    MsgOutsideDiagram = 96
+    MsgNoRectangleSelected = 85
 };
 // An attribute whose values may be edited on the diagram itself.
 constexpr uint32_t EditInPlaceFlag = 0x08;
@@ -377,7 +377,7 @@ bool CDiagSelectTool::commitLabel(const Point &point)
         return false;
     label.offset(m_view->DPtoLP(point) - m_view->DPtoLP(m_start));
     if (!diagram->ContainsRect(label)) {
-        ShowMsg(MsgOutsideDiagram);
+        ShowMsg(MessageId::OutsideDiagram);
         return false;
     }
     Variant value;

@@ -1,5 +1,6 @@
 // What the tools add on behalf of the view: the model objects of new symbols.
 #include "CDiagVw.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -21,7 +22,6 @@
 
 namespace {
 enum : uint32_t {
-    MsgCancelled = 6,
     MsgNoRelationType = 9
 };
 } // namespace
@@ -83,7 +83,7 @@ CDictRel *CDiagVw::GetOrCreateRelation(CDiagRelLine *line, CDictObj *source, CDi
         m_relationToPlace = nullptr;
     } else {
         rel = ChooseRelation(doc, diag, type, 0, source, target, nullptr);
-        if (PendingMsgNumber() == MsgCancelled)
+        if (PendingMsgNumber() == MessageId::Cancelled)
             return nullptr;
     }
     if (rel)

@@ -1,4 +1,5 @@
 #include "CDlgRelChoice.h"
+#include "MessageIds.h"
 
 #include "CRelListCtrl.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 enum : uint32_t {
-    MsgCancelled = 6,
     MsgNoRelation = 15,
     MsgChosen = 16
 };
@@ -149,7 +149,7 @@ CDictRel *ChooseRelation(CProjDoc *doc, const CDictVwObj *diagram, CDictRelType 
         return nullptr;
     }
     if (dialog.DoModal() != QDialog::Accepted) {
-        ShowMsg(MsgCancelled, 0, true, true);
+        ShowMsg(MessageId::Cancelled, 0, true, true);
         return nullptr;
     }
     ShowMsg(MsgChosen, 0, true, true);

@@ -1,4 +1,5 @@
 #include "TreePlacement.h"
+#include "MessageIds.h"
 
 #include "CDiagObj.h"
 #include "CDiagRelLine.h"
@@ -15,9 +16,6 @@
 namespace TreePlacement {
 
 namespace {
-
-constexpr uint32_t MsgBlocked = 63;
-constexpr uint32_t MsgOutsideDiagram = 96;
 
 // From the offset on, steps to the right past each symbol that a rectangle
 // of the block meets, until none does or the block has left the diagram.
@@ -215,7 +213,7 @@ int shiftRight(CProjDoc *doc, SymbolView *view, CDiagObj *diagram, std::vector<C
         reach = Rect(std::min(reach.left, r.left), std::max(reach.top, r.top),
                      std::max(reach.right, r.right), std::min(reach.bottom, r.bottom));
     if (!placing.growToHold(doc, diagram, reach.translated(dx, 0))) {
-        ShowMsg(MsgOutsideDiagram, 0, true, true);
+        ShowMsg(MessageId::OutsideDiagram, 0, true, true);
         return 0;
     }
     std::stable_sort(tops.begin(), tops.end(), [](CDiagRelRect *a, CDiagRelRect *b) {
@@ -309,7 +307,7 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &o
             if (!member->IsLineSymbol()
                 && !diagram->ContainsRect(
                     NormalizeLogRect(member->GetRect()).translated(offset.cx, offset.cy))) {
-                ShowMsg(MsgOutsideDiagram, 0, true, true);
+                ShowMsg(MessageId::OutsideDiagram, 0, true, true);
                 return 0;
             }
         }
@@ -318,7 +316,7 @@ int MoveSubtree(CProjDoc *doc, SymbolView *view, CDiagRel *symbol, const Size &o
     std::vector<CDiagRel *> following = LinesOn(moved);
     following.insert(following.end(), passable.begin(), passable.end());
     if (!symbol->OffsetSubtree(offset, 0, moved, true, doc, symbol, &following)) {
-        ShowMsg(MsgBlocked, 0, true, true);
+        ShowMsg(MessageId::Blocked, 0, true, true);
         if (view)
             view->selectInTheWay(SymbolInTheWay(moved, symbol, &following));
         return 0;

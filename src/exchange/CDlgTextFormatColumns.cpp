@@ -39,13 +39,6 @@ constexpr int DefaultDefinition = 1;
 constexpr qint64 MaxPreviewLineBytes = 64 * 1024;
 const QString NotUsed = QStringLiteral("NotUsed");
 
-bool isListAtr(const CAtrType *atr)
-{
-    return atr
-           && (atr->m_lovType == CAtrType::LovValueTexts
-               || atr->m_lovType == CAtrType::LovDescriptions);
-}
-
 // A new column's width: the attribute's length, or for a date the length of
 // the date as the specification writes it.
 int defaultLength(const CIEFileSpec &spec, const CAtrType *atr)
@@ -65,7 +58,7 @@ int typeDefault(const CObjType *type, const CAtrType *atr)
 {
     Variant value;
     int32_t definition = DefaultDefinition;
-    if (!isListAtr(atr) || !GetObjTypeAtrDefault(type, atr, value, definition))
+    if (!(atr && atr->showsDomainTexts()) || !GetObjTypeAtrDefault(type, atr, value, definition))
         return -1;
     int32_t number = -1;
     VarToLong(value, number);
@@ -203,7 +196,7 @@ void CDlgTextFormat::ShowColumn()
         button->setChecked(true);
 
     const CAtrType *atr = col.m_attr.get();
-    if (isListAtr(atr)) {
+    if (atr && atr->showsDomainTexts()) {
         for (QAbstractButton *button : m_formGroup->buttons())
             button->setEnabled(true);
         m_default->setEnabled(true);

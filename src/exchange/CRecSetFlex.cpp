@@ -25,11 +25,6 @@
 #include <cmath>
 
 namespace {
-bool isListAtr(const CAtrType *atr)
-{
-    return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
-}
-
 // A date value carries no status: an empty or invalid date of an object
 // reads as day 0 (30 December 1899, midnight), which no object was made on.
 // Such a date, like one out of range, goes to the table as NULL.
@@ -219,7 +214,7 @@ void CRecSetFlex::FillFromObj(CObj *obj)
         const bool empty = isEmptyValue(value);
         switch (column.binding) {
         case Binding::Text:
-            if (isListAtr(atr)) {
+            if (atr->showsDomainTexts()) {
                 int32_t number = 0;
                 VarToLong(value, number);
                 const CAtrTypeVal *listValue = empty ? nullptr : atr->FindValByNum(number);
@@ -299,7 +294,7 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
             if (!cell)
                 break;
             text = *cell;
-            if (isListAtr(atr)) {
+            if (atr->showsDomainTexts()) {
                 const CAtrTypeVal *listValue = atr->FindValByText(text);
                 value = Variant::fromLong(listValue ? listValue->m_numValInt : 0);
             } else {

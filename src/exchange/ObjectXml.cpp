@@ -52,7 +52,6 @@ enum : int32_t {
     CommunicationProductRelType = 43,
     RoleAtr = 1042,
 };
-const uint32_t HiddenAtrFlag = 256;
 
 // A relation type counts as another when it is that type or its one family.
 bool isOfRelType(const CObjType *type, int32_t id)
@@ -82,7 +81,7 @@ QString elementName(const QString &code)
     return XmlNameOf(code.toLower());
 }
 
-QString xmlElement(const QString &name, const QString &content)
+QString xmlTextElement(const QString &name, const QString &content)
 {
     return QLatin1Char('<') + name + QLatin1Char('>') + content + QLatin1String("</") + name
            + QLatin1Char('>');
@@ -184,7 +183,7 @@ private:
 void Generator::attributes(bool generic)
 {
     for (const CAtrType *atr : m_type->m_atrTypes) {
-        if (!atr || (atr->m_bin & HiddenAtrFlag) || atr->m_dataType == CAtrType::DtPointer)
+        if (!atr || atr->isTypeProperty() || atr->m_dataType == CAtrType::DtPointer)
             continue;
         if (generic && !isGenericShown(atr))
             continue;
@@ -192,7 +191,7 @@ void Generator::attributes(bool generic)
             continue;
         const QString value = atrValueText(m_obj, atr);
         if (a.xml)
-            line(2, xmlElement(elementName(atr->m_code), value));
+            line(2, xmlTextElement(elementName(atr->m_code), value));
         field(atr->m_code, value, QString(), atr->m_id, true, true);
         SetListAttr(m_own, atr->m_code, value, atr->m_id, 0, true, false);
     }
@@ -248,11 +247,11 @@ void Generator::relationEnds()
     for (int i = 0; a.xml && i < 2; ++i) {
         const CDictObj *end = ends[i];
         const QString prefix = QLatin1String(prefixes[i]);
-        line(2, xmlElement(prefix + QLatin1String("_name"),
-                           end ? HtmlEscape(end->GetDisplayName(1)) : QString()));
-        line(2, xmlElement(prefix + QLatin1String("_objtype"), HtmlEscape(shortCode(end))));
-        line(2, xmlElement(prefix + QLatin1String("_extid_num"),
-                           end ? QString::number(end->m_number) : QString()));
+        line(2, xmlTextElement(prefix + QLatin1String("_name"),
+                               end ? HtmlEscape(end->GetDisplayName(1)) : QString()));
+        line(2, xmlTextElement(prefix + QLatin1String("_objtype"), HtmlEscape(shortCode(end))));
+        line(2, xmlTextElement(prefix + QLatin1String("_extid_num"),
+                               end ? QString::number(end->m_number) : QString()));
     }
     if (wantsField(QStringLiteral("srcobj")) || wantsField(QStringLiteral("trgobj"))) {
         field(QStringLiteral("srcobj"), link(ends[0]), QStringLiteral("Source Object"));
@@ -477,13 +476,13 @@ int Generator::run()
     attributes(generic);
     const QString base = m_obj ? PageBaseName(m_obj) : QString();
     if (a.xml)
-        line(2, xmlElement(QStringLiteral("objextid"), HtmlEscape(base)));
+        line(2, xmlTextElement(QStringLiteral("objextid"), HtmlEscape(base)));
     const QString url = UrlOfPath(base);
     field(QStringLiteral("objextid"), url, QStringLiteral("External ID"));
     SetListAttr(m_own, QStringLiteral("objextid"), url, 0, 0, true, false);
     const QString descName = m_obj ? HtmlEscape(m_obj->GetDisplayName(3)) : QString();
     if (a.xml)
-        line(2, xmlElement(QStringLiteral("descname"), descName));
+        line(2, xmlTextElement(QStringLiteral("descname"), descName));
     field(QStringLiteral("descname"), descName, QStringLiteral("Name (descriptor)"));
     SetListAttr(m_own, QStringLiteral("descname"), descName, 0, 0, true, false);
     if (m_obj && !a.xml)

@@ -42,8 +42,6 @@ bool isFixedAtr(int32_t id)
     return id == 55 || id == 56 || id == 57 || id == 89 || id == 90 || id == 91;
 }
 
-const uint32_t HiddenAtrFlag = 256;
-
 QString objTypeCode(const CObj *obj)
 {
     return obj->type() ? obj->type()->m_codeShort : QString();
@@ -101,7 +99,7 @@ QString RefElementText(const CProjDoc *doc, bool outgoing, const CDictObj *other
     } else {
         if (rel->type()) {
             for (const CAtrType *atr : rel->type()->m_atrTypes) {
-                if (!atr || (atr->m_bin & HiddenAtrFlag) || isFixedAtr(atr->m_id))
+                if (!atr || atr->isTypeProperty() || isFixedAtr(atr->m_id))
                     continue;
                 Variant value;
                 rel->GetAtrValue(atr, value);

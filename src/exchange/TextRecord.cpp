@@ -29,13 +29,6 @@
 namespace {
 const QString DefaultQualifier = QStringLiteral("\"");
 
-bool isListAtr(const CAtrType *atr)
-{
-    return atr
-           && (atr->m_lovType == CAtrType::LovValueTexts
-               || atr->m_lovType == CAtrType::LovDescriptions);
-}
-
 QString convertCase(const QString &text, int mode)
 {
     switch (mode) {
@@ -118,7 +111,7 @@ QString formatValue(const CIEFileSpec &spec, const CIEFileCol &col, CObj *obj, c
         return QString();
     Variant value;
     holder->GetAtrValue(atr, value);
-    if (isListAtr(atr)) {
+    if (atr->showsDomainTexts()) {
         int32_t number = 0;
         VarToLong(value, number);
         return listValueText(atr->FindValByNum(number), col.m_codeConv);
@@ -246,7 +239,7 @@ Parsed parseField(const CIEFileSpec &spec, const CIEFileCol &col, const QString 
                           .arg(heading, field, why);
     };
     result.outcome = Parsed::Value;
-    if (isListAtr(atr)) {
+    if (atr->showsDomainTexts()) {
         if (const CAtrTypeVal *value = findListValue(atr, field, col.m_codeConv)) {
             result.value = Variant::fromLong(value->m_numValInt);
             result.display = GetAtrTypeValText(atr, value);
@@ -364,7 +357,8 @@ QString TextRecord::JoinFields(const CIEFileSpec &spec, const QStringList &field
     for (qsizetype i = 0; i < fields.size() && i < qsizetype(spec.m_columns.size()); ++i) {
         const CIEFileCol &col = spec.m_columns[size_t(i)];
         const CAtrType *atr = col.m_attr.get();
-        const bool number = atr && atr->m_dataType == CAtrType::DtNumber && !isListAtr(atr);
+        const bool number =
+            atr && atr->m_dataType == CAtrType::DtNumber && !atr->showsDomainTexts();
         if (line.size() < col.m_position)
             line += QString(col.m_position - line.size(), QLatin1Char(' '));
         // Line breaks have no place in a fixed-width line.

@@ -1,4 +1,5 @@
 #include "HtmlColorUnits.h"
+#include "HtmlStringIds.h"
 
 #include <HtmlText.h>
 
@@ -12,8 +13,6 @@
 #include <QPainter>
 
 namespace {
-constexpr unsigned IdsPixels = 8245;
-constexpr unsigned IdsPercent = 8246;
 
 // Colour values keep red in the low byte.
 QColor fromRgb(uint32_t rgb)
@@ -68,6 +67,6 @@ void FillUnitCombo(QComboBox *box)
 {
     if (!box || box->count() > 0)
         return;
-    box->addItem(StringTable::lookup(IdsPercent));
-    box->addItem(StringTable::lookup(IdsPixels));
+    box->addItem(StringTable::lookup(HtmlStringId::Percent));
+    box->addItem(StringTable::lookup(HtmlStringId::Pixels));
 }

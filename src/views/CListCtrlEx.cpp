@@ -235,7 +235,7 @@ void CListCtrlEx::ReloadValues()
 QString CListCtrlEx::valueText(const Row &row) const
 {
     const CAtrType *atr = row.atr;
-    if (atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions) {
+    if (atr->showsDomainTexts()) {
         int32_t number = 0;
         VarToLong(row.value, number);
         return GetAtrTypeValText(atr, atr->FindValByNum(number));

@@ -64,7 +64,7 @@ bool isPlainDictObj(const CObj *obj)
     return obj && obj->isKindOf(CDictObj::staticClass()) && !isViewObj(obj);
 }
 
-QString dateText(const OleDate &date)
+QString listedDateText(const OleDate &date)
 {
     if (date.status() == OleDate::Null)
         return QString();
@@ -101,9 +101,9 @@ CListVw::CListVw(QWidget *parent) : CListViewEx(parent)
     // the dates' columns as a date with its time, in the fonts shown.
     const auto &columns = rowsModel()->columns();
     QHeaderView *header = listWidget()->header();
-    const int dateWidth = listWidget()->fontMetrics().horizontalAdvance(dateText(OleDate::now()))
-                          + 4 * listWidget()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
-                          + 8;
+    const int dateWidth =
+        listWidget()->fontMetrics().horizontalAdvance(listedDateText(OleDate::now()))
+        + 4 * listWidget()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     for (int i = 0; i < int(columns.size()); ++i) {
         int width = std::max(columns[size_t(i)].width, header->sectionSizeHint(i));
         if (i == ColModified || i == ColCreated)
@@ -171,9 +171,9 @@ QString CListVw::itemText(const CObj *obj, int column) const
     case ColGroup:
         return obj->GetAtrValueText(AtrId::Group);
     case ColModified:
-        return dateText(obj->GetModifiedDate());
+        return listedDateText(obj->GetModifiedDate());
     case ColCreated:
-        return dateText(obj->GetCreatedDate());
+        return listedDateText(obj->GetCreatedDate());
     default:
         return QString();
     }

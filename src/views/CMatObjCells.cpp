@@ -35,14 +35,9 @@ bool fits(const CObj *obj, const CObjType *type)
     return obj->type() == type || obj->type()->IncludesType(type);
 }
 
-bool isValueList(const CAtrType *atr)
-{
-    return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
-}
-
 QString shownText(const CAtrType *atr, const Variant &value)
 {
-    if (isValueList(atr)) {
+    if (atr->showsDomainTexts()) {
         if (value.isEmpty() || value.type() == VT_NULL)
             return QString();
         int32_t number = 0;

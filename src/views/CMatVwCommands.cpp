@@ -2,6 +2,7 @@
 // compact, properties and the synchronised selection.
 
 #include "CMatVw.h"
+#include "MessageIds.h"
 
 #include "CDiagRelCol.h"
 #include "CMatObj.h"
@@ -33,8 +34,7 @@
 
 namespace {
 enum : uint32_t {
-    MsgRelationAdded = 105,
-    MsgOutOfMemory = 41
+    MsgRelationAdded = 105
 };
 
 bool fitsType(const CObj *obj, const CObjType *type)

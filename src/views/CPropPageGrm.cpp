@@ -1,4 +1,5 @@
 #include "CPropPageGrm.h"
+#include "MessageIds.h"
 
 #include "CDictEdit.h"
 #include "CMatObj.h"
@@ -37,26 +38,10 @@
 #include <QVBoxLayout>
 
 namespace {
-enum : int32_t {
-    AtrUnits = AtrId::Unit,
-    AtrFlags = AtrId::OwnSettings,
-    AtrStartFirstCol = AtrId::ColStart,
-    AtrHeightFirstRow = AtrId::FirstRowHeight,
-    AtrRowHeight = AtrId::RowHeight,
-    AtrWidthFirstCol = AtrId::FirstColWidth,
-    AtrColWidth = AtrId::ColWidth,
-    AtrRefText = AtrId::CellRef,
-    AtrRefByText = AtrId::CellIsRef,
-    AtrRelType = AtrId::MatRelType,
-    AtrSelAtr = AtrId::SelAttr,
-    AtrSelValue = AtrId::SelValue,
-    AtrShowAtr = AtrId::ShowAttr,
-};
-constexpr int MsgUnexpected = 41;
 
 bool isLengthAtr(int32_t atrId)
 {
-    return atrId >= AtrStartFirstCol && atrId <= AtrColWidth;
+    return atrId >= AtrId::ColStart && atrId <= AtrId::ColWidth;
 }
 
 bool listsAtr(const CAtrType *atr)
@@ -69,18 +54,18 @@ bool listsAtr(const CAtrType *atr)
 CPropPageGrm::CPropPageGrm(CPropVw2 *view, QWidget *parent)
     : CDictPPg(TemplateId, parent),
       m_view(view),
-      m_edits{{IdWidthFirstCol, AtrWidthFirstCol},
-              {IdColWidth, AtrColWidth},
-              {IdHeightFirstRow, AtrHeightFirstRow},
-              {IdRowHeight, AtrRowHeight},
-              {IdStartFirstCol, AtrStartFirstCol},
-              {IdSelValue, AtrSelValue},
-              {IdRefText, AtrRefText},
-              {IdRefByText, AtrRefByText}},
-      m_combos{{IdUnits, AtrUnits},
-               {IdRelType, AtrRelType},
-               {IdSelAtr, AtrSelAtr},
-               {IdShowAtr, AtrShowAtr}}
+      m_edits{{IdWidthFirstCol, AtrId::FirstColWidth},
+              {IdColWidth, AtrId::ColWidth},
+              {IdHeightFirstRow, AtrId::FirstRowHeight},
+              {IdRowHeight, AtrId::RowHeight},
+              {IdStartFirstCol, AtrId::ColStart},
+              {IdSelValue, AtrId::SelValue},
+              {IdRefText, AtrId::CellRef},
+              {IdRefByText, AtrId::CellIsRef}},
+      m_combos{{IdUnits, AtrId::Unit},
+               {IdRelType, AtrId::MatRelType},
+               {IdSelAtr, AtrId::SelAttr},
+               {IdShowAtr, AtrId::ShowAttr}}
 {
     const std::vector<std::pair<int, const char *>> labels = {
         {IdUnits, "Diagram units"},
@@ -174,7 +159,7 @@ void CPropPageGrm::fillCombos()
 {
     m_loading = true;
     const CObjType *type = m_pMatrix ? m_pMatrix->type() : nullptr;
-    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrUnits, type));
+    FillAtrValueCombo(combo(IdUnits), FindAtrTypeById(AtrId::Unit, type));
 
     QComboBox *relTypes = combo(IdRelType);
     relTypes->clear();
@@ -278,7 +263,7 @@ void CPropPageGrm::CommitChange(const std::function<bool(CProjDoc *, CMatObj *)>
         changed = store(doc, m_pMatrix);
     } catch (...) {
         trx.undoOwn();
-        ShowMsg(MsgUnexpected);
+        ShowMsg(MessageId::Unexpected);
         UpdateData(false);
         return;
     }
@@ -305,7 +290,7 @@ void CPropPageGrm::storeCombo(const Field &field)
         return setAtr(doc, field.atrId, Variant::fromLong(combo(field.id)->currentData().toInt()));
     });
     // Another relation type brings other attributes to choose from.
-    if (field.atrId == AtrRelType && m_pMatrix) {
+    if (field.atrId == AtrId::MatRelType && m_pMatrix) {
         fillCombos();
         UpdateData(false);
     }
@@ -315,10 +300,10 @@ void CPropPageGrm::storeCheck(uint32_t bit, bool on)
 {
     CommitChange([this, bit, on](CProjDoc *doc, CMatObj *matrix) {
         Variant value;
-        matrix->GetAtrValue(FindAtrTypeById(AtrFlags, matrix->type()), value);
+        matrix->GetAtrValue(FindAtrTypeById(AtrId::OwnSettings, matrix->type()), value);
         int32_t flags = 0;
         VarToLong(value, flags);
         const uint32_t updated = on ? uint32_t(flags) | bit : uint32_t(flags) & ~bit;
-        return setAtr(doc, AtrFlags, Variant::fromLong(int32_t(updated)));
+        return setAtr(doc, AtrId::OwnSettings, Variant::fromLong(int32_t(updated)));
     });
 }

@@ -9,11 +9,6 @@
 #include <optional>
 
 namespace {
-bool isValueList(const CAtrType *atr)
-{
-    return atr->m_lovType == CAtrType::LovValueTexts || atr->m_lovType == CAtrType::LovDescriptions;
-}
-
 bool isNothing(const Variant &value)
 {
     return value.isEmpty() || value.type() == VT_NULL;
@@ -66,7 +61,7 @@ Variant MatrixSelectionValue(const CAtrType *atr, const QString &text)
 {
     if (!atr || text.isEmpty())
         return Variant();
-    if (isValueList(atr)) {
+    if (atr->showsDomainTexts()) {
         for (const CAtrTypeVal *value : atr->values()) {
             if (GetAtrTypeValText(atr, value) == text)
                 return Variant::fromLong(value->m_numValInt);
@@ -93,7 +88,7 @@ Variant MatrixSelectionValue(const CAtrType *atr, const QString &text)
 
 bool MatrixSelectionMatches(const CAtrType *atr, const Variant &held, const Variant &selection)
 {
-    if (isValueList(atr)) {
+    if (atr->showsDomainTexts()) {
         // The number of a domain value; a selection given as the value's text
         // matches too.
         if (isNothing(held))

@@ -1,4 +1,5 @@
 #include "NewDiagramRunner.h"
+#include "MessageIds.h"
 
 #include "CListVw.h"
 #include "CMatObj.h"
@@ -29,9 +30,6 @@
 #include <exception>
 
 namespace {
-enum : uint32_t {
-    MsgFailed = 41
-};
 
 // Without a type: the first diagram type rooted at the root's type, else the
 // flow diagram.
@@ -115,7 +113,7 @@ CDictVwObj *NewDiagramRunner::newDiagram(CProjDoc *doc, const NewDiagramPresets 
             trx.undoOwn();
         else if (trx.ownsTrx())
             doc->UndoTrx(trx.id(), false);
-        ShowMsg(MsgFailed);
+        ShowMsg(MessageId::Unexpected);
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "CDlgInsMetadata.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "HtmlLinkModes.h"
 #include "HtmlModelCommands.h"
 #include "ObjectDataHtml.h"
 
@@ -11,7 +12,6 @@
 #include <CObjType.h>
 
 #include <DlgItem.h>
-#include <StringTable.h>
 
 #include <Prompt.h>
 
@@ -20,14 +20,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QVBoxLayout>
-
-namespace {
-QString tableText(unsigned id, const char *fallback)
-{
-    const QString text = StringTable::lookup(id);
-    return text.isEmpty() ? QLatin1String(fallback) : text;
-}
-} // namespace
 
 CDlgInsMetadata::CDlgInsMetadata(CHtmlEditViewZun2 &view, QWidget *parent)
     : CDlgGen(IDD, parent), m_view(view)
@@ -58,12 +50,7 @@ bool CDlgInsMetadata::OnInitDialog()
         m_type = dynamic_cast<CDictObjType *>(
             FindObjTypeByName(fileName.mid(underscore + 1, 3).toUpper()));
 
-    m_link->addItem(tableText(8275, "Don't include Link"));
-    if (m_type) {
-        m_link->addItem(tableText(8276, "Include Link to Navigate to Object or Diagram"));
-        if (m_type->m_id == 101 || m_type->m_id == 33)
-            m_link->addItem(tableText(8277, "Include Link to Open a DocRef or IS Function"));
-    }
+    FillHtmlLinkModes(m_link, m_type, HtmlLinkOpensObjectsOf(m_type));
     m_link->setCurrentIndex(0);
 
     ObjectXmlArgs args;

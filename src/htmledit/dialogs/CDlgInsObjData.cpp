@@ -1,6 +1,7 @@
 #include "CDlgInsObjData.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "HtmlLinkModes.h"
 #include "HtmlModelCommands.h"
 #include "ObjectDataHtml.h"
 
@@ -22,7 +23,6 @@
 
 #include <DlgItem.h>
 #include <ProgramFolders.h>
-#include <StringTable.h>
 
 #include <Prompt.h>
 #include <MnemonicText.h>
@@ -44,12 +44,6 @@
 #include <map>
 
 namespace {
-
-QString tableText(unsigned id, const char *fallback)
-{
-    const QString text = StringTable::lookup(id);
-    return text.isEmpty() ? QLatin1String(fallback) : text;
-}
 
 // The choices last made in a project, offered again at the next opening.
 struct LastChoices
@@ -309,12 +303,8 @@ void CDlgInsObjData::UpdateChoices()
             ObjectTemplateFiles(folder, QStringLiteral("d"), diagramsOnly, code));
         selectText(m_objTemplate, last.objTemplate);
 
-        m_link->addItem(tableText(8275, "Don't include Link"));
-        if (const auto *objType = dynamic_cast<const CDictObjType *>(obj->type())) {
-            m_link->addItem(tableText(8276, "Include Link to Navigate to Object or Diagram"));
-            if (objType->m_id == 101 || objType->m_id == 33)
-                m_link->addItem(tableText(8277, "Include Link to Open a DocRef or IS Function"));
-        }
+        const auto *objType = dynamic_cast<const CDictObjType *>(obj->type());
+        FillHtmlLinkModes(m_link, objType, HtmlLinkOpensObjectsOf(objType));
         m_link->setCurrentIndex(std::min(last.link, m_link->count() - 1));
 
         WriteObjectXml(

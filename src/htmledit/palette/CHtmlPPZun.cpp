@@ -1,6 +1,7 @@
 #include "CHtmlPPZun.h"
 
 #include "CHtmlEditViewZun2.h"
+#include "HtmlLinkModes.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceIds.h"
 
@@ -140,7 +141,7 @@ void CHtmlPPZun::load(const HtmlElement &element)
             objectText = typeCode + QStringLiteral(" (") + type->m_name + QLatin1Char(')');
             if (dynamic_cast<CDictObjType *>(type)) {
                 allowNavigate = true;
-                allowDocRef = type->m_id == 101 || type->m_id == 33;
+                allowDocRef = HtmlLinkOpensObjectsOf(type);
                 if (CDictObj *obj = boundObject(view() ? view()->projDoc() : nullptr, element))
                     objectName = obj->GetDisplayName(0);
             }
@@ -153,11 +154,7 @@ void CHtmlPPZun::load(const HtmlElement &element)
 
     fillAttributes(type, element, m_strAtrType);
     m_link->clear();
-    m_link->addItem(tableText(8275, "Don't include Link"));
-    if (allowNavigate)
-        m_link->addItem(tableText(8276, "Include Link to Navigate to Object or Diagram"));
-    if (allowDocRef)
-        m_link->addItem(tableText(8277, "Include Link to Open a DocRef or IS Function"));
+    FillHtmlLinkModes(m_link, allowNavigate, allowDocRef);
     setLoaded(m_link, m_link->itemText(m_nLinkMode)); // none when the list has no such entry
 
     m_textType->clear();

@@ -1,10 +1,9 @@
 #include "HtmlSizeField.h"
+#include "HtmlStringIds.h"
 
 #include <StringTable.h>
 
 namespace {
-constexpr unsigned IdsPixels = 8245;
-constexpr unsigned IdsPercent = 8246;
 
 bool isNumber(const QString &text)
 {
@@ -26,10 +25,10 @@ Shown Show(const QString &value)
     if (number.isEmpty())
         return {};
     number.remove(QStringLiteral("PX"));
-    QString unit = StringTable::lookup(IdsPixels);
+    QString unit = StringTable::lookup(HtmlStringId::Pixels);
     if (number.contains(QLatin1Char('%'))) {
         number.remove(QLatin1Char('%'));
-        unit = StringTable::lookup(IdsPercent);
+        unit = StringTable::lookup(HtmlStringId::Percent);
     }
     return {number.trimmed(), unit};
 }
@@ -58,9 +57,9 @@ Change Commit(const QString &current, bool unitBox, const QString &text, bool pi
             return {};
         return {Change::Set, value + (inPixels ? pixels : QStringLiteral("%")), false};
     }
-    if (inPixels && value == StringTable::lookup(IdsPercent))
+    if (inPixels && value == StringTable::lookup(HtmlStringId::Percent))
         return {Change::Set, number + QStringLiteral("%"), false};
-    if (!inPixels && value == StringTable::lookup(IdsPixels))
+    if (!inPixels && value == StringTable::lookup(HtmlStringId::Pixels))
         return {Change::Set, number + pixels, false};
     return {};
 }

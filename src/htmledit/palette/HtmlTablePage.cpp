@@ -1,4 +1,5 @@
 #include "HtmlTablePage.h"
+#include "HtmlStringIds.h"
 
 #include "CHtmlEditViewZun2.h"
 #include "HtmlColorUnits.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned IdsDefault = 8247;
 constexpr unsigned IdsTableProperties = 8248;
 
 using namespace HtmlTablePageFields;
@@ -67,8 +67,8 @@ HtmlTablePage::HtmlTablePage(QWidget *parent)
     edit(CellPadding, true, 5, 3);
     label("Table Align", 6, 0);
     choice(Align,
-           {tableText(IdsDefault, "default"), QStringLiteral("left"), QStringLiteral("center"),
-            QStringLiteral("right")},
+           {tableText(HtmlStringId::Default, "default"), QStringLiteral("left"),
+            QStringLiteral("center"), QStringLiteral("right")},
            6, 1);
     label("Background Image", 7, 0);
     edit(Background, false, 7, 1, 3);

@@ -1,4 +1,5 @@
 #include "HtmlTablePageFields.h"
+#include "HtmlStringIds.h"
 
 #include "HtmlSizeField.h"
 #include "InlineStyle.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr unsigned IdsDefault = 8247;
 
 // ---- Fields ----------------------------------------------------------------
 
@@ -128,7 +127,7 @@ Values Read(_xmlNode *node)
     values[CellPadding] = withoutPx(valueOf(table, "padding", "cellpadding"));
     values[CellSpacing] = table.attribute(QStringLiteral("cellspacing"));
     const QString align = table.attribute(QStringLiteral("align"));
-    values[Align] = align.isEmpty() ? StringTable::lookup(IdsDefault) : align;
+    values[Align] = align.isEmpty() ? StringTable::lookup(HtmlStringId::Default) : align;
     values[Background] = table.attribute(QStringLiteral("background"));
     return values;
 }
@@ -156,7 +155,8 @@ bool Write(_xmlNode *node, int field, const QString &value, const Values &loaded
         return false;
     const QString attribute = QString::fromLatin1(place->attribute);
     const QString property = place->style ? QString::fromLatin1(place->style) : QString();
-    if (value.isEmpty() || (field == Align && value == StringTable::lookup(IdsDefault))) {
+    if (value.isEmpty()
+        || (field == Align && value == StringTable::lookup(HtmlStringId::Default))) {
         table.removeAttribute(attribute);
         if (place->style)
             InlineStyle::write(table, property, QString());

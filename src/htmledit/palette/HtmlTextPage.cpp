@@ -1,4 +1,5 @@
 #include "HtmlTextPage.h"
+#include "HtmlStringIds.h"
 
 #include "CDlgCopyHtmlProps.h"
 #include "CHtmlEditViewZun2.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr unsigned IdsDefault = 8247;
 constexpr unsigned IdsTextProperties = 8249;
 
 using namespace HtmlTextPageFields;
@@ -98,7 +98,7 @@ HtmlTextPage::HtmlTextPage(QWidget *parent)
         addField(field);
         grid->addWidget(field, row, column);
     };
-    const QString byDefault = tableText(IdsDefault, "default");
+    const QString byDefault = tableText(HtmlStringId::Default, "default");
 
     label(0, "A-Name", 0, 0);
     edit(AName, false, 0, 1);

@@ -1,4 +1,5 @@
 #include "HtmlTextPageFields.h"
+#include "HtmlStringIds.h"
 
 #include "HtmlSizeField.h"
 
@@ -18,13 +19,11 @@
 
 namespace {
 
-constexpr unsigned IdsDefault = 8247;
-
 using namespace HtmlTextPageFields;
 
 QString defaultText()
 {
-    return StringTable::lookup(IdsDefault);
+    return StringTable::lookup(HtmlStringId::Default);
 }
 
 // The element whose class styles the selection: the nearest one with a

@@ -1,4 +1,5 @@
 #include "CDlgInsTable.h"
+#include "HtmlStringIds.h"
 
 #include "HtmlColorUnits.h"
 
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr unsigned IdsPercent = 8246;
 constexpr int MaxCount = 65536;
 
 QLineEdit *field(QWidget *parent, int id, const QString &text)
@@ -40,7 +40,7 @@ CDlgInsTable::CDlgInsTable(QWidget *parent)
     setWindowTitle(QStringLiteral("Insert Table"));
     SetDlgItemId(m_unit, IdWidthUnit);
     FillUnitCombo(m_unit);
-    m_unit->setCurrentText(StringTable::lookup(IdsPercent));
+    m_unit->setCurrentText(StringTable::lookup(HtmlStringId::Percent));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Rows"), m_rows);
@@ -74,7 +74,8 @@ bool CDlgInsTable::readFields()
     // The unit first: the width's range follows it.
     read.widthUnit = m_unit->currentText();
     read.caption = m_caption->text();
-    const int widthLimit = read.widthUnit == StringTable::lookup(IdsPercent) ? 100 : MaxCount;
+    const int widthLimit =
+        read.widthUnit == StringTable::lookup(HtmlStringId::Percent) ? 100 : MaxCount;
     if (!ReadFieldRange(m_border, 0, MaxCount, &read.border)
         || !ReadFieldRange(m_cols, 1, MaxCount, &read.cols)
         || !ReadFieldRange(m_rows, 1, MaxCount, &read.rows)
@@ -96,7 +97,7 @@ QString CDlgInsTable::MakeTableHtml(const InsTableValues &values)
 {
     QString html = QStringLiteral("<TABLE COLS=\"%1\"").arg(values.cols);
     if (!values.width.isEmpty()) {
-        const bool percent = values.widthUnit == StringTable::lookup(IdsPercent);
+        const bool percent = values.widthUnit == StringTable::lookup(HtmlStringId::Percent);
         html += QStringLiteral(" WIDTH=\"%1%2\"").arg(values.width, percent ? "%" : "");
     }
     if (values.border >= 0)

@@ -1,4 +1,5 @@
 #include "CAtrType.h"
+#include "DictVersions.h"
 
 #include "CAtrTypeVal.h"
 #include "CObjType.h"
@@ -19,7 +20,6 @@ KALV_IMPLEMENT_SERIAL(CAtrType, SerialObject, 0)
 
 // Dictionary files older than this have the first record layout, where an
 // attribute type was stored with its object type.
-static constexpr uint32_t CurrentRecordsVersion = 10100003;
 
 CAtrType::CAtrType() = default;
 
@@ -48,7 +48,7 @@ void CAtrType::Serialize(Archive &ar)
     }
 
     clearValues();
-    if (ModelState::dictFileVersion() < CurrentRecordsVersion)
+    if (ModelState::dictFileVersion() < DictVersions::Flags)
         readOld(ar);
     else
         readCurrent(ar);
@@ -336,7 +336,7 @@ bool CAtrType::CheckInput(const QString &text, bool checkRequired, QString &erro
 
 bool CAtrType::ResolveRefs(QString *errorMessage)
 {
-    if (ModelState::dictFileVersion() >= CurrentRecordsVersion)
+    if (ModelState::dictFileVersion() >= DictVersions::Flags)
         return true;
     auto &types = TypeDictionary::current().ObjTypeList;
     if (m_idDom < 0 || size_t(m_idDom) >= types.size()) {

@@ -76,6 +76,13 @@ public:
     // Whether a list kind keeps its values in files and in memory.
     static bool persistsValueList(int32_t lovType);
 
+    // Whether a value is chosen by its text from the domain (value texts or
+    // descriptions): the value held is the domain value's number.
+    bool showsDomainTexts() const
+    {
+        return m_lovType == LovValueTexts || m_lovType == LovDescriptions;
+    }
+
     // The value list: none, or a list (possibly empty).
     bool hasValueList() const { return m_hasValueList; }
     const std::vector<CAtrTypeVal *> &values() const { return m_values; }

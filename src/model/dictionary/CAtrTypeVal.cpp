@@ -1,4 +1,5 @@
 #include "CAtrTypeVal.h"
+#include "DictVersions.h"
 
 #include "StringTable.h"
 
@@ -9,7 +10,6 @@
 KALV_IMPLEMENT_SERIAL(CAtrTypeVal, SerialObject, 0)
 
 // Dictionary files older than this keep the flags as separate words.
-static constexpr uint32_t FlagWordVersion = 10100003;
 
 void CAtrTypeVal::Serialize(Archive &ar)
 {
@@ -18,7 +18,7 @@ void CAtrTypeVal::Serialize(Archive &ar)
         return;
     }
     ar >> m_idDom >> m_numValInt >> m_strIdValInt >> m_strIdDescExt;
-    if (ModelState::dictFileVersion() < FlagWordVersion) {
+    if (ModelState::dictFileVersion() < DictVersions::Flags) {
         // The old form kept the two flags as separate words.
         uint32_t userDefined = 0;
         uint32_t shown = 0;

@@ -1,4 +1,5 @@
 #include "CDescUnit.h"
+#include "DictVersions.h"
 
 #include "AtrTypeLookup.h"
 #include "CAtrType.h"
@@ -13,7 +14,6 @@
 KALV_IMPLEMENT_SERIAL(CDescUnit, SerialObject, 0)
 
 // Dictionary files older than this keep the two flags as separate words.
-static constexpr uint32_t FlagWordVersion = 10100003;
 
 int32_t CDescUnit::attrId() const
 {
@@ -33,7 +33,7 @@ void CDescUnit::Serialize(Archive &ar)
         return;
     }
     m_attr = nullptr;
-    if (ModelState::dictFileVersion() < FlagWordVersion) {
+    if (ModelState::dictFileVersion() < DictVersions::Flags) {
         uint32_t before = 0;
         uint32_t after = 0;
         ar >> m_seqNr >> m_before >> before >> m_attrId >> m_after >> after;
@@ -54,7 +54,7 @@ void CDescUnit::ResolveRefs(const CDescriptor *descriptor)
     // Descriptors are resolved before the attributes of the oldest files have
     // joined their types (that happens with the attribute types' fix-up), so
     // there the global list stands in for the type's.
-    if (!m_attr && type && ModelState::dictFileVersion() < FlagWordVersion)
+    if (!m_attr && type && ModelState::dictFileVersion() < DictVersions::Flags)
         m_attr = FindAtrTypeById(m_attrId, nullptr);
 }
 

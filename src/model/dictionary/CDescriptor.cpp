@@ -1,4 +1,5 @@
 #include "CDescriptor.h"
+#include "DictVersions.h"
 
 #include "CDescUnit.h"
 #include "CObjType.h"
@@ -19,7 +20,6 @@ KALV_IMPLEMENT_SERIAL(CDescriptor, SerialObject, 0)
 
 // Dictionary files older than this have no descriptor id and keep the two
 // flags as separate words.
-static constexpr uint32_t CurrentRecordsVersion = 10100003;
 
 // The numbering compositions: which objects they number, and among which
 // parent objects.
@@ -63,7 +63,7 @@ void CDescriptor::Serialize(Archive &ar)
 
     m_objType = nullptr;
     m_units.clear();
-    if (ModelState::dictFileVersion() < CurrentRecordsVersion) {
+    if (ModelState::dictFileVersion() < DictVersions::Flags) {
         uint32_t userDefined = 0;
         uint32_t shown = 0;
         m_id = 0;

@@ -2,6 +2,7 @@
 // that asks the user for a new object.
 
 #include "CProjDoc.h"
+#include "MessageIds.h"
 #include "UndoTransaction.h"
 
 #include "CAtrType.h"
@@ -26,9 +27,7 @@ constexpr int32_t kindTypes[] = {2, 101, 32, 1, 3, 4, 35, 142};
 enum : uint32_t {
     MsgTakenTheOnlyOne = 4,
     MsgNoneToChoose = 5,
-    MsgCancelled = 6,
-    MsgCreated = 7,
-    MsgFailed = 41
+    MsgCreated = 7
 };
 } // namespace
 
@@ -72,7 +71,7 @@ CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *
     ProjectServices *services = ProjectServices::installed();
     const bool ask = showDialog && type->m_id != TypeId::TextBlock && !request.result;
     if (ask && services && !services->selectOrCreateObj(doc, request)) {
-        ShowMsg(MsgCancelled, 0, true, true);
+        ShowMsg(MessageId::Cancelled, 0, true, true);
         return nullptr;
     }
     if (auto *chosen = dynamic_cast<CDictObj *>(request.result)) {
@@ -81,7 +80,7 @@ CDictObj *selectOrCreate(CProjDoc *doc, bool showDialog, int *status, CObjType *
         return chosen;
     }
     if (request.mode == SelObjRequest::ExistingOnly) {
-        ShowMsg(MsgCancelled, 0, true, true);
+        ShowMsg(MessageId::Cancelled, 0, true, true);
         return nullptr;
     }
     auto *obj = new CDictObj(doc, type, request.name, symbol);
@@ -132,7 +131,7 @@ CDictObj *PromptNewDictObj(CProjDoc *doc, bool showDialog, int *status, CObjType
     QString name;
     ProjectServices *services = ProjectServices::installed();
     if (showDialog && services && !services->promptNewObjName(doc, type, &name)) {
-        ShowMsg(MsgCancelled, 0, true, true);
+        ShowMsg(MessageId::Cancelled, 0, true, true);
         return nullptr;
     }
     auto *obj = new CDictObj(doc, type, name);
@@ -177,7 +176,7 @@ CObj *CProjDoc::NewObjectOfKind(int command, bool show)
         return obj;
     } catch (const std::exception &) {
         trx.undoOwn();
-        ShowMsg(MsgFailed);
+        ShowMsg(MessageId::Unexpected);
         return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 // file around it, with the steps that follow reading the object list.
 
 #include "CProjDoc.h"
+#include "ProjectFileVersions.h"
 
 #include "AtrTranslation.h"
 #include "AtrTypeLookup.h"
@@ -42,11 +43,6 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t V10100001 = 10100001;
-constexpr uint32_t V30000000 = 30000000;
-constexpr uint32_t V30100000 = 30100000;
-constexpr uint32_t V30200000 = 30200000;
-constexpr uint32_t V30400000 = 30400000;
 
 // The project version the model classes read against, for the time of a read.
 class ProjectVersionScope
@@ -167,7 +163,7 @@ void CProjDoc::serializeHeader(Archive &ar)
                                 DictFile::versionText(ModelState::ProgramVersion)));
     }
     ar >> m_name;
-    if (version >= V10100001)
+    if (version >= ProjectFileVersions::V10100001)
         ar >> m_description;
     ar >> m_docDate;
     m_savedDate = m_docDate;
@@ -177,19 +173,19 @@ void CProjDoc::serializeHeader(Archive &ar)
     if (m_load)
         m_load->headerObjectCount = objectCount;
     ar >> m_shadowX >> m_shadowY;
-    if (version >= V30000000)
+    if (version >= ProjectFileVersions::V30000000)
         ar >> m_projectSetting;
-    if (version >= V30100000)
+    if (version >= ProjectFileVersions::V30100000)
         ar >> m_brush.style >> m_brush.colour >> m_brush.hatch;
     else
         m_brush.colour = 0xBFBFBF;
-    if (version >= V30200000)
+    if (version >= ProjectFileVersions::V30200000)
         ar >> m_noObjectText >> m_projectText >> m_projectNumber;
 }
 
 void CProjDoc::loadObjects(Archive &ar)
 {
-    if (m_version < V30000000 && !GetPathName().isEmpty()) {
+    if (m_version < ProjectFileVersions::V30000000 && !GetPathName().isEmpty()) {
         const QString sites = QFileInfo(GetPathName()).absolutePath() + QStringLiteral("/sites");
         if (!QDir().mkpath(sites))
             ProjFileIO::showRefusal(QStringLiteral("Can't create folder %1!").arg(sites));
@@ -307,7 +303,7 @@ void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
 
 void CProjDoc::convertAtr1056(uint32_t fileVersion)
 {
-    if (fileVersion >= V30400000)
+    if (fileVersion >= ProjectFileVersions::V30400000)
         return;
     for (const auto &obj : m_objects) {
         if (obj->typeId() != 1)

@@ -1,6 +1,8 @@
 // The upgrade of projects older than the program, run once after reading.
 
 #include "CProjDoc.h"
+#include "ProjectFileVersions.h"
+
 #include "UndoTransaction.h"
 #include "RelCreatedActions.h"
 
@@ -20,12 +22,6 @@
 #include <unordered_set>
 
 namespace {
-constexpr uint32_t V10000004 = 10000004;
-constexpr uint32_t V10001001 = 10001001;
-constexpr uint32_t V10100003 = 10100003;
-constexpr uint32_t V20100000 = 20100000;
-constexpr uint32_t V30000000 = 30000000;
-constexpr uint32_t V30400000 = 30400000;
 
 void setLong(CProjDoc *doc, CObj *obj, int32_t atrId, int32_t value)
 {
@@ -81,13 +77,13 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
         return true;
     const OleDate fileDate = m_savedDate;
     try {
-        if (fileVersion < V10000004) {
+        if (fileVersion < ProjectFileVersions::V10000004) {
             if (m_shadowX == 5)
                 m_shadowX = 36;
             if (m_shadowY == -5)
                 m_shadowY = -36;
         }
-        if (fileVersion < V10001001) {
+        if (fileVersion < ProjectFileVersions::V10001001) {
             // The views rooted at units, from the units' own lists.
             std::unordered_set<const CObj *> unitCharts;
             for (const auto &obj : m_objects) {
@@ -106,7 +102,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
                 }
             }
         }
-        if (fileVersion < V10100003) {
+        if (fileVersion < ProjectFileVersions::V10100003) {
             for (const auto &obj : m_objects) {
                 if (obj->typeId() != 116 || !obj->isKindOf(CDictRel::staticClass()))
                     continue;
@@ -117,7 +113,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
                     obj->setType(type);
             }
         }
-        if (fileVersion < V20100000) {
+        if (fileVersion < ProjectFileVersions::V20100000) {
             for (size_t i = 0; i < m_objects.size(); ++i) {
                 CObj *obj = m_objects[i].get();
                 if (obj->typeId() == 2)
@@ -132,7 +128,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
                     InitRelOrderNumber(this, static_cast<CDictRel *>(obj));
             }
         }
-        if (fileVersion < V30000000 && !GetSite()) {
+        if (fileVersion < ProjectFileVersions::V30000000 && !GetSite()) {
             // As the new-site command makes it: named, with its folder.
             NewObjectOfKind(CmdNewSite, false);
             CObjType *siteType = GetSite() ? nullptr : FindObjTypeById(TypeId::Site);
@@ -143,7 +139,7 @@ bool CProjDoc::UpgradeProject(uint32_t fileVersion, QString *errorMessage)
                 SetSite(site);
             }
         }
-        if (fileVersion == V30400000) {
+        if (fileVersion == ProjectFileVersions::V30400000) {
             for (const auto &obj : m_objects) {
                 if (obj->typeId() == 1)
                     repairTinyFloat(obj.get(), 1056);

@@ -18,8 +18,15 @@ using HeapPages::DefaultTopPad;
 using HeapPages::HugePage;
 constexpr std::size_t Smallest = std::size_t(8) << 20;
 constexpr std::size_t Largest = std::size_t(1) << 30;
-// Populated a step at a time, so that the end of the prefault is heard soon.
-constexpr std::size_t Step = std::size_t(8) << 20;
+// Populated a huge page at a time. Making pages present holds the process's
+// address-space lock for the whole range of the call, and every mapping the
+// program makes or removes meanwhile (a library loaded, a large block
+// allocated or freed) waits behind it: at the page clearing speed of a
+// virtual machine (about 200 MB/s) a step of 8 MB held the starting program
+// up for 30-40 ms a time, 0.4 s in all at 200 000 objects. A step of one
+// huge page bounds each wait to a few milliseconds; the end of the prefault
+// is heard as soon.
+constexpr std::size_t Step = HugePage;
 // Blocks below the size the allocator hands out by mapping them apart.
 constexpr std::size_t Block = 96 * 1024;
 #endif

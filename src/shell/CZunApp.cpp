@@ -135,10 +135,15 @@ bool CZunApp::InitInstance(const QStringList &arguments)
         return false;
     }
     // A project named on the command line is read into heap pages that
-    // another thread makes ready while the program starts.
+    // another thread makes ready while the program starts: as many as the
+    // open keeps, about one and a half times the file in projects of every
+    // shape from 10 000 to 200 000 objects. Pages beyond that are zeroed
+    // only to be given back:
+    // four times the file raised the peak to 4.5 times it and, on two cores,
+    // delayed the window more than the pages saved.
     if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen && !cmdInfo.m_strFileName.isEmpty())
         m_startPrefault = std::make_unique<HeapPrefault>(
-            std::size_t(QFileInfo(cmdInfo.m_strFileName).size()) * 4);
+            std::size_t(QFileInfo(cmdInfo.m_strFileName).size()) * 3 / 2);
     m_singleInstance->setHandler([this](const QString &path) { onInstanceRequest(path); });
     if (!m_singleInstance->listen())
         qWarning("Kalvenorium: no single-instance socket at %s", qPrintable(m_instanceServerName));

@@ -9,14 +9,18 @@
 // warm (after they ran here before), copying the file and the file's size.
 // Between sizes, the growth exponent of each step, per shape.
 //
-//   FreshProcessBench [--shape processes,demo,tree] [<objects>...]
-//                                           (default every shape, 50000)
+//   FreshProcessBench [--shape processes,demo,tree] [--projects <folder>]
+//                     [<objects>...]        (default every shape, 50000; the
+//                                           generated projects kept in the
+//                                           folder and taken from it)
 //   FreshProcessBench --fresh <file.prj>    one fresh process's first steps
 //   FreshProcessBench --start <file.prj> <program>...
-//                                           start to window of each program
-//                                           (builds to compare), their runs
-//                                           taken in turns under one load
+//                                           start to window and memory with
+//                                           the window of each program (builds
+//                                           to compare), their runs taken in
+//                                           turns under one load
 #include "BenchMain.h"
+#include "BenchMedian.h"
 #include "CountingBarHost.h"
 
 #include "AnalysisContext.h"
@@ -126,11 +130,11 @@ Figures freshSteps(const QString &path, int runs)
     return f;
 }
 
-Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
+Figures measure(int objects, ProjectShape::Kind kind, const QString &folder, bool kept)
 {
     const QString path =
         folder + QStringLiteral("/Gen%1%2.prj").arg(objects).arg(QLatin1String(shapeName(kind)));
-    buildAndSave(generatedSource(objects, kind), path);
+    buildUnlessKept(objects, kind, path, kept);
     // In the unit of the resident figure (VmRSS counts kilobytes of 1 024
     // bytes), so that their ratio is one of bytes to bytes.
     const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
@@ -144,26 +148,29 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
     // The program as a user starts it, with its window, beside the same
     // program started with a project of 1 000 objects of the same shape, in
     // turns; its memory a second after the window came.
-    const QString smallPath = folder + QStringLiteral("/Small%1.prj").arg(shapeName(kind));
-    buildAndSave(generatedSource(1000, kind), smallPath);
+    const QString smallPath = folder + QStringLiteral("/Gen1000%1.prj").arg(shapeName(kind));
+    if (smallPath != path)
+        buildUnlessKept(1000, kind, smallPath, kept);
     const QString program = QStringLiteral(KALV_BIN_DIR "/kalvenorium");
-    std::vector<double> starts, smallStarts, resident, peak;
+    std::vector<double> starts, smallStarts, resident, peak, smallResident, smallPeak;
     for (int i = 0; i < 5; ++i) {
         const ProgramStartFigures started = startProgram(program, path);
         starts.push_back(started.startMs);
         resident.push_back(started.residentMb);
         peak.push_back(started.peakMb);
-        smallStarts.push_back(startToWindowMs(program, smallPath));
+        const ProgramStartFigures small = startProgram(program, smallPath);
+        smallStarts.push_back(small.startMs);
+        smallResident.push_back(small.residentMb);
+        smallPeak.push_back(small.peakMb);
     }
-    QFile::remove(smallPath);
-    const auto middle = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double startToWindow = middle(starts);
-    const double smallStart = middle(smallStarts);
-    const double windowMb = middle(resident);
-    const double windowPeakMb = middle(peak);
+    const double startToWindow = BenchMedian(starts);
+    const double smallStart = BenchMedian(smallStarts);
+    const double windowMb = BenchMedian(resident);
+    const double windowPeakMb = BenchMedian(peak);
+    // The program's own memory (libraries, window, dictionary), which does
+    // not grow with the project: the same program with 1 000 objects.
+    const double programMb = BenchMedian(smallResident);
+    const double programPeakMb = BenchMedian(smallPeak);
 
     const Figures fresh = freshSteps(path, 5);
     // Warm: this process has done every step before.
@@ -205,6 +212,13 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
                 windowMb, "file", fileMb, windowMb / fileMb);
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 4)\n", "window peak",
                 windowPeakMb, "file", fileMb, windowPeakMb / fileMb);
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (the program with 1 000 "
+                "objects: %.1f MB)\n",
+                "window - program", windowMb - programMb, "file", fileMb,
+                (windowMb - programMb) / fileMb, programMb);
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (its peak: %.1f MB)\n",
+                "peak - program", windowPeakMb - programPeakMb, "file", fileMb,
+                (windowPeakMb - programPeakMb) / fileMb, programPeakMb);
     return {{"start to window", startToWindow},  {"first open", fresh.at("open")},
             {"first save", fresh.at("save")},    {"first analysis", fresh.at("analysis")},
             {"warm open", warm["open"]},         {"warm analysis", warm["analysis"]},
@@ -214,19 +228,27 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder)
 }
 
 // The median start to window of each program with the project, over runs
-// taken in turns, so that a changing load weighs on every program alike.
+// taken in turns, so that a changing load weighs on every program alike; and
+// the medians of its resident memory with its window and of its peak.
 void compareStarts(const QString &project, const QStringList &programs)
 {
     const int runs = 9;
-    std::vector<std::vector<double>> starts(programs.size());
+    std::vector<std::vector<double>> starts(programs.size()), resident(programs.size()),
+        peak(programs.size());
     for (int run = 0; run < runs; ++run) {
-        for (qsizetype i = 0; i < programs.size(); ++i)
-            starts[i].push_back(startToWindowMs(programs[i], project));
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            const ProgramStartFigures started = startProgram(programs[i], project);
+            starts[i].push_back(started.startMs);
+            resident[i].push_back(started.residentMb);
+            peak[i].push_back(started.peakMb);
+        }
     }
-    std::printf("start to window, medians of %d runs in turns\n", runs);
+    std::printf("start to window, resident memory with the window and its peak, medians of %d "
+                "runs in turns\n",
+                runs);
     for (qsizetype i = 0; i < programs.size(); ++i) {
-        std::sort(starts[i].begin(), starts[i].end());
-        std::printf("  %10.1f ms   %s\n", starts[i][runs / 2], qPrintable(programs[i]));
+        std::printf("  %10.1f ms %8.1f MB %8.1f MB   %s\n", BenchMedian(starts[i]),
+                    BenchMedian(resident[i]), BenchMedian(peak[i]), qPrintable(programs[i]));
     }
 }
 
@@ -259,12 +281,14 @@ int main(int argc, char **argv)
         COutputBar::install(nullptr);
         return 0;
     }
+    const QString kept = takeProjectFolder(args);
     QTemporaryDir dir;
     const std::vector<int> sizes = takeSizes(args, {50000});
     std::map<ProjectShape::Kind, std::vector<Figures>> all;
     for (int objects : sizes) {
         for (ProjectShape::Kind kind : shapes)
-            all[kind].push_back(measure(objects, kind, dir.path()));
+            all[kind].push_back(
+                measure(objects, kind, kept.isEmpty() ? dir.path() : kept, !kept.isEmpty()));
     }
     for (ProjectShape::Kind kind : shapes) {
         printGrowthExponents(shapeName(kind), sizes, all[kind],

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -126,6 +127,27 @@ inline void buildAndSave(const QString &source, const QString &path)
         qFatal("build: %s", qPrintable(error));
     if (!doc.OnSaveDocument(path, &error))
         qFatal("save: %s", qPrintable(error));
+}
+
+// The folder of "--projects <folder>" (taken out of args), where generated
+// projects are kept from one run to the next, so that runs of several builds
+// measure the same files and the largest ones are made once; empty without.
+inline QString takeProjectFolder(QStringList &args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--projects"));
+    if (at < 0 || at + 1 >= args.size())
+        return QString();
+    const QString folder = args[at + 1];
+    args.remove(at, 2);
+    return folder;
+}
+
+// Builds and saves the generated project of that size and shape at `path`,
+// unless a kept folder holds it already.
+inline void buildUnlessKept(int objects, ProjectShape::Kind kind, const QString &path, bool kept)
+{
+    if (!kept || !QFile::exists(path))
+        buildAndSave(generatedSource(objects, kind), path);
 }
 
 // Between each two sizes, the growth exponent of each step: 1 is linear.

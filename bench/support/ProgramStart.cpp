@@ -56,11 +56,6 @@ double statusMb(qint64 pid, const char *field)
 
 } // namespace
 
-double startToWindowMs(const QString &program, const QString &project)
-{
-    return startProgram(program, project, false).startMs;
-}
-
 ProgramStartFigures startProgram(const QString &program, const QString &project, bool withMemory)
 {
     ProgramStartFigures figures;

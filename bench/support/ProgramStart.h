@@ -8,12 +8,10 @@
 // and the time ends at its first answer over the bus that names an open
 // project. The program answers only once its start-up has returned to the
 // event loop, that is, with its window shown. Negative when it failed.
-double startToWindowMs(const QString &program, const QString &project);
-
-// The start to window as above, and the program's resident memory with its
-// window up, in MB (without `withMemory`, not taken): what it holds a second
-// after its window came (VmRSS) and the most it held until then (VmHWM).
-// Every figure negative when it failed.
+//
+// With `withMemory`, the program's resident memory with its window up, in
+// MB: what it holds a second after its window came (VmRSS) and the most it
+// held until then (VmHWM). Every figure negative when it failed.
 struct ProgramStartFigures
 {
     double startMs = -1;

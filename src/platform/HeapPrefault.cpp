@@ -1,6 +1,7 @@
 #include "HeapPrefault.h"
 
 #include "HeapPages.h"
+#include "ObjectPoolPages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,56 +19,79 @@ using HeapPages::DefaultTopPad;
 using HeapPages::HugePage;
 constexpr std::size_t Smallest = std::size_t(8) << 20;
 constexpr std::size_t Largest = std::size_t(1) << 30;
-// Populated a step at a time, so that the end of the prefault is heard soon.
-constexpr std::size_t Step = std::size_t(8) << 20;
+// Populated a huge page at a time. Making pages present holds the process's
+// address-space lock for the whole range of the call, and every mapping the
+// program makes or removes meanwhile (a library loaded, a large block
+// allocated or freed) waits behind it: at the page clearing speed of a
+// virtual machine (about 200 MB/s) a step of 8 MB held the starting program
+// up for 30-40 ms a time, 0.4 s in all at 200 000 objects. A step of one
+// huge page bounds each wait to a few milliseconds; the end of the prefault
+// is heard as soon.
+constexpr std::size_t Step = HugePage;
 // Blocks below the size the allocator hands out by mapping them apart.
 constexpr std::size_t Block = 96 * 1024;
 #endif
 
 } // namespace
 
-HeapPrefault::HeapPrefault(std::size_t expectedBytes)
+HeapPrefault::HeapPrefault(std::size_t expectedBytes, std::size_t pooledBytes)
 {
 #ifdef KALV_HEAP_PREFAULT
-    if (expectedBytes < Smallest)
+    if (expectedBytes + pooledBytes < Smallest)
         return;
     expectedBytes = std::min(expectedBytes, Largest);
-    // The heap's next growth takes the whole amount at once, and frees keep
-    // it (the allocator trims only beyond the pad): blocks are taken from the
-    // heap's top until it grows (what it held free before is used first),
-    // then given back to it.
-    mallopt(M_TOP_PAD, int(expectedBytes));
-    m_padded = true;
-    const std::uintptr_t before = currentBreak();
-    std::vector<void *> blocks;
-    while (currentBreak() == before && blocks.size() * Block < expectedBytes) {
-        void *block = malloc(Block);
-        if (!block)
-            break;
-        blocks.push_back(block);
-    }
-    const std::uintptr_t grown = currentBreak();
-    for (void *block : blocks)
-        free(block);
-    if (grown <= before)
-        return;
-    const std::uintptr_t begin = (before + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = grown & ~(HugePage - 1);
-    if (end <= begin)
-        return;
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-    m_thread = std::thread([this, begin, end] {
-        for (std::uintptr_t at = begin; at < end && !m_stop.load(std::memory_order_relaxed);
-             at += Step) {
-            const std::size_t length = std::min<std::size_t>(Step, end - at);
-            // Makes the pages present without writing into them: whatever
-            // the program already wrote there stays.
-            if (madvise(reinterpret_cast<void *>(at), length, MADV_POPULATE_WRITE) != 0)
+    pooledBytes = std::min(pooledBytes, Largest);
+    // The pool's regions first: the objects read live there to the end.
+    m_poolRegions = ObjectPool::mapRegionsAhead(pooledBytes);
+    const std::size_t regionBytes = ObjectPool::regionBytes();
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    if (expectedBytes > 0) {
+        // The heap's next growth takes the whole amount at once, and frees
+        // keep it (the allocator trims only beyond the pad): blocks are taken
+        // from the heap's top until it grows (what it held free before is
+        // used first), then given back to it.
+        mallopt(M_TOP_PAD, int(expectedBytes));
+        m_padded = true;
+        const std::uintptr_t before = currentBreak();
+        std::vector<void *> blocks;
+        while (currentBreak() == before && blocks.size() * Block < expectedBytes) {
+            void *block = malloc(Block);
+            if (!block)
                 break;
+            blocks.push_back(block);
+        }
+        const std::uintptr_t grown = currentBreak();
+        for (void *block : blocks)
+            free(block);
+        if (grown > before) {
+            begin = (before + HugePage - 1) & ~(HugePage - 1);
+            end = std::max(begin, grown & ~(HugePage - 1));
+            if (end > begin)
+                madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        }
+    }
+    if (m_poolRegions.empty() && end <= begin)
+        return;
+    m_thread = std::thread([this, begin, end, regionBytes] {
+        // Makes the pages present without writing into them: whatever the
+        // program already wrote there stays.
+        const auto populate = [this](std::uintptr_t at, std::size_t length) {
+            return !m_stop.load(std::memory_order_relaxed)
+                   && madvise(reinterpret_cast<void *>(at), length, MADV_POPULATE_WRITE) == 0;
+        };
+        for (void *region : m_poolRegions) {
+            if (!populate(reinterpret_cast<std::uintptr_t>(region), regionBytes))
+                return;
+        }
+        for (std::uintptr_t at = begin; at < end; at += Step) {
+            if (!populate(at, std::min<std::size_t>(Step, end - at)))
+                return;
         }
     });
 #else
     (void)expectedBytes;
+    (void)pooledBytes;
 #endif
 }
 
@@ -78,6 +102,8 @@ HeapPrefault::~HeapPrefault()
         m_stop = true;
         m_thread.join();
     }
+    // Regions the reader did not need go back whole.
+    ObjectPool::unmapRegionsNotTaken(m_poolRegions);
     if (m_padded) {
         // What the reader left of the pages goes back to the system.
         mallopt(M_TOP_PAD, DefaultTopPad);

@@ -3,6 +3,7 @@
 #include "HeapPages.h"
 #include "ObjectPoolPages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -154,6 +155,17 @@ void *mapRegion()
     return aligned;
 }
 
+// A region is a huge page's size and alignment: marked before anything is
+// written to it, it takes one fault where it would take hundreds, and once
+// emptied and reused its pages are written again at no cost, where every
+// small page given to the system to take back traps on its first write again.
+void *mapHugeRegion()
+{
+    void *memory = mapRegion();
+    madvise(memory, RegionSize, MADV_HUGEPAGE);
+    return memory;
+}
+
 Region *newRegion()
 {
     void *memory = nullptr;
@@ -161,13 +173,7 @@ Region *newRegion()
         memory = g_spareRegions.back();
         g_spareRegions.pop_back();
     } else {
-        memory = mapRegion();
-        // A region is a huge page's size and alignment: marked before
-        // anything is written to it, it takes one fault where it would take
-        // hundreds, and once emptied and reused its pages are written again
-        // at no cost, where every small page given to the system to take
-        // back traps on its first write again.
-        madvise(memory, RegionSize, MADV_HUGEPAGE);
+        memory = mapHugeRegion();
     }
     auto *region = new Region;
     region->memory = static_cast<char *>(memory);
@@ -292,6 +298,54 @@ void ObjectPool::releaseUntouchedPages()
                 madvise(reinterpret_cast<void *>(from), end - from, MADV_DONTNEED);
         }
     }
+#endif
+}
+
+std::vector<void *> ObjectPool::mapRegionsAhead(std::size_t bytes)
+{
+    std::vector<void *> regions;
+#ifndef KALV_POOL_OFF
+    const std::size_t count = (bytes + RegionSize - 1) / RegionSize;
+    try {
+        regions.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            regions.push_back(mapHugeRegion());
+        const std::lock_guard lock(g_mutex);
+        // The spare regions are taken from the back.
+        g_spareRegions.insert(g_spareRegions.end(), regions.rbegin(), regions.rend());
+    } catch (const std::bad_alloc &) {
+        for (void *region : regions)
+            munmap(region, RegionSize);
+        return {};
+    }
+#else
+    (void)bytes;
+#endif
+    return regions;
+}
+
+std::size_t ObjectPool::regionBytes()
+{
+#ifndef KALV_POOL_OFF
+    return RegionSize;
+#else
+    return 0;
+#endif
+}
+
+void ObjectPool::unmapRegionsNotTaken(const std::vector<void *> &mappedAhead)
+{
+#ifndef KALV_POOL_OFF
+    const std::lock_guard lock(g_mutex);
+    for (void *region : mappedAhead) {
+        const auto spare = std::find(g_spareRegions.begin(), g_spareRegions.end(), region);
+        if (spare != g_spareRegions.end()) {
+            g_spareRegions.erase(spare);
+            munmap(region, RegionSize);
+        }
+    }
+#else
+    (void)mappedAhead;
 #endif
 }
 

@@ -1,7 +1,21 @@
 #pragma once
 
-// What the heap's growth advice (HeapGrowthAdvice) asks of the object pool.
+#include <cstddef>
+#include <vector>
+
+// What the heap's growth advice (HeapGrowthAdvice) and the prefault of a
+// starting program's heap (HeapPrefault) ask of the object pool.
 namespace ObjectPool {
+
+// Maps regions for about `bytes` of objects ahead of need, as spare regions
+// the pool takes before it maps any new one, so that another thread can make
+// their pages present while the objects are still being read; their
+// addresses in the order the pool takes them, each of `regionBytes()`. None
+// while not pooling.
+std::vector<void *> mapRegionsAhead(std::size_t bytes);
+std::size_t regionBytes();
+// Unmaps those of the regions mapped ahead that the pool has not taken.
+void unmapRegionsNotTaken(const std::vector<void *> &mappedAhead);
 
 // Gives the pages of the regions' parts no block was ever cut from, and of
 // the blocks' parts no slot was ever handed out from, back to the system. A

@@ -134,11 +134,19 @@ bool CZunApp::InitInstance(const QStringList &arguments)
         m_handedOver = true;
         return false;
     }
-    // A project named on the command line is read into heap pages that
-    // another thread makes ready while the program starts.
-    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen && !cmdInfo.m_strFileName.isEmpty())
-        m_startPrefault = std::make_unique<HeapPrefault>(
-            std::size_t(QFileInfo(cmdInfo.m_strFileName).size()) * 4);
+    // A project named on the command line is read into pages that another
+    // thread makes ready while the program starts: the object pool's for
+    // the objects the open keeps, about one and a half times the file in
+    // projects of every shape from 10 000 to 200 000 objects. Made in the
+    // heap, four times the file, they missed the pool the objects live in
+    // (the reader cleared those pages itself, nearly half of its time) and
+    // raised the peak to 4.5 times the file; the heap's pages besides (the
+    // file's size) brought the window no sooner and the peak 0.3 times the
+    // file higher.
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen && !cmdInfo.m_strFileName.isEmpty()) {
+        const auto fileBytes = std::size_t(QFileInfo(cmdInfo.m_strFileName).size());
+        m_startPrefault = std::make_unique<HeapPrefault>(0, fileBytes * 3 / 2);
+    }
     m_singleInstance->setHandler([this](const QString &path) { onInstanceRequest(path); });
     if (!m_singleInstance->listen())
         qWarning("Kalvenorium: no single-instance socket at %s", qPrintable(m_instanceServerName));

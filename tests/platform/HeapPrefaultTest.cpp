@@ -1,4 +1,5 @@
 #include "HeapPrefault.h"
+#include "ObjectPool.h"
 
 #include "Sanitizers.h"
 
@@ -44,6 +45,31 @@ bool systemPopulatesPages()
 #endif
 }
 
+// Why a prefault cannot be watched in this build or on this system; null
+// when it can.
+const char *whyAPrefaultCannotBeWatched()
+{
+#if !defined(__GLIBC__)
+    return "only glibc's allocator is advised";
+#else
+    if (RunsUnderAddressSanitizer() || !ObjectPool::isPooling())
+        return "the sanitizer's allocator keeps its own heap, and no pool";
+    if (!systemPopulatesPages())
+        return "the system does not make pages present on request";
+    return nullptr;
+#endif
+}
+
+// The growth of the resident memory since `before` once it has grown by
+// `bytes`, or after 20 s.
+qint64 residentGrowthAfterWaitingFor(qint64 before, qint64 bytes)
+{
+    QDeadlineTimer deadline(20000);
+    while (residentBytes() - before < bytes && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    return residentBytes() - before;
+}
+
 } // namespace
 
 // While a prefault lives, the heap's new pages become resident without the
@@ -51,13 +77,8 @@ bool systemPopulatesPages()
 // the pages it did not use go back when the prefault ends.
 TEST(HeapPrefaultTest, TheHeapsNewPagesComeResidentAndWhatIsWrittenThereStays)
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "only glibc's allocator is advised";
-#else
-    if (RunsUnderAddressSanitizer())
-        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
-    if (!systemPopulatesPages())
-        GTEST_SKIP() << "the system does not make pages present on request";
+    if (const char *reason = whyAPrefaultCannotBeWatched())
+        GTEST_SKIP() << reason;
     const qint64 expected = qint64(256) << 20;
     const qint64 before = residentBytes();
     ASSERT_GT(before, 0);
@@ -69,14 +90,27 @@ TEST(HeapPrefaultTest, TheHeapsNewPagesComeResidentAndWhatIsWrittenThereStays)
             records.emplace_back(new char[320]);
             std::memset(records.back().get(), i & 0x7F, 320);
         }
-        QDeadlineTimer deadline(20000);
-        while (residentBytes() - before < expected / 2 && !deadline.hasExpired())
-            QThread::yieldCurrentThread();
-        EXPECT_GE(residentBytes() - before, expected / 2);
+        EXPECT_GE(residentGrowthAfterWaitingFor(before, expected / 2), expected / 2);
     }
     for (int i = 0; i < 100000; i += 997)
         ASSERT_EQ(records[size_t(i)][i % 320], char(i & 0x7F)) << i;
     // 32 MB of records stay; the rest of the pages went back.
     EXPECT_LT(residentBytes() - before, expected / 4);
-#endif
+}
+
+// The object pool's share of a prefault: its regions become resident without
+// the program writing them, and those no object took go back whole when the
+// prefault ends.
+TEST(HeapPrefaultTest, ThePoolsRegionsComeResidentAheadAndThoseNotTakenGoBack)
+{
+    if (const char *reason = whyAPrefaultCannotBeWatched())
+        GTEST_SKIP() << reason;
+    const qint64 expected = qint64(64) << 20;
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
+    {
+        const HeapPrefault prefault{0, std::size_t(expected)};
+        EXPECT_GE(residentGrowthAfterWaitingFor(before, expected / 2), expected / 2);
+    }
+    EXPECT_LT(residentBytes() - before, expected / 4);
 }

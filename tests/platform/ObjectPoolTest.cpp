@@ -1,4 +1,5 @@
 #include "ObjectPool.h"
+#include "ObjectPoolPages.h"
 
 #include "HeapGrowthAdvice.h"
 
@@ -207,6 +208,45 @@ TEST(ObjectPoolTest, TheUnusedRestOfABlockGoesBackWhenALoadEnds)
         objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
         std::memset(objects.back(), 0x3C, size);
     }
+    for (char *object : objects) {
+        EXPECT_TRUE(std::all_of(object, object + size, [](char c) { return c == 0x3C; }));
+        ObjectPool::release(object, size);
+    }
+}
+
+// Regions mapped ahead of a project's reading (for another thread to make
+// their pages present) are the ones its objects go into, in the order they
+// were handed: none is mapped anew while one waits. Those no object took are
+// unmapped when asked, and the objects in the others keep their bytes.
+TEST(ObjectPoolTest, RegionsMappedAheadAreTakenInTheirOrderAndTheRestUnmapped)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    const std::size_t region = ObjectPool::regionBytes();
+    const std::vector<void *> ahead = ObjectPool::mapRegionsAhead(3 * region);
+    ASSERT_EQ(ahead.size(), 3u);
+    const auto regionOf = [&](const void *p) {
+        return reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) & ~(region - 1));
+    };
+    const std::size_t size = 248; // a size nothing else here takes
+    std::vector<char *> objects;
+    // Regions left with room by earlier objects are filled first.
+    while (objects.size() < 200000 && (objects.empty() || regionOf(objects.back()) != ahead[0])) {
+        objects.push_back(static_cast<char *>(ObjectPool::allocate(size)));
+        std::memset(objects.back(), 0x3C, size);
+    }
+    ASSERT_EQ(regionOf(objects.back()), ahead[0]) << "a region was mapped anew";
+    for (const char *object : objects) {
+        EXPECT_NE(regionOf(object), ahead[1]);
+        EXPECT_NE(regionOf(object), ahead[2]);
+    }
+    ObjectPool::unmapRegionsNotTaken(ahead);
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(region / page);
+    // mincore refuses an address range that is not mapped.
+    EXPECT_EQ(mincore(ahead[1], region, resident.data()), -1);
+    EXPECT_EQ(mincore(ahead[2], region, resident.data()), -1);
+    EXPECT_EQ(mincore(ahead[0], region, resident.data()), 0);
     for (char *object : objects) {
         EXPECT_TRUE(std::all_of(object, object + size, [](char c) { return c == 0x3C; }));
         ObjectPool::release(object, size);

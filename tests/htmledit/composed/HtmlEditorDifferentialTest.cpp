@@ -211,6 +211,46 @@ TEST_F(HtmlEditorDifferentialTest, InputOnItsWayWhileTheProgramChangesThePageEnd
     EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
 }
 
+// A change the engine makes without an input event waits unreported until
+// the next input; a patch of the program's in that document meanwhile (a
+// paste elsewhere in it) must not lose it.
+TEST_F(HtmlEditorDifferentialTest, AChangeWithoutAnInputEventOutlivesTheProgramsPatch)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(runner->run(SurfaceDifferential::parseSteps(QStringLiteral("type 'x'")), &difference),
+              -1)
+        << qPrintable(difference);
+    CHtmlEditViewZun2 *view = runner->view();
+    // As the engine does: the page changes, no input event follows.
+    ASSERT_TRUE(js(view, QStringLiteral("(function () { var p = document.getElementById('c3');"
+                                        " p.appendChild(document.createTextNode('silent'));"
+                                        " return true; })()"))
+                    .toBool());
+    runner->apply(view, {Step::Paste, 0});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    HtmlDocument *tree = this->tree(view);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("silent")));
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("pasted")));
+    // Nor a change of the surface's own that is no input (a picture's
+    // handles shown) before the next input is reported.
+    ASSERT_TRUE(js(view, QStringLiteral("(function () { var p = document.getElementById('c2');"
+                                        " p.appendChild(document.createTextNode('quiet'));"
+                                        " var box = document.createElement('div');"
+                                        " kalvEditor.internals.quietly(document, function () {"
+                                        " document.documentElement.appendChild(box); });"
+                                        " return true; })()"))
+                    .toBool());
+    runner->apply(view, {Step::Type, 'y' - 'a'});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("quiet")));
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {

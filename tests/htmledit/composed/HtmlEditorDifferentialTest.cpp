@@ -296,6 +296,46 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "7</zun:atr>; type 'e'; Enter; Undo; Shift+key 1000012; click at 86%,83%; click at "
          "8%,83%; Delete; type 'o'; type 'q'; type 'n'; paste <zun:atr atrtype=\"name\" "
          "objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Delete"},
+        // The engine's Bullet List on a linked line copies the link into the
+        // list it makes inside the link.
+        {"pages/index.htm",
+         "key 1000014; type 'i'; Enter; Undo; key 1000014; paste <table><tr><td>x</td></tr></table"
+         ">; click at 91%,2%; command 33292; type 'e'; key 1000010; type 'o'; Delete; paste <zun:a"
+         "tr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; paste pasted; type"
+         " 'c'; Shift+key 1000015; type 'b'; key 1000011; type 'b'; paste <ul><li>item</li></ul>; "
+         "command 33285; type 'x'; command 33099; type 'z'; Shift+key 1000011; Shift+key 1000010; "
+         "Enter; key 1000012; type 'p'; type 'd'; key 1000015; Backspace; type 'n'; type 'k'; Back"
+         "space; type 'w'; type 's'; type 's'; key 1000014; key 1000012; key 1000012; Shift+key 10"
+         "00012; type 'v'; key 1000012; click at 43%,31%; type 'g'; type 'p'; Undo; type 'y'; clic"
+         "k at 15%,95%; command 33283; Undo; type 'b'; click at 91%,43%; Enter; command 33268; key"
+         " 1000012; Backspace; Undo; key 1000014; paste <ul><li>item</li></ul>; key 1000013; Delet"
+         "e; type 'g'; command 33266; type 'e'; key 1000010; type 'f'; paste <p>one</p><p>two</p>;"
+         " type 'q'; Backspace; Shift+key 1000012; command 33294; key 1000015; command 33291; Shif"
+         "t+key 1000011; key 1000010; Delete; command 33279; Shift+key 1000011; command 33099; Und"
+         "o; Shift+key 1000013; type 'p'; Redo; type 'a'; click at 57%,32%; Undo; click at 42%,32%"
+         "; type 'q'; Shift+key 1000012; type 'g'; Delete; key 1000012; type 'c'; Shift+key 100001"
+         "2; command 33282; click at 86%,57%; command 33283; Redo; key 1000010; key 1000012; type "
+         "'y'; key 1000014; type 'g'; paste <p>a paragraph</p>; Enter; Enter; type 'h'; Backspace;"
+         " click at 71%,5%; Delete; click at 95%,86%; key 1000010; command 33266"},
+        // Center on a line whose paragraph the engine puts inside a link
+        // with the next link in it.
+        {"pages/index.htm",
+         "Delete; Enter; Delete; key 1000015; type 'b'; Backspace; Enter; Redo; paste pasted; Dele"
+         "te; Delete; type 'h'; type 'q'; type 'n'; key 1000010; type 'd'; key 1000010; Shift+key "
+         "1000012; click at 68%,4%; Delete; Undo; type 's'; key 1000013; key 1000012; command 3316"
+         "2; click at 52%,8%; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit"
+         " 7</zun:atr>; Undo; Undo; click at 43%,11%; key 1000012; Redo; type 'r'; click at 77%,7%"
+         "; type 'k'; Shift+key 1000013; command 33293; Backspace; key 1000014; type 'x'; command "
+         "33279; command 33279; key 1000011; paste <p>a paragraph</p>; Backspace; key 1000014; com"
+         "mand 33267; Shift+key 1000010; type 'l'; key 1000010; key 1000011; key 1000011; Delete; "
+         "Enter; command 33291; Backspace; paste <b>bold</b> and plain; type 's'; Delete; Redo; pa"
+         "ste <b>bold</b> and plain; type 'z'; Shift+key 1000015; Redo; Undo; type 'a'; key 100001"
+         "0; paste <p>a paragraph</p>; type 'm'; key 1000014; click at 11%,86%; type 'f'; paste <b"
+         ">bold</b> and plain; Delete; type 'n'; type 'v'; type 'w'; type 'm'; key 1000010; comman"
+         "d 33267; Undo; Delete; type 'j'; type 'h'; command 33282; type 't'; key 1000015; Backspa"
+         "ce; key 1000014; Shift+key 1000014; key 1000012; Shift+key 1000014; type 'r'; type 'n'; "
+         "command 33162; paste <p>a paragraph</p>; Shift+key 1000014; type 'm'; click at 16%,41%; "
+         "command 33267; command 33099"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -326,8 +326,13 @@
   function attach(doc) {
     if (entryOf(doc)) return;
     var entry = { doc: doc, observer: null, records: [], nearView: null };
+    // Typing is reported at its input event, which takes its records: what
+    // comes here the engine changed with no input event after it (a line
+    // break it puts into an emptied cell, say), reported as it comes.
     entry.observer = new MutationObserver(function (records) {
-      if (!patching) entry.records = entry.records.concat(records);
+      if (patching) return;
+      entry.records = entry.records.concat(records);
+      report(entry);
     });
     watchInput(entry);
     skipOffScreen(entry);

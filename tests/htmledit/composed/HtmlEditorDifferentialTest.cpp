@@ -336,6 +336,39 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "ce; key 1000014; Shift+key 1000014; key 1000012; Shift+key 1000014; type 'r'; type 'n'; "
          "command 33162; paste <p>a paragraph</p>; Shift+key 1000014; type 'm'; click at 16%,41%; "
          "command 33267; command 33099"},
+        // A line break the engine put into an emptied cell with no input
+        // event after it.
+        {"pages/template.htm",
+         "type 'e'; Undo; Backspace; key 1000014; click at 33%,51%; Shift+key 1000015; Undo; paste"
+         " <table><tr><td>x</td></tr></table>; key 1000015; Delete; Shift+key 1000010; type 'j'; U"
+         "ndo; type 'v'; Delete; type 'b'; key 1000013; Enter; command 33163; command 33162; Backs"
+         "pace; Enter; type 'a'; Undo; Undo; key 1000010; Shift+key 1000015; Shift+key 1000014; Sh"
+         "ift+key 1000011; type 'p'; type 'n'; Shift+key 1000013; type 'u'; type 'm'; key 1000013;"
+         " key 1000010; click at 65%,83%; command 33293; Undo; type 'j'; type 'c'; type 'j'; type "
+         "'e'; type 'h'; key 1000015; Shift+key 1000014; click at 33%,19%; type 's'; type 'x'; typ"
+         "e 't'; Undo; type 'l'; key 1000013; type 'g'; key 1000015; key 1000015; click at 52%,88%"
+         "; command 33266; command 33282; key 1000011; type 'o'; type 'n'; command 33284; Delete; "
+         "Shift+key 1000015; command 33266; Undo; Backspace; type 'j'; Delete; Backspace; Redo; ke"
+         "y 1000010; Undo; command 33266; Delete; Shift+key 1000011; type 'r'; Redo; type 'l'; typ"
+         "e 'l'; paste <p>one</p><p>two</p>; command 33163; Backspace; Undo; Shift+key 1000013; ke"
+         "y 1000014; command 33160; type 'd'; key 1000011; Delete; paste <table><tr><td>x</td></tr"
+         "></table>; paste pasted; Shift+key 1000012; Enter; Shift+key 1000014; type 'c'"},
+        // A paragraph pasted over a selection from between rows.
+        {"pages/table.htm",
+         "type 'h'; Delete; paste <ul><li>item</li></ul>; paste <tr><td>row</td></tr>; type 'y'; U"
+         "ndo; key 1000014; command 33267; type 't'; Backspace; key 1000010; Shift+key 1000011; Ba"
+         "ckspace; type 'c'; type 'v'; command 33163; Delete; key 1000013; type 'r'; type 'l'; Ent"
+         "er; Redo; key 1000011; type 'z'; type 'j'; type 'a'; Enter; type 'q'; type 'r'; Shift+ke"
+         "y 1000015; type 'n'; click at 43%,16%; Shift+key 1000014; Redo; key 1000011; type 'z'; S"
+         "hift+key 1000011; type 'w'; key 1000015; Delete; type 'm'; key 1000015; type 'x'; type '"
+         "f'; click at 14%,72%; type 'v'; command 33099; type 'd'; Shift+key 1000010; type 'a'; Un"
+         "do; Shift+key 1000010; Enter; paste <p>one</p><p>two</p>; key 1000010; Shift+key 1000010"
+         "; type 'p'; type 'q'; type 's'; type 'j'; type 'j'; Enter; type 'y'; Redo; command 33163"
+         "; type 'd'; Shift+key 1000010; click at 89%,55%; Backspace; Shift+key 1000012; Undo; Bac"
+         "kspace; command 33099; type 'n'; key 1000013; paste <b>bold</b> and plain; type 'h'; pas"
+         "te <b>bold</b> and plain; key 1000011; type 'v'; type 's'; type 'p'; type 'e'; click at "
+         "46%,58%; command 33266; type 't'; key 1000013; Undo; type 'f'; command 33282; type 't'; "
+         "Shift+key 1000013; paste <p>a paragraph</p>"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -369,6 +369,15 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "te <b>bold</b> and plain; key 1000011; type 'v'; type 's'; type 'p'; type 'e'; click at "
          "46%,58%; command 33266; type 't'; key 1000013; Undo; type 'f'; command 33282; type 't'; "
          "Shift+key 1000013; paste <p>a paragraph</p>"},
+        // A list pasted over a selection from a paragraph into a table.
+        {"pages/template.htm",
+         "type 'i'; type 'g'; key 1000013; command 33163; type 'j'; Undo; Enter; type 't'; key 100"
+         "0010; key 1000011; Backspace; paste <ul><li>item</li></ul>; type 'l'; Backspace; Delete;"
+         " command 33266; command 33099; Undo; Undo; Backspace; key 1000013; Shift+key 1000015; De"
+         "lete; type 'g'; Shift+key 1000011; Shift+key 1000010; Redo; click at 44%,52%; key 100001"
+         "1; Backspace; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zu"
+         "n:atr>; Shift+key 1000010; type 'l'; command 33279; command 33283; type 'm'; Shift+key 1"
+         "000013; key 1000012; Shift+key 1000010; Shift+key 1000013; paste <ul><li>item</li></ul>"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -545,7 +545,7 @@ Span insertionSpan(const Span &span, const QString &html)
             return {parent, before + span.start, before + span.end};
         }
     }
-    if (span.start != span.end || startsWithTablePart(html))
+    if (startsWithTablePart(html))
         return span;
     xmlNodePtr parent = parentAt(span.container, span.start);
     if (!isTableFrame(parent))
@@ -556,8 +556,16 @@ Span insertionSpan(const Span &span, const QString &html)
     if (!table || !table->parent || table->parent->type != XML_ELEMENT_NODE)
         return span;
     xmlNodePtr around = table->parent;
-    const int before = unitsBefore(around, table);
-    return {around, before, before};
+    if (span.start == span.end) {
+        const int before = unitsBefore(around, table);
+        return {around, before, before};
+    }
+    // A selection from between rows: what it holds goes, and what comes
+    // stands before the table (insertHtml), a change of the table's parent.
+    if (!containsNode(around, span.container))
+        return span;
+    const int before = unitsBefore(around, span.container);
+    return {around, before + span.start, before + span.end};
 }
 
 Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, uint64_t *nextId)
@@ -580,6 +588,16 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
     xmlNodePtr previous = from.before ? from.before->prev : from.parent->last;
     removeBetween(from, to, container);
     Boundary at{from.parent, previous ? previous->next : from.parent->children};
+    // Content a table's frame cannot hold (a paragraph over a selection
+    // from between rows) stands before the table, where a page's reader
+    // puts it.
+    if (isTableFrame(at.parent) && std::none_of(nodes.cbegin(), nodes.cend(), isTablePart)) {
+        xmlNodePtr table = at.parent;
+        while (table && !isNamed(table, "table"))
+            table = table->parent;
+        if (table && table != container && containsNode(container, table))
+            at = {table->parent, table};
+    }
     if (std::any_of(nodes.cbegin(), nodes.cend(), isBlock))
         at = outOfTextElements(doc, at, container);
     int inserted = 0;

@@ -76,8 +76,10 @@ public:
                 m_escaped = true;
         }
         m_holder = holder;
-        if (m_holder && m_holder->children)
+        if (m_holder && m_holder->children) {
             dropStrayTableParts(m_holder->children);
+            dropLinksInLinks(m_holder->children);
+        }
     }
     ~Reading()
     {
@@ -128,7 +130,33 @@ private:
                 || (section && !named(parent, "table")))
                 stray.append(node);
         });
-        for (xmlNode *node : std::as_const(stray)) {
+        unwrap(stray);
+    }
+    // A link inside a link (the engine's Bullet List on a linked line puts
+    // a copy of the link into the list it makes inside the link) is read
+    // by a browser as two links side by side and the list outside, not as
+    // the surface shows it: the inner link's tags are dropped, its content
+    // stays, a shape that every reader reads alike.
+    static void dropLinksInLinks(xmlNode *first)
+    {
+        QList<xmlNode *> inner;
+        ForEachHtmlElement(first, [&inner](xmlNode *node) {
+            if (!named(node, "a"))
+                return;
+            for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE;
+                 up = up->parent) {
+                if (named(up, "a")) {
+                    inner.append(node);
+                    return;
+                }
+            }
+        });
+        unwrap(inner);
+    }
+    // Elements replaced by their content.
+    static void unwrap(const QList<xmlNode *> &elements)
+    {
+        for (xmlNode *node : elements) {
             while (xmlNode *child = node->children) {
                 xmlUnlinkNode(child);
                 xmlAddPrevSibling(node, child);

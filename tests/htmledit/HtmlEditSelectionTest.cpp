@@ -260,6 +260,16 @@ TEST(HtmlEditSelectionTest, ContentForAPlaceBetweenRowsGoesBeforeTheTable)
     const QByteArray saved = doc->toBytes();
     EXPECT_LT(saved.indexOf("id=\"n\""), saved.indexOf("<table")) << saved.constData();
     EXPECT_EQ(HtmlDocument::fromBytes(saved)->body().innerHtml(), doc->body().innerHtml());
+    // A selection from there into the cell's text: what it holds goes, and
+    // what comes stands before the table too.
+    const QString more = QStringLiteral("<p id=\"m\">more</p>");
+    const HtmlEditSelect::Span over = HtmlEditSelect::insertionSpan({byId("t"), 0, 1}, more);
+    EXPECT_EQ(over.container, body);
+    ASSERT_NE(HtmlEditSelect::insertHtml(*doc, over, more, &next).element, nullptr);
+    const QByteArray after = doc->toBytes();
+    EXPECT_LT(after.indexOf("id=\"m\""), after.indexOf("<table")) << after.constData();
+    EXPECT_EQ(HtmlElement(byId("c")).innerText(), QStringLiteral("b")) << after.constData();
+    EXPECT_EQ(HtmlDocument::fromBytes(after)->body().innerHtml(), doc->body().innerHtml());
 }
 
 // Blocks inserted into a paragraph (a heading, a bold text) end it there

@@ -125,6 +125,17 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "x<br data-kid=\"900\"><blockquote data-kid=\"901\"><td data-kid=\"902\"><br "
          "data-kid=\"903\"></td></blockquote>",
          "e", true},
+        // The engine's Bullet List on a linked line copies the link into
+        // the list it makes inside the link: a link in a link, which a
+        // browser's reader parts; the inner one keeps its text alone.
+        {"<ul><li><a id=\"e\" href=\"o4.htm\">Object 4</a></li></ul>", "e",
+         "Object 4<ul data-kid=\"900\"><li data-kid=\"901\"><a data-kid=\"902\" "
+         "href=\"o4.htm\" id=\"e\">Copy 4</a></li></ul>",
+         "e", true},
+        {"<ul><li id=\"e\"><a href=\"o4.htm\">Object 4</a></li></ul>", "e",
+         "<a data-kid=\"900\" href=\"o4.htm\"><b data-kid=\"901\">Object</b> 4<a "
+         "data-kid=\"902\" href=\"o5.htm\">Copy 4</a></a>",
+         "e", true},
         // The body's own report, read in place, moved as the reader moves it.
         {"<p id=\"e\">one</p>", "body",
          "<p data-kid=\"%1\">one<ul data-kid=\"900\"><li data-kid=\"901\">x</li></ul></p>", "body",

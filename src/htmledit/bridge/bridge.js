@@ -326,8 +326,13 @@
   function attach(doc) {
     if (entryOf(doc)) return;
     var entry = { doc: doc, observer: null, records: [], nearView: null };
+    // Typing is reported at its input event, which takes its records: what
+    // comes here the engine changed with no input event after it (a line
+    // break it puts into an emptied cell, say), reported as it comes.
     entry.observer = new MutationObserver(function (records) {
-      if (!patching) entry.records = entry.records.concat(records);
+      if (patching) return;
+      entry.records = entry.records.concat(records);
+      report(entry);
     });
     watchInput(entry);
     skipOffScreen(entry);
@@ -433,6 +438,13 @@
       var touched = [];
       var patched = [];
       var done = 0;
+      // Input waiting unreported in a document patched now (the engine
+      // changes the page without an input event at times) is reported
+      // first: the patch's records are not kept, so it would be lost.
+      for (var p = 0; p < patches.length; ++p) {
+        var waiting = docOfPath(patches[p][0]);
+        if (waiting && pendingInput(waiting)) report(waiting);
+      }
       patching = true;
       try {
         for (var i = 0; i < patches.length; ++i) {
@@ -564,6 +576,7 @@
   function quietly(doc, change) {
     var entry = entryOf(doc);
     if (!entry) return;
+    entry.records = entry.records.concat(entry.observer.takeRecords());
     patching = true;
     try { change(); } finally {
       entry.observer.takeRecords();

@@ -211,6 +211,46 @@ TEST_F(HtmlEditorDifferentialTest, InputOnItsWayWhileTheProgramChangesThePageEnd
     EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
 }
 
+// A change the engine makes without an input event waits unreported until
+// the next input; a patch of the program's in that document meanwhile (a
+// paste elsewhere in it) must not lose it.
+TEST_F(HtmlEditorDifferentialTest, AChangeWithoutAnInputEventOutlivesTheProgramsPatch)
+{
+    makeProject();
+    writePages();
+    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+    QString difference;
+    ASSERT_EQ(runner->run(SurfaceDifferential::parseSteps(QStringLiteral("type 'x'")), &difference),
+              -1)
+        << qPrintable(difference);
+    CHtmlEditViewZun2 *view = runner->view();
+    // As the engine does: the page changes, no input event follows.
+    ASSERT_TRUE(js(view, QStringLiteral("(function () { var p = document.getElementById('c3');"
+                                        " p.appendChild(document.createTextNode('silent'));"
+                                        " return true; })()"))
+                    .toBool());
+    runner->apply(view, {Step::Paste, 0});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    HtmlDocument *tree = this->tree(view);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("silent")));
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("pasted")));
+    // Nor a change of the surface's own that is no input (a picture's
+    // handles shown) before the next input is reported.
+    ASSERT_TRUE(js(view, QStringLiteral("(function () { var p = document.getElementById('c2');"
+                                        " p.appendChild(document.createTextNode('quiet'));"
+                                        " var box = document.createElement('div');"
+                                        " kalvEditor.internals.quietly(document, function () {"
+                                        " document.documentElement.appendChild(box); });"
+                                        " return true; })()"))
+                    .toBool());
+    runner->apply(view, {Step::Type, 'y' - 'a'});
+    difference = runner->differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("quiet")));
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {
@@ -256,6 +296,88 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "7</zun:atr>; type 'e'; Enter; Undo; Shift+key 1000012; click at 86%,83%; click at "
          "8%,83%; Delete; type 'o'; type 'q'; type 'n'; paste <zun:atr atrtype=\"name\" "
          "objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Delete"},
+        // The engine's Bullet List on a linked line copies the link into the
+        // list it makes inside the link.
+        {"pages/index.htm",
+         "key 1000014; type 'i'; Enter; Undo; key 1000014; paste <table><tr><td>x</td></tr></table"
+         ">; click at 91%,2%; command 33292; type 'e'; key 1000010; type 'o'; Delete; paste <zun:a"
+         "tr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; paste pasted; type"
+         " 'c'; Shift+key 1000015; type 'b'; key 1000011; type 'b'; paste <ul><li>item</li></ul>; "
+         "command 33285; type 'x'; command 33099; type 'z'; Shift+key 1000011; Shift+key 1000010; "
+         "Enter; key 1000012; type 'p'; type 'd'; key 1000015; Backspace; type 'n'; type 'k'; Back"
+         "space; type 'w'; type 's'; type 's'; key 1000014; key 1000012; key 1000012; Shift+key 10"
+         "00012; type 'v'; key 1000012; click at 43%,31%; type 'g'; type 'p'; Undo; type 'y'; clic"
+         "k at 15%,95%; command 33283; Undo; type 'b'; click at 91%,43%; Enter; command 33268; key"
+         " 1000012; Backspace; Undo; key 1000014; paste <ul><li>item</li></ul>; key 1000013; Delet"
+         "e; type 'g'; command 33266; type 'e'; key 1000010; type 'f'; paste <p>one</p><p>two</p>;"
+         " type 'q'; Backspace; Shift+key 1000012; command 33294; key 1000015; command 33291; Shif"
+         "t+key 1000011; key 1000010; Delete; command 33279; Shift+key 1000011; command 33099; Und"
+         "o; Shift+key 1000013; type 'p'; Redo; type 'a'; click at 57%,32%; Undo; click at 42%,32%"
+         "; type 'q'; Shift+key 1000012; type 'g'; Delete; key 1000012; type 'c'; Shift+key 100001"
+         "2; command 33282; click at 86%,57%; command 33283; Redo; key 1000010; key 1000012; type "
+         "'y'; key 1000014; type 'g'; paste <p>a paragraph</p>; Enter; Enter; type 'h'; Backspace;"
+         " click at 71%,5%; Delete; click at 95%,86%; key 1000010; command 33266"},
+        // Center on a line whose paragraph the engine puts inside a link
+        // with the next link in it.
+        {"pages/index.htm",
+         "Delete; Enter; Delete; key 1000015; type 'b'; Backspace; Enter; Redo; paste pasted; Dele"
+         "te; Delete; type 'h'; type 'q'; type 'n'; key 1000010; type 'd'; key 1000010; Shift+key "
+         "1000012; click at 68%,4%; Delete; Undo; type 's'; key 1000013; key 1000012; command 3316"
+         "2; click at 52%,8%; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit"
+         " 7</zun:atr>; Undo; Undo; click at 43%,11%; key 1000012; Redo; type 'r'; click at 77%,7%"
+         "; type 'k'; Shift+key 1000013; command 33293; Backspace; key 1000014; type 'x'; command "
+         "33279; command 33279; key 1000011; paste <p>a paragraph</p>; Backspace; key 1000014; com"
+         "mand 33267; Shift+key 1000010; type 'l'; key 1000010; key 1000011; key 1000011; Delete; "
+         "Enter; command 33291; Backspace; paste <b>bold</b> and plain; type 's'; Delete; Redo; pa"
+         "ste <b>bold</b> and plain; type 'z'; Shift+key 1000015; Redo; Undo; type 'a'; key 100001"
+         "0; paste <p>a paragraph</p>; type 'm'; key 1000014; click at 11%,86%; type 'f'; paste <b"
+         ">bold</b> and plain; Delete; type 'n'; type 'v'; type 'w'; type 'm'; key 1000010; comman"
+         "d 33267; Undo; Delete; type 'j'; type 'h'; command 33282; type 't'; key 1000015; Backspa"
+         "ce; key 1000014; Shift+key 1000014; key 1000012; Shift+key 1000014; type 'r'; type 'n'; "
+         "command 33162; paste <p>a paragraph</p>; Shift+key 1000014; type 'm'; click at 16%,41%; "
+         "command 33267; command 33099"},
+        // A line break the engine put into an emptied cell with no input
+        // event after it.
+        {"pages/template.htm",
+         "type 'e'; Undo; Backspace; key 1000014; click at 33%,51%; Shift+key 1000015; Undo; paste"
+         " <table><tr><td>x</td></tr></table>; key 1000015; Delete; Shift+key 1000010; type 'j'; U"
+         "ndo; type 'v'; Delete; type 'b'; key 1000013; Enter; command 33163; command 33162; Backs"
+         "pace; Enter; type 'a'; Undo; Undo; key 1000010; Shift+key 1000015; Shift+key 1000014; Sh"
+         "ift+key 1000011; type 'p'; type 'n'; Shift+key 1000013; type 'u'; type 'm'; key 1000013;"
+         " key 1000010; click at 65%,83%; command 33293; Undo; type 'j'; type 'c'; type 'j'; type "
+         "'e'; type 'h'; key 1000015; Shift+key 1000014; click at 33%,19%; type 's'; type 'x'; typ"
+         "e 't'; Undo; type 'l'; key 1000013; type 'g'; key 1000015; key 1000015; click at 52%,88%"
+         "; command 33266; command 33282; key 1000011; type 'o'; type 'n'; command 33284; Delete; "
+         "Shift+key 1000015; command 33266; Undo; Backspace; type 'j'; Delete; Backspace; Redo; ke"
+         "y 1000010; Undo; command 33266; Delete; Shift+key 1000011; type 'r'; Redo; type 'l'; typ"
+         "e 'l'; paste <p>one</p><p>two</p>; command 33163; Backspace; Undo; Shift+key 1000013; ke"
+         "y 1000014; command 33160; type 'd'; key 1000011; Delete; paste <table><tr><td>x</td></tr"
+         "></table>; paste pasted; Shift+key 1000012; Enter; Shift+key 1000014; type 'c'"},
+        // A paragraph pasted over a selection from between rows.
+        {"pages/table.htm",
+         "type 'h'; Delete; paste <ul><li>item</li></ul>; paste <tr><td>row</td></tr>; type 'y'; U"
+         "ndo; key 1000014; command 33267; type 't'; Backspace; key 1000010; Shift+key 1000011; Ba"
+         "ckspace; type 'c'; type 'v'; command 33163; Delete; key 1000013; type 'r'; type 'l'; Ent"
+         "er; Redo; key 1000011; type 'z'; type 'j'; type 'a'; Enter; type 'q'; type 'r'; Shift+ke"
+         "y 1000015; type 'n'; click at 43%,16%; Shift+key 1000014; Redo; key 1000011; type 'z'; S"
+         "hift+key 1000011; type 'w'; key 1000015; Delete; type 'm'; key 1000015; type 'x'; type '"
+         "f'; click at 14%,72%; type 'v'; command 33099; type 'd'; Shift+key 1000010; type 'a'; Un"
+         "do; Shift+key 1000010; Enter; paste <p>one</p><p>two</p>; key 1000010; Shift+key 1000010"
+         "; type 'p'; type 'q'; type 's'; type 'j'; type 'j'; Enter; type 'y'; Redo; command 33163"
+         "; type 'd'; Shift+key 1000010; click at 89%,55%; Backspace; Shift+key 1000012; Undo; Bac"
+         "kspace; command 33099; type 'n'; key 1000013; paste <b>bold</b> and plain; type 'h'; pas"
+         "te <b>bold</b> and plain; key 1000011; type 'v'; type 's'; type 'p'; type 'e'; click at "
+         "46%,58%; command 33266; type 't'; key 1000013; Undo; type 'f'; command 33282; type 't'; "
+         "Shift+key 1000013; paste <p>a paragraph</p>"},
+        // A list pasted over a selection from a paragraph into a table.
+        {"pages/template.htm",
+         "type 'i'; type 'g'; key 1000013; command 33163; type 'j'; Undo; Enter; type 't'; key 100"
+         "0010; key 1000011; Backspace; paste <ul><li>item</li></ul>; type 'l'; Backspace; Delete;"
+         " command 33266; command 33099; Undo; Undo; Backspace; key 1000013; Shift+key 1000015; De"
+         "lete; type 'g'; Shift+key 1000011; Shift+key 1000010; Redo; click at 44%,52%; key 100001"
+         "1; Backspace; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zu"
+         "n:atr>; Shift+key 1000010; type 'l'; command 33279; command 33283; type 'm'; Shift+key 1"
+         "000013; key 1000012; Shift+key 1000010; Shift+key 1000013; paste <ul><li>item</li></ul>"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

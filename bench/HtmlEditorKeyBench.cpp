@@ -12,7 +12,8 @@
 //   undo ms     Undo to the surface showing the text as it was
 //   PSS MB      memory of the program and its engine processes with the
 //               first view; keys MB what 30 keys and the undo added; view2
-//               MB what the second view added
+//               MB what the second view added; renderers the engine's
+//               renderer processes with both views open
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
 // table gives the median over the runs.
 #include "BenchFreshProcess.h"
@@ -73,6 +74,33 @@ double pssMb(qint64 pid)
             kb += pssMb(child.toLongLong()) * 1024.0;
     }
     return kb / 1024.0;
+}
+
+// The engine's renderer processes below a process: those its zygote forked
+// (their command line is the zygote's until they rename themselves).
+int renderers(qint64 pid, bool parentIsZygote = false)
+{
+    int count = 0;
+    const QStringList children =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &child : children) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() != pid)
+            continue;
+        if (parentIsZygote) {
+            ++count;
+            continue;
+        }
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
+        const bool zygote =
+            command.open(QIODevice::ReadOnly) && command.readAll().contains("--type=zygote");
+        count += renderers(child.toLongLong(), zygote);
+    }
+    return count;
 }
 
 QVariant js(CHtmlEditViewZun2 *view, const QString &script)
@@ -138,8 +166,14 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     // The text is read from the block that holds the element: a key typed
     // at a link's end goes after the link, into its list item.
     const bool inLink = shape == HtmlLargePages::SiteIndex;
-    const auto textOf = [inLink, &target](const HtmlDocument *tree) {
-        const HtmlElement element = byId(tree, target);
+    // Found by its surface number, as the program finds it: a walk of the
+    // page at every look would keep the program's thread busy while the
+    // keys wait for it.
+    uint64_t targetId = 0;
+    const auto textOf = [inLink, &target, &targetId](const HtmlDocument *tree) {
+        if (!targetId)
+            targetId = HtmlSurfaceIds::idOf(byId(tree, target).node());
+        const HtmlElement element(HtmlSurfaceIds::find(*tree, targetId));
         return (inLink ? element.parent() : element).innerText();
     };
     for (auto _ : state) {
@@ -245,6 +279,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["PSS MB"] = pssFirst;
         state.counters["keys MB"] = pssKeys - pssFirst;
         state.counters["view2 MB"] = pssSecond - pssKeys;
+        state.counters["renderers"] = renderers(QCoreApplication::applicationPid());
     }
 }
 

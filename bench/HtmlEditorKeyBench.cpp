@@ -13,7 +13,9 @@
 //   PSS MB      memory of the program and its engine processes with the
 //               first view; keys MB what 30 keys and the undo added; view2
 //               MB what the second view added; renderers the engine's
-//               renderer processes with both views open
+//               renderer processes with both views open; program MB,
+//               program keys MB and program view2 MB the same for the
+//               program's own process
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
 // table gives the median over the runs.
 #include "BenchFreshProcess.h"
@@ -51,8 +53,9 @@ using HtmlLargePages::Shape;
 
 constexpr int Keys = 30;
 
-// The proportional memory of a process and all its descendants, in MB.
-double pssMb(qint64 pid)
+// The proportional memory of a process and all its descendants (or of the
+// process alone), in MB.
+double pssMb(qint64 pid, bool descendants = true)
 {
     double kb = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
@@ -63,7 +66,9 @@ double pssMb(qint64 pid)
         }
     }
     const QStringList children =
-        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+        descendants
+            ? QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)
+            : QStringList();
     for (const QString &child : children) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
         if (!stat.open(QIODevice::ReadOnly))
@@ -188,6 +193,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
         const double pssFirst = pssMb(QCoreApplication::applicationPid());
+        const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);
 
         // The caret at the end of the element's text, the surface focused.
         view->surface()->setFocus();
@@ -265,6 +271,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
         const double pssKeys = pssMb(QCoreApplication::applicationPid());
+        const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
 
         timer.restart();
         CHtmlEditViewZun2 *second = CHtmlEditViewZun2::Open(
@@ -276,9 +283,13 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["ready2 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
         const double pssSecond = pssMb(QCoreApplication::applicationPid());
+        const double ownSecond = pssMb(QCoreApplication::applicationPid(), false);
         state.counters["PSS MB"] = pssFirst;
         state.counters["keys MB"] = pssKeys - pssFirst;
         state.counters["view2 MB"] = pssSecond - pssKeys;
+        state.counters["program MB"] = ownFirst;
+        state.counters["program keys MB"] = ownKeys - ownFirst;
+        state.counters["program view2 MB"] = ownSecond - ownKeys;
         state.counters["renderers"] = renderers(QCoreApplication::applicationPid());
     }
 }

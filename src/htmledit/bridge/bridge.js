@@ -54,14 +54,27 @@
       seen[id] = true;
     }
   }
-  // Pictures the program puts into a long page are fetched when they come
-  // near the view. (Blocks off screen are laid out all the same: skipping
-  // them, by content-visibility, made every key cost the engine a check of
-  // each skipped block, far more than laying them out once.)
+  // The surface's own ways to show a long page fast, never part of the
+  // page: blocks off screen are neither laid out nor drawn until they come
+  // near the view (an adopted sheet, which no HTML of the page shows), and
+  // pictures the program puts in are fetched when they come near it. The
+  // first and last blocks are always laid out: the caret's moves to the
+  // page's ends (Ctrl+Home, Ctrl+End) need their lines, else they stop at
+  // the block's edge.
+  var OFF_SCREEN_CSS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
+    + ' address, center, form, table):not(:first-child):not(:last-child) {'
+    + ' content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
   // How far from the view a waiting picture starts to come.
   var NEAR_VIEW = '1500px 0px';
-  function holdPicturesOffScreen(entry) {
+  function skipOffScreen(entry) {
     var doc = entry.doc;
+    try {
+      var sheet = new doc.defaultView.CSSStyleSheet();
+      sheet.replaceSync(OFF_SCREEN_CSS);
+      entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
+      entry.selectionRule = '';
+      doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
+    } catch (e) { }
     // The engine's own lazy loading needs the page's scripts, which are
     // off: a waiting picture holds its source here until it comes near.
     entry.nearView = new doc.defaultView.IntersectionObserver(function (seen) {
@@ -265,9 +278,29 @@
     }
     return null;
   }
+  // A block skipped while off screen has no lines, and the engine would
+  // put what is typed there at the block's start: the blocks holding the
+  // selection's ends are always laid out, by a rule of the surface's own
+  // sheet (no change to the page).
+  function layOutSelection(doc, sel) {
+    var entry = entryOf(doc);
+    if (!entry || !entry.selectionSheet) return;
+    var ids = [];
+    [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
+      while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
+      if (node && node.nodeType === 1 && node.hasAttribute('data-kid'))
+        ids.push('body > [data-kid="' + node.getAttribute('data-kid') + '"]');
+    });
+    var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';
+    if (rule !== entry.selectionRule) {
+      entry.selectionRule = rule;
+      entry.selectionSheet.replaceSync(rule);
+    }
+  }
   function reportSelection(doc) {
     keepEditingFocus(doc);
     var sel = doc.getSelection();
+    layOutSelection(doc, sel);
     if (!bridge) return;
     var control = selectedControl(sel);
     if (control) {
@@ -297,7 +330,7 @@
       if (!patching) entry.records = entry.records.concat(records);
     });
     watchInput(entry);
-    holdPicturesOffScreen(entry);
+    skipOffScreen(entry);
     documents.push(entry);
     if (window.kalvEditor && window.kalvEditor.attached) window.kalvEditor.attached(entry);
     doc.addEventListener('beforeinput', function (e) {

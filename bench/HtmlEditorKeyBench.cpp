@@ -121,6 +121,16 @@ QVariant js(CHtmlEditViewZun2 *view, const QString &script)
     return result;
 }
 
+// The memory of the program and its engine once the engine's garbage of
+// every open view is collected.
+double pssCollected(const std::vector<CHtmlEditViewZun2 *> &views)
+{
+    for (CHtmlEditViewZun2 *view : views)
+        js(view, QStringLiteral("typeof gc === 'function' && (gc(), true)"));
+    ComposedApp::waitFor([] { return false; }, 500);
+    return pssMb(QCoreApplication::applicationPid());
+}
+
 bool waitReady(CHtmlEditViewZun2 *view)
 {
     if (!view)
@@ -192,7 +202,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
-        const double pssFirst = pssMb(QCoreApplication::applicationPid());
+        const double pssFirst = pssCollected({view});
         const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);
 
         // The caret at the end of the element's text, the surface focused.
@@ -270,7 +280,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         ComposedApp::waitFor([&] { return js(view, shown).toString() == undone; }, 60000);
         state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssKeys = pssMb(QCoreApplication::applicationPid());
+        const double pssKeys = pssCollected({view});
         const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
 
         timer.restart();
@@ -282,7 +292,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         state.counters["ready2 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssSecond = pssMb(QCoreApplication::applicationPid());
+        const double pssSecond = pssCollected({view, second});
         const double ownSecond = pssMb(QCoreApplication::applicationPid(), false);
         state.counters["PSS MB"] = pssFirst;
         state.counters["keys MB"] = pssKeys - pssFirst;
@@ -321,6 +331,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // The engine's garbage is collected before each memory figure (gc()):
+    // what the figures hold then is what the pages keep, not what a
+    // collection would free at some later time.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --js-flags=--expose-gc");
     return BenchFreshProcess::run(argc, argv);
 }

@@ -12,7 +12,10 @@
 //   undo ms     Undo to the surface showing the text as it was
 //   PSS MB      memory of the program and its engine processes with the
 //               first view; keys MB what 30 keys and the undo added; view2
-//               MB what the second view added
+//               MB what the second view added; renderers the engine's
+//               renderer processes with both views open; program MB,
+//               program keys MB and program view2 MB the same for the
+//               program's own process
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
 // table gives the median over the runs.
 #include "BenchFreshProcess.h"
@@ -50,8 +53,9 @@ using HtmlLargePages::Shape;
 
 constexpr int Keys = 30;
 
-// The proportional memory of a process and all its descendants, in MB.
-double pssMb(qint64 pid)
+// The proportional memory of a process and all its descendants (or of the
+// process alone), in MB.
+double pssMb(qint64 pid, bool descendants = true)
 {
     double kb = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
@@ -62,7 +66,9 @@ double pssMb(qint64 pid)
         }
     }
     const QStringList children =
-        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+        descendants
+            ? QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)
+            : QStringList();
     for (const QString &child : children) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
         if (!stat.open(QIODevice::ReadOnly))
@@ -73,6 +79,33 @@ double pssMb(qint64 pid)
             kb += pssMb(child.toLongLong()) * 1024.0;
     }
     return kb / 1024.0;
+}
+
+// The engine's renderer processes below a process: those its zygote forked
+// (their command line is the zygote's until they rename themselves).
+int renderers(qint64 pid, bool parentIsZygote = false)
+{
+    int count = 0;
+    const QStringList children =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &child : children) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() != pid)
+            continue;
+        if (parentIsZygote) {
+            ++count;
+            continue;
+        }
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
+        const bool zygote =
+            command.open(QIODevice::ReadOnly) && command.readAll().contains("--type=zygote");
+        count += renderers(child.toLongLong(), zygote);
+    }
+    return count;
 }
 
 QVariant js(CHtmlEditViewZun2 *view, const QString &script)
@@ -86,6 +119,16 @@ QVariant js(CHtmlEditViewZun2 *view, const QString &script)
                                            });
     ComposedApp::waitFor([&] { return done; }, 60000);
     return result;
+}
+
+// The memory of the program and its engine once the engine's garbage of
+// every open view is collected.
+double pssCollected(const std::vector<CHtmlEditViewZun2 *> &views)
+{
+    for (CHtmlEditViewZun2 *view : views)
+        js(view, QStringLiteral("typeof gc === 'function' && (gc(), true)"));
+    ComposedApp::waitFor([] { return false; }, 500);
+    return pssMb(QCoreApplication::applicationPid());
 }
 
 bool waitReady(CHtmlEditViewZun2 *view)
@@ -138,8 +181,14 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     // The text is read from the block that holds the element: a key typed
     // at a link's end goes after the link, into its list item.
     const bool inLink = shape == HtmlLargePages::SiteIndex;
-    const auto textOf = [inLink, &target](const HtmlDocument *tree) {
-        const HtmlElement element = byId(tree, target);
+    // Found by its surface number, as the program finds it: a walk of the
+    // page at every look would keep the program's thread busy while the
+    // keys wait for it.
+    uint64_t targetId = 0;
+    const auto textOf = [inLink, &target, &targetId](const HtmlDocument *tree) {
+        if (!targetId)
+            targetId = HtmlSurfaceIds::idOf(byId(tree, target).node());
+        const HtmlElement element(HtmlSurfaceIds::find(*tree, targetId));
         return (inLink ? element.parent() : element).innerText();
     };
     for (auto _ : state) {
@@ -153,7 +202,8 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
-        const double pssFirst = pssMb(QCoreApplication::applicationPid());
+        const double pssFirst = pssCollected({view});
+        const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);
 
         // The caret at the end of the element's text, the surface focused.
         view->surface()->setFocus();
@@ -230,7 +280,8 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         ComposedApp::waitFor([&] { return js(view, shown).toString() == undone; }, 60000);
         state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssKeys = pssMb(QCoreApplication::applicationPid());
+        const double pssKeys = pssCollected({view});
+        const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
 
         timer.restart();
         CHtmlEditViewZun2 *second = CHtmlEditViewZun2::Open(
@@ -241,10 +292,15 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         state.counters["ready2 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssSecond = pssMb(QCoreApplication::applicationPid());
+        const double pssSecond = pssCollected({view, second});
+        const double ownSecond = pssMb(QCoreApplication::applicationPid(), false);
         state.counters["PSS MB"] = pssFirst;
         state.counters["keys MB"] = pssKeys - pssFirst;
         state.counters["view2 MB"] = pssSecond - pssKeys;
+        state.counters["program MB"] = ownFirst;
+        state.counters["program keys MB"] = ownKeys - ownFirst;
+        state.counters["program view2 MB"] = ownSecond - ownKeys;
+        state.counters["renderers"] = renderers(QCoreApplication::applicationPid());
     }
 }
 
@@ -275,6 +331,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // The engine's garbage is collected before each memory figure (gc()):
+    // what the figures hold then is what the pages keep, not what a
+    // collection would free at some later time.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --js-flags=--expose-gc");
     return BenchFreshProcess::run(argc, argv);
 }

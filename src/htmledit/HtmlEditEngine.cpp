@@ -90,6 +90,20 @@ public:
     }
 };
 
+// Every editor view shows pages of the program's own (no network, page
+// scripts off), each under a host of its own: left alone the engine starts a
+// renderer process per view, 50-250 MB each on a large page. One renderer
+// serves them all. Read by the engine when it starts; flags the user set
+// are kept.
+void shareOneRenderer()
+{
+    const QByteArray limit = QByteArrayLiteral("--renderer-process-limit=1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? limit : flags + ' ' + limit);
+}
+
 } // namespace
 
 QWebEngineProfile *profile()
@@ -105,6 +119,7 @@ QWebEngineProfile *profile()
                                         "the program runs as the super-user."),
                          0);
     }
+    shareOneRenderer();
     s_started = true;
     made = new QWebEngineProfile(QCoreApplication::instance());
     made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

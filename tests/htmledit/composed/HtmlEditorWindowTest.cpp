@@ -327,6 +327,55 @@ TEST_F(HtmlEditorWindowTest, TheSelectionIsKnownAndHtmlGoesInAtTheCaretAsOneUndo
     EXPECT_FALSE(view->isModified());
 }
 
+// Editor views share one renderer process (a large page costs 50-250 MB in
+// each): the second view opens in the first one's. When that renderer ends,
+// every view says so, keeps its typed work and still saves it; a view
+// opened afterwards gets a renderer again.
+TEST_F(HtmlEditorWindowTest, EditorViewsShareOneRendererAndEachOutlivesItsEnd)
+{
+    makeProject();
+    write(QStringLiteral("pages/staff.htm"), QString::fromLatin1(Page));
+    write(QStringLiteral("pages/other.htm"),
+          QStringLiteral("<html><body><p id=\"note\">Other</p></body></html>"));
+    write(QStringLiteral("pages/later.htm"),
+          QStringLiteral("<html><body><p id=\"note\">Later</p></body></html>"));
+    CHtmlEditViewZun2 *first = open(QStringLiteral("pages/staff.htm"));
+    ASSERT_NE(first, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    CHtmlEditViewZun2 *second = open(QStringLiteral("pages/other.htm"));
+    ASSERT_NE(second, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_NE(first, second);
+    const qint64 renderer = first->surface()->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    EXPECT_EQ(second->surface()->page()->renderProcessPid(), renderer);
+
+    // Typed in both, then the renderer ends.
+    for (CHtmlEditViewZun2 *view : {first, second}) {
+        caretAtEnd(view, QStringLiteral("note"));
+        QTest::keyClicks(keys(view), QStringLiteral("typed"));
+        HtmlDocument *tree = view->document(view->topPath());
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] { return textOf(tree, QStringLiteral("note")).endsWith(QStringLiteral("typed")); },
+            20000))
+            << qPrintable(textOf(tree, QStringLiteral("note")));
+    }
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    for (CHtmlEditViewZun2 *view : {first, second}) {
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return view->surfaceLost(); }, 20000));
+        view->GetParentFrame()->ActivateFrame();
+        ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+        EXPECT_FALSE(view->isModified());
+    }
+    EXPECT_TRUE(bytes(QStringLiteral("pages/staff.htm")).contains("Hellotyped"));
+    EXPECT_TRUE(bytes(QStringLiteral("pages/other.htm")).contains("Othertyped"));
+
+    CHtmlEditViewZun2 *later = open(QStringLiteral("pages/later.htm"));
+    ASSERT_NE(later, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_TRUE(later->isReady());
+    const qint64 again = later->surface()->page()->renderProcessPid();
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, renderer);
+}
+
 // A renderer that cannot start: the program says so once and opens site
 // pages in the desktop's program from then on, leaving no window that can
 // do nothing. The engine's start-up flags are read once per process.

@@ -40,7 +40,8 @@ function(kalv_unity_build target)
 endfunction()
 
 # kalv_add_layer(<name> [DEPENDS <layers>...] [LIBS <other libraries>...]
-#                [LOADED_MODULE <file name>] [OUTSIDE_BATCHES <files>...])
+#                [LOADED_MODULE <file name>] [OUTSIDE_BATCHES <files>...]
+#                [NEEDS_LIBS <files>...])
 # OUTSIDE_BATCHES: files (relative to the layer's folder) that the sanitized
 # copy (and the layer itself with KALV_UNITY_PROGRAM) compiles one by one (see
 # kalv_unity_build).
@@ -49,13 +50,37 @@ endfunction()
 # benchmarks that use its classes link it). It takes the layers below it from
 # the program that loads it, which carries them whole (kalv_load_modules):
 # one copy of their code and their state in the process.
+# NEEDS_LIBS: the only sources (relative to the layer's folder) that need
+# LIBS, or that call into those that do; their headers go with them. The rest
+# of the layer is also built without them and without LIBS, as a static
+# library: as the sanitized copy, and as the layer itself in the libFuzzer
+# build (which has no LIBS to link). The program's layer keeps every file.
 function(kalv_add_layer name)
-  cmake_parse_arguments(L "" "LOADED_MODULE" "DEPENDS;LIBS;EXCLUDE;OUTSIDE_BATCHES" ${ARGN})
+  cmake_parse_arguments(L "" "LOADED_MODULE" "DEPENDS;LIBS;EXCLUDE;OUTSIDE_BATCHES;NEEDS_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(ex IN LISTS L_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
+  set(sanitized_sources ${sources})
+  set(sanitized_libs ${L_LIBS})
+  if(L_NEEDS_LIBS)
+    foreach(file IN LISTS L_NEEDS_LIBS)
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        message(FATAL_ERROR "kalv_add_layer(${name}): NEEDS_LIBS names ${file}, which is not there")
+      endif()
+      # A source's header goes with it (the classes it declares are defined there).
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${file})
+      list(REMOVE_ITEM sanitized_sources ${CMAKE_CURRENT_SOURCE_DIR}/${file}
+           ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+    endforeach()
+    set(sanitized_libs)
+    if(KALV_LIBFUZZER)
+      set(sources ${sanitized_sources})
+      set(L_LIBS)
+      set(L_LOADED_MODULE)
+    endif()
+  endif()
   if(NOT sources)
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${sources} "// this layer has no code yet\n")
@@ -105,14 +130,14 @@ function(kalv_add_layer name)
     set_source_files_properties(${L_OUTSIDE_BATCHES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 
-  if(KALV_ASAN_TESTS AND NOT L_LOADED_MODULE)
+  if(KALV_ASAN_TESTS AND (NOT L_LOADED_MODULE OR L_NEEDS_LIBS))
     set(asan_deps)
     foreach(dep IN LISTS L_DEPENDS)
       list(APPEND asan_deps ${dep}_asan)
     endforeach()
-    add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${sources})
+    add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${sanitized_sources})
     target_include_directories(${name}_asan PUBLIC ${include_dirs})
-    target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${L_LIBS})
+    target_link_libraries(${name}_asan PUBLIC ${asan_deps} ${sanitized_libs})
     # -O1, as the sanitizer's documentation advises: quicker to build than -O2,
     # and the reports stay readable. Undefined behaviour (signed overflow, bad
     # shifts, misaligned or null access) is checked alongside: values read

@@ -106,16 +106,35 @@ QString HtmlDocument::writtenEncoding() const
     return declared.isEmpty() ? QString::fromLatin1(m_readEncoding) : declared;
 }
 
-QByteArray HtmlDocument::toBytes() const
+namespace {
+
+QByteArray serializedIn(_xmlDoc *doc, const QByteArray &encoding)
 {
-    const QByteArray encoding = writtenEncoding().toLatin1().toUpper();
-    QByteArray bytes = SerializeHtmlDocument(m_doc, encoding.constData());
+    QByteArray bytes = SerializeHtmlDocument(doc, encoding.constData());
     // UTF-16 is told from other encodings by its byte-order mark alone.
     if (encoding == "UTF-16LE" && !bytes.startsWith("\xFF\xFE"))
         bytes.prepend("\xFF\xFE");
     else if (encoding == "UTF-16BE" && !bytes.startsWith("\xFE\xFF"))
         bytes.prepend("\xFE\xFF");
     return bytes;
+}
+
+} // namespace
+
+QByteArray HtmlDocument::toBytes() const
+{
+    const QByteArray encoding = writtenEncoding().toLatin1().toUpper();
+    const QByteArray bytes = serializedIn(m_doc, encoding);
+    // The parser here reads some broken markup otherwise than a browser does
+    // (attributes run together can make a declaration of a charset): the
+    // page written in one encoding could then declare another to a browser,
+    // which would show it altered. It is written in the encoding a browser
+    // reads it in instead.
+    const HtmlPageText read = DecodeHtmlPage(bytes);
+    if (read.badByte < 0 || read.encoding.toUpper() == encoding)
+        return bytes;
+    const QByteArray again = serializedIn(m_doc, read.encoding.toUpper());
+    return DecodeHtmlPage(again).badByte < 0 ? again : bytes;
 }
 
 HtmlElement HtmlDocument::documentElement() const

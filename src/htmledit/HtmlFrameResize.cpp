@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace HtmlFrameResize {
 
 namespace {
@@ -17,9 +21,11 @@ long leadingNumber(const QString &spec)
     return spec.left(end).toLong();
 }
 
+// "N*"; one that also holds "%" is a percentage, as it is rewritten below.
 bool isShare(const QString &spec)
 {
-    return spec.contains(QLatin1Char('*')) && spec != QLatin1String("*") && leadingNumber(spec) > 0;
+    return spec.contains(QLatin1Char('*')) && !spec.contains(QLatin1Char('%'))
+           && spec != QLatin1String("*") && leadingNumber(spec) > 0;
 }
 
 // One axis (the columns or the rows): its specifications and the size each
@@ -30,11 +36,13 @@ QString resizedAxis(const QStringList &specs, const QList<int> &sizes)
     // is left after the fixed and percentage entries is shared by "N*".
     int available = 0;
     int left = 0;
-    long shares = 0;
+    // A page may write any number before "*": the shares are counted in
+    // floating point, which holds any sum of them without overflowing.
+    double shares = 0;
     for (qsizetype i = 0; i < specs.size(); ++i) {
         available += sizes[i];
         if (isShare(specs[i]))
-            shares += leadingNumber(specs[i]);
+            shares += double(leadingNumber(specs[i]));
         else
             left -= sizes[i];
     }
@@ -52,7 +60,9 @@ QString resizedAxis(const QStringList &specs, const QList<int> &sizes)
                     now = QString::number(percent) + QLatin1Char('%');
             }
         } else if (isShare(spec)) {
-            now = QString::number(left > 0 ? (size * shares + left / 2) / left : 0)
+            const double share =
+                left > 0 ? std::floor((double(size) * shares + double(left / 2)) / left) : 0;
+            now = QString::number(qlonglong(std::min(share, double(LONG_MAX / 2))))
                   + QLatin1Char('*');
         } else if (!spec.contains(QLatin1Char('*')) && number > 0 && number != size) {
             now = QString::number(size);

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
-#include <QDataStream>
+#include <InstanceRequest.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -8,8 +9,6 @@
 #include <QStandardPaths>
 
 namespace {
-// A request is one Qt data stream string: "open" + "\n" + the path.
-const QString RequestPrefix = QStringLiteral("open\n");
 constexpr int ConnectMs = 1000;
 constexpr int TransferMs = 3000;
 } // namespace
@@ -35,13 +34,7 @@ bool SingleInstance::handOver(const QString &filePath)
     if (!socket.waitForConnected(ConnectMs))
         return false;
     const QString path = filePath.isEmpty() ? QString() : QFileInfo(filePath).absoluteFilePath();
-    QByteArray block;
-    {
-        QDataStream out(&block, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << (RequestPrefix + path);
-    }
-    socket.write(block);
+    socket.write(InstanceRequest::encode(path));
     if (!socket.waitForBytesWritten(TransferMs))
         return false;
     // The first instance answers once it has the request, so that this start
@@ -82,19 +75,17 @@ void SingleInstance::onNewConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            QDataStream in(socket);
-            in.setVersion(QDataStream::Qt_6_4);
-            in.startTransaction();
-            QString request;
-            in >> request;
-            if (!in.commitTransaction())
+            const InstanceRequest::Decoded request = InstanceRequest::decode(socket);
+            if (request.status == InstanceRequest::Decoded::Incomplete)
                 return; // wait for the rest
+            if (request.status == InstanceRequest::Decoded::TooLong) {
+                socket->abort();
+                return;
+            }
             socket->write("ok");
             socket->flush();
-            if (!request.startsWith(RequestPrefix))
-                return;
-            if (m_handler)
-                m_handler(request.mid(RequestPrefix.size()));
+            if (request.status == InstanceRequest::Decoded::Open && m_handler)
+                m_handler(request.filePath);
         });
     }
 }

@@ -28,6 +28,12 @@ TEST(HtmlFrameResizeTest, EachEntryKeepsItsKindAndTakesItsFramesSize)
         // sizes as written stay as written; entries of 0 and "*" alone stay
         {{"30%,*", ""}, {{300, 500}, {700, 500}}, {"30%,*", ""}},
         {{"0,*,0*", ""}, {{10, 5}, {980, 5}, {10, 5}}, {"0,*,0*", ""}},
+        // an entry with both "%" and "*" is a percentage, not a share of the rest
+        {{"2*,20%*", ""}, {{600, 5}, {400, 5}}, {"2*,40%", ""}},
+        // shares a page wrote beyond what a size times them can hold in 64 bits
+        {{"3000000000000000000*,1000000000000000000*", ""},
+         {{500, 5}, {500, 5}},
+         {"2000000000000000000*,2000000000000000000*", ""}},
     };
     for (const auto &c : cases) {
         Specs now;

@@ -43,6 +43,16 @@ TEST(InlineStyleTest, OnePropertyIsReadAndWrittenAndTheOthersStay)
         {"width: 1px", "width", "2px } body { x: y", false, "width: 1px"},
         {"width: 1px", "width", "2px\n", true, "width: 2px"},
         {"width: 1px", "width", "2\x01px", false, "width: 1px"},
+        // A value that leaves a quote or a bracket open would take in the
+        // declarations after it; one that opens a comment hides them from a
+        // browser.
+        {"width: 1px; color: red", "width", "a\"b", false, "width: 1px; color: red"},
+        {"width: 1px; color: red", "width", "calc(1px", false, "width: 1px; color: red"},
+        {"width: 1px; color: red", "width", "1px /* x", false, "width: 1px; color: red"},
+        // A page's own declaration that leaves a quote open stays last, so
+        // that a new one is not read as part of it.
+        {"color: red; font-family: \"a", "width", "2px", true,
+         "color: red; width: 2px; font-family: \"a"},
         {"width: 1px", "wi dth", "2px", false, "width: 1px"},
     };
     for (const SetCase &c : cases) {

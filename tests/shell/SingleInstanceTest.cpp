@@ -8,8 +8,10 @@
 
 #include <Document.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,6 +57,56 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFileToTheFirst)
     EXPECT_TRUE(inOtherThread([&] { return SingleInstance(name).handOver(QString()); }));
     EXPECT_TRUE(ShellTest::waitFor([&] { return received.size() == 2; }));
     EXPECT_EQ(received, (QStringList{file, QString()}));
+}
+
+// Any process of the user may write to the socket. A message that says it
+// is longer than any request is refused at its length, before its bytes are
+// waited for (or held); one that is no request is answered and ignored. The
+// next start is served as ever.
+TEST(SingleInstanceTest, WhatOtherProcessesWriteToTheSocketOpensNothing)
+{
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QStringList received;
+    first.setHandler([&](const QString &path) { received.append(path); });
+    ASSERT_TRUE(first.listen());
+
+    // A length of nearly 2 GB, the first bytes of it sent.
+    const auto answerTo = [&](const QByteArray &message, bool *closed) {
+        QByteArray answer;
+        EXPECT_TRUE(inOtherThread([&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(3000))
+                return false;
+            socket.write(message);
+            socket.waitForBytesWritten(3000);
+            if (socket.waitForReadyRead(3000))
+                answer = socket.readAll();
+            *closed = socket.state() == QLocalSocket::UnconnectedState
+                      || socket.waitForDisconnected(3000);
+            return true;
+        }));
+        return answer;
+    };
+    bool closed = false;
+    EXPECT_EQ(answerTo(QByteArray("\x7f\xff\xff\xf0", 4) + QByteArray(64 * 1024, 'a'), &closed),
+              QByteArray());
+    EXPECT_TRUE(closed);
+    QByteArray other;
+    {
+        QDataStream out(&other, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QStringLiteral("close\n/tmp/x.prj");
+    }
+    EXPECT_EQ(answerTo(other, &closed), QByteArray("ok"));
+    EXPECT_TRUE(received.isEmpty()) << qPrintable(received.join(u','));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.prj"));
+    EXPECT_TRUE(inOtherThread([&] { return SingleInstance(name).handOver(file); }));
+    EXPECT_TRUE(ShellTest::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received, QStringList{file});
 }
 
 TEST(SingleInstanceTest, RelativeFilesAreMadeAbsoluteByTheLaterStart)

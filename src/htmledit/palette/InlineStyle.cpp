@@ -3,8 +3,10 @@
 namespace {
 
 // The pieces of a style text between the semicolons that end declarations:
-// one inside quotes or brackets (url("a;b"), rgb(...)) ends nothing.
-QStringList splitDeclarations(const QString &text)
+// one inside quotes or brackets (url("a;b"), rgb(...)) ends nothing. With
+// `open`, whether the text leaves a quote or a bracket open at its end: then
+// whatever follows it belongs to its last piece.
+QStringList splitDeclarations(const QString &text, bool *open = nullptr)
 {
     QStringList pieces;
     QString piece;
@@ -28,7 +30,16 @@ QStringList splitDeclarations(const QString &text)
         piece.append(c);
     }
     pieces.append(piece);
+    if (open)
+        *open = !quote.isNull() || depth > 0;
     return pieces;
+}
+
+bool leavesOpen(const QString &text)
+{
+    bool open = false;
+    splitDeclarations(text, &open);
+    return open;
 }
 
 bool isPropertyName(const QString &name)
@@ -94,7 +105,11 @@ bool InlineStyle::set(const QString &property, const QString &value)
         remove(property);
         return true;
     }
-    if (!isPropertyName(property) || splitDeclarations(trimmed).size() != 1)
+    // A value that leaves a quote or a bracket open would take in the
+    // declarations after it, and one that opens a comment hides them from a
+    // browser.
+    if (!isPropertyName(property) || splitDeclarations(trimmed).size() != 1 || leavesOpen(trimmed)
+        || trimmed.contains(QLatin1String("/*")))
         return false;
     for (const QChar c : trimmed) {
         if (c.category() == QChar::Other_Control || c == QLatin1Char('{') || c == QLatin1Char('}'))
@@ -102,7 +117,11 @@ bool InlineStyle::set(const QString &property, const QString &value)
     }
     const qsizetype i = indexOf(property);
     if (i < 0) {
-        m_declarations.append({property.toLower(), trimmed});
+        // After a last declaration that leaves a quote or a bracket open (a
+        // page may hold one), the new one would be read as part of it.
+        const bool lastOpen = !m_declarations.isEmpty() && leavesOpen(m_declarations.last().value);
+        m_declarations.insert(lastOpen ? m_declarations.size() - 1 : m_declarations.size(),
+                              {property.toLower(), trimmed});
         return true;
     }
     m_declarations[i].value = trimmed;

@@ -21,8 +21,10 @@ public:
     QString value(const QString &property) const;
     // Sets the property (an empty value removes it). False, nothing changed,
     // for a value that would be more than one value: one that ends the
-    // declaration (";" outside quotes and brackets), opens a block, or holds
-    // a control character.
+    // declaration (";" outside quotes and brackets), leaves a quote or a
+    // bracket open, opens a block or a comment, or holds a control character.
+    // A new property never goes after a declaration that leaves a quote or a
+    // bracket open, which would take it in.
     bool set(const QString &property, const QString &value);
     void remove(const QString &property);
 

@@ -50,4 +50,10 @@ SiteProject::SiteProject() : doc(std::make_unique<CProjDoc>())
 
 SiteProject::~SiteProject() = default;
 
+SiteProject &processSite()
+{
+    static SiteProject *project = new SiteProject; // lives as long as the process
+    return *project;
+}
+
 } // namespace Fuzz

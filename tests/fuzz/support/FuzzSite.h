@@ -24,4 +24,8 @@ struct SiteProject
     QString root;             // the site's folder, emptied for every input
 };
 
+// One site project for the whole process, made at its first use, for the
+// targets whose inputs only read the project.
+SiteProject &processSite();
+
 } // namespace Fuzz

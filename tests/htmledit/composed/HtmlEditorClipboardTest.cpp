@@ -15,6 +15,9 @@
 #include <HtmlEditCommandTable.h>
 #include <HtmlClipboard.h>
 #include <HtmlEditFind.h>
+#include <HtmlFragmentTransfer.h>
+#include <HtmlSurfaceIds.h>
+#include "../../fuzz/support/PasteInput.h"
 
 #include <CDiagObj.h>
 #include <HtmlDocument.h>
@@ -30,6 +33,7 @@
 #include <PathUtil.h>
 
 #include <QClipboard>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -43,6 +47,38 @@ const int CmdRedo = 57644;
 class HtmlEditorClipboardTest : public HtmlEditorFixture
 {
 protected:
+    // A new project whose site holds pages/p.htm, titled "calm", with a
+    // division "dst" to paste into; the page opened in the editor.
+    CHtmlEditViewZun2 *openCalmPage()
+    {
+        makeProject();
+        write(QStringLiteral("pages/p.htm"),
+              QStringLiteral("<html><head><title>calm</title></head><body><div id=\"dst\">Here: "
+                             "</div></body></html>"));
+        return open(QStringLiteral("pages/p.htm"));
+    }
+    // For each page, what the browser of the view reads in it that would
+    // act: handler attributes, script elements, and attributes holding a
+    // script address once control characters and spaces are taken out.
+    static QList<int> actingInBrowser(CHtmlEditViewZun2 *view, const QStringList &pages)
+    {
+        const QString count = QStringLiteral(
+            "%1.map(function (html) {"
+            " var d = new DOMParser().parseFromString(html, 'text/html'), n = 0;"
+            " d.querySelectorAll('*').forEach(function (e) {"
+            "  for (var i = 0; i < e.attributes.length; ++i) {"
+            "   var a = e.attributes[i];"
+            "   var url = a.value.replace(/[\\u0000-\\u0020]/g, '');"
+            "   if (/^on/i.test(a.name) || /^(java|vb)script:/i.test(url)) ++n; } });"
+            " return n + d.querySelectorAll('script').length; })");
+        // The pages as a JSON array: a literal of the script.
+        const QString literal = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(pages)).toJson(QJsonDocument::Compact));
+        QList<int> counts;
+        for (const QVariant &n : js(view, count.arg(literal)).toList())
+            counts.append(n.toInt());
+        return counts;
+    }
     // Selects the characters from..to of the element's text; true once the
     // view knows it.
     static bool selectText(CHtmlEditViewZun2 *view, const QString &id, int from, int to)
@@ -350,11 +386,7 @@ TEST_F(HtmlEditorClipboardTest, ASitePageCopiedGoesInAsALinkAndACopyCarriesAbsol
 
 TEST_F(HtmlEditorClipboardTest, HostileAndHugeHtmlIsPastedWithoutHarm)
 {
-    makeProject();
-    write(QStringLiteral("pages/p.htm"),
-          QStringLiteral("<html><head><title>calm</title></head><body><div id=\"dst\">Here: "
-                         "</div></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    CHtmlEditViewZun2 *view = openCalmPage();
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
 
@@ -401,19 +433,7 @@ TEST_F(HtmlEditorClipboardTest, HostileAndHugeHtmlIsPastedWithoutHarm)
     ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
     const QString saved = QString::fromUtf8(bytes(QStringLiteral("pages/p.htm")));
     EXPECT_TRUE(saved.contains(QLatin1String(">j</a>"))) << qPrintable(saved);
-    const QString acting = QStringLiteral(
-        "(function (html) { var d = new DOMParser().parseFromString(html, 'text/html'), n = 0;"
-        " d.querySelectorAll('*').forEach(function (e) {"
-        "  for (var i = 0; i < e.attributes.length; ++i) {"
-        "   var a = e.attributes[i];"
-        "   var url = a.value.replace(/[\\u0000-\\u0020]/g, '');"
-        "   if (/^on/i.test(a.name) || /^(java|vb)script:/i.test(url)) ++n; } });"
-        " return n + d.querySelectorAll('script').length; })(%1)");
-    // The page's text as a one-element JSON array: a literal of the script.
-    const QString literal =
-        QString::fromUtf8(QJsonDocument(QJsonArray{saved}).toJson(QJsonDocument::Compact));
-    EXPECT_EQ(js(view, acting.arg(literal + QStringLiteral("[0]"))).toInt(), 0)
-        << qPrintable(saved);
+    EXPECT_EQ(actingInBrowser(view, {saved}).value(0), 0) << qPrintable(saved);
     EXPECT_EQ(js(view, QStringLiteral("document.title")).toString(), QStringLiteral("calm"));
 
     // Five megabytes of HTML go into the page whole, as one undo step.
@@ -434,6 +454,63 @@ TEST_F(HtmlEditorClipboardTest, HostileAndHugeHtmlIsPastedWithoutHarm)
     // The surface takes half a minute or more over that much on a busy
     // machine: it is not waited for here.
     EXPECT_FALSE(view->surfaceLost());
+}
+
+// The fuzz corpus of the paste (its seeds and what fuzzing kept for reaching
+// new code): what the cleaning leaves of each copy of another program, put
+// into a page as Paste puts it and saved, holds nothing that the browser
+// itself reads as acting.
+TEST_F(HtmlEditorClipboardTest, NothingOfAnotherProgramsHtmlInThePasteFuzzCorpusActsInTheBrowser)
+{
+    CHtmlEditViewZun2 *view = openCalmPage();
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString target = QDir(m_root).filePath(QStringLiteral("pages/p.htm"));
+    const QByteArray receiving = bytes(QStringLiteral("pages/p.htm"));
+
+    QStringList inputs;
+    QDirIterator files(QStringLiteral(KALV_TEST_DATA_DIR "/../fuzz/corpus/html_paste"),
+                       QDir::Files);
+    while (files.hasNext())
+        inputs.append(files.next());
+    inputs.sort();
+    QStringList names;
+    QStringList saved;
+    for (const QString &name : std::as_const(inputs)) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const std::optional<Fuzz::PasteInput> in = Fuzz::readPasteInput(file.readAll());
+        if (!in || !in->foreign())
+            continue;
+        QMimeData clipboard;
+        Fuzz::fillForeignClipboard(*in, &clipboard);
+        const HtmlFragment fragment = in->plainText() ? HtmlClipboard::plainText(&clipboard)
+                                                      : HtmlClipboard::pasteable(&clipboard);
+        const PreparedHtmlFragment prepared = PrepareHtmlFragment(fragment, target, m_root);
+        // Into the page at a caret in its division, as Paste puts it, and
+        // written as Save writes it.
+        std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(receiving);
+        ASSERT_NE(page, nullptr);
+        uint64_t next = 1;
+        HtmlSurfaceIds::assign(*page, &next);
+        HtmlEditSelection caret;
+        caret.document = target;
+        caret.type = HtmlEditSelection::Text;
+        caret.anchor = caret.focus =
+            HtmlSurfaceIds::idOf(byId(page.get(), QStringLiteral("dst")).node());
+        const HtmlEditSelect::Span span = HtmlEditSelect::span(*page, caret);
+        if (!prepared.html.isEmpty())
+            HtmlEditSelect::insertHtml(*page, HtmlEditSelect::insertionSpan(span, prepared.html),
+                                       prepared.html, &next);
+        names.append(QFileInfo(name).fileName());
+        saved.append(QString::fromUtf8(page->toBytes()));
+    }
+    // The three inputs of the report and their kin among them, and more.
+    ASSERT_GE(saved.size(), 4);
+    const QList<int> acting = actingInBrowser(view, saved);
+    ASSERT_EQ(acting.size(), saved.size());
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(acting[i], 0) << qPrintable(names[i]) << "\n" << qPrintable(saved[i]);
+    EXPECT_EQ(js(view, QStringLiteral("document.title")).toString(), QStringLiteral("calm"));
 }
 
 TEST_F(HtmlEditorClipboardTest, FindSelectsEachMatchInTurnAndSaysWhenThereIsNone)

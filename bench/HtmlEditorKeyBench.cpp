@@ -53,6 +53,24 @@ using HtmlLargePages::Shape;
 
 constexpr int Keys = 30;
 
+// The processes whose parent is pid.
+QList<qint64> childProcesses(qint64 pid)
+{
+    QList<qint64> children;
+    const QStringList all =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &entry : all) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() == pid)
+            children.append(entry.toLongLong());
+    }
+    return children;
+}
+
 // The proportional memory of a process and all its descendants (or of the
 // process alone), in MB.
 double pssMb(qint64 pid, bool descendants = true)
@@ -65,18 +83,9 @@ double pssMb(qint64 pid, bool descendants = true)
                 kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
         }
     }
-    const QStringList children =
-        descendants
-            ? QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)
-            : QStringList();
-    for (const QString &child : children) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(1).toLongLong() == pid)
-            kb += pssMb(child.toLongLong()) * 1024.0;
+    if (descendants) {
+        for (qint64 child : childProcesses(pid))
+            kb += pssMb(child) * 1024.0;
     }
     return kb / 1024.0;
 }
@@ -86,16 +95,7 @@ double pssMb(qint64 pid, bool descendants = true)
 int renderers(qint64 pid, bool parentIsZygote = false)
 {
     int count = 0;
-    const QStringList children =
-        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
-    for (const QString &child : children) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(1).toLongLong() != pid)
-            continue;
+    for (qint64 child : childProcesses(pid)) {
         if (parentIsZygote) {
             ++count;
             continue;
@@ -103,7 +103,7 @@ int renderers(qint64 pid, bool parentIsZygote = false)
         QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
         const bool zygote =
             command.open(QIODevice::ReadOnly) && command.readAll().contains("--type=zygote");
-        count += renderers(child.toLongLong(), zygote);
+        count += renderers(child, zygote);
     }
     return count;
 }

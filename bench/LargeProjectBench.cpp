@@ -46,6 +46,7 @@
 
 #include "AtrTypeLookup.h"
 #include "COutputBar.h"
+#include "CProjLogFile.h"
 #include "ProgramFolders.h"
 
 #include "Archive.h"
@@ -249,6 +250,13 @@ OpenFigures openInTurns(const QString &path, int runs)
     return figures;
 }
 
+// A journal whose transactions go to the file but not to the disk.
+class UnflushedJournal : public CProjLogFile
+{
+protected:
+    bool syncToDisk() override { return device()->isOpen(); }
+};
+
 // Edits in the middle of the project as a user makes them, each kept
 // (appended to the journal, not undone): a new name, and a flow between two
 // activities that had none, each pair its own. Beside each edit, in turns,
@@ -265,7 +273,7 @@ void measureEdits(CProjDoc &doc, ProjectShape::Kind kind, int objects, const QSt
             if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
                 byName.insert(dictObj->GetName(), dictObj);
         }
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 60; ++i) {
             const auto [from, to] = editedPair(kind, objects, i);
             CDictObj *a = byName.value(from);
             CDictObj *b = byName.value(to);
@@ -313,7 +321,16 @@ void measureEdits(CProjDoc &doc, ProjectShape::Kind kind, int objects, const QSt
     // As the program has it, each closed transaction written to the journal
     // (and flushed to disk), then the model's own part alone.
     edits("attribute change", "new relation");
-    doc.SetJournal(nullptr);
+    // The journal's own work without its flush: records made and written.
+    {
+        UnflushedJournal unflushed;
+        if (!unflushed.CreateLog(folder + QStringLiteral("/unflushed.log")))
+            qFatal("the unflushed journal cannot be made");
+        doc.SetJournal(&unflushed);
+        edits("attribute change (no flush)", "new relation (no flush)");
+        doc.SetJournal(nullptr);
+        unflushed.CloseAndDelete();
+    }
     edits("attribute change (model)", "new relation (model)");
 }
 
@@ -363,9 +380,10 @@ void printEdits(Figures &f)
     for (const char *edit : {"attribute change", "new relation"}) {
         const std::string model = std::string(edit) + " (model)";
         std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   one flush %7.3f ms   ratio "
-                    "%5.2f   (limit 1 ms; 1.2)\n",
+                    "%5.2f   (limit 1 ms; 1.2; unflushed %.3f ms)\n",
                     edit, f[model], f[edit], f["one flush"],
-                    f["one flush"] > 0 ? f[edit] / f["one flush"] : 0.0);
+                    f["one flush"] > 0 ? f[edit] / f["one flush"] : 0.0,
+                    f[std::string(edit) + " (no flush)"]);
     }
 }
 

@@ -213,17 +213,9 @@ void CProjDoc::loadObjects(Archive &ar)
         m_unnumbered.clear();
         m_idIndex.reserve(expected, int32_t(std::min<size_t>(expected, INT32_MAX)));
         m_idIndexValid = true;
-        RelationListSizes *listSizes = nullptr;
-        if (m_load) {
-            const size_t largestId = std::min<size_t>(4 * expected + 1024, INT32_MAX);
-            m_load->relationListSizes = RelationListSizes(int32_t(largestId), expected);
-            listSizes = &m_load->relationListSizes;
-        }
         int32_t highest = ProjectLoadContext::highestObjId();
         const auto enter = [&](CObj *obj) {
             m_objects.emplace_back(obj);
-            if (listSizes)
-                listSizes->count(obj);
             const int32_t id = obj->id();
             if (id == 0)
                 m_unnumbered.push_back(obj);
@@ -269,13 +261,14 @@ void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
     TypeCounterScan counters;
     if (fileVersion != 0) {
         ProjectLoadScope scope(this);
-        RelationListSizes noSizes;
-        RelationListSizes &listSizes = m_load ? m_load->relationListSizes : noSizes;
+        // The relation lists grow as their relations enter them, doubling:
+        // counting each object's relations ahead to size its lists once cost
+        // more than the growth (a table by id and a second visit to every
+        // relation's ends, each far apart in memory).
         try {
             // A link may add objects (never remove them): walk by position.
             for (size_t i = 0; i < m_objects.size(); ++i) {
                 CObj *obj = m_objects[i].get();
-                listSizes.reserveFor(obj);
                 obj->LinkAfterLoad(this);
                 counters.add(obj);
             }

@@ -92,10 +92,13 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
-        // Each object writes records of its parts too (a dictionary object's
-        // attribute block, a symbol's pieces): about as many again. Growing
-        // the archive's table of them midway would rehash all written so far.
-        ar.reserveObjects(2 * m_objects.size());
+        // Some objects write records of their parts too (a dictionary
+        // object's attribute block, a symbol's pieces): 1.15 to 1.3 records
+        // per object in projects of either shape. Growing the archive's table
+        // of them midway would rehash all written so far; room for twice as
+        // many made it four times larger than it needed to be (the first
+        // save of a 200 000-object project cleared 128 MB for it).
+        ar.reserveObjects(m_objects.size() + m_objects.size() * 2 / 5);
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);

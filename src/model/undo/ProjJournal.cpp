@@ -31,6 +31,13 @@ constexpr uint16_t NewClassTag = 0xFFFF;
 constexpr uint16_t MaxClassName = 64;
 constexpr uint32_t RecoveryQuestion = 134;
 
+// The damage of a journal whose transaction `number` (from 1) could not be
+// read whole.
+QString notWhole(size_t number)
+{
+    return QStringLiteral("transaction %1 is not whole").arg(number);
+}
+
 // Whether the transaction from `begin` whose closing record (read) starts at
 // `closingStart` is on disk whole, by its seal; the device's position is kept.
 bool isWhole(QIODevice &device, qint64 begin, qint64 closingStart, const CUndoInfo &closing)
@@ -249,7 +256,7 @@ void ProjJournal::readCounted(CProjLogFile &left, uint32_t count, std::vector<Jo
         const bool closing = rec->isClosingRecord();
         if (closing && !isWhole(*device, current.begin, recordStart, *rec)) {
             // Cut off by a power cut while it was written, or changed since.
-            m_journalDamage = QStringLiteral("transaction %1 is not whole").arg(read.size() + 1);
+            m_journalDamage = notWhole(read.size() + 1);
             return;
         }
         current.records.push_back(std::move(rec));
@@ -283,7 +290,7 @@ void ProjJournal::readFramed(CProjLogFile &left, std::vector<JournalTrx> &read)
             closed = rec.isClosingRecord() && isWhole(buffer, 0, recordStart, rec);
         }
         if (!closed || !buffer.atEnd()) {
-            m_journalDamage = QStringLiteral("transaction %1 is not whole").arg(read.size() + 1);
+            m_journalDamage = notWhole(read.size() + 1);
             return;
         }
         trx.end = left.transactionEnd(i);
@@ -291,7 +298,7 @@ void ProjJournal::readFramed(CProjLogFile &left, std::vector<JournalTrx> &read)
     }
     if (left.hasTornTail()) {
         // A transaction whose append never returned: cut off by the crash.
-        m_journalDamage = QStringLiteral("transaction %1 is not whole").arg(read.size() + 1);
+        m_journalDamage = notWhole(read.size() + 1);
     }
 }
 

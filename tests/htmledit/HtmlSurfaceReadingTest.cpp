@@ -136,6 +136,13 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<a data-kid=\"900\" href=\"o4.htm\"><b data-kid=\"901\">Object</b> 4<a "
          "data-kid=\"902\" href=\"o5.htm\">Copy 4</a></a>",
          "e", true},
+        // The engine's Enter in a bold text of an item that holds
+        // paragraphs puts an item inside the bold text: a browser's reader
+        // ends the outer item there; the inner one keeps its content alone.
+        {"<ul><li id=\"e\"><p>one</p><b>Unit</b> text</li></ul>", "e",
+         "<p data-kid=\"899\">one</p><b data-kid=\"900\"><li data-kid=\"901\"><b "
+         "data-kid=\"902\">new</b></li>Unit</b> text",
+         "e", true},
         // The body's own report, read in place, moved as the reader moves it.
         {"<p id=\"e\">one</p>", "body",
          "<p data-kid=\"%1\">one<ul data-kid=\"900\"><li data-kid=\"901\">x</li></ul></p>", "body",

@@ -430,6 +430,17 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "><li>item</li></ul>; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit"
          " 7</zun:atr>; paste <p>a paragraph</p>; key 1000011; command 33266; key 1000015; Delete; "
          "type 'o'; command 33268"},
+        // The engine's Enter in a bold text of an item holding paragraphs
+        // puts an item inside the bold text.
+        {"pages/table.htm",
+         "Undo; paste <p>a paragraph</p>; type 'v'; Undo; type 'a'; type 'z'; Delete; paste pasted;"
+         " type 'c'; Delete; type 'i'; Delete; Shift+key 1000011; Shift+key 1000014; Shift+key 1000"
+         "013; type 'b'; type 'g'; paste <p>one</p><p>two</p>; command 33291; Shift+key 1000013; ty"
+         "pe 'h'; key 1000013; click at 90%,48%; key 1000013; Backspace; Backspace; Delete; key 100"
+         "0011; command 33284; Undo; type 'g'; paste <table><tr><td>x</td></tr></table>; type 'n'; "
+         "click at 22%,47%; command 33266; type 'e'; Delete; Shift+key 1000012; key 1000010; paste "
+         "<p>one</p><p>two</p>; click at 83%,57%; click at 20%,62%; paste <table><tr><td>x</td></tr"
+         "></table>; type 'e'; Undo; Shift+key 1000015; Enter"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

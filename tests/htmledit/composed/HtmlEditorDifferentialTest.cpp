@@ -104,11 +104,17 @@ protected:
                     break;
                 }
                 if (failed >= 0) {
+                    // Whether the difference outlasts a second wait: on a
+                    // loaded machine a report can come later than the
+                    // check waits, and such a failure does not replay.
+                    const bool lasted = !runner->differenceOf(runner->view()).isEmpty();
                     const QList<Step> shortest = runner->shrink(sequence.mid(0, failed + 1));
-                    failures << QStringLiteral("%1 (seed %2): %3\n  after: %4")
+                    failures << QStringLiteral("%1 (seed %2%5): %3\n  after: %4")
                                     .arg(page)
                                     .arg(seed - 1)
-                                    .arg(difference, Runner::describe(shortest));
+                                    .arg(difference, Runner::describe(shortest),
+                                         lasted ? QString()
+                                                : QStringLiteral(", gone after a further wait"));
                 }
             }
             *run += runner->stepsRun();

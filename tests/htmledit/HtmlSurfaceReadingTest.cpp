@@ -119,6 +119,12 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<ul data-kid=\"900\"><li data-kid=\"901\">one</li></ul>", "d", true},
         {"<div id=\"d\"><p id=\"e\">one</p><p>two</p></div>", "e",
          "a<blockquote data-kid=\"900\">one</blockquote>b", "d", true},
+        // A table the engine left inside a paragraph after a line break:
+        // a browser's reader ends the paragraph before the table.
+        {"<div id=\"d\"><p id=\"e\">one</p></div>", "e",
+         "j<br data-kid=\"900\"><table data-kid=\"901\"><tbody data-kid=\"902\"><tr "
+         "data-kid=\"903\"><td data-kid=\"904\">x</td></tr></tbody></table>",
+         "d", true},
         // The engine's Indent in a cell just after Enter: a cell inside a
         // quotation in the cell, whose tags a browser's reader drops.
         {"<table><tr><td id=\"e\">x</td></tr></table>", "e",

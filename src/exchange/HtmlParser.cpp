@@ -202,6 +202,78 @@ QByteArray writtenFromWritableCopy(xmlDocPtr doc, xmlNodePtr node,
     return bytes;
 }
 
+// libxml2 writes an empty element whose end tag HTML lets a page leave out
+// (a list item) without that end tag: "<li></li><ul>" is written "<li><ul>",
+// and every reader, libxml2's own too, reads the next list into the item.
+// While nodes are written, each such element holds an empty text, which
+// writes nothing but makes the writer end the element where it ends.
+class EmptyElementsEnded
+{
+public:
+    // The nodes from `first` on with all they hold: `first` alone, or with
+    // the siblings after it.
+    EmptyElementsEnded(xmlNodePtr first, bool siblings)
+    {
+        for (xmlNodePtr root = first; root; root = siblings ? root->next : nullptr) {
+            xmlNodePtr node = root;
+            for (;;) {
+                const bool element = node->type == XML_ELEMENT_NODE;
+                if (element && !node->children && endTagLeftOut(node)) {
+                    if (xmlNodePtr text = xmlNewDocText(node->doc, BAD_CAST "")) {
+                        xmlAddChild(node, text);
+                        m_added.append(text);
+                    }
+                } else if (node->children
+                           && (element || node->type == XML_DOCUMENT_NODE
+                               || node->type == XML_HTML_DOCUMENT_NODE)) {
+                    node = node->children;
+                    continue;
+                }
+                while (node != root && !node->next)
+                    node = node->parent;
+                if (node == root)
+                    break;
+                node = node->next;
+            }
+        }
+    }
+    ~EmptyElementsEnded()
+    {
+        for (xmlNodePtr text : std::as_const(m_added)) {
+            xmlUnlinkNode(text);
+            xmlFreeNode(text);
+        }
+    }
+    EmptyElementsEnded(const EmptyElementsEnded &) = delete;
+    EmptyElementsEnded &operator=(const EmptyElementsEnded &) = delete;
+
+private:
+    // The names of a body's elements that libxml2 writes without an end tag
+    // when they are empty, though they are no void elements.
+    static bool endTagLeftOut(const xmlNode *node)
+    {
+        static const QList<QByteArray> names = [] {
+            QList<QByteArray> found;
+            for (const char *name : {"li", "p", "dt", "dd", "option", "optgroup", "td", "th", "tr",
+                                     "thead", "tbody", "tfoot", "colgroup"}) {
+                const htmlElemDesc *info = htmlTagLookup(BAD_CAST name);
+                if (info && !info->empty && info->saveEndTag)
+                    found.append(name);
+            }
+            return found;
+        }();
+        if (node->ns)
+            return false;
+        for (const QByteArray &name : names) {
+            if (xmlStrcasecmp(node->name, BAD_CAST name.constData()) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    QList<xmlNodePtr> m_added;
+};
+
 } // namespace
 
 _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *error)
@@ -319,6 +391,7 @@ QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
 {
     if (droppedControlsBelow(node, false, false))
         return writtenFromWritableCopy(doc, node, SerializeHtmlNode);
+    const EmptyElementsEnded ended(node, false);
     return utf8NodeOutput().write(
         [&](xmlOutputBufferPtr out) { htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0); });
 }
@@ -327,6 +400,7 @@ QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node)
 {
     if (droppedControlsBelow(node->children, true, false))
         return writtenFromWritableCopy(doc, node, SerializeHtmlContent);
+    const EmptyElementsEnded ended(node->children, true);
     return utf8NodeOutput().write([&](xmlOutputBufferPtr out) {
         for (xmlNodePtr child = node->children; child; child = child->next)
             htmlNodeDumpFormatOutput(out, doc, child, nullptr, 0);
@@ -351,6 +425,7 @@ QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)
     xmlOutputBufferPtr out = byteOutput(&bytes, handler);
     if (!out)
         return bytes;
+    const EmptyElementsEnded ended(doc->children, true);
     htmlDocContentDumpFormatOutput(out, doc, nullptr, 0);
     xmlOutputBufferClose(out);
     return bytes;

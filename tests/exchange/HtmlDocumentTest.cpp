@@ -247,6 +247,30 @@ TEST(HtmlDocumentTest, ElementsOfEverySizeAreWrittenWholeAndAlone)
               expected[0] + expected[1] + expected[2]);
 }
 
+// An empty list item is written with its end tag: without it, what
+// follows the item (a list nested beside it, text) is read back into it, by
+// a browser and by the program alike. The page, the body's content and the
+// list alone each read back as they stood, and writing adds nothing to the
+// tree.
+TEST(HtmlDocumentTest, AnEmptyListItemEndsWhereItEndsWhenWritten)
+{
+    std::unique_ptr<HtmlDocument> doc =
+        HtmlDocument::fromBytes("<html><body><ul id=\"outer\"><li>one</li><li></li>"
+                                "<ul><li>two</li></ul><li></li>after</ul></body></html>");
+    ASSERT_NE(doc, nullptr);
+    const HtmlElement list = doc->tags(QStringLiteral("ul")).value(0);
+    const QString shape =
+        QStringLiteral("<li>one</li><li></li><ul><li>two</li></ul><li></li>after");
+    EXPECT_EQ(list.innerHtml(), shape);
+    EXPECT_EQ(list.outerHtml(), QStringLiteral("<ul id=\"outer\">") + shape + "</ul>");
+    EXPECT_TRUE(doc->toBytes().contains(shape.toUtf8()));
+    std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(doc->toBytes());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tags(QStringLiteral("ul")).value(0).innerHtml(), shape);
+    EXPECT_EQ(again->tags(QStringLiteral("li")).value(1).innerHtml(), QString())
+        << "the item stays empty in the tree once written";
+}
+
 } // namespace
 
 // Control characters in an attribute's value (kept by the page's reader, as

@@ -356,7 +356,7 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     addObject(doc, 3, 902, hostile);
     // A diagram without symbols keeps its element whole.
     const int32_t trx = doc->BeginUndoTrx();
-    new CDiagObj(doc, FindObjTypeById(12), hostile);
+    const CDiagObj *empty = new CDiagObj(doc, FindObjTypeById(12), hostile);
     doc->EndUndoTrx(trx);
 
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Data"), true)));
@@ -402,6 +402,14 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     CDictObj *web = addSite(doc, QStringLiteral("Web"));
     addObject(doc, 2, 903, QStringLiteral("rub\x7fout"));
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    // The diagram without symbols has a page without a picture, not an error
+    // found whenever the picture's thread gets to it.
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"))
+        << qPrintable(paneLines().join(QLatin1Char('\n')));
+    const QString emptyPage =
+        read(JoinPath(GetSiteGenFolder(doc, web, 1), PageBaseName(empty) + QStringLiteral(".htm")));
+    EXPECT_TRUE(emptyPage.contains(QStringLiteral("R&amp;D"))) << qPrintable(emptyPage);
+    EXPECT_FALSE(emptyPage.contains(QStringLiteral("<IMG"), Qt::CaseInsensitive));
     const QStringList html = paneLines().filter(
         QStringLiteral("control character(s) that HTML cannot hold were written as U+FFFD!"));
     EXPECT_GE(html.size(), 4) << qPrintable(paneLines().join(QLatin1Char('\n')));

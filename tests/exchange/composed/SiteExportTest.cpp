@@ -480,6 +480,8 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     // The user presses Stop when the progress line of 25 objects shows.
     CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     COutputBar &bar = m_app.frame()->outputBarDock()->bar();
+    // Each line reaches the pane, and events run, as the item is done.
+    bar.setPollInterval(0);
     const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
         if (paneEdit->toPlainText().contains(
                 QStringLiteral("Current number of exported objects: 25")))
@@ -528,6 +530,8 @@ TEST_F(SiteExportTest, TheProjectTakesNoChangeWhileItIsPublished)
     // While the export runs the user presses Undo: the export lets events
     // run, and the project must stay as the export found it.
     CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    // Each line reaches the pane, and events run, as the item is done.
+    m_app.frame()->outputBarDock()->bar().setPollInterval(0);
     bool pressed = false;
     bool undoClicked = false;
     const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {

@@ -169,15 +169,9 @@ bool droppedControlsIn(xmlNodePtr element, bool mend)
     return found;
 }
 
-// Whether `node` (with its siblings when told) or any element below holds
-// such a value; with `mend`, every one is set to its writable form.
-bool droppedControlsBelow(xmlNodePtr node, bool siblings, bool mend)
+// Every element of `node` (with its siblings when told) and below it.
+void forEachElementOf(xmlNodePtr node, bool siblings, const std::function<void(xmlNodePtr)> &visit)
 {
-    bool found = false;
-    const auto visit = [&found, mend](xmlNodePtr element) {
-        if (!found || mend)
-            found = droppedControlsIn(element, mend) || found;
-    };
     if (siblings) {
         ForEachHtmlElement(node, visit);
     } else if (node) {
@@ -186,6 +180,17 @@ bool droppedControlsBelow(xmlNodePtr node, bool siblings, bool mend)
         if (node->children)
             ForEachHtmlElement(node->children, visit);
     }
+}
+
+// Whether `node` (with its siblings when told) or any element below holds
+// such a value; with `mend`, every one is set to its writable form.
+bool droppedControlsBelow(xmlNodePtr node, bool siblings, bool mend)
+{
+    bool found = false;
+    forEachElementOf(node, siblings, [&found, mend](xmlNodePtr element) {
+        if (!found || mend)
+            found = droppedControlsIn(element, mend) || found;
+    });
     return found;
 }
 
@@ -214,28 +219,14 @@ public:
     // the siblings after it.
     EmptyElementsEnded(xmlNodePtr first, bool siblings)
     {
-        for (xmlNodePtr root = first; root; root = siblings ? root->next : nullptr) {
-            xmlNodePtr node = root;
-            for (;;) {
-                const bool element = node->type == XML_ELEMENT_NODE;
-                if (element && !node->children && endTagLeftOut(node)) {
-                    if (xmlNodePtr text = xmlNewDocText(node->doc, BAD_CAST "")) {
-                        xmlAddChild(node, text);
-                        m_added.append(text);
-                    }
-                } else if (node->children
-                           && (element || node->type == XML_DOCUMENT_NODE
-                               || node->type == XML_HTML_DOCUMENT_NODE)) {
-                    node = node->children;
-                    continue;
-                }
-                while (node != root && !node->next)
-                    node = node->parent;
-                if (node == root)
-                    break;
-                node = node->next;
+        forEachElementOf(first, siblings, [this](xmlNodePtr element) {
+            if (element->children || !endTagLeftOut(element))
+                return;
+            if (xmlNodePtr text = xmlNewDocText(element->doc, BAD_CAST "")) {
+                xmlAddChild(element, text);
+                m_added.append(text);
             }
-        }
+        });
     }
     ~EmptyElementsEnded()
     {

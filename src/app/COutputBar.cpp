@@ -57,7 +57,6 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     m_lineMenu = nullptr;
     m_goOn = true;
     m_sincePoll.invalidate();
-    m_polls = 0;
     m_holdLines = false;
     return true;
 }
@@ -210,11 +209,9 @@ bool COutputBar::PollStop()
 {
     if (!m_goOn)
         return true;
-    // The clock is read once in a few calls: reading it costs more than
-    // many an item.
-    constexpr unsigned ClockEvery = 16;
-    if (m_pollInterval > 0 && m_sincePoll.isValid()
-        && ((++m_polls % ClockEvery) != 0 || m_sincePoll.elapsed() < m_pollInterval))
+    // The clock is read on every call (a few nanoseconds): counting calls
+    // instead let events wait for many heavy items, a page each.
+    if (m_pollInterval > 0 && m_sincePoll.isValid() && m_sincePoll.elapsed() < m_pollInterval)
         return false;
     m_holdLines = m_pollInterval > 0;
     m_sincePoll.start();

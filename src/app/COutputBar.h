@@ -182,7 +182,6 @@ private:
     const void *m_document = nullptr;
     LineMenuHandler m_lineMenu;
     QElapsedTimer m_sincePoll; // invalid until the function's first poll
-    unsigned m_polls = 0;
     int m_pollInterval = DefaultPollIntervalMs;
     bool m_holdLines = false; // from the function's first PollStop
     QString m_heldText;       // lines not yet in the pane, each with its "\r\n"

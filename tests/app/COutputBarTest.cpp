@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "StringTable.h"
 
@@ -142,6 +143,30 @@ TEST_F(COutputBarTest, StopActsOnlyWhileRunning)
     ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Again"), {}));
     bar.SetRunning();
     EXPECT_FALSE(bar.StopRequested());
+}
+
+// The poll lets events run on its first call and then once an interval has
+// passed: quick items share one run of the events, while items that each
+// take longer than the interval get one each (the pane drawn, Stop heard).
+TEST_F(COutputBarTest, PollLetsEventsRunOnceAnIntervalHasPassed)
+{
+    ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Export"), {}));
+    bar.SetRunning();
+    bar.setPollInterval(20);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_FALSE(bar.PollStop());
+    EXPECT_LE(host.pumps, 3); // the first call, perhaps a slow machine's interval
+
+    host.pumps = 0;
+    for (int i = 0; i < 6; ++i) {
+        QThread::msleep(25);
+        ASSERT_FALSE(bar.PollStop());
+    }
+    EXPECT_EQ(host.pumps, 6);
+
+    bar.OnStopExecution();
+    EXPECT_TRUE(bar.PollStop()); // heard at once, between two runs of events
+    bar.EndBusy();
 }
 
 TEST_F(COutputBarTest, StopTestAnswersTrueWhenTheApplicationQuits)

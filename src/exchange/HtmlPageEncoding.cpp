@@ -273,3 +273,210 @@ bool HtmlPageReadsWhole(const QByteArray &bytes, QString *why)
                    .arg(QString::fromLatin1(text.encoding));
     return false;
 }
+
+namespace {
+
+// Rewrites the references of a page's text that the HTML parser here reads
+// otherwise than a browser. It walks the text as that parser does (comments,
+// tags and their attributes, the raw text of SCRIPT and STYLE), so that only
+// references the parser reads as references are touched.
+class BrowserReferences
+{
+public:
+    explicit BrowserReferences(const QByteArray &utf8) : m_in(utf8) {}
+
+    QByteArray rewritten()
+    {
+        const qsizetype end = m_in.size();
+        qsizetype at = 0;
+        while (at < end) {
+            const char c = m_in[at];
+            if (c == '&')
+                at = reference(at, true);
+            else if (c != '<')
+                ++at;
+            else if (startsWithAt(m_in, at, "<!--"))
+                at = after(m_in.indexOf("-->", at + 4), 3);
+            else if (startsWithAt(m_in, at, "<!DOCTYPE") || startsWithAt(m_in, at, "<?")
+                     || (startsWithAt(m_in, at, "</") && at + 2 < end && isLetter(m_in[at + 2])))
+                at = after(m_in.indexOf('>', at), 1);
+            else if (at + 1 < end && isLetter(m_in[at + 1]))
+                at = startTag(at + 1);
+            else
+                ++at;
+        }
+        if (m_copied == 0)
+            return m_in;
+        m_out.append(m_in.constData() + m_copied, end - m_copied);
+        return m_out;
+    }
+
+private:
+    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isNameStart(char c) { return isLetter(c) || c == '_' || c == ':' || c == '.'; }
+    static bool isNamePart(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; }
+
+    qsizetype after(qsizetype found, qsizetype length) const
+    {
+        return found < 0 ? m_in.size() : found + length;
+    }
+
+    qsizetype skipBlanks(qsizetype at) const
+    {
+        while (at < m_in.size() && isBlank(m_in[at]))
+            ++at;
+        return at;
+    }
+
+    qsizetype name(qsizetype at) const
+    {
+        while (at < m_in.size() && isNamePart(m_in[at]))
+            ++at;
+        return at;
+    }
+
+    bool tagEndsAt(qsizetype at) const
+    {
+        return m_in[at] == '>' || (m_in[at] == '/' && at + 1 < m_in.size() && m_in[at + 1] == '>');
+    }
+
+    // A start tag whose name begins at `at`: its attributes' references are
+    // rewritten; after SCRIPT or STYLE, their text is passed over. Answers
+    // where the reading goes on.
+    qsizetype startTag(qsizetype at)
+    {
+        const qsizetype nameEnd = name(at);
+        const QByteArray tag = m_in.mid(at, nameEnd - at).toLower();
+        const qsizetype end = m_in.size();
+        at = skipBlanks(nameEnd);
+        while (at < end && !tagEndsAt(at)) {
+            if (isNameStart(m_in[at])) {
+                at = skipBlanks(name(at));
+                if (at < end && m_in[at] == '=')
+                    at = value(skipBlanks(at + 1));
+            } else {
+                // What is no attribute is passed over up to a blank or the end.
+                while (at < end && !isBlank(m_in[at]) && !tagEndsAt(at))
+                    ++at;
+            }
+            at = skipBlanks(at);
+        }
+        if (at >= end)
+            return end;
+        if (m_in[at] == '/')
+            return at + 2;
+        ++at;
+        if (tag != "script" && tag != "style")
+            return at;
+        // Raw text ends at the first end tag, whatever its name.
+        for (qsizetype close = m_in.indexOf("</", at); close >= 0;
+             close = m_in.indexOf("</", close + 2)) {
+            if (close + 2 < end && isLetter(m_in[close + 2]))
+                return close;
+        }
+        return end;
+    }
+
+    // An attribute's value from `at`, quoted or not.
+    qsizetype value(qsizetype at)
+    {
+        const qsizetype end = m_in.size();
+        if (at >= end)
+            return end;
+        const char quote = m_in[at] == '"' || m_in[at] == '\'' ? m_in[at] : 0;
+        if (quote)
+            ++at;
+        while (at < end) {
+            const char c = m_in[at];
+            if (quote ? c == quote : (isBlank(c) || c == '>'))
+                break;
+            at = c == '&' ? reference(at, false) : at + 1;
+        }
+        return quote && at < end ? at + 1 : at;
+    }
+
+    // A reference at `at` ("&#", maybe "x", digits, maybe ";") as the parser
+    // takes it in; rewritten where the parser reads it otherwise than a
+    // browser. Answers the place after it.
+    qsizetype reference(qsizetype at, bool inText)
+    {
+        const qsizetype end = m_in.size();
+        if (at + 1 >= end || m_in[at + 1] != '#')
+            return at + 1;
+        qsizetype digitsAt = at + 2;
+        const bool hex = digitsAt < end && (m_in[digitsAt] == 'x' || m_in[digitsAt] == 'X');
+        if (hex)
+            ++digitsAt;
+        char32_t number = 0;
+        qsizetype stop = digitsAt;
+        for (; stop < end; ++stop) {
+            const char c = m_in[stop];
+            const char lower = char(c | 0x20);
+            const int digit = c >= '0' && c <= '9'                  ? c - '0'
+                              : hex && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10
+                                                                    : -1;
+            if (digit < 0)
+                break;
+            if (number <= 0x10FFFF)
+                number = number * (hex ? 16 : 10) + char32_t(digit);
+        }
+        // Without digits a browser reads the text as it stands; the parser
+        // would take the reference for a character it cannot hold.
+        if (stop == digitsAt)
+            return replace(at, at + 1, "&amp;");
+        if (stop < end && m_in[stop] == ';')
+            ++stop;
+        const char32_t read = readByABrowser(number);
+        if (read == number && parserHolds(number))
+            return stop;
+        if (inText && read == U'\f')
+            return replace(at, stop, " ");
+        return replace(at, stop, QString::fromUcs4(&read, 1).toUtf8());
+    }
+
+    // The character a browser reads for a reference's number.
+    static char32_t readByABrowser(char32_t number)
+    {
+        if (number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
+            return 0xFFFD;
+        if (number >= 0x80 && number < 0xA0)
+            return Windows1252High[number - 0x80];
+        // A noncharacter the parser cannot take in stands as what the page
+        // could not hold.
+        if (number == 0xFFFE || number == 0xFFFF)
+            return 0xFFFD;
+        return number;
+    }
+
+    // Whether the parser reads a reference to the character as that
+    // character: XML's characters.
+    static bool parserHolds(char32_t c)
+    {
+        return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF)
+               || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    }
+
+    qsizetype replace(qsizetype from, qsizetype to, const QByteArray &with)
+    {
+        if (m_out.isEmpty())
+            m_out.reserve(m_in.size() + 64);
+        m_out.append(m_in.constData() + m_copied, from - m_copied);
+        m_out.append(with);
+        m_copied = to;
+        return to;
+    }
+
+    const QByteArray &m_in;
+    QByteArray m_out;
+    qsizetype m_copied = 0;
+};
+
+} // namespace
+
+QByteArray WithReferencesReadAsABrowserReadsThem(const QByteArray &utf8)
+{
+    if (!utf8.contains("&#"))
+        return utf8;
+    return BrowserReferences(utf8).rewritten();
+}

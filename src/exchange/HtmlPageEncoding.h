@@ -32,3 +32,16 @@ bool HtmlPageReadsWhole(const QByteArray &bytes, QString *why);
 // bytes that can be read for it cannot be in) is UTF-8; empty for a label
 // this system cannot read, which is then ignored.
 QByteArray EncodingOfCharsetLabel(const QByteArray &label);
+
+// The page's UTF-8 text with each numeric character reference that the HTML
+// parser here would read otherwise than a browser written as the character a
+// browser reads: the parser ends an attribute's value at a reference to a
+// character it cannot hold ("&#1;", "&#0;", "&#xD800;", "&#;"), losing the
+// rest of the value, and reads "&#128;" as a C1 control where a browser reads
+// Windows-1252's euro sign. Zero, a surrogate or a number beyond Unicode
+// (or a noncharacter the parser cannot hold) stands as U+FFFD, a number of
+// Windows-1252's 0x80 to 0x9F as its character, a C0 control as the
+// character (in text, a form feed as the space it shows), a reference
+// without digits as its text. References in comments, scripts
+// and style sheets, which are not read as references, stay as they are.
+QByteArray WithReferencesReadAsABrowserReadsThem(const QByteArray &utf8);

@@ -285,7 +285,11 @@ _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *
         text = DecodeHtmlPage(bytes).utf8;
         encoding = "UTF-8";
     }
-    const QByteArray &input = text.isNull() ? bytes : text;
+    // References are given as a browser reads them (in UTF-8, the text every
+    // caller gives).
+    const QByteArray &given = text.isNull() ? bytes : text;
+    const QByteArray input =
+        qstricmp(encoding, "UTF-8") == 0 ? WithReferencesReadAsABrowserReadsThem(given) : given;
     // XML_PARSE_HUGE lifts the parser's own depth limit; ours stands instead.
     const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
                         | HTML_PARSE_NODEFDTD | HTML_PARSE_NOIMPLIED | XML_PARSE_HUGE

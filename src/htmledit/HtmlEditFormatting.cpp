@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -100,6 +101,7 @@ HtmlEditFormatting::HtmlEditFormatting(CHtmlEditViewZun2 &view)
 void HtmlEditFormatting::attachBridge(HtmlEditBridge *bridge)
 {
     m_bridge = bridge;
+    glyphsFromThePagesStart(HtmlGlyphs::StyleSheet(m_glyphsShown));
     connect(bridge, &HtmlEditBridge::statesReported, this, &HtmlEditFormatting::onStates);
     connect(bridge, &HtmlEditBridge::commandFinished, this, &HtmlEditFormatting::onCommandFinished);
 }
@@ -281,12 +283,45 @@ void HtmlEditFormatting::ExecOptions(bool showGlyphs)
     if (m_view.m_bLoadFailed || !m_view.m_web)
         return;
     const QString sheet = HtmlGlyphs::StyleSheet(showGlyphs);
+    glyphsFromThePagesStart(sheet);
     m_view.m_web->page()->runJavaScript(
         QStringLiteral("kalvEditor.setGlyphs(%1)").arg(jsonString(sheet)),
         QWebEngineScript::ApplicationWorld);
     m_glyphsShown = showGlyphs;
     HtmlGlyphs::SetShowGlyphs(showGlyphs);
     updateToolBar();
+}
+
+// The glyphs' labels change the layout of every paragraph. Given to a page
+// only once it is ready, they had the engine style and lay out a long page
+// a second time, as long again as the first (tens of seconds for a page of
+// 40 000 paragraphs, the view not answering meanwhile). A script of the
+// view puts the sheet into the page as the page is created, so that it is
+// laid out once, with its labels; the bridge takes that sheet as its own
+// and leaves it while its rules stay the same.
+void HtmlEditFormatting::glyphsFromThePagesStart(const QString &sheet)
+{
+    // The bridge belongs to the surface's page, which the view may not show
+    // yet.
+    auto *page = m_bridge ? qobject_cast<QWebEnginePage *>(m_bridge->parent()) : nullptr;
+    if (!page)
+        return;
+    const QString name = QStringLiteral("kalv-editor-glyphs");
+    for (const QWebEngineScript &old : page->scripts().find(name))
+        page->scripts().remove(old);
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(
+        QStringLiteral(
+            "(function () { try { var css = %1; var sheet = new CSSStyleSheet();"
+            " sheet.replaceSync(css);"
+            " document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
+            " window.kalvEarlyGlyphs = { css: css, sheet: sheet }; } catch (e) { } })();")
+            .arg(jsonString(sheet)));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
 }
 
 void HtmlEditFormatting::OnEditHtmltags()

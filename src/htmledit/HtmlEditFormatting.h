@@ -56,6 +56,9 @@ public:
     void OnFormatBox(int id, const QString &text);
 
 private:
+    // Puts the glyph sheet into each page the view loads from the page's
+    // creation on.
+    void glyphsFromThePagesStart(const QString &sheet);
     // After a tool-bar button or a format box the keys go to the page of
     // the view the user works in.
     void keysToPage();

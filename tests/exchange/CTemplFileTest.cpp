@@ -218,3 +218,28 @@ TEST_F(CTemplFileTest, FileErrors)
 }
 
 } // namespace
+
+// A template (a site's page template, a database definition) that never
+// ends or passes any reasonable size is refused by name before a line is
+// read, and no output is begun.
+TEST_F(CTemplFileTest, ATemplateThatNeverEndsOrPassesTheLimitIsRefusedAtOnce)
+{
+    const QString endless = path("endless.htm");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    const QString huge = path("huge.htm");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(65) * 1024 * 1024)); // sparse: no disk taken
+    }
+    for (const QString &templ : {endless, huge}) {
+        CTemplFile file;
+        QString message;
+        EXPECT_EQ(file.OpenFiles(templ, path("out.htm"), &message), 0);
+        EXPECT_EQ(message,
+                  QStringLiteral("File %1: Error: it is not a file of at most 64 MB.").arg(templ));
+        EXPECT_EQ(file.errorState(), CTemplFile::TemplateError);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(QFile::exists(path("out.htm")));
+    }
+}

@@ -327,3 +327,82 @@ TEST(HtmlDocumentTest, ControlCharactersInAttributesAreWrittenSoThatTheyReadBack
         EXPECT_EQ(p.attribute(QStringLiteral("style")).toUtf8(), cases[0].attribute);
     }
 }
+
+TEST(HtmlDocumentTest, NumericReferencesAreReadAsABrowserReadsThemAndNothingAfterIsLost)
+{
+    const struct
+    {
+        const char *reference;
+        QString read;  // the character a browser reads, in an attribute
+        QString text;  // in the page's text, as the tree holds it
+        QString saved; // in an attribute of the saved page, read again
+    } cases[] = {
+        {"&#1;", QStringLiteral("\u0001"), QString(), QStringLiteral("\uFFFD")},
+        {"&#x1F;", QStringLiteral("\u001F"), QString(), QStringLiteral("\uFFFD")},
+        {"&#1", QStringLiteral("\u0001"), QString(), QStringLiteral("\uFFFD")},
+        {"&#12;", QStringLiteral("\f"), QStringLiteral(" "), QStringLiteral(" ")},
+        {"&#0;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD")},
+        {"&#x0000;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD")},
+        {"&#xD800;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD")},
+        {"&#x110000;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"),
+         QStringLiteral("\uFFFD")},
+        {"&#99999999999999999999;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"),
+         QStringLiteral("\uFFFD")},
+        {"&#xFFFE;", QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFD")},
+        {"&#128;", QStringLiteral("\u20AC"), QStringLiteral("\u20AC"), QStringLiteral("\u20AC")},
+        {"&#x93;&#x94;", QStringLiteral("\u201C\u201D"), QStringLiteral("\u201C\u201D"),
+         QStringLiteral("\u201C\u201D")},
+        {"&#x81;", QStringLiteral("\u0081"), QStringLiteral("\u0081"), QStringLiteral("\u0081")},
+        {"&#;", QStringLiteral("&#;"), QStringLiteral("&#;"), QStringLiteral("&#;")},
+        {"&#x;", QStringLiteral("&#x;"), QStringLiteral("&#x;"), QStringLiteral("&#x;")},
+        {"&#65;&#x1F600;", QStringLiteral("A\U0001F600"), QStringLiteral("A\U0001F600"),
+         QStringLiteral("A\U0001F600")},
+    };
+    for (const char *encoding : {"utf-8", "windows-1252"}) {
+        for (const auto &c : cases) {
+            const QByteArray ref(c.reference);
+            const QByteArray page = QByteArray("<html><head><meta charset=\"") + encoding
+                                    + "\"></head><body><p title=\"a" + ref + "b;c\" lang=x>a" + ref
+                                    + "b<i>c</i></p><p class=q" + ref + "r>d</p><script>var s = \""
+                                    + ref + "\";</script><!--" + ref + "--></body></html>";
+            const std::string where = std::string(encoding) + " " + c.reference;
+            std::unique_ptr<HtmlDocument> read = HtmlDocument::fromBytes(page);
+            ASSERT_NE(read, nullptr) << where;
+            const QList<HtmlElement> paragraphs = read->tags(QStringLiteral("p"));
+            ASSERT_EQ(paragraphs.size(), 2) << where;
+            EXPECT_EQ(paragraphs[0].attribute(QStringLiteral("title")),
+                      QStringLiteral("a") + c.read + QStringLiteral("b;c"))
+                << where;
+            EXPECT_EQ(paragraphs[0].attribute(QStringLiteral("lang")), QStringLiteral("x"))
+                << where;
+            EXPECT_EQ(paragraphs[0].innerText(),
+                      QStringLiteral("a") + c.text + QStringLiteral("bc"))
+                << where;
+            EXPECT_EQ(paragraphs[1].attribute(QStringLiteral("class")),
+                      QStringLiteral("q") + c.read + QStringLiteral("r"))
+                << where;
+
+            const QByteArray saved = read->toBytes();
+            // What a script or a comment holds is no reference: it stays.
+            EXPECT_TRUE(saved.contains("var s = \"" + ref + "\";")) << where << saved.toStdString();
+            EXPECT_TRUE(saved.contains("<!--" + ref + "-->")) << where << saved.toStdString();
+            std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(saved);
+            ASSERT_NE(again, nullptr) << where;
+            const HtmlElement p = again->tags(QStringLiteral("p")).value(0);
+            EXPECT_EQ(p.attribute(QStringLiteral("title")),
+                      QStringLiteral("a") + c.saved + QStringLiteral("b;c"))
+                << where << saved.toStdString();
+            EXPECT_EQ(p.innerText(), QStringLiteral("a") + c.text + QStringLiteral("bc"))
+                << where << saved.toStdString();
+        }
+    }
+    // In an address a control is written as the escape a browser sends.
+    std::unique_ptr<HtmlDocument> link = HtmlDocument::fromBytes(
+        "<html><body><a href=\"x&#1;y.htm\" title='t&#0;u'>l</a></body></html>");
+    ASSERT_NE(link, nullptr);
+    std::unique_ptr<HtmlDocument> linkAgain = HtmlDocument::fromBytes(link->toBytes());
+    ASSERT_NE(linkAgain, nullptr);
+    const HtmlElement a = linkAgain->tags(QStringLiteral("a")).value(0);
+    EXPECT_EQ(a.attribute(QStringLiteral("href")), QStringLiteral("x%01y.htm"));
+    EXPECT_EQ(a.attribute(QStringLiteral("title")), QStringLiteral("t\uFFFDu"));
+}

@@ -178,6 +178,8 @@ TEST(HtmlClipboardTransferTest, MarkupABrowserReadsOtherwiseKeepsNothingThatActs
         "a<a href=\"\x01javascript:document.title='pwned'\">j</a>b",
         "a<a href=\"java&#9;scr&#10;ipt:document.title='pwned'\">j</a>b",
         "a<a href=\" \x1f\x7fvbscript:x\">j</a>b",
+        "a<a href=\"&#1;&#x0C;javascript:document.title='pwned'\">j</a>b",
+        "a<a title=\"&#0;\" href=\"&#x0B;javascript:x\">j</a>b",
         "a<?php echo 1 ?><svg><animate attributeName=\"href\" "
         "values=\"x;javascript:document.title='pwned'\"/></svg>b",
     };

@@ -66,12 +66,23 @@
     var bridge = inner.bridge();
     if (bridge && entryOf(doc)) bridge.states(inner.pathOf(doc), states(doc));
   }
+  // A sheet given again with the same rules is left as it is: the engine
+  // would style and lay out the whole page anew. The sheet the view put
+  // into the page as it was created is the document's own from the start.
   function applyGlyphs(entry) {
     if (glyphCss === null) return;
     var doc = entry.doc;
     try {
+      var early = doc.defaultView.kalvEarlyGlyphs;
+      if (!entry.glyphSheet && early && doc.adoptedStyleSheets.indexOf(early.sheet) >= 0) {
+        entry.glyphSheet = early.sheet;
+        entry.glyphCss = early.css;
+      }
       if (!entry.glyphSheet) entry.glyphSheet = new doc.defaultView.CSSStyleSheet();
-      entry.glyphSheet.replaceSync(glyphCss);
+      if (entry.glyphCss !== glyphCss) {
+        entry.glyphSheet.replaceSync(glyphCss);
+        entry.glyphCss = glyphCss;
+      }
       if (doc.adoptedStyleSheets.indexOf(entry.glyphSheet) < 0)
         doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([entry.glyphSheet]);
     } catch (e) { }

@@ -375,6 +375,38 @@ TEST_F(HtmlEditorCommandsTest, GlyphsShowInEveryFrameAsTheOptionsSayAndNeverReac
     }
 }
 
+// The glyphs' labels are in a page from its first layout: given only once it
+// is ready, they had a long page styled and laid out a second time.
+TEST_F(HtmlEditorCommandsTest, GlyphsArePartOfThePageFromItsStartAndAreNotGivenTwice)
+{
+    Settings::WriteProfileString(QStringLiteral("htmlglyphs"), QStringLiteral("P"),
+                                 QStringLiteral("1"));
+    makeProject();
+    write(QStringLiteral("glyphs.htm"),
+          QStringLiteral("<html><body><p id=\"a\">One</p><p id=\"b\">Two</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("glyphs.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString label =
+        QStringLiteral("getComputedStyle(document.getElementById('b'), '::before').content");
+    EXPECT_TRUE(waitJs(view, label, QStringLiteral("\"P\"")));
+    // One sheet holds the labels: the one the page had from its creation.
+    const QString sheets = QStringLiteral(
+        "(function () { var early = window.kalvEarlyGlyphs; var labelled = 0;"
+        " document.adoptedStyleSheets.forEach(function (sheet) {"
+        "  for (var r = 0; r < sheet.cssRules.length; ++r)"
+        "   if (sheet.cssRules[r].cssText.indexOf('::before') >= 0) { ++labelled; break; } });"
+        " return (!!early && document.adoptedStyleSheets.indexOf(early.sheet) >= 0) + ' ' + "
+        "labelled;"
+        " })()");
+    EXPECT_EQ(js(view, sheets).toString(), QStringLiteral("true 1"));
+    // Hidden and shown again, the labels follow; still one sheet.
+    ASSERT_TRUE(m_app.toolBarCommand(CmdShowGlyphs));
+    EXPECT_TRUE(waitJs(view, label, QStringLiteral("none")));
+    ASSERT_TRUE(m_app.toolBarCommand(CmdShowGlyphs));
+    EXPECT_TRUE(waitJs(view, label, QStringLiteral("\"P\"")));
+    EXPECT_EQ(js(view, sheets).toString(), QStringLiteral("true 1"));
+}
+
 TEST_F(HtmlEditorCommandsTest, TheContextMenuFitsWhatIsClickedAndFollowsLinks)
 {
     makeProject();

@@ -245,6 +245,7 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         const char *name;
         QByteArray bytes;
         bool opens;
+        const char *linkTo = nullptr; // the page is a link to this file
     } cases[] = {
         // refused: nested deeper than a page can be read whole
         {"deep.htm", "<html><body>" + QByteArray("<div>").repeated(100000) + "x</body></html>",
@@ -252,9 +253,14 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         {"random.htm", random, true},
         {"large.htm", large, false},         // refused: larger than any page of a site
         {"folder.htm", QByteArray(), false}, // no file can be read there
+        // a "page" that never ends: refused at the limit, not read for ever
+        {"endless.htm", QByteArray(), false, "/dev/zero"},
     };
     for (const auto &c : cases) {
-        if (!c.bytes.isEmpty())
+        if (c.linkTo)
+            ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTo),
+                                    QDir(m_root).filePath(QString::fromLatin1(c.name))));
+        else if (!c.bytes.isEmpty())
             writeFile(QDir(m_root).filePath(QString::fromLatin1(c.name)), c.bytes);
         else
             ASSERT_TRUE(QDir(m_root).mkdir(QString::fromLatin1(c.name)));
@@ -271,6 +277,11 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
             ASSERT_EQ(m_app.prompt().boxes.size(), 1) << c.name;
             EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(QStringLiteral("cannot be edited")))
                 << qPrintable(m_app.prompt().boxTexts());
+            if (c.linkTo || c.bytes.size() > CHtmlEditViewZun2::MaxPageBytes)
+                EXPECT_TRUE(m_app.prompt().boxes[0].text.contains(
+                    QStringLiteral("larger than %1 MB")
+                        .arg(CHtmlEditViewZun2::MaxPageBytes / (1024 * 1024))))
+                    << qPrintable(m_app.prompt().boxTexts());
         }
         EXPECT_FALSE(view->isModified()) << c.name;
         QPointer<ChildFrame> frame(view->GetParentFrame());
@@ -340,6 +351,61 @@ TEST_F(HtmlEditorPagesTest, PagesAreReadAsABrowserReadsThemOrRefusedAndSavedWith
         QPointer<ChildFrame> frame(view->GetParentFrame());
         frame->close();
         EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); })) << c.name;
+    }
+}
+
+TEST_F(HtmlEditorPagesTest, AReferenceToAControlCharacterLosesNothingAfterItShownOrSaved)
+{
+    makeProject();
+    const char *const encodings[] = {"utf-8", "windows-1252"};
+    const auto nameOf = [](const char *encoding) {
+        return QStringLiteral("ref-%1.htm").arg(QLatin1String(encoding));
+    };
+    for (const char *encoding : encodings)
+        writeFile(QDir(m_root).filePath(nameOf(encoding)),
+                  QByteArray("<html><head><meta charset=\"") + encoding
+                      + "\"></head><body><p id=\"r\" style=\"color:re&#1;d;font-weight:bold\" "
+                        "title=\"a&#0;b;c\" lang=\"de\">x&#128;y&#12;z</p><p id=\"o\">o</p>"
+                        "</body></html>");
+    for (const char *encoding : encodings) {
+        SCOPED_TRACE(encoding);
+        const QString name = nameOf(encoding);
+        const QByteArray before = bytes(name);
+        CHtmlEditViewZun2 *view = open(name);
+        ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+        // The surface shows what a browser shows: the declarations after
+        // the reference apply, the attributes after it stand.
+        EXPECT_TRUE(waitJs(view,
+                           QStringLiteral("getComputedStyle(document.getElementById('r'))"
+                                          ".fontWeight"),
+                           QStringLiteral("700")));
+        EXPECT_EQ(js(view, QStringLiteral("document.getElementById('r').title")).toString(),
+                  QStringLiteral("a\uFFFDb;c"));
+        EXPECT_EQ(js(view, QStringLiteral("document.getElementById('r').lang")).toString(),
+                  QStringLiteral("de"));
+        EXPECT_EQ(js(view, QStringLiteral("document.getElementById('r').textContent")).toString(),
+                  QStringLiteral("x\u20ACy z"));
+        // Saved without an edit, the page is as it was; saved after a key
+        // elsewhere, it is written from the tree and holds all of it.
+        ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+        EXPECT_EQ(bytes(name), before);
+        HtmlDocument *tree = view->document(view->topPath());
+        caretIn(view, QStringLiteral("o"));
+        QTest::keyClicks(keys(view), QStringLiteral("k"));
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return textOf(tree, QStringLiteral("o")) != "o"; }));
+        ASSERT_TRUE(m_app.command(CHtmlEditViewZun2::CmdSaveHtml));
+        const std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(bytes(name));
+        ASSERT_NE(saved, nullptr);
+        const HtmlElement p = byId(saved.get(), QStringLiteral("r"));
+        EXPECT_EQ(p.attribute(QStringLiteral("style")),
+                  QStringLiteral("color:re\uFFFDd;font-weight:bold"))
+            << bytes(name).toStdString();
+        EXPECT_EQ(p.attribute(QStringLiteral("title")), QStringLiteral("a\uFFFDb;c"));
+        EXPECT_EQ(p.attribute(QStringLiteral("lang")), QStringLiteral("de"));
+        EXPECT_EQ(p.innerText(), QStringLiteral("x\u20ACy z"));
+        QPointer<ChildFrame> frame(view->GetParentFrame());
+        frame->close();
+        EXPECT_TRUE(ComposedApp::waitFor([&] { return frame.isNull(); }));
     }
 }
 

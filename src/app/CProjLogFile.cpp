@@ -188,10 +188,12 @@ qint64 CProjLogFile::transactionEnd(size_t index) const
 
 bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *errorMessage)
 {
+    m_writeError.clear();
     auto fail = [&](qint64 start) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
-                                .arg(m_file.fileName(), m_file.errorString());
+                                .arg(m_file.fileName(),
+                                     m_writeError.isEmpty() ? m_file.errorString() : m_writeError);
         if (start >= 0)
             rollBack(start);
         return false;
@@ -222,8 +224,8 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     // count at the head as well, in the same flush (its records are sealed
     // by the model for the same reason).
     const qint64 end = start + bytes.size();
-    if (!m_file.seek(start) || m_file.write(bytes) != bytes.size() || !keepRoomAfter(end)
-        || (!framed && !writeCount(m_count + 1)) || !syncToDisk())
+    if (!writeAt(start, bytes) || !keepRoomAfter(end) || (!framed && !writeCount(m_count + 1))
+        || !syncToDisk())
         return fail(start);
     ++m_count;
     m_offsets.push_back(start);
@@ -339,6 +341,30 @@ bool CProjLogFile::DeleteLogFile(const QString &path)
                                      + QStringLiteral("': ") + GetLastErrorText(),
                                  MsgBox::Ok, 0);
     return false;
+}
+
+bool CProjLogFile::writeAt(qint64 at, const QByteArray &bytes)
+{
+    // One system call where a seek and a write would be two: on this path
+    // every edit waits for them, beside a flush of a few hundred microseconds.
+    if (!m_file.flush())
+        return false;
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(m_file.handle(), data, size_t(left), off_t(at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_writeError =
+                written < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
+            return false;
+        }
+        data += written;
+        at += written;
+        left -= written;
+    }
+    return true;
 }
 
 bool CProjLogFile::writeCount(uint32_t count)

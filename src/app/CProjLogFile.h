@@ -144,6 +144,9 @@ protected:
 
 private:
     bool writeCount(uint32_t count);
+    // Writes bytes at offset `at` without moving the file's position;
+    // false with m_writeError set when the file refuses.
+    bool writeAt(qint64 at, const QByteArray &bytes);
     void rollBack(qint64 size);
     // Zeros from `end` to the next multiple of RoomSize, and nothing after;
     // `end` becomes where the next transaction goes. Not flushed.
@@ -167,6 +170,7 @@ private:
     };
     std::vector<Frame> m_frames;
     bool m_tornTail = false;
+    QString m_writeError;
     // How far the file is known to reach (0: not known): its room.
     qint64 m_roomEnd = 0;
     std::vector<SerialObject *> m_restoredObjects; // not owned

@@ -4,7 +4,12 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -73,9 +78,46 @@ OleDate OleDate::null()
     return d;
 }
 
+namespace {
+
+// The system's time zone as now() last read it. Every edit takes a timestamp,
+// and reading the zone (tzset) asks the file system about the zone file each
+// time: a system call of a few microseconds on every edit, beside a journal
+// flush of a few hundred. The zone is read again when TZ changes or a minute
+// has passed, so a zone the user changes still comes within that minute;
+// its daylight-saving rules need no reading (localtime_r applies them).
+std::tm localNow()
+{
+    static std::mutex mutex;
+    static bool zoneRead = false;
+    static std::time_t zoneReadAt = 0;
+    static bool zoneVariableSet = false;
+    static std::string zoneVariable;
+    const std::time_t t = std::time(nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const char *tz = std::getenv("TZ");
+        const bool sameVariable = tz ? zoneVariableSet && zoneVariable == tz : !zoneVariableSet;
+        if (!zoneRead || !sameVariable || t < zoneReadAt || t - zoneReadAt >= 60) {
+            ::tzset();
+            zoneRead = true;
+            zoneReadAt = t;
+            zoneVariableSet = tz != nullptr;
+            zoneVariable = tz ? tz : "";
+        }
+    }
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    return local;
+}
+
+} // namespace
+
 OleDate OleDate::now()
 {
-    return fromDateTime(QDateTime::currentDateTime());
+    const std::tm local = localNow();
+    return OleDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min, std::min(local.tm_sec, 59));
 }
 
 OleDate::Status OleDate::setDateTime(int year, int month, int day, int hour, int minute, int second)

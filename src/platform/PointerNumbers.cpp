@@ -10,14 +10,30 @@ constexpr size_t kFirstSize = 1024;
 
 size_t PointerNumbers::slotFor(const void *key) const
 {
-    // Objects are mostly stored in the order they were made, so neighbouring
-    // addresses keep neighbouring slots (a cache line serves several), while
-    // the address bits above the table's size scatter (Fibonacci hashing)
-    // the regions that would otherwise fold onto one another.
+    // Objects are mostly stored in the order they were made, so the objects
+    // of one small block of addresses keep neighbouring slots (a cache line
+    // serves several), while the blocks scatter over the whole table
+    // (Fibonacci hashing). Blocks larger than this made long runs of slots
+    // taken by one pool's objects; where two runs met, every key probed to
+    // the end of both (a store of 200 000 objects spent a quarter of its
+    // time there).
     const uint64_t unit = uint64_t(reinterpret_cast<uintptr_t>(key)) >> 4;
-    const int tableBits = 64 - m_shift;
-    const uint64_t region = unit >> tableBits;
-    return size_t((unit + ((region * 0x9E3779B97F4A7C15ull) >> m_shift)) & (m_slots.size() - 1));
+    const uint64_t block = unit >> kBlockBits;
+    const uint64_t start = (block * 0x9E3779B97F4A7C15ull) >> m_shift;
+    return size_t((start + (unit & ((uint64_t(1) << kBlockBits) - 1))) & (m_slots.size() - 1));
+}
+
+double PointerNumbers::meanProbes() const
+{
+    if (m_count == 0)
+        return 0.0;
+    const size_t mask = m_slots.size() - 1;
+    size_t probes = 0;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].key)
+            probes += ((i - slotFor(m_slots[i].key)) & mask) + 1;
+    }
+    return double(probes) / double(m_count);
 }
 
 namespace {

@@ -25,6 +25,9 @@ public:
     size_t size() const { return m_count; }
     // Makes room for count keys at once, sparing the table's growth.
     void reserve(size_t count);
+    // How many slots finding a key passes, on average over the keys held
+    // (1: each is in the slot it hashes to).
+    double meanProbes() const;
 
 private:
     struct Slot
@@ -32,6 +35,9 @@ private:
         const void *key = nullptr;
         uint32_t number = 0;
     };
+    // A block of 2^kBlockBits 16-byte units (4 KiB of addresses) keeps its
+    // keys' slots side by side.
+    static constexpr int kBlockBits = 8;
     size_t slotFor(const void *key) const;
     void grow(size_t size);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -165,6 +166,28 @@ TEST(OleDateTest, NowIsTheClock)
     const OleDate now = OleDate::now();
     ASSERT_TRUE(now.isValid());
     EXPECT_LE(std::abs(now.toDateTime().secsTo(before)), 2);
+}
+
+// The zone is not asked of the system at every call, but a changed TZ is
+// followed at once: 9 hours east of UTC reads 9 hours later.
+TEST(OleDateTest, NowFollowsAChangedTimeZone)
+{
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC0");
+    const OleDate utc = OleDate::now();
+    qputenv("TZ", "EAST-9");
+    const OleDate east = OleDate::now();
+    qputenv("TZ", "UTC0");
+    const OleDate utcAgain = OleDate::now();
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    ::tzset();
+    ASSERT_TRUE(utc.isValid() && east.isValid() && utcAgain.isValid());
+    EXPECT_NEAR((east.days() - utc.days()) * 24, 9.0, 0.01);
+    EXPECT_NEAR((utcAgain.days() - utc.days()) * 24, 0.0, 0.01);
 }
 
 TEST(OleDateTest, ArchiveRecordIsStatusThenDouble)

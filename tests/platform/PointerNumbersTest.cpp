@@ -58,3 +58,33 @@ TEST(PointerNumbersTest, ReservedAndLaterTablesStartEmpty)
         EXPECT_EQ(numbers.size(), kCount);
     }
 }
+
+// A store walks objects of several pools at once, each pool's objects packed
+// side by side in regions of their own: the keys of one region must not take
+// one long run of slots that another region's keys then probe to its end.
+TEST(PointerNumbersTest, PackedRegionsOfSeveralPoolsAreFoundInAFewProbes)
+{
+    struct Pool
+    {
+        uintptr_t base;
+        uintptr_t objectSize;
+    };
+    const Pool pools[] = {{0x7f1200000000, 48},
+                          {0x7f1240000000, 96},
+                          {0x7f1280000000, 32},
+                          {0x7f12c0000000, 160},
+                          {0x55aa00000000, 64}};
+    PointerNumbers numbers;
+    numbers.reserve(5 * 60000);
+    uint32_t next = 1;
+    for (uintptr_t i = 0; i < 60000; ++i) {
+        for (const Pool &pool : pools) {
+            uint32_t &number =
+                numbers.findOrAdd(reinterpret_cast<const void *>(pool.base + i * pool.objectSize));
+            ASSERT_EQ(number, 0u);
+            number = next++;
+        }
+    }
+    EXPECT_EQ(numbers.size(), 5u * 60000);
+    EXPECT_LT(numbers.meanProbes(), 3.0);
+}

@@ -27,6 +27,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString CancelledLine =
@@ -62,6 +66,30 @@ bool isElement(const CObj *obj)
     return dynamic_cast<const CDictObj *>(obj) || dynamic_cast<const CDictRel *>(obj);
 }
 
+// Whether objects are elements, asked once for each class: a project holds
+// a few classes and hundreds of thousands of objects, most of them symbols.
+class ElementClasses
+{
+public:
+    bool holds(const CObj *obj)
+    {
+        if (!obj)
+            return false;
+        static const bool plain = qEnvironmentVariableIsSet("KALV_PLAIN_PREPARE");
+        if (plain)
+            return isElement(obj);
+        const std::type_index cls(typeid(*obj));
+        for (const auto &[known, element] : m_known) {
+            if (known == cls)
+                return element;
+        }
+        return m_known.emplace_back(cls, isElement(obj)).second;
+    }
+
+private:
+    std::vector<std::pair<std::type_index, bool>> m_known;
+};
+
 QString scopeNote(int scope)
 {
     switch (scope) {
@@ -88,8 +116,9 @@ std::vector<TableRows> tablesOf(const std::vector<CObj *> &objects)
 {
     std::vector<TableRows> tables;
     QHash<const CObjType *, size_t> tableOfType;
+    ElementClasses elements;
     for (CObj *obj : objects) {
-        if (!isElement(obj))
+        if (!elements.holds(obj))
             continue;
         auto at = tableOfType.constFind(obj->type());
         if (at == tableOfType.constEnd()) {

@@ -1,5 +1,8 @@
 #include "OdbcDatabase.h"
 
+#include <QRegularExpression>
+#include <QStringEncoder>
+
 #include <algorithm>
 
 #include <sql.h>
@@ -216,6 +219,9 @@ void OdbcDatabase::open(const QString &connectString)
     m_connect = connectString;
     const QString quote = getInfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     m_quote = quote.isEmpty() ? QStringLiteral("\"") : quote;
+    m_sqliteDriver = getInfoText(dbc, SQL_DRIVER_NAME)
+                         .startsWith(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive)
+                     && qEnvironmentVariableIsEmpty("KALV_PLAIN_PREPARE");
 }
 
 void OdbcDatabase::close()
@@ -247,6 +253,20 @@ QString OdbcDatabase::databaseName() const
 QString OdbcDatabase::driverName() const
 {
     return m_dbc ? getInfoText(m_dbc, SQL_DRIVER_NAME) : QString();
+}
+
+QString OdbcDatabase::preparedForm(const QString &sql) const
+{
+    // SQLite's driver keeps the compiled statement only of what reads as a
+    // query; an insertion it compiles again at every execution, which costs
+    // more than inserting the rows. A common table expression in front
+    // makes a change read as a query and changes nothing of what it does
+    // (SQLite knows them since 3.8.3).
+    static const QRegularExpression change(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!m_sqliteDriver || !change.match(sql).hasMatch())
+        return sql;
+    return QStringLiteral("WITH kept_compiled AS (SELECT 1) ") + sql;
 }
 
 QString OdbcDatabase::quoted(const QString &identifier) const
@@ -295,6 +315,7 @@ struct OdbcStatement::Param
     // a driver may prepare the statement again whenever a parameter is bound.
     SQLSMALLINT boundType = 0;
     std::vector<char16_t> text;
+    std::vector<char> utf8; // the text, for a driver that takes UTF-8
     SQLINTEGER longValue = 0;
     double doubleValue = 0;
     SQL_TIMESTAMP_STRUCT timestamp = {};
@@ -327,8 +348,9 @@ void OdbcStatement::prepare(const QString &sql)
 void OdbcStatement::prepareKeepingParameters(const QString &sql)
 {
     m_sql = sql;
-    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt,
-          "SQLPrepare");
+    const QString prepared = m_db.preparedForm(sql);
+    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(prepared)), SQL_NTS), SQL_HANDLE_STMT,
+          m_stmt, "SQLPrepare");
 }
 
 void OdbcStatement::execDirect(const QString &sql)
@@ -351,6 +373,10 @@ OdbcStatement::Param &OdbcStatement::param(int index)
 void OdbcStatement::bindText(int index, const std::optional<QString> &value)
 {
     Param &p = param(index);
+    if (m_db.takesUtf8Text()) {
+        bindUtf8(p, index, value);
+        return;
+    }
     const qsizetype length = value ? value->size() : 0;
     const bool rebind = p.boundType != SQL_C_WCHAR || size_t(length) > p.text.size();
     if (rebind)
@@ -366,6 +392,27 @@ void OdbcStatement::bindText(int index, const std::optional<QString> &value)
                            SQLLEN(p.text.size() * sizeof(char16_t)), &p.indicator),
           SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
     p.boundType = SQL_C_WCHAR;
+}
+
+void OdbcStatement::bindUtf8(Param &p, int index, const std::optional<QString> &value)
+{
+    const qsizetype length = value ? value->size() : 0;
+    const size_t room = size_t(length) * 3; // at most three bytes a UTF-16 unit
+    const bool rebind = p.boundType != SQL_C_CHAR || room > p.utf8.size();
+    if (rebind)
+        p.utf8.resize(std::max<size_t>({room, 2 * p.utf8.size(), 64}));
+    qsizetype bytes = 0;
+    if (value) {
+        QStringEncoder toUtf8(QStringEncoder::Utf8);
+        bytes = toUtf8.appendToBuffer(p.utf8.data(), *value) - p.utf8.data();
+    }
+    p.indicator = value ? SQLLEN(bytes) : SQL_NULL_DATA;
+    if (!rebind)
+        return;
+    check(SQLBindParameter(m_stmt, SQLUSMALLINT(index), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                           p.utf8.size(), 0, p.utf8.data(), SQLLEN(p.utf8.size()), &p.indicator),
+          SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+    p.boundType = SQL_C_CHAR;
 }
 
 void OdbcStatement::bindLong(int index, const std::optional<int32_t> &value)

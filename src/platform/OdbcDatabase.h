@@ -67,6 +67,13 @@ public:
     QString databaseName() const;
     // The driver's name, such as "sqlite3odbc.so" or "psqlodbcw.so".
     QString driverName() const;
+    // The text to prepare for a statement that is to run many times: the
+    // statement itself, or a form of it that does the same and that this
+    // connection's driver keeps compiled from one execution to the next.
+    QString preparedForm(const QString &sql) const;
+    // Whether texts go to the driver as UTF-8: SQLite's takes them so as
+    // they are, and converts every wide text it is given.
+    bool takesUtf8Text() const { return m_sqliteDriver; }
 
     // An identifier quoted for this database, so that reserved words and
     // mixed case stay as they are: "ORDER" becomes "\"ORDER\"".
@@ -84,6 +91,8 @@ private:
     void *m_dbc = nullptr;
     QString m_connect;
     QString m_quote = QStringLiteral("\"");
+    // SQLite's driver, sqlite3odbc.
+    bool m_sqliteDriver = false;
 };
 
 // A field of a fetched row as the driver types its column, numbered as the
@@ -153,6 +162,7 @@ public:
 private:
     struct Param;
     Param &param(int index);
+    void bindUtf8(Param &p, int index, const std::optional<QString> &value);
     // The column's name and its SQL type code, as the driver describes it.
     std::pair<QString, int> describeColumn(int column);
 

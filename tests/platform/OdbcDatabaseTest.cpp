@@ -117,11 +117,29 @@ TEST_F(OdbcDatabaseTest, RefusalsCarryTheDriversTextAndARollbackKeepsNothing)
         EXPECT_TRUE(e.errorText().contains(QStringLiteral("missing_table")))
             << qPrintable(e.errorText());
     }
-    m_db.execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    m_db.execute(QStringLiteral("CREATE TABLE t (a INTEGER NOT NULL)"));
     m_db.begin();
     m_db.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
     m_db.rollback();
     EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+
+    // A prepared insertion runs for each row and a row the table refuses
+    // says why, the rows before it kept.
+    OdbcStatement insert(m_db);
+    insert.prepare(QStringLiteral("INSERT INTO t (a) VALUES (?)"));
+    for (int32_t a : {1, 2}) {
+        insert.bindLong(1, a);
+        insert.execute();
+    }
+    insert.bindLong(1, std::nullopt);
+    try {
+        insert.execute();
+        FAIL() << "a NULL went into a NOT NULL column";
+    } catch (const DbException &e) {
+        EXPECT_TRUE(e.errorText().contains(QStringLiteral("NOT NULL")))
+            << qPrintable(e.errorText());
+    }
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT group_concat(a) FROM t")), QStringLiteral("1,2"));
 
     OdbcDatabase other;
     EXPECT_THROW(other.open(QStringLiteral("Driver=NoSuchDriver;Database=x;")), DbException);

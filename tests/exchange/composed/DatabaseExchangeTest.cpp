@@ -412,6 +412,46 @@ TEST_F(DatabaseExchangeTest, ManyRowsArriveEachWithItsOwnValues)
         QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
 }
 
+// SQLite's driver compiles a prepared insertion again at every execution
+// unless it reads as a query, which cost more than writing the rows: a
+// table's insertion is compiled once for all its rows (the driver's trace
+// names every compilation), and the rows arrive as before.
+TEST_F(DatabaseExchangeTest, ATablesInsertionIsCompiledOnceForAllItsRows)
+{
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+    }
+    const QString trace = filePath(QStringLiteral("driver-trace.txt"));
+    m_connect =
+        QStringLiteral("Driver=SQLite3;Database=%1;StepAPI=1;Tracefile=%2;").arg(dbFile(), trace);
+    CProjDoc *doc = newProject(QStringLiteral("Compiled"));
+    ASSERT_NE(doc, nullptr);
+    constexpr int Rows = 400; // eight statements of 50 rows
+    for (int i = 1; i <= Rows; ++i)
+        addObject(doc, Position, i, QStringLiteral("Position %1").arg(i));
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile())),
+              int(QDialog::Accepted))
+        << qPrintable(pane());
+    ExchangeState::discardDatabase(); // the driver closes its trace
+    QFile log(trace);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    int compiled = 0;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.startsWith("-- sqlite3_prepare") && line.contains("INSERT INTO \"POSITION\""))
+            ++compiled;
+    }
+    // Once for the batch, and at most twice more for a last, shorter batch.
+    EXPECT_GE(compiled, 1);
+    EXPECT_LE(compiled, 3) << "compilations for " << Rows << " rows";
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"POSITION\" WHERE \"NAME\" = "
+                                     "'Position ' || \"NUMBER\"")),
+              QString::number(Rows));
+    EXPECT_TRUE(pane().contains(
+        QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
+}
+
 TEST_F(DatabaseExchangeTest, TheExportAsksForStopNowAndThenAndKeepsEachTablesRowsInOrder)
 {
     // Asking whether the user pressed Stop pumps the program's events: asked

@@ -372,8 +372,9 @@ xmlNodePtr outermostTextElement(xmlNodePtr node, const xmlNode *limit)
 // it (inside the container) end there and what follows goes on in copies
 // of them after the new nodes, as a page's reader and the surface read it.
 // The boundary between the two halves; the boundary itself when no such
-// element is around.
-Boundary outOfTextElements(HtmlDocument &doc, Boundary at, xmlNodePtr container)
+// element is around. The copies belong to the document of the boundary's
+// nodes (a tree's, or a reading's of the surface's content).
+Boundary outOfTextElements(Boundary at, xmlNodePtr container)
 {
     xmlNodePtr outermost = outermostTextElement(at.parent, container);
     if (!outermost)
@@ -390,8 +391,11 @@ Boundary outOfTextElements(HtmlDocument &doc, Boundary at, xmlNodePtr container)
         } else if (!at.before) {
             at = {parent->parent, parent->next}; // nothing after: after it
         } else {
-            xmlNodePtr rest = xmlDocCopyNode(parent, doc.xmlDocument(), 2);
-            xmlUnsetProp(rest, BAD_CAST "id"); // an id names one element
+            xmlNodePtr rest = xmlDocCopyNode(parent, parent->doc, 2);
+            // An id names one element; so does the surface's number, which
+            // a reading of the surface's content holds as an attribute.
+            xmlUnsetProp(rest, BAD_CAST "id");
+            xmlUnsetProp(rest, BAD_CAST HtmlSurfaceIds::Attribute);
             for (xmlNodePtr node = at.before; node;) {
                 xmlNodePtr next = node->next;
                 xmlUnlinkNode(node);
@@ -599,7 +603,7 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
             at = {table->parent, table};
     }
     if (std::any_of(nodes.cbegin(), nodes.cend(), isBlock))
-        at = outOfTextElements(doc, at, container);
+        at = outOfTextElements(at, container);
     int inserted = 0;
     for (xmlNodePtr node : nodes) {
         inserted += textUnits(node);
@@ -612,6 +616,35 @@ Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, u
     if (at.before && !HtmlSurfaceIds::idOf(at.before))
         HtmlSurfaceIds::assignWithin(at.before, nextId);
     return {container, start + inserted};
+}
+
+void blocksOutOfParagraphs(_xmlNode *holder)
+{
+    // Whether a paragraph holds the node through elements for text alone
+    // and own elements only: there a page's reader ends the paragraph at
+    // the start of a block.
+    const auto inParagraph = [](const xmlNode *node) {
+        for (; node && (holdsNoBlocks(node) || isOwnElement(node)); node = node->parent) {
+            if (isNamed(node, "p"))
+                return true;
+        }
+        return false;
+    };
+    QList<xmlNodePtr> blocks;
+    ForEachHtmlElement(holder->children, [&](xmlNodePtr node) {
+        if (isBlock(node) && inParagraph(node->parent))
+            blocks.append(node);
+    });
+    // In document order: a block moved out splits the elements around it,
+    // and a later block of the same paragraph is then in the second half.
+    for (xmlNodePtr block : std::as_const(blocks)) {
+        if (!inParagraph(block->parent))
+            continue;
+        Boundary at{block->parent, block->next};
+        xmlUnlinkNode(block);
+        at = outOfTextElements(at, holder);
+        linkBefore(at.parent, at.before, block);
+    }
 }
 
 QString spanHtml(const HtmlDocument &doc, const Span &span)

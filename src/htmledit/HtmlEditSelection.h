@@ -83,6 +83,14 @@ struct Insertion
 };
 Insertion insertHtml(HtmlDocument &doc, const Span &span, const QString &html, uint64_t *nextId);
 
+// Moves each block that stands in a paragraph through own elements or
+// elements for text alone (the engine's editing leaves a list there, which
+// our reader keeps but a browser's does not: it ends the paragraph at the
+// list) to where an insertion of it would go: after the own elements, the
+// paragraph and the elements for text alone split around it. Every element
+// inside `holder` is looked at.
+void blocksOutOfParagraphs(_xmlNode *holder);
+
 // The HTML of what the span covers, the tree left as it is: the elements that
 // hold one of its ends come along with the part of their content inside it
 // (a selection from the middle of one paragraph into the next gives both

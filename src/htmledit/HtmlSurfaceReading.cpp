@@ -1,5 +1,6 @@
 #include "HtmlSurfaceReading.h"
 
+#include "HtmlEditSelection.h"
 #include "HtmlSurfaceShape.h"
 
 #include <HtmlDocument.h>
@@ -70,6 +71,12 @@ public:
             ParseHtmlBytes("<html><body>" + text + content.toUtf8() + "</body></html>", "UTF-8");
         xmlNode *holder = m_parsed ? xmlDocGetRootElement(m_parsed) : nullptr;
         holder = holder ? childNamed(holder, reinterpret_cast<const xmlChar *>("body")) : nullptr;
+        // A block in a paragraph through own or inline elements (the
+        // engine's Enter leaves a list inside an own element there) stays
+        // there in our reading, not in a browser's, which ends the
+        // paragraph at it: it is read as an insertion there would put it.
+        if (holder)
+            HtmlEditSelect::blocksOutOfParagraphs(holder);
         // Content that did not stay inside the element stands beside it (or
         // beside an element around it) in the reading.
         for (const xmlChar *name : std::as_const(m_chain)) {

@@ -52,6 +52,23 @@ bool readsBackAsItself(const HtmlDocument &doc)
                                       HtmlSurfaceIds::stateOf(doc, body).content);
 }
 
+// Whether a list, a table or a quotation stands inside a paragraph, which a
+// browser's reader ends before it: a page holding one reads back otherwise
+// in a browser than in our reader.
+bool holdsABlockInAParagraph(const HtmlDocument &doc)
+{
+    for (const HtmlElement &element : doc.all()) {
+        if (!QStringList{"UL", "OL", "LI", "TABLE", "BLOCKQUOTE", "DIV", "P"}.contains(
+                element.tagName()))
+            continue;
+        for (HtmlElement up = element.parent(); !up.isNull(); up = up.parent()) {
+            if (up.tagName() == QLatin1String("P"))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The shape of the surface's HTML against a tree's nodes: what the engine
@@ -149,6 +166,15 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<p data-kid=\"899\">one</p><b data-kid=\"900\"><li data-kid=\"901\"><b "
          "data-kid=\"902\">new</b></li>Unit</b> text",
          "e", true},
+        // The engine's Enter leaves a list inside own elements, or inside a
+        // bold text, in a paragraph: a browser's reader ends the paragraph
+        // at the list, ours does not; the list goes where an insertion
+        // there puts it (after the own elements, the paragraph split).
+        {"<div id=\"d\"><p id=\"p\">Unit 7<zun:atr id=\"o\" atrtype=\"name\"><zun:atr "
+         "id=\"e\" atrtype=\"name\">Unit</zun:atr> 7</zun:atr> end</p></div>",
+         "e", "Unit <ul data-kid=\"900\"><li data-kid=\"901\">item</li></ul>", "d", true},
+        {"<div id=\"d\"><p id=\"p\">one <b id=\"e\">two</b> three</p></div>", "e",
+         "tw<ul data-kid=\"900\"><li data-kid=\"901\">o</li></ul>", "d", true},
         // The body's own report, read in place, moved as the reader moves it.
         {"<p id=\"e\">one</p>", "body",
          "<p data-kid=\"%1\">one<ul data-kid=\"900\"><li data-kid=\"901\">x</li></ul></p>", "body",
@@ -174,6 +200,9 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
         EXPECT_NE(taken->after, taken->before);
         EXPECT_TRUE(readsBackAsItself(*doc)) << c.page << " " << c.content << "\n"
                                              << HtmlSurfaceIds::surfaceBytes(*doc).constData();
+        EXPECT_FALSE(holdsABlockInAParagraph(*doc))
+            << c.page << " " << c.content << "\n"
+            << HtmlSurfaceIds::surfaceBytes(*doc).constData();
         // What the element held before is what the taker held before it.
         HtmlSurfaceIds::applyState(*doc, taken->element, taken->before, &next);
         EXPECT_EQ(doc->body().innerHtml(), numberedPage(c.page, &next)->body().innerHtml());

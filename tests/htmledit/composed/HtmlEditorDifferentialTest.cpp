@@ -166,30 +166,59 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
 
 // The engine's Bullet List inside a paragraph: the page shows the list
 // after the paragraph, as the tree reads it, and what is typed next stands
-// in the page as it does in the tree.
+// in the page as it does in the tree, where the caret was: in the item,
+// not in the emptied paragraph. The key comes once the screen
+// shows the tree's reading, and again before it does.
 TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
 {
     makeProject();
     writePages();
-    std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
-    QString difference;
-    ASSERT_EQ(
-        runner->run(SurfaceDifferential::parseSteps(QStringLiteral("command 33266; type 'q'")),
-                    &difference),
-        -1)
-        << qPrintable(difference);
-    HtmlDocument *tree = this->tree(runner->view());
-    ASSERT_NE(tree, nullptr);
-    HtmlElement paragraph;
-    for (const HtmlElement &element : tree->all()) {
-        if (element.attribute(QStringLiteral("id")) == QLatin1String("c5"))
-            paragraph = element;
+    for (const bool waited : {true, false}) {
+        SCOPED_TRACE(waited ? "the key after the reading is shown" : "the key at once");
+        std::unique_ptr<Runner> runner = runnerOf(QStringLiteral("pages/paragraphs.htm"));
+        QString difference;
+        ASSERT_EQ(runner->run({}, &difference), -1) << qPrintable(difference);
+        CHtmlEditViewZun2 *view = runner->view();
+        // The caret in the text's last character, as a click there puts it.
+        ASSERT_TRUE(js(view, QStringLiteral("(function () { var walk = document.createTreeWalker("
+                                            "document.getElementById('c5'), NodeFilter.SHOW_TEXT);"
+                                            " var text = null;"
+                                            " for (var t = walk.nextNode(); t; t = walk.nextNode())"
+                                            " text = t;"
+                                            " document.getSelection().collapse(text, text.length);"
+                                            " return true; })()"))
+                        .toBool());
+        runner->apply(view, {Step::Command, 3}); // Bullet List
+        if (waited) {
+            difference = runner->differenceOf(view);
+            ASSERT_TRUE(difference.isEmpty()) << qPrintable(difference);
+            EXPECT_TRUE(js(view, QStringLiteral("(function () { var n ="
+                                                " document.getSelection().anchorNode;"
+                                                " n = n.nodeType === 1 ? n : n.parentNode;"
+                                                " return !!n.closest('li'); })()"))
+                            .toBool())
+                << "the caret stays in the list item";
+        }
+        runner->apply(view, {Step::Type, 'q' - 'a'});
+        difference = runner->differenceOf(view);
+        EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+        HtmlDocument *tree = this->tree(view);
+        ASSERT_NE(tree, nullptr);
+        HtmlElement paragraph;
+        for (const HtmlElement &element : tree->all()) {
+            if (element.attribute(QStringLiteral("id")) == QLatin1String("c5"))
+                paragraph = element;
+        }
+        ASSERT_FALSE(paragraph.isNull());
+        EXPECT_FALSE(paragraph.innerHtml().contains(QLatin1String("<li")));
+        EXPECT_FALSE(paragraph.innerText().contains(QLatin1Char('q')))
+            << qPrintable(tree->body().innerHtml());
+        const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
+        EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')))
+            << qPrintable(tree->body().innerHtml());
     }
-    ASSERT_FALSE(paragraph.isNull());
-    EXPECT_FALSE(paragraph.innerHtml().contains(QLatin1String("<li")));
-    const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
 }
 
 // A key the page takes while the program undoes what was typed before it:
@@ -286,6 +315,50 @@ TEST_F(HtmlEditorDifferentialTest, AListBesideAnEmptyItemStaysBesideIt)
     const QList<HtmlElement> lists = saved->tags(QStringLiteral("ul"));
     ASSERT_EQ(lists.size(), 2);
     EXPECT_EQ(lists[1].parent().node(), lists[0].node()) << qPrintable(saved->body().innerHtml());
+}
+
+// A list the engine's editing leaves inside an own element in a paragraph
+// (its Enter there does): our reader keeps it there, a browser reading the
+// saved page ends the paragraph at it. The screen shows it where the tree
+// holds it, after the paragraph, the own elements whole, and typing goes on
+// alike.
+TEST_F(HtmlEditorDifferentialTest, AListLeftInsideAnOwnElementInAParagraphStandsAfterIt)
+{
+    makeProject();
+    write(QStringLiteral("pages/own.htm"),
+          QStringLiteral("<html><body><p id=\"p\">Unit 7<zun:atr id=\"o\" atrtype=\"name\" "
+                         "objtype=\"UNI\" extid_num=\"7\">Unit <zun:atr id=\"e\" "
+                         "atrtype=\"name\" objtype=\"UNI\" extid_num=\"8\">8</zun:atr></zun:atr>"
+                         " end</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/own.htm"));
+    ASSERT_NE(view, nullptr);
+    caretAtEnd(view, QStringLiteral("e"));
+    // As the engine leaves it, without an input event; the next key
+    // reports it.
+    ASSERT_TRUE(js(view, QStringLiteral("(function () { var list = document.createElement('ul');"
+                                        " var item = document.createElement('li');"
+                                        " item.appendChild(document.createTextNode('item'));"
+                                        " list.appendChild(item);"
+                                        " document.getElementById('e').appendChild(list);"
+                                        " return true; })()"))
+                    .toBool());
+    Runner runner(m_app, [] { return nullptr; });
+    runner.apply(view, {Step::Type, 'x' - 'a'});
+    const QString difference = runner.differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    EXPECT_EQ(
+        js(view, QStringLiteral("document.querySelector('ul').parentNode.tagName")).toString(),
+        QStringLiteral("BODY"))
+        << "the screen shows the list after the paragraph";
+    HtmlDocument *tree = this->tree(view);
+    ASSERT_NE(tree, nullptr);
+    const QList<HtmlElement> lists = tree->tags(QStringLiteral("ul"));
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0].parent().node(), tree->body().node())
+        << qPrintable(tree->body().innerHtml());
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("item")));
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("end")));
+    EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2) << "the own elements stay whole";
 }
 
 // Sequences the random run once found parting the surface from a tree.
@@ -436,6 +509,23 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "><li>item</li></ul>; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit"
          " 7</zun:atr>; paste <p>a paragraph</p>; key 1000011; command 33266; key 1000015; Delete; "
          "type 'o'; command 33268"},
+        // The engine's Enter leaves a list inside two own elements in a
+        // paragraph.
+        {"pages/frames.htm",
+         "type 'i'; type 'd'; Enter; type 'r'; paste <p>a paragraph</p>; Backspace; key 1000015; Un"
+         "do; type 'p'; key 1000014; key 1000011; type 'q'; click at 99%,98%; command 33283; key 10"
+         "00014; command 33293; type 'o'; Delete; click at 63%,59%; key 1000014; paste <p>a paragra"
+         "ph</p>; click at 43%,11%; type 'm'; type 'u'; Backspace; Delete; paste <ul><li>item</li><"
+         "/ul>; Undo; Backspace; Backspace; Delete; command 33268; Delete; Undo; type 'p'; Shift+ke"
+         "y 1000014; type 'h'; Delete; command 33291; type 'b'; type 't'; type 'h'; click at 21%,64"
+         "%; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Sh"
+         "ift+key 1000015; type 'r'; key 1000010; command 33267; key 1000015; paste pasted; type 'w"
+         "'; paste <tr><td>row</td></tr>; key 1000012; paste <b>bold</b> and plain; Undo; paste <zu"
+         "n:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zun:atr>; Backspace; pas"
+         "te <ul><li>item</li></ul>; type 'u'; Backspace; type 'v'; type 'e'; type 'i'; key 1000010"
+         "; click at 85%,50%; type 'g'; Undo; command 33160; type 'x'; Delete; type 'a'; key 100001"
+         "0; type 'i'; Backspace; type 'v'; type 's'; key 1000012; key 1000013; type 'k'; key 10000"
+         "12; Undo; click at 31%,62%; type 'd'; Enter"},
         // The engine's Enter in a bold text of an item holding paragraphs
         // puts an item inside the bold text.
         {"pages/table.htm",

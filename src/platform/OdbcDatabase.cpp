@@ -220,8 +220,7 @@ void OdbcDatabase::open(const QString &connectString)
     const QString quote = getInfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     m_quote = quote.isEmpty() ? QStringLiteral("\"") : quote;
     m_sqliteDriver = getInfoText(dbc, SQL_DRIVER_NAME)
-                         .startsWith(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive)
-                     && qEnvironmentVariableIsEmpty("KALV_PLAIN_PREPARE");
+                         .startsWith(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
 }
 
 void OdbcDatabase::close()

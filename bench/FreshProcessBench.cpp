@@ -152,11 +152,12 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder, boo
     if (smallPath != path)
         buildUnlessKept(1000, kind, smallPath, kept);
     const QString program = QStringLiteral(KALV_BIN_DIR "/kalvenorium");
-    std::vector<double> starts, smallStarts, resident, peak, smallResident, smallPeak;
+    std::vector<double> starts, smallStarts, resident, proportional, peak, smallResident, smallPeak;
     for (int i = 0; i < 5; ++i) {
         const ProgramStartFigures started = startProgram(program, path);
         starts.push_back(started.startMs);
         resident.push_back(started.residentMb);
+        proportional.push_back(started.proportionalMb);
         peak.push_back(started.peakMb);
         const ProgramStartFigures small = startProgram(program, smallPath);
         smallStarts.push_back(small.startMs);
@@ -210,6 +211,9 @@ Figures measure(int objects, ProjectShape::Kind kind, const QString &folder, boo
                 fresh.at("resident MB"), "file", fileMb, fresh.at("resident MB") / fileMb);
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 3)\n", "with window",
                 windowMb, "file", fileMb, windowMb / fileMb);
+    std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (its share, Pss)\n",
+                "window Pss", BenchMedian(proportional), "file", fileMb,
+                BenchMedian(proportional) / fileMb);
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (limit 4)\n", "window peak",
                 windowPeakMb, "file", fileMb, windowPeakMb / fileMb);
     std::printf("  %-16s %10.1f MB   %-12s %9.1f MB   ratio %6.2f   (the program with 1 000 "
@@ -234,21 +238,23 @@ void compareStarts(const QString &project, const QStringList &programs)
 {
     const int runs = 9;
     std::vector<std::vector<double>> starts(programs.size()), resident(programs.size()),
-        peak(programs.size());
+        proportional(programs.size()), peak(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (qsizetype i = 0; i < programs.size(); ++i) {
             const ProgramStartFigures started = startProgram(programs[i], project);
             starts[i].push_back(started.startMs);
             resident[i].push_back(started.residentMb);
+            proportional[i].push_back(started.proportionalMb);
             peak[i].push_back(started.peakMb);
         }
     }
-    std::printf("start to window, resident memory with the window and its peak, medians of %d "
-                "runs in turns\n",
+    std::printf("start to window, resident memory with the window (its share: Pss) and its peak, "
+                "medians of %d runs in turns\n",
                 runs);
     for (qsizetype i = 0; i < programs.size(); ++i) {
-        std::printf("  %10.1f ms %8.1f MB %8.1f MB   %s\n", BenchMedian(starts[i]),
-                    BenchMedian(resident[i]), BenchMedian(peak[i]), qPrintable(programs[i]));
+        std::printf("  %10.1f ms %8.1f MB (Pss %8.1f MB) %8.1f MB   %s\n", BenchMedian(starts[i]),
+                    BenchMedian(resident[i]), BenchMedian(proportional[i]), BenchMedian(peak[i]),
+                    qPrintable(programs[i]));
     }
 }
 

@@ -40,10 +40,11 @@ private:
     QString m_address;
 };
 
-// A line of a process's status in MB ("VmRSS", "VmHWM": counted in kB).
-double statusMb(qint64 pid, const char *field)
+// A line of one of a process's /proc files in MB ("status": "VmRSS",
+// "VmHWM"; "smaps_rollup": "Pss"; counted in kB).
+double procMb(qint64 pid, const char *file, const char *field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray key = QByteArray(field) + ':';
@@ -94,8 +95,9 @@ ProgramStartFigures startProgram(const QString &program, const QString &project,
         if (withMemory && figures.startMs >= 0) {
             // As a user sees it a moment after the window came.
             QThread::msleep(1000);
-            figures.residentMb = statusMb(child.processId(), "VmRSS");
-            figures.peakMb = statusMb(child.processId(), "VmHWM");
+            figures.residentMb = procMb(child.processId(), "status", "VmRSS");
+            figures.proportionalMb = procMb(child.processId(), "smaps_rollup", "Pss");
+            figures.peakMb = procMb(child.processId(), "status", "VmHWM");
         }
         app.call(QStringLiteral("Quit"));
         if (!child.waitForFinished(30000))

@@ -10,12 +10,14 @@
 // event loop, that is, with its window shown. Negative when it failed.
 //
 // With `withMemory`, the program's resident memory with its window up, in
-// MB: what it holds a second after its window came (VmRSS) and the most it
-// held until then (VmHWM). Every figure negative when it failed.
+// MB: what it holds a second after its window came (VmRSS), its share of it
+// (Pss: the pages of libraries other processes map too count in part) and
+// the most it held until then (VmHWM). Every figure negative when it failed.
 struct ProgramStartFigures
 {
     double startMs = -1;
     double residentMb = -1;
+    double proportionalMb = -1;
     double peakMb = -1;
 };
 ProgramStartFigures startProgram(const QString &program, const QString &project,

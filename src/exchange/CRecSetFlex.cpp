@@ -43,12 +43,13 @@ bool isOldEmptyDate(const QDateTime &when)
     return when.date() == QDate(1970, 1, 1) && when.time() == QTime(1, 1, 1);
 }
 
-CObj *holderOf(CObj *obj, const ExchangeColumn &column)
+// The object whose attribute fills the column: the row's own, or the one a
+// reference column names (`element` is the row's object as an element).
+CObj *holderOf(CObj *obj, CDict *element, const CRecSetFlex::Column &column)
 {
-    if (column.kind < ExchangeColumn::SourceTypeName)
+    if (column.exchange.kind < ExchangeColumn::SourceTypeName)
         return obj;
-    return ResolveObjRefByCode(dynamic_cast<CDict *>(obj), column.kind,
-                               dynamic_cast<const CDictRelType *>(column.relatedType));
+    return ResolveObjRefByCode(element, column.exchange.kind, column.relationType);
 }
 
 bool isEmptyValue(const Variant &value)
@@ -108,6 +109,7 @@ void CRecSetFlex::SetColumns(CProjDoc *doc, CObjType *type, int direction)
         Column column;
         column.exchange = exchange;
         column.binding = bindingOf(exchange.attr);
+        column.relationType = dynamic_cast<const CDictRelType *>(exchange.relatedType);
         m_columns.push_back(column);
     }
 }
@@ -203,6 +205,7 @@ void CRecSetFlex::FillFromObj(CObj *obj)
 {
     // The row's parameters follow those of the rows before it in the batch.
     int index = m_pendingRows * m_boundCount;
+    CDict *element = dynamic_cast<CDict *>(obj);
     for (const Column &column : m_columns) {
         if (column.binding == Binding::None)
             continue;
@@ -210,7 +213,7 @@ void CRecSetFlex::FillFromObj(CObj *obj)
         m_current = &column;
         const CAtrType *atr = column.exchange.attr;
         Variant value;
-        if (CObj *holder = obj ? holderOf(obj, column.exchange) : nullptr)
+        if (CObj *holder = obj ? holderOf(obj, element, column) : nullptr)
             holder->GetAtrValue(atr, value);
         const bool empty = isEmptyValue(value);
         switch (column.binding) {

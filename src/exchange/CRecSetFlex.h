@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CDictRelType;
 class CObj;
 class CObjType;
 class CProjDoc;
@@ -41,6 +42,8 @@ public:
     {
         ExchangeColumn exchange;
         Binding binding = Binding::None;
+        // The relation type of a column that reads through one (20-23).
+        const CDictRelType *relationType = nullptr;
         QString name() const { return exchange.name; }
     };
 

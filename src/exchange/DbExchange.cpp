@@ -75,9 +75,6 @@ public:
     {
         if (!obj)
             return false;
-        static const bool plain = qEnvironmentVariableIsSet("KALV_PLAIN_PREPARE");
-        if (plain)
-            return isElement(obj);
         const std::type_index cls(typeid(*obj));
         for (const auto &[known, element] : m_known) {
             if (known == cls)

@@ -28,10 +28,13 @@ namespace {
 // mappings of their own: cut from the heap, each would leave a hole of its
 // alignment between the heap's other blocks, and a project opened after
 // another would grow the heap anew. An empty region is kept for the next
-// one needed (a project closed and another opened), its pages handed to the
-// system to take back only when it runs short of memory: reused before that
-// they cost no page fault, where a fresh one costs a fault and the clearing
-// of every page.
+// one needed (a project closed and another opened) as it is: reused, it
+// costs no page fault, where a fresh one costs a fault and the clearing of
+// every page. Only when asked (releaseSpareRegions, a while after a project
+// closed) are its pages handed to the system to take back when it runs short
+// of memory: a region so handed writes slower again, each page's first write
+// a trap on a virtual machine (a warm open of 50 000 objects took 1.6 times
+// as long when its regions came back that way).
 constexpr std::size_t BlockSize = std::size_t(32) << 10;
 constexpr std::size_t RegionSize = std::size_t(2) << 20;
 constexpr std::size_t Granule = 8;
@@ -96,9 +99,11 @@ std::mutex g_mutex;
 RoomList<Block> g_sizes[SizeCount];
 RoomList<Region> g_regions;
 std::size_t g_regionCount = 0; // holding blocks
-// Empty regions kept for reuse. Listed apart from them: a word written into
-// one would keep its pages (a huge page whole) from going back.
+// Empty regions kept for reuse, as they were left, and those whose pages the
+// system may take back. Listed apart from them: a word written into one
+// would keep its pages (a huge page whole) from going back.
 std::vector<void *> g_spareRegions;
+std::vector<void *> g_releasedRegions;
 
 // The list of blocks that take objects of that size (rounded up to Granule).
 std::size_t sizeIndex(std::size_t size)
@@ -172,6 +177,9 @@ Region *newRegion()
     if (!g_spareRegions.empty()) {
         memory = g_spareRegions.back();
         g_spareRegions.pop_back();
+    } else if (!g_releasedRegions.empty()) {
+        memory = g_releasedRegions.back();
+        g_releasedRegions.pop_back();
     } else {
         memory = mapHugeRegion();
     }
@@ -210,9 +218,6 @@ void freeBlock(Block *block)
         g_regions.add(region);
     if (region->blocks == 0 && RoomList<Region>::hasCompany(region)) {
         g_regions.remove(region);
-        // The system may take the pages back when it needs them; until it
-        // does they stay, to be written again without a fault.
-        madvise(region->memory, RegionSize, MADV_FREE);
         try {
             g_spareRegions.push_back(region->memory);
         } catch (const std::bad_alloc &) {
@@ -301,6 +306,25 @@ void ObjectPool::releaseUntouchedPages()
 #endif
 }
 
+void ObjectPool::releaseSpareRegions()
+{
+#ifndef KALV_POOL_OFF
+    const std::lock_guard lock(g_mutex);
+    try {
+        g_releasedRegions.reserve(g_releasedRegions.size() + g_spareRegions.size());
+    } catch (const std::bad_alloc &) {
+        return; // kept as they are
+    }
+    // The system may take the pages back when it needs them; until it does
+    // they stay, and a region taken again finds what it held.
+    for (void *region : g_spareRegions) {
+        madvise(region, RegionSize, MADV_FREE);
+        g_releasedRegions.push_back(region);
+    }
+    g_spareRegions.clear();
+#endif
+}
+
 std::vector<void *> ObjectPool::mapRegionsAhead(std::size_t bytes)
 {
     std::vector<void *> regions;
@@ -338,10 +362,12 @@ void ObjectPool::unmapRegionsNotTaken(const std::vector<void *> &mappedAhead)
 #ifndef KALV_POOL_OFF
     const std::lock_guard lock(g_mutex);
     for (void *region : mappedAhead) {
-        const auto spare = std::find(g_spareRegions.begin(), g_spareRegions.end(), region);
-        if (spare != g_spareRegions.end()) {
-            g_spareRegions.erase(spare);
-            munmap(region, RegionSize);
+        for (std::vector<void *> *list : {&g_spareRegions, &g_releasedRegions}) {
+            const auto spare = std::find(list->begin(), list->end(), region);
+            if (spare != list->end()) {
+                list->erase(spare);
+                munmap(region, RegionSize);
+            }
         }
     }
 #else

@@ -24,4 +24,10 @@ void unmapRegionsNotTaken(const std::vector<void *> &mappedAhead);
 // used. Blocks and slots handed out later fault their pages in again.
 void releaseUntouchedPages();
 
+// Lets the system take back, when it runs short of memory, the pages of the
+// regions emptied since the last call (a project closed). Until then they
+// are kept as they are, so that a project opened meanwhile writes its objects
+// into them without a trap per page.
+void releaseSpareRegions();
+
 } // namespace ObjectPool

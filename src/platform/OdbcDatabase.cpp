@@ -220,8 +220,7 @@ void OdbcDatabase::open(const QString &connectString)
     const QString quote = getInfoText(dbc, SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
     m_quote = quote.isEmpty() ? QStringLiteral("\"") : quote;
     m_sqliteDriver = getInfoText(dbc, SQL_DRIVER_NAME)
-                         .startsWith(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive)
-                     && qEnvironmentVariableIsEmpty("KALV_PLAIN_PREPARE");
+                         .startsWith(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
 }
 
 void OdbcDatabase::close()
@@ -348,9 +347,14 @@ void OdbcStatement::prepare(const QString &sql)
 void OdbcStatement::prepareKeepingParameters(const QString &sql)
 {
     m_sql = sql;
+    // A form the database does not take (an SQLite older than 3.8.3) leaves
+    // the statement as it was given, and a failure then names that.
     const QString prepared = m_db.preparedForm(sql);
-    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(prepared)), SQL_NTS), SQL_HANDLE_STMT,
-          m_stmt, "SQLPrepare");
+    if (prepared != sql
+        && succeeded(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(prepared)), SQL_NTS)))
+        return;
+    check(SQLPrepareW(m_stmt, const_cast<SQLWCHAR *>(wide(sql)), SQL_NTS), SQL_HANDLE_STMT, m_stmt,
+          "SQLPrepare");
 }
 
 void OdbcStatement::execDirect(const QString &sql)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -117,6 +118,63 @@ TEST(ObjectPoolTest, ObjectsMadeAgainAfterALargeReleaseTakeNoFreshPages)
     releaseAll();
     // 17 MB of objects: thousands of pages, or a few huge ones the first time.
     EXPECT_LT(again, std::max(first / 4, 16L)) << "first " << first;
+}
+
+namespace {
+
+// The process's pages the system may take back without writing them
+// anywhere (handed to it as free but not yet taken), in kB.
+long lazyFreeKb()
+{
+    FILE *file = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!file)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::sscanf(line, "LazyFree: %ld kB", &kb) == 1)
+            break;
+    }
+    std::fclose(file);
+    return kb;
+}
+
+} // namespace
+
+// A project closed leaves its regions as they were, for a project read soon
+// after (each page handed to the system and taken again traps on its first
+// write on a virtual machine); only when asked, a while later, may the system
+// take their pages back. Objects made after that still find the regions.
+TEST(ObjectPoolTest, EmptiedRegionsAreKeptAsTheyWereUntilReleased)
+{
+    if (!ObjectPool::isPooling())
+        GTEST_SKIP() << "every object takes its own allocation in this build";
+    if (lazyFreeKb() < 0)
+        GTEST_SKIP() << "the system does not show pages it may take back";
+    const std::size_t size = 248;       // a size nothing else here takes
+    std::vector<char *> objects(60000); // about 15 MB, seven regions
+    const auto fill = [&] {
+        for (char *&object : objects) {
+            object = static_cast<char *>(ObjectPool::allocate(size));
+            std::memset(object, 0x6B, size);
+        }
+    };
+    const auto releaseAll = [&] {
+        for (char *object : objects)
+            ObjectPool::release(object, size);
+    };
+    ObjectPool::releaseSpareRegions();
+    fill();
+    const long before = lazyFreeKb();
+    releaseAll();
+    EXPECT_LT(lazyFreeKb(), before + 2048) << "emptied regions were handed back at once";
+    ObjectPool::releaseSpareRegions();
+    EXPECT_GE(lazyFreeKb(), before + 4 * 2048);
+    fill();
+    for (char *object : objects)
+        EXPECT_TRUE(std::all_of(object, object + size, [](char c) { return c == 0x6B; }));
+    releaseAll();
+    ObjectPool::releaseSpareRegions();
 }
 
 // A project made by hand or by an import fills the pool outside any load's

@@ -79,6 +79,7 @@
         sheet.replaceSync(OFF_SCREEN_CSS);
         entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
         entry.selectionRule = '';
+        entry.offScreenSheet = sheet;
         doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
       } catch (e) { }
     }
@@ -88,6 +89,15 @@
       for (var i = 0; i < seen.length; ++i)
         if (seen[i].isIntersecting) fetchPicture(entry, seen[i].target);
     }, { rootMargin: NEAR_VIEW });
+  }
+  // A page that grows past the bound (a paste, Enter after Enter) is laid
+  // out whole from then on, as one opened with that many blocks is.
+  function skipWithinBound(entry) {
+    var doc = entry.doc;
+    var sheet = entry.offScreenSheet;
+    if (!sheet || !doc.body || doc.body.childElementCount <= MOST_BLOCKS_SKIPPED) return;
+    entry.offScreenSheet = null;
+    doc.adoptedStyleSheets = doc.adoptedStyleSheets.filter(function (s) { return s !== sheet; });
   }
   var waitingSources = new WeakMap(); // picture -> its "src"
   function fetchPicture(entry, img) {
@@ -350,7 +360,11 @@
     }, true);
     // The caret's new place follows each change at once: an operation of
     // the program right after typing finds it where the typing left it.
-    doc.addEventListener('input', function () { report(entry); reportSelection(doc); }, true);
+    doc.addEventListener('input', function () {
+      report(entry);
+      reportSelection(doc);
+      skipWithinBound(entry);
+    }, true);
     doc.addEventListener('selectionchange', function () { reportSelection(doc); });
     doc.defaultView.addEventListener('focus', function () { keepEditingFocus(doc); });
     // A press on a picture selects it whole, as a box the user can act on,
@@ -479,6 +493,7 @@
         }
         patching = false;
       }
+      for (var b = 0; b < touched.length; ++b) skipWithinBound(touched[b]);
       for (var r = 0; reportsTaken && r < patched.length; ++r) {
         var taken = reportsTaken[pathOf(patched[r][0].doc)];
         if (typeof taken === 'number' && (patched[r][0].serial || 0) > taken

@@ -21,9 +21,15 @@
 #include "CompoundFile.h"
 #include "CProjLogFile.h"
 #include "CompoundStorage.h"
+#include "ObjectPoolPages.h"
 #include "VarConv.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
@@ -89,6 +95,28 @@ void CProjDoc::resetProjectAttributes()
     m_isNew = 0;
 }
 
+namespace {
+
+bool g_spareRegionsReleaseScheduled = false;
+
+// The pool's regions a project's objects leave empty are kept as they are
+// for a project read soon after (this one again, or another), which writes
+// into them without a trap per page; a while later the system may take back
+// what is still unused.
+void releaseSpareRegionsLater()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (g_spareRegionsReleaseScheduled || !app || QThread::currentThread() != app->thread())
+        return;
+    g_spareRegionsReleaseScheduled = true;
+    QTimer::singleShot(std::chrono::seconds(30), app, [] {
+        g_spareRegionsReleaseScheduled = false;
+        ObjectPool::releaseSpareRegions();
+    });
+}
+
+} // namespace
+
 void CProjDoc::DeleteContents()
 {
     m_undoList.Reset();
@@ -96,6 +124,7 @@ void CProjDoc::DeleteContents()
     ObjList doomed;
     doomed.swap(m_objects);
     doomed.clear();
+    releaseSpareRegionsLater();
     m_pendingDeletions.clear();
     m_idIndex.clear();
     m_unnumbered.clear();

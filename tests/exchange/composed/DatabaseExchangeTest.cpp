@@ -16,6 +16,7 @@
 
 #include <CCheckListBoxNot.h>
 #include <CommandId.h>
+#include <CScrREdit.h>
 #include <VarConv.h>
 
 #include <OdbcDatabase.h>
@@ -23,6 +24,7 @@
 
 #include <QComboBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -450,6 +452,43 @@ TEST_F(DatabaseExchangeTest, ATablesInsertionIsCompiledOnceForAllItsRows)
               QString::number(Rows));
     EXPECT_TRUE(pane().contains(
         QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
+}
+
+// Stop pressed while a table's rows go out: the rows written before it stay,
+// each whole and once, the table's end line counts them, and the run says it
+// was cancelled.
+TEST_F(DatabaseExchangeTest, StopKeepsTheRowsWrittenBeforeIt)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Stopped"));
+    ASSERT_NE(doc, nullptr);
+    constexpr int Rows = 400;
+    for (int i = 1; i <= Rows; ++i)
+        addObject(doc, Position, i, QStringLiteral("Position %1").arg(i));
+    COutputBar &bar = m_app.frame()->outputBarDock()->bar();
+    bar.setPollInterval(0);
+    const auto connection =
+        QObject::connect(m_app.frame()->outputBarDock()->pane(), &CScrREdit::textChanged, [&] {
+            if (bar.canStop()
+                && pane().contains(QStringLiteral("Exported 125 rows in table POSITION...")))
+                bar.OnStopExecution();
+        });
+    exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile()));
+    QObject::disconnect(connection);
+    const QString log = pane();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("The processing is cancelled by a request of the user!")))
+        << qPrintable(log);
+    const QRegularExpression ended(
+        QStringLiteral("End of export of table POSITION. Exported (\\d+) rows"));
+    const QRegularExpressionMatch match = ended.match(log);
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(log);
+    const int written = match.captured(1).toInt();
+    EXPECT_GE(written, 125);
+    EXPECT_LT(written, Rows);
+    EXPECT_EQ(
+        sqlite3(QStringLiteral("SELECT count(*), count(DISTINCT \"NUMBER\"), max(\"NUMBER\") "
+                               "FROM \"POSITION\" WHERE \"NAME\" = 'Position ' || \"NUMBER\"")),
+        QStringLiteral("%1|%1|%1").arg(written));
 }
 
 TEST_F(DatabaseExchangeTest, TheExportAsksForStopNowAndThenAndKeepsEachTablesRowsInOrder)

@@ -127,6 +127,44 @@ TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSources
         << html.constData();
 }
 
+// Blocks off screen are skipped on a page of up to 6 000 blocks; one that
+// grows past that by a paste is laid out whole from then on, as a page
+// opened with that many is.
+TEST_F(HtmlEditorLongPageTest, APageThatGrowsPastTheBoundByAPasteIsLaidOutWhole)
+{
+    makeProject();
+    constexpr int Rows = 5990;
+    QDir().mkpath(QDir(m_root).filePath(QStringLiteral("pages")));
+    QFile file(QDir(m_root).filePath(QStringLiteral("pages/grow.htm")));
+    const QByteArray html = HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(html) == html.size());
+    file.close();
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/grow.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    const QString skipping =
+        QStringLiteral("document.adoptedStyleSheets.some(function (sheet) {"
+                       " return Array.prototype.some.call(sheet.cssRules, function (rule) {"
+                       "  return rule.cssText.indexOf('content-visibility: auto') >= 0; }); })");
+    EXPECT_TRUE(waitJs(view, skipping, true));
+    QString pasted;
+    for (int i = 0; i < 20; ++i)
+        pasted += QStringLiteral("<p>Pasted %1</p>").arg(i);
+    auto *data = new QMimeData;
+    data->setHtml(pasted);
+    QGuiApplication::clipboard()->setMimeData(data);
+    caretIn(view, QStringLiteral("c10"));
+    key(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount > 6000"), true));
+    EXPECT_TRUE(waitJs(view, skipping, false));
+    // The caret's block far below is still laid out and typed into.
+    caretIn(view, QStringLiteral("c%1").arg(Rows - 2));
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    HtmlDocument *page = tree(view);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(page, QStringLiteral("c%1").arg(Rows - 2)).endsWith(u'z'); }, 20000))
+        << qPrintable(textOf(page, QStringLiteral("c%1").arg(Rows - 2)));
+}
+
 TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
 {
     makeProject();

@@ -122,13 +122,21 @@
   // program hears that the command is done. The engine does not always
   // announce a command's change as input: a Delete that it adds to the
   // typing still open before it changes the page without an input event.
-  // What the command changed and no input reported is reported here.
+  // What the command changed and no input reported is reported here. The
+  // engine's list commands put a caret at the start of the text they make
+  // an item of, wherever it stood: it keeps its place in the text.
+  var KEEP_CARET = { insertUnorderedList: true, insertOrderedList: true };
   editor.exec = function (command, value) {
     var entry = activeEntry();
     if (!entry) return false;
+    var sel = entry.doc.getSelection();
+    var caret = KEEP_CARET[command] === true && sel && sel.rangeCount && sel.isCollapsed
+      ? markOf(null, sel.anchorNode, sel.anchorOffset) : null;
     var done = false;
     try { done = entry.doc.execCommand(command, false, value === undefined ? null : value); }
     catch (e) { done = false; }
+    var place = done && caret ? placeOf(entry.doc, caret) : null;
+    if (place) sel.collapse(place[0], place[1]);
     if (inner.pending(entry)) {
       inner.report(entry);
       inner.reportSelection(entry.doc);

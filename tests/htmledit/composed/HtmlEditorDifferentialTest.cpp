@@ -166,9 +166,9 @@ TEST_F(HtmlEditorDifferentialTest, ContentInsertedAfterTheLastRowStandsWhereTheS
 
 // The engine's Bullet List inside a paragraph: the page shows the list
 // after the paragraph, as the tree reads it, and what is typed next stands
-// in the page as it does in the tree, where the caret was: in the item,
-// not in the emptied paragraph. The key comes once the screen
-// shows the tree's reading, and again before it does.
+// in the page as it does in the tree, where the caret was: at the end of
+// the item's text, not at its start nor in the emptied paragraph. The key
+// comes once the screen shows the tree's reading, and again before it does.
 TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
 {
     makeProject();
@@ -216,7 +216,7 @@ TEST_F(HtmlEditorDifferentialTest, TheEnginesListInsideAParagraphStandsAfterIt)
         const QList<HtmlElement> items = tree->tags(QStringLiteral("li"));
         ASSERT_EQ(items.size(), 1);
         EXPECT_TRUE(items[0].innerText().contains(QLatin1String("Unit 5")));
-        EXPECT_TRUE(items[0].innerText().contains(QLatin1Char('q')))
+        EXPECT_TRUE(items[0].innerText().trimmed().endsWith(QLatin1String("words.q")))
             << qPrintable(tree->body().innerHtml());
     }
 }

@@ -131,10 +131,12 @@
       if (node.nodeType === 1 && (node.localName === 'td' || node.localName === 'th')) return node;
     return null;
   }
-  // Watches a cell of a frozen table for a new size, from its size now.
+  // Watches a cell of a frozen table for a new size, from its size now. A
+  // cell watched already keeps the size it was watched from: measuring it
+  // at each of the program's patches would lay the table out between them.
   function watchCell(entry, cell) {
     var tables = tablesOf(entry);
-    if (!cell || !frozenTableOf(entry, cell)) return;
+    if (!cell || tables.sizes.has(cell) || !frozenTableOf(entry, cell)) return;
     var box = cell.getBoundingClientRect();
     tables.sizes.set(cell, { width: box.width, height: box.height });
     tables.rows.observe(cell);
@@ -184,12 +186,20 @@
   // The program's patches: one that replaces a frozen table's rows, or an
   // element holding the table, gives it its automatic layout first; the
   // cells a patch changes are watched for a new size as the selected one.
+  // Many patches at once (Update Document, say) give every table of their
+  // documents its automatic layout: each element looked up in the page
+  // would cost more than the layout.
+  var MANY_PATCHES = 4;
   var applyAll = editor.applyAll;
   editor.applyAll = function (patches, reportsTaken) {
     var touched = [];
     for (var i = 0; i < patches.length; ++i) {
       var entry = inner.docOfPath(patches[i][0]);
       if (!entry || !entry.tables || !entry.tables.frozen.length) continue;
+      if (patches.length > MANY_PATCHES) {
+        unfreeze(entry);
+        continue;
+      }
       var el = entry.doc.querySelector('[data-kid="' + patches[i][1] + '"]');
       if (!el) continue;
       var cell = cellOf(el);

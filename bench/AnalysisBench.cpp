@@ -5,10 +5,13 @@
 //
 //   AnalysisBench [--shape processes,demo,tree] [<objects>...]
 //                                         (default every shape, 50000)
-//   AnalysisBench --fresh <file.prj> [<runs>]
+//   AnalysisBench --fresh <file.prj> [<runs>] [--saved]
 //                                         the first open and the first and
 //                                         second analysis of fresh processes:
-//                                         wall and CPU time and page faults
+//                                         wall and CPU time and page faults;
+//                                         with --saved the project is saved
+//                                         (to a copy) between the open and
+//                                         the first analysis
 //   AnalysisBench --pane <file.prj> [<runs>]
 //                                         the analysis of a project just
 //                                         opened with its lines going to the
@@ -76,8 +79,9 @@ std::array<double, 3> costOf(const std::function<void()> &step)
 }
 
 // This process's first open, first analysis and second analysis of the
-// file: one line of nine figures (wall, CPU, faults of each).
-void firstOpenAndAnalysis(const QString &path)
+// file: one line of nine figures (wall, CPU, faults of each). With `saved`,
+// a save to a copy comes between the open and the first analysis.
+void firstOpenAndAnalysis(const QString &path, bool saved)
 {
     std::unique_ptr<CProjDoc> doc;
     const auto open = costOf([&] {
@@ -87,6 +91,12 @@ void firstOpenAndAnalysis(const QString &path)
         if (!doc->OnOpenDocument(path, &error))
             qFatal("open: %s", qPrintable(error));
     });
+    if (saved) {
+        const QTemporaryDir folder;
+        QString error;
+        if (!doc->OnSaveDocument(folder.filePath(QStringLiteral("Saved.prj")), &error))
+            qFatal("save: %s", qPrintable(error));
+    }
     CheckTally total;
     const auto analysis = costOf([&] { analyse(*doc, total); });
     const auto again = costOf([&] { analyse(*doc, total); });
@@ -141,13 +151,16 @@ void comparePane(const QString &path, int runs)
 }
 
 // The medians of `runs` fresh processes' first open and analyses.
-void compareFresh(const QString &path, int runs)
+void compareFresh(const QString &path, int runs, bool saved)
 {
     std::array<std::vector<double>, 9> figures;
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), path});
+        QStringList childArgs = {QStringLiteral("--child"), path};
+        if (saved)
+            childArgs.append(QStringLiteral("--saved"));
+        child.start(QCoreApplication::applicationFilePath(), childArgs);
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             qFatal("the fresh process failed");
         const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
@@ -159,7 +172,8 @@ void compareFresh(const QString &path, int runs)
         std::sort(figures[f].begin(), figures[f].end());
         median[f] = figures[f].empty() ? 0 : figures[f][figures[f].size() / 2];
     }
-    std::printf("medians of %d fresh processes\n", runs);
+    std::printf("medians of %d fresh processes%s\n", runs,
+                saved ? ", each saving the project between the open and the analysis" : "");
     std::printf("  first open      %8.1f ms wall %8.1f ms CPU %8.0f page faults\n", median[0],
                 median[1], median[2]);
     std::printf("  first analysis  %8.1f ms wall %8.1f ms CPU %8.0f page faults\n", median[3],
@@ -233,8 +247,9 @@ int main(int argc, char **argv)
     const auto app = BenchMain::startApplication(argc, argv);
     QStringList args = app->arguments();
     const std::vector<ProjectShape::Kind> shapes = takeShapes(args);
+    const bool saved = args.removeAll(QStringLiteral("--saved")) > 0;
     if (args.size() >= 3 && args[1] == QLatin1String("--fresh")) {
-        compareFresh(args[2], args.size() > 3 ? args[3].toInt() : 7);
+        compareFresh(args[2], args.size() > 3 ? args[3].toInt() : 7, saved);
         return 0;
     }
     const std::unique_ptr<TypeDictionaryScope> scope = installProgramDictionary();
@@ -252,7 +267,7 @@ int main(int argc, char **argv)
         CountingBarHost host;
         COutputBar bar(&host);
         COutputBar::install(&bar);
-        firstOpenAndAnalysis(args[2]);
+        firstOpenAndAnalysis(args[2], saved);
         COutputBar::install(nullptr);
         return 0;
     }

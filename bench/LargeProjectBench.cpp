@@ -18,6 +18,10 @@
 //   LargeProjectBench --open <file.prj> <times>      opens, parses and closes it that many
 //                                                    times, in turns
 //   LargeProjectBench --save <file.prj> <times>      opens it once, saves it as often
+//   LargeProjectBench --edits <file.prj> <objects> --shape demo|tree|processes
+//                                                    opens it and makes the edits above
+//                                                    (the project's size and shape name
+//                                                    the edited activities)
 #include "BenchMain.h"
 
 #include "LargeProjectSupport.h"
@@ -42,6 +46,7 @@
 
 #include "AtrTypeLookup.h"
 #include "COutputBar.h"
+#include "CProjLogFile.h"
 #include "ProgramFolders.h"
 
 #include "Archive.h"
@@ -54,6 +59,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -244,46 +250,22 @@ OpenFigures openInTurns(const QString &path, int runs)
     return figures;
 }
 
-Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
+// A journal whose transactions go to the file but not to the disk.
+class UnflushedJournal : public CProjLogFile
 {
-    Figures f;
-    const QString source = generatedSource(objects, kind);
-    const QString path = projectPath(folder, objects, kind);
-    const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
-    const int runs = 5;
+protected:
+    bool syncToDisk() override { return device()->isOpen(); }
+};
 
-    // One build on a busy machine says little of its growth: the median of three.
-    f["build"] = medianMs(3, [&] { buildAndSave(source, path); });
-    f["file MB"] = double(QFile(path).size()) / 1e6;
-    f["read stream"] = medianMs(runs, [&] {
-        CompoundFile file;
-        QString error;
-        QByteArray contents;
-        if (!file.open(path, CompoundFile::ReadOnly, &error)
-            || !file.root().readStream(QStringLiteral("Contents"), &contents, &error))
-            qFatal("read: %s", qPrintable(error));
-    });
-    f["copy file"] = medianMs(runs, [&] {
-        QFile::remove(copyPath);
-        QFile::copy(path, copyPath);
-    });
-
-    const OpenFigures opening = openInTurns(path, runs);
-    f["open"] = opening.open;
-    f["close"] = opening.close;
-    f["parse records"] = opening.parse;
-    CProjDoc &doc = *opening.doc;
-    f["save"] = medianMs(runs, [&] {
-        QString error;
-        if (!doc.OnSaveDocument(copyPath, &error))
-            qFatal("save: %s", qPrintable(error));
-    });
-
-    // Edits in the middle of the project as a user makes them, each kept
-    // (appended to the journal, not undone): a new name, and a flow between
-    // two activities that had none, each pair its own. Beside each edit, in
-    // turns, the least a durable write costs on the same disk: a few bytes
-    // rewritten in place in a file beside the project and brought to the disk.
+// Edits in the middle of the project as a user makes them, each kept
+// (appended to the journal, not undone): a new name, and a flow between two
+// activities that had none, each pair its own. Beside each edit, in turns,
+// the least a durable write costs on the same disk: a few bytes rewritten in
+// place in a file beside the project and brought to the disk. First with the
+// document's journal, then the model's own part alone (the journal detached).
+void measureEdits(CProjDoc &doc, ProjectShape::Kind kind, int objects, const QString &folder,
+                  Figures &f)
+{
     std::vector<std::pair<CDictObj *, CDictObj *>> pairs;
     {
         QHash<QString, CDictObj *> byName;
@@ -291,7 +273,7 @@ Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
             if (auto *dictObj = dynamic_cast<CDictObj *>(obj.get()))
                 byName.insert(dictObj->GetName(), dictObj);
         }
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 60; ++i) {
             const auto [from, to] = editedPair(kind, objects, i);
             CDictObj *a = byName.value(from);
             CDictObj *b = byName.value(to);
@@ -339,11 +321,70 @@ Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
     // As the program has it, each closed transaction written to the journal
     // (and flushed to disk), then the model's own part alone.
     edits("attribute change", "new relation");
-    doc.SetJournal(nullptr);
+    // The journal's own work without its flush: records made and written.
+    {
+        UnflushedJournal unflushed;
+        if (!unflushed.CreateLog(folder + QStringLiteral("/unflushed.log")))
+            qFatal("the unflushed journal cannot be made");
+        doc.SetJournal(&unflushed);
+        edits("attribute change (no flush)", "new relation (no flush)");
+        doc.SetJournal(nullptr);
+        unflushed.CloseAndDelete();
+    }
     edits("attribute change (model)", "new relation (model)");
+}
+
+Figures measure(int objects, const QString &folder, ProjectShape::Kind kind)
+{
+    Figures f;
+    const QString source = generatedSource(objects, kind);
+    const QString path = projectPath(folder, objects, kind);
+    const QString copyPath = folder + QStringLiteral("/Copy%1.prj").arg(objects);
+    const int runs = 5;
+
+    // One build on a busy machine says little of its growth: the median of three.
+    f["build"] = medianMs(3, [&] { buildAndSave(source, path); });
+    f["file MB"] = double(QFile(path).size()) / 1e6;
+    f["read stream"] = medianMs(runs, [&] {
+        CompoundFile file;
+        QString error;
+        QByteArray contents;
+        if (!file.open(path, CompoundFile::ReadOnly, &error)
+            || !file.root().readStream(QStringLiteral("Contents"), &contents, &error))
+            qFatal("read: %s", qPrintable(error));
+    });
+    f["copy file"] = medianMs(runs, [&] {
+        QFile::remove(copyPath);
+        QFile::copy(path, copyPath);
+    });
+
+    const OpenFigures opening = openInTurns(path, runs);
+    f["open"] = opening.open;
+    f["close"] = opening.close;
+    f["parse records"] = opening.parse;
+    CProjDoc &doc = *opening.doc;
+    f["save"] = medianMs(runs, [&] {
+        QString error;
+        if (!doc.OnSaveDocument(copyPath, &error))
+            qFatal("save: %s", qPrintable(error));
+    });
+
+    measureEdits(doc, kind, objects, folder, f);
     QFile::remove(copyPath);
     f["site"] = siteExportMs(doc, folder);
     return f;
+}
+
+void printEdits(Figures &f)
+{
+    for (const char *edit : {"attribute change", "new relation"}) {
+        const std::string model = std::string(edit) + " (model)";
+        std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   one flush %7.3f ms   ratio "
+                    "%5.2f   (limit 1 ms; 1.2; unflushed %.3f ms)\n",
+                    edit, f[model], f[edit], f["one flush"],
+                    f["one flush"] > 0 ? f[edit] / f["one flush"] : 0.0,
+                    f[std::string(edit) + " (no flush)"]);
+    }
 }
 
 void printRatios(int objects, ProjectShape::Kind kind, Figures &f)
@@ -359,13 +400,7 @@ void printRatios(int objects, ProjectShape::Kind kind, Figures &f)
     row("save", f["save"], "copy file", f["copy file"], "5");
     row("build", f["build"], "open", f["open"], "-");
     row("close", f["close"], "open", f["open"], "-");
-    for (const char *edit : {"attribute change", "new relation"}) {
-        const std::string model = std::string(edit) + " (model)";
-        std::printf("  %-18s %10.3f ms   with the journal %9.3f ms   one flush %7.3f ms   ratio "
-                    "%5.2f   (limit 1 ms; 1.2)\n",
-                    edit, f[model], f[edit], f["one flush"],
-                    f["one flush"] > 0 ? f[edit] / f["one flush"] : 0.0);
-    }
+    printEdits(f);
     std::printf("  %-18s %10.3f ms   (every picture; limit 8 s at 50 000 objects)\n", "site",
                 f["site"]);
 }
@@ -391,6 +426,17 @@ int main(int argc, char **argv)
         std::printf("medians: open %.3f ms, close %.3f ms, parse records %.3f ms (open / parse "
                     "%.2f)\n",
                     f.open, f.close, f.parse, f.parse > 0 ? f.open / f.parse : 0.0);
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--edits")) {
+        CProjDoc doc;
+        QString error;
+        if (!doc.OnOpenDocument(args[2], &error))
+            qFatal("open: %s", qPrintable(error));
+        Figures f;
+        measureEdits(doc, shapes.front(), args[3].toInt(), QFileInfo(args[2]).path(), f);
+        printEdits(f);
+        QFile::remove(QFileInfo(args[2]).path() + QStringLiteral("/flushed.bin"));
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--save")) {

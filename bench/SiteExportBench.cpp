@@ -8,10 +8,13 @@
 // by which a change can show that it left each byte as it was. Beside the
 // export, in the same run, copying the finished site's folder (cp -r).
 //
-//   SiteExportBench [--shape processes|demo|tree --objects <n>] [benchmark options]
+//   SiteExportBench [--shape processes|demo|tree --objects <n>] [--pane]
+//                   [benchmark options]
 //
 // With a shape, the project is a generated one (tools/projectgen) of that
-// shape and size instead.
+// shape and size instead. With --pane the export's lines go to the output bar
+// of a shown window, which pumps events whenever the export asks whether to
+// stop, as in the program; without, to a bar nobody shows.
 #include "BenchMain.h"
 
 #include "ProjectGenerator.h"
@@ -32,11 +35,13 @@
 #include "TypeDictionary.h"
 
 #include "COutputBar.h"
+#include "COutputBarDock.h"
 #include "ProgramFolders.h"
 
 #include "Variant.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -65,6 +70,8 @@ const QString BinDir = QStringLiteral(KALV_BIN_DIR);
 
 // A generated project instead of the benchmark's own (--shape, --objects).
 bool g_generated = false;
+// The lines go to the output bar of a shown window (--pane).
+bool g_pane = false;
 ProjectShape g_shape;
 
 // The demo source of the project: each diagram a grid of its activities.
@@ -167,6 +174,8 @@ struct Site
     std::unique_ptr<TypeDictionaryScope> scope;
     std::unique_ptr<CProjDoc> doc;
     QTemporaryDir dir;
+    QMainWindow window;
+    COutputBarDock *dock = nullptr;
     COutputBar bar;
     CDictObj *site = nullptr;
     QString error;
@@ -193,6 +202,15 @@ struct Site
         }
         ProgramFolders::setTemplates(QStringLiteral(KALV_SOURCE_DIR)
                                      + QStringLiteral("/res/templates"));
+        if (g_pane) {
+            dock = new COutputBarDock(&window);
+            if (!dock->Create(&window, 1))
+                qFatal("the output bar cannot be made");
+            window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+            window.resize(1000, 700);
+            window.show();
+            bar.setHost(dock);
+        }
         COutputBar::install(&bar);
         root = dir.filePath(QStringLiteral("site"));
         CDlgNewSite::CreateSiteFolders(root);
@@ -272,6 +290,10 @@ int main(int argc, char **argv)
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--pane") {
+            g_pane = true;
+            continue;
+        }
         if ((arg == "--shape" || arg == "--objects") && i + 1 < argc) {
             const std::string value = argv[++i];
             g_generated = true;

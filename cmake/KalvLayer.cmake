@@ -28,6 +28,13 @@ function(kalv_unity_build target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # A batch includes its files into one source, so GCC takes each of them for
+  # a header and warns about every class derived from a file-local one (each
+  # test of a fixture in an anonymous namespace): hundreds of lines that hide
+  # the warnings that matter. Compiled alone, the same files give none.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")

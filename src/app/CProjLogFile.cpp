@@ -3,10 +3,12 @@
 #include "ErrorTexts.h"
 #include "FileUtil.h"
 
+#include <Crc32.h>
 #include <FileException.h>
 #include <Prompt.h>
 #include <SaveFile.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -34,6 +36,39 @@ bool writeZeros(QFile &file, qint64 count)
     return true;
 }
 
+uint32_t readLe32(const char *p)
+{
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16
+           | uint32_t(uint8_t(p[3])) << 24;
+}
+
+void putLe32(char *p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char(value >> (8 * i));
+}
+
+// A frame's checksum: over its size and sequence number and its records.
+uint32_t frameCrc(const char *head, QByteArrayView records)
+{
+    return Crc32(records, Crc32(QByteArrayView(head, 8)));
+}
+
+// Whether the file holds anything but zeros from `from` to its end.
+bool holdsDataFrom(QFile &file, qint64 from)
+{
+    if (!file.seek(from))
+        return false;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty())
+            return false;
+        if (std::any_of(chunk.begin(), chunk.end(), [](char c) { return c != 0; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CProjLogFile::CProjLogFile() = default;
@@ -58,13 +93,16 @@ QString CProjLogFile::PathForProject(const QString &projectPath)
 bool CProjLogFile::CreateLog(const QString &path)
 {
     Abort();
-    m_format = 1;
+    m_format = FramedFormat;
     m_count = 0;
     m_end = HeaderSize;
     m_offsets.clear();
+    m_frames.clear();
+    m_tornTail = false;
+    m_roomEnd = 0;
     m_file.setFileName(path);
     const bool ok = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)
-                    && WriteFileInt(&m_file, m_format) && WriteFileInt(&m_file, m_count)
+                    && WriteFileInt(&m_file, m_format) && WriteFileInt(&m_file, FramedCountWord)
                     && syncToDisk();
     if (ok)
         SaveFile::syncFolderOf(path);
@@ -81,6 +119,9 @@ bool CProjLogFile::OpenExisting(const QString &path)
 {
     Abort();
     m_offsets.clear();
+    m_frames.clear();
+    m_tornTail = false;
+    m_roomEnd = 0;
     m_end = -1; // until a reader has found it
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
@@ -101,8 +142,48 @@ bool CProjLogFile::OpenExisting(const QString &path)
     }
     if (m_file.size() < HeaderSize)
         m_count = 0;
+    else if (m_format == FramedFormat)
+        findWholeFrames();
     m_file.seek(HeaderSize);
     return true;
+}
+
+void CProjLogFile::findWholeFrames()
+{
+    // Frames are read as long as each is whole and the next in sequence; the
+    // first that is not ends the journal. Whatever follows it is a frame whose
+    // append never returned (a crash during its write or flush), or damage.
+    const qint64 size = m_file.size();
+    qint64 at = HeaderSize;
+    for (;;) {
+        char head[FrameHeaderSize];
+        if (!m_file.seek(at) || m_file.read(head, FrameHeaderSize) != FrameHeaderSize)
+            break;
+        const uint32_t length = readLe32(head);
+        if (length == 0 || qint64(length) > size - at - FrameHeaderSize
+            || readLe32(head + 4) != uint32_t(m_frames.size() + 1))
+            break;
+        const QByteArray records = m_file.read(length);
+        if (records.size() != qsizetype(length) || frameCrc(head, records) != readLe32(head + 8))
+            break;
+        m_frames.push_back({at + FrameHeaderSize, qint64(length)});
+        at += FrameHeaderSize + length;
+    }
+    m_count = uint32_t(m_frames.size());
+    m_tornTail = holdsDataFrom(m_file, at);
+    m_file.unsetError();
+}
+
+QByteArray CProjLogFile::transactionRecords(size_t index)
+{
+    if (index >= m_frames.size() || !m_file.seek(m_frames[index].records))
+        return QByteArray();
+    return m_file.read(m_frames[index].size);
+}
+
+qint64 CProjLogFile::transactionEnd(size_t index) const
+{
+    return index < m_frames.size() ? m_frames[index].records + m_frames[index].size : HeaderSize;
 }
 
 bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *errorMessage)
@@ -118,26 +199,35 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     if (!m_file.isOpen() || m_end < HeaderSize)
         return fail(-1);
     const qint64 start = m_end;
-    if (!m_file.seek(start))
-        return fail(-1);
-    try {
-        writeRecords(&m_file);
-    } catch (...) {
-        rollBack(start);
-        throw;
+    // The records are made in memory first, so that a writer that throws
+    // leaves the file untouched, and go to the file in one write.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool framed = m_format == FramedFormat;
+    if (framed)
+        buffer.write(QByteArray(FrameHeaderSize, '\0'));
+    writeRecords(&buffer);
+    buffer.close();
+    if (framed) {
+        const QByteArrayView records = QByteArrayView(bytes).sliced(FrameHeaderSize);
+        putLe32(bytes.data(), uint32_t(records.size()));
+        putLe32(bytes.data() + 4, m_count + 1);
+        putLe32(bytes.data() + 8, frameCrc(bytes.constData(), records));
     }
-    // One flush brings the records and the count that covers them to the disk.
-    // Until it has returned, a power cut may keep the count without all of the
-    // records: the reader finds that by the transaction's seal (the model's
-    // records carry it) or by the zeros after it, and replays the transactions
-    // before it. A transaction whose flush returned is on disk whole.
-    const qint64 end = m_file.pos();
-    if (!keepRoomAfter(end) || !writeCount(m_count + 1) || !syncToDisk())
+    // Framed, the transaction is on disk whole once its one write is: one
+    // flush, of the blocks it lies in and nothing else. Until that flush has
+    // returned, a power cut may keep part of it: its checksum tells, and the
+    // reader takes the transactions before it. The older form rewrites the
+    // count at the head as well, in the same flush (its records are sealed
+    // by the model for the same reason).
+    const qint64 end = start + bytes.size();
+    if (!m_file.seek(start) || m_file.write(bytes) != bytes.size() || !keepRoomAfter(end)
+        || (!framed && !writeCount(m_count + 1)) || !syncToDisk())
         return fail(start);
     ++m_count;
     m_offsets.push_back(start);
-    m_end = end;
-    m_file.seek(end);
+    m_end = end; // the next append seeks there
     return true;
 }
 
@@ -150,11 +240,15 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
                                 .arg(m_file.fileName());
         return false;
     }
-    // Lower the count first: a crash before the file is cut leaves bytes that
-    // no count covers, which a reader never reaches.
+    // Framed, zeros over the dropped frames end the journal before them: a
+    // crash before they reach the disk leaves a journal that ends there or
+    // later, as it stood after some transaction. The older form lowers its
+    // count first: a crash before the file is cut leaves bytes that no count
+    // covers, which a reader never reaches.
     const uint32_t dropped = uint32_t(m_offsets.size() - size_t(index));
     const uint32_t count = m_count >= dropped ? m_count - dropped : 0;
-    if (!writeCount(count) || !syncToDisk() || !dropFrom(m_offsets[size_t(index)])
+    const bool counted = m_format != FramedFormat;
+    if ((counted && (!writeCount(count) || !syncToDisk())) || !dropFrom(m_offsets[size_t(index)])
         || !syncToDisk()) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
@@ -169,8 +263,9 @@ bool CProjLogFile::TruncateToTransaction(int index, QString *errorMessage)
 bool CProjLogFile::KeepWholeTransactions(uint32_t count, qint64 end, QString *errorMessage)
 {
     // The count first, as when truncating: bytes no count covers are never read.
-    if (!m_file.isOpen() || end < HeaderSize || end > m_file.size() || !writeCount(count)
-        || !syncToDisk() || !dropFrom(end) || !syncToDisk()) {
+    const bool counted = m_format != FramedFormat;
+    if (!m_file.isOpen() || end < HeaderSize || end > m_file.size()
+        || (counted && (!writeCount(count) || !syncToDisk())) || !dropFrom(end) || !syncToDisk()) {
         if (errorMessage)
             *errorMessage = QStringLiteral("Error writing the log-file '%1': %2")
                                 .arg(m_file.fileName(), m_file.errorString());
@@ -178,6 +273,8 @@ bool CProjLogFile::KeepWholeTransactions(uint32_t count, qint64 end, QString *er
     }
     m_count = count;
     m_offsets.clear();
+    m_frames.resize(std::min<size_t>(m_frames.size(), count));
+    m_tornTail = false;
     return true;
 }
 
@@ -258,7 +355,8 @@ bool CProjLogFile::syncToDisk()
 void CProjLogFile::rollBack(qint64 size)
 {
     m_file.unsetError();
-    writeCount(m_count);
+    if (m_format != FramedFormat)
+        writeCount(m_count);
     dropFrom(size);
     m_file.flush();
 }
@@ -268,10 +366,12 @@ bool CProjLogFile::dropFrom(qint64 end)
     // What lay after `end` (an undone transaction, one cut short, stale
     // bytes) becomes zeros, so that no reader takes it for records.
     const qint64 room = roomEnd(end);
+    m_roomEnd = 0;
     if (m_file.size() > room && !m_file.resize(room))
         return false;
     if (!m_file.seek(end) || !writeZeros(m_file, room - end) || !m_file.seek(end))
         return false;
+    m_roomEnd = room;
     m_end = end;
     return true;
 }
@@ -280,9 +380,12 @@ bool CProjLogFile::keepRoomAfter(qint64 end)
 {
     // Grown a room at a time, so that most appends write over zeros the
     // file already has.
-    const qint64 size = m_file.size();
     const qint64 room = roomEnd(end);
-    if (size >= room)
-        return true;
-    return m_file.seek(size) && writeZeros(m_file, room - size);
+    if (m_roomEnd >= room)
+        return true; // known without asking the file, a system call less
+    const qint64 size = m_file.size();
+    if (size < room && (!m_file.seek(size) || !writeZeros(m_file, room - size)))
+        return false;
+    m_roomEnd = room;
+    return true;
 }

@@ -102,6 +102,7 @@ void CRecSetFlex::SetColumns(CProjDoc *doc, CObjType *type, int direction)
     m_doc = doc;
     m_type = type;
     m_direction = direction;
+    m_current = nullptr;
     m_columns.clear();
     for (const ExchangeColumn &exchange : ExchangeColumns(type)) {
         Column column;
@@ -151,7 +152,7 @@ QString CRecSetFlex::sql() const
 bool CRecSetFlex::Open(QString *error)
 {
     Close();
-    m_currentColumn.clear();
+    m_current = nullptr;
     const QString table = m_db.quoted(tableName());
     const QString columns = boundColumnList();
     try {
@@ -206,7 +207,7 @@ void CRecSetFlex::FillFromObj(CObj *obj)
         if (column.binding == Binding::None)
             continue;
         ++index;
-        m_currentColumn = column.name();
+        m_current = &column;
         const CAtrType *atr = column.exchange.attr;
         Variant value;
         if (CObj *holder = obj ? holderOf(obj, column.exchange) : nullptr)
@@ -245,7 +246,7 @@ void CRecSetFlex::FillFromObj(CObj *obj)
             break;
         }
     }
-    m_currentColumn.clear();
+    m_current = nullptr;
 }
 
 void CRecSetFlex::Update()
@@ -284,7 +285,7 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
         if (column.binding == Binding::None)
             continue;
         ++index; // read every bound column in order: some drivers insist
-        m_currentColumn = column.name();
+        m_current = &column;
         const CAtrType *atr = column.exchange.attr;
         Variant value;
         QString text;
@@ -320,7 +321,7 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
                 log(QStringLiteral("Error: Record %1, Column %2: value '%3' %4")
                         .arg(recordNr)
                         .arg(column.name(), text.trimmed(), WholeNumberMisfitText()));
-                m_currentColumn.clear();
+                m_current = nullptr;
                 return 0;
             }
             value = Variant::fromLong(int32_t(number));
@@ -356,7 +357,7 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
             target->SetAtrValue(CObj::SetUndo, m_doc, atr, value);
         }
     }
-    m_currentColumn.clear();
+    m_current = nullptr;
     if (references && ImportRecordRefs(m_doc, target, recordNr, refs, log))
         return 0;
     return ImportCheck(m_doc, target, log, keys) == 0 ? 1 : 0;

@@ -86,7 +86,7 @@ public:
 
     // The column whose value was being exchanged when a call failed, and the
     // statement's text.
-    const QString &currentColumn() const { return m_currentColumn; }
+    QString currentColumn() const { return m_current ? m_current->name() : QString(); }
     QString sql() const;
 
 private:
@@ -101,7 +101,9 @@ private:
     int m_direction = 0;
     std::vector<Column> m_columns;
     std::unique_ptr<OdbcStatement> m_statement;
-    QString m_currentColumn;
+    // The column being exchanged (of m_columns): named only when a call
+    // fails, so it is not copied for every value.
+    const Column *m_current = nullptr;
     // Export: the bound columns, the rows one statement inserts, the rows
     // filled and not yet written, and the text of a one-row insertion (the
     // statement failures name).

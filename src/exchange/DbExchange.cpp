@@ -24,6 +24,8 @@
 #include <Prompt.h>
 #include <Variant.h>
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -72,23 +74,38 @@ QString scopeNote(int scope)
     }
 }
 
-// The types of the scope's elements in the order the scope first meets them,
-// those the exchange offers for export only.
-std::vector<CObjType *> tableTypes(const std::vector<CObj *> &objects)
+// A table to write: the type and its rows, in the scope's order.
+struct TableRows
 {
-    std::vector<CObjType *> types;
+    CObjType *type = nullptr;
+    std::vector<CObj *> rows;
+};
+
+// The scope's elements by their type's table, in one pass: the tables in the
+// order the scope first meets their types, those the exchange offers for
+// export only.
+std::vector<TableRows> tablesOf(const std::vector<CObj *> &objects)
+{
+    std::vector<TableRows> tables;
+    QHash<const CObjType *, size_t> tableOfType;
     for (CObj *obj : objects) {
-        if (isElement(obj) && std::find(types.begin(), types.end(), obj->type()) == types.end())
-            types.push_back(obj->type());
+        if (!isElement(obj))
+            continue;
+        auto at = tableOfType.constFind(obj->type());
+        if (at == tableOfType.constEnd()) {
+            at = tableOfType.insert(obj->type(), tables.size());
+            tables.push_back({obj->type(), {}});
+        }
+        tables[*at].rows.push_back(obj);
     }
     std::vector<CObjType *> offered;
     for (CObjType *type = FindNextExchangeType(nullptr, CDlgExp::CmdExport, true, false); type;
          type = FindNextExchangeType(type, CDlgExp::CmdExport, true, false))
         offered.push_back(type);
-    std::erase_if(types, [&](CObjType *type) {
-        return std::find(offered.begin(), offered.end(), type) == offered.end();
+    std::erase_if(tables, [&](const TableRows &table) {
+        return std::find(offered.begin(), offered.end(), table.type) == offered.end();
     });
-    return types;
+    return tables;
 }
 
 QString failureText(const DbException &e, const CRecSetFlex &set)
@@ -106,12 +123,13 @@ QString failureText(const DbException &e, const CRecSetFlex &set)
 // Asks once whether tables that hold rows are emptied first. Answers the
 // tables to empty (none when the user keeps the rows).
 std::vector<CObjType *> tablesToEmpty(OdbcDatabase &db, CProjDoc *doc,
-                                      const std::vector<CObjType *> &types)
+                                      const std::vector<TableRows> &tables)
 {
     std::vector<CObjType *> filled;
     QStringList names;
     CRecSetFlex set(db);
-    for (CObjType *type : types) {
+    for (const TableRows &table : tables) {
+        CObjType *type = table.type;
         set.SetColumns(doc, type, CRecSetFlex::ExportCommand);
         try {
             if (set.HasRows()) {
@@ -153,17 +171,18 @@ int ExportToDbTables(const DbExportRequest &request)
     bar->AddLine(title + QStringLiteral(" is started!"), 0);
     const std::vector<CObj *> objects =
         ObjectsInScope(request.doc, request.scope, request.listRows, request.selected);
-    const std::vector<CObjType *> types = tableTypes(objects);
+    const std::vector<TableRows> tables = tablesOf(objects);
     bar->AddLine(scopeNote(request.scope) + QStringLiteral(" will be exported (except diagrams)!"),
                  0);
     bar->SetRunning();
 
-    const std::vector<CObjType *> toEmpty = tablesToEmpty(*db, request.doc, types);
+    const std::vector<CObjType *> toEmpty = tablesToEmpty(*db, request.doc, tables);
     CRecSetFlex set(*db);
     bool stopped = false;
     bool failedTable = false;
     try {
-        for (CObjType *type : types) {
+        for (const TableRows &table : tables) {
+            CObjType *type = table.type;
             if (bar->StopRequested()) {
                 stopped = true;
                 break;
@@ -185,13 +204,13 @@ int ExportToDbTables(const DbExportRequest &request)
             if (std::find(toEmpty.begin(), toEmpty.end(), type) != toEmpty.end())
                 set.DeleteAllRows();
             int rows = 0;
-            for (CObj *obj : objects) {
-                if (bar->StopRequested()) {
+            for (CObj *obj : table.rows) {
+                // Asked now and then, not for every row: asking pumps the
+                // program's events.
+                if (bar->PollStop()) {
                     stopped = true;
                     break;
                 }
-                if (obj->type() != type || !isElement(obj))
-                    continue;
                 set.FillFromObj(obj);
                 ++rows;
                 if (rows % 25 == 0)

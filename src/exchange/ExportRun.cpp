@@ -61,7 +61,7 @@ void ExportRun::Walk(const std::vector<CObj *> &objects,
                      const std::function<bool(CObj *)> &exportOne)
 {
     for (CObj *obj : objects) {
-        if (m_bar && m_bar->StopRequested()) {
+        if (m_bar && m_bar->PollStop()) {
             m_stopped = true;
             return;
         }

@@ -99,6 +99,172 @@ Utf8NodeOutput &utf8NodeOutput()
     return output;
 }
 
+// libxml2's writer leaves out the C0 control characters of an attribute's
+// value (all but tab, line feed and carriage return), which its reader and
+// browsers keep: the page saved would read back without them, the words or
+// declarations around each run together ("color:re\x01d" became a colour).
+// Such a value is written as a browser reads it instead: in an address
+// (which the writer escapes) the character as the escape a browser sends,
+// and at either end not at all, as a browser strips it there; in any other
+// value a form feed as the white space it is, any other as U+FFFD.
+bool isDroppedControl(xmlChar c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// The attributes the writer escapes as addresses.
+bool isAddress(xmlAttrPtr attr)
+{
+    return !attr->ns && attr->parent && !attr->parent->ns
+           && (xmlStrcasecmp(attr->name, BAD_CAST "href") == 0
+               || xmlStrcasecmp(attr->name, BAD_CAST "src") == 0
+               || xmlStrcasecmp(attr->name, BAD_CAST "action") == 0);
+}
+
+QByteArray writableValue(const QByteArray &value, bool address)
+{
+    qsizetype first = 0;
+    qsizetype last = value.size() - 1;
+    while (first <= last && uchar(value[first]) <= 0x20)
+        ++first;
+    while (last >= first && uchar(value[last]) <= 0x20)
+        --last;
+    QByteArray written;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const uchar c = uchar(value[i]);
+        if (!isDroppedControl(c))
+            written += char(c);
+        else if (address && i > first && i < last)
+            written += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        else if (!address)
+            written += c == '\f' ? QByteArray(" ") : QByteArray("\xEF\xBF\xBD");
+    }
+    return written;
+}
+
+// Whether an element's attributes hold what the writer would leave out;
+// with `mend`, each such value is set to its writable form.
+bool droppedControlsIn(xmlNodePtr element, bool mend)
+{
+    bool found = false;
+    for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
+        // Looked for in the value's text as it stands, without a copy: most
+        // values hold none.
+        bool holds = false;
+        for (xmlNodePtr text = attr->children; text && !holds; text = text->next) {
+            for (const xmlChar *c = text->content; c && *c && !holds; ++c)
+                holds = isDroppedControl(*c);
+        }
+        if (holds && mend) {
+            xmlChar *value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+            const QByteArray written =
+                writableValue(QByteArray(reinterpret_cast<const char *>(value)), isAddress(attr));
+            xmlFree(value);
+            xmlSetNsProp(element, attr->ns, attr->name, BAD_CAST written.constData());
+        }
+        found = found || holds;
+        if (found && !mend)
+            break;
+    }
+    return found;
+}
+
+// Every element of `node` (with its siblings when told) and below it.
+void forEachElementOf(xmlNodePtr node, bool siblings, const std::function<void(xmlNodePtr)> &visit)
+{
+    if (siblings) {
+        ForEachHtmlElement(node, visit);
+    } else if (node) {
+        if (node->type == XML_ELEMENT_NODE)
+            visit(node);
+        if (node->children)
+            ForEachHtmlElement(node->children, visit);
+    }
+}
+
+// Whether `node` (with its siblings when told) or any element below holds
+// such a value; with `mend`, every one is set to its writable form.
+bool droppedControlsBelow(xmlNodePtr node, bool siblings, bool mend)
+{
+    bool found = false;
+    forEachElementOf(node, siblings, [&found, mend](xmlNodePtr element) {
+        if (!found || mend)
+            found = droppedControlsIn(element, mend) || found;
+    });
+    return found;
+}
+
+// What `write` makes of a copy of `node` whose values are all writable.
+QByteArray writtenFromWritableCopy(xmlDocPtr doc, xmlNodePtr node,
+                                   QByteArray (*write)(_xmlDoc *, _xmlNode *))
+{
+    xmlNodePtr copy = xmlDocCopyNode(node, doc, 1);
+    if (!copy)
+        return QByteArray();
+    droppedControlsBelow(copy, false, true);
+    const QByteArray bytes = write(doc, copy);
+    xmlFreeNode(copy);
+    return bytes;
+}
+
+// libxml2 writes an empty element whose end tag HTML lets a page leave out
+// (a list item) without that end tag: "<li></li><ul>" is written "<li><ul>",
+// and every reader, libxml2's own too, reads the next list into the item.
+// While nodes are written, each such element holds an empty text, which
+// writes nothing but makes the writer end the element where it ends.
+class EmptyElementsEnded
+{
+public:
+    // The nodes from `first` on with all they hold: `first` alone, or with
+    // the siblings after it.
+    EmptyElementsEnded(xmlNodePtr first, bool siblings)
+    {
+        forEachElementOf(first, siblings, [this](xmlNodePtr element) {
+            if (element->children || !endTagLeftOut(element))
+                return;
+            if (xmlNodePtr text = xmlNewDocText(element->doc, BAD_CAST "")) {
+                xmlAddChild(element, text);
+                m_added.append(text);
+            }
+        });
+    }
+    ~EmptyElementsEnded()
+    {
+        for (xmlNodePtr text : std::as_const(m_added)) {
+            xmlUnlinkNode(text);
+            xmlFreeNode(text);
+        }
+    }
+    EmptyElementsEnded(const EmptyElementsEnded &) = delete;
+    EmptyElementsEnded &operator=(const EmptyElementsEnded &) = delete;
+
+private:
+    // The names of a body's elements that libxml2 writes without an end tag
+    // when they are empty, though they are no void elements.
+    static bool endTagLeftOut(const xmlNode *node)
+    {
+        static const QList<QByteArray> names = [] {
+            QList<QByteArray> found;
+            for (const char *name : {"li", "p", "dt", "dd", "option", "optgroup", "td", "th", "tr",
+                                     "thead", "tbody", "tfoot", "colgroup"}) {
+                const htmlElemDesc *info = htmlTagLookup(BAD_CAST name);
+                if (info && !info->empty && info->saveEndTag)
+                    found.append(name);
+            }
+            return found;
+        }();
+        if (node->ns)
+            return false;
+        for (const QByteArray &name : names) {
+            if (xmlStrcasecmp(node->name, BAD_CAST name.constData()) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    QList<xmlNodePtr> m_added;
+};
+
 } // namespace
 
 _xmlDoc *ParseHtmlBytes(const QByteArray &bytes, const char *encoding, QString *error)
@@ -210,14 +376,22 @@ void ForEachHtmlElement(_xmlNode *first, const std::function<void(_xmlNode *)> &
     }
 }
 
+// A value the writer would leave part of out is written from a copy that
+// holds its writable form: the tree keeps what it was given.
 QByteArray SerializeHtmlNode(_xmlDoc *doc, _xmlNode *node)
 {
+    if (droppedControlsBelow(node, false, false))
+        return writtenFromWritableCopy(doc, node, SerializeHtmlNode);
+    const EmptyElementsEnded ended(node, false);
     return utf8NodeOutput().write(
         [&](xmlOutputBufferPtr out) { htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0); });
 }
 
 QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node)
 {
+    if (droppedControlsBelow(node->children, true, false))
+        return writtenFromWritableCopy(doc, node, SerializeHtmlContent);
+    const EmptyElementsEnded ended(node->children, true);
     return utf8NodeOutput().write([&](xmlOutputBufferPtr out) {
         for (xmlNodePtr child = node->children; child; child = child->next)
             htmlNodeDumpFormatOutput(out, doc, child, nullptr, 0);
@@ -226,6 +400,15 @@ QByteArray SerializeHtmlContent(_xmlDoc *doc, _xmlNode *node)
 
 QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)
 {
+    if (droppedControlsBelow(doc->children, true, false)) {
+        xmlDocPtr copy = xmlCopyDoc(doc, 1);
+        if (!copy)
+            return QByteArray();
+        droppedControlsBelow(copy->children, true, true);
+        const QByteArray bytes = SerializeHtmlDocument(copy, encoding);
+        xmlFreeDoc(copy);
+        return bytes;
+    }
     xmlCharEncodingHandlerPtr handler = nullptr;
     if (encoding && *encoding && xmlStrcasecmp(BAD_CAST encoding, BAD_CAST "UTF-8") != 0)
         handler = xmlFindCharEncodingHandler(encoding);
@@ -233,6 +416,7 @@ QByteArray SerializeHtmlDocument(_xmlDoc *doc, const char *encoding)
     xmlOutputBufferPtr out = byteOutput(&bytes, handler);
     if (!out)
         return bytes;
+    const EmptyElementsEnded ended(doc->children, true);
     htmlDocContentDumpFormatOutput(out, doc, nullptr, 0);
     xmlOutputBufferClose(out);
     return bytes;

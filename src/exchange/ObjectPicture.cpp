@@ -40,13 +40,24 @@ struct PictureSource
         writeMap;
 };
 
+// Whether the view has anything to draw: a diagram with symbols, a matrix
+// with rows or columns. Measures nothing.
+bool showsSomething(const CDictObj *view)
+{
+    if (const auto *diagram = dynamic_cast<const CDiagObj *>(view))
+        return !diagram->symbols().empty();
+    if (const auto *matrix = dynamic_cast<const CMatObj *>(view))
+        return !matrix->m_elements.empty();
+    return false;
+}
+
 // Null source (obj unset) for a view with nothing to show.
 PictureSource pictureSource(const CDictObj *view)
 {
     PictureSource source;
+    if (!showsSomething(view))
+        return source;
     if (const auto *diagram = dynamic_cast<const CDiagObj *>(view)) {
-        if (diagram->symbols().empty())
-            return source;
         source.obj = diagram;
         source.bounds = diagram->GetBoundRect();
         source.draw = [diagram](DrawContext &dc, const Rect &r) { diagram->Draw(dc, r, false); };
@@ -56,8 +67,6 @@ PictureSource pictureSource(const CDictObj *view)
             diagram->WriteHtmlMapArea(xml, model, picture, shapes, coords, links, linkText);
         };
     } else if (const auto *matrix = dynamic_cast<const CMatObj *>(view)) {
-        if (matrix->m_elements.empty())
-            return source;
         source.obj = matrix;
         source.bounds = matrix->GetBoundRect();
         source.draw = [matrix](DrawContext &dc, const Rect &r) { matrix->Draw(dc, r); };
@@ -224,11 +233,13 @@ QString PictureImageElement(const PictureResult &picture)
 bool MakeObjectPicture(const PictureRequest &request, PictureResult *result, QString *error)
 {
     *result = PictureResult();
+    // A view with nothing to show has no picture, deferred or not: measured
+    // later, its empty bounds would fail the export.
+    if (!showsSomething(request.view))
+        return true;
     if (deferPicture(request, result))
         return true;
     const PictureSource source = pictureSource(request.view);
-    if (!source.obj)
-        return true;
     const QString base = PageBaseName(source.obj);
     const QString fileName = base + QStringLiteral(".gif");
     const Rect bounds = source.bounds;

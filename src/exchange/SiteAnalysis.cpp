@@ -446,7 +446,7 @@ bool RunSiteAnalysis(CProjDoc *doc, const SiteAnalysisOptions &options)
     if (options.brokenLinks || options.orphans || options.nonUnique || options.relation) {
         SitePageLoader loader(doc);
         for (;;) {
-            if (bar->StopRequested()) {
+            if (bar->PollStop()) {
                 stopped = true;
                 break;
             }

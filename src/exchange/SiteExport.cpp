@@ -364,7 +364,7 @@ bool SiteWriter::run()
         m_pages.reserve(qsizetype(objects.size()));
     }
     for (CObj *item : objects) {
-        if (m_bar && m_bar->StopRequested()) {
+        if (m_bar && m_bar->PollStop()) {
             m_stopped = true;
             break;
         }

@@ -102,7 +102,7 @@ public:
     void process(const std::vector<std::shared_ptr<CProjDoc::CCheckMsg>> &work)
     {
         for (const auto &msg : work) {
-            if (m_bar && m_bar->StopRequested()) {
+            if (m_bar && m_bar->PollStop()) {
                 stopped = true;
                 break;
             }

@@ -7,7 +7,9 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace HtmlSurfaceReading {
 
@@ -79,6 +81,7 @@ public:
         if (m_holder && m_holder->children) {
             dropStrayTableParts(m_holder->children);
             dropLinksInLinks(m_holder->children);
+            dropItemsInItems(m_holder->children);
         }
     }
     ~Reading()
@@ -137,21 +140,44 @@ private:
     // by a browser as two links side by side and the list outside, not as
     // the surface shows it: the inner link's tags are dropped, its content
     // stays, a shape that every reader reads alike.
-    static void dropLinksInLinks(xmlNode *first)
+    static void dropLinksInLinks(xmlNode *first) { unwrap(insideTheirKind(first, "a", {})); }
+    // A list item inside another with no list between them (the engine's
+    // Enter in a bold text of an item that holds paragraphs puts one inside
+    // the bold text) is kept by our reader but not by a browser's, whose
+    // new item ends the one it stands in: its tags are dropped, its content
+    // stays, as for a link in a link. What ends the search for an item
+    // around it is an element a browser's reader stops at there (a list, a
+    // table's part, a block other than a paragraph or a division).
+    static void dropItemsInItems(xmlNode *first)
+    {
+        unwrap(insideTheirKind(
+            first, "li",
+            {"ul",     "ol",       "menu",   "dir",    "dl",     "dd",      "dt",      "table",
+             "tbody",  "thead",    "tfoot",  "tr",     "td",     "th",      "caption", "blockquote",
+             "center", "fieldset", "form",   "h1",     "h2",     "h3",      "h4",      "h5",
+             "h6",     "pre",      "button", "object", "applet", "marquee", "select",  "body"}));
+    }
+    // The elements of that name inside another of it, with none of `stops`
+    // between them.
+    static QList<xmlNode *> insideTheirKind(xmlNode *first, const char *name,
+                                            std::initializer_list<const char *> stops)
     {
         QList<xmlNode *> inner;
-        ForEachHtmlElement(first, [&inner](xmlNode *node) {
-            if (!named(node, "a"))
+        ForEachHtmlElement(first, [&](xmlNode *node) {
+            if (!named(node, name))
                 return;
             for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE;
                  up = up->parent) {
-                if (named(up, "a")) {
+                if (named(up, name)) {
                     inner.append(node);
                     return;
                 }
+                if (std::any_of(stops.begin(), stops.end(),
+                                [up](const char *stop) { return named(up, stop); }))
+                    return;
             }
         });
-        unwrap(inner);
+        return inner;
     }
     // Elements replaced by their content.
     static void unwrap(const QList<xmlNode *> &elements)

@@ -52,7 +52,7 @@ PointerNumbers::~PointerNumbers()
 void PointerNumbers::reserve(size_t count)
 {
     size_t size = m_slots.empty() ? kFirstSize : m_slots.size();
-    while (size < count * 2)
+    while (size * 2 < count * 3)
         size *= 2;
     if (size > m_slots.size())
         grow(size);
@@ -87,7 +87,7 @@ void PointerNumbers::grow(size_t size)
 
 uint32_t &PointerNumbers::findOrAdd(const void *key)
 {
-    if ((m_count + 1) * 2 > m_slots.size())
+    if ((m_count + 1) * 3 > m_slots.size() * 2)
         grow(m_slots.empty() ? kFirstSize : m_slots.size() * 2);
     const size_t mask = m_slots.size() - 1;
     size_t i = slotFor(key);

@@ -35,7 +35,11 @@ private:
     size_t slotFor(const void *key) const;
     void grow(size_t size);
 
-    std::vector<Slot> m_slots; // a power of two, at most half used
+    // A power of two, at most two thirds used: a probe that misses then
+    // passes a few slots of one or two cache lines, and the table of a large
+    // store (fresh memory, each page cleared by the system as it is first
+    // touched) is half the size it would be at most half used.
+    std::vector<Slot> m_slots;
     size_t m_count = 0;
     int m_shift = 64;
 };

@@ -5,6 +5,7 @@
 
 #include <Archive.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,32 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// The whole transactions of a journal opened with OpenExisting, in either form.
+QList<QStringList> journalTransactions(CProjLogFile &journal)
+{
+    if (journal.format() != CProjLogFile::FramedFormat) {
+        journal.SeekToTransactions();
+        return readTransactions(journal.device(), journal.transactionCount());
+    }
+    QList<QStringList> transactions;
+    for (size_t i = 0; i < journal.transactionCount(); ++i) {
+        QByteArray records = journal.transactionRecords(i);
+        QBuffer buffer(&records);
+        buffer.open(QIODevice::ReadOnly);
+        transactions += readTransactions(&buffer, 1);
+        EXPECT_TRUE(buffer.atEnd()) << "transaction " << i;
+    }
+    return transactions;
+}
+
+QList<QStringList> reopenedTransactions(const QString &path)
+{
+    CProjLogFile reopened;
+    if (!reopened.OpenExisting(path))
+        return {};
+    return journalTransactions(reopened);
+}
+
 // The journal's room after its transactions: zeros up to a multiple of the
 // room's size.
 void expectRoomAfter(const QByteArray &bytes, qint64 end)
@@ -120,7 +147,7 @@ TEST_F(CProjLogFileTest, NewJournalIsTheBareHeader)
     CProjLogFile journal;
     ASSERT_TRUE(journal.CreateLog(log));
     EXPECT_TRUE(journal.isOpen());
-    EXPECT_EQ(fileBytes(log), QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
+    EXPECT_EQ(fileBytes(log), QByteArray("\x02\x00\x00\x00\xff\xff\xff\xff", 8));
     EXPECT_EQ(journal.transactionCount(), 0u);
     EXPECT_TRUE(m_prompt.boxes.isEmpty());
 }
@@ -141,21 +168,18 @@ TEST_F(CProjLogFileTest, AppendedTransactionsReadBackInOrder)
     EXPECT_EQ(journal.transactionOffsets()[0], CProjLogFile::HeaderSize);
     EXPECT_LT(journal.transactionOffsets()[1], journal.transactionOffsets()[2]);
 
+    // The header stays as it was made: only the frames are written.
     const QByteArray bytes = fileBytes(log);
-    EXPECT_EQ(bytes.left(8), QByteArray("\x01\x00\x00\x00\x03\x00\x00\x00", 8));
+    EXPECT_EQ(bytes.left(8), QByteArray("\x02\x00\x00\x00\xff\xff\xff\xff", 8));
 
-    // Read back through the same object and through a second one, as the next
-    // open after a crash does.
-    ASSERT_TRUE(journal.SeekToTransactions());
-    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()), kBlocks);
-
+    // Read back as the next open after a crash does.
     CProjLogFile reopened;
     ASSERT_TRUE(reopened.OpenExisting(log));
-    EXPECT_EQ(reopened.format(), 1u);
+    EXPECT_EQ(reopened.format(), CProjLogFile::FramedFormat);
     ASSERT_EQ(reopened.transactionCount(), 3u);
-    EXPECT_EQ(reopened.device()->pos(), CProjLogFile::HeaderSize);
-    EXPECT_EQ(readTransactions(reopened.device(), reopened.transactionCount()), kBlocks);
-    EXPECT_EQ(reopened.device()->pos(), journal.transactionsEnd());
+    EXPECT_FALSE(reopened.hasTornTail());
+    EXPECT_EQ(journalTransactions(reopened), kBlocks);
+    EXPECT_EQ(reopened.transactionEnd(2), journal.transactionsEnd());
     expectRoomAfter(bytes, journal.transactionsEnd());
     EXPECT_TRUE(m_prompt.boxes.isEmpty());
 }
@@ -174,12 +198,13 @@ protected:
     }
 };
 
-// A transaction and its count reach the disk with one flush, written over the
-// room the file has: its size stays. A power cut before that flush returned
-// may leave the records without the count, or part of them with zeros or
-// stale bytes after: the journal reads back the transactions before, and
-// goes on after them.
-TEST_F(CProjLogFileTest, OneFlushBringsATransactionAndItsCountToTheDisk)
+// A transaction reaches the disk with one write and one flush, over the room
+// the file has: its size stays, and nothing but its frame changes. A power
+// cut before that flush returned may leave any first part of the frame, with
+// the file's zeros, stale bytes or the file's end after it: for a cut at
+// every byte of the frame, the journal reads back the transactions before it,
+// says that something follows them, and goes on after them.
+TEST_F(CProjLogFileTest, OneWriteAndOneFlushBringATransactionToTheDisk)
 {
     const QString log = path(QStringLiteral("proj.log"));
     InspectedJournal journal;
@@ -188,48 +213,119 @@ TEST_F(CProjLogFileTest, OneFlushBringsATransactionAndItsCountToTheDisk)
         ASSERT_TRUE(
             journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
     const qint64 sizeBefore = QFileInfo(log).size();
+    const QByteArray before = fileBytes(log);
     const qint64 thirdStart = journal.transactionsEnd();
     journal.flushes = 0;
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
     EXPECT_EQ(journal.flushes, 1);
     const qint64 thirdEnd = journal.transactionsEnd();
-    EXPECT_GT(thirdEnd, thirdStart);
+    EXPECT_GT(thirdEnd, thirdStart + CProjLogFile::FrameHeaderSize);
     EXPECT_EQ(QFileInfo(log).size(), sizeBefore);
     const QByteArray image = fileBytes(log);
-    EXPECT_EQ(image.mid(4, 4), QByteArray("\x03\x00\x00\x00", 4));
+    EXPECT_EQ(image.left(thirdStart), before.left(thirdStart));
     expectRoomAfter(image, thirdEnd);
 
-    // What the power cut may leave: the third transaction's records whole, or
-    // cut in the middle with the file's zeros or stale bytes after; its count
-    // not yet.
-    QByteArray uncounted = image;
-    uncounted[4] = 2;
-    QList<std::pair<const char *, QByteArray>> leftovers =
-        tornWrites(uncounted, thirdStart + (thirdEnd - thirdStart) / 2, thirdEnd);
-    leftovers.append({"whole", uncounted});
-    for (const auto &[name, bytes] : leftovers) {
-        SCOPED_TRACE(name);
-        const QString left = path(QString::fromLatin1(name) + QStringLiteral(".log"));
-        writeBytes(left, bytes);
-        CProjLogFile reader;
-        ASSERT_TRUE(reader.OpenExisting(left));
-        ASSERT_EQ(reader.transactionCount(), 2u);
-        EXPECT_EQ(readTransactions(reader.device(), 2), kBlocks.mid(0, 2));
-        EXPECT_EQ(reader.device()->pos(), thirdStart);
-        // Going on after what was read whole: what followed goes, and a new
-        // transaction follows the second, zeros after it.
-        EXPECT_FALSE(reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, {}); }));
-        ASSERT_TRUE(reader.KeepWholeTransactions(2, thirdStart));
-        expectRoomAfter(fileBytes(left), thirdStart);
-        ASSERT_TRUE(
-            reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
-        expectRoomAfter(fileBytes(left), reader.transactionsEnd());
-        CProjLogFile again;
-        ASSERT_TRUE(again.OpenExisting(left));
-        ASSERT_EQ(again.transactionCount(), 3u);
-        EXPECT_EQ(readTransactions(again.device(), 3),
-                  (QList<QStringList>{kBlocks[0], kBlocks[1], kBlocks[0]}));
+    for (qint64 cut = thirdStart; cut < thirdEnd; ++cut) {
+        for (const auto &[name, bytes] : tornWrites(image, cut, thirdEnd)) {
+            SCOPED_TRACE(testing::Message() << name << " at " << cut - thirdStart);
+            const QString left = path(QStringLiteral("left.log"));
+            writeBytes(left, bytes);
+            CProjLogFile reader;
+            ASSERT_TRUE(reader.OpenExisting(left));
+            // Zeros over the frame's own last zero bytes leave it whole.
+            if (bytes.left(thirdEnd) == image.left(thirdEnd)) {
+                EXPECT_EQ(journalTransactions(reader), kBlocks);
+                continue;
+            }
+            ASSERT_EQ(reader.transactionCount(), 2u);
+            EXPECT_EQ(journalTransactions(reader), kBlocks.mid(0, 2));
+            EXPECT_EQ(reader.transactionEnd(1), thirdStart);
+            EXPECT_EQ(reader.hasTornTail(),
+                      bytes.mid(thirdStart).count('\0') != bytes.size() - thirdStart);
+            if (cut > thirdStart + 8)
+                continue; // going on after them is the same for every cut
+            // Going on after what was read whole: what followed goes, and a
+            // new transaction follows the second, zeros after it.
+            EXPECT_FALSE(reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, {}); }));
+            ASSERT_TRUE(reader.KeepWholeTransactions(2, thirdStart));
+            expectRoomAfter(fileBytes(left), thirdStart);
+            ASSERT_TRUE(
+                reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[0]); }));
+            expectRoomAfter(fileBytes(left), reader.transactionsEnd());
+            EXPECT_EQ(reopenedTransactions(left),
+                      (QList<QStringList>{kBlocks[0], kBlocks[1], kBlocks[0]}));
+        }
     }
+}
+
+// A frame whole by its size but not by its checksum, or out of sequence,
+// ends the journal there: the frames after it are not taken.
+TEST_F(CProjLogFileTest, AFrameChangedOrOutOfSequenceEndsTheJournal)
+{
+    const QString log = path(QStringLiteral("proj.log"));
+    CProjLogFile journal;
+    ASSERT_TRUE(journal.CreateLog(log));
+    for (const QStringList &block : kBlocks)
+        ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, block); }));
+    const qint64 second = journal.transactionOffsets()[1];
+    const QByteArray image = fileBytes(log);
+    QByteArray changed = image;
+    changed[second + CProjLogFile::FrameHeaderSize + 2] ^= 0x10;
+    QByteArray resequenced = image;
+    resequenced[second + 4] = 3;
+    // The third frame where the second was: whole, but third in sequence.
+    QByteArray skipped = image.left(second) + image.mid(journal.transactionOffsets()[2]);
+    for (const auto &[name, bytes] :
+         {std::pair("changed", changed), std::pair("out of sequence", resequenced),
+          std::pair("skipped", skipped)}) {
+        SCOPED_TRACE(name);
+        writeBytes(log, bytes);
+        CProjLogFile reader;
+        ASSERT_TRUE(reader.OpenExisting(log));
+        EXPECT_EQ(journalTransactions(reader), kBlocks.mid(0, 1));
+        EXPECT_TRUE(reader.hasTornTail());
+    }
+}
+
+// A journal an older program left: the transaction count in its header, the
+// transactions' records one after another. Read as it stands, and once its
+// whole transactions are kept, appended to in its own form.
+TEST_F(CProjLogFileTest, AJournalOfTheOlderFormIsReadAndGoneOnWith)
+{
+    const QString log = path(QStringLiteral("old.log"));
+    QByteArray older("\x01\x00\x00\x00\x02\x00\x00\x00", 8);
+    {
+        QBuffer buffer(&older);
+        buffer.open(QIODevice::Append);
+        writeTransaction(&buffer, kBlocks[0]);
+        writeTransaction(&buffer, kBlocks[1]);
+    }
+    const qint64 end = older.size();
+    // A transaction the count does not cover (its flush cut off), and zeros.
+    {
+        QBuffer buffer(&older);
+        buffer.open(QIODevice::Append);
+        writeTransaction(&buffer, {QStringLiteral("uncounted")});
+    }
+    older += QByteArray(100, '\0');
+    writeBytes(log, older);
+    {
+        CProjLogFile reader;
+        ASSERT_TRUE(reader.OpenExisting(log));
+        EXPECT_EQ(reader.format(), CProjLogFile::CountedFormat);
+        ASSERT_EQ(reader.transactionCount(), 2u);
+        EXPECT_EQ(journalTransactions(reader), kBlocks.mid(0, 2));
+        EXPECT_EQ(reader.device()->pos(), end);
+        ASSERT_TRUE(reader.KeepWholeTransactions(2, end));
+        ASSERT_TRUE(
+            reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
+        ASSERT_TRUE(reader.TruncateToTransaction(0));
+        ASSERT_TRUE(
+            reader.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
+    }
+    const QByteArray bytes = fileBytes(log);
+    EXPECT_EQ(bytes.left(8), QByteArray("\x01\x00\x00\x00\x03\x00\x00\x00", 8));
+    EXPECT_EQ(reopenedTransactions(log), kBlocks);
 }
 
 // The file grows a room at a time: most appends change no size, and what
@@ -251,8 +347,7 @@ TEST_F(CProjLogFileTest, TheFileGrowsARoomAtATime)
     }
     EXPECT_EQ(grown, 4); // the first room, then one each time the data passed one
     expectRoomAfter(fileBytes(log), journal.transactionsEnd());
-    ASSERT_TRUE(journal.SeekToTransactions());
-    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()),
+    EXPECT_EQ(reopenedTransactions(log),
               QList<QStringList>(qsizetype(journal.transactionCount()), block));
 }
 
@@ -295,32 +390,30 @@ TEST_F(CProjLogFileTest, FailedWriterLeavesTheJournalAsItWas)
     EXPECT_EQ(journal.transactionCount(), 1u);
 
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[1]); }));
-    ASSERT_TRUE(journal.SeekToTransactions());
-    EXPECT_EQ(readTransactions(journal.device(), journal.transactionCount()), kBlocks.mid(0, 2));
+    EXPECT_EQ(reopenedTransactions(log), kBlocks.mid(0, 2));
 }
 
 TEST_F(CProjLogFileTest, TruncateDropsAnUndoneTransaction)
 {
     const QString log = path(QStringLiteral("proj.log"));
-    CProjLogFile journal;
+    InspectedJournal journal;
     ASSERT_TRUE(journal.CreateLog(log));
     for (const QStringList &block : kBlocks)
         ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, block); }));
     const qint64 secondStart = journal.transactionOffsets()[1];
 
+    journal.flushes = 0;
     ASSERT_TRUE(journal.TruncateToTransaction(1));
+    EXPECT_EQ(journal.flushes, 1); // zeros over the dropped frames
     EXPECT_EQ(journal.transactionCount(), 1u);
     EXPECT_EQ(journal.transactionOffsets().size(), 1u);
     EXPECT_EQ(journal.transactionsEnd(), secondStart);
     expectRoomAfter(fileBytes(log), secondStart); // the undone bytes are gone
-    EXPECT_EQ(fileBytes(log).mid(4, 4), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(reopenedTransactions(log), kBlocks.mid(0, 1));
     EXPECT_FALSE(journal.TruncateToTransaction(1));
 
     ASSERT_TRUE(journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[2]); }));
-    CProjLogFile reopened;
-    ASSERT_TRUE(reopened.OpenExisting(log));
-    ASSERT_EQ(reopened.transactionCount(), 2u);
-    EXPECT_EQ(readTransactions(reopened.device(), 2), (QList<QStringList>{kBlocks[0], kBlocks[2]}));
+    EXPECT_EQ(reopenedTransactions(log), (QList<QStringList>{kBlocks[0], kBlocks[2]}));
 }
 
 TEST_F(CProjLogFileTest, ShortFileHoldsNoTransaction)

@@ -247,4 +247,83 @@ TEST(HtmlDocumentTest, ElementsOfEverySizeAreWrittenWholeAndAlone)
               expected[0] + expected[1] + expected[2]);
 }
 
+// An empty list item is written with its end tag: without it, what
+// follows the item (a list nested beside it, text) is read back into it, by
+// a browser and by the program alike. The page, the body's content and the
+// list alone each read back as they stood, and writing adds nothing to the
+// tree.
+TEST(HtmlDocumentTest, AnEmptyListItemEndsWhereItEndsWhenWritten)
+{
+    std::unique_ptr<HtmlDocument> doc =
+        HtmlDocument::fromBytes("<html><body><ul id=\"outer\"><li>one</li><li></li>"
+                                "<ul><li>two</li></ul><li></li>after</ul></body></html>");
+    ASSERT_NE(doc, nullptr);
+    const HtmlElement list = doc->tags(QStringLiteral("ul")).value(0);
+    const QString shape =
+        QStringLiteral("<li>one</li><li></li><ul><li>two</li></ul><li></li>after");
+    EXPECT_EQ(list.innerHtml(), shape);
+    EXPECT_EQ(list.outerHtml(), QStringLiteral("<ul id=\"outer\">") + shape + "</ul>");
+    EXPECT_TRUE(doc->toBytes().contains(shape.toUtf8()));
+    std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(doc->toBytes());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tags(QStringLiteral("ul")).value(0).innerHtml(), shape);
+    EXPECT_EQ(again->tags(QStringLiteral("li")).value(1).innerHtml(), QString())
+        << "the item stays empty in the tree once written";
+}
+
 } // namespace
+
+// Control characters in an attribute's value (kept by the page's reader, as
+// by a browser) are written so that the page reads back as a browser read
+// it: the words and declarations around them stay apart, an address keeps
+// each as the escape a browser sends, and nothing of the value is lost.
+TEST(HtmlDocumentTest, ControlCharactersInAttributesAreWrittenSoThatTheyReadBack)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray attribute; // as the page holds it
+        QString saved;        // read from the saved page
+    } cases[] = {
+        {"style",
+         "color:re\x01"
+         "d;font-weight:bold",
+         QStringLiteral("color:re\uFFFDd;font-weight:bold")},
+        {"class", "first\x0Csecond", QStringLiteral("first second")},
+        {"title",
+         "a\x1F"
+         "b\tc",
+         QStringLiteral("a\uFFFDb\tc")},
+        {"href",
+         "a\x01"
+         "b.htm",
+         QStringLiteral("a%01b.htm")},
+        {"src", "\x02http://example.com/x.png\x1B", QStringLiteral("http://example.com/x.png")},
+    };
+    for (const char *encoding : {"utf-8", "windows-1252"}) {
+        QByteArray page =
+            QByteArray("<html><head><meta charset=\"") + encoding + "\"></head><body><p id=\"p\"";
+        for (const auto &c : cases)
+            page += QByteArray(" ") + c.name + "=\"" + c.attribute + "\"";
+        page += ">text</p></body></html>";
+        std::unique_ptr<HtmlDocument> read = HtmlDocument::fromBytes(page);
+        ASSERT_NE(read, nullptr);
+        const HtmlElement p = read->tags(QStringLiteral("p")).value(0);
+        EXPECT_EQ(p.attribute(QStringLiteral("style")).toUtf8(), cases[0].attribute);
+        const QByteArray saved = read->toBytes();
+        std::unique_ptr<HtmlDocument> again = HtmlDocument::fromBytes(saved);
+        ASSERT_NE(again, nullptr);
+        const HtmlElement q = again->tags(QStringLiteral("p")).value(0);
+        for (const auto &c : cases)
+            EXPECT_EQ(q.attribute(QString::fromLatin1(c.name)), c.saved)
+                << encoding << " " << c.name << ": " << saved.toStdString();
+        // The element written alone (as the editor's surface is given it)
+        // holds the same; the tree keeps what it was given.
+        std::unique_ptr<HtmlDocument> alone =
+            HtmlDocument::fromBytes(("<html><body>" + p.outerHtml() + "</body></html>").toUtf8());
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(alone->tags(QStringLiteral("p")).value(0).attribute(QStringLiteral("style")),
+                  cases[0].saved);
+        EXPECT_EQ(p.attribute(QStringLiteral("style")).toUtf8(), cases[0].attribute);
+    }
+}

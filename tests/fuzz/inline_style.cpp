@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         saved && !saved->tags(QStringLiteral("p")).isEmpty()
             ? InlineStyle::of(saved->tags(QStringLiteral("p")).first()).text()
             : InlineStyle(style.text()).text();
-    // A control character the page's own style holds is written as a
-    // reference that the page's reader then drops, and the reader trims
-    // white space: that is the reader's, and no declaration changes by it.
+    // A control character the page's own style holds is written as U+FFFD
+    // (a form feed as a space), and the reader trims white space: no
+    // declaration changes by it.
     const auto significant = [](QString text) {
-        text.removeIf([](QChar c) { return c.unicode() <= 0x20; });
+        text.removeIf([](QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0xFFFD; });
         return text.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(';'));
     };
     if (significant(savedStyle) != significant(InlineStyle(style.text()).text()))

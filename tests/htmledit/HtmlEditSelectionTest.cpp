@@ -290,6 +290,8 @@ TEST(HtmlEditSelectionTest, BlocksInsertedIntoAParagraphSplitIt)
         {"<p id=\"p\">ab cd</p>", 2, "<hr>", "<p id=\"p\">ab</p><hr><p> cd</p>"},
         {"<div><b id=\"p\">abcd</b></div>", 1, "<table><tr><td>x</td></tr></table>",
          "<div><b id=\"p\">a</b><table><tr><td>x</td></tr></table><b>bcd</b></div>"},
+        {"<p id=\"p\">ab<br>cd</p>", 3, "<table><tr><td>x</td></tr></table>",
+         "<p id=\"p\">ab<br></p><table><tr><td>x</td></tr></table><p>cd</p>"},
         {"<div id=\"p\">abcd</div>", 2, "<p>new</p>", "<div id=\"p\">ab<p>new</p>cd</div>"},
         {"<p id=\"p\">abcd</p>", 2, "<p>new</p>", "<p id=\"p\">ab</p><p>new</p><p>cd</p>"},
         {"<p id=\"p\">ab<b>cd</b>ef</p>", 3, "<ul><li>x</li></ul>",

@@ -119,6 +119,12 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<ul data-kid=\"900\"><li data-kid=\"901\">one</li></ul>", "d", true},
         {"<div id=\"d\"><p id=\"e\">one</p><p>two</p></div>", "e",
          "a<blockquote data-kid=\"900\">one</blockquote>b", "d", true},
+        // A table the engine left inside a paragraph after a line break:
+        // a browser's reader ends the paragraph before the table.
+        {"<div id=\"d\"><p id=\"e\">one</p></div>", "e",
+         "j<br data-kid=\"900\"><table data-kid=\"901\"><tbody data-kid=\"902\"><tr "
+         "data-kid=\"903\"><td data-kid=\"904\">x</td></tr></tbody></table>",
+         "d", true},
         // The engine's Indent in a cell just after Enter: a cell inside a
         // quotation in the cell, whose tags a browser's reader drops.
         {"<table><tr><td id=\"e\">x</td></tr></table>", "e",
@@ -135,6 +141,13 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
         {"<ul><li id=\"e\"><a href=\"o4.htm\">Object 4</a></li></ul>", "e",
          "<a data-kid=\"900\" href=\"o4.htm\"><b data-kid=\"901\">Object</b> 4<a "
          "data-kid=\"902\" href=\"o5.htm\">Copy 4</a></a>",
+         "e", true},
+        // The engine's Enter in a bold text of an item that holds
+        // paragraphs puts an item inside the bold text: a browser's reader
+        // ends the outer item there; the inner one keeps its content alone.
+        {"<ul><li id=\"e\"><p>one</p><b>Unit</b> text</li></ul>", "e",
+         "<p data-kid=\"899\">one</p><b data-kid=\"900\"><li data-kid=\"901\"><b "
+         "data-kid=\"902\">new</b></li>Unit</b> text",
          "e", true},
         // The body's own report, read in place, moved as the reader moves it.
         {"<p id=\"e\">one</p>", "body",

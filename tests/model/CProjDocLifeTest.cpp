@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -35,6 +36,13 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The whole transactions a journal holds, as its reader finds them.
+uint32_t wholeJournalTransactions(const QString &log)
+{
+    CProjLogFile journal;
+    return journal.OpenExisting(log) ? journal.transactionCount() : 0;
 }
 
 bool askedRecovery(const ScriptedPrompt &prompt)
@@ -169,7 +177,7 @@ TEST_F(CProjDocLifeTest, NewProjectMakesItsFolderFileAndFoldersAndKeepsAJournalW
         CProjDoc doc;
         QString error;
         ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
-        EXPECT_EQ(fileBytes(log), QByteArray("\x01\0\0\0\0\0\0\0", 8));
+        EXPECT_EQ(fileBytes(log), QByteArray("\x02\0\0\0\xff\xff\xff\xff", 8));
         EXPECT_FALSE(doc.IsReadOnly());
     }
     EXPECT_FALSE(QFileInfo::exists(log)); // a normal close deletes it
@@ -521,7 +529,7 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     const QByteArray project = fileBytes(path);
     crashChild(path, 1);
     const QByteArray journal = fileBytes(log);
-    const uint32_t count = uint8_t(journal[4]);
+    const uint32_t count = wholeJournalTransactions(log);
     ASSERT_GE(count, 3u);
     // The last closing record ends with the document's class name and a zero
     // DWORD; zeros follow up to the end of the file's room.
@@ -561,9 +569,9 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     }
 }
 
-// A power cut during the journal's one flush may leave a transaction's count
-// on disk with only part of its bytes, the rest zero or stale: bytes that may
-// still read as records. The transaction's seal tells it from a whole one.
+// A power cut during the journal's one flush may leave part of a transaction's
+// bytes on disk, the rest zero or stale: bytes that may still read as records.
+// Its frame's checksum tells it from a whole one.
 TEST_F(CProjDocCrashTest, ATransactionNotOnDiskWholeIsNotReplayed)
 {
     const QString path = makeProject();
@@ -571,7 +579,7 @@ TEST_F(CProjDocCrashTest, ATransactionNotOnDiskWholeIsNotReplayed)
     crashChild(path, 1);
     // The last transaction deletes Q: its record names Q by id after Q's class.
     QByteArray bytes = fileBytes(log);
-    const uint32_t count = uint8_t(bytes[4]);
+    const uint32_t count = wholeJournalTransactions(log);
     const qsizetype className = bytes.lastIndexOf(CDictObj::staticClass()->className);
     ASSERT_GT(className, 0);
     const qsizetype id = className + qsizetype(qstrlen(CDictObj::staticClass()->className));
@@ -594,6 +602,45 @@ TEST_F(CProjDocCrashTest, ATransactionNotOnDiskWholeIsNotReplayed)
         << qPrintable(m_prompt.boxTexts());
     EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
     EXPECT_NE(findByName(reopened, QStringLiteral("Q")), nullptr);
+}
+
+// A journal as an older program left it: the transaction count in its
+// header, the transactions' records one after another without frames. Its
+// changes come back as the killed program left them.
+TEST_F(CProjDocCrashTest, AJournalAnOlderProgramLeftIsReplayed)
+{
+    const QString path = makeProject();
+    const QString log = CProjLogFile::PathForProject(path);
+    crashChild(path, 1);
+    const QByteArray framed = fileBytes(log);
+    QByteArray records;
+    uint32_t count = 0;
+    for (qint64 at = CProjLogFile::HeaderSize; at + CProjLogFile::FrameHeaderSize <= framed.size();
+         ++count) {
+        const uint32_t size = qFromLittleEndian<uint32_t>(framed.constData() + at);
+        if (size == 0)
+            break;
+        records += framed.mid(at + CProjLogFile::FrameHeaderSize, size);
+        at += CProjLogFile::FrameHeaderSize + size;
+    }
+    ASSERT_GE(count, 3u);
+    QByteArray older(8, '\0');
+    qToLittleEndian<uint32_t>(1, older.data());
+    qToLittleEndian<uint32_t>(count, older.data() + 4);
+    older += records + QByteArray(4096, '\0');
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(older);
+    }
+
+    CProjDoc reopened;
+    m_prompt.boxAnswers = {MsgBox::IdYes};
+    QString error;
+    ASSERT_TRUE(reopened.OnOpenDocument(path, &error)) << error.toStdString();
+    EXPECT_TRUE(askedRecovery(m_prompt));
+    EXPECT_TRUE(reopened.journalDamage().isEmpty()) << qPrintable(reopened.journalDamage());
+    EXPECT_EQ(contents(reopened), expected(path));
 }
 
 TEST_F(CProjDocCrashTest, ARecoveryThatCannotBeSavedStaysInTheJournal)

@@ -138,10 +138,9 @@ TEST_F(ProjectFileTest, SavedProjectReopensAndSavesAgainWithAnIdenticalContentsS
     EXPECT_TRUE(listing.contains(QString::number(first.size()))) << listing.toStdString();
 }
 
-// Each relation list of an object opened from a file takes the room of its
-// relations and no more: a list grown one relation at a time would keep up
-// to half its room unused.
-TEST_F(ProjectFileTest, AnOpenedObjectsRelationListsTakeTheRoomOfTheirRelations)
+// Each relation list of an object opened from a file holds its relations,
+// each once, in the order the file holds them.
+TEST_F(ProjectFileTest, AnOpenedObjectsRelationListsHoldTheirRelationsInTheFilesOrder)
 {
     CDictObj *hub = newObj(d.activity, QStringLiteral("Hub"));
     for (int i = 0; i < 5; ++i) {
@@ -155,14 +154,25 @@ TEST_F(ProjectFileTest, AnOpenedObjectsRelationListsTakeTheRoomOfTheirRelations)
     ASSERT_TRUE(reopened.OnOpenDocument(path("hub.prj"), &error)) << error.toStdString();
     const CDictObj *opened = findByName(reopened, QStringLiteral("Hub"));
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->m_outgoing.size(), 5u);
-    EXPECT_EQ(opened->m_outgoing.capacity(), 5u);
-    EXPECT_EQ(opened->m_incoming.size(), 5u);
-    EXPECT_EQ(opened->m_incoming.capacity(), 5u);
+    QStringList steps, people;
+    for (const CDictRel *rel : opened->m_outgoing) {
+        EXPECT_EQ(rel->m_source, opened);
+        steps << rel->m_target->GetName();
+    }
+    for (const CDictRel *rel : opened->m_incoming) {
+        EXPECT_EQ(rel->m_target, opened);
+        people << rel->m_source->GetName();
+    }
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Step 0"), QStringLiteral("Step 1"),
+                                  QStringLiteral("Step 2"), QStringLiteral("Step 3"),
+                                  QStringLiteral("Step 4")}));
+    EXPECT_EQ(people, (QStringList{QStringLiteral("Person 0"), QStringLiteral("Person 1"),
+                                   QStringLiteral("Person 2"), QStringLiteral("Person 3"),
+                                   QStringLiteral("Person 4")}));
     const CDictObj *step = findByName(reopened, QStringLiteral("Step 3"));
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(step->m_incoming.size(), 1u);
-    EXPECT_EQ(step->m_incoming.capacity(), 1u);
+    ASSERT_EQ(step->m_incoming.size(), 1u);
+    EXPECT_EQ(step->m_incoming[0]->m_source, opened);
 }
 
 TEST_F(ProjectFileTest, EmbeddedItemsAreKeptByteForByteWithTheirClassIds)

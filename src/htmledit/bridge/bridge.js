@@ -64,17 +64,24 @@
   var OFF_SCREEN_CSS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
     + ' address, center, form, table):not(:first-child):not(:last-child) {'
     + ' content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
+  // The engine's check of which skipped blocks come near the view grows
+  // faster than the page: at load it took 1.5 s for 5 000 blocks, 3.4 s for
+  // 10 000 and 67 s for 20 000, against a fraction of a second to lay the
+  // whole page out. A page with more blocks than this is laid out whole.
+  var MOST_BLOCKS_SKIPPED = 6000;
   // How far from the view a waiting picture starts to come.
   var NEAR_VIEW = '1500px 0px';
   function skipOffScreen(entry) {
     var doc = entry.doc;
-    try {
-      var sheet = new doc.defaultView.CSSStyleSheet();
-      sheet.replaceSync(OFF_SCREEN_CSS);
-      entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
-      entry.selectionRule = '';
-      doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
-    } catch (e) { }
+    if (doc.body && doc.body.children.length <= MOST_BLOCKS_SKIPPED) {
+      try {
+        var sheet = new doc.defaultView.CSSStyleSheet();
+        sheet.replaceSync(OFF_SCREEN_CSS);
+        entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
+        entry.selectionRule = '';
+        doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
+      } catch (e) { }
+    }
     // The engine's own lazy loading needs the page's scripts, which are
     // off: a waiting picture holds its source here until it comes near.
     entry.nearView = new doc.defaultView.IntersectionObserver(function (seen) {

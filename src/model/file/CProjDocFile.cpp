@@ -92,10 +92,13 @@ void CProjDoc::Serialize(Archive &ar)
         serializeUserAtrs(ar);
         serializeUserTemplates(ar);
         serializeUserSymbols(ar);
-        // Each object writes records of its parts too (a dictionary object's
-        // attribute block, a symbol's pieces): about as many again. Growing
-        // the archive's table of them midway would rehash all written so far.
-        ar.reserveObjects(2 * m_objects.size());
+        // Some objects write records of their parts too (a dictionary
+        // object's attribute block, a symbol's pieces): 1.15 to 1.3 records
+        // per object in projects of either shape. Growing the archive's table
+        // of them midway would rehash all written so far; room for twice as
+        // many made it four times larger than it needed to be (the first
+        // save of a 200 000-object project cleared 128 MB for it).
+        ar.reserveObjects(m_objects.size() + m_objects.size() * 2 / 5);
         ObList::write(ar, m_objects);
         ReleaseLoadTables();
         serializeItems(ar);
@@ -213,17 +216,9 @@ void CProjDoc::loadObjects(Archive &ar)
         m_unnumbered.clear();
         m_idIndex.reserve(expected, int32_t(std::min<size_t>(expected, INT32_MAX)));
         m_idIndexValid = true;
-        RelationListSizes *listSizes = nullptr;
-        if (m_load) {
-            const size_t largestId = std::min<size_t>(4 * expected + 1024, INT32_MAX);
-            m_load->relationListSizes = RelationListSizes(int32_t(largestId), expected);
-            listSizes = &m_load->relationListSizes;
-        }
         int32_t highest = ProjectLoadContext::highestObjId();
         const auto enter = [&](CObj *obj) {
             m_objects.emplace_back(obj);
-            if (listSizes)
-                listSizes->count(obj);
             const int32_t id = obj->id();
             if (id == 0)
                 m_unnumbered.push_back(obj);
@@ -269,13 +264,14 @@ void CProjDoc::afterObjectsLoaded(uint32_t fileVersion)
     TypeCounterScan counters;
     if (fileVersion != 0) {
         ProjectLoadScope scope(this);
-        RelationListSizes noSizes;
-        RelationListSizes &listSizes = m_load ? m_load->relationListSizes : noSizes;
+        // The relation lists grow as their relations enter them, doubling:
+        // counting each object's relations ahead to size its lists once cost
+        // more than the growth (a table by id and a second visit to every
+        // relation's ends, each far apart in memory).
         try {
             // A link may add objects (never remove them): walk by position.
             for (size_t i = 0; i < m_objects.size(); ++i) {
                 CObj *obj = m_objects[i].get();
-                listSizes.reserveFor(obj);
                 obj->LinkAfterLoad(this);
                 counters.add(obj);
             }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AttrMatching.h"
-#include "RelationListSizes.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +23,4 @@ struct CProjDocLoadTables
     bool fileHadMismatch = false;
     // The object count of the header, held against the object list.
     uint32_t headerObjectCount = 0;
-    // Counted while the object list is read, taken while it is linked.
-    RelationListSizes relationListSizes;
 };

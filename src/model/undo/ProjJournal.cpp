@@ -19,6 +19,7 @@
 #include "FileException.h"
 #include "Prompt.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLoggingCategory>
@@ -30,13 +31,12 @@ constexpr uint16_t NewClassTag = 0xFFFF;
 constexpr uint16_t MaxClassName = 64;
 constexpr uint32_t RecoveryQuestion = 134;
 
-// One transaction read back: its records, oldest first, and where its bytes lie.
-struct JournalTrx
+// The damage of a journal whose transaction `number` (from 1) could not be
+// read whole.
+QString notWhole(size_t number)
 {
-    ProjUndoList::UndoList records;
-    qint64 begin = 0;
-    qint64 end = 0;
-};
+    return QStringLiteral("transaction %1 is not whole").arg(number);
+}
 
 // Whether the transaction from `begin` whose closing record (read) starts at
 // `closingStart` is on disk whole, by its seal; the device's position is kept.
@@ -235,42 +235,87 @@ bool ProjJournal::Start(const QString &projectPath, QString *errorMessage)
     return true;
 }
 
-bool ProjJournal::replay(CProjLogFile &left, uint32_t count, QString *errorMessage)
+void ProjJournal::readCounted(CProjLogFile &left, uint32_t count, std::vector<JournalTrx> &read)
 {
-    const QString path = left.path();
-    std::vector<JournalTrx> read;
     QIODevice *device = left.device();
     left.SeekToTransactions();
     JournalTrx current;
     current.begin = CProjLogFile::HeaderSize;
-    try {
-        while (read.size() < count) {
-            const qint64 recordStart = device->pos();
-            // The journal is kept longer than its transactions, with zeros
-            // after them; no record starts with a zero byte. Met where a
-            // record should be, the zeros end the journal as its end does.
-            char first = 0;
-            if (device->peek(&first, 1) != 1 || first == 0)
-                throw ArchiveException(ArchiveException::EndOfFile, path);
-            Archive ar(device, Archive::Load);
-            ar.setFileName(path);
-            std::unique_ptr<CUndoInfo> rec = readRecord(ar);
-            ar.flush();
-            const bool closing = rec->isClosingRecord();
-            if (closing && !isWhole(*device, current.begin, recordStart, *rec)) {
-                // Cut off by a power cut while it was written, or changed since.
-                m_journalDamage =
-                    QStringLiteral("transaction %1 is not whole").arg(read.size() + 1);
-                break;
-            }
-            current.records.push_back(std::move(rec));
-            if (closing) {
-                current.end = device->pos();
-                read.push_back(std::move(current));
-                current = JournalTrx();
-                current.begin = device->pos();
-            }
+    while (read.size() < count) {
+        const qint64 recordStart = device->pos();
+        // The journal is kept longer than its transactions, with zeros
+        // after them; no record starts with a zero byte. Met where a
+        // record should be, the zeros end the journal as its end does.
+        char first = 0;
+        if (device->peek(&first, 1) != 1 || first == 0)
+            throw ArchiveException(ArchiveException::EndOfFile, left.path());
+        Archive ar(device, Archive::Load);
+        ar.setFileName(left.path());
+        std::unique_ptr<CUndoInfo> rec = readRecord(ar);
+        ar.flush();
+        const bool closing = rec->isClosingRecord();
+        if (closing && !isWhole(*device, current.begin, recordStart, *rec)) {
+            // Cut off by a power cut while it was written, or changed since.
+            m_journalDamage = notWhole(read.size() + 1);
+            return;
         }
+        current.records.push_back(std::move(rec));
+        if (closing) {
+            current.end = device->pos();
+            read.push_back(std::move(current));
+            current = JournalTrx();
+            current.begin = device->pos();
+        }
+    }
+}
+
+void ProjJournal::readFramed(CProjLogFile &left, std::vector<JournalTrx> &read)
+{
+    // Each frame is whole (its checksum said so): its records must make one
+    // transaction, ended by its closing record and nothing after.
+    for (size_t i = 0; i < left.transactionCount(); ++i) {
+        const QByteArray records = left.transactionRecords(i);
+        QBuffer buffer;
+        buffer.setData(records);
+        buffer.open(QIODevice::ReadOnly);
+        JournalTrx trx;
+        bool closed = false;
+        while (!closed && !buffer.atEnd()) {
+            const qint64 recordStart = buffer.pos();
+            Archive ar(&buffer, Archive::Load);
+            ar.setFileName(left.path());
+            trx.records.push_back(readRecord(ar));
+            ar.flush();
+            const CUndoInfo &rec = *trx.records.back();
+            closed = rec.isClosingRecord() && isWhole(buffer, 0, recordStart, rec);
+        }
+        if (!closed || !buffer.atEnd()) {
+            m_journalDamage = notWhole(read.size() + 1);
+            return;
+        }
+        trx.end = left.transactionEnd(i);
+        read.push_back(std::move(trx));
+    }
+    if (left.hasTornTail()) {
+        // A transaction whose append never returned: cut off by the crash.
+        m_journalDamage = notWhole(read.size() + 1);
+    }
+}
+
+bool ProjJournal::replay(CProjLogFile &left, uint32_t count, QString *errorMessage)
+{
+    const QString path = left.path();
+    std::vector<JournalTrx> read;
+    const bool framed = left.format() == CProjLogFile::FramedFormat;
+    // The transactions the journal was meant to hold: a framed one's last,
+    // cut off by the crash, is not among those it counts.
+    if (framed && left.hasTornTail())
+        ++count;
+    try {
+        if (framed)
+            readFramed(left, read);
+        else
+            readCounted(left, count, read);
     } catch (const ArchiveException &e) {
         m_journalDamage = e.text();
     } catch (const FileException &e) {

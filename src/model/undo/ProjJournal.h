@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Archive;
 class CProjDoc;
@@ -52,8 +53,21 @@ public:
     void Apply(ProjUndoList::UndoList &records);
 
 private:
+    // One transaction read back: its records, oldest first, and where its
+    // bytes lie.
+    struct JournalTrx
+    {
+        ProjUndoList::UndoList records;
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+
     std::unique_ptr<CUndoInfo> readRecord(Archive &ar);
     bool replay(CProjLogFile &journal, uint32_t count, QString *errorMessage);
+    // The whole transactions of a journal of either form, up to the first that
+    // is not (m_journalDamage says why); ArchiveException and the like pass on.
+    void readCounted(CProjLogFile &journal, uint32_t count, std::vector<JournalTrx> &read);
+    void readFramed(CProjLogFile &journal, std::vector<JournalTrx> &read);
     void adopt(std::unique_ptr<CProjLogFile> journal);
 
     CProjDoc &m_doc;

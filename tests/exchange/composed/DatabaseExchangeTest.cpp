@@ -412,6 +412,43 @@ TEST_F(DatabaseExchangeTest, ManyRowsArriveEachWithItsOwnValues)
         QStringLiteral("End of export of table POSITION. Exported %1 rows").arg(Rows)));
 }
 
+TEST_F(DatabaseExchangeTest, TheExportAsksForStopNowAndThenAndKeepsEachTablesRowsInOrder)
+{
+    // Asking whether the user pressed Stop pumps the program's events: asked
+    // for every object of the project once for each table, it made the export
+    // of a large project take minutes. Rows of several tables, interleaved.
+    CProjDoc *doc = newProject(QStringLiteral("Interleaved"));
+    ASSERT_NE(doc, nullptr);
+    constexpr int Rows = 400;
+    for (int i = 1; i <= Rows; ++i) {
+        CDictObj *position = addObject(doc, Position, i, QStringLiteral("Position %1").arg(i));
+        addObject(doc, Unit, i, QStringLiteral("Unit %1").arg(i), QStringLiteral("U%1").arg(i));
+        CDictObj *person = addObject(doc, Person, i, QStringLiteral("Person %1").arg(i));
+        relate(doc, Staffing, person, position);
+    }
+    COutputBarDock *dock = m_app.frame()->outputBarDock();
+    int pumps = 0;
+    dock->setPump([this, &pumps] {
+        ++pumps;
+        return m_app.frame()->PumpMessages();
+    });
+    const int result = exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile()));
+    dock->setPump([this] { return m_app.frame()->PumpMessages(); });
+    ASSERT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
+    EXPECT_LT(pumps, Rows) << "events pumped while " << 4 * Rows << " rows were written";
+    // Each table's rows in the project's order, every one once.
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*), min(\"NUMBER\"), max(\"NUMBER\") FROM "
+                                     "\"POSITION\" WHERE rowid = \"NUMBER\"")),
+              QStringLiteral("%1|1|%1").arg(Rows));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"ORG_UNIT\" WHERE rowid = \"NUMBER\" "
+                                     "AND \"KEY\" = 'U' || \"NUMBER\"")),
+              QString::number(Rows));
+    EXPECT_EQ(sqlite3(QStringLiteral("SELECT count(*) FROM \"STAFFING\"")), QString::number(Rows));
+    // Each table ended once.
+    EXPECT_EQ(pane().count(QStringLiteral(". Exported %1 rows").arg(Rows)), 4)
+        << qPrintable(pane());
+}
+
 TEST_F(DatabaseExchangeTest, AMissingTableIsReportedAndTheOthersAreWritten)
 {
     CProjDoc *doc = newProject(QStringLiteral("Missing"));

@@ -217,6 +217,8 @@ TEST_F(SiteAnalysisTest, AStopAfterTheFirstPageClosesTheRun)
 {
     makeSite();
     COutputBar &bar = dock()->bar();
+    // Each line reaches the pane, and events run, as the item is done.
+    bar.setPollInterval(0);
     QObject::connect(dock()->pane(), &CScrREdit::textChanged, dock(), [this, &bar] {
         if (bar.canStop() && lines().last().startsWith(QStringLiteral("Analyzing doc ")))
             bar.OnStopExecution();

@@ -356,7 +356,7 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     addObject(doc, 3, 902, hostile);
     // A diagram without symbols keeps its element whole.
     const int32_t trx = doc->BeginUndoTrx();
-    new CDiagObj(doc, FindObjTypeById(12), hostile);
+    const CDiagObj *empty = new CDiagObj(doc, FindObjTypeById(12), hostile);
     doc->EndUndoTrx(trx);
 
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Data"), true)));
@@ -402,6 +402,14 @@ TEST_F(SiteExportTest, XmlExportWritesOneWellFormedFilePerTypeEvenWithHostileNam
     CDictObj *web = addSite(doc, QStringLiteral("Web"));
     addObject(doc, 2, 903, QStringLiteral("rub\x7fout"));
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(QStringLiteral("Web"), false)));
+    // The diagram without symbols has a page without a picture, not an error
+    // found whenever the picture's thread gets to it.
+    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"))
+        << qPrintable(paneLines().join(QLatin1Char('\n')));
+    const QString emptyPage =
+        read(JoinPath(GetSiteGenFolder(doc, web, 1), PageBaseName(empty) + QStringLiteral(".htm")));
+    EXPECT_TRUE(emptyPage.contains(QStringLiteral("R&amp;D"))) << qPrintable(emptyPage);
+    EXPECT_FALSE(emptyPage.contains(QStringLiteral("<IMG"), Qt::CaseInsensitive));
     const QStringList html = paneLines().filter(
         QStringLiteral("control character(s) that HTML cannot hold were written as U+FFFD!"));
     EXPECT_GE(html.size(), 4) << qPrintable(paneLines().join(QLatin1Char('\n')));
@@ -472,6 +480,8 @@ TEST_F(SiteExportTest, AStopGivesTheCancelLineAndNoError)
     // The user presses Stop when the progress line of 25 objects shows.
     CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
     COutputBar &bar = m_app.frame()->outputBarDock()->bar();
+    // Each line reaches the pane, and events run, as the item is done.
+    bar.setPollInterval(0);
     const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {
         if (paneEdit->toPlainText().contains(
                 QStringLiteral("Current number of exported objects: 25")))
@@ -520,6 +530,8 @@ TEST_F(SiteExportTest, TheProjectTakesNoChangeWhileItIsPublished)
     // While the export runs the user presses Undo: the export lets events
     // run, and the project must stay as the export found it.
     CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
+    // Each line reaches the pane, and events run, as the item is done.
+    m_app.frame()->outputBarDock()->bar().setPollInterval(0);
     bool pressed = false;
     bool undoClicked = false;
     const auto connection = QObject::connect(paneEdit, &CScrREdit::textChanged, [&] {

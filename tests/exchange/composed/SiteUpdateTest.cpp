@@ -163,6 +163,8 @@ TEST_F(SiteUpdateTest, AStopKeepsTheRepairsOfThePageAtHand)
         analyze({{CDlgAnalyzeHtml::IdRelation, false}, {CDlgAnalyzeHtml::IdBrokenLinks, false}}));
     ASSERT_EQ(count(118), 2);
     COutputBar &bar = dock()->bar();
+    // Each line reaches the pane, and events run, as the item is done.
+    bar.setPollInterval(0);
     QObject::connect(dock()->pane(), &CScrREdit::textChanged, dock(), [this, &bar] {
         if (bar.canStop() && lines().last().startsWith(QStringLiteral("Updating doc ")))
             bar.OnStopExecution();

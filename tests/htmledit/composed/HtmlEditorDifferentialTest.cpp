@@ -104,11 +104,17 @@ protected:
                     break;
                 }
                 if (failed >= 0) {
+                    // Whether the difference outlasts a second wait: on a
+                    // loaded machine a report can come later than the
+                    // check waits, and such a failure does not replay.
+                    const bool lasted = !runner->differenceOf(runner->view()).isEmpty();
                     const QList<Step> shortest = runner->shrink(sequence.mid(0, failed + 1));
-                    failures << QStringLiteral("%1 (seed %2): %3\n  after: %4")
+                    failures << QStringLiteral("%1 (seed %2%5): %3\n  after: %4")
                                     .arg(page)
                                     .arg(seed - 1)
-                                    .arg(difference, Runner::describe(shortest));
+                                    .arg(difference, Runner::describe(shortest),
+                                         lasted ? QString()
+                                                : QStringLiteral(", gone after a further wait"));
                 }
             }
             *run += runner->stepsRun();
@@ -251,6 +257,37 @@ TEST_F(HtmlEditorDifferentialTest, AChangeWithoutAnInputEventOutlivesThePrograms
     EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("quiet")));
 }
 
+// The engine's Indent on a list item can leave an empty item before the
+// list it nests beside it. A page holding that shape shows it, keeps it
+// through typing and reads back with the nested list beside the empty item,
+// not inside it.
+TEST_F(HtmlEditorDifferentialTest, AListBesideAnEmptyItemStaysBesideIt)
+{
+    makeProject();
+    write(QStringLiteral("pages/list.htm"),
+          QStringLiteral("<html><body><ul id=\"outer\"><li id=\"one\">one</li><li></li>"
+                         "<ul id=\"nested\"><li>two</li></ul></ul></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/list.htm"));
+    ASSERT_NE(view, nullptr);
+    caretAtEnd(view, QStringLiteral("one"));
+    Runner runner(m_app, [] { return nullptr; });
+    runner.apply(view, {Step::Type, 'x' - 'a'});
+    const QString difference = runner.differenceOf(view);
+    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+    EXPECT_EQ(
+        js(view, QStringLiteral("document.getElementById('nested').parentNode.id")).toString(),
+        QStringLiteral("outer"))
+        << "the screen shows the nested list beside the empty item";
+    HtmlDocument *tree = this->tree(view);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("onex")));
+    std::unique_ptr<HtmlDocument> saved = HtmlDocument::fromBytes(tree->toBytes());
+    ASSERT_NE(saved, nullptr);
+    const QList<HtmlElement> lists = saved->tags(QStringLiteral("ul"));
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists[1].parent().node(), lists[0].node()) << qPrintable(saved->body().innerHtml());
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {
@@ -378,6 +415,38 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "1; Backspace; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit 7</zu"
          "n:atr>; Shift+key 1000010; type 'l'; command 33279; command 33283; type 'm'; Shift+key 1"
          "000013; key 1000012; Shift+key 1000010; Shift+key 1000013; paste <ul><li>item</li></ul>"},
+        // The engine's Indent on a list item leaves an empty item before the
+        // list it nests.
+        {"pages/template.htm",
+         "Undo; Shift+key 1000012; key 1000011; Delete; click at 40%,49%; paste <b>bold</b> and pla"
+         "in; key 1000010; type 'h'; paste <b>bold</b> and plain; Delete; type 'z'; command 33279; "
+         "type 'j'; key 1000010; Backspace; paste <ul><li>item</li></ul>; click at 69%,41%; key 100"
+         "0012; key 1000014; key 1000015; type 'v'; key 1000013; type 'n'; type 'c'; type 'l'; key "
+         "1000010; key 1000011; click at 99%,41%; type 'b'; Redo; key 1000010; Backspace; paste pas"
+         "ted; Delete; type 'i'; Backspace; type 'y'; key 1000010; Delete; type 'c'; key 1000010; E"
+         "nter; type 'p'; key 1000013; paste <tr><td>row</td></tr>; Undo; Backspace; Delete; Shift+"
+         "key 1000012; Shift+key 1000012; click at 53%,82%; command 33294; Shift+key 1000015; type "
+         "'v'; key 1000015; Backspace; Backspace; key 1000015; paste <ul><li>item</li></ul>; Shift+"
+         "key 1000012; type 'p'; Redo; type 'n'; Backspace; click at 62%,93%; key 1000013; key 1000"
+         "010; type 'w'; type 'p'; Shift+key 1000013; paste <p>a paragraph</p>; type 'f'; Undo; com"
+         "mand 33284; Backspace; type 'n'; type 'n'; type 'q'; Redo; Backspace; type 'e'; click at "
+         "89%,63%; command 33162; Shift+key 1000013; type 'g'; Delete; Enter; type 'g'; Enter; Undo"
+         "; Shift+key 1000014; Backspace; click at 17%,61%; type 'j'; key 1000011; Delete; type 'a'"
+         "; paste <tr><td>row</td></tr>; type 'l'; type 'c'; type 'm'; Redo; key 1000010; paste <ul"
+         "><li>item</li></ul>; paste <zun:atr atrtype=\"name\" objtype=\"UNI\" extid_num=\"7\">Unit"
+         " 7</zun:atr>; paste <p>a paragraph</p>; key 1000011; command 33266; key 1000015; Delete; "
+         "type 'o'; command 33268"},
+        // The engine's Enter in a bold text of an item holding paragraphs
+        // puts an item inside the bold text.
+        {"pages/table.htm",
+         "Undo; paste <p>a paragraph</p>; type 'v'; Undo; type 'a'; type 'z'; Delete; paste pasted;"
+         " type 'c'; Delete; type 'i'; Delete; Shift+key 1000011; Shift+key 1000014; Shift+key 1000"
+         "013; type 'b'; type 'g'; paste <p>one</p><p>two</p>; command 33291; Shift+key 1000013; ty"
+         "pe 'h'; key 1000013; click at 90%,48%; key 1000013; Backspace; Backspace; Delete; key 100"
+         "0011; command 33284; Undo; type 'g'; paste <table><tr><td>x</td></tr></table>; type 'n'; "
+         "click at 22%,47%; command 33266; type 'e'; Delete; Shift+key 1000012; key 1000010; paste "
+         "<p>one</p><p>two</p>; click at 83%,57%; click at 20%,62%; paste <table><tr><td>x</td></tr"
+         "></table>; type 'e'; Undo; Shift+key 1000015; Enter"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -33,6 +33,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <memory>
+
 class HtmlEditorFixture : public SiteFixture
 {
 protected:
@@ -168,17 +170,22 @@ protected:
 
 public:
     // Runs a script in the bridge's world of the top document; its result.
+    // An answer that comes after the wait gave up has somewhere to go.
     static QVariant js(CHtmlEditViewZun2 *view, const QString &script)
     {
-        QVariant result;
-        bool done = false;
+        struct Answer
+        {
+            QVariant value;
+            bool done = false;
+        };
+        const auto answer = std::make_shared<Answer>();
         view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                               [&](const QVariant &value) {
-                                                   result = value;
-                                                   done = true;
+                                               [answer](const QVariant &value) {
+                                                   answer->value = value;
+                                                   answer->done = true;
                                                });
-        ComposedApp::waitFor([&] { return done; }, 20000);
-        return result;
+        ComposedApp::waitFor([&] { return answer->done; }, 20000);
+        return answer->value;
     }
 
 protected:

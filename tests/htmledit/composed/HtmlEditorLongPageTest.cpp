@@ -6,6 +6,7 @@
 #include "HtmlEditorFixture.h"
 
 #include <CommandId.h>
+#include <HtmlLargePages.h>
 #include <HtmlDocument.h>
 #include <HtmlEditFind.h>
 
@@ -346,6 +347,41 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     ASSERT_TRUE(waitJs(view, columns, 2));
     ASSERT_TRUE(waitJs(view, frozen, 2));
     EXPECT_EQ(tableGeometry(view), typed);
+}
+
+// A page close to the largest the editor takes (7.7 MB, 126 000 elements in
+// 42 000 blocks) becomes editable: the engine's check of the blocks it skips
+// off screen grew faster than the page, and such a page was never shown.
+// The bounds are generous: they fail only for a page that does not come.
+TEST_F(HtmlEditorLongPageTest, APageCloseToTheLargestTakenBecomesEditable)
+{
+    makeProject();
+    constexpr int Rows = 42000;
+    const QByteArray html = HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows);
+    ASSERT_GT(html.size(), CHtmlEditViewZun2::MaxPageBytes * 95 / 100);
+    ASSERT_LT(html.size(), CHtmlEditViewZun2::MaxPageBytes);
+    QDir().mkpath(QDir(m_root).filePath(QStringLiteral("pages")));
+    QFile file(QDir(m_root).filePath(QStringLiteral("pages/large.htm")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(html) == html.size());
+    file.close();
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/large.htm"), false);
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_FALSE(view->loadFailed()) << qPrintable(m_app.prompt().boxTexts());
+    QSignalSpy ready(view, &CHtmlEditViewZun2::ready);
+    ASSERT_TRUE(view->isReady() || ready.wait(240000) || view->isReady())
+        << qPrintable(view->notReadyReason());
+    // The engine stays busy with such a page for a while after it is shown.
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return js(view, QStringLiteral("1 + 1")).toInt() == 2; },
+                                     240000));
+
+    // A key typed into the page's last block reaches the tree.
+    const QString last = QStringLiteral("c%1").arg(Rows - 1);
+    HtmlDocument *page = tree(view);
+    caretIn(view, last);
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return textOf(page, last).endsWith(QLatin1Char('z')); }, 60000))
+        << qPrintable(textOf(page, last));
 }
 
 } // namespace

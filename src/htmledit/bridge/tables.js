@@ -10,7 +10,9 @@
 // the row being changed grows or shrinks, when the view takes a new width
 // and before a print; after a pause in the changes its widths are measured
 // again, so that the table comes to show what its automatic layout shows.
-// It runs after bridge.js.
+// The program's own patches of a cell (an undo, say) keep the widths even
+// when the row grows or shrinks: the table shows its own layout again after
+// the pause, not at once. It runs after bridge.js.
 (function () {
   'use strict';
   var editor = window.kalvEditor;
@@ -24,7 +26,7 @@
   function tablesOf(entry) {
     if (!entry.tables) {
       var tables = entry.tables = { sheet: null, frozen: [], due: 0, waiting: false, structure: null,
-                                    rows: null, sizes: new WeakMap() };
+                                    rows: null, sizes: new WeakMap(), patched: new WeakSet() };
       try {
         tables.sheet = new entry.doc.defaultView.CSSStyleSheet();
         entry.doc.adoptedStyleSheets = entry.doc.adoptedStyleSheets.concat([tables.sheet]);
@@ -54,18 +56,21 @@
           }
         }
       });
-      // The row being changed: a cell's new height is a row laid out anew,
+      // The row being typed in: a cell's new height is a row laid out anew,
       // which may change the columns the automatic layout gives. Seen after
       // the layout and before the paint: the frame shown is laid out anew.
+      // A cell the program patched keeps the widths until the pause.
       tables.rows = new entry.doc.defaultView.ResizeObserver(function (seen) {
         for (var i = 0; i < seen.length; ++i) {
           var cell = seen[i].target;
           var was = tables.sizes.get(cell);
           var box = cell.getBoundingClientRect();
-          if (was && (was.width !== box.width || was.height !== box.height)) {
+          if (was && (was.width !== box.width || was.height !== box.height)
+              && !tables.patched.has(cell)) {
             unfreeze(entry);
             return;
           }
+          tables.patched.delete(cell);
           tables.sizes.set(cell, { width: box.width, height: box.height });
         }
       });
@@ -117,6 +122,7 @@
     tables.structure.disconnect();
     tables.rows.disconnect();
     tables.sizes = new WeakMap();
+    tables.patched = new WeakSet();
     if (tables.sheet) tables.sheet.replaceSync('');
   }
   function frozenTableOf(entry, node) {
@@ -151,32 +157,44 @@
     release(entry);
     measureAfterPause(entry);
   }
-  // The page's timers do not run (its scripts are off): the pause is
-  // counted in frames.
+  // The page's timers do not run (its scripts are off), and frames come
+  // only while the page changes or the program's thread is free: the pause
+  // is waited for in the engine's idle time, its end at the latest, so
+  // that the tables are measured while the user does nothing, not at the
+  // frame of the next thing the user does.
   function measureAfterPause(entry) {
     var tables = tablesOf(entry);
     var view = entry.doc.defaultView;
     tables.due = view.performance.now() + PAUSE_MS;
     if (tables.waiting) return;
     tables.waiting = true;
-    var tick = function () {
-      if (view.performance.now() < tables.due) {
-        view.requestAnimationFrame(tick);
+    var wait = function () {
+      var left = tables.due - view.performance.now();
+      if (left > 0) {
+        view.requestIdleCallback(wait, { timeout: left });
         return;
       }
       tables.waiting = false;
       freeze(entry);
     };
-    view.requestAnimationFrame(tick);
+    view.requestIdleCallback(wait, { timeout: PAUSE_MS });
   }
+  // A change pushes the measure back, of tables waiting for their own
+  // layout too: it must not come in front of what the user does next.
   function changed(entry) {
-    if (tablesOf(entry).frozen.length) measureAfterPause(entry);
+    var tables = tablesOf(entry);
+    if (tables.frozen.length || tables.waiting) measureAfterPause(entry);
+  }
+  // What the user types in a cell the program patched is the user's again.
+  function typed(entry) {
+    tablesOf(entry).patched = new WeakSet();
+    changed(entry);
   }
   function watch(entry) {
     var doc = entry.doc;
     if (!tablesOf(entry).sheet) return;
     doc.addEventListener('selectionchange', function () { watchSelectedRow(entry); });
-    doc.addEventListener('input', function () { changed(entry); }, true);
+    doc.addEventListener('input', function () { typed(entry); }, true);
     doc.defaultView.addEventListener('resize', function () {
       if (tablesOf(entry).frozen.length) unfreeze(entry);
     });
@@ -185,7 +203,8 @@
   }
   // The program's patches: one that replaces a frozen table's rows, or an
   // element holding the table, gives it its automatic layout first; the
-  // cells a patch changes are watched for a new size as the selected one.
+  // cells a patch changes keep the widths whatever size they take, until
+  // the pause.
   // Many patches at once (Update Document, say) give every table of their
   // documents its automatic layout: each element looked up in the page
   // would cost more than the layout.
@@ -193,9 +212,12 @@
   var applyAll = editor.applyAll;
   editor.applyAll = function (patches, reportsTaken) {
     var touched = [];
+    var patched = [];
     for (var i = 0; i < patches.length; ++i) {
       var entry = inner.docOfPath(patches[i][0]);
-      if (!entry || !entry.tables || !entry.tables.frozen.length) continue;
+      if (!entry || !entry.tables) continue;
+      if (patched.indexOf(entry) < 0) patched.push(entry);
+      if (!entry.tables.frozen.length) continue;
       if (patches.length > MANY_PATCHES) {
         unfreeze(entry);
         continue;
@@ -206,11 +228,14 @@
       var table = frozenTableOf(entry, el);
       var holds = entry.tables.frozen.some(function (t) { return el.contains(t); });
       if (holds || (table && !(cell && table.contains(cell)))) unfreeze(entry);
-      else if (cell) touched.push([entry, cell]);
+      else if (cell && table) touched.push([entry, cell]);
     }
-    for (var t = 0; t < touched.length; ++t) watchCell(touched[t][0], touched[t][1]);
+    for (var t = 0; t < touched.length; ++t) {
+      watchCell(touched[t][0], touched[t][1]);
+      touched[t][0].tables.patched.add(touched[t][1]);
+    }
     var done = applyAll(patches, reportsTaken);
-    for (var c = 0; c < touched.length; ++c) changed(touched[c][0]);
+    for (var c = 0; c < patched.length; ++c) changed(patched[c]);
     return done;
   };
   // A print lays the page out at the paper's width.
@@ -225,14 +250,23 @@
     inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
     return setGlyphs(css);
   };
-  // For the tests: the long tables of a document that keep their widths,
-  // and every table given back its own layout until the next pause.
+  // For the tests: every table given back its own layout until the next
+  // pause, the long tables of a document that keep their widths, and
+  // whether they wait for a pause to be measured again.
   inner.releaseTables = function () { inner.documents.forEach(unfreeze); };
-  inner.frozenTables = function (doc) {
+  function tablesOfDoc(doc) {
     for (var i = 0; i < inner.documents.length; ++i)
       if (inner.documents[i].doc === (doc || document) && inner.documents[i].tables)
-        return inner.documents[i].tables.frozen.length;
-    return 0;
+        return inner.documents[i].tables;
+    return null;
+  }
+  inner.frozenTables = function (doc) {
+    var tables = tablesOfDoc(doc);
+    return tables ? tables.frozen.length : 0;
+  };
+  inner.tablesWaiting = function (doc) {
+    var tables = tablesOfDoc(doc);
+    return tables ? tables.waiting : false;
   };
   var attached = editor.attached;
   editor.attached = function (entry) {

@@ -269,10 +269,11 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     makeProject();
     constexpr int Rows = 250;
     // Long tables of several kinds (borders apart with spacing and padding,
-    // borders collapsed inside a block, a first row with header cells),
-    // one whose first row spans two columns and one short table: the long
-    // ones with one cell a column in the first row keep their widths.
-    QString apart, collapsed, spanned, shortOne;
+    // borders collapsed inside a block, a first row with header cells, one
+    // far below the view, which the surface skips there), one whose first
+    // row spans two columns and one short table: the long ones with one
+    // cell a column in the first row keep their widths.
+    QString apart, collapsed, spanned, below, shortOne;
     for (int i = 0; i < Rows; ++i) {
         const QString text = QStringLiteral("Row %1 %2").arg(i).arg(QString(i % 7 * 3, 'w'));
         apart += QStringLiteral("<tr><td>%1</td><td id=\"a%2\">%3 of the table</td><td>x</td></tr>")
@@ -286,6 +287,7 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
                          .arg(text);
         spanned += i ? QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(i).arg(text)
                      : QStringLiteral("<tr><td colspan=\"2\">Both</td></tr>");
+        below += QStringLiteral("<tr><td>%1 %1</td><td>%2</td></tr>").arg(i).arg(text);
         if (i < 5)
             shortOne += QStringLiteral("<tr><td>%1</td></tr>").arg(text);
     }
@@ -294,14 +296,14 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
         QStringLiteral("<html><body><h1>Tables</h1>"
                        "<table id=\"a\" border=\"1\" cellpadding=\"5\" cellspacing=\"3\">%1</table>"
                        "<div><table id=\"b\" width=\"80%\" style=\"border-collapse: collapse\">"
-                       "%2</table></div><table id=\"c\">%3</table><table>%4</table>"
-                       "<p>End</p></body></html>")
-            .arg(apart, collapsed, spanned, shortOne));
+                       "%2</table></div><table id=\"c\">%3</table><table id=\"d\" border=\"2\">"
+                       "%4</table><table>%5</table><p>End</p></body></html>")
+            .arg(apart, collapsed, spanned, below, shortOne));
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
     const QString frozen = QStringLiteral("kalvEditor.internals.frozenTables()");
-    ASSERT_TRUE(waitJs(view, frozen, 2));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
 
     // What the kept widths show is what the tables' own layout shows.
     const QString kept = tableGeometry(view);
@@ -311,12 +313,12 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
 
     // Typing that leaves its row as it was keeps the widths; the page never
     // holds them.
-    ASSERT_TRUE(waitJs(view, frozen, 2)); // measured again after a pause
+    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
     caretIn(view, QStringLiteral("a100"));
     QTest::keyClicks(keys(view), QStringLiteral("z"));
     ASSERT_TRUE(ComposedApp::waitFor(
         [&] { return textOf(page, QStringLiteral("a100")).endsWith(QLatin1Char('z')); }, 20000));
-    EXPECT_EQ(js(view, frozen).toInt(), 2);
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
     QByteArray html = page->toBytes();
     EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
 
@@ -336,7 +338,7 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     // layout lays it out (kept widths would leave it none); after its undo
     // they show what they showed before.
     const QString columns = QStringLiteral("document.getElementById('b').rows[3].cells.length");
-    ASSERT_TRUE(waitJs(view, frozen, 2));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
     caretIn(view, QStringLiteral("b3"));
     ASSERT_TRUE(m_app.menuCommand(33291)); // Insert Column Right
     ASSERT_TRUE(waitJs(view, columns, 3));
@@ -345,8 +347,24 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     EXPECT_EQ(tableGeometry(view), added);
     ASSERT_TRUE(m_app.command(CommandId::EditUndo));
     ASSERT_TRUE(waitJs(view, columns, 2));
-    ASSERT_TRUE(waitJs(view, frozen, 2));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
     EXPECT_EQ(tableGeometry(view), typed);
+
+    // The typing undone: the program's patch shrinks the row, and once
+    // measured again after the pause the tables show what they showed
+    // before it, which is what their own layout gives.
+    const QString original = textOf(page, QStringLiteral("a100")).section(QLatin1Char('z'), 0, 0);
+    while (textOf(page, QStringLiteral("a100")) != original)
+        ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(
+        waitJs(view, QStringLiteral("document.getElementById('a100').textContent"), original));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("kalvEditor.internals.tablesWaiting()"), false));
+    ASSERT_EQ(js(view, frozen).toInt(), 3);
+    EXPECT_EQ(tableGeometry(view), kept);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), kept);
+    html = page->toBytes();
+    EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
 }
 
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in

@@ -21,6 +21,8 @@
   var LONG_TABLE_ROWS = 200;
   // A pause in the changes of a table: its widths are measured again then.
   var PAUSE_MS = 4000;
+  // Frames further apart than this: the engine waited for the program.
+  var GAP_MS = 2500;
   var STRUCTURE = { TABLE: 1, CAPTION: 1, COLGROUP: 1, COL: 1, THEAD: 1, TBODY: 1, TFOOT: 1, TR: 1 };
 
   function tablesOf(entry) {
@@ -157,38 +159,46 @@
     release(entry);
     measureAfterPause(entry);
   }
-  // The page's timers do not run (its scripts are off), and frames come
-  // only while the page changes or the program's thread is free: the pause
-  // is waited for in the engine's idle time, its end at the latest, so
-  // that the tables are measured while the user does nothing, not at the
-  // frame of the next thing the user does.
+  // The page's timers do not run (its scripts are off): the pause is
+  // counted in frames. Frames stop while the program's thread is busy, and
+  // the frame that ends such a gap is likely the user's next action's: the
+  // pause starts again then, so that the measure never comes in front of it.
   function measureAfterPause(entry) {
     var tables = tablesOf(entry);
     var view = entry.doc.defaultView;
     tables.due = view.performance.now() + PAUSE_MS;
     if (tables.waiting) return;
     tables.waiting = true;
-    var wait = function () {
-      var left = tables.due - view.performance.now();
-      if (left > 0) {
-        view.requestIdleCallback(wait, { timeout: left });
+    var last = view.performance.now();
+    var tick = function () {
+      var now = view.performance.now();
+      if (now - last > GAP_MS) tables.due = Math.max(tables.due, now + PAUSE_MS);
+      last = now;
+      if (now < tables.due) {
+        view.requestAnimationFrame(tick);
         return;
       }
       tables.waiting = false;
       freeze(entry);
     };
-    view.requestIdleCallback(wait, { timeout: PAUSE_MS });
+    view.requestAnimationFrame(tick);
   }
-  // A change pushes the measure back, of tables waiting for their own
-  // layout too: it must not come in front of what the user does next.
   function changed(entry) {
-    var tables = tablesOf(entry);
-    if (tables.frozen.length || tables.waiting) measureAfterPause(entry);
+    if (tablesOf(entry).frozen.length) measureAfterPause(entry);
   }
   // What the user types in a cell the program patched is the user's again.
+  // A table that took its own layout back is measured again during the
+  // typing, so that the keys after lay out their rows alone.
   function typed(entry) {
     tablesOf(entry).patched = new WeakSet();
     changed(entry);
+  }
+  // A patch of the program (an undo, say) pushes the measure back, of
+  // tables waiting for their own layout too: it must not come in the frame
+  // that shows the patch.
+  function patchedBy(entry) {
+    var tables = tablesOf(entry);
+    if (tables.frozen.length || tables.waiting) measureAfterPause(entry);
   }
   function watch(entry) {
     var doc = entry.doc;
@@ -235,7 +245,7 @@
       touched[t][0].tables.patched.add(touched[t][1]);
     }
     var done = applyAll(patches, reportsTaken);
-    for (var c = 0; c < patched.length; ++c) changed(patched[c]);
+    for (var c = 0; c < patched.length; ++c) patchedBy(patched[c]);
     return done;
   };
   // A print lays the page out at the paper's width.

@@ -4,6 +4,11 @@
 // proxy), one undo, and a second view. Figures per page shape:
 //   ready1 ms   opening to the surface ready, the web engine's start included
 //   ready2 ms   a second view of a page of the same shape to ready
+//   ready1 ... ms   where the first view's time goes: to the engine's
+//               request of the page (the engine's start, the program's
+//               reading of the page), the page served, the page parsed,
+//               and from there to ready (the bridge's start and the
+//               program's answer)
 //   key ms      a key pressed to the tree holding the character (median of
 //               30 keys; key max the slowest); report chars what a key's
 //               report carries on average
@@ -32,6 +37,7 @@
 #include "HtmlDocument.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -194,6 +200,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 opened = QDateTime::currentMSecsSinceEpoch();
         CHtmlEditViewZun2 *view = CHtmlEditViewZun2::Open(
             doc, nullptr, QDir(folder).filePath(QStringLiteral("first.htm")));
         if (!waitReady(view)) {
@@ -201,6 +208,18 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             return;
         }
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 readyAt = QDateTime::currentMSecsSinceEpoch();
+        const QVariantList steps =
+            js(view,
+               QStringLiteral("(function () { var t = performance.timing;"
+                              " return [t.fetchStart, t.responseEnd, t.domInteractive]; })()"))
+                .toList();
+        if (steps.size() == 3) {
+            state.counters["ready1 request ms"] = steps[0].toDouble() - opened;
+            state.counters["ready1 served ms"] = steps[1].toDouble() - steps[0].toDouble();
+            state.counters["ready1 parsed ms"] = steps[2].toDouble() - steps[1].toDouble();
+            state.counters["ready1 bridge ms"] = readyAt - steps[2].toDouble();
+        }
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
         const double pssFirst = pssCollected({view});
         const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);

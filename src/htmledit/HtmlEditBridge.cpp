@@ -8,8 +8,8 @@ namespace {
 
 // The bridge's scripts (bridge/*.js, embedded by the build), in the order
 // they run: each one after bridge.js uses what that exposes.
-const char *const BridgeScripts[] = {"bridge.js", "commands.js", "frames.js", "handles.js",
-                                     "drops.js"};
+const char *const BridgeScripts[] = {"bridge.js",  "commands.js", "frames.js",
+                                     "handles.js", "drops.js",    "tables.js"};
 
 QString resourceText(const QString &path)
 {

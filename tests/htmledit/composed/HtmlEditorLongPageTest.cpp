@@ -282,6 +282,129 @@ TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
     EXPECT_TRUE(js(view, QStringLiteral("document.images[0].naturalWidth")).toInt() == 40);
 }
 
+// Where every cell of the tables lies in its table and how large it is,
+// to 1/100 px, with each table's width (where a table lies depends on
+// blocks above it, shown or skipped while off screen).
+QString tableGeometry(CHtmlEditViewZun2 *view)
+{
+    return HtmlEditorFixture::js(
+               view,
+               QStringLiteral(
+                   "(function () { var out = [], f = function (v) { return v.toFixed(2); };"
+                   " var all = document.getElementsByTagName('table');"
+                   " for (var t = 0; t < all.length; ++t) {"
+                   " var r = all[t].getBoundingClientRect(); out.push(f(r.width));"
+                   " for (var i = 0; i < all[t].rows.length; ++i)"
+                   " for (var c = 0; c < all[t].rows[i].cells.length; ++c) {"
+                   " var b = all[t].rows[i].cells[c].getBoundingClientRect();"
+                   " out.push([b.left - r.left, b.top - r.top, b.width, b.height].map(f)); } }"
+                   " return out.join(';'); })()"))
+        .toString();
+}
+
+TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhatTheirLayoutGives)
+{
+    makeProject();
+    constexpr int Rows = 250;
+    // Long tables of several kinds (borders apart with spacing and padding,
+    // borders collapsed inside a block, a first row with header cells, one
+    // far below the view, which the surface skips there), one whose first
+    // row spans two columns and one short table: the long ones with one
+    // cell a column in the first row keep their widths.
+    QString apart, collapsed, spanned, below, shortOne;
+    for (int i = 0; i < Rows; ++i) {
+        const QString text = QStringLiteral("Row %1 %2").arg(i).arg(QString(i % 7 * 3, 'w'));
+        apart += QStringLiteral("<tr><td>%1</td><td id=\"a%2\">%3 of the table</td><td>x</td></tr>")
+                     .arg(i)
+                     .arg(i)
+                     .arg(text);
+        collapsed += QStringLiteral("<tr><%1>%2</%1><%1 id=\"b%3\">%4</%1></tr>")
+                         .arg(i ? QStringLiteral("td") : QStringLiteral("th"))
+                         .arg(i * 11)
+                         .arg(i)
+                         .arg(text);
+        spanned += i ? QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(i).arg(text)
+                     : QStringLiteral("<tr><td colspan=\"2\">Both</td></tr>");
+        below += QStringLiteral("<tr><td>%1 %1</td><td>%2</td></tr>").arg(i).arg(text);
+        if (i < 5)
+            shortOne += QStringLiteral("<tr><td>%1</td></tr>").arg(text);
+    }
+    write(
+        QStringLiteral("pages/t.htm"),
+        QStringLiteral("<html><body><h1>Tables</h1>"
+                       "<table id=\"a\" border=\"1\" cellpadding=\"5\" cellspacing=\"3\">%1</table>"
+                       "<div><table id=\"b\" width=\"80%\" style=\"border-collapse: collapse\">"
+                       "%2</table></div><table id=\"c\">%3</table><table id=\"d\" border=\"2\">"
+                       "%4</table><table>%5</table><p>End</p></body></html>")
+            .arg(apart, collapsed, spanned, below, shortOne));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+    const QString frozen = QStringLiteral("kalvEditor.internals.frozenTables()");
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+
+    // What the kept widths show is what the tables' own layout shows.
+    const QString kept = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    ASSERT_EQ(js(view, frozen).toInt(), 0);
+    EXPECT_EQ(tableGeometry(view), kept);
+
+    // Typing that leaves its row as it was keeps the widths; the page never
+    // holds them.
+    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
+    caretIn(view, QStringLiteral("a100"));
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(page, QStringLiteral("a100")).endsWith(QLatin1Char('z')); }, 20000));
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
+    QByteArray html = page->toBytes();
+    EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
+
+    // Words beyond the column's width: the tables take their own layout at
+    // once (the column widens rather than the row growing a line), before
+    // their widths are measured again after the pause.
+    QTest::keyClicks(keys(view), QStringLiteral(" zz").repeated(25) + QStringLiteral(" more"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] { return textOf(page, QStringLiteral("a100")).endsWith(QStringLiteral("more")); },
+        20000));
+    const QString typed = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), typed);
+    EXPECT_NE(typed, kept);
+
+    // A column added by the program shows at once as the tables' own
+    // layout lays it out (kept widths would leave it none); after its undo
+    // they show what they showed before.
+    const QString columns = QStringLiteral("document.getElementById('b').rows[3].cells.length");
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    caretIn(view, QStringLiteral("b3"));
+    ASSERT_TRUE(m_app.menuCommand(33291)); // Insert Column Right
+    ASSERT_TRUE(waitJs(view, columns, 3));
+    const QString added = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), added);
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(waitJs(view, columns, 2));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    EXPECT_EQ(tableGeometry(view), typed);
+
+    // The typing undone: the program's patch shrinks the row, and once
+    // measured again after the pause the tables show what they showed
+    // before it, which is what their own layout gives.
+    const QString original = textOf(page, QStringLiteral("a100")).section(QLatin1Char('z'), 0, 0);
+    while (textOf(page, QStringLiteral("a100")) != original)
+        ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(
+        waitJs(view, QStringLiteral("document.getElementById('a100').textContent"), original));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("kalvEditor.internals.tablesWaiting()"), false));
+    ASSERT_EQ(js(view, frozen).toInt(), 3);
+    EXPECT_EQ(tableGeometry(view), kept);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), kept);
+    html = page->toBytes();
+    EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
+}
+
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in
 // 42 000 blocks) becomes editable: the engine's check of the blocks it skips
 // off screen grew faster than the page, and such a page was never shown.

@@ -342,6 +342,11 @@ TEST_F(HtmlEditorDifferentialTest, AListLeftInsideAnOwnElementInAParagraphStands
                                         " document.getElementById('e').appendChild(list);"
                                         " return true; })()"))
                     .toBool());
+    // The page's observer reports the change by itself; the key is typed
+    // once the screen shows the reading (a key whose report crosses that
+    // patch is another matter: see the README).
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.querySelector('ul').parentNode.tagName"),
+                       QStringLiteral("BODY")));
     Runner runner(m_app, [] { return nullptr; });
     runner.apply(view, {Step::Type, 'x' - 'a'});
     const QString difference = runner.differenceOf(view);

@@ -8,7 +8,9 @@
 //               request of the page (the engine's start, the program's
 //               reading of the page), the page served, the page parsed,
 //               and from there to ready (the bridge's start and the
-//               program's answer)
+//               program's answer); ready1 complete ms is the part of the
+//               last until the engine calls the page complete (its first
+//               layout of the whole page)
 //   key ms      a key pressed to the tree holding the character (median of
 //               30 keys; key max the slowest); report chars what a key's
 //               report carries on average
@@ -20,7 +22,10 @@
 //               MB what the second view added; renderers the engine's
 //               renderer processes with both views open; program MB,
 //               program keys MB and program view2 MB the same for the
-//               program's own process
+//               program's own process; renderer MB, gpu MB and engine
+//               other MB the first view's memory in the engine's renderer,
+//               its GPU process and the rest of its processes, renderer
+//               view2 MB what the second view added to the renderer
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
 // table gives the median over the runs.
 #include "BenchFreshProcess.h"
@@ -41,6 +46,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +120,33 @@ int renderers(qint64 pid, bool parentIsZygote = false)
     return count;
 }
 
+// The proportional memory of the engine's processes below pid by their
+// kind ("renderer", "gpu-process", "utility", "zygote"), in MB: what the
+// page costs in the renderer apart from the engine's fixed processes.
+// (A renderer's command line is its zygote's until it renames itself: what
+// the zygote forked is taken for a renderer.)
+QHash<QByteArray, double> engineMbByKind(qint64 pid, bool parentIsZygote = false)
+{
+    QHash<QByteArray, double> mb;
+    for (qint64 child : childProcesses(pid)) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
+        QByteArray kind = "other";
+        if (command.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &argument : command.readAll().split('\0')) {
+                if (argument.startsWith("--type="))
+                    kind = argument.mid(7);
+            }
+        }
+        if (parentIsZygote)
+            kind = "renderer";
+        mb[kind] += pssMb(child, false);
+        const QHash<QByteArray, double> below = engineMbByKind(child, kind == "zygote");
+        for (auto it = below.begin(); it != below.end(); ++it)
+            mb[it.key()] += it.value();
+    }
+    return mb;
+}
+
 QVariant js(CHtmlEditViewZun2 *view, const QString &script)
 {
     QVariant result;
@@ -173,7 +206,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     const QString folder = QDir(app.workFolder()).filePath(QStringLiteral("pages"));
     QDir().mkpath(folder);
     const QByteArray html = HtmlLargePages::page(shape);
-    for (const QString name : {QStringLiteral("first.htm"), QStringLiteral("second.htm")}) {
+    for (const QString &name : {QStringLiteral("first.htm"), QStringLiteral("second.htm")}) {
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size()) {
             state.SkipWithError("cannot write the page");
@@ -210,19 +243,22 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
         const qint64 readyAt = QDateTime::currentMSecsSinceEpoch();
         const QVariantList steps =
-            js(view,
-               QStringLiteral("(function () { var t = performance.timing;"
-                              " return [t.fetchStart, t.responseEnd, t.domInteractive]; })()"))
+            js(view, QStringLiteral("(function () { var t = performance.timing;"
+                                    " return [t.fetchStart, t.responseEnd, t.domInteractive,"
+                                    " t.domComplete]; })()"))
                 .toList();
-        if (steps.size() == 3) {
+        if (steps.size() == 4) {
             state.counters["ready1 request ms"] = steps[0].toDouble() - opened;
             state.counters["ready1 served ms"] = steps[1].toDouble() - steps[0].toDouble();
             state.counters["ready1 parsed ms"] = steps[2].toDouble() - steps[1].toDouble();
             state.counters["ready1 bridge ms"] = readyAt - steps[2].toDouble();
+            state.counters["ready1 complete ms"] = steps[3].toDouble() - steps[2].toDouble();
         }
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
         const double pssFirst = pssCollected({view});
         const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);
+        const QHash<QByteArray, double> kindsFirst =
+            engineMbByKind(QCoreApplication::applicationPid());
 
         // The caret at the end of the element's text, the surface focused.
         view->surface()->setFocus();
@@ -320,6 +356,14 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         state.counters["program keys MB"] = ownKeys - ownFirst;
         state.counters["program view2 MB"] = ownSecond - ownKeys;
         state.counters["renderers"] = renderers(QCoreApplication::applicationPid());
+        const QHash<QByteArray, double> kindsSecond =
+            engineMbByKind(QCoreApplication::applicationPid());
+        state.counters["renderer MB"] = kindsFirst.value("renderer");
+        state.counters["renderer view2 MB"] =
+            kindsSecond.value("renderer") - kindsFirst.value("renderer");
+        state.counters["gpu MB"] = kindsFirst.value("gpu-process");
+        state.counters["engine other MB"] =
+            kindsFirst.value("utility") + kindsFirst.value("zygote") + kindsFirst.value("other");
     }
 }
 
@@ -353,6 +397,9 @@ int main(int argc, char **argv)
     // The engine's garbage is collected before each memory figure (gc()):
     // what the figures hold then is what the pages keep, not what a
     // collection would free at some later time.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --js-flags=--expose-gc");
+    // Engine switches to compare are given in KALV_BENCH_ENGINE_FLAGS.
+    const QByteArray extra = qgetenv("KALV_BENCH_ENGINE_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--no-sandbox --js-flags=--expose-gc" + (extra.isEmpty() ? QByteArray() : ' ' + extra));
     return BenchFreshProcess::run(argc, argv);
 }

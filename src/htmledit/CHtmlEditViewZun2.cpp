@@ -462,8 +462,7 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
         }
         if (!sub)
             return false;
-        HtmlSurfaceIds::assign(*sub->tree, &sub->nextId);
-        *bytes = HtmlSurfaceIds::surfaceBytes(*sub->tree);
+        *bytes = HtmlSurfaceIds::surfaceBytes(*sub->tree, &sub->nextId);
         *mimeType = "text/html;charset=utf-8";
         return true;
     }

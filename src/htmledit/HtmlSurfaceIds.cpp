@@ -127,15 +127,67 @@ QHash<uint64_t, _xmlNode *> assignAndIndex(HtmlDocument &doc, uint64_t *next)
     return found;
 }
 
+namespace {
+
+// While the tree is written for the surface, each numbered element bears
+// its number as an attribute; afterwards the tree is as it was. (A copy of
+// the tree to write them into took most of the time on a large page.)
+class IdsWritten
+{
+public:
+    // With `next`, elements without a number get one in the same walk.
+    IdsWritten(xmlDocPtr doc, uint64_t *next)
+    {
+        ForEachHtmlElement(doc->children, [this, next](xmlNodePtr node) {
+            if (next && !idOf(node))
+                setId(node, (*next)++);
+            if (const uint64_t id = idOf(node))
+                bear(node, id);
+        });
+    }
+    ~IdsWritten()
+    {
+        for (xmlAttrPtr added : std::as_const(m_added))
+            xmlRemoveProp(added);
+        for (const auto &[node, value] : std::as_const(m_replaced))
+            xmlSetProp(node, BAD_CAST Attribute, BAD_CAST value.constData());
+    }
+    IdsWritten(const IdsWritten &) = delete;
+    IdsWritten &operator=(const IdsWritten &) = delete;
+
+private:
+    void bear(xmlNodePtr node, uint64_t id)
+    {
+        const QByteArray number = QByteArray::number(id);
+        // A page's own attribute of that name gives way to the number for
+        // the while, and comes back after.
+        if (xmlAttrPtr own = xmlHasNsProp(node, BAD_CAST Attribute, nullptr)) {
+            xmlChar *value = xmlNodeListGetString(node->doc, own->children, 1);
+            m_replaced.append({node, QByteArray(reinterpret_cast<const char *>(value))});
+            xmlFree(value);
+            xmlSetProp(node, BAD_CAST Attribute, BAD_CAST number.constData());
+        } else if (xmlAttrPtr added =
+                       xmlNewProp(node, BAD_CAST Attribute, BAD_CAST number.constData())) {
+            m_added.append(added);
+        }
+    }
+
+    QList<xmlAttrPtr> m_added;
+    QList<QPair<xmlNodePtr, QByteArray>> m_replaced;
+};
+
+} // namespace
+
 QByteArray surfaceBytes(const HtmlDocument &doc)
 {
-    xmlDocPtr copy = xmlCopyDoc(doc.xmlDocument(), 1);
-    if (!copy)
-        return QByteArray();
-    markCopy(doc.xmlDocument()->children, copy->children);
-    const QByteArray bytes = SerializeHtmlDocument(copy, "UTF-8");
-    xmlFreeDoc(copy);
-    return bytes;
+    const IdsWritten ids(doc.xmlDocument(), nullptr);
+    return SerializeHtmlDocument(doc.xmlDocument(), "UTF-8");
+}
+
+QByteArray surfaceBytes(HtmlDocument &doc, uint64_t *next)
+{
+    const IdsWritten ids(doc.xmlDocument(), next);
+    return SerializeHtmlDocument(doc.xmlDocument(), "UTF-8");
 }
 
 ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)

@@ -38,8 +38,12 @@ QHash<uint64_t, _xmlNode *> index(const HtmlDocument &doc);
 // in the same walk.
 QHash<uint64_t, _xmlNode *> assignAndIndex(HtmlDocument &doc, uint64_t *next);
 
-// The page as the surface gets it: UTF-8 with the ids as attributes.
+// The page as the surface gets it: UTF-8 with the ids as attributes. The
+// tree is the same afterwards.
 QByteArray surfaceBytes(const HtmlDocument &doc);
+// The same after numbering the elements that have none, as assign does,
+// in the same walk.
+QByteArray surfaceBytes(HtmlDocument &doc, uint64_t *next);
 
 // The state of one element that an undo unit keeps: its attributes and its
 // content, the content's elements carrying their ids as attributes.

@@ -1,5 +1,7 @@
 #include "HtmlPageEncoding.h"
 
+#include "Win1252.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -149,24 +151,6 @@ bool isWindows1252Label(const QByteArray &label)
     return labels.contains(label);
 }
 
-// Windows-1252's bytes 0x80 to 0x9F; the five it leaves undefined are the C1
-// controls of the same number, as browsers read them.
-const char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QByteArray fromWindows1252(const QByteArray &bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char byte : bytes) {
-        const uchar c = uchar(byte);
-        *out++ = QChar(c >= 0x80 && c < 0xA0 ? Windows1252High[c - 0x80] : char16_t(c));
-    }
-    return text.toUtf8();
-}
-
 // The bytes converted by iconv; each byte (or UTF-16 unit) that does not
 // belong to the encoding becomes U+FFFD.
 HtmlPageText throughIconv(const QByteArray &bytes, const QByteArray &encoding, qsizetype skipped)
@@ -176,7 +160,7 @@ HtmlPageText throughIconv(const QByteArray &bytes, const QByteArray &encoding, q
     iconv_t cd = iconv_open("UTF-8", encoding.constData());
     if (cd == iconv_t(-1)) {
         page.encoding = "windows-1252";
-        page.utf8 = fromWindows1252(bytes);
+        page.utf8 = Win1252::decode(bytes).toUtf8();
         return page;
     }
     const qsizetype unit = encoding.startsWith("UTF-16") ? 2 : 1;
@@ -254,7 +238,7 @@ HtmlPageText DecodeHtmlPage(const QByteArray &bytes)
     if (encoding == "windows-1252") {
         HtmlPageText page;
         page.encoding = encoding;
-        page.utf8 = fromWindows1252(bytes);
+        page.utf8 = Win1252::decode(bytes).toUtf8();
         return page;
     }
     return throughIconv(bytes, encoding, 0);
@@ -441,7 +425,7 @@ private:
         if (number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
             return 0xFFFD;
         if (number >= 0x80 && number < 0xA0)
-            return Windows1252High[number - 0x80];
+            return Win1252::unitOf(uchar(number));
         // A noncharacter the parser cannot take in stands as what the page
         // could not hold.
         if (number == 0xFFFE || number == 0xFFFF)

@@ -176,18 +176,22 @@ private:
     QList<QPair<xmlNodePtr, QByteArray>> m_replaced;
 };
 
+QByteArray writtenWithIds(xmlDocPtr doc, uint64_t *next)
+{
+    const IdsWritten ids(doc, next);
+    return SerializeHtmlDocument(doc, "UTF-8");
+}
+
 } // namespace
 
 QByteArray surfaceBytes(const HtmlDocument &doc)
 {
-    const IdsWritten ids(doc.xmlDocument(), nullptr);
-    return SerializeHtmlDocument(doc.xmlDocument(), "UTF-8");
+    return writtenWithIds(doc.xmlDocument(), nullptr);
 }
 
 QByteArray surfaceBytes(HtmlDocument &doc, uint64_t *next)
 {
-    const IdsWritten ids(doc.xmlDocument(), next);
-    return SerializeHtmlDocument(doc.xmlDocument(), "UTF-8");
+    return writtenWithIds(doc.xmlDocument(), next);
 }
 
 ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)

@@ -75,6 +75,11 @@ bool encodeInto(QStringView text, char *out)
     return true;
 }
 
+char16_t unitOf(unsigned char byte)
+{
+    return kUnits[byte];
+}
+
 QString decode(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();

@@ -16,5 +16,7 @@ QByteArray encode(const QString &text, bool *lossless = nullptr);
 // then partly written).
 bool encodeInto(QStringView text, char *out);
 QString decode(QByteArrayView bytes);
+// The character a byte stands for.
+char16_t unitOf(unsigned char byte);
 bool canEncode(const QString &text);
 } // namespace Win1252

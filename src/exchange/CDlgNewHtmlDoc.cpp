@@ -5,11 +5,13 @@
 #include "SaveHtmlFile.h"
 #include "SiteExport.h"
 #include "SitePaths.h"
+#include "UserFileLimits.h"
 
 #include <CDictObj.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 
+#include <BoundedFileRead.h>
 #include <DlgItem.h>
 #include <FileUtil.h>
 #include <PathUtil.h>
@@ -230,14 +232,13 @@ bool CDlgNewHtmlDoc::createPage(const QString &basis)
     }
     QByteArray bytes = skeletonPage();
     if (!source.isEmpty()) {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) {
-            Prompt::current().messageBox(QStringLiteral("Error filecopy: from %1 to %2: %3")
-                                             .arg(source, target, in.errorString()),
-                                         MsgBox::IconError, 0);
+        QString error;
+        if (ReadFileBounded(source, MaxTemplateBytes, &bytes, &error) != BoundedRead::Whole) {
+            Prompt::current().messageBox(
+                QStringLiteral("Error filecopy: from %1 to %2: %3").arg(source, target, error),
+                MsgBox::IconError, 0);
             return false;
         }
-        bytes = in.readAll();
     }
     // The page says which program made it, in this version.
     if (std::unique_ptr<HtmlDocument> page = HtmlDocument::fromBytes(bytes)) {

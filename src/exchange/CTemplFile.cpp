@@ -1,12 +1,11 @@
 #include "CTemplFile.h"
 
 #include "SaveFile.h"
+#include "UserFileLimits.h"
 
 #include <BoundedFileRead.h>
 
 namespace {
-
-constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
 
 // Every keyword begins with the program's own namespace prefix.
 const char *const KeywordPrefix = "zun:";
@@ -46,7 +45,7 @@ int CTemplFile::OpenFiles(const QString &templateName, const QString &outputName
     ClearKeywords();
     if (!templateName.isEmpty()) {
         m_template.setFileName(templateName);
-        if (!m_template.open(QIODevice::ReadOnly)) {
+        if (!OpenForReading(m_template)) {
             setMessage(message, fileError(templateName, m_template.errorString()));
             m_errorState = TemplateError;
             return 0;

@@ -13,6 +13,7 @@
 #include <CObjType.h>
 #include <CProjDoc.h>
 
+#include <BoundedFileRead.h>
 #include <DlgItem.h>
 #include <ErrorTexts.h>
 #include <NumberedMessages.h>
@@ -146,7 +147,7 @@ int ImportExternalData(const ImportRequest &request)
     }
     const QString path = JoinPath(request.folder, request.fileName, QStringLiteral("/"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenForReading(file)) {
         const QString error = GetLastErrorText();
         const QString text =
             (error.isEmpty() ? file.errorString() : error) + QLatin1Char(' ') + path;

@@ -11,6 +11,7 @@
 #include "SiteFileWriter.h"
 #include "SitePaths.h"
 #include "RefElement.h"
+#include "UserFileLimits.h"
 
 #include <CAtrType.h>
 #include <CDictObj.h>
@@ -26,6 +27,7 @@
 #include <ProgramFolders.h>
 #include <Prompt.h>
 
+#include <BoundedFileRead.h>
 #include <SaveFile.h>
 
 #include <QDir>
@@ -157,6 +159,7 @@ private:
     bool xmlObject(const CDictObj *obj);
     bool closeGroup();
     bool htmlObject(const CDictObj *obj);
+    bool readTemplate(const QString &path, QString *text);
     bool loadTemplate(const CDictObj *obj);
     bool writeIndex();
 
@@ -233,6 +236,16 @@ bool SiteWriter::xmlObject(const CDictObj *obj)
     return true;
 }
 
+bool SiteWriter::readTemplate(const QString &path, QString *text)
+{
+    QByteArray bytes;
+    QString error;
+    if (ReadFileBounded(path, MaxTemplateBytes, &bytes, &error) != BoundedRead::Whole)
+        return fail(error + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
 bool SiteWriter::loadTemplate(const CDictObj *obj)
 {
     QString path = r.templatePath;
@@ -241,10 +254,8 @@ bool SiteWriter::loadTemplate(const CDictObj *obj)
         if (path.isEmpty())
             return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + QStringLiteral("(File: ") + path + QLatin1Char(')'));
-    m_template = QString::fromUtf8(file.readAll());
+    if (!readTemplate(path, &m_template))
+        return false;
     DeleteAttrList(m_fields);
     CollectAtrTagTypes(m_template, m_fields);
     m_pageFields.reset();
@@ -321,11 +332,9 @@ bool SiteWriter::writeIndex()
     const QString path = root.filePath(SiteIndexName());
     if (!IsGeneratedSiteIndex(path) || keptOpen(path))
         return true; // the user's own start page stays
-    QFile file(templatePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + QStringLiteral("(File: ") + templatePath
-                    + QLatin1Char(')'));
-    QString page = QString::fromUtf8(file.readAll());
+    QString page;
+    if (!readTemplate(templatePath, &page))
+        return false;
     AttrList fields;
     // The project's own name; a project without one by its file's name.
     QString title = r.doc->projectName().trimmed();

@@ -4,13 +4,15 @@
 #include "LinkItemName.h"
 #include "ObjectLink.h"
 #include "SitePaths.h"
+#include "UserFileLimits.h"
 
 #include <CDictObj.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 
+#include <BoundedFileRead.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -69,8 +71,9 @@ QString SiteItemPagePath(const CProjDoc *doc, const SiteItem &item)
 QMimeData *RenderSiteItem(const CProjDoc *doc, const SiteItem &item)
 {
     const QString path = SiteItemPagePath(doc, item);
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray page;
+    if (path.isEmpty() || !QFileInfo(path).isFile()
+        || ReadFileBounded(path, MaxSitePageBytes, &page) != BoundedRead::Whole)
         return nullptr;
-    return MakeClipboardHtmlMime(QString::fromUtf8(file.readAll()));
+    return MakeClipboardHtmlMime(QString::fromUtf8(page));
 }

@@ -3,8 +3,9 @@
 #include "HtmlDocument.h"
 #include "HtmlEditorPages.h"
 #include "SaveHtmlFile.h"
+#include "UserFileLimits.h"
 
-#include <QFile>
+#include <BoundedFileRead.h>
 
 SitePageLoader::~SitePageLoader() = default;
 
@@ -21,13 +22,10 @@ HtmlDocument *SitePageLoader::load(const QString &path, QString *error)
             return m_page;
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (ReadFileBounded(path, MaxSitePageBytes, &bytes, error) != BoundedRead::Whole)
         return nullptr;
-    }
-    m_own = HtmlDocument::fromBytes(file.readAll(), error);
+    m_own = HtmlDocument::fromBytes(bytes, error);
     m_page = m_own.get();
     return m_page;
 }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 constexpr qint64 PieceBytes = 1024 * 1024;
 } // namespace
@@ -44,10 +47,28 @@ BoundedRead ReadBounded(QIODevice &device, qint64 limit, QByteArray *bytes,
     }
 }
 
+bool OpenForReading(QFile &file)
+{
+    // open(2) of a named pipe waits for a writer; without one it would wait
+    // for ever. Opened without waiting, then read as any file is (a pipe
+    // with no writer reads as ended).
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return file.open(QIODevice::ReadOnly); // fails again, with the system's reason
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) < 0
+        || !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return file.open(QIODevice::ReadOnly);
+    }
+    return true;
+}
+
 BoundedRead ReadFileBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenForReading(file)) {
         if (error)
             *error = file.errorString();
         return BoundedRead::Unreadable;

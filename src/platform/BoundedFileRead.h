@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QFile;
 class QIODevice;
 
 // Reading a user's file whole, with a bound: a file that never ends (a
@@ -21,6 +22,11 @@ enum class BoundedRead {
 
 BoundedRead ReadBounded(QIODevice &device, qint64 limit, QByteArray *bytes,
                         const std::function<bool()> &stop = {});
+
+// Opens `file` (its name set) for reading as QFile::open does, except that a
+// named pipe nobody writes to does not hold the open: it reads as empty, or
+// is refused by a reader that takes only files it can see the end of.
+bool OpenForReading(QFile &file);
 
 // Opens and reads the file at `path`. Anything but Whole leaves a reason in
 // *error: the system's text, or "it is larger than N MB." naming the limit.

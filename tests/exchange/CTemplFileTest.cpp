@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class CTemplFileTest : public ::testing::Test
@@ -232,7 +234,10 @@ TEST_F(CTemplFileTest, ATemplateThatNeverEndsOrPassesTheLimitIsRefusedAtOnce)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(65) * 1024 * 1024)); // sparse: no disk taken
     }
-    for (const QString &templ : {endless, huge}) {
+    // A named pipe nobody writes to: opening it must not wait for a writer.
+    const QString pipe = path("pipe.htm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &templ : {endless, huge, pipe}) {
         CTemplFile file;
         QString message;
         EXPECT_EQ(file.OpenFiles(templ, path("out.htm"), &message), 0);

@@ -195,6 +195,15 @@ TEST_F(ObjectDataHtmlTest, TemplateFaultsAreReportedWithTheirFile)
                   std::string(c.message) + " (File: " + fill.templatePath.toStdString() + ")");
         EXPECT_EQ(html, QStringLiteral("untouched"));
     }
+    // A template that never ends is refused at the templates' limit.
+    TemplateFill fill;
+    fill.templatePath = m_dir.filePath(QStringLiteral("l_endless.htm"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), fill.templatePath));
+    fill.objects = {anna};
+    QString html;
+    QString message;
+    EXPECT_FALSE(FillObjectTemplate(context(), fill, &html, &message));
+    EXPECT_EQ(message, QStringLiteral("it is larger than 64 MB.(File: %1)").arg(fill.templatePath));
 }
 
 TEST_F(ObjectDataHtmlTest, TemplatesAreOfferedByTheirTypeCode)

@@ -5,6 +5,7 @@
 #include <HtmlTagScan.h>
 #include <HtmlText.h>
 #include <ObjectXml.h>
+#include <UserFileLimits.h>
 
 #include <CDictObj.h>
 #include <CDictRel.h>
@@ -12,10 +13,10 @@
 #include <CDictVwObj.h>
 #include <CObjType.h>
 
+#include <BoundedFileRead.h>
 #include <PathUtil.h>
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -298,13 +299,14 @@ QString MetadataHtml(const QString &key, int link)
 bool FillObjectTemplate(const ObjectDataContext &context, const TemplateFill &fill, QString *html,
                         QString *message)
 {
-    QFile file(fill.templatePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message =
-            file.errorString() + QStringLiteral("(File: ") + fill.templatePath + QLatin1Char(')');
+    QByteArray bytes;
+    QString error;
+    if (ReadFileBounded(fill.templatePath, MaxTemplateBytes, &bytes, &error)
+        != BoundedRead::Whole) {
+        *message = error + QStringLiteral("(File: ") + fill.templatePath + QLatin1Char(')');
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes);
     QString body;
     if (FindHtmlTag(text, QStringLiteral("BODY"), body, false) < 0 || body.trimmed().isEmpty()) {
         *message =

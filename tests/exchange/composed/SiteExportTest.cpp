@@ -448,6 +448,35 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
     EXPECT_FALSE(filesIn(GetSiteGenFolder(doc, site, 1), QStringLiteral("*.htm")).isEmpty());
 }
 
+TEST_F(SiteExportTest, ATemplateThatNeverEndsEndsTheExportWithItsLimit)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    addSite(doc, QStringLiteral("Web"));
+    // Every page template of the language is a "file" that never ends.
+    QTemporaryDir templates;
+    ASSERT_TRUE(QDir(templates.path()).mkpath(QStringLiteral("en")));
+    const QString shipped = ProgramFolders::templates();
+    for (const QString &name :
+         QDir(JoinPath(shipped, QStringLiteral("en"))).entryList({QStringLiteral("d_*.htm")}))
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"),
+                                templates.filePath(QStringLiteral("en/") + name)));
+    ProgramFolders::setTemplates(templates.path());
+    int result = -1;
+    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
+        result = siteRunner(QStringLiteral("Web"), false)(dialog);
+        return result;
+    });
+    ProgramFolders::setTemplates(shipped);
+    EXPECT_EQ(result, 0);
+    const QStringList lines = paneLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(
+        QStringLiteral("it is larger than 64 MB.(File: %1/en/d_").arg(templates.path())))
+        << qPrintable(lines[lines.size() - 2]);
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished with an ERROR!"));
+}
+
 TEST_F(SiteExportTest, APictureThatCannotBeWrittenIsTheExportsError)
 {
     CProjDoc *doc = m_app.openDemo();

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 class HtmlEditorPagesTest : public HtmlEditorFixture
@@ -246,6 +248,7 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         QByteArray bytes;
         bool opens;
         const char *linkTo = nullptr; // the page is a link to this file
+        bool pipe = false;            // the page is a named pipe
     } cases[] = {
         // refused: nested deeper than a page can be read whole
         {"deep.htm", "<html><body>" + QByteArray("<div>").repeated(100000) + "x</body></html>",
@@ -255,9 +258,17 @@ TEST_F(HtmlEditorPagesTest, BadPagesOpenOrAreRefusedWithAMessageAndNothingBreaks
         {"folder.htm", QByteArray(), false}, // no file can be read there
         // a "page" that never ends: refused at the limit, not read for ever
         {"endless.htm", QByteArray(), false, "/dev/zero"},
+        // a named pipe nobody writes to: read as the empty page it gives,
+        // never waited on for a writer
+        {"pipe.htm", QByteArray(), true, nullptr, true},
     };
     for (const auto &c : cases) {
-        if (c.linkTo)
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(m_root).filePath(QString::fromLatin1(c.name)))
+                                   .constData(),
+                               0600),
+                      0);
+        else if (c.linkTo)
             ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTo),
                                     QDir(m_root).filePath(QString::fromLatin1(c.name))));
         else if (!c.bytes.isEmpty())

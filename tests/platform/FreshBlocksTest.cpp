@@ -39,8 +39,9 @@ TEST(FreshBlocksTest, BlocksComeZeroAndALargeOneIsTakenAsItIsWritten)
         if (c.large && !RunsUnderAddressSanitizer()) {
             EXPECT_LT(taken, qint64(1) << 20) << "bytes resident before anything was written";
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::uintptr_t(2) << 20), 0u);
-            if (systemHasHugePages())
+            if (systemHasHugePages()) {
                 EXPECT_TRUE(markedForHugePages(block));
+            }
         }
         FreshBlocks::release(block, c.bytes);
     }

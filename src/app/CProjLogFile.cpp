@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -188,6 +189,18 @@ qint64 CProjLogFile::transactionEnd(size_t index) const
 
 bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *errorMessage)
 {
+    // The records are made in memory first, so that a writer that throws
+    // leaves the file untouched, and go to the file in one write.
+    QByteArray records;
+    QBuffer buffer(&records);
+    buffer.open(QIODevice::WriteOnly);
+    writeRecords(&buffer);
+    buffer.close();
+    return AppendTransaction(records, errorMessage);
+}
+
+bool CProjLogFile::AppendTransaction(const QByteArray &records, QString *errorMessage)
+{
     m_writeError.clear();
     auto fail = [&](qint64 start) {
         if (errorMessage)
@@ -201,21 +214,12 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     if (!m_file.isOpen() || m_end < HeaderSize)
         return fail(-1);
     const qint64 start = m_end;
-    // The records are made in memory first, so that a writer that throws
-    // leaves the file untouched, and go to the file in one write.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     const bool framed = m_format == FramedFormat;
-    if (framed)
-        buffer.write(QByteArray(FrameHeaderSize, '\0'));
-    writeRecords(&buffer);
-    buffer.close();
+    char head[FrameHeaderSize];
     if (framed) {
-        const QByteArrayView records = QByteArrayView(bytes).sliced(FrameHeaderSize);
-        putLe32(bytes.data(), uint32_t(records.size()));
-        putLe32(bytes.data() + 4, m_count + 1);
-        putLe32(bytes.data() + 8, frameCrc(bytes.constData(), records));
+        putLe32(head, uint32_t(records.size()));
+        putLe32(head + 4, m_count + 1);
+        putLe32(head + 8, frameCrc(head, records));
     }
     // Framed, the transaction is on disk whole once its one write is: one
     // flush, of the blocks it lies in and nothing else. Until that flush has
@@ -223,9 +227,10 @@ bool CProjLogFile::AppendRecord(const RecordWriter &writeRecords, QString *error
     // reader takes the transactions before it. The older form rewrites the
     // count at the head as well, in the same flush (its records are sealed
     // by the model for the same reason).
-    const qint64 end = start + bytes.size();
-    if (!writeAt(start, bytes) || !keepRoomAfter(end) || (!framed && !writeCount(m_count + 1))
-        || !syncToDisk())
+    const QByteArrayView frameHead(head, framed ? FrameHeaderSize : 0);
+    const qint64 end = start + frameHead.size() + records.size();
+    if (!writeAt(start, frameHead, records) || !keepRoomAfter(end)
+        || (!framed && !writeCount(m_count + 1)) || !syncToDisk())
         return fail(start);
     ++m_count;
     m_offsets.push_back(start);
@@ -343,16 +348,20 @@ bool CProjLogFile::DeleteLogFile(const QString &path)
     return false;
 }
 
-bool CProjLogFile::writeAt(qint64 at, const QByteArray &bytes)
+bool CProjLogFile::writeAt(qint64 at, QByteArrayView head, QByteArrayView rest)
 {
     // One system call where a seek and a write would be two: on this path
     // every edit waits for them, beside a flush of a few hundred microseconds.
     if (!m_file.flush())
         return false;
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::pwrite(m_file.handle(), data, size_t(left), off_t(at));
+    iovec pieces[2] = {{const_cast<char *>(head.data()), size_t(head.size())},
+                       {const_cast<char *>(rest.data()), size_t(rest.size())}};
+    iovec *next = pieces;
+    iovec *const last = pieces + 2;
+    while (next != last && next->iov_len == 0)
+        ++next;
+    while (next != last) {
+        const ssize_t written = ::pwritev(m_file.handle(), next, int(last - next), off_t(at));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -360,9 +369,18 @@ bool CProjLogFile::writeAt(qint64 at, const QByteArray &bytes)
                 written < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
             return false;
         }
-        data += written;
         at += written;
-        left -= written;
+        // Past the pieces written whole, into the one written in part.
+        for (size_t left = size_t(written); next != last && left > 0;) {
+            const size_t taken = std::min(left, next->iov_len);
+            next->iov_base = static_cast<char *>(next->iov_base) + taken;
+            next->iov_len -= taken;
+            left -= taken;
+            if (next->iov_len == 0)
+                ++next;
+        }
+        while (next != last && next->iov_len == 0)
+            ++next;
     }
     return true;
 }

@@ -87,6 +87,9 @@ public:
     // with a message when the file refuses; the journal then holds what it
     // held before.
     bool AppendRecord(const RecordWriter &writeRecords, QString *errorMessage = nullptr);
+    // The same for records made already: they go to the file from where they
+    // lie, not copied (a run's statuses make a record of many MB).
+    bool AppendTransaction(const QByteArray &records, QString *errorMessage = nullptr);
 
     // Drops transaction `index` (counted from 0, in the order appended since the
     // journal was created) and every later one, so that an undone transaction
@@ -144,9 +147,9 @@ protected:
 
 private:
     bool writeCount(uint32_t count);
-    // Writes bytes at offset `at` without moving the file's position;
-    // false with m_writeError set when the file refuses.
-    bool writeAt(qint64 at, const QByteArray &bytes);
+    // Writes the pieces one after another at offset `at` without moving the
+    // file's position; false with m_writeError set when the file refuses.
+    bool writeAt(qint64 at, QByteArrayView head, QByteArrayView rest);
     void rollBack(qint64 size);
     // Zeros from `end` to the next multiple of RoomSize, and nothing after;
     // `end` becomes where the next transaction goes. Not flushed.

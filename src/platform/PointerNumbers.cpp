@@ -1,6 +1,10 @@
 #include "PointerNumbers.h"
 
-#include "HeapGrowthAdvice.h"
+#include "FreshBlocks.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -20,16 +24,16 @@ size_t PointerNumbers::slotFor(const void *key) const
     const uint64_t unit = uint64_t(reinterpret_cast<uintptr_t>(key)) >> 4;
     const uint64_t block = unit >> kBlockBits;
     const uint64_t start = (block * 0x9E3779B97F4A7C15ull) >> m_shift;
-    return size_t((start + (unit & ((uint64_t(1) << kBlockBits) - 1))) & (m_slots.size() - 1));
+    return size_t((start + (unit & ((uint64_t(1) << kBlockBits) - 1))) & (m_size - 1));
 }
 
 double PointerNumbers::meanProbes() const
 {
     if (m_count == 0)
         return 0.0;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_size - 1;
     size_t probes = 0;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
+    for (size_t i = 0; i < m_size; ++i) {
         if (m_slots[i].key)
             probes += ((i - slotFor(m_slots[i].key)) & mask) + 1;
     }
@@ -41,56 +45,74 @@ namespace {
 // The largest table given up on this thread, kept for the next one: a store
 // of a large project is repeated with every save, and a table of fresh memory
 // costs a page fault every few slots before it holds anything.
-template <class Slot>
-std::vector<Slot> &spareSlots()
+struct SpareSlots
 {
-    thread_local std::vector<Slot> spare;
+    void *slots = nullptr; // owned: FreshBlocks of `bytes`
+    size_t bytes = 0;
+    ~SpareSlots() { FreshBlocks::release(slots, bytes); }
+};
+
+SpareSlots &spareSlots()
+{
+    thread_local SpareSlots spare;
     return spare;
 }
 
-template <class Slot>
-void giveUp(std::vector<Slot> &slots)
+// Keeps the slots as the spare when they are more than it holds, else
+// releases them.
+void giveUp(void *slots, size_t bytes)
 {
-    std::vector<Slot> &spare = spareSlots<Slot>();
-    if (slots.capacity() > spare.capacity()) {
-        spare.swap(slots);
-        spare.clear();
+    SpareSlots &spare = spareSlots();
+    if (bytes > spare.bytes) {
+        std::swap(spare.slots, slots);
+        std::swap(spare.bytes, bytes);
     }
+    FreshBlocks::release(slots, bytes);
 }
 
 } // namespace
 
 PointerNumbers::~PointerNumbers()
 {
-    giveUp(m_slots);
+    giveUp(m_slots, m_capacity * sizeof(Slot));
 }
 
 void PointerNumbers::reserve(size_t count)
 {
-    size_t size = m_slots.empty() ? kFirstSize : m_slots.size();
+    size_t size = m_size == 0 ? kFirstSize : m_size;
     while (size * 2 < count * 3)
         size *= 2;
-    if (size > m_slots.size())
+    if (size > m_size)
         grow(size);
 }
 
 void PointerNumbers::grow(size_t size)
 {
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    std::vector<Slot> &spare = spareSlots<Slot>();
-    if (spare.capacity() >= size) {
-        m_slots.swap(spare);
+    static_assert(std::is_trivially_copyable_v<Slot>);
+    Slot *const old = m_slots;
+    const size_t oldSize = m_size;
+    const size_t oldCapacity = m_capacity;
+    SpareSlots &spare = spareSlots();
+    if (spare.bytes >= size * sizeof(Slot)) {
+        // Written by a table before: cleared here.
+        m_slots = static_cast<Slot *>(std::exchange(spare.slots, nullptr));
+        m_capacity = std::exchange(spare.bytes, 0) / sizeof(Slot);
+        std::fill_n(m_slots, size, Slot{});
     } else {
-        m_slots.reserve(size);
-        HeapGrowthAdvice::adviseBlock(m_slots.data(), m_slots.capacity() * sizeof(Slot));
+        // Fresh from the system, zero already: the table of a large store
+        // (64 MB for 200 000 objects) is cleared once, by the system as its
+        // pages are first written, where clearing it here as well cost as
+        // much again.
+        m_slots = static_cast<Slot *>(FreshBlocks::allocateZeroed(size * sizeof(Slot)));
+        m_capacity = size;
     }
-    m_slots.assign(size, Slot{});
+    m_size = size;
     m_shift = 64;
     for (size_t s = size; s > 1; s >>= 1)
         --m_shift;
     const size_t mask = size - 1;
-    for (const Slot &slot : old) {
+    for (size_t o = 0; o < oldSize; ++o) {
+        const Slot &slot = old[o];
         if (!slot.key)
             continue;
         size_t i = slotFor(slot.key);
@@ -98,14 +120,14 @@ void PointerNumbers::grow(size_t size)
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
-    giveUp(old);
+    giveUp(old, oldCapacity * sizeof(Slot));
 }
 
 uint32_t &PointerNumbers::findOrAdd(const void *key)
 {
-    if ((m_count + 1) * 3 > m_slots.size() * 2)
-        grow(m_slots.empty() ? kFirstSize : m_slots.size() * 2);
-    const size_t mask = m_slots.size() - 1;
+    if ((m_count + 1) * 3 > m_size * 2)
+        grow(m_size == 0 ? kFirstSize : m_size * 2);
+    const size_t mask = m_size - 1;
     size_t i = slotFor(key);
     while (m_slots[i].key) {
         if (m_slots[i].key == key)

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // Numbers given to pointers (an archive's index of the objects it stored),
 // found or made in one probe of a flat table: a store of a large project asks
@@ -30,6 +29,8 @@ public:
     double meanProbes() const;
 
 private:
+    // All bits zero when free, so that memory known to be zero is a table of
+    // free slots as it comes.
     struct Slot
     {
         const void *key = nullptr;
@@ -41,11 +42,14 @@ private:
     size_t slotFor(const void *key) const;
     void grow(size_t size);
 
-    // A power of two, at most two thirds used: a probe that misses then
-    // passes a few slots of one or two cache lines, and the table of a large
-    // store (fresh memory, each page cleared by the system as it is first
-    // touched) is half the size it would be at most half used.
-    std::vector<Slot> m_slots;
+    // m_size slots, a power of two, at most two thirds used: a probe that
+    // misses then passes a few slots of one or two cache lines, and the table
+    // of a large store (fresh memory, each page cleared by the system as it
+    // is first touched) is half the size it would be at most half used. The
+    // array may hold more (m_capacity): a larger table given up before.
+    Slot *m_slots = nullptr; // owned: FreshBlocks of m_capacity slots
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     size_t m_count = 0;
     int m_shift = 64;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeapGrowthAdvice.h"
+#include "FreshBlocks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -50,16 +50,19 @@ private:
 
     struct Block
     {
+        // A large block comes from the system, its pages huge ones from its
+        // first record on, each cleared once, by the system, as records are
+        // first made in it.
         explicit Block(std::size_t size)
-            : records(std::allocator<T>().allocate(size)), capacity(size)
+            : records(static_cast<T *>(FreshBlocks::allocateZeroed(size * sizeof(T)))),
+              capacity(size)
         {
-            // Untouched yet: a large block's pages come as huge pages.
-            HeapGrowthAdvice::adviseBlock(records, size * sizeof(T));
+            static_assert(alignof(T) <= alignof(std::max_align_t));
         }
         ~Block()
         {
             std::destroy_n(records, made);
-            std::allocator<T>().deallocate(records, capacity);
+            FreshBlocks::release(records, capacity * sizeof(T));
         }
         Block(const Block &) = delete;
         Block &operator=(const Block &) = delete;

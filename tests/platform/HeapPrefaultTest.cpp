@@ -1,10 +1,10 @@
 #include "HeapPrefault.h"
 #include "ObjectPool.h"
 
+#include "ResidentMemory.h"
 #include "Sanitizers.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -15,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The process's resident memory in bytes (VmRSS).
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // Whether the system makes pages present on request (Linux 5.14 and later).
 bool systemPopulatesPages()

@@ -1,8 +1,12 @@
 #include "PointerNumbers.h"
 
+#include "ResidentMemory.h"
+#include "Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 
 // Addresses of objects made one after another, spread over the address space,
 // or folding onto the same slots of a small table: every one keeps its own
@@ -87,4 +91,33 @@ TEST(PointerNumbersTest, PackedRegionsOfSeveralPoolsAreFoundInAFewProbes)
     }
     EXPECT_EQ(numbers.size(), 5u * 60000);
     EXPECT_LT(numbers.meanProbes(), 3.0);
+}
+
+// The table of a large store (64 MB for two million objects) starts in memory
+// the system has just given, which is zero already: making it writes none of
+// it, so that its pages are cleared once, by the system, as keys come.
+TEST(PointerNumbersTest, AFreshLargeTableIsNotWrittenBeforeItHoldsKeys)
+{
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+    // A thread of its own holds no table given up before, whose memory a new
+    // table would take over and clear.
+    std::thread([] {
+        constexpr size_t kKeys = size_t(2) << 20;
+        const qint64 before = residentBytes();
+        PointerNumbers numbers;
+        numbers.reserve(kKeys);
+        const qint64 made = residentBytes() - before;
+        EXPECT_LT(made, qint64(4) << 20) << "bytes resident after making the table";
+        const auto key = [](uint32_t i) {
+            return reinterpret_cast<const void *>(0x30000 + uintptr_t(i) * 48);
+        };
+        for (uint32_t i = 1; i <= 1000; ++i) {
+            uint32_t &number = numbers.findOrAdd(key(i));
+            ASSERT_EQ(number, 0u) << "key " << i;
+            number = i;
+        }
+        for (uint32_t i = 1; i <= 1000; ++i)
+            ASSERT_EQ(numbers.findOrAdd(key(i)), i) << "key " << i;
+    }).join();
 }

@@ -7,6 +7,7 @@
 
 #include "Archive.h"
 #include "Crc32.h"
+#include "HeapGrowthAdvice.h"
 
 #include <QBuffer>
 #include <QSysInfo>
@@ -148,10 +149,22 @@ void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> record
                               QIODevice *device, const CProjDoc *doc)
 {
     // The transaction is made in memory and handed to the device in one
-    // piece, sealed by its closing record (below).
+    // piece.
+    const QByteArray bytes = TransactionBytes(records, doc);
+    Archive out(device, Archive::Store); // reports a refusing device as the records did
+    out.writeBytes(bytes.constData(), bytes.size());
+    out.flush();
+}
+
+QByteArray CUndoInfo::TransactionBytes(std::span<const std::unique_ptr<CUndoInfo>> records,
+                                       const CProjDoc *doc)
+{
+    // Sealed by its closing record (below).
     QByteArray bytes;
     // A run's statuses make one record of a few MB: its room is made at
-    // once, not grown by copying.
+    // once, not grown by copying, and is fresh memory, laid on huge pages
+    // before it is written (written first, it came in small pages, a trap
+    // each on a virtual machine).
     constexpr qsizetype BytesPerRecord = 64;
     qsizetype expected = 0;
     for (const auto &rec : records) {
@@ -160,6 +173,7 @@ void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> record
             expected += rec->m_newValue.longArray().size() * qsizetype(sizeof(int32_t));
     }
     bytes.reserve(expected);
+    HeapGrowthAdvice::adviseBlock(bytes.data(), std::size_t(bytes.capacity()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // A reader starts an archive afresh at each record. Only a created
@@ -191,9 +205,7 @@ void CUndoInfo::SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> record
         shared->flush();
     if (closingStart >= 0)
         SealTransaction(bytes, closingStart);
-    Archive out(device, Archive::Store); // reports a refusing device as the records did
-    out.writeBytes(bytes.constData(), bytes.size());
-    out.flush();
+    return bytes;
 }
 
 void CUndoInfo::SealTransaction(QByteArray &bytes, qint64 closingStart)

@@ -85,6 +85,10 @@ public:
     // sealed (SealTransaction).
     static void SerializeRecs(std::span<const std::unique_ptr<CUndoInfo>> records,
                               QIODevice *device, const CProjDoc *doc);
+    // The bytes SerializeRecs writes, for a caller that hands them on as they
+    // are (the journal); throws as Archive does.
+    static QByteArray TransactionBytes(std::span<const std::unique_ptr<CUndoInfo>> records,
+                                       const CProjDoc *doc);
     // The journal reaches the disk with one flush per transaction, so a power
     // cut may leave a transaction's count there without all of its bytes. The
     // closing record's stamp (it names no object, so it has no analysis status

@@ -72,11 +72,10 @@ bool ProjJournal::WriteTrx(QString *errorMessage)
     size_t first = undo.size();
     while (first > 0 && undo[first - 1]->m_trxId == trx)
         --first;
-    const bool ok = m_journal->AppendRecord(
-        [this, &undo, first](QIODevice *device) {
-            CUndoInfo::SerializeRecs(std::span(undo).subspan(first), device, &m_doc);
-        },
-        errorMessage);
+    // Made before the journal is touched: a record that cannot be written
+    // leaves the journal as it was.
+    const bool ok = m_journal->AppendTransaction(
+        CUndoInfo::TransactionBytes(std::span(undo).subspan(first), &m_doc), errorMessage);
     // The mark remembers where in the journal the transaction went (from 1),
     // so that undoing it can take it out of the journal again.
     if (ok)

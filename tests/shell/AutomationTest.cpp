@@ -316,6 +316,13 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
                     .contains(QStringLiteral("Site 'Nowhere' not found!")));
+    // The site that is there is exported, and the refusal before is no
+    // answer to it.
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("ExportHTXML"),
+                            {QStringLiteral("DemoComp on the web"), QStringLiteral("2")})),
+              QStringLiteral("true"));
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QString());
+    EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("0"));
     // An organisation chart for a unit found by its name; none for a unit
     // that does not exist.
     auto *writable = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());

@@ -12,11 +12,17 @@
 #include <COutputBarDock.h>
 #include <CTreeDocTemplate.h>
 #include <CZunApp.h>
+#include <DialogPrompt.h>
 #include <ZunAutomation.h>
 
+#include <AtrTypeLookup.h>
+#include <CAtrType.h>
+#include <CIEFileSpec.h>
 #include <CObj.h>
+#include <CObjType.h>
 #include <CProjDoc.h>
 #include <CProjLogFile.h>
+#include <TypeDictionary.h>
 
 #include <CommandId.h>
 #include <FileLock.h>
@@ -36,6 +42,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +316,13 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
                     .contains(QStringLiteral("Site 'Nowhere' not found!")));
+    // The site that is there is exported, and the refusal before is no
+    // answer to it.
+    EXPECT_EQ(value(docCall(doc, QStringLiteral("ExportHTXML"),
+                            {QStringLiteral("DemoComp on the web"), QStringLiteral("2")})),
+              QStringLiteral("true"));
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QString());
+    EXPECT_EQ(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("0"));
     // An organisation chart for a unit found by its name; none for a unit
     // that does not exist.
     auto *writable = dynamic_cast<CProjDoc *>(app.app().GetActiveDoc());
@@ -350,6 +364,37 @@ TEST_F(AutomationTest, ProjectMethodsRefuseWithTheirPendingMessages)
               QStringLiteral("false"));
     EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
                     .contains(QStringLiteral("Give exactly one type to import!")));
+    // A caller cannot read the output bar: an import that left records out
+    // answers false, and the next that takes them all clears that.
+    auto spec = std::make_unique<CIEFileSpec>();
+    spec->m_name = QStringLiteral("Unit orders");
+    spec->m_objType.set(FindObjTypeById(3));
+    spec->m_columnWidth = CIEFileSpec::VariableWidth;
+    for (const int32_t atr : {62, 1001, 1101}) {
+        CIEFileCol column;
+        column.m_attr.set(FindAtrTypeById(atr, spec->m_objType.get()));
+        column.m_name = column.m_attr.get()->m_code;
+        column.m_maxLength = 254;
+        column.m_resultConv = -1;
+        spec->m_columns.push_back(column);
+    }
+    const QString unitType = spec->m_objType->m_name;
+    TypeDictionary::current().FileSpecList.push_back(std::move(spec));
+    const QString records = QDir(app.workFolder()).filePath(QStringLiteral("orders.txt"));
+    const auto importOver = [&](const QByteArray &lines) {
+        QFile file(records);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+        file.close();
+        return value(
+            docCall(doc, QStringLiteral("Import"),
+                    {QStringLiteral("99"), records, QStringLiteral("Unit orders"), unitType}));
+    };
+    EXPECT_EQ(importOver("901;A;1\n902;B;4294967396\n903;C;x\n904;D;4\n"), QStringLiteral("false"));
+    EXPECT_TRUE(appCall(QStringLiteral("GetLastError"))
+                    .startsWith(QStringLiteral("2 record(s) were rejected; the log ")));
+    EXPECT_EQ(importOver("905;E;5\n"), QStringLiteral("true"));
+    EXPECT_EQ(appCall(QStringLiteral("GetLastError")), QString());
     ASSERT_TRUE(docCall(doc, QStringLiteral("Close"), {QStringLiteral("0")}).ok);
 
     // Read-only, because another holds the project (the user said Yes).
@@ -397,20 +442,59 @@ TEST_F(AutomationTest, AHiddenProgramNeverLeavesADialogWaitingUnseen)
     ComposedApp &app = start({QStringLiteral("/Automation")});
     ASSERT_NE(app.frame(), nullptr);
     ASSERT_FALSE(app.frame()->isVisible());
-    for (const int id : {int(CommandId::AppAbout), int(CommandId::FileNew),
-                         int(CommandId::FileOpen), int(CommandId::AppAbout)}) {
-        SCOPED_TRACE(id);
-        const QString started = appCall(QStringLiteral("StartFunc"), {QString::number(id)});
+    // The program's own prompt, not the test's script: a dialog or box left
+    // for nobody stays up, modal, until somebody closes it.
+    DialogPrompt person(app.frame());
+    const ScopedPrompt unscripted(&person);
+    // Whatever comes up is noted with what a later call answers while it
+    // waits, and then closed, as nobody at the program would.
+    QStringList leftWaiting;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        watch.stop();
+        const QString later =
+            appCall(QStringLiteral("StartFunc"), {QString::number(int(CommandId::AppAbout))});
+        leftWaiting.append(
+            QStringLiteral("'%1' waited unseen; a later StartFunc answered %2: %3")
+                .arg(modal->windowTitle(), later, appCall(QStringLiteral("GetLastError"))));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        watch.start();
+    });
+    watch.start();
+    const struct
+    {
+        int id;
+        const char *waiting; // what the refusal names
+        const char *title;
+    } cases[] = {
+        {int(CommandId::AppAbout), "The dialog", "Info"},
+        {int(CommandId::FileNew), "The dialog", "New project"},
+        {int(CommandId::FileOpen), "The file chooser", "Open"},
+        {int(CommandId::AppAbout), "The dialog", "Info"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        // Refused at once, with the reason, and nothing left behind.
+        EXPECT_EQ(appCall(QStringLiteral("StartFunc"), {QString::number(c.id)}),
+                  QStringLiteral("false"));
+        const QString reason = appCall(QStringLiteral("GetLastError"));
+        EXPECT_TRUE(reason.contains(QLatin1String(c.waiting))
+                    && reason.contains(QLatin1String(c.title))
+                    && reason.contains(QStringLiteral("needs the user's answer and is not shown "
+                                                      "while another program calls "
+                                                      "Kalvenorium.")))
+            << qPrintable(reason);
         ComposedApp::processEvents();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_TRUE(app.prompt().boxes.isEmpty()) << qPrintable(app.prompt().boxTexts());
-        const QString error = appCall(QStringLiteral("GetLastError"));
-        EXPECT_FALSE(error.contains(QStringLiteral("Close the open dialog first")))
-            << qPrintable(error);
-        // Refused, it says why; done, it says nothing.
-        EXPECT_EQ(started == QStringLiteral("false"), !error.isEmpty())
-            << qPrintable(started + QLatin1Char(' ') + error);
     }
+    EXPECT_TRUE(leftWaiting.isEmpty()) << qPrintable(leftWaiting.join(QLatin1Char('\n')));
     EXPECT_NE(appCall(QStringLiteral("GetMsgNr")), QStringLiteral("135"));
 }
 

@@ -482,6 +482,10 @@ TEST_F(HtmlEditorPagesTest, APageIsReadyOrSaysWhyWithinTheStatedTime)
                    .arg(i);
     big += QStringLiteral("</body></html>\n");
     write(QStringLiteral("big.htm"), big);
+    // A frame whose page is missing in the site.
+    write(QStringLiteral("gap.htm"),
+          QStringLiteral("<html><body><p id=\"g\">Gap</p><iframe src=\"nothere.htm\"></iframe>"
+                         "</body></html>"));
 
     for (const char *page : {"outside.htm", "based.htm", "big.htm"}) {
         SCOPED_TRACE(page);
@@ -513,6 +517,25 @@ TEST_F(HtmlEditorPagesTest, APageIsReadyOrSaysWhyWithinTheStatedTime)
         view->GetParentFrame()->close();
         ComposedApp::processEvents();
     }
+
+    // The missing frame's page holds nothing back either: the page is shown
+    // with a note in the frame's place, and the missing page is offered once
+    // it is.
+    m_app.prompt().boxAnswers = {MsgBox::IdNo};
+    QElapsedTimer clock;
+    clock.start();
+    CHtmlEditViewZun2 *gap = open(QStringLiteral("gap.htm"), false);
+    ASSERT_NE(gap, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    QSignalSpy ready(gap, &CHtmlEditViewZun2::ready);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return !m_app.prompt().boxes.isEmpty(); },
+                                     CHtmlEditViewZun2::ReadyWithinMs + 5000))
+        << clock.elapsed() << " ms";
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(m_app.prompt().boxes[0].text,
+              QStringLiteral("Error in %1\n\nCause: nothere.htm is not found!\n\nDo you want to "
+                             "create this document?")
+                  .arg(QDir::toNativeSeparators(QDir(m_root).filePath(QStringLiteral("gap.htm")))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_root).filePath(QStringLiteral("nothere.htm"))));
 }
 
 TEST_F(HtmlEditorPagesTest, AFrameBorderDraggedIsKeptInTheFramesetAsOneUndoStep)

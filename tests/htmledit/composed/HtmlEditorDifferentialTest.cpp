@@ -366,6 +366,90 @@ TEST_F(HtmlEditorDifferentialTest, AListLeftInsideAnOwnElementInAParagraphStands
     EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2) << "the own elements stay whole";
 }
 
+// The same list, with input that reaches the page after the page reported
+// the list and before the screen was given the tree's reading of it: the
+// reading cannot be given then without losing that input. Each crossing
+// comes in the same turn as the page's report, so it always crosses. The
+// input is kept, the screen shows the reading once the input stops, and
+// the caret stays where the input left it.
+TEST_F(HtmlEditorDifferentialTest, InputCrossingTheScreensReadingIsKeptAndTheReadingStillShows)
+{
+    makeProject();
+    const struct
+    {
+        const char *name;
+        const char *crossing; // run in the page right after its report
+        const char *kept;     // text of the tree after the key typed next
+    } cases[] = {
+        {"a key in the own element", "document.execCommand('insertText', false, 'x')", "8xy"},
+        {"two keys",
+         "document.execCommand('insertText', false, 'x');"
+         " document.execCommand('insertText', false, 'w')",
+         "8xwy"},
+        {"a key in the list",
+         "var r = document.createRange();"
+         " r.selectNodeContents(document.querySelector('li'));"
+         " r.collapse(false); getSelection().removeAllRanges();"
+         " getSelection().addRange(r);"
+         " document.execCommand('insertText', false, 'x')",
+         "itemxy"},
+        {"a key in another paragraph",
+         "var r = document.createRange();"
+         " r.selectNodeContents(document.getElementById('q'));"
+         " r.collapse(false); getSelection().removeAllRanges();"
+         " getSelection().addRange(r);"
+         " document.execCommand('insertText', false, 'x')",
+         "otherxy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(QStringLiteral("pages/own.htm"),
+              QStringLiteral("<html><body><p id=\"p\">Unit 7<zun:atr id=\"o\" atrtype=\"name\" "
+                             "objtype=\"UNI\" extid_num=\"7\">Unit <zun:atr id=\"e\" "
+                             "atrtype=\"name\" objtype=\"UNI\" extid_num=\"8\">8</zun:atr>"
+                             "</zun:atr> end</p><p id=\"q\">other</p></body></html>"));
+        CHtmlEditViewZun2 *view = open(QStringLiteral("pages/own.htm"));
+        ASSERT_NE(view, nullptr);
+        caretAtEnd(view, QStringLiteral("e"));
+        // The observer's report is a task of the page's own: the crossing
+        // input waits for it, then comes in the same turn.
+        ASSERT_TRUE(
+            js(view, QStringLiteral("(function () { var list = document.createElement('ul');"
+                                    " var item = document.createElement('li');"
+                                    " item.appendChild(document.createTextNode('item'));"
+                                    " list.appendChild(item);"
+                                    " document.getElementById('e').appendChild(list);"
+                                    " Promise.resolve().then(function () { %1; });"
+                                    " return true; })()")
+                         .arg(QLatin1String(c.crossing)))
+                .toBool());
+        Runner runner(m_app, [] { return nullptr; });
+        QString difference = runner.differenceOf(view);
+        EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+        // The caret stayed after the input: the next key follows it.
+        runner.apply(view, {Step::Type, 'y' - 'a'});
+        difference = runner.differenceOf(view);
+        EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+        EXPECT_EQ(
+            js(view, QStringLiteral("document.querySelector('ul').parentNode.tagName")).toString(),
+            QStringLiteral("BODY"))
+            << "the screen shows the list after the paragraph";
+        HtmlDocument *tree = this->tree(view);
+        ASSERT_NE(tree, nullptr);
+        const QList<HtmlElement> lists = tree->tags(QStringLiteral("ul"));
+        ASSERT_EQ(lists.size(), 1) << qPrintable(tree->body().innerHtml());
+        EXPECT_EQ(lists[0].parent().node(), tree->body().node())
+            << qPrintable(tree->body().innerHtml());
+        EXPECT_TRUE(tree->body().innerText().contains(QLatin1String(c.kept)))
+            << qPrintable(tree->body().innerHtml());
+        EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("end")));
+        EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2) << "the own elements stay whole";
+        m_app.prompt().boxAnswers = {MsgBox::IdNo};
+        view->GetParentFrame()->close();
+        ComposedApp::processEvents();
+    }
+}
+
 // Sequences the random run once found parting the surface from a tree.
 TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
 {

@@ -343,10 +343,8 @@ TEST_F(HtmlEditorDifferentialTest, AListLeftInsideAnOwnElementInAParagraphStands
                                         " return true; })()"))
                     .toBool());
     // The page's observer reports the change by itself; the key is typed
-    // once the screen shows the reading (a key whose report crosses that
-    // patch is another matter: see the README).
-    ASSERT_TRUE(waitJs(view, QStringLiteral("document.querySelector('ul').parentNode.tagName"),
-                       QStringLiteral("BODY")));
+    // at once, before or after the screen shows the reading (the next test
+    // makes it cross the reading every time).
     Runner runner(m_app, [] { return nullptr; });
     runner.apply(view, {Step::Type, 'x' - 'a'});
     const QString difference = runner.differenceOf(view);

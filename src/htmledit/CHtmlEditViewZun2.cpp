@@ -548,8 +548,10 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
 
 void CHtmlEditViewZun2::settleOwed(HtmlSubDoc &sub)
 {
+    if (!m_web)
+        return;
     const std::optional<HtmlSurfaceOwed::Settle> settle = sub.owed.due(sub.reportsTaken);
-    if (!settle || !m_web)
+    if (!settle)
         return;
     HtmlSurfacePatch patch(m_strRootDir);
     for (uint64_t element : settle->give) {

@@ -42,6 +42,8 @@ void CHtmlEditViewZun2::refreshSurface()
         m_selectionAfterRefresh = m_selection;
     m_ready = false;
     m_shownFiles.clear();
+    for (const auto &sub : m_SubDocList)
+        sub->surfaceShownAnew();
     m_web->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 

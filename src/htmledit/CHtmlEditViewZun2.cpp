@@ -419,6 +419,7 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::documentsLoaded, this, &CHtmlEditViewZun2::onLoaded);
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
+        connect(m_bridge, &HtmlEditBridge::settleAnswered, this, &CHtmlEditViewZun2::onSettled);
         connect(m_bridge, &HtmlEditBridge::framesetResized, this,
                 &CHtmlEditViewZun2::OnResizeFrames);
         m_formatting->attachBridge(m_bridge);
@@ -436,6 +437,8 @@ void CHtmlEditViewZun2::showSurface()
         filterKeysOf(m_web);
     }
     m_shownFiles.clear();
+    for (const auto &sub : m_SubDocList)
+        sub->surfaceShownAnew();
     const QString relative = QDir(m_strRootDir).relativeFilePath(topPath());
     const QUrl url(HtmlEditEngine::surfaceUrl(m_host, relative));
     static_cast<HtmlSurfacePage *>(m_web->page())->setOwnUrl(url);
@@ -507,6 +510,13 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
     _xmlNode *node = sub ? HtmlSurfaceIds::find(*sub->tree, id) : nullptr;
     if (!node)
         return;
+    // Inside an element the screen shows in the engine's shape, the report
+    // has no place in the tree: the surface reports the whole element.
+    if (const uint64_t owed = sub->owed.around(node)) {
+        sub->owed.askAgain(owed);
+        settleOwed(*sub);
+        return;
+    }
     HtmlSurfaceIds::ElementState reported;
     for (const QVariant &pair : attributes) {
         const QVariantList nameValue = pair.toList();
@@ -523,20 +533,42 @@ void CHtmlEditViewZun2::onChanged(const QString &document, const QString &elemen
         taken->after = HtmlSurfaceIds::stateOf(*sub->tree, taken->element);
         taken->surfaceDiffers = true;
     }
-    // What the surface shows and the tree holds part: the surface shows
-    // what the tree holds (what is saved), unless more input came since.
-    if (taken->surfaceDiffers) {
-        HtmlSurfacePatch patch(m_strRootDir);
-        patch.add(sub->path, HtmlSurfaceIds::idOf(taken->element), taken->after);
-        if (m_web)
-            m_web->page()->runJavaScript(patch.settleScript(serial),
-                                         QWebEngineScript::ApplicationWorld);
-    }
+    // What the surface shows and the tree holds part: the surface is to
+    // show what the tree holds (what is saved).
+    sub->owed.given(*sub->tree, taken->element);
+    if (taken->surfaceDiffers)
+        sub->owed.owe(HtmlSurfaceIds::idOf(taken->element));
+    settleOwed(*sub);
     if (taken->after == taken->before)
         return;
     m_undo.recordBurst(
         {sub->path, HtmlSurfaceIds::idOf(taken->element), taken->before, taken->after});
     changed();
+}
+
+void CHtmlEditViewZun2::settleOwed(HtmlSubDoc &sub)
+{
+    if (!m_web)
+        return;
+    const std::optional<HtmlSurfaceOwed::Settle> settle = sub.owed.due(sub.reportsTaken);
+    if (!settle)
+        return;
+    HtmlSurfacePatch patch(m_strRootDir);
+    for (uint64_t element : settle->give) {
+        if (const _xmlNode *node = HtmlSurfaceIds::find(*sub.tree, element))
+            patch.add(sub.path, element, HtmlSurfaceIds::stateOf(*sub.tree, node));
+    }
+    m_web->page()->runJavaScript(patch.settleScript(sub.path, settle->serial, settle->reportAgain),
+                                 QWebEngineScript::ApplicationWorld);
+}
+
+void CHtmlEditViewZun2::onSettled(const QString &document, int serial, bool given)
+{
+    HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
+    if (!sub)
+        return;
+    sub->owed.answered(serial, given);
+    settleOwed(*sub);
 }
 
 // ---- Selection ---------------------------------------------------------------------
@@ -794,10 +826,25 @@ void CHtmlEditViewZun2::runPatch(const HtmlSurfacePatch &patch, bool keepSelecti
 {
     if (!m_web || patch.isEmpty())
         return;
+    // An element inside one the screen shows in the engine's shape stands
+    // elsewhere there: the whole of that one is given the tree's state.
+    HtmlSurfacePatch whole = patch;
+    for (const auto &[path, element] : patch.elements()) {
+        HtmlSubDoc *sub = subDoc(path);
+        const _xmlNode *node =
+            sub && !sub->owed.isEmpty() ? HtmlSurfaceIds::find(*sub->tree, element) : nullptr;
+        if (!node)
+            continue;
+        if (const uint64_t owed = sub->owed.around(node)) {
+            node = HtmlSurfaceIds::find(*sub->tree, owed);
+            whole.add(sub->path, owed, HtmlSurfaceIds::stateOf(*sub->tree, node));
+        }
+        sub->owed.given(*sub->tree, node);
+    }
     QJsonObject reportsTaken;
     for (const auto &sub : m_SubDocList)
         reportsTaken.insert(QDir(m_strRootDir).relativeFilePath(sub->path), sub->reportsTaken);
-    m_web->page()->runJavaScript(patch.script(keepSelection, reportsTaken),
+    m_web->page()->runJavaScript(whole.script(keepSelection, reportsTaken),
                                  QWebEngineScript::ApplicationWorld);
 }
 

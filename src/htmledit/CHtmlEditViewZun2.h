@@ -279,6 +279,10 @@ private:
     void onLoaded(const QStringList &documents);
     void onChanged(const QString &document, const QString &element, const QVariantList &attributes,
                    const QString &content, int serial);
+    // The screen shows what the tree holds of the elements it shows
+    // otherwise (HtmlSurfaceOwed), when the surface can be given it now.
+    void settleOwed(HtmlSubDoc &sub);
+    void onSettled(const QString &document, int serial, bool given);
     void onSelected(const QString &document, const QString &type, const QString &anchor,
                     int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);

@@ -91,3 +91,8 @@ void HtmlEditBridge::picturesShown(int request)
 {
     Q_EMIT allPicturesShown(request);
 }
+
+void HtmlEditBridge::settled(const QString &document, int serial, bool given)
+{
+    Q_EMIT settleAnswered(document, serial, given);
+}

@@ -59,6 +59,9 @@ public:
     // Every picture of the page, held back ones too, has come or failed,
     // as asked by kalvEditor.showAllPictures(request).
     Q_INVOKABLE void picturesShown(int request);
+    // The answer to a settle (HtmlSurfacePatch::settleScript) of a
+    // document: whether its elements took the tree's state.
+    Q_INVOKABLE void settled(const QString &document, int serial, bool given);
 
 Q_SIGNALS:
     void documentsLoaded(const QStringList &documents);
@@ -78,4 +81,5 @@ Q_SIGNALS:
                                  int focusOffset);
     void dragFromDocumentEnded(const QString &document);
     void allPicturesShown(int request);
+    void settleAnswered(const QString &document, int serial, bool given);
 };

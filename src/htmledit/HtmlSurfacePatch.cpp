@@ -18,6 +18,7 @@ void HtmlSurfacePatch::add(const QString &path, uint64_t element,
     m_patches.append(QJsonArray{QDir(m_rootDir).relativeFilePath(path), QString::number(element),
                                 attributes,
                                 withContent ? QJsonValue(state.content) : QJsonValue()});
+    m_elements.append({path, element});
 }
 
 QString HtmlSurfacePatch::script(bool keepSelection, const QJsonObject &reportsTaken) const
@@ -28,9 +29,17 @@ QString HtmlSurfacePatch::script(bool keepSelection, const QJsonObject &reportsT
              QString::fromUtf8(QJsonDocument(reportsTaken).toJson(QJsonDocument::Compact)));
 }
 
-QString HtmlSurfacePatch::settleScript(int serial) const
+QString HtmlSurfacePatch::settleScript(const QString &path, int serial,
+                                       const QList<uint64_t> &reportAgain) const
 {
-    return QStringLiteral("kalvEditor.settle(%1, %2)")
+    QJsonArray again;
+    for (uint64_t element : reportAgain)
+        again.append(QString::number(element));
+    const auto json = [](const QJsonArray &array) {
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    };
+    return QStringLiteral("kalvEditor.settle(%1, %2, %3, %4)")
+        .arg(json({QDir(m_rootDir).relativeFilePath(path)}).mid(1).chopped(1))
         .arg(serial)
-        .arg(QString::fromUtf8(QJsonDocument(m_patches).toJson(QJsonDocument::Compact)));
+        .arg(json(m_patches), json(again));
 }

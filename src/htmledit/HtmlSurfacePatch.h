@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +30,8 @@ public:
              bool withContent = true);
 
     bool isEmpty() const { return m_patches.isEmpty(); }
+    // The elements patched, in order: each document's path and element id.
+    const QList<QPair<QString, uint64_t>> &elements() const { return m_elements; }
     // The bridge's call; keepSelection: a selection within a patched element
     // stays where it was in the element's text. `reportsTaken` holds, by the
     // surface's path of each document, the number of its last report the
@@ -36,11 +40,14 @@ public:
     // named there reports nothing again.
     QString script(bool keepSelection = false, const QJsonObject &reportsTaken = {}) const;
     // The call that gives the surface the tree's reading of its report
-    // `serial` of a document, the selection kept; an element that took
-    // more input since is reported again instead.
-    QString settleScript(int serial) const;
+    // `serial` of the document at `path` (the patches, all of it), the
+    // selection kept, unless input came since; the elements of
+    // `reportAgain` are reported whole either way. The surface answers
+    // whether it gave the patches (HtmlEditBridge::settled).
+    QString settleScript(const QString &path, int serial, const QList<uint64_t> &reportAgain) const;
 
 private:
     QString m_rootDir;
     QJsonArray m_patches;
+    QList<QPair<QString, uint64_t>> m_elements;
 };

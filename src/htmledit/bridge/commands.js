@@ -154,25 +154,32 @@
                                 reportsTaken)) ++done;
     return done;
   };
-  // The program read the document's report `serial` into another shape
-  // than the surface shows (HTML's rules moved what the engine's editing
-  // left): each element takes the tree's state, the selection kept in its
-  // text. Input that came since may have changed the element again: it is
-  // reported again then, and read anew.
-  editor.settle = function (serial, patches) {
-    var done = 0;
-    for (var i = 0; i < patches.length; ++i) {
-      var entry = inner.docOfPath(patches[i][0]);
-      if (!entry) continue;
-      entry.records = entry.records.concat(entry.observer.takeRecords());
-      if (entry.serial === serial && !entry.records.length) {
-        if (patchKeepingSelection(patches[i][0], patches[i][1], patches[i][2], patches[i][3])) ++done;
-        continue;
-      }
-      var el = entry.doc.querySelector('[data-kid="' + patches[i][1] + '"]');
+  // The program read the document's reports up to `serial` into another
+  // shape than the surface shows (HTML's rules moved what the engine's
+  // editing left): each patched element takes the tree's state, the
+  // selection kept in its text, unless input came since, which the patch
+  // would take away (the program sends the patches again once it read that
+  // input). The elements of `again` hold input the program could not read
+  // where it was reported: they are reported whole. The program hears
+  // whether the patches were given.
+  editor.settle = function (path, serial, patches, again) {
+    var entry = inner.docOfPath(path);
+    if (!entry) return false;
+    var quiet = entry.serial === serial && !inner.pending(entry);
+    var missing = false;
+    for (var i = 0; quiet && i < patches.length; ++i)
+      if (!patchKeepingSelection(path, patches[i][1], patches[i][2], patches[i][3])) missing = true;
+    for (var k = 0; k < again.length; ++k) {
+      var el = entry.doc.querySelector('[data-kid="' + again[k] + '"]');
       inner.report(entry, el && el.isConnected ? el : entry.doc.body);
     }
-    return done;
+    // An element gone from the page: the program reads the whole of it.
+    if (missing) inner.report(entry, entry.doc.body);
+    // Input not reported yet goes first: the patches wait for the program.
+    else if (inner.pending(entry)) inner.report(entry);
+    var bridge = inner.bridge();
+    if (bridge) bridge.settled(path, serial, quiet && !missing);
+    return quiet && !missing;
   };
   // A selection end as the element with an id nearest to it inside `el`
   // and its position there (bridge.js counts them): it holds when the

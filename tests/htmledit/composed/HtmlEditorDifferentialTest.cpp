@@ -121,6 +121,59 @@ protected:
         }
         return failures;
     }
+
+    // A paragraph holding an own element in an own element, and another
+    // paragraph, opened with the caret at the end of the inner own element.
+    CHtmlEditViewZun2 *openOwnElementsInAParagraph()
+    {
+        write(QStringLiteral("pages/own.htm"),
+              QStringLiteral("<html><body><p id=\"p\">Unit 7<zun:atr id=\"o\" atrtype=\"name\" "
+                             "objtype=\"UNI\" extid_num=\"7\">Unit <zun:atr id=\"e\" "
+                             "atrtype=\"name\" objtype=\"UNI\" extid_num=\"8\">8</zun:atr>"
+                             "</zun:atr> end</p><p id=\"q\">other</p></body></html>"));
+        CHtmlEditViewZun2 *view = open(QStringLiteral("pages/own.htm"));
+        if (view)
+            caretAtEnd(view, QStringLiteral("e"));
+        return view;
+    }
+    // A list put into the inner own element as the engine's Enter leaves
+    // it, without an input event (the page's observer reports it); `then`
+    // runs in the page right after that report, in the same turn.
+    static bool leaveAListInTheOwnElement(CHtmlEditViewZun2 *view, const QString &then = {})
+    {
+        return js(view, QStringLiteral("(function () { var list = document.createElement('ul');"
+                                       " var item = document.createElement('li');"
+                                       " item.appendChild(document.createTextNode('item'));"
+                                       " list.appendChild(item);"
+                                       " document.getElementById('e').appendChild(list);"
+                                       " Promise.resolve().then(function () { %1; });"
+                                       " return true; })()")
+                            .arg(then))
+            .toBool();
+    }
+    // The screen and the tree alike, the list after the paragraph on both,
+    // the own elements whole, and the tree's text holding `typed`.
+    void expectTheListAfterTheParagraph(CHtmlEditViewZun2 *view, const QString &typed)
+    {
+        Runner runner(m_app, [] { return nullptr; });
+        const QString difference = runner.differenceOf(view);
+        EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+        EXPECT_EQ(
+            js(view, QStringLiteral("document.querySelector('ul').parentNode.tagName")).toString(),
+            QStringLiteral("BODY"))
+            << "the screen shows the list after the paragraph";
+        HtmlDocument *tree = this->tree(view);
+        ASSERT_NE(tree, nullptr);
+        const QList<HtmlElement> lists = tree->tags(QStringLiteral("ul"));
+        ASSERT_EQ(lists.size(), 1) << qPrintable(tree->body().innerHtml());
+        EXPECT_EQ(lists[0].parent().node(), tree->body().node())
+            << qPrintable(tree->body().innerHtml());
+        EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("item")));
+        EXPECT_TRUE(tree->body().innerText().contains(typed))
+            << qPrintable(tree->body().innerHtml());
+        EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("end")));
+        EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2) << "the own elements stay whole";
+    }
 };
 
 // A short run over every page shape; a long one by hand with
@@ -325,45 +378,66 @@ TEST_F(HtmlEditorDifferentialTest, AListBesideAnEmptyItemStaysBesideIt)
 TEST_F(HtmlEditorDifferentialTest, AListLeftInsideAnOwnElementInAParagraphStandsAfterIt)
 {
     makeProject();
-    write(QStringLiteral("pages/own.htm"),
-          QStringLiteral("<html><body><p id=\"p\">Unit 7<zun:atr id=\"o\" atrtype=\"name\" "
-                         "objtype=\"UNI\" extid_num=\"7\">Unit <zun:atr id=\"e\" "
-                         "atrtype=\"name\" objtype=\"UNI\" extid_num=\"8\">8</zun:atr></zun:atr>"
-                         " end</p></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/own.htm"));
+    CHtmlEditViewZun2 *view = openOwnElementsInAParagraph();
     ASSERT_NE(view, nullptr);
-    caretAtEnd(view, QStringLiteral("e"));
-    // As the engine leaves it, without an input event; the next key
-    // reports it.
-    ASSERT_TRUE(js(view, QStringLiteral("(function () { var list = document.createElement('ul');"
-                                        " var item = document.createElement('li');"
-                                        " item.appendChild(document.createTextNode('item'));"
-                                        " list.appendChild(item);"
-                                        " document.getElementById('e').appendChild(list);"
-                                        " return true; })()"))
-                    .toBool());
-    // The page's observer reports the change by itself; the key is typed
-    // once the screen shows the reading (a key whose report crosses that
-    // patch is another matter: see the README).
-    ASSERT_TRUE(waitJs(view, QStringLiteral("document.querySelector('ul').parentNode.tagName"),
-                       QStringLiteral("BODY")));
+    ASSERT_TRUE(leaveAListInTheOwnElement(view));
+    // The key is typed at once, before or after the screen shows the
+    // reading (the next test makes it cross the reading every time).
     Runner runner(m_app, [] { return nullptr; });
     runner.apply(view, {Step::Type, 'x' - 'a'});
-    const QString difference = runner.differenceOf(view);
-    EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
-    EXPECT_EQ(
-        js(view, QStringLiteral("document.querySelector('ul').parentNode.tagName")).toString(),
-        QStringLiteral("BODY"))
-        << "the screen shows the list after the paragraph";
-    HtmlDocument *tree = this->tree(view);
-    ASSERT_NE(tree, nullptr);
-    const QList<HtmlElement> lists = tree->tags(QStringLiteral("ul"));
-    ASSERT_EQ(lists.size(), 1);
-    EXPECT_EQ(lists[0].parent().node(), tree->body().node())
-        << qPrintable(tree->body().innerHtml());
-    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("item")));
-    EXPECT_TRUE(tree->body().innerText().contains(QLatin1String("end")));
-    EXPECT_EQ(tree->tags(QStringLiteral("atr")).size(), 2) << "the own elements stay whole";
+    expectTheListAfterTheParagraph(view, QStringLiteral("8x"));
+}
+
+// The same list, with input that reaches the page after the page reported
+// the list and before the screen was given the tree's reading of it: the
+// reading cannot be given then without losing that input. Each crossing
+// comes in the same turn as the page's report, so it always crosses. The
+// input is kept, the screen shows the reading once the input stops, and
+// the caret stays where the input left it.
+TEST_F(HtmlEditorDifferentialTest, InputCrossingTheScreensReadingIsKeptAndTheReadingStillShows)
+{
+    makeProject();
+    const struct
+    {
+        const char *name;
+        const char *crossing; // run in the page right after its report
+        const char *kept;     // text of the tree after the key typed next
+    } cases[] = {
+        {"a key in the own element", "document.execCommand('insertText', false, 'x')", "8xy"},
+        {"two keys",
+         "document.execCommand('insertText', false, 'x');"
+         " document.execCommand('insertText', false, 'w')",
+         "8xwy"},
+        {"a key in the list",
+         "var r = document.createRange();"
+         " r.selectNodeContents(document.querySelector('li'));"
+         " r.collapse(false); getSelection().removeAllRanges();"
+         " getSelection().addRange(r);"
+         " document.execCommand('insertText', false, 'x')",
+         "itemxy"},
+        {"a key in another paragraph",
+         "var r = document.createRange();"
+         " r.selectNodeContents(document.getElementById('q'));"
+         " r.collapse(false); getSelection().removeAllRanges();"
+         " getSelection().addRange(r);"
+         " document.execCommand('insertText', false, 'x')",
+         "otherxy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CHtmlEditViewZun2 *view = openOwnElementsInAParagraph();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(leaveAListInTheOwnElement(view, QLatin1String(c.crossing)));
+        Runner runner(m_app, [] { return nullptr; });
+        const QString difference = runner.differenceOf(view);
+        EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
+        // The caret stayed after the input: the next key follows it.
+        runner.apply(view, {Step::Type, 'y' - 'a'});
+        expectTheListAfterTheParagraph(view, QLatin1String(c.kept));
+        m_app.prompt().boxAnswers = {MsgBox::IdNo};
+        view->GetParentFrame()->close();
+        ComposedApp::processEvents();
+    }
 }
 
 // Sequences the random run once found parting the surface from a tree.

@@ -142,8 +142,9 @@ TEST_F(DiagramArrangeTest, ZOrderStepsPastTheOverlappingSymbolAndUndoesInOneStep
 
     // Put the first below the second, whatever the demo's order.
     m_view->Select(m_rects[0], CDiagVw::SelClearFirst | CDiagVw::SelMakeCurrent);
-    if (index(m_rects[0]) > index(m_rects[1]))
+    if (index(m_rects[0]) > index(m_rects[1])) {
         ASSERT_TRUE(m_app.toolBarCommand(CDiagVw::CmdZOrderBack));
+    }
     ASSERT_LT(index(m_rects[0]), index(m_rects[1]));
     const std::vector<CDiagRel *> before = order();
     const int32_t steps = m_doc->undoTrxCount();

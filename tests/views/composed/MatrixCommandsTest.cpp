@@ -94,8 +94,9 @@ TEST_F(MatrixCommandsTest, AddColumnAndAddRowTakeAPickedOrNewObjectInOneUndoStep
         EXPECT_EQ(named(added), 1);
         ASSERT_TRUE(m_app.menuCommand(CommandId::EditUndo));
         EXPECT_EQ(namesOf(symbols()), before);
-        if (!c.typed.isEmpty())
+        if (!c.typed.isEmpty()) {
             EXPECT_EQ(findByName(m_demo, c.typed), nullptr);
+        }
     }
 }
 

@@ -52,6 +52,26 @@ void putDword(QByteArray &out, uint32_t v)
     putWord(out, uint16_t(v >> 16));
 }
 
+// The picture's bytes in place of the file, which is replaced only by them
+// whole.
+bool writePicture(const QString &path, const QByteArray &bytes, const QString &kind,
+                  QString *errorMessage)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorMessage)
+            *errorMessage = openFailure(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorMessage)
+            *errorMessage =
+                QStringLiteral("Write Error in %1 file %2: %3").arg(kind, path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Size DiagPicture::PictureSize(const Rect &bounds, int dpi)
@@ -318,19 +338,7 @@ bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *e
         out.append(QByteArray(stride - width, '\0'));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = openFailure(path, file.errorString());
-        return false;
-    }
-    if (file.write(out) != out.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage =
-                QStringLiteral("Write Error in BMP file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writePicture(path, out, QStringLiteral("BMP"), errorMessage);
 }
 
 bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *errorMessage)
@@ -346,20 +354,8 @@ bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *e
     int bits = 1;
     while ((1 << bits) < used && bits < 8)
         ++bits;
-    const QByteArray bytes = GifEncoder::encode(indexed, bits);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = openFailure(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage =
-                QStringLiteral("Write Error in GIF file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writePicture(path, GifEncoder::encode(indexed, bits), QStringLiteral("GIF"),
+                        errorMessage);
 }
 
 bool DiagPicture::RenderAndSave(const QString &folder, int kind, const Rect &bounds,

@@ -1,6 +1,7 @@
 #include "DiagPicture.h"
 
 #include "CDiagObj.h"
+#include "GifEncoder.h"
 
 #include "DcMapping.h"
 #include "DcPainterDevice.h"
@@ -10,11 +11,8 @@
 #include <HeapGrowthAdvice.h>
 
 #include <QDir>
-#include <QHash>
 #include <QPainter>
 #include <QSaveFile>
-
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -54,11 +52,24 @@ void putDword(QByteArray &out, uint32_t v)
     putWord(out, uint16_t(v >> 16));
 }
 
-int writeToDevice(GifFileType *gif, const GifByteType *bytes, int length)
+// The picture's bytes in place of the file, which is replaced only by them
+// whole.
+bool writePicture(const QString &path, const QByteArray &bytes, const QString &kind,
+                  QString *errorMessage)
 {
-    auto *file = static_cast<QSaveFile *>(gif->UserData);
-    const qint64 written = file->write(reinterpret_cast<const char *>(bytes), length);
-    return written < 0 ? 0 : int(written);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorMessage)
+            *errorMessage = openFailure(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorMessage)
+            *errorMessage =
+                QStringLiteral("Write Error in %1 file %2: %3").arg(kind, path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -118,6 +129,61 @@ void drawPicture(DcDevice &device, const Rect &bounds, const DiagPicture::DrawFn
         draw(dc, bounds);
 }
 
+// A number for each colour of a picture (its pixels, then its entry), by
+// open addressing on the colour's value: an opaque colour is never 0, the
+// mark of a free slot. A picture holds a few colours, or some hundreds where
+// text is smoothed, and each run of a colour asks once.
+class ColourNumbers
+{
+public:
+    int64_t &operator[](QRgb opaque)
+    {
+        for (size_t i = slotOf(opaque);; i = (i + 1) & (m_keys.size() - 1)) {
+            if (m_keys[i] == opaque)
+                return m_numbers[i];
+            if (m_keys[i] == 0) {
+                if (2 * (m_size + 1) > m_keys.size()) {
+                    grow();
+                    return (*this)[opaque];
+                }
+                ++m_size;
+                m_keys[i] = opaque;
+                return m_numbers[i];
+            }
+        }
+    }
+    size_t size() const { return m_size; }
+    // f(colour, its number) for each colour, in the order of the slots.
+    template <class F>
+    void forEach(F f)
+    {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] != 0)
+                f(m_keys[i], m_numbers[i]);
+    }
+
+private:
+    size_t slotOf(QRgb c) const
+    {
+        return size_t((uint64_t(c) * 0x9E3779B97F4A7C15ull) >> 40) & (m_keys.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<QRgb> keys(m_keys.size() * 2, 0);
+        std::vector<int64_t> numbers(keys.size(), 0);
+        std::swap(keys, m_keys);
+        std::swap(numbers, m_numbers);
+        m_size = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0)
+                (*this)[keys[i]] = numbers[i];
+    }
+
+    std::vector<QRgb> m_keys = std::vector<QRgb>(64, 0);
+    std::vector<int64_t> m_numbers = std::vector<int64_t>(64, 0);
+    size_t m_size = 0;
+};
+
 } // namespace
 
 QImage DiagPicture::Render(const Rect &bounds, const DrawFn &draw, int dpi)
@@ -161,7 +227,7 @@ QImage DiagPicture::ToIndexed(const QImage &source, QImage *canvas)
     const int height = image.height();
     // A diagram is mostly runs of one colour: each run is counted, and later
     // looked up, once.
-    QHash<QRgb, int64_t> counts;
+    ColourNumbers colours;
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < width;) {
@@ -169,26 +235,25 @@ QImage DiagPicture::ToIndexed(const QImage &source, QImage *canvas)
             int end = x + 1;
             while (end < width && (row[end] | 0xFF000000u) == c)
                 ++end;
-            counts[c] += end - x;
+            colours[c] += end - x;
             x = end;
         }
     }
     // The most frequent colours make the table; ties keep a fixed order.
     std::vector<std::pair<QRgb, int64_t>> order;
-    order.reserve(size_t(counts.size()));
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        order.emplace_back(it.key(), it.value());
+    order.reserve(colours.size());
+    colours.forEach([&order](QRgb rgb, int64_t &count) { order.emplace_back(rgb, count); });
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
     if (order.size() > 256)
         order.resize(256);
     QList<QRgb> table;
-    QHash<QRgb, int> index;
-    for (const auto &[rgb, count] : order) {
-        index.insert(rgb, int(table.size()));
-        table.append(rgb);
-    }
+    table.reserve(qsizetype(order.size()));
+    for (const auto &entry : order)
+        table.append(entry.first);
+    // Every colour painted is known now: each gets its entry, a colour of
+    // the table its own, any other the nearest (the first of equals).
     const auto nearest = [&table](QRgb c) {
         int best = 0;
         int64_t bestDistance = std::numeric_limits<int64_t>::max();
@@ -204,26 +269,25 @@ QImage DiagPicture::ToIndexed(const QImage &source, QImage *canvas)
         }
         return best;
     };
+    colours.forEach([](QRgb, int64_t &number) { number = -1; });
+    for (int i = 0; i < table.size(); ++i)
+        colours[table[i]] = i;
+    colours.forEach([&nearest](QRgb rgb, int64_t &number) {
+        if (number < 0)
+            number = nearest(rgb);
+    });
     QImage out = canvas ? CanvasView(*canvas, width, height, QImage::Format_Indexed8)
                         : newImage(width, height, QImage::Format_Indexed8);
     out.setColorTable(table.isEmpty() ? QList<QRgb>{0xFFFFFFFFu} : table);
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *dest = out.scanLine(y);
-        QRgb last = 0;
-        uchar lastIndex = 0;
-        bool known = false;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width;) {
             const QRgb c = row[x] | 0xFF000000u;
-            if (!known || c != last) {
-                auto it = index.constFind(c);
-                if (it == index.constEnd())
-                    it = index.insert(c, nearest(c));
-                last = c;
-                lastIndex = uchar(it.value());
-                known = true;
-            }
-            dest[x] = lastIndex;
+            const uchar index = uchar(colours[c]);
+            dest[x++] = index;
+            while (x < width && (row[x] | 0xFF000000u) == c)
+                dest[x++] = index;
         }
     }
     return out;
@@ -274,19 +338,7 @@ bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *e
         out.append(QByteArray(stride - width, '\0'));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = openFailure(path, file.errorString());
-        return false;
-    }
-    if (file.write(out) != out.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage =
-                QStringLiteral("Write Error in BMP file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writePicture(path, out, QStringLiteral("BMP"), errorMessage);
 }
 
 bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *errorMessage)
@@ -296,64 +348,14 @@ bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *e
             *errorMessage = QStringLiteral("No picture to write to %1").arg(path);
         return false;
     }
-    const auto writeError = [&](const QString &reason) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("Write Error in GIF file %1: %2").arg(path, reason);
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = openFailure(path, file.errorString());
-        return false;
-    }
     // The declared table is the written one: the smallest power of two (at
     // least 2, as GIF needs) that holds every index painted.
     const int used = usedColours(indexed);
     int bits = 1;
     while ((1 << bits) < used && bits < 8)
         ++bits;
-    std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
-    const QList<QRgb> table = indexed.colorTable();
-    for (size_t i = 0; i < colours.size() && i < size_t(table.size()); ++i)
-        colours[i] =
-            GifColorType{GifByteType(qRed(table[int(i)])), GifByteType(qGreen(table[int(i)])),
-                         GifByteType(qBlue(table[int(i)]))};
-    ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
-    int error = 0;
-    GifFileType *gif = map ? EGifOpen(&file, writeToDevice, &error) : nullptr;
-    if (!gif) {
-        GifFreeMapObject(map);
-        file.cancelWriting();
-        return writeError(QString::fromLatin1(GifErrorString(error)));
-    }
-    EGifSetGifVersion(gif, false);
-    bool ok =
-        EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map) == GIF_OK
-        && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> line(size_t(indexed.width()));
-    for (int y = 0; ok && y < indexed.height(); ++y) {
-        std::memcpy(line.data(), indexed.constScanLine(y), line.size());
-        ok = EGifPutLine(gif, line.data(), int(line.size())) == GIF_OK;
-    }
-    if (!ok)
-        error = gif->Error;
-    int closeError = 0;
-    if (EGifCloseFile(gif, &closeError) != GIF_OK && ok) {
-        ok = false;
-        error = closeError;
-    }
-    GifFreeMapObject(map);
-    if (!ok) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QString::fromLatin1(GifErrorString(error));
-        file.cancelWriting();
-        return writeError(reason);
-    }
-    if (!file.commit())
-        return writeError(file.errorString());
-    return true;
+    return writePicture(path, GifEncoder::encode(indexed, bits), QStringLiteral("GIF"),
+                        errorMessage);
 }
 
 bool DiagPicture::RenderAndSave(const QString &folder, int kind, const Rect &bounds,

@@ -74,7 +74,7 @@ public:
     static QImage CanvasView(QImage &canvas, int width, int height, QImage::Format format);
 
     // Writers of an indexed image. BMP: 8 bits per pixel with a palette of 256
-    // entries. GIF: version 87a through giflib, a global colour table of the
+    // entries. GIF: version 87a (GifEncoder), a global colour table of the
     // smallest power of two that holds the image's colours. False with the
     // reason; an existing file is replaced only by a complete picture.
     static bool SaveBmp(const QImage &indexed, const QString &path, QString *errorMessage);

@@ -6,6 +6,7 @@
 #include "CDiagObj.h"
 #include "CDiagRelRect.h"
 #include "FilledRectSymbol.h"
+#include "ManyColourDrawing.h"
 
 #include "CProjDoc.h"
 #include "ModelState.h"
@@ -22,6 +23,10 @@
 #include <QTemporaryDir>
 
 #include <gif_lib.h>
+
+#include <algorithm>
+#include <limits>
+#include <map>
 
 #include "TestClasses.h"
 
@@ -248,6 +253,64 @@ TEST_F(DiagPictureTest, PaletteHoldsThePaintedColoursOrTheMostFrequent)
     ASSERT_EQ(back.size(), many.size());
     EXPECT_EQ(back.pixel(500, 30), qRgb(255, 255, 128));
     EXPECT_EQ(QImage(path(QStringLiteral("many.bmp"))).pixel(500, 30), qRgb(255, 255, 128));
+}
+
+// The palette by its definition, counted pixel by pixel: the 256 most
+// frequent colours (of equal counts the lower value first), every other
+// colour the nearest entry (of equal distances the first).
+QImage countedPalette(const QImage &image, QList<QRgb> *table)
+{
+    std::map<QRgb, int64_t> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    std::vector<std::pair<QRgb, int64_t>> order(counts.begin(), counts.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    table->clear();
+    for (size_t i = 0; i < order.size() && i < 256; ++i)
+        table->append(order[i].first);
+    QImage mapped(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            int best = 0;
+            int64_t bestDistance = std::numeric_limits<int64_t>::max();
+            for (int i = 0; i < table->size(); ++i) {
+                const int64_t dr = qRed(c) - qRed(table->at(i));
+                const int64_t dg = qGreen(c) - qGreen(table->at(i));
+                const int64_t db = qBlue(c) - qBlue(table->at(i));
+                if (dr * dr + dg * dg + db * db < bestDistance) {
+                    bestDistance = dr * dr + dg * dg + db * db;
+                    best = i;
+                }
+            }
+            mapped.setPixel(x, y, table->at(best));
+        }
+    }
+    return mapped;
+}
+
+TEST_F(DiagPictureTest, ManyColoursKeepThePaletteOfTheirCountsAndTheNearestEntry)
+{
+    // Smoothed text, a gradient, slanted lines: more than 256 colours, most
+    // of them a few pixels each.
+    const QImage drawing = ManyColourDrawing();
+    QList<QRgb> table;
+    const QImage expected = countedPalette(drawing, &table);
+    ASSERT_EQ(table.size(), 256);
+    const QImage indexed = DiagPicture::ToIndexed(drawing);
+    EXPECT_EQ(indexed.colorTable(), table);
+    QString error;
+    ASSERT_TRUE(DiagPicture::SaveGif(indexed, path(QStringLiteral("many.gif")), &error));
+    const QImage decoded =
+        QImage(path(QStringLiteral("many.gif"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(decoded.size(), drawing.size());
+    int differing = 0;
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x)
+            differing += decoded.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 //   report ms   one report of the bridge (the changed element and the
 //               selection) to its undo unit, the program's side alone
 //   undo ms     Undo to the surface showing the text as it was
+//   undo in measure ms   (table) the same for an undo that comes while the
+//               long tables' widths are measured again
 //   PSS MB      memory of the program and its engine processes with the
 //               first view; keys MB what 30 keys and the undo added; view2
 //               MB what the second view added; renderers the engine's
@@ -382,6 +384,26 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         const double pssKeys = pssCollected({view});
         const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
 
+        // An undo that comes while the long tables' widths are measured
+        // again (which happens after a pause in the changes): the key's
+        // undo queued right behind a measure the page is asked for.
+        const QString frozen = QStringLiteral("kalvEditor.internals.frozenTables() > 0"
+                                              " && !kalvEditor.internals.tablesWaiting()");
+        if (shape == HtmlLargePages::Table
+            && ComposedApp::waitFor([&] { return js(view, frozen).toBool(); }, 60000)) {
+            const QString typed = textOf(tree) + QLatin1Char('x');
+            QTest::keyClick(keys, Qt::Key_X);
+            if (ComposedApp::waitFor([&] { return textOf(tree) == typed; }, 60000)) {
+                view->surface()->page()->runJavaScript(
+                    QStringLiteral("kalvEditor.internals.measureTablesNow(); true"),
+                    QWebEngineScript::ApplicationWorld);
+                timer.restart();
+                app.command(CommandId::EditUndo);
+                const QString back = textOf(tree);
+                ComposedApp::waitFor([&] { return js(view, shown).toString() == back; }, 60000);
+                state.counters["undo in measure ms"] = double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
 
         timer.restart();
         CHtmlEditViewZun2 *second = CHtmlEditViewZun2::Open(

@@ -21,8 +21,10 @@
     insertOrderedList: ['state'], insertUnorderedList: ['state'],
     foreColor: ['value'], fontName: ['value'], fontSize: ['value'], formatBlock: ['value']
   };
-  // The documents whose states are to be reported at the next frame.
+  // The documents whose states are to be reported at the next frame, and
+  // the selection each document's states were reported at last.
   var due = [];
+  var reportedAt = new WeakMap();
 
   function entryOf(doc) {
     for (var i = 0; i < inner.documents.length; ++i)
@@ -78,14 +80,26 @@
     }
     return result;
   }
+  function selectionOf(doc) {
+    var sel = doc.getSelection();
+    return sel ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] : [];
+  }
   function reportStates(doc) {
     var at = due.indexOf(doc);
     if (at >= 0) due.splice(at, 1);
+    reportedAt.set(doc, selectionOf(doc));
     var bridge = inner.bridge();
     if (bridge && entryOf(doc)) bridge.states(inner.pathOf(doc), states(doc));
   }
-  // A key brings its input and then the change of the selection: the
-  // states are asked once for both, at the frame that shows them.
+  // A key brings its input and then, as an event of its own, the change of
+  // the selection: input that moved the selection leaves the states to that
+  // event. Either asks for them at the frame that shows the change, once
+  // for all that came before it.
+  function inputDone(doc) {
+    var was = reportedAt.get(doc);
+    var now = selectionOf(doc);
+    if (!was || was.every(function (v, i) { return v === now[i]; })) statesDue(doc);
+  }
   function statesDue(doc) {
     if (due.indexOf(doc) >= 0) return;
     due.push(doc);
@@ -118,7 +132,7 @@
     var doc = entry.doc;
     doc.addEventListener('selectionchange', function () { active = doc; statesDue(doc); });
     doc.addEventListener('focus', function () { active = doc; }, true);
-    doc.addEventListener('input', function () { statesDue(doc); });
+    doc.addEventListener('input', function () { inputDone(doc); });
     // Enter makes a paragraph, as in the pages the site functions write,
     // not the engine's own DIV (after a heading too).
     try { doc.execCommand('defaultParagraphSeparator', false, 'p'); } catch (e) { }

@@ -390,10 +390,16 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         const QString frozen = QStringLiteral("kalvEditor.internals.frozenTables() > 0"
                                               " && !kalvEditor.internals.tablesWaiting()");
         if (shape == HtmlLargePages::Table
-            && ComposedApp::waitFor([&] { return js(view, frozen).toBool(); }, 60000)) {
+            && ComposedApp::waitFor([&] { return js(view, frozen).toBool(); }, 20000)) {
             const QString typed = textOf(tree) + QLatin1Char('x');
+            view->surface()->setFocus();
+            js(view, QStringLiteral("(function () { var r = document.createRange();"
+                                    " r.selectNodeContents(document.getElementById('%1'));"
+                                    " r.collapse(false); var s = getSelection();"
+                                    " s.removeAllRanges(); s.addRange(r); return true; })()")
+                         .arg(target));
             QTest::keyClick(keys, Qt::Key_X);
-            if (ComposedApp::waitFor([&] { return textOf(tree) == typed; }, 60000)) {
+            if (ComposedApp::waitFor([&] { return textOf(tree) == typed; }, 20000)) {
                 view->surface()->page()->runJavaScript(
                     QStringLiteral("kalvEditor.internals.measureTablesNow(); true"),
                     QWebEngineScript::ApplicationWorld);
@@ -403,6 +409,8 @@ void typeAndUndo(benchmark::State &state, Shape shape)
                 ComposedApp::waitFor([&] { return js(view, shown).toString() == back; }, 60000);
                 state.counters["undo in measure ms"] = double(timer.nsecsElapsed()) / 1e6;
             }
+        } else if (shape == HtmlLargePages::Table) {
+            state.counters["undo in measure ms"] = -1; // the tables kept no widths
         }
 
         timer.restart();

@@ -27,9 +27,8 @@
 
   function tablesOf(entry) {
     if (!entry.tables) {
-      var tables = entry.tables = { sheet: null, rules: '', frozen: [], due: 0, waiting: false,
-                                    structure: null, rows: null, sizes: new WeakMap(),
-                                    patched: new WeakSet() };
+      var tables = entry.tables = { sheet: null, frozen: [], due: 0, waiting: false, structure: null,
+                                    rows: null, sizes: new WeakMap(), patched: new WeakSet() };
       try {
         tables.sheet = new entry.doc.defaultView.CSSStyleSheet();
         entry.doc.adoptedStyleSheets = entry.doc.adoptedStyleSheets.concat([tables.sheet]);
@@ -96,86 +95,37 @@
       if (cells[i].colSpan !== 1 || !cells[i].hasAttribute('data-kid')) return false;
     return true;
   }
-  // The widths a table's layout gives it and the cells of its first row;
-  // null for a table not laid out.
-  function widthsOf(table) {
-    var width = table.getBoundingClientRect().width;
-    if (!width) return null;
-    var cells = table.rows[0].cells;
-    var widths = [];
-    for (var c = 0; c < cells.length; ++c) widths.push(cells[c].getBoundingClientRect().width);
-    return { table: width, cells: widths };
-  }
-  // The widths the tables' own layout gives them now, measured on copies
-  // laid out beside them, so that the tables shown keep their widths and
-  // layout: a program's patch (an undo) that comes while the copies are
-  // measured then waits for that layout alone, and widths that come out as
-  // they were lay nothing out again. A copy stands where it takes the
-  // same rules of the page's sheets as its table, the table's place among
-  // its siblings kept (the surface's sheets style the first and the last
-  // of the page's blocks apart); the kept widths' rules do not name it.
-  function measuredOnCopies(entry, long) {
-    // Not the user's input: the records before are kept, the copies' not.
-    entry.records = entry.records.concat(entry.observer.takeRecords());
-    var copies = [];
-    for (var i = 0; i < long.length; ++i) {
-      var table = long[i];
-      var copy = table.cloneNode(true);
-      copy.removeAttribute('data-kid');
-      var cells = copy.rows[0].cells;
-      for (var c = 0; c < cells.length; ++c) cells[c].removeAttribute('data-kid');
-      copy.style.setProperty('visibility', 'hidden', 'important');
-      copy.style.setProperty('content-visibility', 'visible', 'important');
-      var first = !table.previousElementSibling;
-      var last = !table.nextElementSibling;
-      table.parentNode.insertBefore(copy, last && !first ? table : table.nextSibling);
-      copies.push(copy);
-    }
-    var measured = copies.map(widthsOf);
-    copies.forEach(function (copy) { copy.remove(); });
-    entry.observer.takeRecords();
-    return measured;
-  }
   function freeze(entry) {
     var tables = tablesOf(entry);
     if (!tables.sheet) return;
-    var long = Array.prototype.filter.call(entry.doc.getElementsByTagName('table'), freezable);
-    var measured = tables.frozen.length ? measuredOnCopies(entry, long) : long.map(widthsOf);
+    release(entry);
     var rules = [];
-    unwatch(entry);
-    for (var t = 0; t < long.length; ++t) {
-      var table = long[t];
-      if (!measured[t]) continue;
-      rules.push(rule(table, px(measured[t].table)));
+    var all = entry.doc.getElementsByTagName('table');
+    for (var t = 0; t < all.length; ++t) {
+      var table = all[t];
+      if (!freezable(table)) continue;
+      var width = table.getBoundingClientRect().width;
+      if (!width) continue;
+      rules.push(rule(table, px(width)));
       var cells = table.rows[0].cells;
       for (var c = 0; c < cells.length; ++c)
-        rules.push(rule(cells[c], px(measured[t].cells[c])));
+        rules.push(rule(cells[c], px(cells[c].getBoundingClientRect().width)));
       tables.frozen.push(table);
       tables.structure.observe(table, { subtree: true, childList: true, attributes: true,
                                         attributeOldValue: true });
     }
-    setRules(tables, rules.join('\n'));
+    if (rules.length) tables.sheet.replaceSync(rules.join('\n'));
     watchSelectedRow(entry);
   }
-  // The same rules given again would have the engine lay the tables out.
-  function setRules(tables, text) {
-    if (text === tables.rules) return;
-    tables.sheet.replaceSync(text);
-    tables.rules = text;
-  }
-  function unwatch(entry) {
+  function release(entry) {
     var tables = tablesOf(entry);
+    if (!tables.frozen.length) return;
     tables.frozen = [];
     tables.structure.disconnect();
     tables.rows.disconnect();
     tables.sizes = new WeakMap();
     tables.patched = new WeakSet();
-  }
-  function release(entry) {
-    var tables = tablesOf(entry);
-    if (!tables.frozen.length) return;
-    unwatch(entry);
-    if (tables.sheet) setRules(tables, '');
+    if (tables.sheet) tables.sheet.replaceSync('');
   }
   function frozenTableOf(entry, node) {
     var tables = tablesOf(entry);

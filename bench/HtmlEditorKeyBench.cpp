@@ -3,6 +3,10 @@
 // editor view, keys typed into the surface (real key events to its focus
 // proxy), one undo, and a second view. Figures per page shape:
 //   ready1 ms   opening to the surface ready, the web engine's start included
+//   ready to key ms   a key typed as the first view becomes ready (at the
+//               caret the view puts then) to the tree holding it, counted
+//               from the last moment before ready that the program's
+//               thread was free (what the ready handlers take is in it)
 //   ready2 ms   a second view of a page of the same shape to ready
 //   ready1 ... ms   where the first view's time goes: to the engine's
 //               request of the page (the engine's start, the program's
@@ -17,6 +21,8 @@
 //   report ms   one report of the bridge (the changed element and the
 //               selection) to its undo unit, the program's side alone
 //   undo ms     Undo to the surface showing the text as it was
+//   undo in measure ms   (table) the same for an undo that comes while the
+//               long tables' widths are measured again
 //   PSS MB      memory of the program and its engine processes with the
 //               first view; keys MB what 30 keys and the undo added; view2
 //               MB what the second view added; renderers the engine's
@@ -46,10 +52,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -234,14 +242,52 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         QElapsedTimer timer;
         timer.start();
         const qint64 opened = QDateTime::currentMSecsSinceEpoch();
+        // The last moment the program's thread was free to take a key: a
+        // timer of 1 ms ticks while it is.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastFree = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] { lastFree = clock.nsecsElapsed(); });
+        ticks.start(1);
         CHtmlEditViewZun2 *view = CHtmlEditViewZun2::Open(
             doc, nullptr, QDir(folder).filePath(QStringLiteral("first.htm")));
+        // A key the user types as the page becomes ready (where the view
+        // puts the caret then), and the first report of an element after
+        // it: from the last free moment before ready to the tree holding it.
+        auto *loadedBridge =
+            view ? view->surface()->page()->findChild<HtmlEditBridge *>() : nullptr;
+        qint64 keyFrom = -1;
+        qint64 keyIn = -1;
+        const QMetaObject::Connection atReady =
+            QObject::connect(view, &CHtmlEditViewZun2::ready, [&] {
+                ticks.stop();
+                keyFrom = lastFree;
+                QWidget *proxy =
+                    view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+                QCoreApplication::postEvent(proxy,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
+                                                          Qt::NoModifier, QStringLiteral("x")));
+                QCoreApplication::postEvent(proxy,
+                                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_X,
+                                                          Qt::NoModifier, QStringLiteral("x")));
+            });
+        const QMetaObject::Connection firstReport =
+            QObject::connect(loadedBridge, &HtmlEditBridge::elementChanged, [&] {
+                if (keyFrom >= 0 && keyIn < 0)
+                    keyIn = clock.nsecsElapsed();
+            });
         if (!waitReady(view)) {
             state.SkipWithError("the first view was not ready");
             return;
         }
         state.counters["ready1 ms"] = double(timer.nsecsElapsed()) / 1e6;
         const qint64 readyAt = QDateTime::currentMSecsSinceEpoch();
+        QObject::disconnect(atReady);
+        ComposedApp::waitFor([&] { return keyIn >= 0; }, 20000);
+        QObject::disconnect(firstReport);
+        state.counters["ready to key ms"] = keyIn >= 0 ? double(keyIn - keyFrom) / 1e6 : -1;
         const QVariantList steps =
             js(view, QStringLiteral("(function () { var t = performance.timing;"
                                     " return [t.fetchStart, t.responseEnd, t.domInteractive,"
@@ -337,6 +383,35 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         ComposedApp::waitFor([] { return false; }, 500);
         const double pssKeys = pssCollected({view});
         const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
+
+        // An undo that comes while the long tables' widths are measured
+        // again (which happens after a pause in the changes): the key's
+        // undo queued right behind a measure the page is asked for.
+        const QString frozen = QStringLiteral("kalvEditor.internals.frozenTables() > 0"
+                                              " && !kalvEditor.internals.tablesWaiting()");
+        if (shape == HtmlLargePages::Table
+            && ComposedApp::waitFor([&] { return js(view, frozen).toBool(); }, 20000)) {
+            const QString typed = textOf(tree) + QLatin1Char('x');
+            view->surface()->setFocus();
+            js(view, QStringLiteral("(function () { var r = document.createRange();"
+                                    " r.selectNodeContents(document.getElementById('%1'));"
+                                    " r.collapse(false); var s = getSelection();"
+                                    " s.removeAllRanges(); s.addRange(r); return true; })()")
+                         .arg(target));
+            QTest::keyClick(keys, Qt::Key_X);
+            if (ComposedApp::waitFor([&] { return textOf(tree) == typed; }, 20000)) {
+                view->surface()->page()->runJavaScript(
+                    QStringLiteral("kalvEditor.internals.measureTablesNow(); true"),
+                    QWebEngineScript::ApplicationWorld);
+                timer.restart();
+                app.command(CommandId::EditUndo);
+                const QString back = textOf(tree);
+                ComposedApp::waitFor([&] { return js(view, shown).toString() == back; }, 60000);
+                state.counters["undo in measure ms"] = double(timer.nsecsElapsed()) / 1e6;
+            }
+        } else if (shape == HtmlLargePages::Table) {
+            state.counters["undo in measure ms"] = -1; // the tables kept no widths
+        }
 
         timer.restart();
         CHtmlEditViewZun2 *second = CHtmlEditViewZun2::Open(

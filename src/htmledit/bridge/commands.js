@@ -1,6 +1,7 @@
 // The part of the surface's bridge that serves the editing commands: it runs
-// them in the document the user works in, reports the state of every command
-// at the selection after each change of it, puts the glyph style sheet into
+// them in the document the user works in, reports the states the program
+// shows of the commands at the selection once a frame after changes of it
+// (and at once after a command or a patch), puts the glyph style sheet into
 // every document and answers what lies at a point. It runs after bridge.js
 // and uses what that exposes (kalvEditor.internals).
 (function () {
@@ -9,9 +10,21 @@
   var inner = editor.internals;
   var active = null;
   var glyphCss = null;
-  var commands = ['forwardDelete', 'selectAll', 'justifyRight', 'justifyCenter', 'justifyLeft',
-                  'italic', 'foreColor', 'bold', 'underline', 'insertOrderedList',
-                  'insertUnorderedList', 'outdent', 'indent', 'fontName', 'fontSize', 'formatBlock'];
+  // What the tool bar, the menus and the format boxes show of each command:
+  // whether it is enabled, whether it is on, its value. On a long page each
+  // question costs the engine time at every key: no more is asked than is
+  // shown, and a command that is not enabled shows neither state nor value.
+  var SHOWN = {
+    forwardDelete: [], selectAll: [], outdent: [], indent: [],
+    justifyRight: ['state'], justifyCenter: ['state'], justifyLeft: ['state'],
+    italic: ['state'], bold: ['state'], underline: ['state'],
+    insertOrderedList: ['state'], insertUnorderedList: ['state'],
+    foreColor: ['value'], fontName: ['value'], fontSize: ['value'], formatBlock: ['value']
+  };
+  // The documents whose states are to be reported at the next frame, and
+  // the selection each document's states were reported at last.
+  var due = [];
+  var reportedAt = new WeakMap();
 
   function entryOf(doc) {
     for (var i = 0; i < inner.documents.length; ++i)
@@ -47,24 +60,52 @@
   }
   function states(doc) {
     var result = {};
-    for (var i = 0; i < commands.length; ++i) {
-      var c = commands[i];
+    for (var c in SHOWN) {
       var enabled = false, state = false, value = '';
       try { enabled = doc.queryCommandEnabled(c); } catch (e) { }
-      try { state = doc.queryCommandState(c); } catch (e) { }
-      try { value = String(doc.queryCommandValue(c)); } catch (e) { }
+      if (enabled && SHOWN[c].indexOf('state') >= 0)
+        try { state = doc.queryCommandState(c); } catch (e) { }
+      if (enabled && SHOWN[c].indexOf('value') >= 0)
+        try { value = String(doc.queryCommandValue(c)); } catch (e) { }
       result[c] = { enabled: enabled, state: state, value: value, mixed: false };
     }
-    var view = doc.defaultView;
-    result.fontSize.mixed = valuesOver(doc, function (el) {
-      return view.getComputedStyle(el).fontSize; }).length > 1;
-    result.fontName.mixed = valuesOver(doc, function (el) {
-      return view.getComputedStyle(el).fontFamily; }).length > 1;
+    // A caret has one font: only a selection can hold more.
+    var sel = doc.getSelection();
+    if (sel && !sel.isCollapsed) {
+      var view = doc.defaultView;
+      result.fontSize.mixed = result.fontSize.enabled && valuesOver(doc, function (el) {
+        return view.getComputedStyle(el).fontSize; }).length > 1;
+      result.fontName.mixed = result.fontName.enabled && valuesOver(doc, function (el) {
+        return view.getComputedStyle(el).fontFamily; }).length > 1;
+    }
     return result;
   }
+  function selectionOf(doc) {
+    var sel = doc.getSelection();
+    return sel ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] : [];
+  }
   function reportStates(doc) {
+    var at = due.indexOf(doc);
+    if (at >= 0) due.splice(at, 1);
+    reportedAt.set(doc, selectionOf(doc));
     var bridge = inner.bridge();
     if (bridge && entryOf(doc)) bridge.states(inner.pathOf(doc), states(doc));
+  }
+  // A key brings its input and then, as an event of its own, the change of
+  // the selection: input that moved the selection leaves the states to that
+  // event. Either asks for them at the frame that shows the change, once
+  // for all that came before it.
+  function inputDone(doc) {
+    var was = reportedAt.get(doc);
+    var now = selectionOf(doc);
+    if (!was || was.every(function (v, i) { return v === now[i]; })) statesDue(doc);
+  }
+  function statesDue(doc) {
+    if (due.indexOf(doc) >= 0) return;
+    due.push(doc);
+    window.requestAnimationFrame(function () {
+      if (due.indexOf(doc) >= 0) reportStates(doc);
+    });
   }
   // A sheet given again with the same rules is left as it is: the engine
   // would style and lay out the whole page anew. The sheet the view put
@@ -89,9 +130,9 @@
   }
   function watch(entry) {
     var doc = entry.doc;
-    doc.addEventListener('selectionchange', function () { active = doc; reportStates(doc); });
+    doc.addEventListener('selectionchange', function () { active = doc; statesDue(doc); });
     doc.addEventListener('focus', function () { active = doc; }, true);
-    doc.addEventListener('input', function () { reportStates(doc); });
+    doc.addEventListener('input', function () { inputDone(doc); });
     // Enter makes a paragraph, as in the pages the site functions write,
     // not the engine's own DIV (after a heading too).
     try { doc.execCommand('defaultParagraphSeparator', false, 'p'); } catch (e) { }

@@ -260,10 +260,14 @@
     inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
     return setGlyphs(css);
   };
-  // For the tests: every table given back its own layout until the next
-  // pause, the long tables of a document that keep their widths, and
-  // whether they wait for a pause to be measured again.
+  // For the tests and the benches: every table given back its own layout
+  // until the next pause, every long table measured now, the long tables
+  // of a document that keep their widths, and whether they wait for a
+  // pause to be measured again.
   inner.releaseTables = function () { inner.documents.forEach(unfreeze); };
+  inner.measureTablesNow = function () {
+    inner.documents.forEach(function (entry) { if (entry.tables) freeze(entry); });
+  };
   function tablesOfDoc(doc) {
     for (var i = 0; i < inner.documents.length; ++i)
       if (inner.documents[i].doc === (doc || document) && inner.documents[i].tables)

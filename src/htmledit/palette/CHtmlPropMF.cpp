@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -234,6 +235,7 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
             palette->takeFocus();
     });
     const auto refill = [v] {
+        s_fillDue.remove(v);
         CHtmlPropMF *palette = of(v->projDoc());
         HtmlPalettePage *page = palette ? palette->currentPage() : nullptr;
         if (!palette)
@@ -242,7 +244,24 @@ void CHtmlPropMF::registerOn(CHtmlEditViewZun2 &view)
                  && !palette->heldByAnotherView(v))
             palette->InitFromView(v);
     };
-    QObject::connect(v, &CHtmlEditViewZun2::ready, v, refill);
+    // A page that became ready takes the user's keys before the palette
+    // reads it (on a large page that read takes a noticeable time): the
+    // palette fills on the next turn of the event loop, unless a report
+    // filled it before, and meanwhile shows nothing of what the view held
+    // before it loaded.
+    QObject::connect(v, &CHtmlEditViewZun2::ready, v, [v, refill] {
+        if (CHtmlPropMF *palette = of(v->projDoc()); palette && palette->m_pView == v) {
+            palette->showPage(palette->m_pPageEmpty);
+            palette->m_pPageEmpty->setInfo(QString());
+            palette->m_pPageEmpty->fill(v, QString(), 0);
+        }
+        s_fillDue.insert(v);
+        QTimer::singleShot(0, v, [v, refill] {
+            if (s_fillDue.contains(v))
+                refill();
+        });
+    });
+    QObject::connect(v, &QObject::destroyed, v, [v] { s_fillDue.remove(v); });
     QObject::connect(v, &CHtmlEditViewZun2::selectionChanged, v, refill);
     QObject::connect(v, &CHtmlEditViewZun2::treeChanged, v, refill);
 }

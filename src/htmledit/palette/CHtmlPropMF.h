@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -56,6 +57,8 @@ public:
     static void ShowHtmlPropertiesWnd(bool show, const CProjDoc *project);
     // The editor's command and the reports the palette follows.
     static void registerOn(CHtmlEditViewZun2 &view);
+    // Whether the view became ready and the palette has not read it since.
+    static bool fillDue(const CHtmlEditViewZun2 *view) { return s_fillDue.contains(view); }
 
     // Switches the palettes on or off and shows or hides this one.
     void ShowPalette(bool on);
@@ -107,6 +110,7 @@ private:
     void viewClosed();
 
     static inline bool s_on = true;
+    static inline QSet<const CHtmlEditViewZun2 *> s_fillDue;
 
     CProjDoc *m_project; // not owned; the palette goes before the project
     QStackedWidget *m_pages;

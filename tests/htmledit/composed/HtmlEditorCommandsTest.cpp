@@ -5,6 +5,7 @@
 // pays the web engine's start.
 #include "HtmlEditorFixture.h"
 
+#include <HtmlEditBridge.h>
 #include <HtmlEditCommandTable.h>
 #include <HtmlEditFormatting.h>
 #include <HtmlEditLinks.h>
@@ -39,6 +40,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -159,6 +161,54 @@ TEST_F(HtmlEditorCommandsTest, FormattingReachesTheTreeWithItsStateAndKeepsOwnEl
     QTest::keyClick(keys(view), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(byId(tree, QStringLiteral("plain")).innerHtml(),
               QStringLiteral("Hello <b>world</b>"));
+
+    // After each key the tool bar and the format box show what the engine
+    // gives at the caret, asked for once a key (a typed key brings its input
+    // and a change of the selection).
+    auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
+    ASSERT_NE(bridge, nullptr);
+    int reports = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(bridge, &HtmlEditBridge::statesReported, [&] { ++reports; });
+    caretAtEnd(view, QStringLiteral("plain"));
+    ComposedApp::waitFor([] { return false; }, 300);
+    QComboBox *blocks = box(CmdBlockFormat);
+    ASSERT_NE(blocks, nullptr);
+    const struct
+    {
+        Qt::Key key;
+        bool typed;
+    } strokes[] = {{Qt::Key_X, true},     {Qt::Key_Left, false}, {Qt::Key_Left, false},
+                   {Qt::Key_Home, false}, {Qt::Key_Y, true},     {Qt::Key_End, false},
+                   {Qt::Key_Z, true},     {Qt::Key_Home, false}, {Qt::Key_W, true}};
+    int typedReports = 0;
+    int typedKeys = 0;
+    QSet<bool> boldSeen;
+    for (const auto &stroke : strokes) {
+        const int before = reports;
+        QTest::keyClick(keys(view), stroke.key);
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return reports > before; }, 20000));
+        ComposedApp::waitFor([] { return false; }, 300);
+        if (stroke.typed) {
+            typedReports += reports - before;
+            ++typedKeys;
+        }
+        const bool bold = js(view, QStringLiteral("document.queryCommandState('bold')")).toBool();
+        boldSeen.insert(bold);
+        EXPECT_EQ(checked(CmdBold), bold) << stroke.key;
+        EXPECT_EQ(m_app.isEnabled(CmdBold),
+                  js(view, QStringLiteral("document.queryCommandEnabled('bold')")).toBool());
+        EXPECT_EQ(blocks->currentText(), QStringLiteral("Normal")) << stroke.key;
+    }
+    QObject::disconnect(counting);
+    EXPECT_EQ(boldSeen.size(), 2) << "the keys reach bold and plain text";
+    // One frame rarely falls between a key's input and its selection.
+    EXPECT_LE(typedReports, typedKeys + 1);
+    EXPECT_EQ(byId(tree, QStringLiteral("plain")).innerText(), QStringLiteral("wyHello worldxz"));
+    while (byId(tree, QStringLiteral("plain")).innerText() != QStringLiteral("Hello world"))
+        ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.getElementById('plain').textContent"),
+                       QStringLiteral("Hello world")));
 
     // Bold over part of an own element: the bold lies around the element in
     // tree and surface, and one Undo takes the whole command back.

@@ -8,6 +8,7 @@
 
 #include <CDlgInsObjData.h>
 #include <CHtmlEditViewZun2.h>
+#include <CHtmlPropMF.h>
 
 #include <CSiteDirView.h>
 #include <CSiteFileView.h>
@@ -160,12 +161,16 @@ protected:
             20000);
         return selected;
     }
+    // Waits until the view is ready and the properties palette has read
+    // it (the palette fills on the turn after the view became ready).
     static bool waitReady(CHtmlEditViewZun2 *view)
     {
-        if (view->isReady())
-            return true;
-        QSignalSpy ready(view, &CHtmlEditViewZun2::ready);
-        return ready.wait(60000) || view->isReady();
+        if (!view->isReady()) {
+            QSignalSpy ready(view, &CHtmlEditViewZun2::ready);
+            if (!ready.wait(60000) && !view->isReady())
+                return false;
+        }
+        return ComposedApp::waitFor([view] { return !CHtmlPropMF::fillDue(view); }, 20000);
     }
 
 public:

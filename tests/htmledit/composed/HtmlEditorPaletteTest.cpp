@@ -558,8 +558,35 @@ TEST_F(HtmlEditorPaletteTest,
     EXPECT_EQ(
         Settings::GetProfileInt(CHtmlPropMF::settingsSection(), QStringLiteral("wndLeftPos"), -1),
         123);
-    view = open(QStringLiteral("plain.htm"));
+    // A page that becomes ready takes the keys before the palette reads it
+    // (made then, or filled, on the next turn); a view shown anew never has
+    // the palette show what it held before, not even for that turn.
+    view = open(QStringLiteral("plain.htm"), false);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ComposedApp::waitFor([&] { return palette() != nullptr; }, 20000));
+    bool madeAtReady = true;
+    bool dueAtReady = false;
+    QString shownAtReady;
+    QObject::connect(view, &CHtmlEditViewZun2::ready, view, [&] {
+        madeAtReady = palette() != nullptr;
+        dueAtReady = CHtmlPropMF::fillDue(view);
+        shownAtReady = palette() && palette()->currentPage()
+                           ? palette()->currentPage()->documentPath()
+                           : QString();
+    });
+    ASSERT_TRUE(waitReady(view));
+    EXPECT_FALSE(madeAtReady);
+    EXPECT_TRUE(dueAtReady);
+    ASSERT_NE(palette(), nullptr);
     EXPECT_EQ(palette()->pos(), QPoint(123, 77));
+    const QString plain = view->topPath();
+    ASSERT_TRUE(ComposedApp::waitFor([&] {
+        return palette()->currentPage() == palette()->page(CHtmlPropMF::Text)
+               && palette()->currentPage()->documentPath() == plain;
+    }));
+    view->navigateTo(QDir(m_root).filePath(QStringLiteral("staff.htm")));
+    ASSERT_TRUE(waitReady(view));
+    EXPECT_TRUE(dueAtReady);
+    EXPECT_TRUE(shownAtReady.isEmpty()) << qPrintable(shownAtReady);
+    EXPECT_EQ(palette()->currentPage()->view(), view);
+    EXPECT_NE(palette()->currentPage()->documentPath(), plain);
 }

@@ -170,6 +170,20 @@ protected:
         return QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
     }
     QStringList paneLines() { return pane().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // The site exported through the dialog with the templates of `folder` in
+    // place of the shipped ones; the dialog's result.
+    int exportWithTemplates(const QString &siteName, const QString &folder)
+    {
+        const QString shipped = ProgramFolders::templates();
+        ProgramFolders::setTemplates(folder);
+        int result = -1;
+        menuCommand(CDlgExp::CmdExport, [&result, &siteName](QDialog &dialog) {
+            result = siteRunner(siteName, false)(dialog);
+            return result;
+        });
+        ProgramFolders::setTemplates(shipped);
+        return result;
+    }
     // Every file below the folder, by its path from there, with its bytes'
     // hash.
     static std::map<QString, QByteArray> fileHashes(const QString &folder)
@@ -430,14 +444,7 @@ TEST_F(SiteExportTest, MissingTemplateEndsWithAnErrorAndKeepsThePagesWritten)
     const QString shipped = ProgramFolders::templates();
     ASSERT_TRUE(QFile::copy(JoinPath(shipped, QStringLiteral("en/d_obj.htm")),
                             templates.filePath(QStringLiteral("en/d_obj.htm"))));
-    ProgramFolders::setTemplates(templates.path());
-    int result = -1;
-    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
-        result = siteRunner(QStringLiteral("Web"), false)(dialog);
-        return result;
-    });
-    ProgramFolders::setTemplates(shipped);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(exportWithTemplates(QStringLiteral("Web"), templates.path()), 0);
     const QStringList lines = paneLines();
     ASSERT_GE(lines.size(), 2);
     const QString lang = JoinPath(templates.path(), QStringLiteral("en"));
@@ -461,14 +468,7 @@ TEST_F(SiteExportTest, ATemplateThatNeverEndsEndsTheExportWithItsLimit)
          QDir(JoinPath(shipped, QStringLiteral("en"))).entryList({QStringLiteral("d_*.htm")}))
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"),
                                 templates.filePath(QStringLiteral("en/") + name)));
-    ProgramFolders::setTemplates(templates.path());
-    int result = -1;
-    menuCommand(CDlgExp::CmdExport, [&result](QDialog &dialog) {
-        result = siteRunner(QStringLiteral("Web"), false)(dialog);
-        return result;
-    });
-    ProgramFolders::setTemplates(shipped);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(exportWithTemplates(QStringLiteral("Web"), templates.path()), 0);
     const QStringList lines = paneLines();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(

@@ -698,6 +698,23 @@ TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStay
                              + QStringLiteral(" is finished with an error!");
     };
 
+    // One line beyond its limit refuses the whole file, though the records
+    // before it were good: the project is as it was.
+    writeFile(filePath(QStringLiteral("long.txt")),
+              "1;Unit 1\n2;" + QByteArray(4 * 1024 * 1024 + 1, 'x') + "\n");
+    EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("long.txt"), spec->m_name)),
+              int(QDialog::Accepted));
+    // Without the line's limit the endless file below would be read for
+    // ever: this case says so first.
+    ASSERT_TRUE(pane().contains(QStringLiteral("Error: line 2 of the file is longer than 4194304 "
+                                               "characters, the most a line of a text import may "
+                                               "hold. Nothing was imported.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(endsWithError(QStringLiteral("long.txt")));
+    EXPECT_EQ(count(doc, 3), before);
+    EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
+
     // The endless file's first line never ends: it is refused at the limit
     // of a line, which is named.
     EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
@@ -724,21 +741,6 @@ TEST_F(TextFileExchangeTest, AFileThatNeverEndsIsRefusedAtTheLimitAndNothingStay
                                                "a text import reads. Nothing was imported.")))
         << qPrintable(pane());
     EXPECT_TRUE(endsWithError(QStringLiteral("huge.txt"))) << qPrintable(pane());
-    EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
-
-    // One line beyond its limit refuses the whole file, though the records
-    // before it were good: the project is as it was.
-    writeFile(filePath(QStringLiteral("long.txt")),
-              "1;Unit 1\n2;" + QByteArray(4 * 1024 * 1024 + 1, 'x') + "\n");
-    EXPECT_NE(exchange(doc, CDlgExp::CmdImport, nullptr,
-                       textFileRunner(QStringLiteral("long.txt"), spec->m_name)),
-              int(QDialog::Accepted));
-    EXPECT_TRUE(pane().contains(QStringLiteral("Error: line 2 of the file is longer than 4194304 "
-                                               "characters, the most a line of a text import may "
-                                               "hold. Nothing was imported.")))
-        << qPrintable(pane());
-    EXPECT_TRUE(endsWithError(QStringLiteral("long.txt")));
-    EXPECT_EQ(count(doc, 3), before);
     EXPECT_EQ(byNumber(doc, 3, 1), nullptr);
 }
 

@@ -21,11 +21,13 @@ void HtmlSurfaceOwed::given(const HtmlDocument &doc, const _xmlNode *element)
 {
     const auto inside = [&](uint64_t id) {
         const xmlNode *node = HtmlSurfaceIds::find(doc, id);
+        if (!node)
+            return true; // gone from the tree: nothing to give
         for (; node; node = node->parent) {
             if (node == element)
                 return true;
         }
-        return !HtmlSurfaceIds::find(doc, id); // gone from the tree: nothing to give
+        return false;
     };
     for (std::set<uint64_t> *ids : {&m_owed, &m_again}) {
         for (auto it = ids->begin(); it != ids->end();)

@@ -115,7 +115,7 @@ ExchangeLog ImportRun::log()
 
 bool ImportRun::stopRequested()
 {
-    if (m_bar && m_bar->StopRequested())
+    if (m_bar && m_bar->PollStop())
         m_stopped = true;
     return m_stopped;
 }

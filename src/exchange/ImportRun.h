@@ -48,7 +48,8 @@ public:
 
     void addLine(const QString &line);
     ExchangeLog log();
-    // Asks the output bar whether the user wants to stop.
+    // Asks the output bar whether the user wants to stop; events run now and
+    // then, not at every record.
     bool stopRequested();
 
     // The closing lines (stopped or finished), then the busy function ends and

@@ -208,7 +208,7 @@ void CListVw::RunGroupAction(int scope, bool set)
     try {
         for (CObj *obj : objects) {
             // The user may stop between two objects.
-            if (bar->StopRequested()) {
+            if (bar->PollStop()) {
                 stopped = true;
                 break;
             }

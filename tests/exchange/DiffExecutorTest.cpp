@@ -228,6 +228,7 @@ TEST(DiffExecutorTest, StopDiscardsEveryChangeOfTheRun)
     DiffEntryList entries = FindDifferences(p.params);
     DiffRunState state;
     p.bar.stopAfter = 8; // in the middle of the passes
+    p.m_bar.setPollInterval(0); // events at every step, each counted
     DiffExecutor executor(p.params, state);
     EXPECT_EQ(executor.run(pointers(entries), false, DiffRunState::CmdAll),
               DiffExecutor::Outcome::Stopped);

@@ -53,12 +53,13 @@ class RecordingBarHost : public OutputBarHost
 {
 public:
     int paneLineCount() const override { return int(lines.size()); }
+    // The bar hands over the lines it held back together.
     void appendToPane(const QString &text, int) override
     {
-        QString line = text;
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        lines << line;
+        QStringList given = text.split(QStringLiteral("\r\n"));
+        if (given.last().isEmpty())
+            given.removeLast();
+        lines << given;
     }
     void clearPane() override { lines.clear(); }
     void showBar() override {}

@@ -97,7 +97,7 @@ void DiffExecutor::addLine(const QString &line)
 
 bool DiffExecutor::stopRequested()
 {
-    if (!m_stopped && m_bar && m_bar->StopRequested())
+    if (!m_stopped && m_bar && m_bar->PollStop())
         m_stopped = true;
     return m_stopped;
 }

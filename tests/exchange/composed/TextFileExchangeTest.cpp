@@ -122,10 +122,12 @@ protected:
         return spec;
     }
     // Presses Stop, as the user does, once the output bar shows the line.
+    // Events run at every record, so that Stop comes right at that line.
     QMetaObject::Connection stopWhenPaneShows(const QString &line)
     {
         CScrREdit *paneEdit = m_app.frame()->outputBarDock()->pane();
         COutputBar *bar = &m_app.frame()->outputBarDock()->bar();
+        bar->setPollInterval(0);
         return QObject::connect(paneEdit, &CScrREdit::textChanged, [paneEdit, bar, line] {
             if (bar->canStop() && paneEdit->toPlainText().contains(line))
                 bar->OnStopExecution();
@@ -767,6 +769,31 @@ TEST_F(TextFileExchangeTest, StopIsHeardWhileAFileThatNeverEndsIsImported)
         << qPrintable(lines.join(QLatin1Char('\n')));
     EXPECT_FALSE(lines.contains(QStringLiteral("Current number of imported records: 1000")));
     EXPECT_NE(byNumber(doc, 3, 7), nullptr) << "the records before Stop stay, to be undone";
+}
+
+TEST_F(TextFileExchangeTest, AnImportLetsEventsRunNowAndThenNotForEveryRecord)
+{
+    // Letting events run (the pane drawn, Stop heard) for every record of a
+    // file of a large project's size took longer than the records.
+    CProjDoc *doc = newProject(QStringLiteral("Pumps"));
+    ASSERT_NE(doc, nullptr);
+    constexpr int Records = 400;
+    const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("units.txt"), Records);
+    const int before = count(doc, 3);
+    COutputBarDock *dock = m_app.frame()->outputBarDock();
+    int pumps = 0;
+    dock->setPump([this, &pumps] {
+        ++pumps;
+        return m_app.frame()->PumpMessages();
+    });
+    const int result = exchange(doc, CDlgExp::CmdImport, nullptr,
+                                textFileRunner(QStringLiteral("units.txt"), spec->m_name));
+    dock->setPump([this] { return m_app.frame()->PumpMessages(); });
+    EXPECT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
+    EXPECT_EQ(count(doc, 3), before + Records) << qPrintable(pane());
+    EXPECT_LT(pumps, Records / 4) << "events run while " << Records << " records were read";
+    EXPECT_TRUE(pane().contains(QStringLiteral("Current number of imported records: 400")))
+        << qPrintable(pane());
 }
 
 TEST_F(TextFileExchangeTest, ARejectedRecordIsRolledBackAndTheImportUndoesAsOneStep)

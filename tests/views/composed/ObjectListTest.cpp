@@ -348,6 +348,7 @@ TEST_F(ObjectListTest, StoppingTheGroupActionUndoesWhatItDidAndSaysSo)
     // The user's Stop arrives after the first object was updated: the action
     // lets events through between two objects.
     COutputBar &bar = m_app.frame()->outputBar();
+    bar.setPollInterval(0); // events at every object
     int stops = 0;
     QTimer timer;
     timer.setInterval(0);

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString openFailure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Can't open file for writing! %1: %2").arg(path, reason);
-}
-
 // Counts the colour-table entries an indexed image uses (the highest index
 // painted, plus one).
 int usedColours(const QImage &indexed)
@@ -58,18 +53,12 @@ bool writePicture(const QString &path, const QByteArray &bytes, const QString &k
                   QString *errorMessage)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = openFailure(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage =
-                QStringLiteral("Write Error in %1 file %2: %3").arg(kind, path, file.errorString());
-        return false;
-    }
-    return true;
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (errorMessage)
+        *errorMessage = DiagPicture::WriteFailure(kind, path, file.errorString(), opened);
+    return false;
 }
 
 } // namespace
@@ -297,7 +286,7 @@ bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *e
 {
     if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("No picture to write to %1").arg(path);
+            *errorMessage = NoPicture(path);
         return false;
     }
     const int width = indexed.width();
@@ -341,21 +330,40 @@ bool DiagPicture::SaveBmp(const QImage &indexed, const QString &path, QString *e
     return writePicture(path, out, QStringLiteral("BMP"), errorMessage);
 }
 
-bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *errorMessage)
+QByteArray DiagPicture::GifBytes(const QImage &indexed)
 {
-    if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("No picture to write to %1").arg(path);
-        return false;
-    }
+    if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8)
+        return QByteArray();
     // The declared table is the written one: the smallest power of two (at
     // least 2, as GIF needs) that holds every index painted.
     const int used = usedColours(indexed);
     int bits = 1;
     while ((1 << bits) < used && bits < 8)
         ++bits;
-    return writePicture(path, GifEncoder::encode(indexed, bits), QStringLiteral("GIF"),
-                        errorMessage);
+    return GifEncoder::encode(indexed, bits);
+}
+
+bool DiagPicture::SaveGif(const QImage &indexed, const QString &path, QString *errorMessage)
+{
+    const QByteArray bytes = GifBytes(indexed);
+    if (bytes.isEmpty()) {
+        if (errorMessage)
+            *errorMessage = NoPicture(path);
+        return false;
+    }
+    return writePicture(path, bytes, QStringLiteral("GIF"), errorMessage);
+}
+
+QString DiagPicture::NoPicture(const QString &path)
+{
+    return QStringLiteral("No picture to write to %1").arg(path);
+}
+
+QString DiagPicture::WriteFailure(const QString &kind, const QString &path, const QString &reason,
+                                  bool opened)
+{
+    return opened ? QStringLiteral("Write Error in %1 file %2: %3").arg(kind, path, reason)
+                  : QStringLiteral("Can't open file for writing! %1: %2").arg(path, reason);
 }
 
 bool DiagPicture::RenderAndSave(const QString &folder, int kind, const Rect &bounds,

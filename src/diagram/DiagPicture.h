@@ -79,4 +79,12 @@ public:
     // reason; an existing file is replaced only by a complete picture.
     static bool SaveBmp(const QImage &indexed, const QString &path, QString *errorMessage);
     static bool SaveGif(const QImage &indexed, const QString &path, QString *errorMessage);
+    // The bytes SaveGif writes, for a caller that writes them itself (empty
+    // when the image is not indexed).
+    static QByteArray GifBytes(const QImage &indexed);
+    // The writers' reasons: no picture to write, and a file that could not be
+    // opened (`opened` false) or written, with the system's reason.
+    static QString NoPicture(const QString &path);
+    static QString WriteFailure(const QString &kind, const QString &path, const QString &reason,
+                                bool opened);
 };

@@ -3,31 +3,36 @@
 #include "WholeNewFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-bool WriteGeneratedFile(const QString &path, const QByteArray &bytes, QString *errorMessage)
+bool WriteGeneratedFile(const QString &path, const QByteArray &bytes, QString *errorMessage,
+                        bool *opened)
 {
-    // A page the site holds no copy of yet takes its name once whole, in one
-    // step of the folder's; the page's workers write thousands into one
-    // folder, and meet on its lock.
-    if (!QFileInfo::exists(path)) {
-        switch (WriteWholeNewFile(path, bytes, errorMessage)) {
-        case WholeNewFile::Written:
-            return true;
-        case WholeNewFile::Failed:
-            return false;
-        case WholeNewFile::Exists:
-        case WholeNewFile::Unsupported:
-            break;
-        }
+    bool openedHere = false;
+    if (!opened)
+        opened = &openedHere;
+    // A page the site holds no copy of yet is made with one open and one
+    // write: the page's workers write thousands into one folder, and meet on
+    // its lock.
+    switch (WriteWholeNewFile(path, bytes, errorMessage)) {
+    case WholeNewFile::Written:
+        return true;
+    case WholeNewFile::NotCreated:
+        *opened = false;
+        return false;
+    case WholeNewFile::Failed:
+        *opened = true;
+        return false;
+    case WholeNewFile::Exists:
+        break;
     }
     const QString part = path + QStringLiteral(".part");
     QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    *opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!*opened) {
         *errorMessage = file.errorString();
         return false;
     }

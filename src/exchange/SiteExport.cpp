@@ -127,9 +127,13 @@ private:
     // editor would go on showing (and a save there would write back) the
     // page as it was, and the user's work in it would be lost. The bar
     // names it.
+    bool openInEditor(const QString &path) const
+    {
+        return !m_openPages.isEmpty() && m_openPages.contains(CanonicalSitePath(path));
+    }
     bool keptOpen(const QString &path)
     {
-        if (m_openPages.isEmpty() || !m_openPages.contains(CanonicalSitePath(path)))
+        if (!openInEditor(path))
             return false;
         line(QStringLiteral("%1 is open in the HTML editor and is not written over: save or "
                             "close it there, then export again to renew it.")
@@ -161,6 +165,9 @@ private:
     bool htmlObject(const CDictObj *obj);
     bool readTemplate(const QString &path, QString *text);
     bool loadTemplate(const CDictObj *obj);
+    // The start page is made while the workers finish the last files, and
+    // written once they all succeeded: false with the error of either.
+    bool makeIndex();
     bool writeIndex();
 
     const SiteExportRequest &r;
@@ -182,6 +189,10 @@ private:
     QSet<QString> m_pages;
     // The pages written, in walk order, for the site's index.
     std::vector<std::pair<const CDictObj *, QString>> m_written;
+    // The start page made by makeIndex (no path: none to write; open in the
+    // editor: the path alone).
+    QString m_indexPath;
+    QByteArray m_index;
     SiteFileWriter m_files;
     // The files of the site's page folder when the walk began.
     QSet<QString> m_pageFiles;
@@ -323,15 +334,18 @@ bool SiteWriter::htmlObject(const CDictObj *obj)
     return true;
 }
 
-bool SiteWriter::writeIndex()
+bool SiteWriter::makeIndex()
 {
     QString templatePath;
     if (!FindFileInFolder(ProgramFolders::TemplatesLang, SiteIndexName(), &templatePath))
         return true; // a site without an index template has no index
     const QDir root = QFileInfo(r.outputFolder).dir();
     const QString path = root.filePath(SiteIndexName());
-    if (!IsGeneratedSiteIndex(path) || keptOpen(path))
+    if (!IsGeneratedSiteIndex(path))
         return true; // the user's own start page stays
+    m_indexPath = path;
+    if (openInEditor(path))
+        return true; // writeIndex names it
     QString page;
     if (!readTemplate(templatePath, &page))
         return false;
@@ -345,9 +359,17 @@ bool SiteWriter::writeIndex()
                 false);
     FillAtrTags(nullptr, page, fields, false, r.site, false);
     DeleteAttrList(fields);
+    m_index = page.toUtf8();
+    return true;
+}
+
+bool SiteWriter::writeIndex()
+{
+    if (m_indexPath.isEmpty() || keptOpen(m_indexPath))
+        return true;
     QString reason;
-    if (!WriteGeneratedFile(path, page.toUtf8(), &reason))
-        return fail(reason + QStringLiteral("(File: ") + path + QLatin1Char(')'));
+    if (!WriteGeneratedFile(m_indexPath, m_index, &reason))
+        return fail(reason + QStringLiteral("(File: ") + m_indexPath + QLatin1Char(')'));
     return true;
 }
 
@@ -390,6 +412,14 @@ bool SiteWriter::run()
         if (m_count % 25 == 0)
             line(QStringLiteral("Current number of exported objects: %1").arg(m_count));
     }
+    // The start page lists the whole site: only an export of all objects
+    // through the shipped templates renews it.
+    const bool withIndex = ok && !r.xml && r.scope == 0 && r.templatePath.isEmpty() && !m_stopped;
+    QString indexError;
+    if (withIndex && !makeIndex()) {
+        indexError = m_error;
+        m_error.clear();
+    }
     // The pictures still being written belong to the objects walked; a
     // failure among them is the export's error.
     QString writeError;
@@ -404,11 +434,9 @@ bool SiteWriter::run()
     if (r.xml)
         return closeGroup();
     line(QStringLiteral("Details complete."));
-    // The start page lists the whole site: only an export of all objects
-    // through the shipped templates renews it.
-    if (r.scope == 0 && r.templatePath.isEmpty() && !m_stopped)
-        return writeIndex();
-    return true;
+    if (!indexError.isEmpty())
+        return fail(indexError);
+    return !withIndex || writeIndex();
 }
 
 } // namespace

@@ -72,10 +72,19 @@ void SiteFileWriter::paintAndSave(const Rect &bounds, const std::vector<DcOp> &o
     thread_local QImage colours;
     thread_local QImage indexed;
     QString reason;
-    if (const QImage image = DiagPicture::Render(bounds, ops, dpi, &colours); image.isNull())
+    if (const QImage image = DiagPicture::Render(bounds, ops, dpi, &colours); image.isNull()) {
         reason = QStringLiteral("The picture is empty or too large.");
-    else
-        DiagPicture::SaveGif(DiagPicture::ToIndexed(image, &indexed), path, &reason);
+    } else if (const QByteArray gif =
+                   DiagPicture::GifBytes(DiagPicture::ToIndexed(image, &indexed));
+               gif.isEmpty()) {
+        reason = DiagPicture::NoPicture(path);
+    } else {
+        // A generated file like the pages: the site is made again at will,
+        // so no picture waits for the disk.
+        bool opened = false;
+        if (!WriteGeneratedFile(path, gif, &reason, &opened))
+            reason = DiagPicture::WriteFailure(QStringLiteral("GIF"), path, reason, opened);
+    }
     for (QImage *canvas : {&colours, &indexed}) {
         if (canvas->sizeInBytes() > LargestKeptCanvas)
             *canvas = QImage();

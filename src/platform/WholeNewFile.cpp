@@ -1,7 +1,6 @@
 #include "WholeNewFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -37,36 +36,23 @@ QString systemReason()
 
 WholeNewFile WriteWholeNewFile(const QString &path, const QByteArray &bytes, QString *errorMessage)
 {
-#ifdef O_TMPFILE
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    // Created as a named file would be: 0666 less the process's mask.
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return WholeNewFile::Unsupported;
-    if (!writeAll(fd, bytes)) {
+    const QByteArray name = QFile::encodeName(path);
+    // Created as any named file is: 0666 less the process's mask.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return WholeNewFile::Exists;
         *errorMessage = systemReason();
-        ::close(fd); // the file had no name: it is gone
-        return WholeNewFile::Failed;
+        return WholeNewFile::NotCreated;
     }
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
-    const int linked = ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD,
-                                QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW);
-    const int linkError = errno;
-    ::close(fd);
-    if (linked == 0)
+    const bool whole = writeAll(fd, bytes);
+    const int writeError = errno;
+    if (::close(fd) == 0 && whole)
         return WholeNewFile::Written;
-    if (linkError == EEXIST)
-        return WholeNewFile::Exists;
-    // Without /proc the file cannot be named this way.
-    if (linkError == ENOENT && !QFileInfo::exists(QStringLiteral("/proc/self/fd")))
-        return WholeNewFile::Unsupported;
-    errno = linkError;
+    if (!whole)
+        errno = writeError;
     *errorMessage = systemReason();
+    // The file was made here: no part of it stays.
+    ::unlink(name.constData());
     return WholeNewFile::Failed;
-#else
-    (void)path;
-    (void)bytes;
-    (void)errorMessage;
-    return WholeNewFile::Unsupported;
-#endif
 }

@@ -1,5 +1,6 @@
 #include "WholeNewFile.h"
 
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -11,9 +12,9 @@
 
 #include <sys/stat.h>
 
-// A new file appears whole, with the permissions a named file would get and
+// A new file is written whole, with the permissions a named file would get and
 // nothing else beside it; an existing file is left as it was; a file that
-// cannot be made leaves nothing behind.
+// cannot be made or written whole leaves nothing behind.
 TEST(WholeNewFileTest, ANewFileAppearsWholeAndAnExistingOneIsLeftAlone)
 {
     QTemporaryDir dir;
@@ -21,10 +22,7 @@ TEST(WholeNewFileTest, ANewFileAppearsWholeAndAnExistingOneIsLeftAlone)
     const QString path = dir.filePath(QStringLiteral("page.htm"));
     const QByteArray bytes = QByteArray(300000, 'p') + "end";
     QString error;
-    const WholeNewFile result = WriteWholeNewFile(path, bytes, &error);
-    if (result == WholeNewFile::Unsupported)
-        GTEST_SKIP() << "the file system here makes no files without a name";
-    ASSERT_EQ(result, WholeNewFile::Written) << error.toStdString();
+    ASSERT_EQ(WriteWholeNewFile(path, bytes, &error), WholeNewFile::Written) << error.toStdString();
     EXPECT_EQ(readBytes(path), bytes);
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -38,8 +36,20 @@ TEST(WholeNewFileTest, ANewFileAppearsWholeAndAnExistingOneIsLeftAlone)
     EXPECT_EQ(readBytes(path), bytes);
 
     const QString nowhere = dir.filePath(QStringLiteral("no folder/page.htm"));
-    EXPECT_NE(WriteWholeNewFile(nowhere, bytes, &error), WholeNewFile::Written);
+    EXPECT_EQ(WriteWholeNewFile(nowhere, bytes, &error), WholeNewFile::NotCreated);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    // A disk that takes only part of the bytes: the part written goes with
+    // the failure.
+    const QString cut = dir.filePath(QStringLiteral("cut.htm"));
+    {
+        const FileSizeLimit disk(4096);
+        ASSERT_TRUE(disk.isSet());
+        error.clear();
+        EXPECT_EQ(WriteWholeNewFile(cut, bytes, &error), WholeNewFile::Failed);
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cut));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("page.htm")});
 }

@@ -1157,16 +1157,30 @@ TEST_F(SiteExportTest, APageOpenInTheEditorIsLeftAndNamed)
         ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
 
-    const EditorPagesStandIn editor({open});
+    // The start page open too: it is named once the details are complete.
+    const QString index =
+        JoinPath(QFileInfo(doc->GetPathName()).absolutePath(), QStringLiteral("site/index.htm"));
+    writeFile(index, QByteArray("<html><body>") + SiteIndexMarker + "Our own</body></html>");
+    const QString indexBefore = read(index);
+    const EditorPagesStandIn editor({open, index});
     ASSERT_TRUE(menuCommand(CDlgExp::CmdExport, siteRunner(siteName, false)));
     EXPECT_EQ(read(open),
               QStringLiteral("<html><body><h1>Our bakery</h1><p>Bread at dawn</p></body></html>"));
+    EXPECT_EQ(read(index), indexBefore);
     EXPECT_GT(QFileInfo(other).lastModified(), longAgo);
     EXPECT_TRUE(pane().contains(QFileInfo(open).fileName()
                                 + QStringLiteral(" is open in the HTML editor and is not written "
                                                  "over")))
         << qPrintable(pane());
-    EXPECT_EQ(paneLines().last(), QStringLiteral("HTML-Export is finished"));
+    const QStringList lines = paneLines();
+    const qsizetype details = lines.indexOf(QStringLiteral("Details complete."));
+    ASSERT_GE(details, 0) << qPrintable(pane());
+    EXPECT_TRUE(lines.value(details + 1)
+                    .endsWith(QStringLiteral(
+                        "index.htm is open in the HTML editor and is not written over: save or "
+                        "close it there, then export again to renew it.")))
+        << qPrintable(pane());
+    EXPECT_EQ(lines.last(), QStringLiteral("HTML-Export is finished"));
     // The editor hears of every diagram picture written anew, to show it
     // afresh wherever a page shows it.
     QStringList renewed;

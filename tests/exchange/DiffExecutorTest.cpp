@@ -227,7 +227,7 @@ TEST(DiffExecutorTest, StopDiscardsEveryChangeOfTheRun)
     const QStringList before = Projects::describe(p.target.get());
     DiffEntryList entries = FindDifferences(p.params);
     DiffRunState state;
-    p.bar.stopAfter = 8; // in the middle of the passes
+    p.bar.stopAfter = 8;        // in the middle of the passes
     p.m_bar.setPollInterval(0); // events at every step, each counted
     DiffExecutor executor(p.params, state);
     EXPECT_EQ(executor.run(pointers(entries), false, DiffRunState::CmdAll),

@@ -505,14 +505,9 @@ TEST_F(DatabaseExchangeTest, TheExportAsksForStopNowAndThenAndKeepsEachTablesRow
         CDictObj *person = addObject(doc, Person, i, QStringLiteral("Person %1").arg(i));
         relate(doc, Staffing, person, position);
     }
-    COutputBarDock *dock = m_app.frame()->outputBarDock();
     int pumps = 0;
-    dock->setPump([this, &pumps] {
-        ++pumps;
-        return m_app.frame()->PumpMessages();
-    });
-    const int result = exchange(doc, CDlgExp::CmdExport, nullptr, databaseRunner(dbFile()));
-    dock->setPump([this] { return m_app.frame()->PumpMessages(); });
+    const int result =
+        exchangeCountingEventRuns(doc, CDlgExp::CmdExport, databaseRunner(dbFile()), &pumps);
     ASSERT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
     EXPECT_LT(pumps, Rows) << "events pumped while " << 4 * Rows << " rows were written";
     // Each table's rows in the project's order, every one once.

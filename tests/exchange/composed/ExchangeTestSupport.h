@@ -215,6 +215,20 @@ protected:
         m_app.prompt().dialogs = {};
         return result;
     }
+    // The same, counting how often it let the program's events run (asking
+    // the output bar for Stop does).
+    int exchangeCountingEventRuns(CProjDoc *doc, int command, ScriptedPrompt::DialogAnswer answer,
+                                  int *eventRuns)
+    {
+        COutputBarDock *dock = m_app.frame()->outputBarDock();
+        dock->setPump([this, eventRuns] {
+            ++*eventRuns;
+            return m_app.frame()->PumpMessages();
+        });
+        const auto restore = qScopeGuard(
+            [this, dock] { dock->setPump([this] { return m_app.frame()->PumpMessages(); }); });
+        return exchange(doc, command, nullptr, std::move(answer));
+    }
     // The same through the program's menu (the active project's command).
     bool menuCommand(int command, ScriptedPrompt::DialogAnswer answer)
     {

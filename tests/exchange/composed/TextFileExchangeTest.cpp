@@ -780,15 +780,9 @@ TEST_F(TextFileExchangeTest, AnImportLetsEventsRunNowAndThenNotForEveryRecord)
     constexpr int Records = 400;
     const CIEFileSpec *spec = unitNamesWithAnUnclosedQuote(QStringLiteral("units.txt"), Records);
     const int before = count(doc, 3);
-    COutputBarDock *dock = m_app.frame()->outputBarDock();
     int pumps = 0;
-    dock->setPump([this, &pumps] {
-        ++pumps;
-        return m_app.frame()->PumpMessages();
-    });
-    const int result = exchange(doc, CDlgExp::CmdImport, nullptr,
-                                textFileRunner(QStringLiteral("units.txt"), spec->m_name));
-    dock->setPump([this] { return m_app.frame()->PumpMessages(); });
+    const int result = exchangeCountingEventRuns(
+        doc, CDlgExp::CmdImport, textFileRunner(QStringLiteral("units.txt"), spec->m_name), &pumps);
     EXPECT_EQ(result, int(QDialog::Accepted)) << qPrintable(pane());
     EXPECT_EQ(count(doc, 3), before + Records) << qPrintable(pane());
     EXPECT_LT(pumps, Records / 4) << "events run while " << Records << " records were read";

@@ -9,12 +9,21 @@
 
 #include <utility>
 
+#include <time.h>
+
 namespace {
 COutputBar *g_bar = nullptr;
 
 bool typeKnown(int type)
 {
     return type >= 0 && type <= 3;
+}
+
+qint64 coarseMonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 } // namespace
 
@@ -56,7 +65,7 @@ bool COutputBar::BeginBusy(const QString &functionName, const BusyOptions &optio
     m_document = options.document;
     m_lineMenu = nullptr;
     m_goOn = true;
-    m_sincePoll.invalidate();
+    m_lastPollMs = -1;
     m_holdLines = false;
     return true;
 }
@@ -209,12 +218,16 @@ bool COutputBar::PollStop()
 {
     if (!m_goOn)
         return true;
-    // The clock is read on every call (a few nanoseconds): counting calls
-    // instead let events wait for many heavy items, a page each.
-    if (m_pollInterval > 0 && m_sincePoll.isValid() && m_sincePoll.elapsed() < m_pollInterval)
+    // The clock is read on every call: counting calls instead let events
+    // wait for many heavy items, a page each. An analysis polls for each of
+    // hundreds of thousands of items, where reading the precise clock cost
+    // a few percent of the run; the coarse one costs a fifth of that, and its
+    // few ms of grain are well inside the interval.
+    const qint64 now = coarseMonotonicMs();
+    if (m_pollInterval > 0 && m_lastPollMs >= 0 && now - m_lastPollMs < m_pollInterval)
         return false;
     m_holdLines = m_pollInterval > 0;
-    m_sincePoll.start();
+    m_lastPollMs = now;
     return StopRequested();
 }
 

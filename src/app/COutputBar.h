@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -181,7 +180,7 @@ private:
     bool m_hasRunningFunction = false;
     const void *m_document = nullptr;
     LineMenuHandler m_lineMenu;
-    QElapsedTimer m_sincePoll; // invalid until the function's first poll
+    qint64 m_lastPollMs = -1; // of the coarse clock; -1 until the function's first poll
     int m_pollInterval = DefaultPollIntervalMs;
     bool m_holdLines = false; // from the function's first PollStop
     QString m_heldText;       // lines not yet in the pane, each with its "\r\n"

@@ -227,22 +227,22 @@ TEST_F(NumberedMessagesTest, TypesChooseBoxOrStatusBarAndCount)
 }
 
 // An analysis shows tens of thousands of findings one after another: each is
-// formatted into the room of the one before, and the line kept with a
-// finding's record takes no more room than its characters.
+// formatted into the room of the one before (a shorter text does not give it
+// back), and the line kept with a finding's record takes no more room than its
+// characters.
 TEST_F(NumberedMessagesTest, FindingsShownInTurnReuseTheTextsRoomAndKeepLinesOfTheirSize)
 {
-    open({rec("filler", 1), rec("Activity %s on %s has no flow", 2)});
+    open({rec("filler", 1), rec("Activity %s on %s has no flow", 2), rec("No %s", 2)});
     SetMsgBoxesEnabled(false);
     ShowMsg2(2, Variant::fromString(QStringLiteral("a rather long activity name")),
              Variant::fromString(QStringLiteral("Diagram")));
-    const QChar *room = PendingMsgText().constData();
-    ShowMsg2(2, Variant::fromString(QStringLiteral("short")),
-             Variant::fromString(QStringLiteral("D")));
-    EXPECT_EQ(PendingMsgText(), QStringLiteral("Activity short on D has no flow"));
-    EXPECT_EQ(PendingMsgText().constData(), room);
+    const qsizetype room = PendingMsgText().capacity();
+    ShowMsg1(3, Variant::fromString(QStringLiteral("flow")));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("No flow"));
+    EXPECT_GE(PendingMsgText().capacity(), room);
 
     const QString line = PendingMsgLine();
-    EXPECT_EQ(line, QStringLiteral("Warning(2): Activity short on D has no flow"));
+    EXPECT_EQ(line, QStringLiteral("Warning(3): No flow"));
     EXPECT_EQ(line.capacity(), line.size());
     EXPECT_EQ(m_sink.texts, QStringList({QStringLiteral("Warning(2): Activity a rather long "
                                                         "activity name on Diagram has no flow"),

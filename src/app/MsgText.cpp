@@ -2,16 +2,25 @@
 
 QString FormatMsgText(const QString &catalogueText, const QStringList &params)
 {
+    QString text;
+    FormatMsgText(catalogueText, params, text);
+    return text;
+}
+
+void FormatMsgText(const QString &catalogueText, const QStringList &params, QString &out)
+{
     QString text = catalogueText;
     if (text.contains(QLatin1String("\\n")))
         text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-    if (params.isEmpty())
-        return text;
+    if (params.isEmpty()) {
+        out = text;
+        return;
+    }
 
     // The text between markers goes over in runs: an analysis formats
     // thousands of findings, and a character at a time showed in its time.
     const QStringView view(text);
-    QString out;
+    out.resize(0);
     out.reserve(text.size() + 16 * params.size());
     qsizetype next = 0;
     qsizetype from = 0;
@@ -19,7 +28,7 @@ QString FormatMsgText(const QString &catalogueText, const QStringList &params)
         const qsizetype at = view.indexOf(QLatin1Char('%'), from);
         if (at < 0 || at + 1 >= view.size()) {
             out += view.mid(from);
-            return out;
+            return;
         }
         out += view.mid(from, at - from);
         const QChar marker = view.at(at + 1);

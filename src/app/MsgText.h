@@ -11,3 +11,6 @@
 // other "%" sequence stays as it is. Without parameters the text keeps its
 // placeholders. Parameter texts are inserted as they are.
 QString FormatMsgText(const QString &catalogueText, const QStringList &params);
+// The same, written over `text`, whose room is used again: a message shown
+// after message (the findings of an analysis) takes no new memory each time.
+void FormatMsgText(const QString &catalogueText, const QStringList &params, QString &text);

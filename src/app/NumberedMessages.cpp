@@ -10,6 +10,7 @@
 #include <Prompt.h>
 #include <Win1252.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,12 +54,14 @@ PendingState &state()
     return s;
 }
 
-void showInStatusBar(const QString &text, bool repaint)
+// The line is made only for a status bar that shows it: an analysis shows
+// tens of thousands of findings, most of them with no window to show them in.
+void showInStatusBar(const QString &prefix, const QString &text, bool repaint)
 {
     StatusSink *sink = StatusSink::current();
     if (!sink)
         return;
-    sink->setStatusText(text);
+    sink->setStatusText(prefix + text);
     if (repaint)
         sink->repaintNow();
     sink->restoreIdleTextLater();
@@ -164,7 +167,7 @@ int ShowNumberedMessage(uint32_t number, const Variant &p1, const Variant &p2, c
     QStringList params;
     for (int i = 0; i < used; ++i)
         params.append(VarToString(*given[i]));
-    s.text = FormatMsgText(raw, params);
+    FormatMsgText(raw, params, s.text);
 
     return keep ? 0 : ShowPendingMsgEx(style, repaint);
 }
@@ -200,7 +203,7 @@ int ShowPendingMsgEx(unsigned style, bool repaint)
                                                 style | MsgBox::Help | icon, 2);
         return s.answer;
     }
-    showInStatusBar(s.prefix + s.text, repaint);
+    showInStatusBar(s.prefix, s.text, repaint);
     s.answer = 1;
     return 1;
 }
@@ -247,6 +250,17 @@ QString PendingMsgPrefix()
 QString PendingMsgText()
 {
     return state().text;
+}
+
+QString PendingMsgLine()
+{
+    const PendingState &s = state();
+    // Of just its size: a finding's line is kept with its record, and a
+    // string grown by appending takes room for twice its length.
+    QString line(s.prefix.size() + s.text.size(), Qt::Uninitialized);
+    std::copy_n(s.text.constData(), s.text.size(),
+                std::copy_n(s.prefix.constData(), s.prefix.size(), line.data()));
+    return line;
 }
 
 QString MsgPrefix(uint8_t type, uint32_t number)
@@ -305,7 +319,7 @@ void ShowStatusMessage(const QString &text, bool box, bool repaint)
         Prompt::current().messageBox(text, MsgBox::Ok, 0);
         return;
     }
-    showInStatusBar(text, repaint);
+    showInStatusBar(text, QString(), repaint);
 }
 
 QString FieldMsgParam(const QString &fieldName)

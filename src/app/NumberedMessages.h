@@ -57,6 +57,8 @@ uint32_t PendingMsgNumber();
 uint8_t PendingMsgType();
 QString PendingMsgPrefix();
 QString PendingMsgText();
+// The pending message as a line of the output bar: its prefix and its text.
+QString PendingMsgLine();
 
 // The prefix of a message of this type: "Success(n): ", "Info(n): ",
 // "Warning(n): " or, for every other type, "Error(n): ".

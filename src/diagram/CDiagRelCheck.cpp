@@ -226,7 +226,7 @@ void CDiagRelRect::reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addL
 {
     ShowMsg2(number, Variant::fromString(m_pDiagram->GetName()),
              Variant::fromString(m_pDict->GetName()));
-    const QString text = PendingMsgPrefix() + PendingMsgText();
+    const QString text = PendingMsgLine();
     if (addLine)
         addLine(text);
     if (doc)

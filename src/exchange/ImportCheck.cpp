@@ -23,7 +23,7 @@ bool report(const ExchangeLog &log, uint32_t number, const QString &p1 = QString
     ShowNumberedMessage(number, p1.isNull() ? Variant() : Variant::fromString(p1),
                         p2.isNull() ? Variant() : Variant::fromString(p2), Variant(), 0, false,
                         true);
-    log(PendingMsgPrefix() + PendingMsgText());
+    log(PendingMsgLine());
     return PendingMsgType() == ErrorType;
 }
 } // namespace

@@ -35,7 +35,7 @@ int writeLine(COutputBar *bar, const QStringList &params, uint32_t number)
     ShowNumberedMessage(number, param(params, 0), param(params, 1), param(params, 2), 0, false,
                         true);
     const int type = PendingMsgType() <= 3 ? PendingMsgType() : 3;
-    return bar ? bar->AddLine(PendingMsgPrefix() + PendingMsgText(), type) : -1;
+    return bar ? bar->AddLine(PendingMsgLine(), type) : -1;
 }
 } // namespace
 

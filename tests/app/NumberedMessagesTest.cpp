@@ -226,6 +226,29 @@ TEST_F(NumberedMessagesTest, TypesChooseBoxOrStatusBarAndCount)
     EXPECT_EQ(tally, (CheckTally{11, 22, 33, 44}));
 }
 
+// An analysis shows tens of thousands of findings one after another: each is
+// formatted into the room of the one before (a shorter text does not give it
+// back), and the line kept with a finding's record takes no more room than its
+// characters.
+TEST_F(NumberedMessagesTest, FindingsShownInTurnReuseTheTextsRoomAndKeepLinesOfTheirSize)
+{
+    open({rec("filler", 1), rec("Activity %s on %s has no flow", 2), rec("No %s", 2)});
+    SetMsgBoxesEnabled(false);
+    ShowMsg2(2, Variant::fromString(QStringLiteral("a rather long activity name")),
+             Variant::fromString(QStringLiteral("Diagram")));
+    const qsizetype room = PendingMsgText().capacity();
+    ShowMsg1(3, Variant::fromString(QStringLiteral("flow")));
+    EXPECT_EQ(PendingMsgText(), QStringLiteral("No flow"));
+    EXPECT_GE(PendingMsgText().capacity(), room);
+
+    const QString line = PendingMsgLine();
+    EXPECT_EQ(line, QStringLiteral("Warning(3): No flow"));
+    EXPECT_EQ(line.capacity(), line.size());
+    EXPECT_EQ(m_sink.texts, QStringList({QStringLiteral("Warning(2): Activity a rather long "
+                                                        "activity name on Diagram has no flow"),
+                                         line}));
+}
+
 TEST_F(NumberedMessagesTest, WithoutCatalogueMessagesAreAFixedText)
 {
     EXPECT_EQ(ShowMsg(0), 0);

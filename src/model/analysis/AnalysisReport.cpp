@@ -31,7 +31,7 @@ int AddAnalysisLine(const AnalysisContext &ctx, const QString &text, int type)
 void FilePendingFinding(const AnalysisContext &ctx, const FindingRef &ref)
 {
     const int type = PendingMsgType() <= 3 ? PendingMsgType() : 3;
-    const int line = AddAnalysisLine(ctx, PendingMsgPrefix() + PendingMsgText(), type);
+    const int line = AddAnalysisLine(ctx, PendingMsgLine(), type);
     fileRecord(ctx, line, PendingMsgNumber(), ref);
 }
 

@@ -60,7 +60,7 @@ bool flagsKeepManagement(CProjDoc *doc, CObj *obj, const CAtrType *, Variant &va
         ResetMsg();
         if (!ValidateNewRel(doc, rel->m_source, 1, dictObj, rel->relType(), rel, false)) {
             if (error)
-                *error = PendingMsgPrefix() + PendingMsgText();
+                *error = PendingMsgLine();
             passes = false;
             break;
         }

@@ -220,12 +220,14 @@ void CDiagRelRect::checkFlowLines(CProjDoc *doc, const CheckLineSink &addLine, C
 }
 
 // A warning of this symbol on its diagram, named by diagram and object: to
-// the output bar and the project's check messages.
+// the output bar and the project's check messages. Like every finding of an
+// analysis it is kept pending, not shown in a box: a flow diagram can hold
+// hundreds of activities, and a box each would stop the run at every one.
 void CDiagRelRect::reportDiagramWarning(CProjDoc *doc, const CheckLineSink &addLine,
                                         CheckTally &tally, uint32_t number) const
 {
     ShowMsg2(number, Variant::fromString(m_pDiagram->GetName()),
-             Variant::fromString(m_pDict->GetName()));
+             Variant::fromString(m_pDict->GetName()), 0, false, true);
     const QString text = PendingMsgLine();
     if (addLine)
         addLine(text);

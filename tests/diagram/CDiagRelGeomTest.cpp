@@ -300,7 +300,7 @@ TEST_F(SymbolGeometry, FlowDiagramActivitiesWantFlowLinesInAndOut)
         EXPECT_EQ(tally.modelWarnings, 1);
         EXPECT_EQ(s.doc.checkMessages().back()->msgNr, c.message);
     }
-    EXPECT_EQ(prompt.boxes.size(), 3);
+    EXPECT_TRUE(prompt.boxes.isEmpty()) << qPrintable(prompt.boxTexts());
     s.diagram->setType(nullptr);
     for (CDictObj *obj : {a, b, c})
         obj->setType(nullptr);

@@ -10,10 +10,13 @@
 #include <CDictObjAtFla.h>
 #include <CObjType.h>
 
+#include <NumberedMessages.h>
+
 namespace {
 constexpr int OrgChart = 11;
 constexpr int FlowDiagram = 12;
 constexpr int Decision = 20;
+constexpr int Activity = 2;
 
 CDiagObj *diagramOfType(CProjDoc *doc, int typeId)
 {
@@ -108,4 +111,38 @@ TEST_F(AnalysisFixture, ADecisionWhoseFlowsAddUpToNinetyPercentIsReported)
     ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdSimulation, false},
                                                      {CDlgAnalyzeObj::IdIncremental, false}}));
     EXPECT_EQ(findings(doc, 151), 0);
+}
+
+// An activity on a flow diagram that has lost its incoming flows is a finding
+// like any other: a line and a record, never a box of its own, even with
+// message boxes on (a large flow diagram would stop at every such activity).
+TEST_F(AnalysisFixture, AnActivityWithoutFlowInIsReportedWithoutABox)
+{
+    CProjDoc *doc = m_app.openDemo();
+    ASSERT_NE(doc, nullptr);
+    CDiagRelRect *activity = nullptr;
+    for (const auto &obj : doc->GetObjList())
+        if (auto *rect = dynamic_cast<CDiagRelRect *>(obj.get());
+            rect && rect->m_pDiagram && rect->m_pDiagram->typeId() == FlowDiagram && rect->m_pDict
+            && rect->m_pDict->typeId() == Activity && !rect->m_incoming.empty()
+            && !rect->m_outgoing.empty())
+            activity = rect;
+    ASSERT_NE(activity, nullptr);
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    const int before = findings(doc, 131);
+
+    const int32_t trx = doc->BeginUndoTrx();
+    while (!activity->m_incoming.empty())
+        activity->m_incoming.front()->Delete(1, doc);
+    doc->EndUndoTrx(trx);
+    SetMsgBoxesEnabled(true);
+    const qsizetype boxes = m_app.prompt().boxes.size();
+    ASSERT_TRUE(analyze(CDlgAnalyzeObj::IdScopeAll, {{CDlgAnalyzeObj::IdIncremental, false}}));
+    EXPECT_EQ(findings(doc, 131), before + 1) << qPrintable(lines().join('\n'));
+    const QString name = activity->m_pDict->GetName();
+    int named = 0;
+    for (const QString &line : lines())
+        named += line.startsWith(QStringLiteral("Warning(131): ")) && line.contains(name) ? 1 : 0;
+    EXPECT_EQ(named, 1) << qPrintable(lines().join('\n'));
+    EXPECT_EQ(m_app.prompt().boxes.size(), boxes) << qPrintable(m_app.prompt().boxTexts());
 }

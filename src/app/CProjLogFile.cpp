@@ -102,9 +102,12 @@ bool CProjLogFile::CreateLog(const QString &path)
     m_tornTail = false;
     m_roomEnd = 0;
     m_file.setFileName(path);
+    // The first room goes to the disk with the header: the first transaction,
+    // like every later one, then writes over bytes the file has, and its
+    // flush carries no change of the file's size.
     const bool ok = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate)
                     && WriteFileInt(&m_file, m_format) && WriteFileInt(&m_file, FramedCountWord)
-                    && syncToDisk();
+                    && keepRoomAfter(m_end) && syncToDisk();
     if (ok)
         SaveFile::syncFolderOf(path);
     if (!ok) {

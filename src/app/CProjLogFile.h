@@ -61,9 +61,9 @@ public:
     // extension, ".log".
     static QString PathForProject(const QString &projectPath);
 
-    // Creates (or empties) the file, writes the header and keeps it open, the
-    // folder's entry on disk too. A box "Can't create file <path>!" and false
-    // when that fails.
+    // Creates (or empties) the file, writes the header and the first room and
+    // keeps it open, the folder's entry on disk too. A box "Can't create file
+    // <path>!" and false when that fails.
     bool CreateLog(const QString &path);
 
     // Opens an existing journal read/write and reads its header (format 2: and

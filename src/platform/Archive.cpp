@@ -63,7 +63,11 @@ Archive::Archive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode)
         }
     } else {
         // Output goes straight into a block of fixed size, [m_cur, m_end) free.
-        m_buffer.resize(kBlockSize);
+        // Made at its size: grown to it, the block would be rounded up to the
+        // next power of two, the size from which the allocator maps a block
+        // of its own and unmaps it when freed (each journal record stored
+        // would map and fault in fresh memory twice).
+        m_buffer = QByteArray(kBlockSize, Qt::Uninitialized);
         m_cur = m_buffer.constData();
         m_end = m_cur + kBlockSize;
     }

@@ -22,9 +22,10 @@ namespace {
 
 #ifdef KALV_FRESH_BLOCKS_MAPPED
 using HeapPages::HugePage;
-// Below this the heap serves: the small pages of a block's first stretch cost
-// too little to matter.
-constexpr std::size_t SmallestMapped = std::size_t(8) << 20;
+// Below one huge page the heap serves. From one on, a block in small pages
+// costs a trap a page on a virtual machine as it is first written: filling
+// the 2 MB table of a 10 000-object store was a seventh of its first save.
+constexpr std::size_t SmallestMapped = HugePage;
 
 std::size_t mappedLength(std::size_t bytes)
 {

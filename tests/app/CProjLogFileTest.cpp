@@ -136,7 +136,7 @@ TEST_F(CProjLogFileTest, PathForProject)
               QStringLiteral("/p/noext.log"));
 }
 
-TEST_F(CProjLogFileTest, NewJournalIsTheBareHeader)
+TEST_F(CProjLogFileTest, NewJournalIsTheHeaderAndItsRoom)
 {
     const QString log = path(QStringLiteral("proj.log"));
     QFile old(log);
@@ -147,7 +147,9 @@ TEST_F(CProjLogFileTest, NewJournalIsTheBareHeader)
     CProjLogFile journal;
     ASSERT_TRUE(journal.CreateLog(log));
     EXPECT_TRUE(journal.isOpen());
-    EXPECT_EQ(fileBytes(log), QByteArray("\x02\x00\x00\x00\xff\xff\xff\xff", 8));
+    const QByteArray bytes = fileBytes(log);
+    EXPECT_EQ(bytes.left(8), QByteArray("\x02\x00\x00\x00\xff\xff\xff\xff", 8));
+    expectRoomAfter(bytes, CProjLogFile::HeaderSize);
     EXPECT_EQ(journal.transactionCount(), 0u);
     EXPECT_TRUE(m_prompt.boxes.isEmpty());
 }
@@ -209,10 +211,15 @@ TEST_F(CProjLogFileTest, OneWriteAndOneFlushBringATransactionToTheDisk)
     const QString log = path(QStringLiteral("proj.log"));
     InspectedJournal journal;
     ASSERT_TRUE(journal.CreateLog(log));
+    // The journal comes with its room: its very first transactions do not
+    // grow it either.
+    const qint64 sizeBefore = QFileInfo(log).size();
+    journal.flushes = 0;
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(
             journal.AppendRecord([&](QIODevice *dev) { writeTransaction(dev, kBlocks[i]); }));
-    const qint64 sizeBefore = QFileInfo(log).size();
+    EXPECT_EQ(journal.flushes, 2);
+    EXPECT_EQ(QFileInfo(log).size(), sizeBefore);
     const QByteArray before = fileBytes(log);
     const qint64 thirdStart = journal.transactionsEnd();
     journal.flushes = 0;
@@ -345,7 +352,7 @@ TEST_F(CProjLogFileTest, TheFileGrowsARoomAtATime)
             ++grown;
         size = now;
     }
-    EXPECT_EQ(grown, 4); // the first room, then one each time the data passed one
+    EXPECT_EQ(grown, 3); // one each time the data passed a room (the first came with it)
     expectRoomAfter(fileBytes(log), journal.transactionsEnd());
     EXPECT_EQ(reopenedTransactions(log),
               QList<QStringList>(qsizetype(journal.transactionCount()), block));

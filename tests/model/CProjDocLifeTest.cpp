@@ -7,6 +7,7 @@
 #include "DocTemplate.h"
 #include "FileLock.h"
 #include "FailingDisk.h"
+#include "JournalTransactions.h"
 #include "SaveFile.h"
 #include "TornWrite.h"
 
@@ -39,12 +40,6 @@ QByteArray fileBytes(const QString &path)
 }
 
 // The whole transactions a journal holds, as its reader finds them.
-uint32_t wholeJournalTransactions(const QString &log)
-{
-    CProjLogFile journal;
-    return journal.OpenExisting(log) ? journal.transactionCount() : 0;
-}
-
 bool askedRecovery(const ScriptedPrompt &prompt)
 {
     for (const auto &box : prompt.boxes) {
@@ -177,7 +172,7 @@ TEST_F(CProjDocLifeTest, NewProjectMakesItsFolderFileAndFoldersAndKeepsAJournalW
         CProjDoc doc;
         QString error;
         ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error.toStdString();
-        EXPECT_EQ(fileBytes(log), QByteArray("\x02\0\0\0\xff\xff\xff\xff", 8));
+        EXPECT_EQ(transactionsInJournal(log), 0);
         EXPECT_FALSE(doc.IsReadOnly());
     }
     EXPECT_FALSE(QFileInfo::exists(log)); // a normal close deletes it
@@ -238,7 +233,7 @@ TEST_F(CProjDocLifeTest,
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(m_prompt.boxes.size(), 1);
     // The journal starts afresh after a save.
-    EXPECT_EQ(QFileInfo(CProjLogFile::PathForProject(path)).size(), CProjLogFile::HeaderSize);
+    EXPECT_EQ(transactionsInJournal(CProjLogFile::PathForProject(path)), 0);
 }
 
 TEST_F(CProjDocLifeTest, FailedSaveKeepsThePreviousFileAndTheUndoHistory)
@@ -459,7 +454,7 @@ TEST_F(CProjDocCrashTest, KilledChangesComeBackOnYesAlsoAfterAReplayAndASecondCr
         EXPECT_NE(findByName(reopened, QStringLiteral("C")), nullptr);
         EXPECT_NE(findByName(reopened, QStringLiteral("Second")), nullptr);
         // Recovered and saved at once: a fresh journal, and nothing to ask on close.
-        EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
+        EXPECT_EQ(transactionsInJournal(log), 0);
         EXPECT_FALSE(reopened.IsModified());
     }
     EXPECT_FALSE(QFileInfo::exists(log));
@@ -529,8 +524,8 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
     const QByteArray project = fileBytes(path);
     crashChild(path, 1);
     const QByteArray journal = fileBytes(log);
-    const uint32_t count = wholeJournalTransactions(log);
-    ASSERT_GE(count, 3u);
+    const int count = transactionsInJournal(log);
+    ASSERT_GE(count, 3);
     // The last closing record ends with the document's class name and a zero
     // DWORD; zeros follow up to the end of the file's room.
     const QByteArray document(CProjDoc::staticClass()->className);
@@ -565,7 +560,7 @@ TEST_F(CProjDocCrashTest, ADamagedJournalReplaysItsWholeTransactionsAndSaysSo)
         // was told where; the journal itself starts afresh.
         EXPECT_EQ(fileBytes(kept), bytes);
         EXPECT_TRUE(m_prompt.boxTexts().contains(kept)) << qPrintable(m_prompt.boxTexts());
-        EXPECT_EQ(QFileInfo(log).size(), CProjLogFile::HeaderSize);
+        EXPECT_EQ(transactionsInJournal(log), 0);
     }
 }
 
@@ -579,7 +574,7 @@ TEST_F(CProjDocCrashTest, ATransactionNotOnDiskWholeIsNotReplayed)
     crashChild(path, 1);
     // The last transaction deletes Q: its record names Q by id after Q's class.
     QByteArray bytes = fileBytes(log);
-    const uint32_t count = wholeJournalTransactions(log);
+    const int count = transactionsInJournal(log);
     const qsizetype className = bytes.lastIndexOf(CDictObj::staticClass()->className);
     ASSERT_GT(className, 0);
     const qsizetype id = className + qsizetype(qstrlen(CDictObj::staticClass()->className));

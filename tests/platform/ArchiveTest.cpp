@@ -2,6 +2,7 @@
 #include "ArchiveTestUtil.h"
 #include "ArchiveException.h"
 #include "FileException.h"
+#include "Sanitizers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -169,6 +175,40 @@ TEST(ArchiveTest, StoringAcrossTheBlockEndKeepsTheBytesAndPosition)
             EXPECT_EQ(ar.read<uint32_t>(), 0xA1B2C3D4u);
         }
     });
+}
+
+// A storing archive (one for every journal record) takes its block from the
+// heap even when the heap has no free block of that size left: the program
+// keeps the allocator's threshold for blocks with mappings of their own fixed
+// at its default, and a block rounded up to it would be mapped, faulted in and
+// unmapped for every record.
+TEST(ArchiveTest, AStoringArchiveTakesItsBlockFromTheHeap)
+{
+#ifdef __GLIBC__
+    if (RunsUnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator has no such threshold";
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 0);
+    // Free blocks of 100 KB and more used up, the heap's top cut to size.
+    std::vector<void *> held;
+    for (int i = 0; i < 200; ++i)
+        held.push_back(std::malloc(100 * 1024));
+    const std::size_t mapped = mallinfo2().hblks;
+    for (uint32_t i = 0; i < 4; ++i) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        Archive ar(&buffer, Archive::Store);
+        EXPECT_EQ(mallinfo2().hblks, mapped) << "archive " << i;
+        ar << i;
+        ar.flush();
+        EXPECT_EQ(bytes.size(), 4);
+    }
+    for (void *block : held)
+        std::free(block);
+#else
+    GTEST_SKIP() << "glibc's allocator only";
+#endif
 }
 
 TEST(ArchiveTest, Counts)

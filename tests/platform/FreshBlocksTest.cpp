@@ -24,6 +24,7 @@ TEST(FreshBlocksTest, BlocksComeZeroAndALargeOneIsTakenAsItIsWritten)
     const Case cases[] = {{1, false},
                           {4096 + 16, false},
                           {std::size_t(1) << 20, false},
+                          {std::size_t(2) << 20, true}, // the table of a 10 000-object store
                           {(std::size_t(24) << 20) + 48, true}};
     for (const Case &c : cases) {
         const qint64 before = residentBytes();

@@ -4,6 +4,7 @@
 // asked and stays between the calls of a script, and without a bus the
 // program works as before.
 #include "ComposedApp.h"
+#include "JournalTransactions.h"
 #include "PrivateSessionBus.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
@@ -758,7 +759,7 @@ TEST_F(AutomationProcessTest, AChangeOverTheBusIsJournalledAtOnceAndOutlivesAKil
             .value<QDBusObjectPath>()
             .path();
     ASSERT_TRUE(doc.startsWith(ZunAutomation::appPath() + QLatin1Char('/'))) << qPrintable(doc);
-    ASSERT_EQ(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+    ASSERT_EQ(transactionsInJournal(journal), 0);
     // The levels are a 16-bit integer ("n"): Qt has no QVariant constructor
     // for short, and an int would name another method, which the bus
     // refuses (callAt fails on that error answer).
@@ -766,7 +767,7 @@ TEST_F(AutomationProcessTest, AChangeOverTheBusIsJournalledAtOnceAndOutlivesAKil
                             {0, QString(), QStringLiteral("Sales"), QVariant::fromValue<short>(0)})
                     .toBool());
     // On disk when the caller has its answer, not at some later turn.
-    EXPECT_GT(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+    EXPECT_GT(transactionsInJournal(journal), 0);
 
     m_program.kill();
     ASSERT_TRUE(m_program.waitForFinished(30000));

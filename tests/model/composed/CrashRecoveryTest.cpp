@@ -3,6 +3,7 @@
 // back, No leaves the project as it was saved, Cancel opens nothing and asks
 // again next time.
 #include "ComposedApp.h"
+#include "JournalTransactions.h"
 #include "TestPaths.h"
 
 #include <CObj.h>
@@ -81,7 +82,7 @@ TEST(CrashRecoveryTest, AChangeOfAKilledProgramComesBackOnYesAndNotOnNo)
         const QByteArray output = program.readAll();
         ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << output.toStdString();
         const QString journal = CProjLogFile::PathForProject(project);
-        ASSERT_GT(QFileInfo(journal).size(), CProjLogFile::HeaderSize) << output.toStdString();
+        ASSERT_GT(transactionsInJournal(journal), 0) << output.toStdString();
 
         ComposedApp app;
         ASSERT_TRUE(app.started()) << qPrintable(app.prompt().boxTexts());
@@ -104,7 +105,7 @@ TEST(CrashRecoveryTest, AChangeOfAKilledProgramComesBackOnYesAndNotOnNo)
             // which asks again.
             EXPECT_EQ(reopened, nullptr);
             ASSERT_EQ(app.prompt().boxes.size(), 1) << qPrintable(app.prompt().boxTexts());
-            EXPECT_GT(QFileInfo(journal).size(), CProjLogFile::HeaderSize);
+            EXPECT_GT(transactionsInJournal(journal), 0);
             app.prompt().boxes.clear();
             app.prompt().boxAnswers = {MsgBox::IdYes};
             reopened = app.open(project);

@@ -136,7 +136,11 @@ bool HtmlTreeTransaction::finish(HtmlSubDoc &sub, const QList<Kept> &kept,
         }
         return false;
     };
+    // The units go into one block of their final size: grown step by step,
+    // then copied into the transaction's list, a large operation (thousands
+    // of units) wrote three times their size in fresh memory.
     QList<HtmlEditUndo::Unit> units;
+    units.reserve(kept.size());
     for (const Kept &scope : kept) {
         _xmlNode *after = many ? found.value(scope.id) : HtmlSurfaceIds::find(*sub.tree, scope.id);
         if (!after || within(after))
@@ -149,8 +153,15 @@ bool HtmlTreeTransaction::finish(HtmlSubDoc &sub, const QList<Kept> &kept,
         else
             units.append({sub.path, scope.id, scope.before, std::move(now)});
     }
-    m_units.append(units);
-    return !units.isEmpty();
+    const bool any = !units.isEmpty();
+    if (m_units.isEmpty()) {
+        if (units.size() < units.capacity() / 2)
+            units.squeeze();
+        m_units = std::move(units);
+    } else {
+        m_units.append(std::move(units));
+    }
+    return any;
 }
 
 void HtmlTreeTransaction::rollback(const std::function<HtmlSubDoc *(const QString &path)> &subOf)

@@ -72,6 +72,24 @@ TEST_P(HtmlTreeTransactionTest, SeveralScopesGiveOneUnitPerOutermostChangedScope
     EXPECT_TRUE(transaction.isEmpty());
 }
 
+// The steps of one operation keep their units one after another, in their
+// order, so that Undo takes the last step back first.
+TEST_P(HtmlTreeTransactionTest, TheStepsOfOneOperationKeepTheirUnitsInOrder)
+{
+    Page page(Html);
+    HtmlTreeTransaction transaction;
+    ASSERT_TRUE(step(transaction, page, {page.byId("other")},
+                     [&] { return HtmlElement(page.byId("gone")).setOuterHtml(QString()); }));
+    ASSERT_TRUE(step(transaction, page, {page.byId("outer"), page.byId("still")}, [&] {
+        return HtmlElement(page.byId("inner")).setInnerHtml(QStringLiteral("changed"));
+    }));
+    const QList<HtmlEditUndo::Unit> units = transaction.take();
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_EQ(units[0].element, HtmlSurfaceIds::idOf(page.byId("other")));
+    EXPECT_EQ(units[1].element, HtmlSurfaceIds::idOf(page.byId("outer")));
+    EXPECT_TRUE(transaction.isEmpty());
+}
+
 TEST_P(HtmlTreeTransactionTest, AChangeThatFailsLeavesTheScopesAsTheyWere)
 {
     Page page(Html);

@@ -74,15 +74,27 @@ HeapPrefault::HeapPrefault(std::size_t expectedBytes, std::size_t pooledBytes)
     if (m_poolRegions.empty() && end <= begin)
         return;
     m_thread = std::thread([this, begin, end, regionBytes] {
-        // Makes the pages present without writing into them: whatever the
-        // program already wrote there stays.
+        // The heap's pages are made present without writing into them:
+        // whatever the program already wrote there stays.
         const auto populate = [this](std::uintptr_t at, std::size_t length) {
             return !m_stop.load(std::memory_order_relaxed)
                    && madvise(reinterpret_cast<void *>(at), length, MADV_POPULATE_WRITE) == 0;
         };
+        // A pool region is nobody's until offered, so its zeros are written
+        // again instead. A request to populate holds the whole address
+        // space's lock while it clears, and every mapping the starting
+        // program made meanwhile (the heap grown, a file or library mapped)
+        // waited behind it, 0.25 s of a start at 200 000 objects; a write
+        // fault holds only its own region's.
+        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
         for (void *region : m_poolRegions) {
-            if (!populate(reinterpret_cast<std::uintptr_t>(region), regionBytes))
-                return;
+            if (m_stop.load(std::memory_order_relaxed))
+                break;
+            auto *bytes = static_cast<volatile char *>(region);
+            for (std::size_t at = 0; at < regionBytes; at += page)
+                bytes[at] = 0;
+            ObjectPool::offerRegion(region);
+            m_offered.fetch_add(1, std::memory_order_release);
         }
         for (std::uintptr_t at = begin; at < end; at += Step) {
             if (!populate(at, std::min<std::size_t>(Step, end - at)))
@@ -103,7 +115,7 @@ HeapPrefault::~HeapPrefault()
         m_thread.join();
     }
     // Regions the reader did not need go back whole.
-    ObjectPool::unmapRegionsNotTaken(m_poolRegions);
+    ObjectPool::unmapRegionsNotTaken(m_poolRegions, m_offered.load(std::memory_order_acquire));
     if (m_padded) {
         // What the reader left of the pages goes back to the system.
         mallopt(M_TOP_PAD, DefaultTopPad);

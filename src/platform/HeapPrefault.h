@@ -12,7 +12,8 @@
 // once by the bytes expected, and has a thread of its own make those pages
 // present (zeroed, as the system gives them), the pool's first, while the
 // program goes on starting and reading: the reader then finds its pages
-// ready. What the reader did not use is given back when the prefault ends.
+// ready. The pool takes each region once its pages are present. What the
+// reader did not use is given back when the prefault ends.
 // Nothing is promised: where the system cannot populate pages ahead, memory
 // behaves as before.
 class HeapPrefault
@@ -28,6 +29,7 @@ public:
 private:
     std::atomic<bool> m_stop{false};
     bool m_padded = false;             // the heap's step was changed
-    std::vector<void *> m_poolRegions; // mapped ahead, in the order the pool takes them
+    std::vector<void *> m_poolRegions; // mapped ahead, in the order they are offered
+    std::atomic<std::size_t> m_offered{0}; // of them, offered to the pool
     std::thread m_thread;
 };

@@ -334,9 +334,6 @@ std::vector<void *> ObjectPool::mapRegionsAhead(std::size_t bytes)
         regions.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             regions.push_back(mapHugeRegion());
-        const std::lock_guard lock(g_mutex);
-        // The spare regions are taken from the back.
-        g_spareRegions.insert(g_spareRegions.end(), regions.rbegin(), regions.rend());
     } catch (const std::bad_alloc &) {
         for (void *region : regions)
             munmap(region, RegionSize);
@@ -357,11 +354,27 @@ std::size_t ObjectPool::regionBytes()
 #endif
 }
 
-void ObjectPool::unmapRegionsNotTaken(const std::vector<void *> &mappedAhead)
+void ObjectPool::offerRegion(void *region)
 {
 #ifndef KALV_POOL_OFF
     const std::lock_guard lock(g_mutex);
-    for (void *region : mappedAhead) {
+    try {
+        g_spareRegions.push_back(region);
+    } catch (const std::bad_alloc &) {
+        munmap(region, RegionSize); // no room to list it: nobody has it
+    }
+#else
+    (void)region;
+#endif
+}
+
+void ObjectPool::unmapRegionsNotTaken(const std::vector<void *> &mappedAhead, std::size_t offered)
+{
+#ifndef KALV_POOL_OFF
+    const std::lock_guard lock(g_mutex);
+    offered = std::min(offered, mappedAhead.size());
+    for (std::size_t i = 0; i < offered; ++i) {
+        void *region = mappedAhead[i];
         for (std::vector<void *> *list : {&g_spareRegions, &g_releasedRegions}) {
             const auto spare = std::find(list->begin(), list->end(), region);
             if (spare != list->end()) {
@@ -370,8 +383,11 @@ void ObjectPool::unmapRegionsNotTaken(const std::vector<void *> &mappedAhead)
             }
         }
     }
+    for (std::size_t i = offered; i < mappedAhead.size(); ++i)
+        munmap(mappedAhead[i], RegionSize);
 #else
     (void)mappedAhead;
+    (void)offered;
 #endif
 }
 

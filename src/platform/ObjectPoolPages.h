@@ -7,15 +7,21 @@
 // starting program's heap (HeapPrefault) ask of the object pool.
 namespace ObjectPool {
 
-// Maps regions for about `bytes` of objects ahead of need, as spare regions
-// the pool takes before it maps any new one, so that another thread can make
-// their pages present while the objects are still being read; their
-// addresses in the order the pool takes them, each of `regionBytes()`. None
-// while not pooling.
+// Maps regions for about `bytes` of objects ahead of need, so that another
+// thread can make their pages present while the objects are still being
+// read; their addresses in the order they are to be offered, each of
+// `regionBytes()`. None while not pooling. The pool takes none of them until
+// it is offered.
 std::vector<void *> mapRegionsAhead(std::size_t bytes);
 std::size_t regionBytes();
-// Unmaps those of the regions mapped ahead that the pool has not taken.
-void unmapRegionsNotTaken(const std::vector<void *> &mappedAhead);
+// Makes a region mapped ahead a spare region, which the pool takes before it
+// maps any new one. Until then no object lives in it, so that its pages can
+// be made present by writing them.
+void offerRegion(void *region);
+// Unmaps those of the regions mapped ahead that the pool has not taken: the
+// first `offered` of them, offered in that order, unless taken; the rest
+// whole.
+void unmapRegionsNotTaken(const std::vector<void *> &mappedAhead, std::size_t offered);
 
 // Gives the pages of the regions' parts no block was ever cut from, and of
 // the blocks' parts no slot was ever handed out from, back to the system. A

@@ -1,5 +1,6 @@
 #include "HeapPrefault.h"
 #include "ObjectPool.h"
+#include "ObjectPoolPages.h"
 
 #include "ResidentMemory.h"
 #include "Sanitizers.h"
@@ -100,4 +101,38 @@ TEST(HeapPrefaultTest, ThePoolsRegionsComeResidentAheadAndThoseNotTakenGoBack)
         EXPECT_GE(residentGrowthAfterWaitingFor(before, expected / 2), expected / 2);
     }
     EXPECT_LT(residentBytes() - before, expected / 4);
+}
+
+// The pool's regions are made present while objects are being made: an
+// object keeps what is written into it, however the two meet, and a prefault
+// ended early leaves none of the regions it mapped, made present or not.
+TEST(HeapPrefaultTest, ObjectsMadeMeanwhileKeepTheirBytesAndAnEarlyEndLeavesNoRegion)
+{
+    if (const char *reason = whyAPrefaultCannotBeWatched())
+        GTEST_SKIP() << reason;
+    constexpr std::size_t Size = 56;
+    std::vector<unsigned char *> objects;
+    {
+        const HeapPrefault prefault{0, std::size_t(64) << 20};
+        for (int i = 0; i < 400000; ++i) {
+            objects.push_back(static_cast<unsigned char *>(ObjectPool::allocate(Size)));
+            std::memset(objects.back(), i % 251 + 1, Size);
+        }
+    }
+    std::size_t damaged = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const unsigned char expected = static_cast<unsigned char>(i % 251 + 1);
+        for (std::size_t at = 0; at < Size; ++at)
+            damaged += objects[i][at] != expected;
+    }
+    EXPECT_EQ(damaged, 0u);
+    for (unsigned char *object : objects)
+        ObjectPool::release(object, Size);
+
+    const qint64 before = mappedBytes();
+    ASSERT_GT(before, 0);
+    {
+        const HeapPrefault endedAtOnce{0, std::size_t(512) << 20};
+    }
+    EXPECT_LT(mappedBytes() - before, qint64(64) << 20);
 }

@@ -273,10 +273,11 @@ TEST(ObjectPoolTest, TheUnusedRestOfABlockGoesBackWhenALoadEnds)
 }
 
 // Regions mapped ahead of a project's reading (for another thread to make
-// their pages present) are the ones its objects go into, in the order they
-// were handed: none is mapped anew while one waits. Those no object took are
-// unmapped when asked, and the objects in the others keep their bytes.
-TEST(ObjectPoolTest, RegionsMappedAheadAreTakenInTheirOrderAndTheRestUnmapped)
+// their pages present) are taken by no object until they are offered, and
+// then before any region is mapped anew. Those no object took, offered or
+// not, are unmapped when asked, and the objects in the others keep their
+// bytes.
+TEST(ObjectPoolTest, RegionsMappedAheadAreTakenOnceOfferedAndTheRestUnmapped)
 {
     if (!ObjectPool::isPooling())
         GTEST_SKIP() << "every object takes its own allocation in this build";
@@ -286,6 +287,7 @@ TEST(ObjectPoolTest, RegionsMappedAheadAreTakenInTheirOrderAndTheRestUnmapped)
     const auto regionOf = [&](const void *p) {
         return reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) & ~(region - 1));
     };
+    ObjectPool::offerRegion(ahead[0]);
     const std::size_t size = 248; // a size nothing else here takes
     std::vector<char *> objects;
     // Regions left with room by earlier objects are filled first.
@@ -298,7 +300,8 @@ TEST(ObjectPoolTest, RegionsMappedAheadAreTakenInTheirOrderAndTheRestUnmapped)
         EXPECT_NE(regionOf(object), ahead[1]);
         EXPECT_NE(regionOf(object), ahead[2]);
     }
-    ObjectPool::unmapRegionsNotTaken(ahead);
+    ObjectPool::offerRegion(ahead[1]);
+    ObjectPool::unmapRegionsNotTaken(ahead, 2);
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> resident(region / page);
     // mincore refuses an address range that is not mapped.

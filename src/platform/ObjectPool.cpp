@@ -2,6 +2,7 @@
 
 #include "HeapPages.h"
 #include "ObjectPoolPages.h"
+#include "PageRelease.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -285,11 +286,12 @@ void ObjectPool::releaseUntouchedPages()
 {
 #if !defined(KALV_POOL_OFF) && defined(KALV_HEAP_PAGES)
     const std::lock_guard lock(g_mutex);
+    PageRelease release;
     // Only a region with room has a part never handed out.
     for (Region *region = g_regions.first; region; region = region->next) {
         char *end = region->memory + RegionSize;
         if (region->untouched < end)
-            madvise(region->untouched, std::size_t(end - region->untouched), MADV_DONTNEED);
+            release.add(region->untouched, std::size_t(end - region->untouched));
     }
     // Nor is a huge page's hold limited to whole blocks: the last block of
     // each size, filled only partly, holds its slots never handed out too.
@@ -300,7 +302,7 @@ void ObjectPool::releaseUntouchedPages()
                 (reinterpret_cast<std::uintptr_t>(block->untouched) + page - 1) & ~(page - 1);
             const auto end = reinterpret_cast<std::uintptr_t>(block) + BlockSize;
             if (from < end)
-                madvise(reinterpret_cast<void *>(from), end - from, MADV_DONTNEED);
+                release.add(reinterpret_cast<void *>(from), end - from);
         }
     }
 #endif

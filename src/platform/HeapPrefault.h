@@ -28,8 +28,8 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
-    bool m_padded = false;             // the heap's step was changed
-    std::vector<void *> m_poolRegions; // mapped ahead, in the order they are offered
+    bool m_padded = false;                 // the heap's step was changed
+    std::vector<void *> m_poolRegions;     // mapped ahead, in the order they are offered
     std::atomic<std::size_t> m_offered{0}; // of them, offered to the pool
     std::thread m_thread;
 };

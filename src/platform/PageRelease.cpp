@@ -9,11 +9,18 @@
 namespace {
 
 // This process as the system's call for ranges wants it named; -1 when the
-// system has no such call.
+// system has no such call. Opened again in a forked child: the parent's
+// handle there would give the parent's pages away.
 int ownProcess()
 {
 #if defined(SYS_pidfd_open) && defined(SYS_process_madvise)
-    static const int pidfd = int(syscall(SYS_pidfd_open, getpid(), 0));
+    static pid_t owner = -1;
+    static int pidfd = -1;
+    const pid_t self = getpid();
+    if (self != owner) {
+        owner = self;
+        pidfd = int(syscall(SYS_pidfd_open, self, 0));
+    }
     return pidfd;
 #else
     return -1;

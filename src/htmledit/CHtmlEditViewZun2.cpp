@@ -436,6 +436,7 @@ void CHtmlEditViewZun2::showSurface()
         m_web->installEventFilter(this);
         filterKeysOf(m_web);
     }
+    m_keyOrder.pageReplaced();
     m_shownFiles.clear();
     for (const auto &sub : m_SubDocList)
         sub->surfaceShownAnew();
@@ -1074,6 +1075,12 @@ int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
 
 bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_keyOrder.busy()) {
+        const bool programKey = event->type() == QEvent::KeyPress
+                                && acceleratorCommand(static_cast<QKeyEvent *>(event));
+        if (m_keyOrder.holds(watched, event, programKey))
+            return true;
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
         // A navigation may give the surface a new focus widget.

@@ -4,6 +4,7 @@
 #include "HtmlEditSelection.h"
 #include "HtmlEditUndo.h"
 #include "HtmlSubDoc.h"
+#include "HtmlSurfaceKeyOrder.h"
 #include "HtmlTreeSnapshot.h"
 
 #include <ProjViewClient.h>
@@ -339,4 +340,6 @@ private:
     bool m_refreshDue = false;
     // The selection a refresh of the surface puts back, when one is due.
     std::optional<HtmlEditSelection> m_selectionAfterRefresh;
+    // Keys to the surface wait for the program's commands sent before them.
+    HtmlSurfaceKeyOrder m_keyOrder;
 };

@@ -131,6 +131,63 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
     EXPECT_EQ(m_tree->toBytes(), original);
 }
 
+// Keys typed in one burst act in the order they were typed, also where Del
+// and Backspace, the editor's own commands, come between letters that the
+// surface types itself: the page, on screen and in the tree, reads as the
+// keys one after the other give it.
+TEST_F(HtmlEditorKeysTest, DelAndBackspaceAmongLettersTypedInOneBurstKeepTheirPlace)
+{
+    struct Burst
+    {
+        const char *paragraph; // the caret at the end of its text
+        QList<Qt::Key> keys;
+        const char *reads;
+        const char *joined; // the next paragraph, gone when Del joined it
+    };
+    const Burst bursts[] = {
+        {"p1",
+         {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_C, Qt::Key_D},
+         "Paragraph 1 of the pageacdParagraph 2 of the page",
+         "p2"},
+        {"p4",
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_X, Qt::Key_Y, Qt::Key_Backspace, Qt::Key_Z},
+         "Paragraph 4 of the paxz",
+         nullptr},
+        {"p7",
+         {Qt::Key_Q, Qt::Key_Delete, Qt::Key_Delete, Qt::Key_R, Qt::Key_Backspace, Qt::Key_S},
+         "Paragraph 7 of the pageqsaragraph 8 of the page",
+         "p8"},
+    };
+    makeProject();
+    QString body;
+    for (int i = 0; i < 10; ++i)
+        body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
+    write(QStringLiteral("pages/p.htm"), QStringLiteral("<html><body>%1</body></html>").arg(body));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+
+    for (const Burst &burst : bursts) {
+        const QString id = QLatin1String(burst.paragraph);
+        SCOPED_TRACE(id.toStdString());
+        caretIn(view, id);
+        for (const Qt::Key key : burst.keys)
+            QTest::keyClick(keys(view), key);
+        const QString reads = QLatin1String(burst.reads);
+        const QString shown = QStringLiteral("document.getElementById('%1').textContent").arg(id);
+        ComposedApp::waitFor(
+            [&] { return textOf(m_tree, id) == reads && js(view, shown).toString() == reads; },
+            20000);
+        EXPECT_EQ(textOf(m_tree, id).toStdString(), reads.toStdString());
+        EXPECT_EQ(js(view, shown).toString().toStdString(), reads.toStdString());
+        if (burst.joined) {
+            const QString next = QLatin1String(burst.joined);
+            EXPECT_TRUE(byId(next).isNull()) << textOf(m_tree, next).toStdString();
+            EXPECT_EQ(js(view, QStringLiteral("!document.getElementById('%1')").arg(next)), true);
+        }
+    }
+}
+
 // Ctrl+A is the editor's Select All: the selection covers the page, and Del
 // then empties it as one step. A middle click puts the caret where it is and
 // pastes only through the editor's Paste: the surface's own never runs.

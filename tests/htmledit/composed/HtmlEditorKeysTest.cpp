@@ -131,11 +131,9 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
     EXPECT_EQ(m_tree->toBytes(), original);
 }
 
-// Keys typed in one burst act in the order they were typed, also where Del
-// and Backspace, the editor's own commands, come between letters that the
-// surface types itself: the page, on screen and in the tree, reads as the
-// keys one after the other give it. Letters typed right after the commands
-// (each burst starts with one) act after them.
+// Letters typed in one burst right after Del and Backspace, the editor's own
+// commands, act after them (the surface types letters itself): the page, on
+// screen and in the tree, reads as the keys one after the other give it.
 TEST_F(HtmlEditorKeysTest, LettersTypedRightAfterDelAndBackspaceActAfterThem)
 {
     struct Burst

@@ -361,6 +361,7 @@ void CHtmlEditViewZun2::onSurfaceLost(int status, int exitCode)
     m_ready = false;
     m_surfaceLost = true;
     readinessSettled();
+    m_keyOrder.pageLost();
     m_web->hide();
     if (neverShown) {
         // The engine cannot show a page here at all: this page and every
@@ -489,6 +490,7 @@ void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
     auto *main = qobject_cast<MdiMainWindow *>(window());
     if (main && main->activeView() == this)
         FocusAtCaret();
+    m_keyOrder.pageReady();
     Q_EMIT ready();
     for (const QString &missing : std::as_const(m_missingFrames)) {
         if (!m_missingAsked.contains(missing)) {
@@ -760,6 +762,13 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     // The caret follows the inserted content.
     placeCaret(sub->path, id, done.caret);
     return true;
+}
+
+void CHtmlEditViewZun2::runBeforeLaterKeys(const QString &script)
+{
+    m_web->page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld,
+        [answer = m_keyOrder.answerTo(m_keyOrder.await())](const QVariant &) { answer(); });
 }
 
 void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset, bool whole)

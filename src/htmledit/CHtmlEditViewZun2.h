@@ -273,6 +273,9 @@ private:
     // After a refresh: the selection the surface had before it.
     void restoreSelection();
     void filterKeysOf(QObject *object);
+    // Runs the script in the bridge's world; keys that come before it ran
+    // wait for it.
+    void runBeforeLaterKeys(const QString &script);
     // After a click into the page the keys go there, not to this window.
     void keysToClickedPage();
     int acceleratorCommand(const QKeyEvent *event) const;

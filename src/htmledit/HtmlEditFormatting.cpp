@@ -218,7 +218,7 @@ void HtmlEditFormatting::exec(const HtmlEditCommand &row, const QString &value)
         QStringLiteral("kalvEditor.exec(%1%2)")
             .arg(jsonString(QString::fromLatin1(row.surfaceCommand)),
                  value.isNull() ? QString() : QStringLiteral(", ") + jsonString(value));
-    m_view.m_keyOrder.runBeforeLaterKeys(m_view.m_web->page(), call);
+    m_view.runBeforeLaterKeys(call);
 }
 
 void HtmlEditFormatting::onCommandFinished(const QString &document, const QString &command,

@@ -2,10 +2,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QString>
-#include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
 
 namespace {
 
@@ -25,33 +21,61 @@ bool typesNothing(const QKeyEvent *key)
 
 } // namespace
 
-HtmlSurfaceKeyOrder::HtmlSurfaceKeyOrder()
-    : m_release(std::make_shared<std::function<void(int)>>([this](int page) { ran(page); }))
-{}
+HtmlSurfaceKeyOrder::HtmlSurfaceKeyOrder(std::chrono::milliseconds longestWait)
+    : m_self(std::make_shared<HtmlSurfaceKeyOrder *>(this))
+{
+    m_longestWait.setSingleShot(true);
+    m_longestWait.setInterval(longestWait);
+    m_longestWait.callOnTimeout([this] {
+        voidWaits();
+        m_loading = false;
+        release();
+    });
+}
 
+// Keys still waiting go with the view: no page is left to take them.
 HtmlSurfaceKeyOrder::~HtmlSurfaceKeyOrder() = default;
 
-void HtmlSurfaceKeyOrder::runBeforeLaterKeys(QWebEnginePage *page, const QString &script)
+int HtmlSurfaceKeyOrder::await(std::function<void()> then)
 {
-    ++m_unrun;
-    const std::weak_ptr<std::function<void(int)>> release = m_release;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                        [release, loaded = m_page](const QVariant &) {
-                            if (const auto live = release.lock())
-                                (*live)(loaded);
-                        });
+    const int wait = m_nextWait++;
+    m_waits.emplace(wait, Wait{std::move(then), false});
+    if (!m_longestWait.isActive())
+        m_longestWait.start();
+    return wait;
+}
+
+void HtmlSurfaceKeyOrder::answered(int wait)
+{
+    const auto it = m_waits.find(wait);
+    if (it == m_waits.end())
+        return;
+    it->second.answered = true;
+    release();
+}
+
+std::function<void()> HtmlSurfaceKeyOrder::answerTo(int wait)
+{
+    const std::weak_ptr<HtmlSurfaceKeyOrder *> self = m_self;
+    return [self, wait] {
+        if (const auto live = self.lock())
+            (*live)->answered(wait);
+    };
 }
 
 bool HtmlSurfaceKeyOrder::holds(QObject *target, QEvent *event, bool programKey)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
-    // A key after one that waits waits too, also when nothing is on its way.
-    if (m_unrun == 0 && (m_held.empty() || m_replaying))
+    // A key after one that waits waits too, also when nothing is awaited;
+    // a key sent on from here goes.
+    if (m_waits.empty() && !m_loading && (m_held.empty() || m_releasing))
         return false;
     // A release, or a modifier's press, types nothing: it waits only to keep
-    // its place among keys that wait.
-    if ((programKey || typesNothing(static_cast<const QKeyEvent *>(event))) && m_held.empty())
+    // its place among keys that wait. A page still loading would take a
+    // program command's script nowhere: the command's key waits for it.
+    if (((programKey && !m_loading) || typesNothing(static_cast<const QKeyEvent *>(event)))
+        && m_held.empty())
         return false;
     m_held.push_back({target, std::unique_ptr<QEvent>(event->clone())});
     return true;
@@ -59,30 +83,58 @@ bool HtmlSurfaceKeyOrder::holds(QObject *target, QEvent *event, bool programKey)
 
 void HtmlSurfaceKeyOrder::pageReplaced()
 {
-    ++m_page;
-    m_unrun = 0;
-    releaseHeld();
+    voidWaits();
+    m_loading = true;
+    m_longestWait.start();
+    release();
 }
 
-void HtmlSurfaceKeyOrder::ran(int page)
+void HtmlSurfaceKeyOrder::pageReady()
 {
-    if (page != m_page || m_unrun == 0)
+    m_loading = false;
+    release();
+}
+
+void HtmlSurfaceKeyOrder::pageLost()
+{
+    m_held.clear();
+    voidWaits();
+    m_loading = false;
+    release();
+}
+
+void HtmlSurfaceKeyOrder::voidWaits()
+{
+    for (auto &[number, wait] : m_waits)
+        wait.answered = true;
+}
+
+void HtmlSurfaceKeyOrder::release()
+{
+    // A key sent on, or a wait's `then`, may answer or begin a wait: the
+    // loop below takes up what that changed.
+    if (m_releasing)
         return;
-    --m_unrun;
-    releaseHeld();
-}
-
-void HtmlSurfaceKeyOrder::releaseHeld()
-{
-    // Each held key goes as it came; one that starts a command of the page
-    // again holds the keys behind it.
-    while (m_unrun == 0 && !m_held.empty()) {
+    m_releasing = true;
+    for (;;) {
+        while (!m_waits.empty() && m_waits.begin()->second.answered) {
+            const std::function<void()> then = std::move(m_waits.begin()->second.then);
+            m_waits.erase(m_waits.begin());
+            if (then)
+                then();
+        }
+        if (!m_waits.empty() || m_loading || m_held.empty())
+            break;
+        // Each held key goes as it came; one that starts a command of the
+        // page again holds the keys behind it.
         HeldKey key = std::move(m_held.front());
         m_held.pop_front();
-        if (!key.target)
-            continue;
-        m_replaying = true;
-        QCoreApplication::sendEvent(key.target, key.event.get());
-        m_replaying = false;
+        if (key.target)
+            QCoreApplication::sendEvent(key.target, key.event.get());
     }
+    m_releasing = false;
+    if (m_waits.empty() && !m_loading)
+        m_longestWait.stop();
+    else if (!m_longestWait.isActive())
+        m_longestWait.start();
 }

@@ -421,6 +421,10 @@ void CHtmlEditViewZun2::showSurface()
         connect(m_bridge, &HtmlEditBridge::elementChanged, this, &CHtmlEditViewZun2::onChanged);
         connect(m_bridge, &HtmlEditBridge::selectionChanged, this, &CHtmlEditViewZun2::onSelected);
         connect(m_bridge, &HtmlEditBridge::settleAnswered, this, &CHtmlEditViewZun2::onSettled);
+        connect(m_bridge, &HtmlEditBridge::keysSeenByPage, this,
+                [this](int wait) { m_keyOrder.answered(wait); });
+        connect(m_bridge, &HtmlEditBridge::keysActedOn, this,
+                [this](int keys) { m_keyOrder.pageSawKeys(keys); });
         connect(m_bridge, &HtmlEditBridge::framesetResized, this,
                 &CHtmlEditViewZun2::OnResizeFrames);
         m_formatting->attachBridge(m_bridge);
@@ -628,8 +632,7 @@ bool CHtmlEditViewZun2::FocusAtCaret()
         return false;
     m_web->setFocus();
     const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.focus(%1)").arg(jsonText(relative)),
-                                 QWebEngineScript::ApplicationWorld);
+    runBeforeLaterKeys(QStringLiteral("kalvEditor.focus(%1)").arg(jsonText(relative)));
     return true;
 }
 
@@ -702,8 +705,7 @@ void CHtmlEditViewZun2::EmptySelection()
         Q_EMIT selectionChanged();
     }
     const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
-    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)),
-                                 QWebEngineScript::ApplicationWorld);
+    runBeforeLaterKeys(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)));
 }
 
 QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId,
@@ -764,6 +766,33 @@ bool CHtmlEditViewZun2::InsertHTML(const QString &html)
     return true;
 }
 
+void CHtmlEditViewZun2::afterKeysReachPage(std::function<void()> then)
+{
+    if (m_keyOrder.pageSawEveryKey())
+        then();
+    else
+        afterPageCaughtUp(std::move(then));
+}
+
+void CHtmlEditViewZun2::afterPageCaughtUp(std::function<void()> then)
+{
+    if (!m_web || !m_ready) {
+        then();
+        return;
+    }
+    const int keys = m_keyOrder.keysHanded();
+    const int wait = m_keyOrder.await([this, keys, then = std::move(then)] {
+        m_keyOrder.pageSawKeys(keys);
+        then();
+    });
+    m_web->page()->runJavaScript(QStringLiteral("kalvEditor.afterKeys(%1, %2)").arg(keys).arg(wait),
+                                 QWebEngineScript::ApplicationWorld,
+                                 [answer = m_keyOrder.answerTo(wait)](const QVariant &willAnswer) {
+                                     if (!willAnswer.toBool())
+                                         answer();
+                                 });
+}
+
 void CHtmlEditViewZun2::runBeforeLaterKeys(const QString &script)
 {
     m_web->page()->runJavaScript(
@@ -779,12 +808,10 @@ void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int of
     m_selection = {path, type, element, offset, element, offset};
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
     if (m_web)
-        m_web->page()->runJavaScript(
-            QStringLiteral("kalvEditor.select(%1, %2, %3, %4)")
-                .arg(jsonText(relative), jsonText(QString::number(element)))
-                .arg(offset)
-                .arg(whole ? QStringLiteral("true") : QStringLiteral("false")),
-            QWebEngineScript::ApplicationWorld);
+        runBeforeLaterKeys(QStringLiteral("kalvEditor.select(%1, %2, %3, %4)")
+                               .arg(jsonText(relative), jsonText(QString::number(element)))
+                               .arg(offset)
+                               .arg(whole ? QStringLiteral("true") : QStringLiteral("false")));
     Q_EMIT selectionChanged();
 }
 
@@ -1107,23 +1134,20 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isTableTab(key) && isInTableCell()) {
-            // The keys typed before it reach the page, and its report of the
-            // caret comes back, before the caret leaves the cell.
             const bool forward =
                 key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
-            const QPointer<CHtmlEditViewZun2> self(this);
-            m_web->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                                         [self, forward](const QVariant &) {
-                                             if (self)
-                                                 self->TabToCell(forward);
-                                         });
+            afterPageCaughtUp([this, forward] { TabToCell(forward); });
             return true;
         }
         if (const int id = acceleratorCommand(key)) {
-            if (auto *main = qobject_cast<MdiMainWindow *>(window()))
-                main->commandRouter().executeIfEnabled(id);
+            afterKeysReachPage([this, id] {
+                if (auto *main = qobject_cast<MdiMainWindow *>(window()))
+                    main->commandRouter().executeIfEnabled(id);
+            });
             return true;
         }
+        if (m_web && watched == m_web->focusProxy())
+            m_keyOrder.keyHandedToPage(key);
         break;
     }
     case QEvent::MouseButtonPress:

@@ -273,6 +273,13 @@ private:
     // After a refresh: the selection the surface had before it.
     void restoreSelection();
     void filterKeysOf(QObject *object);
+    // Runs `then` once the page has seen the keys handed to it before and
+    // the program has what they changed and the selection as the page
+    // holds it now (a report of a selection the program has since moved
+    // may still be on its way); keys that come meanwhile wait for it.
+    void afterPageCaughtUp(std::function<void()> then);
+    // The same, only while keys handed to the page may not have reached it.
+    void afterKeysReachPage(std::function<void()> then);
     // Runs the script in the bridge's world; keys that come before it ran
     // wait for it.
     void runBeforeLaterKeys(const QString &script);

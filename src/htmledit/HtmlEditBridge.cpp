@@ -36,14 +36,17 @@ void HtmlEditBridge::loaded(const QStringList &documents)
 }
 
 void HtmlEditBridge::changed(const QString &document, const QString &element,
-                             const QVariantList &attributes, const QString &content, int serial)
+                             const QVariantList &attributes, const QString &content, int serial,
+                             int keys)
 {
+    Q_EMIT keysActedOn(keys);
     Q_EMIT elementChanged(document, element, attributes, content, serial);
 }
 
 void HtmlEditBridge::selected(const QString &document, const QString &type, const QString &anchor,
-                              int anchorOffset, const QString &focus, int focusOffset)
+                              int anchorOffset, const QString &focus, int focusOffset, int keys)
 {
+    Q_EMIT keysActedOn(keys);
     Q_EMIT selectionChanged(document, type, anchor, anchorOffset, focus, focusOffset);
 }
 
@@ -61,6 +64,11 @@ void HtmlEditBridge::framesResized(const QString &document, const QString &frame
 void HtmlEditBridge::commandDone(const QString &document, const QString &command, bool done)
 {
     Q_EMIT commandFinished(document, command, done);
+}
+
+void HtmlEditBridge::keysSeen(int wait)
+{
+    Q_EMIT keysSeenByPage(wait);
 }
 
 void HtmlEditBridge::resizeStarted(const QString &document, const QString &element, int width,

@@ -25,20 +25,26 @@ public:
     Q_INVOKABLE void loaded(const QStringList &documents);
     // A burst of input changed an element (named by its id) of a document:
     // its attributes as name/value pairs and its content as HTML, elements
-    // with their ids. `serial` counts the document's reports.
+    // with their ids. `serial` counts the document's reports; `keys`, here
+    // and in `selected`, the key-downs the page had acted on when it made
+    // the report.
     Q_INVOKABLE void changed(const QString &document, const QString &element,
-                             const QVariantList &attributes, const QString &content, int serial);
+                             const QVariantList &attributes, const QString &content, int serial,
+                             int keys);
     // The selection: its type ("None", "Text", "Control") and its two ends,
     // each an element id and a position in it counted as HtmlEditSelection
     // counts. Reported on every change of the selection and after each
     // burst of input.
     Q_INVOKABLE void selected(const QString &document, const QString &type, const QString &anchor,
-                              int anchorOffset, const QString &focus, int focusOffset);
+                              int anchorOffset, const QString &focus, int focusOffset, int keys);
     // The state of the editing commands at the selection of a document:
     // for each surface command its "enabled", "state", "value" and "mixed".
     Q_INVOKABLE void states(const QString &document, const QVariantMap &states);
     // A surface command ran in a document (its change came before).
     Q_INVOKABLE void commandDone(const QString &document, const QString &command, bool done);
+    // The page has seen the keys the program's wait of this number waits
+    // for (kalvEditor.afterKeys), and reported what they changed.
+    Q_INVOKABLE void keysSeen(int wait);
     // The user dragged borders of a frameset (named by its id) of a
     // document: the width and height each of its frames took, in order.
     Q_INVOKABLE void framesResized(const QString &document, const QString &frameset,
@@ -71,6 +77,8 @@ Q_SIGNALS:
                           int anchorOffset, const QString &focus, int focusOffset);
     void statesReported(const QString &document, const QVariantMap &states);
     void commandFinished(const QString &document, const QString &command, bool done);
+    void keysSeenByPage(int wait);
+    void keysActedOn(int keys);
     void framesetResized(const QString &document, const QString &frameset,
                          const QVariantList &frames);
     void pictureResizeStarted(const QString &document, const QString &element, int width,

@@ -208,6 +208,13 @@ void HtmlEditFormatting::updateRow(const HtmlEditCommand &row, CmdUI &ui) const
 
 void HtmlEditFormatting::exec(const HtmlEditCommand &row, const QString &value)
 {
+    // It acts where the keys before it left the selection, and its change
+    // closes the typing they made.
+    m_view.afterKeysReachPage([this, row, value] { execNow(row, value); });
+}
+
+void HtmlEditFormatting::execNow(const HtmlEditCommand &row, const QString &value)
+{
     if (!usable())
         return;
     // The command's change is a transaction of its own, not more typing.

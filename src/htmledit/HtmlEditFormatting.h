@@ -41,7 +41,8 @@ public:
     // "value" and "mixed".
     QVariantMap stateOf(const char *surfaceCommand) const;
 
-    // Runs the surface command of a row (value: its argument).
+    // Runs the surface command of a row (value: its argument), once the
+    // page has seen the keys typed before it.
     void exec(const HtmlEditCommand &row, const QString &value = QString());
     // The text colour: a colour chosen by the user; false when cancelled.
     bool OnTextColor();
@@ -63,6 +64,7 @@ private:
     // the view the user works in.
     void keysToPage();
     bool usable() const;
+    void execNow(const HtmlEditCommand &row, const QString &value);
     void updateRow(const HtmlEditCommand &row, CmdUI &ui) const;
     void onStates(const QString &document, const QVariantMap &states);
     void onCommandFinished(const QString &document, const QString &command, bool done);

@@ -13,6 +13,8 @@ bool typesNothing(const QKeyEvent *key)
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
     case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
         return true;
     default:
         return key->type() == QEvent::KeyRelease;
@@ -81,10 +83,17 @@ bool HtmlSurfaceKeyOrder::holds(QObject *target, QEvent *event, bool programKey)
     return true;
 }
 
+void HtmlSurfaceKeyOrder::keyHandedToPage(const QKeyEvent *key)
+{
+    if (!typesNothing(key))
+        ++m_keysHanded;
+}
+
 void HtmlSurfaceKeyOrder::pageReplaced()
 {
     voidWaits();
     m_loading = true;
+    m_keysHanded = m_keysSeen = 0;
     m_longestWait.start();
     release();
 }

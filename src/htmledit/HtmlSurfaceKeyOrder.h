@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 
 // Keys reach the surface's page on another path than the program's scripts:
@@ -48,6 +50,16 @@ public:
     // to call any number of times, also once this object is gone.
     std::function<void()> answerTo(int wait);
 
+    // The key-downs handed to the page since it loaded, and those it is
+    // known to have seen: a program step that acts on what the keys
+    // before it did waits for the page to see them all. A modifier's
+    // press changes nothing there and is not counted (the page counts
+    // alike): Ctrl+V waits for nothing.
+    void keyHandedToPage(const QKeyEvent *key);
+    int keysHanded() const { return m_keysHanded; }
+    void pageSawKeys(int count) { m_keysSeen = std::max(m_keysSeen, count); }
+    bool pageSawEveryKey() const { return m_keysSeen >= m_keysHanded; }
+
     // Whether a key is waiting or the program waits for the page.
     bool busy() const { return !m_waits.empty() || !m_held.empty() || m_loading; }
     // Whether the key event for `target` is kept back to go after an
@@ -80,6 +92,8 @@ private:
 
     std::map<int, Wait> m_waits; // by number, in the order they began
     int m_nextWait = 1;
+    int m_keysHanded = 0;
+    int m_keysSeen = 0;
     bool m_loading = false;
     bool m_releasing = false;
     std::deque<HeldKey> m_held;

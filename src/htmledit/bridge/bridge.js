@@ -161,6 +161,12 @@
       entry.nearView.observe(img);
     }
   }
+  // The key-downs the page has seen and acted on (commands.js counts
+  // them): each report says how far the program may take it as caught up.
+  function keysActedOn() {
+    var inner = window.kalvEditor && window.kalvEditor.internals;
+    return inner && inner.keysActedOn ? inner.keysActedOn() : 0;
+  }
   // Reports the input since the last report (and `also`, an element to
   // report whole) as the nearest element with an id that holds it all.
   function report(entry, also) {
@@ -186,7 +192,7 @@
     // shows it by its number (kalvEditor.settle).
     entry.serial = (entry.serial || 0) + 1;
     bridge.changed(pathOf(doc), block.getAttribute('data-kid'), attributes, contentOf(block),
-                   entry.serial);
+                   entry.serial, keysActedOn());
   }
   // Positions are characters of text from the start of an element, each
   // empty element that stands for content of its own counting as one: the
@@ -322,11 +328,11 @@
     var control = selectedControl(sel);
     if (control) {
       var id = control.getAttribute('data-kid');
-      bridge.selected(pathOf(doc), 'Control', id, 0, id, 0);
+      bridge.selected(pathOf(doc), 'Control', id, 0, id, 0, keysActedOn());
       return;
     }
     if (!sel || sel.rangeCount === 0) {
-      bridge.selected(pathOf(doc), 'None', '', 0, '', 0);
+      bridge.selected(pathOf(doc), 'None', '', 0, '', 0, keysActedOn());
       return;
     }
     var anchor = withId(sel.anchorNode);
@@ -335,7 +341,8 @@
                     anchor ? anchor.getAttribute('data-kid') : '',
                     anchor ? unitsBefore(anchor, sel.anchorNode, sel.anchorOffset) : 0,
                     focus ? focus.getAttribute('data-kid') : '',
-                    focus ? unitsBefore(focus, sel.focusNode, sel.focusOffset) : 0);
+                    focus ? unitsBefore(focus, sel.focusNode, sel.focusOffset) : 0,
+                    keysActedOn());
   }
   function watchInput(entry) {
     entry.observer.observe(entry.doc, { subtree: true, childList: true, characterData: true, attributes: true });

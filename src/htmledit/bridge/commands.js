@@ -133,6 +133,8 @@
     doc.addEventListener('selectionchange', function () { active = doc; statesDue(doc); });
     doc.addEventListener('focus', function () { active = doc; }, true);
     doc.addEventListener('input', function () { inputDone(doc); });
+    doc.addEventListener('keydown', keyDown, true);
+    doc.addEventListener('keypress', keyPress, true);
     // Enter makes a paragraph, as in the pages the site functions write,
     // not the engine's own DIV (after a heading too).
     try { doc.execCommand('defaultParagraphSeparator', false, 'p'); } catch (e) { }
@@ -155,6 +157,74 @@
     }
     return last ? [last, last.nodeValue.length] : [el, 0];
   }
+
+  // Keys come into the page on the engine's input path, the program's
+  // commands on another: a command sent right after a key could act before
+  // it. The program counts the key-downs it handed to the page and asks to
+  // hear when the page has seen as many, the last one's character typed
+  // too (a key-down's character comes with its keypress); it runs the
+  // command then. A key the engine dropped is waited for no longer than
+  // LONGEST_KEY_WAIT: the count then takes the program's.
+  var keyDowns = 0;
+  var characterDue = false;
+  var keyWaits = []; // [count, number of the program's wait], in order
+  var LONGEST_KEY_WAIT = 1000;
+  // A modifier's press is not counted: it changes nothing in the page.
+  var MODIFIERS = { Shift: 1, Control: 1, Alt: 1, AltGraph: 1, Meta: 1 };
+  function keyDown(e) {
+    if (!e.isTrusted || MODIFIERS[e.key] === 1) return;
+    ++keyDowns;
+    characterDue = e.key === 'Enter'
+      || (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey);
+    keysCame();
+  }
+  function keyPress(e) {
+    if (!e.isTrusted) return;
+    characterDue = false;
+    keysCame();
+  }
+  inner.keysActedOn = function () { return characterDue ? keyDowns - 1 : keyDowns; };
+  // Each key's change is the page's once its event is done: the answer
+  // goes in a task after it, a message rather than a timer (the engine
+  // holds a hidden page's timers back for seconds).
+  var afterKeyEvent = new MessageChannel();
+  afterKeyEvent.port1.onmessage = answerKeyWaits;
+  function keysCame() {
+    if (keyWaits.length && keyWaits[0][0] <= keyDowns && !characterDue)
+      afterKeyEvent.port2.postMessage(null);
+  }
+  // The input and the selection the keys made reach the program before
+  // its command runs.
+  function answerKeyWaits() {
+    var seen = [];
+    while (keyWaits.length && keyWaits[0][0] <= keyDowns && !characterDue)
+      seen.push(keyWaits.shift()[1]);
+    var bridge = inner.bridge();
+    if (!seen.length || !bridge) return;
+    inner.documents.forEach(function (entry) {
+      if (inner.pending(entry)) inner.report(entry);
+    });
+    var entry = activeEntry();
+    if (entry) inner.reportSelection(entry.doc);
+    seen.forEach(function (wait) { bridge.keysSeen(wait); });
+  }
+  // Whether the program is to wait for bridge.keysSeen(wait): not when no
+  // answer could come.
+  editor.afterKeys = function (count, wait) {
+    if (!inner.bridge()) return false;
+    keyWaits.push([count, wait]);
+    if (count <= keyDowns && !characterDue) {
+      answerKeyWaits();
+      return true;
+    }
+    setTimeout(function () {
+      if (!keyWaits.some(function (w) { return w[1] === wait; })) return;
+      keyDowns = Math.max(keyDowns, count);
+      characterDue = false;
+      answerKeyWaits();
+    }, LONGEST_KEY_WAIT);
+    return true;
+  };
 
   inner.documents.forEach(watch);
   editor.attached = watch;

@@ -57,6 +57,27 @@ protected:
     {
         return int(doc->tags(QLatin1String(tag)).size());
     }
+    // Keys one right after the other, with no event handled between them.
+    static void typeInOneBurst(CHtmlEditViewZun2 *view, const QList<Qt::Key> &burst)
+    {
+        for (const Qt::Key key : burst)
+            QTest::keyClick(keys(view), key);
+    }
+    // A page of paragraphs "Paragraph N of the page" (ids p0, p1, ...),
+    // opened in a new project.
+    CHtmlEditViewZun2 *openParagraphs(int count)
+    {
+        makeProject();
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
+        write(QStringLiteral("pages/p.htm"),
+              QStringLiteral("<html><body>%1</body></html>").arg(body));
+        CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+        if (view)
+            m_tree = tree(view);
+        return view;
+    }
     // Types where the keyboard is now, as the user does, and waits until
     // the text reached the element.
     ::testing::AssertionResult typeInto(CHtmlEditViewZun2 *view, const QString &text,
@@ -131,10 +152,12 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
     EXPECT_EQ(m_tree->toBytes(), original);
 }
 
-// Letters typed in one burst right after Del and Backspace, the editor's own
-// commands, act after them (the surface types letters itself): the page, on
-// screen and in the tree, reads as the keys one after the other give it.
-TEST_F(HtmlEditorKeysTest, LettersTypedRightAfterDelAndBackspaceActAfterThem)
+// Del and Backspace, the editor's own commands, among letters typed in one
+// burst (the surface types letters itself, and the commands reach the page
+// on another path): the page, on screen and in the tree, reads as the keys
+// one after the other give it, letters right before the commands and right
+// after them alike.
+TEST_F(HtmlEditorKeysTest, DelAndBackspaceAmongLettersTypedInOneBurstKeepTheirPlace)
 {
     struct Burst
     {
@@ -156,22 +179,27 @@ TEST_F(HtmlEditorKeysTest, LettersTypedRightAfterDelAndBackspaceActAfterThem)
          {Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_R, Qt::Key_S},
          "Paragraph 7 of the pagrsaragraph 8 of the page",
          "p8"},
+        {"p10",
+         {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_C, Qt::Key_D},
+         "Paragraph 10 of the pageacdParagraph 11 of the page",
+         "p11"},
+        {"p13",
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_X, Qt::Key_Y, Qt::Key_Backspace, Qt::Key_Z},
+         "Paragraph 13 of the paxz",
+         nullptr},
+        {"p14",
+         {Qt::Key_Q, Qt::Key_Delete, Qt::Key_Delete, Qt::Key_R, Qt::Key_Backspace, Qt::Key_S},
+         "Paragraph 14 of the pageqsaragraph 15 of the page",
+         "p15"},
     };
-    makeProject();
-    QString body;
-    for (int i = 0; i < 10; ++i)
-        body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
-    write(QStringLiteral("pages/p.htm"), QStringLiteral("<html><body>%1</body></html>").arg(body));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    CHtmlEditViewZun2 *view = openParagraphs(16);
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
 
     for (const Burst &burst : bursts) {
         const QString id = QLatin1String(burst.paragraph);
         SCOPED_TRACE(id.toStdString());
         caretIn(view, id);
-        for (const Qt::Key key : burst.keys)
-            QTest::keyClick(keys(view), key);
+        typeInOneBurst(view, burst.keys);
         const QString reads = QLatin1String(burst.reads);
         const QString shown = QStringLiteral("document.getElementById('%1').textContent").arg(id);
         ComposedApp::waitFor(
@@ -187,64 +215,40 @@ TEST_F(HtmlEditorKeysTest, LettersTypedRightAfterDelAndBackspaceActAfterThem)
     }
 }
 
-// The same with letters typed right before the commands. Disabled: on a
-// loaded machine (load 10) a command can still act before letters sent to the
-// page just before it, which reach it on the engine's input path while the
-// command goes as a script ("Paragraph 1 of the pagabcd..." for the first
-// burst: Backspace took the "e" before "a" and "b" came). The mend is for the
-// page to run a command only once it has seen the keys sent before it (the
-// program counts the keys it hands to the surface, the bridge counts the
-// key-downs it sees), the keys after it still waiting for the command.
-TEST_F(HtmlEditorKeysTest, DISABLED_DelAndBackspaceAmongLettersTypedInOneBurstKeepTheirPlace)
+// A page that never says it has seen the keys before a command (it lost
+// them, or its answer), or fails to take the question, holds no key for
+// good: the command acts and the keys after it follow, in their order.
+TEST_F(HtmlEditorKeysTest, KeysAfterACommandThePageNeverAnswersStillReachIt)
 {
-    struct Burst
+    struct Case
     {
-        const char *paragraph; // the caret at the end of its text
-        QList<Qt::Key> keys;
+        const char *paragraph;
+        const char *page; // what the page's bridge does when asked
         const char *reads;
-        const char *joined; // the next paragraph, gone when Del joined it
+        bool inOrder; // else only the last key's place is sure
     };
-    const Burst bursts[] = {
-        {"p1",
-         {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_C, Qt::Key_D},
-         "Paragraph 1 of the pageacdParagraph 2 of the page",
-         "p2"},
-        {"p4",
-         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_X, Qt::Key_Y, Qt::Key_Backspace, Qt::Key_Z},
-         "Paragraph 4 of the paxz",
-         nullptr},
-        {"p7",
-         {Qt::Key_Q, Qt::Key_Delete, Qt::Key_Delete, Qt::Key_R, Qt::Key_Backspace, Qt::Key_S},
-         "Paragraph 7 of the pageqsaragraph 8 of the page",
-         "p8"},
+    const Case cases[] = {
+        {"p1", "function () { return true; }", "Paragraph 1 of the pagec", true},
+        {"p3", "function () { throw new Error('lost'); }", "c", false},
     };
-    makeProject();
-    QString body;
-    for (int i = 0; i < 10; ++i)
-        body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
-    write(QStringLiteral("pages/p.htm"), QStringLiteral("<html><body>%1</body></html>").arg(body));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
+    CHtmlEditViewZun2 *view = openParagraphs(5);
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
-
-    for (const Burst &burst : bursts) {
-        const QString id = QLatin1String(burst.paragraph);
+    for (const Case &c : cases) {
+        const QString id = QLatin1String(c.paragraph);
         SCOPED_TRACE(id.toStdString());
         caretIn(view, id);
-        for (const Qt::Key key : burst.keys)
-            QTest::keyClick(keys(view), key);
-        const QString reads = QLatin1String(burst.reads);
-        const QString shown = QStringLiteral("document.getElementById('%1').textContent").arg(id);
-        ComposedApp::waitFor(
-            [&] { return textOf(m_tree, id) == reads && js(view, shown).toString() == reads; },
-            20000);
-        EXPECT_EQ(textOf(m_tree, id).toStdString(), reads.toStdString());
-        EXPECT_EQ(js(view, shown).toString().toStdString(), reads.toStdString());
-        if (burst.joined) {
-            const QString next = QLatin1String(burst.joined);
-            EXPECT_TRUE(byId(next).isNull()) << textOf(m_tree, next).toStdString();
-            EXPECT_EQ(js(view, QStringLiteral("!document.getElementById('%1')").arg(next)), true);
-        }
+        ASSERT_TRUE(
+            js(view, QStringLiteral("kalvEditor.afterKeys = %1; true").arg(QLatin1String(c.page)))
+                .toBool());
+        typeInOneBurst(view, {Qt::Key_A, Qt::Key_Backspace, Qt::Key_C});
+        const QString reads = QLatin1String(c.reads);
+        EXPECT_TRUE(ComposedApp::waitFor(
+            [&] {
+                const QString text = textOf(m_tree, id);
+                return c.inOrder ? text == reads : text.endsWith(reads);
+            },
+            20000))
+            << textOf(m_tree, id).toStdString();
     }
 }
 
@@ -388,7 +392,8 @@ TEST_F(HtmlEditorKeysTest, KeysGoToThePageAfterAToolBarButtonAFormatBoxAndAClick
 }
 
 // Tab in a cell goes to the next cell, Shift+Tab to the one before; Tab in
-// the last cell adds a row, as one undo step, and goes on in its first cell.
+// the last cell adds a row, as one undo step, and goes on in its first cell;
+// letters typed fast around Tab stay on their side of it.
 // A new table's empty cells are tall
 // enough to click into, and stay empty in the page. Enter after a heading
 // makes a paragraph.
@@ -518,6 +523,16 @@ TEST_F(HtmlEditorKeysTest, TabGoesFromCellToCellAndEnterAfterAHeadingMakesAParag
         << m_tree->toBytes().constData();
     EXPECT_EQ(count(m_tree, "div"), 0);
     EXPECT_EQ(grid(), kept);
+
+    // Letters typed in one burst with Tab between them land on its two
+    // sides.
+    caretAt(view, QStringLiteral("a"), 0);
+    typeInOneBurst(view, {Qt::Key_X, Qt::Key_Tab, Qt::Key_Y});
+    QList<QStringList> typed = kept;
+    typed[0][0].prepend(QLatin1Char('x'));
+    typed[0][1].prepend(QLatin1Char('y'));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return grid() == typed; }, 20000))
+        << m_tree->toBytes().constData();
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "BenchEnginePage.h"
+
+#include "ComposedApp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace BenchEnginePage {
+
+std::unique_ptr<QTemporaryDir> prepareProcess()
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", home->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home->path().toLocal8Bit());
+    const QByteArray extra = qgetenv("KALV_BENCH_ENGINE_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--no-sandbox --js-flags=--expose-gc" + (extra.isEmpty() ? QByteArray() : ' ' + extra));
+    return home;
+}
+
+QVariant run(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    ComposedApp::waitFor([&] { return done; }, 60000);
+    return result;
+}
+
+QWidget *keyTarget(QWebEngineView *view)
+{
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+void placeCaretAtEnd(QWebEnginePage *page, const QString &selector)
+{
+    run(page, QStringLiteral("(function () { window.focus(); var r = document.createRange();"
+                             " r.selectNodeContents(document.querySelector('%1'));"
+                             " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
+                             " s.addRange(r); return true; })()")
+                  .arg(selector));
+}
+
+bool focusAtEndOf(QWebEngineView *view, const QString &selector)
+{
+    view->setFocus();
+    placeCaretAtEnd(view->page(), selector);
+    return ComposedApp::waitFor(
+        [&] {
+            view->setFocus();
+            return run(view->page(), QStringLiteral("document.hasFocus()")).toBool();
+        },
+        60000);
+}
+
+double middleOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool timeCaretMoves(benchmark::State &state, QWebEngineView *view,
+                    const std::function<int()> &reports, const std::function<bool()> &inHeading)
+{
+    constexpr int Moves = 10;
+    run(view->page(), QStringLiteral("document.querySelector('h1').scrollIntoView(); true"));
+    focusAtEndOf(view, QStringLiteral("h1"));
+    if (!ComposedApp::waitFor(inHeading, 20000))
+        return false;
+    QWidget *keys = keyTarget(view);
+    std::vector<double> moves;
+    QElapsedTimer timer;
+    for (int m = 0; m < Moves; ++m) {
+        const bool down = m % 2 == 0;
+        const int before = reports();
+        timer.start();
+        QTest::keyClick(keys, down ? Qt::Key_Down : Qt::Key_Up);
+        if (!ComposedApp::waitFor([&] { return reports() > before && inHeading() != down; }, 20000))
+            return false;
+        moves.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["caret move ms"] = middleOf(moves);
+    state.counters["caret move max ms"] = *std::max_element(moves.begin(), moves.end());
+    return true;
+}
+
+void countLoadSteps(benchmark::State &state, QWebEnginePage *page, qint64 opened, qint64 readyAt)
+{
+    const QVariantList steps =
+        run(page, QStringLiteral("(function () { var t = performance.timing;"
+                                 " return [t.fetchStart, t.responseEnd, t.domInteractive,"
+                                 " t.domComplete]; })()"))
+            .toList();
+    if (steps.size() != 4)
+        return;
+    state.counters["ready1 request ms"] = steps[0].toDouble() - opened;
+    state.counters["ready1 served ms"] = steps[1].toDouble() - steps[0].toDouble();
+    state.counters["ready1 parsed ms"] = steps[2].toDouble() - steps[1].toDouble();
+    state.counters["ready1 bridge ms"] = readyAt - steps[2].toDouble();
+    state.counters["ready1 complete ms"] = steps[3].toDouble() - steps[2].toDouble();
+}
+
+} // namespace BenchEnginePage

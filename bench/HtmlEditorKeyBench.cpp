@@ -23,7 +23,8 @@
 //   caret move ms   Down or Up between the page's heading and the block
 //               below it to the program holding the caret's new place
 //               (median of 10 moves, taken last, the second view open;
-//               caret move max the slowest)
+//               caret move max the slowest; caret moves told fewer than
+//               10 when one never was)
 //   undo ms     Undo to the surface showing the text as it was
 //   undo in measure ms   (table) the same for an undo that comes while the
 //               long tables' widths are measured again
@@ -101,7 +102,7 @@ HtmlElement byId(const HtmlDocument *doc, const QString &id)
 
 // Caret moves between the heading and the block below it, each to the
 // bridge's report of the caret's new place.
-bool moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
+void moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
 {
     auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
     const HtmlDocument *tree = view->document(view->topPath());
@@ -112,8 +113,6 @@ bool moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
             break;
         }
     }
-    if (!bridge || heading.isEmpty())
-        return false;
     QString anchor;
     int reports = 0;
     const QMetaObject::Connection reading = QObject::connect(
@@ -122,10 +121,9 @@ bool moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
             anchor = at;
             ++reports;
         });
-    const bool moved = BenchEnginePage::timeCaretMoves(
+    BenchEnginePage::timeCaretMoves(
         state, view->surface(), [&] { return reports; }, [&] { return anchor == heading; });
     QObject::disconnect(reading);
-    return moved;
 }
 
 void typeAndUndo(benchmark::State &state, Shape shape)
@@ -314,10 +312,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         BenchEngineMemory::count(
             state, first, typed,
             BenchEngineMemory::collected({view->surface()->page(), second->surface()->page()}));
-        if (!moveCaret(state, view)) {
-            state.SkipWithError("a caret move was not reported");
-            return;
-        }
+        moveCaret(state, view);
     }
 }
 

@@ -75,29 +75,32 @@ double middleOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-bool timeCaretMoves(benchmark::State &state, QWebEngineView *view,
+void timeCaretMoves(benchmark::State &state, QWebEngineView *view,
                     const std::function<int()> &reports, const std::function<bool()> &inHeading)
 {
     constexpr int Moves = 10;
     run(view->page(), QStringLiteral("document.querySelector('h1').scrollIntoView(); true"));
     focusAtEndOf(view, QStringLiteral("h1"));
-    if (!ComposedApp::waitFor(inHeading, 20000))
-        return false;
     QWidget *keys = keyTarget(view);
     std::vector<double> moves;
     QElapsedTimer timer;
-    for (int m = 0; m < Moves; ++m) {
+    bool told = ComposedApp::waitFor(inHeading, 20000);
+    for (int m = 0; told && m < Moves; ++m) {
         const bool down = m % 2 == 0;
         const int before = reports();
         timer.start();
         QTest::keyClick(keys, down ? Qt::Key_Down : Qt::Key_Up);
-        if (!ComposedApp::waitFor([&] { return reports() > before && inHeading() != down; }, 20000))
-            return false;
-        moves.push_back(double(timer.nsecsElapsed()) / 1e6);
+        told =
+            ComposedApp::waitFor([&] { return reports() > before && inHeading() != down; }, 20000);
+        if (told)
+            moves.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    state.counters["caret move ms"] = middleOf(moves);
-    state.counters["caret move max ms"] = *std::max_element(moves.begin(), moves.end());
-    return true;
+    // A move never told leaves the caret where the next one does not
+    // expect it: the moves stop there, and the figures say so.
+    state.counters["caret moves told"] = double(moves.size());
+    state.counters["caret move ms"] = moves.empty() ? -1 : middleOf(moves);
+    state.counters["caret move max ms"] =
+        moves.empty() ? -1 : *std::max_element(moves.begin(), moves.end());
 }
 
 void countLoadSteps(benchmark::State &state, QWebEnginePage *page, qint64 opened, qint64 readyAt)

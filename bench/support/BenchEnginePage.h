@@ -48,9 +48,10 @@ double middleOf(std::vector<double> values);
 // (the heading scrolled into view, the caret at its end first), each move
 // timed until the program learns the caret's new block: reports() counts
 // what the page told of the selection, inHeading() whether the last told
-// was in the heading. Counts caret move ms (median of 10 moves) and caret
-// move max ms; false when a move is never told.
-bool timeCaretMoves(benchmark::State &state, QWebEngineView *view,
+// was in the heading. Counts caret move ms (median of 10 moves), caret move
+// max ms, and caret moves told (fewer than 10 when a move was never told
+// within 20 s; no time then is -1).
+void timeCaretMoves(benchmark::State &state, QWebEngineView *view,
                     const std::function<int()> &reports, const std::function<bool()> &inHeading);
 
 // Where the first view's time went, from the engine's timings of the page:

@@ -41,7 +41,6 @@
 // table gives the median over the runs.
 #include "BenchEngineMemory.h"
 #include "BenchEnginePage.h"
-#include "BenchFreshProcess.h"
 #include "HtmlLargePages.h"
 
 #include "ComposedApp.h"
@@ -316,26 +315,9 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     }
 }
 
-void BM_Table(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Table);
-}
-void BM_Paragraphs(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Paragraphs);
-}
-void BM_SiteIndex(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::SiteIndex);
-}
-BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Paragraphs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SiteIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const auto home = BenchEnginePage::prepareProcess();
-    return BenchFreshProcess::run(argc, argv);
+    return BenchEnginePage::runPageShapes(argc, argv, typeAndUndo);
 }

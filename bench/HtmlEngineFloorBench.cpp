@@ -23,7 +23,6 @@
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5).
 #include "BenchEngineMemory.h"
 #include "BenchEnginePage.h"
-#include "BenchFreshProcess.h"
 #include "HtmlLargePages.h"
 
 #include "ComposedApp.h"
@@ -241,26 +240,9 @@ void typeAndUndo(benchmark::State &state, Shape shape)
     HtmlEditEngine::unregisterSource(host);
 }
 
-void BM_Table(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Table);
-}
-void BM_Paragraphs(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Paragraphs);
-}
-void BM_SiteIndex(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::SiteIndex);
-}
-BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Paragraphs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SiteIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const auto home = BenchEnginePage::prepareProcess();
-    return BenchFreshProcess::run(argc, argv);
+    return BenchEnginePage::runPageShapes(argc, argv, typeAndUndo);
 }

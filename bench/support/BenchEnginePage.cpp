@@ -1,5 +1,6 @@
 #include "BenchEnginePage.h"
 
+#include "BenchFreshProcess.h"
 #include "ComposedApp.h"
 
 #include <QApplication>
@@ -13,9 +14,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace BenchEnginePage {
 
+namespace {
+
+// Before the application object exists; the home lives as long as the
+// returned folder.
 std::unique_ptr<QTemporaryDir> prepareProcess()
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -27,6 +34,25 @@ std::unique_ptr<QTemporaryDir> prepareProcess()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             "--no-sandbox --js-flags=--expose-gc" + (extra.isEmpty() ? QByteArray() : ' ' + extra));
     return home;
+}
+
+} // namespace
+
+int runPageShapes(int argc, char **argv,
+                  void (*typeAndUndo)(benchmark::State &, HtmlLargePages::Shape))
+{
+    const std::unique_ptr<QTemporaryDir> home = prepareProcess();
+    for (const auto &[name, shape] : {std::pair{"BM_Table", HtmlLargePages::Table},
+                                      std::pair{"BM_Paragraphs", HtmlLargePages::Paragraphs},
+                                      std::pair{"BM_SiteIndex", HtmlLargePages::SiteIndex}}) {
+        benchmark::RegisterBenchmark(
+            name,
+            [typeAndUndo, shape = shape](benchmark::State &state) { typeAndUndo(state, shape); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    }
+    return BenchFreshProcess::run(argc, argv);
 }
 
 QVariant run(QWebEnginePage *page, const QString &script)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "HtmlLargePages.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
-class QTemporaryDir;
 class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
@@ -20,12 +20,15 @@ class State;
 // same way whether the page is the editor's or a bare one.
 namespace BenchEnginePage {
 
-// Before the application object exists: the engine shares the windows'
-// OpenGL contexts (as the program starts it), the process gets a home of
-// its own, and the engine runs with the garbage collection callable
+// Runs typeAndUndo on each page shape as a benchmark of its own (BM_Table,
+// BM_Paragraphs, BM_SiteIndex: one iteration, wall-clock time), each in
+// fresh processes (BenchFreshProcess). The engine shares the windows' OpenGL
+// contexts (as the program starts it), the process gets a home of its own,
+// and the engine runs with the garbage collection callable
 // (BenchEngineMemory) and the switches to compare given in
-// KALV_BENCH_ENGINE_FLAGS. The home lives as long as the returned folder.
-std::unique_ptr<QTemporaryDir> prepareProcess();
+// KALV_BENCH_ENGINE_FLAGS. The exit code.
+int runPageShapes(int argc, char **argv,
+                  void (*typeAndUndo)(benchmark::State &, HtmlLargePages::Shape));
 
 // The script's value, run in the application's world.
 QVariant run(QWebEnginePage *page, const QString &script);

@@ -20,6 +20,11 @@
 //               report carries on average
 //   report ms   one report of the bridge (the changed element and the
 //               selection) to its undo unit, the program's side alone
+//   caret move ms   Down or Up between the page's heading and the block
+//               below it to the program holding the caret's new place
+//               (median of 10 moves, taken last, the second view open;
+//               caret move max the slowest; caret moves told fewer than
+//               10 when one never was)
 //   undo ms     Undo to the surface showing the text as it was
 //   undo in measure ms   (table) the same for an undo that comes while the
 //               long tables' widths are measured again
@@ -34,7 +39,8 @@
 //               view2 MB what the second view added to the renderer
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5); the
 // table gives the median over the runs.
-#include "BenchFreshProcess.h"
+#include "BenchEngineMemory.h"
+#include "BenchEnginePage.h"
 #include "HtmlLargePages.h"
 
 #include "ComposedApp.h"
@@ -53,7 +59,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,109 +78,9 @@ using HtmlLargePages::Shape;
 
 constexpr int Keys = 30;
 
-// The processes whose parent is pid.
-QList<qint64> childProcesses(qint64 pid)
-{
-    QList<qint64> children;
-    const QStringList all =
-        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
-    for (const QString &entry : all) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(1).toLongLong() == pid)
-            children.append(entry.toLongLong());
-    }
-    return children;
-}
-
-// The proportional memory of a process and all its descendants (or of the
-// process alone), in MB.
-double pssMb(qint64 pid, bool descendants = true)
-{
-    double kb = 0;
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (rollup.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
-        }
-    }
-    if (descendants) {
-        for (qint64 child : childProcesses(pid))
-            kb += pssMb(child) * 1024.0;
-    }
-    return kb / 1024.0;
-}
-
-// The engine's renderer processes below a process: those its zygote forked
-// (their command line is the zygote's until they rename themselves).
-int renderers(qint64 pid, bool parentIsZygote = false)
-{
-    int count = 0;
-    for (qint64 child : childProcesses(pid)) {
-        if (parentIsZygote) {
-            ++count;
-            continue;
-        }
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
-        const bool zygote =
-            command.open(QIODevice::ReadOnly) && command.readAll().contains("--type=zygote");
-        count += renderers(child, zygote);
-    }
-    return count;
-}
-
-// The proportional memory of the engine's processes below pid by their
-// kind ("renderer", "gpu-process", "utility", "zygote"), in MB: what the
-// page costs in the renderer apart from the engine's fixed processes.
-// (A renderer's command line is its zygote's until it renames itself: what
-// the zygote forked is taken for a renderer.)
-QHash<QByteArray, double> engineMbByKind(qint64 pid, bool parentIsZygote = false)
-{
-    QHash<QByteArray, double> mb;
-    for (qint64 child : childProcesses(pid)) {
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
-        QByteArray kind = "other";
-        if (command.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &argument : command.readAll().split('\0')) {
-                if (argument.startsWith("--type="))
-                    kind = argument.mid(7);
-            }
-        }
-        if (parentIsZygote)
-            kind = "renderer";
-        mb[kind] += pssMb(child, false);
-        const QHash<QByteArray, double> below = engineMbByKind(child, kind == "zygote");
-        for (auto it = below.begin(); it != below.end(); ++it)
-            mb[it.key()] += it.value();
-    }
-    return mb;
-}
-
 QVariant js(CHtmlEditViewZun2 *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                           [&](const QVariant &value) {
-                                               result = value;
-                                               done = true;
-                                           });
-    ComposedApp::waitFor([&] { return done; }, 60000);
-    return result;
-}
-
-// The memory of the program and its engine once the engine's garbage of
-// every open view is collected.
-double pssCollected(const std::vector<CHtmlEditViewZun2 *> &views)
-{
-    for (CHtmlEditViewZun2 *view : views)
-        js(view, QStringLiteral("typeof gc === 'function' && (gc(), true)"));
-    ComposedApp::waitFor([] { return false; }, 500);
-    return pssMb(QCoreApplication::applicationPid());
+    return BenchEnginePage::run(view->surface()->page(), script);
 }
 
 bool waitReady(CHtmlEditViewZun2 *view)
@@ -194,12 +99,30 @@ HtmlElement byId(const HtmlDocument *doc, const QString &id)
     return HtmlElement();
 }
 
-double median(std::vector<double> values)
+// Caret moves between the heading and the block below it, each to the
+// bridge's report of the caret's new place.
+void moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
 {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
+    const HtmlDocument *tree = view->document(view->topPath());
+    QString heading;
+    for (const HtmlElement &element : tree->all()) {
+        if (element.tagName().compare(QLatin1String("h1"), Qt::CaseInsensitive) == 0) {
+            heading = QString::number(HtmlSurfaceIds::idOf(element.node()));
+            break;
+        }
+    }
+    QString anchor;
+    int reports = 0;
+    const QMetaObject::Connection reading = QObject::connect(
+        bridge, &HtmlEditBridge::selectionChanged,
+        [&](const QString &, const QString &, const QString &at, int, const QString &, int) {
+            anchor = at;
+            ++reports;
+        });
+    BenchEnginePage::timeCaretMoves(
+        state, view->surface(), [&] { return reports; }, [&] { return anchor == heading; });
+    QObject::disconnect(reading);
 }
 
 void typeAndUndo(benchmark::State &state, Shape shape)
@@ -221,13 +144,8 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             return;
         }
     }
-    // The element the keys go into: a text cell, a paragraph or a link in
-    // the page's middle.
-    const QString target =
-        shape == HtmlLargePages::SiteIndex ? QStringLiteral("l8600") : QStringLiteral("c2500");
-    // The text is read from the block that holds the element: a key typed
-    // at a link's end goes after the link, into its list item.
-    const bool inLink = shape == HtmlLargePages::SiteIndex;
+    const QString target = HtmlLargePages::typingTarget(shape);
+    const bool inLink = HtmlLargePages::typedIntoParent(shape);
     // Found by its surface number, as the program finds it: a walk of the
     // page at every look would keep the program's thread busy while the
     // keys wait for it.
@@ -264,8 +182,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             QObject::connect(view, &CHtmlEditViewZun2::ready, [&] {
                 ticks.stop();
                 keyFrom = lastFree;
-                QWidget *proxy =
-                    view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+                QWidget *proxy = BenchEnginePage::keyTarget(view->surface());
                 QCoreApplication::postEvent(proxy,
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
                                                           Qt::NoModifier, QStringLiteral("x")));
@@ -288,41 +205,15 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         ComposedApp::waitFor([&] { return keyIn >= 0; }, 20000);
         QObject::disconnect(firstReport);
         state.counters["ready to key ms"] = keyIn >= 0 ? double(keyIn - keyFrom) / 1e6 : -1;
-        const QVariantList steps =
-            js(view, QStringLiteral("(function () { var t = performance.timing;"
-                                    " return [t.fetchStart, t.responseEnd, t.domInteractive,"
-                                    " t.domComplete]; })()"))
-                .toList();
-        if (steps.size() == 4) {
-            state.counters["ready1 request ms"] = steps[0].toDouble() - opened;
-            state.counters["ready1 served ms"] = steps[1].toDouble() - steps[0].toDouble();
-            state.counters["ready1 parsed ms"] = steps[2].toDouble() - steps[1].toDouble();
-            state.counters["ready1 bridge ms"] = readyAt - steps[2].toDouble();
-            state.counters["ready1 complete ms"] = steps[3].toDouble() - steps[2].toDouble();
-        }
+        BenchEnginePage::countLoadSteps(state, view->surface()->page(), opened, readyAt);
         ComposedApp::waitFor([] { return false; }, 500); // the first paint settles
-        const double pssFirst = pssCollected({view});
-        const double ownFirst = pssMb(QCoreApplication::applicationPid(), false);
-        const QHash<QByteArray, double> kindsFirst =
-            engineMbByKind(QCoreApplication::applicationPid());
+        const BenchEngineMemory first = BenchEngineMemory::collected({view->surface()->page()});
 
         // The caret at the end of the element's text, the surface focused.
-        view->surface()->setFocus();
-        js(view, QStringLiteral("(function () { window.focus(); var r = document.createRange();"
-                                " r.selectNodeContents(document.getElementById('%1'));"
-                                " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
-                                " s.addRange(r); return true; })()")
-                     .arg(target));
-        ComposedApp::waitFor(
-            [&] {
-                view->surface()->setFocus();
-                return js(view, QStringLiteral("document.hasFocus()")).toBool();
-            },
-            60000);
+        BenchEnginePage::focusAtEndOf(view->surface(), QLatin1Char('#') + target);
         HtmlDocument *tree = view->document(view->topPath());
         const QString before = textOf(tree);
-        QWidget *keys =
-            view->surface()->focusProxy() ? view->surface()->focusProxy() : view->surface();
+        QWidget *keys = BenchEnginePage::keyTarget(view->surface());
         // How much each report of a key carries: the smallest changed
         // element, never the whole table or list.
         auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
@@ -347,7 +238,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         QObject::disconnect(counting);
         state.counters["report chars"] = reports ? double(reported) / reports : 0;
-        state.counters["key ms"] = median(keyMs);
+        state.counters["key ms"] = BenchEnginePage::middleOf(keyMs);
         state.counters["key max ms"] = *std::max_element(keyMs.begin(), keyMs.end());
 
         // The program's side of one report: the element as the surface
@@ -367,7 +258,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             bridge->selected(relative, QStringLiteral("None"), id, r, id, r);
             reportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        state.counters["report ms"] = median(reportMs);
+        state.counters["report ms"] = BenchEnginePage::middleOf(reportMs);
         // The reports' own changes go, by undo, before the one timed.
         while (textOf(tree) != before + QString(Keys, QLatin1Char('x'))
                && app.command(CommandId::EditUndo))
@@ -381,8 +272,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         ComposedApp::waitFor([&] { return js(view, shown).toString() == undone; }, 60000);
         state.counters["undo ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssKeys = pssCollected({view});
-        const double ownKeys = pssMb(QCoreApplication::applicationPid(), false);
+        const BenchEngineMemory typed = BenchEngineMemory::collected({view->surface()->page()});
 
         // An undo that comes while the long tables' widths are measured
         // again (which happens after a pause in the changes): the key's
@@ -393,11 +283,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             && ComposedApp::waitFor([&] { return js(view, frozen).toBool(); }, 20000)) {
             const QString typed = textOf(tree) + QLatin1Char('x');
             view->surface()->setFocus();
-            js(view, QStringLiteral("(function () { var r = document.createRange();"
-                                    " r.selectNodeContents(document.getElementById('%1'));"
-                                    " r.collapse(false); var s = getSelection();"
-                                    " s.removeAllRanges(); s.addRange(r); return true; })()")
-                         .arg(target));
+            BenchEnginePage::placeCaretAtEnd(view->surface()->page(), QLatin1Char('#') + target);
             QTest::keyClick(keys, Qt::Key_X);
             if (ComposedApp::waitFor([&] { return textOf(tree) == typed; }, 20000)) {
                 view->surface()->page()->runJavaScript(
@@ -422,59 +308,16 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         }
         state.counters["ready2 ms"] = double(timer.nsecsElapsed()) / 1e6;
         ComposedApp::waitFor([] { return false; }, 500);
-        const double pssSecond = pssCollected({view, second});
-        const double ownSecond = pssMb(QCoreApplication::applicationPid(), false);
-        state.counters["PSS MB"] = pssFirst;
-        state.counters["keys MB"] = pssKeys - pssFirst;
-        state.counters["view2 MB"] = pssSecond - pssKeys;
-        state.counters["program MB"] = ownFirst;
-        state.counters["program keys MB"] = ownKeys - ownFirst;
-        state.counters["program view2 MB"] = ownSecond - ownKeys;
-        state.counters["renderers"] = renderers(QCoreApplication::applicationPid());
-        const QHash<QByteArray, double> kindsSecond =
-            engineMbByKind(QCoreApplication::applicationPid());
-        state.counters["renderer MB"] = kindsFirst.value("renderer");
-        state.counters["renderer view2 MB"] =
-            kindsSecond.value("renderer") - kindsFirst.value("renderer");
-        state.counters["gpu MB"] = kindsFirst.value("gpu-process");
-        state.counters["engine other MB"] =
-            kindsFirst.value("utility") + kindsFirst.value("zygote") + kindsFirst.value("other");
+        BenchEngineMemory::count(
+            state, first, typed,
+            BenchEngineMemory::collected({view->surface()->page(), second->surface()->page()}));
+        moveCaret(state, view);
     }
 }
-
-void BM_Table(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Table);
-}
-void BM_Paragraphs(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::Paragraphs);
-}
-void BM_SiteIndex(benchmark::State &state)
-{
-    typeAndUndo(state, HtmlLargePages::SiteIndex);
-}
-BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Paragraphs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SiteIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the editor's engine shares the windows' OpenGL
-    // contexts.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    // The engine's garbage is collected before each memory figure (gc()):
-    // what the figures hold then is what the pages keep, not what a
-    // collection would free at some later time.
-    // Engine switches to compare are given in KALV_BENCH_ENGINE_FLAGS.
-    const QByteArray extra = qgetenv("KALV_BENCH_ENGINE_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            "--no-sandbox --js-flags=--expose-gc" + (extra.isEmpty() ? QByteArray() : ' ' + extra));
-    return BenchFreshProcess::run(argc, argv);
+    return BenchEnginePage::runPageShapes(argc, argv, typeAndUndo);
 }

@@ -66,7 +66,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -401,11 +400,7 @@ void CHtmlEditViewZun2::showSurface()
         m_web = new QWebEngineView(this);
         layout()->addWidget(m_web);
         auto *page = new HtmlSurfacePage(profile, m_web);
-        // The page's own scripts never run; the bridge runs in a world of
-        // its own.
-        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        HtmlEditEngine::setUpSurfacePage(page);
         QWebEngineScript bridgeScript;
         bridgeScript.setName(QStringLiteral("kalv-editor-bridge"));
         bridgeScript.setSourceCode(HtmlEditBridge::script());

@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -132,6 +134,14 @@ QWebEngineProfile *profile()
 bool started()
 {
     return s_started;
+}
+
+void setUpSurfacePage(QWebEnginePage *page)
+{
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
 }
 
 QString registerSource(HtmlSurfaceSource *source)

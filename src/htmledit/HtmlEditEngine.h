@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QWebEnginePage;
 class QWebEngineProfile;
 
 // What serves the pages, pictures and style sheets of one editor view to its
@@ -29,6 +30,10 @@ inline const char *Scheme = "kalv";
 QWebEngineProfile *profile();
 // Whether the engine was started in this process.
 bool started();
+// Gives a surface's page the settings every surface runs with: the page's
+// own scripts off (the bridge runs in a world of its own), no plugins, no
+// reach from the site's files to the network.
+void setUpSurfacePage(QWebEnginePage *page);
 
 // The surface address of a file below the source's root, and back: the
 // source of a host (null when its view is gone) and the absolute path of an

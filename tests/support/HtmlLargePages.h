@@ -22,6 +22,19 @@ inline const char *nameOf(Shape shape)
     return shape == Table ? "table" : shape == Paragraphs ? "paragraphs" : "site index";
 }
 
+// The element in the page's middle that the benchmarks type into: a text
+// cell, a paragraph or a link; and whether what is typed at its end is read
+// from its parent (a key typed at a link's end goes after the link, into its
+// list item).
+inline QString typingTarget(Shape shape)
+{
+    return shape == SiteIndex ? QStringLiteral("l8600") : QStringLiteral("c2500");
+}
+inline bool typedIntoParent(Shape shape)
+{
+    return shape == SiteIndex;
+}
+
 inline QByteArray page(Shape shape, int rows = 5000, int items = 17240)
 {
     QByteArray html = "<html xmlns:zun=\"http://www.kalvenorium.example/zun\">\n<head><meta"

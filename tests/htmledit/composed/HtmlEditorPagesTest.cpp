@@ -455,6 +455,23 @@ TEST_F(HtmlEditorPagesTest, APageThatAsksToGoElsewhereStaysInItsView)
     }
 }
 
+// A script of the page that ran would change the screen behind the tree's
+// back, with no report of it.
+TEST_F(HtmlEditorPagesTest, APagesOwnScriptsNeverRunOnTheSurface)
+{
+    makeProject();
+    write(QStringLiteral("scripted.htm"),
+          QStringLiteral("<html><body onload=\"document.body.setAttribute('data-loaded', '1')\">"
+                         "<p id=\"p\">Text</p><script>document.getElementById('p')"
+                         ".setAttribute('data-ran', '1');</script></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("scripted.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('p').hasAttribute('data-ran')"
+                                      " || document.body.hasAttribute('data-loaded')"))
+                  .toBool(),
+              false);
+}
+
 TEST_F(HtmlEditorPagesTest, APageIsReadyOrSaysWhyWithinTheStatedTime)
 {
     makeProject();

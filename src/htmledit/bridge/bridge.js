@@ -61,9 +61,10 @@
   // first and last blocks are always laid out: the caret's moves to the
   // page's ends (Ctrl+Home, Ctrl+End) need their lines, else they stop at
   // the block's edge.
-  var OFF_SCREEN_CSS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
-    + ' address, center, form, table):not(:first-child):not(:last-child) {'
-    + ' content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
+  var SKIPPED_BLOCKS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
+    + ' address, center, form, table):not(:first-child):not(:last-child)';
+  var OFF_SCREEN_CSS = SKIPPED_BLOCKS
+    + ' { content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
   // The engine's check of which skipped blocks come near the view grows
   // faster than the page: at load it took 1.5 s for 5 000 blocks, 3.4 s for
   // 10 000 and 67 s for 20 000, against a fraction of a second to lay the
@@ -304,14 +305,19 @@
   // A block skipped while off screen has no lines, and the engine would
   // put what is typed there at the block's start: the blocks holding the
   // selection's ends are always laid out, by a rule of the surface's own
-  // sheet (no change to the page).
+  // sheet (no change to the page). Each new rule costs the engine the
+  // style of every element with an id (the page's whole list on a site's
+  // index), so a block that is never skipped (the page's first or last, or
+  // any once the page is laid out whole) gets none: the caret's moves in
+  // and out of it change no rule.
   function layOutSelection(doc, sel) {
     var entry = entryOf(doc);
     if (!entry || !entry.selectionSheet) return;
     var ids = [];
     [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
       while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-      if (node && node.nodeType === 1 && node.hasAttribute('data-kid'))
+      if (entry.offScreenSheet && node && node.nodeType === 1 && node.hasAttribute('data-kid')
+          && node.matches(SKIPPED_BLOCKS))
         ids.push('body > [data-kid="' + node.getAttribute('data-kid') + '"]');
     });
     var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';

@@ -221,15 +221,12 @@ struct Site
     ~Site() { COutputBar::install(nullptr); }
 };
 
-Site &site()
-{
-    static Site s;
-    return s;
-}
-
 void BM_SiteExportHtml(benchmark::State &state)
 {
-    Site &s = site();
+    // Made and ended within the run: its window must go while the application
+    // still stands, and its folder (gigabytes at 200 000 objects) must not
+    // outlive the benchmark.
+    Site s;
     if (!s.doc) {
         state.SkipWithError(s.error.toUtf8().constData());
         return;

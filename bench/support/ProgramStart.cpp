@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
@@ -72,6 +73,13 @@ ProgramStartFigures startProgram(const QString &program, const QString &project,
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local")));
+        // A program started beside one already running hands its project
+        // over to it and ends: any other copy of the program in the user's
+        // runtime folder (another bench, a user's window) would take this
+        // start's project, and the project's lock would stop the next start.
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess child;
         child.setProcessEnvironment(env);
@@ -90,7 +98,9 @@ ProgramStartFigures startProgram(const QString &program, const QString &project,
                 figures.startMs = double(timer.nsecsElapsed()) / 1e6;
                 break;
             }
-            QThread::msleep(2);
+            // Waiting on the process, not sleeping, so that a program that
+            // ended without its window ends the wait at once.
+            child.waitForFinished(2);
         }
         if (withMemory && figures.startMs >= 0) {
             // As a user sees it a moment after the window came.

@@ -254,8 +254,8 @@ void typeAndUndo(benchmark::State &state, Shape shape)
         for (int r = 0; r < 10 && bridge; ++r) {
             const QString content = now.content + QString(r + 1, QLatin1Char('y'));
             timer.restart();
-            bridge->changed(relative, id, attributes, content, 0);
-            bridge->selected(relative, QStringLiteral("None"), id, r, id, r);
+            bridge->changed(relative, id, attributes, content, 0, 0);
+            bridge->selected(relative, QStringLiteral("None"), id, r, id, r, 0);
             reportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         state.counters["report ms"] = BenchEnginePage::middleOf(reportMs);

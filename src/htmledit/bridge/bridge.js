@@ -305,20 +305,32 @@
   // A block skipped while off screen has no lines, and the engine would
   // put what is typed there at the block's start: the blocks holding the
   // selection's ends are always laid out, by a rule of the surface's own
-  // sheet (no change to the page). Each new rule costs the engine the
-  // style of every element with an id (the page's whole list on a site's
-  // index), so a block that is never skipped (the page's first or last, or
-  // any once the page is laid out whole) gets none: the caret's moves in
-  // and out of it change no rule.
+  // sheet (no change to the page). So are the blocks next to them: the
+  // caret's move by a line (Up, Down) passes over skipped blocks to the
+  // next line laid out, which is in the blocks the view showed last when
+  // the caret was put far from it or the view had not yet drawn the
+  // caret's new place (Down from the page's heading would land in the
+  // page's middle). Each new rule costs the engine the style of every
+  // element with an id (the page's whole list on a site's index), so a
+  // block that is never skipped (the page's first or last, or any once the
+  // page is laid out whole) gets none.
   function layOutSelection(doc, sel) {
     var entry = entryOf(doc);
     if (!entry || !entry.selectionSheet) return;
     var ids = [];
+    function layOut(node) {
+      if (!entry.offScreenSheet || !node || node.nodeType !== 1 || !node.hasAttribute('data-kid')
+          || !node.matches(SKIPPED_BLOCKS))
+        return;
+      var selector = 'body > [data-kid="' + node.getAttribute('data-kid') + '"]';
+      if (ids.indexOf(selector) < 0) ids.push(selector);
+    }
     [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
       while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-      if (entry.offScreenSheet && node && node.nodeType === 1 && node.hasAttribute('data-kid')
-          && node.matches(SKIPPED_BLOCKS))
-        ids.push('body > [data-kid="' + node.getAttribute('data-kid') + '"]');
+      if (!node || node.parentNode !== doc.body) return;
+      layOut(node.previousElementSibling);
+      layOut(node);
+      layOut(node.nextElementSibling);
     });
     var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';
     if (rule !== entry.selectionRule) {

@@ -228,6 +228,72 @@ TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
               QStringLiteral("Paragraph %1 of the page").arg(Count - 1));
 }
 
+// The caret put far from the view (as the program puts it, with no
+// scroll), then moved by a key: it goes to the next block's line, though
+// that block was skipped off screen, never to the blocks the view shows;
+// the program hears where it went.
+TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
+{
+    makeProject();
+    constexpr int Rows = 2000;
+    write(QStringLiteral("pages/moves.htm"),
+          QString::fromLatin1(HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows)));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/moves.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    // The block holding the caret, in the program's selection and on the
+    // page: "h1" for the heading, else the paragraph's id.
+    const auto programBlock = [&] {
+        HtmlElement el = view->GetSelectedEl();
+        while (!el.isNull() && el.tagName().compare(QLatin1String("p"), Qt::CaseInsensitive) != 0
+               && el.tagName().compare(QLatin1String("h1"), Qt::CaseInsensitive) != 0)
+            el = el.parent();
+        return el.isNull() ? QString()
+               : el.tagName().compare(QLatin1String("h1"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("h1")
+                   : el.attribute(QStringLiteral("id"));
+    };
+    const QString pageBlock =
+        QStringLiteral("(function () { var n = getSelection().anchorNode;"
+                       " while (n && n.localName !== 'p' && n.localName !== 'h1') n = n.parentNode;"
+                       " return !n ? '' : n.localName === 'h1' ? 'h1' : n.id; })()");
+    struct Move
+    {
+        const char *from; // a selector of the page
+        bool atEnd;
+        Qt::Key key;
+        const char *to;
+    };
+    const Move moves[] = {
+        {"h1", true, Qt::Key_Down, "c0"},
+        {"#c500", true, Qt::Key_Down, "c501"},
+        {"#c500", false, Qt::Key_Up, "c499"},
+    };
+    for (const Move &move : moves) {
+        SCOPED_TRACE(
+            (move.from + QByteArray(" key ") + QByteArray::number(int(move.key))).constData());
+        // The view far from the caret's block, and a frame drawn there, so
+        // that the blocks around the caret are skipped.
+        caretIn(view, QStringLiteral("c1500"));
+        js(view, QStringLiteral("document.getElementById('c1500').scrollIntoView();"
+                                " window.kalvFrames = 0; requestAnimationFrame(function () {"
+                                " requestAnimationFrame(function () { window.kalvFrames = 2; });"
+                                " }); true"));
+        ASSERT_TRUE(waitJs(view, QStringLiteral("window.kalvFrames"), 2));
+        js(view, QStringLiteral("(function () { var r = document.createRange();"
+                                " r.selectNodeContents(document.querySelector('%1'));"
+                                " r.collapse(%2); var s = getSelection(); s.removeAllRanges();"
+                                " s.addRange(r); return true; })()")
+                     .arg(QLatin1String(move.from),
+                          move.atEnd ? QStringLiteral("false") : QStringLiteral("true")));
+        const QString from = QLatin1String(move.from).mid(move.from[0] == '#' ? 1 : 0);
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return programBlock() == from; }, 20000));
+        key(view, move.key);
+        EXPECT_TRUE(ComposedApp::waitFor([&] { return programBlock() == move.to; }, 20000))
+            << qPrintable(programBlock());
+        EXPECT_EQ(js(view, pageBlock).toString().toStdString(), move.to);
+    }
+}
+
 TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
 {
     makeProject();

@@ -18,6 +18,9 @@ int ownProcess()
     static int pidfd = -1;
     const pid_t self = getpid();
     if (self != owner) {
+        // A forked child's copy of the parent's handle is of no use to it.
+        if (pidfd >= 0)
+            close(pidfd);
         owner = self;
         pidfd = int(syscall(SYS_pidfd_open, self, 0));
     }

@@ -70,6 +70,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -255,7 +256,9 @@ void typeAndUndo(benchmark::State &state, Shape shape)
             const QString content = now.content + QString(r + 1, QLatin1Char('y'));
             timer.restart();
             bridge->changed(relative, id, attributes, content, 0, 0);
-            bridge->selected(relative, QStringLiteral("None"), id, r, id, r, 0);
+            // As from a page that has taken every move of the program's.
+            bridge->selected(relative, QStringLiteral("None"), id, r, id, r, 0,
+                             std::numeric_limits<int>::max());
             reportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         state.counters["report ms"] = BenchEnginePage::middleOf(reportMs);

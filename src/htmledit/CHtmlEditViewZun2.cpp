@@ -478,6 +478,9 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
 void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
 {
     (void)documents;
+    // A page loaded anew has taken none of the program's moves of the
+    // selection: its reports are current.
+    m_programSelections.pageReplaced();
     m_ready = true;
     m_everReady = true;
     readinessSettled();
@@ -577,7 +580,15 @@ void CHtmlEditViewZun2::onSettled(const QString &document, int serial, bool give
 
 void CHtmlEditViewZun2::onSelected(const QString &document, const QString &type,
                                    const QString &anchor, int anchorOffset, const QString &focus,
-                                   int focusOffset)
+                                   int focusOffset, int movesTaken)
+{
+    if (m_programSelections.reportIsCurrent(movesTaken))
+        takeSelection(document, type, anchor, anchorOffset, focus, focusOffset);
+}
+
+void CHtmlEditViewZun2::takeSelection(const QString &document, const QString &type,
+                                      const QString &anchor, int anchorOffset, const QString &focus,
+                                      int focusOffset)
 {
     HtmlSubDoc *sub = subDoc(HtmlEditEngine::pathOfUrl(*this, QLatin1Char('/') + document));
     if (!sub)
@@ -656,8 +667,8 @@ void CHtmlEditViewZun2::pastePrimaryAt(const QPoint &point)
             if (!self || caret.size() != 3)
                 return;
             const QString id = caret[1].toString();
-            self->onSelected(caret[0].toString(), QStringLiteral("None"), id, caret[2].toInt(), id,
-                             caret[2].toInt());
+            self->takeSelection(caret[0].toString(), QStringLiteral("None"), id, caret[2].toInt(),
+                                id, caret[2].toInt());
             self->m_clipboard->pastePrimarySelection();
         });
 }
@@ -700,7 +711,7 @@ void CHtmlEditViewZun2::EmptySelection()
         Q_EMIT selectionChanged();
     }
     const QString relative = QDir(m_strRootDir).relativeFilePath(activeDocumentPath());
-    runBeforeLaterKeys(QStringLiteral("kalvEditor.collapse(%1)").arg(jsonText(relative)));
+    moveSelectionInPage(QStringLiteral("collapse"), {jsonText(relative)});
 }
 
 QString CHtmlEditViewZun2::BrowseFile(QLineEdit *field, int controlId,
@@ -788,11 +799,29 @@ void CHtmlEditViewZun2::afterPageCaughtUp(std::function<void()> then)
                                  });
 }
 
-void CHtmlEditViewZun2::runBeforeLaterKeys(const QString &script)
+void CHtmlEditViewZun2::runBeforeLaterKeys(const QString &script, std::function<void(bool ran)> ran)
 {
-    m_web->page()->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld,
-        [answer = m_keyOrder.answerTo(m_keyOrder.await())](const QVariant &) { answer(); });
+    // A script that throws answers nothing: the answer says it ran.
+    m_web->page()->runJavaScript(ran ? QStringLiteral("%1;\ntrue").arg(script) : script,
+                                 QWebEngineScript::ApplicationWorld,
+                                 [answer = m_keyOrder.answerTo(m_keyOrder.await()),
+                                  ran = std::move(ran)](const QVariant &result) {
+                                     if (ran)
+                                         ran(result.toBool());
+                                     answer();
+                                 });
+}
+
+void CHtmlEditViewZun2::moveSelectionInPage(const QString &command, QStringList arguments)
+{
+    const int move = m_programSelections.moved();
+    arguments.append(QString::number(move));
+    const QPointer<CHtmlEditViewZun2> self(this);
+    runBeforeLaterKeys(QStringLiteral("kalvEditor.%1(%2)").arg(command, arguments.join(u", ")),
+                       [self, move](bool ran) {
+                           if (self && !ran)
+                               self->m_programSelections.notTaken(move);
+                       });
 }
 
 void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int offset, bool whole)
@@ -803,10 +832,10 @@ void CHtmlEditViewZun2::placeCaret(const QString &path, uint64_t element, int of
     m_selection = {path, type, element, offset, element, offset};
     const QString relative = QDir(m_strRootDir).relativeFilePath(path);
     if (m_web)
-        runBeforeLaterKeys(QStringLiteral("kalvEditor.select(%1, %2, %3, %4)")
-                               .arg(jsonText(relative), jsonText(QString::number(element)))
-                               .arg(offset)
-                               .arg(whole ? QStringLiteral("true") : QStringLiteral("false")));
+        moveSelectionInPage(QStringLiteral("select"),
+                            {jsonText(relative), jsonText(QString::number(element)),
+                             QString::number(offset),
+                             whole ? QStringLiteral("true") : QStringLiteral("false")});
     Q_EMIT selectionChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "HtmlEditEngine.h"
 #include "HtmlEditSelection.h"
 #include "HtmlEditUndo.h"
+#include "HtmlProgramSelections.h"
 #include "HtmlSubDoc.h"
 #include "HtmlSurfaceKeyOrder.h"
 #include "HtmlTreeSnapshot.h"
@@ -281,8 +282,12 @@ private:
     // The same, only while keys handed to the page may not have reached it.
     void afterKeysReachPage(std::function<void()> then);
     // Runs the script in the bridge's world; keys that come before it ran
-    // wait for it.
-    void runBeforeLaterKeys(const QString &script);
+    // wait for it. `ran` hears whether the script ran to its end.
+    void runBeforeLaterKeys(const QString &script, std::function<void(bool ran)> ran = {});
+    // Moves the page's selection where the program has just put it, by the
+    // bridge's command (select, collapse) with these arguments and the
+    // move's number after them.
+    void moveSelectionInPage(const QString &command, QStringList arguments);
     // After a click into the page the keys go there, not to this window.
     void keysToClickedPage();
     int acceleratorCommand(const QKeyEvent *event) const;
@@ -294,8 +299,12 @@ private:
     // otherwise (HtmlSurfaceOwed), when the surface can be given it now.
     void settleOwed(HtmlSubDoc &sub);
     void onSettled(const QString &document, int serial, bool given);
+    // A selection report of the page, which had taken the program's moves
+    // of the selection up to `movesTaken`.
     void onSelected(const QString &document, const QString &type, const QString &anchor,
-                    int anchorOffset, const QString &focus, int focusOffset);
+                    int anchorOffset, const QString &focus, int focusOffset, int movesTaken);
+    void takeSelection(const QString &document, const QString &type, const QString &anchor,
+                       int anchorOffset, const QString &focus, int focusOffset);
     void undoOrRedo(bool undo);
     // The elements as the units leave them (undone: as they were before),
     // in one call to the surface.
@@ -352,4 +361,7 @@ private:
     std::optional<HtmlEditSelection> m_selectionAfterRefresh;
     // Keys to the surface wait for the program's commands sent before them.
     HtmlSurfaceKeyOrder m_keyOrder;
+    // Reports of the page's selection older than the program's last move of
+    // it are not taken.
+    HtmlProgramSelections m_programSelections;
 };

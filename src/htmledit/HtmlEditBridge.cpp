@@ -44,10 +44,11 @@ void HtmlEditBridge::changed(const QString &document, const QString &element,
 }
 
 void HtmlEditBridge::selected(const QString &document, const QString &type, const QString &anchor,
-                              int anchorOffset, const QString &focus, int focusOffset, int keys)
+                              int anchorOffset, const QString &focus, int focusOffset, int keys,
+                              int moves)
 {
     Q_EMIT keysActedOn(keys);
-    Q_EMIT selectionChanged(document, type, anchor, anchorOffset, focus, focusOffset);
+    Q_EMIT selectionChanged(document, type, anchor, anchorOffset, focus, focusOffset, moves);
 }
 
 void HtmlEditBridge::states(const QString &document, const QVariantMap &states)

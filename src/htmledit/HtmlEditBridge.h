@@ -34,9 +34,11 @@ public:
     // The selection: its type ("None", "Text", "Control") and its two ends,
     // each an element id and a position in it counted as HtmlEditSelection
     // counts. Reported on every change of the selection and after each
-    // burst of input.
+    // burst of input; `moves` is the number of the program's last move of
+    // the selection the page had taken then (HtmlProgramSelections).
     Q_INVOKABLE void selected(const QString &document, const QString &type, const QString &anchor,
-                              int anchorOffset, const QString &focus, int focusOffset, int keys);
+                              int anchorOffset, const QString &focus, int focusOffset, int keys,
+                              int moves);
     // The state of the editing commands at the selection of a document:
     // for each surface command its "enabled", "state", "value" and "mixed".
     Q_INVOKABLE void states(const QString &document, const QVariantMap &states);
@@ -74,7 +76,7 @@ Q_SIGNALS:
     void elementChanged(const QString &document, const QString &element,
                         const QVariantList &attributes, const QString &content, int serial);
     void selectionChanged(const QString &document, const QString &type, const QString &anchor,
-                          int anchorOffset, const QString &focus, int focusOffset);
+                          int anchorOffset, const QString &focus, int focusOffset, int moves);
     void statesReported(const QString &document, const QVariantMap &states);
     void commandFinished(const QString &document, const QString &command, bool done);
     void keysSeenByPage(int wait);

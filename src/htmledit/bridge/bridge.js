@@ -247,6 +247,13 @@
     for (var s = node.previousSibling; s; s = s.previousSibling) ++i;
     return i;
   }
+  // The number of the program's last move of the selection the page took
+  // (select, collapse): each selection report says it, so that the program
+  // can tell a report made before its move from one made after.
+  var programMoves = 0;
+  function tookMove(move) {
+    if (typeof move === 'number' && move > programMoves) programMoves = move;
+  }
   // The element last selected whole by a press or by the program (a table),
   // reported as a control while the selection still holds just it.
   var whole = null;
@@ -346,11 +353,11 @@
     var control = selectedControl(sel);
     if (control) {
       var id = control.getAttribute('data-kid');
-      bridge.selected(pathOf(doc), 'Control', id, 0, id, 0, keysActedOn());
+      bridge.selected(pathOf(doc), 'Control', id, 0, id, 0, keysActedOn(), programMoves);
       return;
     }
     if (!sel || sel.rangeCount === 0) {
-      bridge.selected(pathOf(doc), 'None', '', 0, '', 0, keysActedOn());
+      bridge.selected(pathOf(doc), 'None', '', 0, '', 0, keysActedOn(), programMoves);
       return;
     }
     var anchor = withId(sel.anchorNode);
@@ -360,7 +367,7 @@
                     anchor ? unitsBefore(anchor, sel.anchorNode, sel.anchorOffset) : 0,
                     focus ? focus.getAttribute('data-kid') : '',
                     focus ? unitsBefore(focus, sel.focusNode, sel.focusOffset) : 0,
-                    keysActedOn());
+                    keysActedOn(), programMoves);
   }
   function watchInput(entry) {
     entry.observer.observe(entry.doc, { subtree: true, childList: true, characterData: true, attributes: true });
@@ -531,8 +538,9 @@
       return window.kalvEditor.applyAll([[path, id, attributes, content]], reportsTaken) === 1;
     },
     // Puts the caret at a position of an element (see pointAt), or selects
-    // the element whole.
-    select: function (path, id, offset, whole) {
+    // the element whole: the program's move of that number.
+    select: function (path, id, offset, whole, move) {
+      tookMove(move);
       var entry = docOfPath(path);
       var el = entry ? entry.doc.querySelector('[data-kid="' + id + '"]') : null;
       if (!el) return false;
@@ -565,8 +573,10 @@
       return [pathOf(doc), own.getAttribute('data-kid'),
               unitsBefore(own, range.startContainer, range.startOffset)];
     },
-    // Collapses the selection of a document to its end.
-    collapse: function (path) {
+    // Collapses the selection of a document to its end: the program's move
+    // of that number.
+    collapse: function (path, move) {
+      tookMove(move);
       var entry = docOfPath(path);
       var sel = entry ? entry.doc.getSelection() : null;
       if (!sel || !sel.rangeCount) return false;

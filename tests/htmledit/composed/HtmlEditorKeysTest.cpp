@@ -8,6 +8,7 @@
 
 #include <DiagramPictureHtml.h>
 
+#include <HtmlEditBridge.h>
 #include <HtmlEditCommandTable.h>
 #include <HtmlEditFormatting.h>
 #include <HtmlTableEdit.h>
@@ -30,6 +31,9 @@ namespace {
 class HtmlEditorKeysTest : public HtmlEditorFixture
 {
 protected:
+    // Table > Select Table.
+    static constexpr int CmdSelectTable = 33285;
+
     void press(CHtmlEditViewZun2 *view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         view->surface()->setFocus();
@@ -533,6 +537,70 @@ TEST_F(HtmlEditorKeysTest, TabGoesFromCellToCellAndEnterAfterAHeadingMakesAParag
     typed[0][1].prepend(QLatin1Char('y'));
     EXPECT_TRUE(ComposedApp::waitFor([&] { return grid() == typed; }, 20000))
         << m_tree->toBytes().constData();
+}
+
+// The program selects a table whole while the page's report of the caret
+// it had before is still on its way: that report, come after, is older than
+// the program's selection and changes nothing there, so the selection the
+// program acts on next is the one the page shows.
+TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTableSelected)
+{
+    makeProject();
+    write(QStringLiteral("pages/t.htm"),
+          QStringLiteral("<html><body><table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td>"
+                         "<td>b</td></tr></table><p id=\"after\">After</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+    auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
+    ASSERT_NE(bridge, nullptr);
+    caretAt(view, QStringLiteral("a"), 1);
+
+    // The page's reports of its selection are kept back in the page, as on
+    // a slow way to the program, while the caret moves in the page; those
+    // made after the program selected the table pass.
+    const QString after =
+        QString::number(HtmlSurfaceIds::idOf(byId(QStringLiteral("after")).node()));
+    ASSERT_TRUE(js(view, QStringLiteral(
+                             "(function () { var b = kalvEditor.internals.bridge();"
+                             " var send = b.selected; window.kalvHeld = [];"
+                             " window.kalvHolding = true;"
+                             " b.selected = function () { if (window.kalvHolding)"
+                             " window.kalvHeld.push(arguments); else send.apply(b, arguments); };"
+                             " window.kalvRelease = function () {"
+                             " window.kalvHeld.forEach(function (r) { send.apply(b, r); }); };"
+                             " return true; })()"))
+                    .toBool());
+    js(view, QStringLiteral("(function () { var r = document.createRange();"
+                            " r.selectNodeContents(document.getElementById('after'));"
+                            " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
+                            " s.addRange(r); return true; })()"));
+    ASSERT_TRUE(waitJs(
+        view,
+        QStringLiteral("window.kalvHeld.some(function (r) { return r[2] === '%1'; })").arg(after),
+        true));
+    js(view, QStringLiteral("window.kalvHolding = false; true"));
+    ASSERT_TRUE(m_app.menuCommand(CmdSelectTable));
+    const QString selectedInPage =
+        QStringLiteral("(function () { var s = getSelection(); if (s.rangeCount !== 1) return '';"
+                       " var r = s.getRangeAt(0);"
+                       " var n = r.startContainer.childNodes[r.startOffset];"
+                       " return n && r.endOffset === r.startOffset + 1 ? n.id : ''; })()");
+    ASSERT_TRUE(waitJs(view, selectedInPage, QStringLiteral("grid")));
+    ASSERT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
+
+    QSignalSpy reports(bridge, &HtmlEditBridge::selectionChanged);
+    js(view, QStringLiteral("window.kalvRelease(); true"));
+    ASSERT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return std::any_of(
+                reports.cbegin(), reports.cend(),
+                [&](const QList<QVariant> &report) { return report.value(2).toString() == after; });
+        },
+        20000));
+    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
+    EXPECT_EQ(js(view, selectedInPage).toString(), QStringLiteral("grid"));
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#include "HtmlProgramSelections.h"
+
+int HtmlProgramSelections::moved()
+{
+    m_awaited = ++m_last;
+    return m_last;
+}
+
+void HtmlProgramSelections::notTaken(int move)
+{
+    // A later move the page did take still holds older reports back.
+    if (move == m_awaited)
+        m_awaited = 0;
+}

@@ -39,6 +39,7 @@
 #include <CmdUI.h>
 #include <CommandId.h>
 #include <CommandRouter.h>
+#include <CommandState.h>
 #include <DocTemplate.h>
 #include <MdiMainWindow.h>
 #include <Prompt.h>
@@ -58,6 +59,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1133,6 +1135,30 @@ int CHtmlEditViewZun2::acceleratorCommand(const QKeyEvent *event) const
     return 0;
 }
 
+bool CHtmlEditViewZun2::dispatchCommand(int id)
+{
+    if (!hasCommandHandler(id))
+        return false;
+    if (m_commandCaughtUp || (m_keyOrder.pageSawEveryKey() && !m_keyOrder.holdsKeys()))
+        return View::dispatchCommand(id);
+    // From the menu, a context menu or a tool bar right after typing: the
+    // command is asked for again behind the keys typed before it, where
+    // they left the caret, as a key of the command is.
+    CommandState::setHandled(true);
+    m_keyOrder.afterHeldKeys([this, id] { afterKeysReachPage([this, id] { runCaughtUp(id); }); });
+    return true;
+}
+
+void CHtmlEditViewZun2::runCaughtUp(int id)
+{
+    auto *main = qobject_cast<MdiMainWindow *>(window());
+    if (!main)
+        return;
+    // The keys held now came after the command: it goes before them.
+    const QScopedValueRollback<bool> caughtUp(m_commandCaughtUp, true);
+    main->commandRouter().executeIfEnabled(id);
+}
+
 bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_keyOrder.busy()) {
@@ -1164,10 +1190,7 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (const int id = acceleratorCommand(key)) {
-            afterKeysReachPage([this, id] {
-                if (auto *main = qobject_cast<MdiMainWindow *>(window()))
-                    main->commandRouter().executeIfEnabled(id);
-            });
+            afterKeysReachPage([this, id] { runCaughtUp(id); });
             return true;
         }
         if (m_web && watched == m_web->focusProxy())

@@ -205,6 +205,9 @@ public:
 
     // Room to show a page: the surface itself asks for next to none.
     QSize sizeHint() const override;
+    // A command of the view's runs once the page has seen the keys typed
+    // before it, where they left the caret.
+    bool dispatchCommand(int id) override;
 
     // View
     void OnInitialUpdate() override;
@@ -281,6 +284,9 @@ private:
     void afterPageCaughtUp(std::function<void()> then);
     // The same, only while keys handed to the page may not have reached it.
     void afterKeysReachPage(std::function<void()> then);
+    // Runs a command of the program's once the page has caught up with the
+    // keys before it (when enabled then).
+    void runCaughtUp(int id);
     // Runs the script in the bridge's world; keys that come before it ran
     // wait for it. `ran` hears whether the script ran to its end.
     void runBeforeLaterKeys(const QString &script, std::function<void(bool ran)> ran = {});
@@ -364,4 +370,6 @@ private:
     // Reports of the page's selection older than the program's last move of
     // it are not taken.
     HtmlProgramSelections m_programSelections;
+    // A command runs where the page has caught up with the keys before it.
+    bool m_commandCaughtUp = false;
 };

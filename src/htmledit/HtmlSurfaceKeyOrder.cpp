@@ -79,8 +79,17 @@ bool HtmlSurfaceKeyOrder::holds(QObject *target, QEvent *event, bool programKey)
     if (((programKey && !m_loading) || typesNothing(static_cast<const QKeyEvent *>(event)))
         && m_held.empty())
         return false;
-    m_held.push_back({target, std::unique_ptr<QEvent>(event->clone())});
+    m_held.push_back({target, std::unique_ptr<QEvent>(event->clone()), {}});
     return true;
+}
+
+void HtmlSurfaceKeyOrder::afterHeldKeys(std::function<void()> step)
+{
+    if (m_held.empty()) {
+        step();
+        return;
+    }
+    m_held.push_back({nullptr, nullptr, std::move(step)});
 }
 
 void HtmlSurfaceKeyOrder::keyHandedToPage(const QKeyEvent *key)
@@ -138,7 +147,9 @@ void HtmlSurfaceKeyOrder::release()
         // page again holds the keys behind it.
         HeldKey key = std::move(m_held.front());
         m_held.pop_front();
-        if (key.target)
+        if (key.step)
+            key.step();
+        else if (key.target)
             QCoreApplication::sendEvent(key.target, key.event.get());
     }
     m_releasing = false;

@@ -62,11 +62,17 @@ public:
 
     // Whether a key is waiting or the program waits for the page.
     bool busy() const { return !m_waits.empty() || !m_held.empty() || m_loading; }
+    bool holdsKeys() const { return !m_held.empty(); }
     // Whether the key event for `target` is kept back to go after an
     // answer still to come (it is then taken; the caller drops it). A key
     // of a program command waits only behind keys that wait: what it sends
     // the page follows, on the same path, what was sent before it.
     bool holds(QObject *target, QEvent *event, bool programKey);
+
+    // Runs `step` once the keys now held have gone on to the page (at once
+    // when none is held): a command of the program's that came after them
+    // by another way than a key (a menu's) takes its place behind them.
+    void afterHeldKeys(std::function<void()> step);
 
     // The surface loads a page anew: the old page's answers will not come.
     // Keys wait until the new page is ready (and has answered what the
@@ -81,6 +87,7 @@ private:
     {
         QPointer<QObject> target;
         std::unique_ptr<QEvent> event;
+        std::function<void()> step; // in place of a key: runs as one would go
     };
     struct Wait
     {

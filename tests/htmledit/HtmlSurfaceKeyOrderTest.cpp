@@ -106,3 +106,28 @@ TEST(HtmlSurfaceKeyOrderTest, StepsRunInTheirOrderAndAnOldPagesAnswerReleasesNot
     order.answered(caretPutBack);
     EXPECT_EQ(surface.text, QStringLiteral("12ab"));
 }
+
+// A command that comes another way than by a key (from a menu) while keys
+// wait goes behind them, and what it begins holds the keys after it; with
+// no key waiting it runs at once.
+TEST(HtmlSurfaceKeyOrderTest, AStepAfterHeldKeysRunsBehindThemAndBeforeTheKeysAfterIt)
+{
+    HtmlSurfaceKeyOrder order(60s);
+    TypedKeys surface;
+    order.afterHeldKeys([&] { surface.text += QLatin1Char('0'); });
+    EXPECT_EQ(surface.text, QStringLiteral("0"));
+
+    const int wait = order.await();
+    type(order, surface, QStringLiteral("a"));
+    int stepsWait = 0;
+    order.afterHeldKeys([&] {
+        surface.text += QLatin1Char('1');
+        stepsWait = order.await();
+    });
+    type(order, surface, QStringLiteral("b"));
+    EXPECT_EQ(surface.text, QStringLiteral("0"));
+    order.answered(wait);
+    EXPECT_EQ(surface.text, QStringLiteral("0a1"));
+    order.answered(stepsWait);
+    EXPECT_EQ(surface.text, QStringLiteral("0a1b"));
+}

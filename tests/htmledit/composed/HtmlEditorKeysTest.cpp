@@ -31,8 +31,9 @@ namespace {
 class HtmlEditorKeysTest : public HtmlEditorFixture
 {
 protected:
-    // Table > Select Table.
+    // Table > Select Table, Table > Insert Row Below.
     static constexpr int CmdSelectTable = 33285;
+    static constexpr int CmdRowBelow = 33292;
 
     void press(CHtmlEditViewZun2 *view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
@@ -601,6 +602,60 @@ TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTab
     EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
     EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
     EXPECT_EQ(js(view, selectedInPage).toString(), QStringLiteral("grid"));
+}
+
+// A command from the menu right after keys acts where the keys left the
+// caret in the page, not where the page's last report before them had it,
+// and after keys held back behind the editor's own: Paste after letters
+// typed and after a letter behind Backspace, a row inserted below after
+// Right moved the caret from a row's last cell into the next row.
+TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret)
+{
+    makeProject();
+    write(QStringLiteral("pages/t.htm"),
+          QStringLiteral("<html><body><p id=\"one\">First line</p>"
+                         "<table id=\"grid\" border=\"1\"><tr><td>a</td><td id=\"b\">b</td></tr>"
+                         "<tr><td id=\"c\">c</td><td>d</td></tr></table></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q"));
+    caretAt(view, QStringLiteral("one"), 10);
+    typeInOneBurst(view, {Qt::Key_X, Qt::Key_Y});
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditPaste));
+    const QString shown = QStringLiteral("document.getElementById('one').textContent");
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return textOf(m_tree, QStringLiteral("one")) == QLatin1String("First linexyQ")
+                   && js(view, shown).toString() == QLatin1String("First linexyQ");
+        },
+        20000))
+        << textOf(m_tree, QStringLiteral("one")).toStdString() << " / "
+        << js(view, shown).toString().toStdString();
+    // A letter held back behind Backspace, the editor's own command, goes
+    // before the Paste that came after it.
+    typeInOneBurst(view, {Qt::Key_Backspace, Qt::Key_Z});
+    ASSERT_TRUE(m_app.menuCommand(CommandId::EditPaste));
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return textOf(m_tree, QStringLiteral("one")) == QLatin1String("First linexyzQ")
+                   && js(view, shown).toString() == QLatin1String("First linexyzQ");
+        },
+        20000))
+        << textOf(m_tree, QStringLiteral("one")).toStdString() << " / "
+        << js(view, shown).toString().toStdString();
+
+    caretAt(view, QStringLiteral("b"), 1);
+    typeInOneBurst(view, {Qt::Key_Right});
+    ASSERT_TRUE(m_app.menuCommand(CmdRowBelow));
+    const QList<QStringList> rows{{"a", "b"}, {"c", "d"}, {"", ""}};
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return cells(byId(QStringLiteral("grid"))) == rows; }, 20000))
+        << m_tree->toBytes().constData();
+    EXPECT_TRUE(
+        waitJs(view, QStringLiteral("document.getElementById('grid').rows[2].cells.length"), 2));
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('c').parentNode.rowIndex")), 1);
 }
 
 } // namespace

@@ -1161,7 +1161,8 @@ void CHtmlEditViewZun2::runCaughtUp(int id)
 
 bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_keyOrder.busy()) {
+    // A Tab handed on goes now: the keys held since came after it.
+    if (m_keyOrder.busy() && !m_tabPassedOn) {
         const bool programKey = event->type() == QEvent::KeyPress
                                 && acceleratorCommand(static_cast<QKeyEvent *>(event));
         if (m_keyOrder.holds(watched, event, programKey))
@@ -1183,10 +1184,23 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (isTableTab(key) && isInTableCell()) {
+        // Whether Tab goes to the next cell depends on where the caret is
+        // once the page has caught up (a click or the keys before it may
+        // have moved it into a table or out of one); else the page takes
+        // the key as it would have.
+        if (isTableTab(key) && !m_tabPassedOn) {
             const bool forward =
                 key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
-            afterPageCaughtUp([this, forward] { TabToCell(forward); });
+            afterPageCaughtUp([this, forward, target = QPointer<QObject>(watched),
+                               tab = std::shared_ptr<QEvent>(key->clone())] {
+                if (isInTableCell()) {
+                    TabToCell(forward);
+                } else if (target) {
+                    m_tabPassedOn = true;
+                    QCoreApplication::sendEvent(target, tab.get());
+                    m_tabPassedOn = false;
+                }
+            });
             return true;
         }
         if (const int id = acceleratorCommand(key)) {

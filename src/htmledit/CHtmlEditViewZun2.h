@@ -370,6 +370,8 @@ private:
     // Reports of the page's selection older than the program's last move of
     // it are not taken.
     HtmlProgramSelections m_programSelections;
+    // A Tab outside a table, handed on to the page once it caught up.
+    bool m_tabPassedOn = false;
     // A command runs where the page has caught up with the keys before it.
     bool m_commandCaughtUp = false;
 };

@@ -658,4 +658,36 @@ TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret
     EXPECT_EQ(js(view, QStringLiteral("document.getElementById('c').parentNode.rowIndex")), 1);
 }
 
+// Whether Tab goes to the next cell is decided where the keys before it
+// left the caret: Down into a table's first row, then Tab goes on to the
+// row's next cell; Up out of the table, then Tab is no move between cells.
+TEST_F(HtmlEditorKeysTest, TabTypedRightAfterKeysIntoOrOutOfATableFollowsWhereTheyLeftTheCaret)
+{
+    makeProject();
+    write(QStringLiteral("pages/t.htm"),
+          QStringLiteral("<html><body><p id=\"above\">Above</p>"
+                         "<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td><td>b</td></tr>"
+                         "</table></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+    const auto grid = [&] { return cells(byId(QStringLiteral("grid"))); };
+
+    caretAt(view, QStringLiteral("above"), 0);
+    typeInOneBurst(view, {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Y});
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] {
+            return grid() == QList<QStringList>{{"a", "yb"}};
+        },
+        20000))
+        << m_tree->toBytes().constData();
+
+    caretAt(view, QStringLiteral("a"), 0);
+    typeInOneBurst(view, {Qt::Key_Up, Qt::Key_Tab});
+    press(view, Qt::Key_Z);
+    EXPECT_TRUE(ComposedApp::waitFor(
+        [&] { return m_tree->body().innerText().contains(QLatin1Char('z')); }, 20000));
+    EXPECT_EQ(grid(), (QList<QStringList>{{"a", "yb"}})) << m_tree->toBytes().constData();
+}
+
 } // namespace

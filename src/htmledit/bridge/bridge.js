@@ -321,7 +321,7 @@
   // element with an id (the page's whole list on a site's index), so a
   // block that is never skipped (the page's first or last, or any once the
   // page is laid out whole) gets none.
-  function layOutSelection(doc, sel) {
+  function layOutSelection(doc, sel, alsoBlocks) {
     var entry = entryOf(doc);
     if (!entry || !entry.selectionSheet) return;
     var ids = [];
@@ -339,11 +339,32 @@
       layOut(node);
       layOut(node.nextElementSibling);
     });
+    (alsoBlocks || []).forEach(layOut);
     var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';
     if (rule !== entry.selectionRule) {
       entry.selectionRule = rule;
       entry.selectionSheet.replaceSync(rule);
     }
+  }
+  // A move by a page (PageUp, PageDown) goes line by line for the view's
+  // height from the caret's line, and passes over skipped blocks to the
+  // next line laid out: with the view far from the caret, that line lies
+  // too far, and the caret stopped in the block next to its own. The
+  // blocks up to a view's height away in the key's direction are laid out
+  // with the selection's until it moves, as many as the view holds lines.
+  function layOutPageMove(doc, forward) {
+    var sel = doc.getSelection();
+    var node = sel && sel.focusNode;
+    while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
+    if (!node || node.parentNode !== doc.body) return;
+    var style = doc.defaultView.getComputedStyle(doc.body);
+    var line = parseFloat(style.lineHeight) || 1.2 * parseFloat(style.fontSize) || 16;
+    var blocks = [];
+    for (var n = Math.ceil(doc.defaultView.innerHeight / line); n > 0 && node; --n) {
+      node = forward ? node.nextElementSibling : node.previousElementSibling;
+      if (node) blocks.push(node);
+    }
+    layOutSelection(doc, sel, blocks);
   }
   function reportSelection(doc) {
     keepEditingFocus(doc);
@@ -398,6 +419,9 @@
       skipWithinBound(entry);
     }, true);
     doc.addEventListener('selectionchange', function () { reportSelection(doc); });
+    doc.addEventListener('keydown', function (e) {
+      if (e.key === 'PageDown' || e.key === 'PageUp') layOutPageMove(doc, e.key === 'PageDown');
+    }, true);
     doc.defaultView.addEventListener('focus', function () { keepEditingFocus(doc); });
     // A press on a picture selects it whole, as a box the user can act on,
     // rather than putting the caret beside it.

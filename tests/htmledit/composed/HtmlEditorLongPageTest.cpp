@@ -294,6 +294,83 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
     }
 }
 
+// PageDown and PageUp move the caret by about the view's height on a long
+// page of paragraphs, into the block that lies that far away once laid out,
+// though the blocks between were skipped off screen: with the view at the
+// caret's block, and with the view far from it.
+TEST_F(HtmlEditorLongPageTest, PageKeysMoveTheCaretAViewsHeightOverBlocksSkippedOffScreen)
+{
+    makeProject();
+    constexpr int Rows = 2000;
+    write(QStringLiteral("pages/pages.htm"),
+          QString::fromLatin1(HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows)));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/pages.htm"));
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    // The paragraph the caret is in, by its number, in the program and in
+    // the page.
+    const auto programRow = [&] {
+        for (HtmlElement el = view->GetSelectedEl(); !el.isNull(); el = el.parent()) {
+            const QString id = el.attribute(QStringLiteral("id"));
+            if (id.startsWith(QLatin1Char('c')))
+                return id.mid(1).toInt();
+        }
+        return -1;
+    };
+    const QString pageRow = QStringLiteral("(function () { var n = getSelection().anchorNode;"
+                                           " while (n && n.localName !== 'p') n = n.parentNode;"
+                                           " return n ? parseInt(n.id.substring(1)) : -1; })()");
+    struct Move
+    {
+        const char *view; // the paragraph the view shows at its top
+        Qt::Key key;
+    };
+    const Move moves[] = {
+        {"c1000", Qt::Key_PageDown},
+        {"c1000", Qt::Key_PageUp},
+        {"c1600", Qt::Key_PageDown},
+        {"c1600", Qt::Key_PageUp},
+    };
+    constexpr int From = 1000;
+    for (const Move &move : moves) {
+        SCOPED_TRACE(
+            (move.view + QByteArray(" key ") + QByteArray::number(int(move.key))).constData());
+        caretIn(view, QStringLiteral("c%1").arg(From));
+        js(view, QStringLiteral("document.getElementById('%1').scrollIntoView(true);"
+                                " window.kalvFrames = 0; requestAnimationFrame(function () {"
+                                " requestAnimationFrame(function () { window.kalvFrames = 2; });"
+                                " }); true")
+                     .arg(QLatin1String(move.view)));
+        ASSERT_TRUE(waitJs(view, QStringLiteral("window.kalvFrames"), 2));
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return programRow() == From; }, 20000));
+        // A paragraph's height with the space to the next, as laid out (the
+        // caret's paragraph and the one after it always are), and the view's.
+        const QVariantList sizes =
+            js(view, QStringLiteral("(function () { var d = document;"
+                                    " return [d.getElementById('c%1').getBoundingClientRect().top"
+                                    " - d.getElementById('c%2').getBoundingClientRect().top,"
+                                    " innerHeight]; })()")
+                         .arg(From + 1)
+                         .arg(From))
+                .toList();
+        ASSERT_EQ(sizes.size(), 2);
+        const double pitch = sizes[0].toDouble();
+        const double height = sizes[1].toDouble();
+        ASSERT_GT(pitch, 0.0);
+        // The engine moves by the view's height less a little overlap.
+        const int sign = move.key == Qt::Key_PageDown ? 1 : -1;
+        const int nearest = From + sign * int(0.8 * height / pitch);
+        const int farthest = From + sign * (int(height / pitch) + 1);
+        key(view, move.key);
+        EXPECT_TRUE(ComposedApp::waitFor([&] { return programRow() != From; }, 20000));
+        const int landed = programRow();
+        EXPECT_GE(sign * landed, sign * nearest)
+            << landed << " pitch " << pitch << " view " << height;
+        EXPECT_LE(sign * landed, sign * farthest)
+            << landed << " pitch " << pitch << " view " << height;
+        EXPECT_EQ(js(view, pageRow).toInt(), landed);
+    }
+}
+
 TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
 {
     makeProject();

@@ -68,20 +68,25 @@ protected:
         for (const Qt::Key key : burst)
             QTest::keyClick(keys(view), key);
     }
-    // A page of paragraphs "Paragraph N of the page" (ids p0, p1, ...),
-    // opened in a new project.
-    CHtmlEditViewZun2 *openParagraphs(int count)
+    // A page of that body opened in a new project, its tree kept in m_tree.
+    CHtmlEditViewZun2 *openPage(const QString &body)
     {
         makeProject();
-        QString body;
-        for (int i = 0; i < count; ++i)
-            body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
         write(QStringLiteral("pages/p.htm"),
               QStringLiteral("<html><body>%1</body></html>").arg(body));
         CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
         if (view)
             m_tree = tree(view);
         return view;
+    }
+    // A page of paragraphs "Paragraph N of the page" (ids p0, p1, ...),
+    // opened in a new project.
+    CHtmlEditViewZun2 *openParagraphs(int count)
+    {
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the page</p>").arg(i);
+        return openPage(body);
     }
     // Types where the keyboard is now, as the user does, and waits until
     // the text reached the element.
@@ -546,13 +551,10 @@ TEST_F(HtmlEditorKeysTest, TabGoesFromCellToCellAndEnterAfterAHeadingMakesAParag
 // program acts on next is the one the page shows.
 TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTableSelected)
 {
-    makeProject();
-    write(QStringLiteral("pages/t.htm"),
-          QStringLiteral("<html><body><table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td>"
-                         "<td>b</td></tr></table><p id=\"after\">After</p></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    CHtmlEditViewZun2 *view =
+        openPage(QStringLiteral("<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td>"
+                                "<td>b</td></tr></table><p id=\"after\">After</p>"));
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
     auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
     ASSERT_NE(bridge, nullptr);
     caretAt(view, QStringLiteral("a"), 1);
@@ -611,40 +613,32 @@ TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTab
 // Right moved the caret from a row's last cell into the next row.
 TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret)
 {
-    makeProject();
-    write(QStringLiteral("pages/t.htm"),
-          QStringLiteral("<html><body><p id=\"one\">First line</p>"
-                         "<table id=\"grid\" border=\"1\"><tr><td>a</td><td id=\"b\">b</td></tr>"
-                         "<tr><td id=\"c\">c</td><td>d</td></tr></table></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    CHtmlEditViewZun2 *view = openPage(
+        QStringLiteral("<p id=\"one\">First line</p>"
+                       "<table id=\"grid\" border=\"1\"><tr><td>a</td><td id=\"b\">b</td></tr>"
+                       "<tr><td id=\"c\">c</td><td>d</td></tr></table>"));
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
 
+    // Pastes right after the keys; the paragraph as the tree and the screen
+    // read then.
+    const QString shown = QStringLiteral("document.getElementById('one').textContent");
+    const auto pasteAfter = [&](const QList<Qt::Key> &burst, const char *reads) {
+        typeInOneBurst(view, burst);
+        EXPECT_TRUE(m_app.menuCommand(CommandId::EditPaste));
+        EXPECT_TRUE(ComposedApp::waitFor(
+            [&] {
+                return textOf(m_tree, QStringLiteral("one")) == QLatin1String(reads)
+                       && js(view, shown).toString() == QLatin1String(reads);
+            },
+            20000))
+            << textOf(m_tree, QStringLiteral("one")).toStdString() << " / "
+            << js(view, shown).toString().toStdString();
+    };
     QGuiApplication::clipboard()->setText(QStringLiteral("Q"));
     caretAt(view, QStringLiteral("one"), 10);
-    typeInOneBurst(view, {Qt::Key_X, Qt::Key_Y});
-    ASSERT_TRUE(m_app.menuCommand(CommandId::EditPaste));
-    const QString shown = QStringLiteral("document.getElementById('one').textContent");
-    EXPECT_TRUE(ComposedApp::waitFor(
-        [&] {
-            return textOf(m_tree, QStringLiteral("one")) == QLatin1String("First linexyQ")
-                   && js(view, shown).toString() == QLatin1String("First linexyQ");
-        },
-        20000))
-        << textOf(m_tree, QStringLiteral("one")).toStdString() << " / "
-        << js(view, shown).toString().toStdString();
-    // A letter held back behind Backspace, the editor's own command, goes
-    // before the Paste that came after it.
-    typeInOneBurst(view, {Qt::Key_Backspace, Qt::Key_Z});
-    ASSERT_TRUE(m_app.menuCommand(CommandId::EditPaste));
-    EXPECT_TRUE(ComposedApp::waitFor(
-        [&] {
-            return textOf(m_tree, QStringLiteral("one")) == QLatin1String("First linexyzQ")
-                   && js(view, shown).toString() == QLatin1String("First linexyzQ");
-        },
-        20000))
-        << textOf(m_tree, QStringLiteral("one")).toStdString() << " / "
-        << js(view, shown).toString().toStdString();
+    pasteAfter({Qt::Key_X, Qt::Key_Y}, "First linexyQ");
+    // A letter held back behind Backspace, the editor's own command.
+    pasteAfter({Qt::Key_Backspace, Qt::Key_Z}, "First linexyzQ");
 
     caretAt(view, QStringLiteral("b"), 1);
     typeInOneBurst(view, {Qt::Key_Right});
@@ -663,14 +657,11 @@ TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret
 // row's next cell; Up out of the table, then Tab is no move between cells.
 TEST_F(HtmlEditorKeysTest, TabTypedRightAfterKeysIntoOrOutOfATableFollowsWhereTheyLeftTheCaret)
 {
-    makeProject();
-    write(QStringLiteral("pages/t.htm"),
-          QStringLiteral("<html><body><p id=\"above\">Above</p>"
-                         "<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td><td>b</td></tr>"
-                         "</table></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/t.htm"));
+    CHtmlEditViewZun2 *view = openPage(
+        QStringLiteral("<p id=\"above\">Above</p>"
+                       "<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td><td>b</td></tr>"
+                       "</table>"));
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
     const auto grid = [&] { return cells(byId(QStringLiteral("grid"))); };
 
     caretAt(view, QStringLiteral("above"), 0);

@@ -23,6 +23,14 @@ namespace {
 class HtmlEditorLongPageTest : public HtmlEditorFixture
 {
 protected:
+    // The generated page of that many paragraphs, opened in a new project.
+    CHtmlEditViewZun2 *openParagraphs(int rows)
+    {
+        makeProject();
+        write(QStringLiteral("pages/paragraphs.htm"),
+              QString::fromLatin1(HtmlLargePages::page(HtmlLargePages::Paragraphs, rows)));
+        return open(QStringLiteral("pages/paragraphs.htm"));
+    }
     void key(CHtmlEditViewZun2 *view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(keys(view), key, modifiers);
@@ -234,11 +242,7 @@ TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
 // the program hears where it went.
 TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
 {
-    makeProject();
-    constexpr int Rows = 2000;
-    write(QStringLiteral("pages/moves.htm"),
-          QString::fromLatin1(HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows)));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/moves.htm"));
+    CHtmlEditViewZun2 *view = openParagraphs(2000);
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     // The block holding the caret, in the program's selection and on the
     // page: "h1" for the heading, else the paragraph's id.
@@ -300,11 +304,7 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
 // caret's block, and with the view far from it.
 TEST_F(HtmlEditorLongPageTest, PageKeysMoveTheCaretAViewsHeightOverBlocksSkippedOffScreen)
 {
-    makeProject();
-    constexpr int Rows = 2000;
-    write(QStringLiteral("pages/pages.htm"),
-          QString::fromLatin1(HtmlLargePages::page(HtmlLargePages::Paragraphs, Rows)));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("pages/pages.htm"));
+    CHtmlEditViewZun2 *view = openParagraphs(2000);
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     // The paragraph the caret is in, by its number, in the program and in
     // the page.

@@ -24,7 +24,8 @@
 //               below it to the program holding the caret's new place
 //               (median of 10 moves, taken last, the second view open;
 //               caret move max the slowest; caret moves told fewer than
-//               10 when one never was)
+//               10 when one never was or one went astray, into a block
+//               other than the one it aims at: caret moves astray 1)
 //   undo ms     Undo to the surface showing the text as it was
 //   undo in measure ms   (table) the same for an undo that comes while the
 //               long tables' widths are measured again
@@ -101,18 +102,24 @@ HtmlElement byId(const HtmlDocument *doc, const QString &id)
 }
 
 // Caret moves between the heading and the block below it, each to the
-// bridge's report of the caret's new place.
+// bridge's report of the caret's new place, read in the tree as the program
+// reads it.
 void moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
 {
+    using BenchEnginePage::CaretBlock;
     auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
     const HtmlDocument *tree = view->document(view->topPath());
-    QString heading;
+    HtmlElement heading;
     for (const HtmlElement &element : tree->all()) {
         if (element.tagName().compare(QLatin1String("h1"), Qt::CaseInsensitive) == 0) {
-            heading = QString::number(HtmlSurfaceIds::idOf(element.node()));
+            heading = element;
             break;
         }
     }
+    const QList<HtmlElement> blocks =
+        heading.isNull() ? QList<HtmlElement>() : heading.parent().children();
+    const qsizetype at = blocks.indexOf(heading);
+    const HtmlElement below = at >= 0 && at + 1 < blocks.size() ? blocks[at + 1] : HtmlElement();
     QString anchor;
     int reports = 0;
     const QMetaObject::Connection reading = QObject::connect(
@@ -121,8 +128,17 @@ void moveCaret(benchmark::State &state, CHtmlEditViewZun2 *view)
             anchor = at;
             ++reports;
         });
+    const auto caretBlock = [&] {
+        HtmlElement block(HtmlSurfaceIds::find(*tree, anchor.toULongLong()));
+        while (!block.isNull() && !(block.parent() == heading.parent()))
+            block = block.parent();
+        return block.isNull()     ? CaretBlock::Elsewhere
+               : block == heading ? CaretBlock::Heading
+               : block == below   ? CaretBlock::BelowHeading
+                                  : CaretBlock::Elsewhere;
+    };
     BenchEnginePage::timeCaretMoves(
-        state, view->surface(), [&] { return reports; }, [&] { return anchor == heading; });
+        state, view->surface(), [&] { return reports; }, caretBlock);
     QObject::disconnect(reading);
 }
 

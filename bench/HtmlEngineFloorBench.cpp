@@ -18,7 +18,8 @@
 //               asks); undo keys how many keys it took back
 //   caret move ms   Down or Up between the page's heading and the block
 //               below it to the program told of the caret's new place
-//               (median of 10 moves, taken last, the second view open)
+//               (median of 10 moves, taken last, the second view open;
+//               told and astray as HtmlEditorKeyBench counts them)
 //   PSS MB ...  the memory figures of HtmlEditorKeyBench (BenchEngineMemory)
 // Each shape runs alone in fresh processes (--fresh_runs=N, default 5).
 #include "BenchEngineMemory.h"
@@ -63,8 +64,9 @@ double epochMs()
 
 // Switches the page to editing as the bridge does, and tells the program
 // through the console: "ready" once; "input <epoch ms> <text>" at each input
-// event with the text of the block the keys go into; "selection heading" or
-// "selection other" at each selection change, by where the caret is.
+// event with the text of the block the keys go into; "selection heading",
+// "selection below" (the block after the heading) or "selection other" at
+// each selection change, by where the caret is.
 QString pageScript(Shape shape)
 {
     return QStringLiteral(
@@ -80,8 +82,9 @@ QString pageScript(Shape shape)
                " }, true);"
                " document.addEventListener('selectionchange', function () {"
                "   var anchor = getSelection().anchorNode;"
-               "   console.log('selection '"
-               "               + (anchor && heading.contains(anchor) ? 'heading' : 'other'));"
+               "   console.log('selection ' + (!anchor ? 'other'"
+               "               : heading.contains(anchor) ? 'heading'"
+               "               : heading.nextElementSibling.contains(anchor) ? 'below' : 'other'));"
                " });"
                " console.log('ready');"
                "})();")
@@ -111,7 +114,7 @@ public:
     double inputAt = 0; // the page's epoch time of the last input event
     QString text;       // the block's text then
     int selections = 0;
-    bool inHeading = false;
+    BenchEnginePage::CaretBlock caretBlock = BenchEnginePage::CaretBlock::Elsewhere;
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
@@ -124,7 +127,11 @@ protected:
             text = message.section(QLatin1Char(' '), 2);
             ++inputs;
         } else if (message.startsWith(QLatin1String("selection "))) {
-            inHeading = message.endsWith(QLatin1String("heading"));
+            const QString block = message.section(QLatin1Char(' '), 1, 1);
+            caretBlock = block == QLatin1String("heading") ? BenchEnginePage::CaretBlock::Heading
+                         : block == QLatin1String("below")
+                             ? BenchEnginePage::CaretBlock::BelowHeading
+                             : BenchEnginePage::CaretBlock::Elsewhere;
             ++selections;
         }
     }
@@ -235,7 +242,7 @@ void typeAndUndo(benchmark::State &state, Shape shape)
                                  BenchEngineMemory::collected({first.page, second.page}));
         BenchEnginePage::timeCaretMoves(
             state, first.view.get(), [&] { return first.page->selections; },
-            [&] { return first.page->inHeading; });
+            [&] { return first.page->caretBlock; });
     }
     HtmlEditEngine::unregisterSource(host);
 }

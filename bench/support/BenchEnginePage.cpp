@@ -102,7 +102,8 @@ double middleOf(std::vector<double> values)
 }
 
 void timeCaretMoves(benchmark::State &state, QWebEngineView *view,
-                    const std::function<int()> &reports, const std::function<bool()> &inHeading)
+                    const std::function<int()> &reports,
+                    const std::function<CaretBlock()> &caretBlock)
 {
     constexpr int Moves = 10;
     run(view->page(), QStringLiteral("document.querySelector('h1').scrollIntoView(); true"));
@@ -110,20 +111,31 @@ void timeCaretMoves(benchmark::State &state, QWebEngineView *view,
     QWidget *keys = keyTarget(view);
     std::vector<double> moves;
     QElapsedTimer timer;
-    bool told = ComposedApp::waitFor(inHeading, 20000);
+    bool told = ComposedApp::waitFor([&] { return caretBlock() == CaretBlock::Heading; }, 20000);
+    int astray = 0;
     for (int m = 0; told && m < Moves; ++m) {
         const bool down = m % 2 == 0;
+        const CaretBlock from = down ? CaretBlock::Heading : CaretBlock::BelowHeading;
+        const CaretBlock to = down ? CaretBlock::BelowHeading : CaretBlock::Heading;
         const int before = reports();
         timer.start();
         QTest::keyClick(keys, down ? Qt::Key_Down : Qt::Key_Up);
+        // The first report of a block other than the one left ends the
+        // move, wherever it put the caret.
         told =
-            ComposedApp::waitFor([&] { return reports() > before && inHeading() != down; }, 20000);
+            ComposedApp::waitFor([&] { return reports() > before && caretBlock() != from; }, 20000);
+        if (told && caretBlock() != to) {
+            told = false;
+            ++astray;
+        }
         if (told)
             moves.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    // A move never told leaves the caret where the next one does not
-    // expect it: the moves stop there, and the figures say so.
+    // A move never told, or told elsewhere, leaves the caret where the
+    // next one does not expect it: the moves stop there, and the figures
+    // say so.
     state.counters["caret moves told"] = double(moves.size());
+    state.counters["caret moves astray"] = astray;
     state.counters["caret move ms"] = moves.empty() ? -1 : middleOf(moves);
     state.counters["caret move max ms"] =
         moves.empty() ? -1 : *std::max_element(moves.begin(), moves.end());

@@ -47,15 +47,25 @@ bool focusAtEndOf(QWebEngineView *view, const QString &selector);
 // even count the slower of the two); 0 for none.
 double middleOf(std::vector<double> values);
 
+// The block of the page that holds the caret, as far as the caret moves
+// between the heading and the block below it care.
+enum class CaretBlock {
+    Heading,
+    BelowHeading,
+    Elsewhere
+};
+
 // Down and Up by turns between the page's heading and the block below it
 // (the heading scrolled into view, the caret at its end first), each move
 // timed until the program learns the caret's new block: reports() counts
-// what the page told of the selection, inHeading() whether the last told
-// was in the heading. Counts caret move ms (median of 10 moves), caret move
-// max ms, and caret moves told (fewer than 10 when a move was never told
-// within 20 s; no time then is -1).
+// what the page told of the selection, caretBlock() where the last told
+// put the caret. Counts caret move ms (median of 10 moves), caret move max
+// ms, caret moves told (fewer than 10 when a move was never told within
+// 20 s or went astray; no time then is -1) and caret moves astray (a move
+// told into a block other than the one it aims at, which ends the series).
 void timeCaretMoves(benchmark::State &state, QWebEngineView *view,
-                    const std::function<int()> &reports, const std::function<bool()> &inHeading);
+                    const std::function<int()> &reports,
+                    const std::function<CaretBlock()> &caretBlock);
 
 // Where the first view's time went, from the engine's timings of the page:
 // ready1 request ms (opened, an epoch time in ms, to the engine's request),

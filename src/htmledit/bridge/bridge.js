@@ -79,7 +79,7 @@
         var sheet = new doc.defaultView.CSSStyleSheet();
         sheet.replaceSync(OFF_SCREEN_CSS);
         entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
-        entry.selectionRule = '';
+        entry.laidOut = []; // [block, its id], as the selection's rule names them
         entry.offScreenSheet = sheet;
         doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
       } catch (e) { }
@@ -317,34 +317,59 @@
   // next line laid out, which is in the blocks the view showed last when
   // the caret was put far from it or the view had not yet drawn the
   // caret's new place (Down from the page's heading would land in the
-  // page's middle). Each new rule costs the engine the style of every
-  // element with an id (the page's whole list on a site's index), so a
-  // block that is never skipped (the page's first or last, or any once the
-  // page is laid out whole) gets none.
+  // page's middle). A new rule costs the engine the style of every block
+  // and a layout of every skipped one (0.1 to 0.2 s on 5 000 paragraphs),
+  // so the rule changes only when a block it needs is not in it yet, and
+  // then takes in the blocks a few moves away too: the caret goes on from
+  // block to block under the same rule. A block that is never skipped (the
+  // page's first or last, or any once the page is laid out whole) gets
+  // none.
+  var LAID_OUT_AROUND = 3;
   function layOutSelection(doc, sel, alsoBlocks) {
     var entry = entryOf(doc);
     if (!entry || !entry.selectionSheet) return;
-    var ids = [];
-    function layOut(node) {
-      if (!entry.offScreenSheet || !node || node.nodeType !== 1 || !node.hasAttribute('data-kid')
-          || !node.matches(SKIPPED_BLOCKS))
-        return;
-      var selector = 'body > [data-kid="' + node.getAttribute('data-kid') + '"]';
-      if (ids.indexOf(selector) < 0) ids.push(selector);
-    }
+    var ends = [];
     [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
       while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-      if (!node || node.parentNode !== doc.body) return;
-      layOut(node.previousElementSibling);
-      layOut(node);
-      layOut(node.nextElementSibling);
+      if (node && node.parentNode === doc.body && ends.indexOf(node) < 0) ends.push(node);
     });
-    (alsoBlocks || []).forEach(layOut);
-    var rule = ids.length ? ids.join(', ') + ' { content-visibility: visible !important; }' : '';
-    if (rule !== entry.selectionRule) {
-      entry.selectionRule = rule;
-      entry.selectionSheet.replaceSync(rule);
+    function skipped(node) {
+      return entry.offScreenSheet && node && node.nodeType === 1 && node.hasAttribute('data-kid')
+        && node.matches(SKIPPED_BLOCKS);
     }
+    function laidOut(node) {
+      return entry.laidOut.some(function (kept) {
+        return kept[0] === node && kept[1] === node.getAttribute('data-kid');
+      });
+    }
+    // Blocks a move by a page will pass over (PageUp, PageDown).
+    var also = (alsoBlocks || []).filter(skipped);
+    var covered = also.every(laidOut) && ends.every(function (end) {
+      return [end.previousElementSibling, end, end.nextElementSibling].every(function (node) {
+        return !skipped(node) || laidOut(node);
+      });
+    });
+    if (covered && (entry.offScreenSheet || !entry.laidOut.length)) return;
+    var blocks = [];
+    function layOut(node) {
+      if (skipped(node) && blocks.indexOf(node) < 0) blocks.push(node);
+    }
+    ends.forEach(function (end) {
+      layOut(end);
+      var before = end, after = end;
+      for (var k = 0; k < LAID_OUT_AROUND; ++k) {
+        before = before && before.previousElementSibling;
+        after = after && after.nextElementSibling;
+        layOut(before);
+        layOut(after);
+      }
+    });
+    also.forEach(layOut);
+    entry.laidOut = blocks.map(function (node) { return [node, node.getAttribute('data-kid')]; });
+    var rule = entry.laidOut.map(function (kept) {
+      return 'body > [data-kid="' + kept[1] + '"]';
+    }).join(', ');
+    entry.selectionSheet.replaceSync(rule ? rule + ' { content-visibility: visible !important; }' : '');
   }
   // A move by a page (PageUp, PageDown) goes line by line for the view's
   // height from the caret's line, and passes over skipped blocks to the
@@ -366,10 +391,15 @@
     }
     layOutSelection(doc, sel, blocks);
   }
+  // The program hears of the selection before the blocks around it are
+  // laid out anew: that layout waits until the engine needs it.
   function reportSelection(doc) {
     keepEditingFocus(doc);
     var sel = doc.getSelection();
+    tellSelection(doc, sel);
     layOutSelection(doc, sel);
+  }
+  function tellSelection(doc, sel) {
     if (!bridge) return;
     var control = selectedControl(sel);
     if (control) {

@@ -18,6 +18,9 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class HtmlEditorLongPageTest : public HtmlEditorFixture
@@ -260,29 +263,37 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
         QStringLiteral("(function () { var n = getSelection().anchorNode;"
                        " while (n && n.localName !== 'p' && n.localName !== 'h1') n = n.parentNode;"
                        " return !n ? '' : n.localName === 'h1' ? 'h1' : n.id; })()");
+    // The view far from the caret's block, and a frame drawn there, so
+    // that the blocks around the caret are skipped.
+    const auto viewFar = [&] {
+        return js(view,
+                  QStringLiteral("document.getElementById('c1500').scrollIntoView();"
+                                 " window.kalvFrames = 0; requestAnimationFrame(function () {"
+                                 " requestAnimationFrame(function () { window.kalvFrames = 2; });"
+                                 " }); true"))
+                   .toBool()
+               && waitJs(view, QStringLiteral("window.kalvFrames"), 2);
+    };
     struct Move
     {
         const char *from; // a selector of the page
         bool atEnd;
         Qt::Key key;
-        const char *to;
+        std::vector<const char *> to; // after each press of the key, the view far each time
     };
+    // Five Downs in a row reach past the blocks laid out with the caret's
+    // block when it was put there: each next one must be laid out too.
     const Move moves[] = {
-        {"h1", true, Qt::Key_Down, "c0"},
-        {"#c500", true, Qt::Key_Down, "c501"},
-        {"#c500", false, Qt::Key_Up, "c499"},
+        {"h1", true, Qt::Key_Down, {"c0"}},
+        {"#c500", true, Qt::Key_Down, {"c501"}},
+        {"#c500", false, Qt::Key_Up, {"c499"}},
+        {"#c500", true, Qt::Key_Down, {"c501", "c502", "c503", "c504", "c505"}},
     };
     for (const Move &move : moves) {
         SCOPED_TRACE(
             (move.from + QByteArray(" key ") + QByteArray::number(int(move.key))).constData());
-        // The view far from the caret's block, and a frame drawn there, so
-        // that the blocks around the caret are skipped.
         caretIn(view, QStringLiteral("c1500"));
-        js(view, QStringLiteral("document.getElementById('c1500').scrollIntoView();"
-                                " window.kalvFrames = 0; requestAnimationFrame(function () {"
-                                " requestAnimationFrame(function () { window.kalvFrames = 2; });"
-                                " }); true"));
-        ASSERT_TRUE(waitJs(view, QStringLiteral("window.kalvFrames"), 2));
+        ASSERT_TRUE(viewFar());
         js(view, QStringLiteral("(function () { var r = document.createRange();"
                                 " r.selectNodeContents(document.querySelector('%1'));"
                                 " r.collapse(%2); var s = getSelection(); s.removeAllRanges();"
@@ -291,10 +302,32 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
                           move.atEnd ? QStringLiteral("false") : QStringLiteral("true")));
         const QString from = QLatin1String(move.from).mid(move.from[0] == '#' ? 1 : 0);
         ASSERT_TRUE(ComposedApp::waitFor([&] { return programBlock() == from; }, 20000));
-        key(view, move.key);
-        EXPECT_TRUE(ComposedApp::waitFor([&] { return programBlock() == move.to; }, 20000))
-            << qPrintable(programBlock());
-        EXPECT_EQ(js(view, pageBlock).toString().toStdString(), move.to);
+        for (const char *to : move.to) {
+            SCOPED_TRACE(to);
+            // A paragraph may take two lines: the key goes on until the
+            // caret leaves the block it is in.
+            const std::string left = js(view, pageBlock).toString().toStdString();
+            std::string shown = left;
+            for (int press = 0; press < 4 && shown == left; ++press) {
+                if (to != move.to.front() || press > 0) {
+                    ASSERT_TRUE(viewFar());
+                }
+                const HtmlEditSelection before = view->selection();
+                key(view, move.key);
+                ComposedApp::waitFor(
+                    [&] {
+                        return view->selection().anchor != before.anchor
+                               || view->selection().anchorOffset != before.anchorOffset;
+                    },
+                    20000);
+                shown = js(view, pageBlock).toString().toStdString();
+            }
+            EXPECT_EQ(shown, to);
+            EXPECT_TRUE(ComposedApp::waitFor([&] { return programBlock() == to; }, 20000))
+                << qPrintable(programBlock());
+            if (shown != to)
+                break; // the next press starts elsewhere
+        }
     }
 }
 

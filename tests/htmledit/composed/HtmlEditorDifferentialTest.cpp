@@ -4,7 +4,8 @@
 // (HtmlSurfaceDifferential.h); and the sequences that once parted them, kept
 // as regression cases. A longer random run goes by hand with
 // KALV_DIFFERENTIAL_STEPS=<steps> (and KALV_DIFFERENTIAL_SEED,
-// KALV_DIFFERENTIAL_PAGE for one page shape).
+// KALV_DIFFERENTIAL_PAGE for one page shape, KALV_DIFFERENTIAL_ROWS for
+// long pages).
 #include "HtmlSurfaceDifferential.h"
 
 #include <HtmlLargePages.h>
@@ -19,16 +20,24 @@ using SurfaceDifferential::Step;
 class HtmlEditorDifferentialTest : public HtmlEditorFixture
 {
 protected:
+    // The rows of the table and the paragraphs, the items of the site's
+    // index: few, or as many as KALV_DIFFERENTIAL_ROWS says. A page far
+    // taller than the view has blocks the surface skips while off screen,
+    // and a run starts in its middle, far from what the view shows.
+    static int longPageRows() { return qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_ROWS"); }
+
     // Page shapes: large-page shapes made small, a shipped template with its
     // own elements, a frameset of two pages.
     QStringList writePages()
     {
+        const int rows = longPageRows() > 0 ? longPageRows() : 12;
+        const int items = longPageRows() > 0 ? longPageRows() : 30;
         write(QStringLiteral("pages/table.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Table, 12)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Table, rows)));
         write(QStringLiteral("pages/paragraphs.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Paragraphs, 12)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Paragraphs, rows)));
         write(QStringLiteral("pages/index.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::SiteIndex, 0, 30)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::SiteIndex, 0, items)));
         QFile shipped(QStringLiteral(KALV_SOURCE_DIR "/res/templates/en/d_obj.htm"));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
         write(QStringLiteral("pages/template.htm"),
@@ -53,13 +62,14 @@ protected:
     // (in that frame).
     static std::pair<QString, QString> startOf(const QString &page)
     {
+        const int middle = longPageRows() > 0 ? longPageRows() / 2 : 5;
         if (page.endsWith(QLatin1String("index.htm")))
-            return {QStringLiteral("l5"), QString()};
+            return {QStringLiteral("l%1").arg(middle), QString()};
         if (page.endsWith(QLatin1String("template.htm")))
             return {QStringLiteral("start"), QString()};
         if (page.endsWith(QLatin1String("frames.htm")))
             return {QStringLiteral("r"), QStringLiteral("right")};
-        return {QStringLiteral("c5"), QString()};
+        return {QStringLiteral("c%1").arg(middle), QString()};
     }
 
     // A runner that opens a fresh copy of the page for each run.

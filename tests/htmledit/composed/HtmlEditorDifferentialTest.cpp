@@ -626,6 +626,12 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "click at 22%,47%; command 33266; type 'e'; Delete; Shift+key 1000012; key 1000010; paste "
          "<p>one</p><p>two</p>; click at 83%,57%; click at 20%,62%; paste <table><tr><td>x</td></tr"
          "></table>; type 'e'; Undo; Shift+key 1000015; Enter"},
+        // The engine's Enter in a heading that holds a list puts a heading
+        // right inside it.
+        {"pages/frames.htm",
+         "Delete; type 'b'; click at 44%,5%; command 33266; click at 56%,70%; command 33266; "
+         "command 33266; command 33266; command 33266; key 1000010; paste <p>one</p><p>two</p>; "
+         "paste <p>one</p><p>two</p>; click at 41%,65%; Enter"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));

@@ -643,4 +643,53 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
     }
 }
 
+// By hand, for a sequence a long run printed: KALV_DIFFERENTIAL_REPLAY=
+// "<page>|<steps as printed>" replays it, and shrinks it further than the
+// run does when it fails; with KALV_DIFFERENTIAL_DUMP set it prints each
+// document's tree and surface after the steps instead.
+TEST_F(HtmlEditorDifferentialTest, ReplaysAPrintedSequenceByHand)
+{
+    const QString replay = qEnvironmentVariable("KALV_DIFFERENTIAL_REPLAY");
+    if (replay.isEmpty())
+        GTEST_SKIP();
+    makeProject();
+    writePages();
+    const QString page = replay.section(QLatin1Char('|'), 0, 0);
+    const QList<Step> steps = SurfaceDifferential::parseSteps(replay.section(QLatin1Char('|'), 1));
+    std::printf("replay: %d steps parsed\n", int(steps.size()));
+    std::unique_ptr<Runner> runner = runnerOf(page);
+    if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_DUMP")) {
+        QString difference;
+        const int failed = runner->run(steps, &difference);
+        std::printf("dump: failed at %d: %s\n", failed, qPrintable(difference));
+        CHtmlEditViewZun2 *view = runner->view();
+        for (const auto &sub : view->subDocuments())
+            std::printf("TREE %s\n%s\n", qPrintable(sub->path),
+                        HtmlSurfaceIds::surfaceBytes(*sub->tree).constData());
+        std::printf(
+            "SURFACE\n%s\n",
+            qPrintable(js(view, QStringLiteral("(function () { var inner = kalvEditor.internals;"
+                                               " return inner.documents.map(function (e) {"
+                                               " return inner.pathOf(e.doc) + '\\n'"
+                                               " + e.doc.body.outerHTML; }).join('\\n'); })()"))
+                           .toString()));
+        return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QString difference;
+        const int failed = runner->run(steps, &difference);
+        std::printf("replay %d: failed at %d: %s\n", attempt, failed, qPrintable(difference));
+        std::fflush(stdout);
+        if (failed >= 0) {
+            const QList<Step> shortest = runner->shrink(steps.mid(0, failed + 1), 400);
+            std::printf("shrunk: %s\n", qPrintable(Runner::describe(shortest)));
+            int again = 0;
+            for (int i = 0; i < 3; ++i)
+                again += runner->run(shortest, &difference) >= 0;
+            std::printf("shrunk replays %d of 3: %s\n", again, qPrintable(difference));
+            return;
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace HtmlSurfaceReading {
 
@@ -89,6 +90,7 @@ public:
             dropStrayTableParts(m_holder->children);
             dropLinksInLinks(m_holder->children);
             dropItemsInItems(m_holder->children);
+            dropHeadingsInHeadings(m_holder->children);
         }
     }
     ~Reading()
@@ -164,6 +166,25 @@ private:
              "center", "fieldset", "form",   "h1",     "h2",     "h3",      "h4",      "h5",
              "h6",     "pre",      "button", "object", "applet", "marquee", "select",  "body"}));
     }
+    // A heading right inside a heading (the engine's Enter in a heading
+    // that holds a list puts the new line's heading there) is kept by our
+    // reader but not by a browser's, whose new heading ends the one it
+    // stands in: its tags are dropped, its content stays, as for a link in
+    // a link. With an element between them, both readers keep the nesting.
+    static void dropHeadingsInHeadings(xmlNode *first)
+    {
+        const auto heading = [](const xmlNode *node) {
+            return std::any_of(std::begin(Headings), std::end(Headings),
+                               [node](const char *name) { return named(node, name); });
+        };
+        QList<xmlNode *> inner;
+        ForEachHtmlElement(first, [&](xmlNode *node) {
+            if (heading(node) && heading(node->parent))
+                inner.append(node);
+        });
+        unwrap(inner);
+    }
+    static constexpr const char *Headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
     // The elements of that name inside another of it, with none of `stops`
     // between them.
     static QList<xmlNode *> insideTheirKind(xmlNode *first, const char *name,

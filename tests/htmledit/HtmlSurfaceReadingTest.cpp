@@ -166,6 +166,16 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
          "<p data-kid=\"899\">one</p><b data-kid=\"900\"><li data-kid=\"901\"><b "
          "data-kid=\"902\">new</b></li>Unit</b> text",
          "e", true},
+        // The engine's Enter in a heading that holds a list puts a heading
+        // right inside it: a browser's reader ends the outer heading there;
+        // the inner one keeps its content alone. With a bold text between
+        // them both readers keep the nesting.
+        {"<h2 id=\"e\">Right <b>side</b></h2>", "e",
+         "<ul data-kid=\"900\"><li data-kid=\"901\">one</li></ul><h2 data-kid=\"902\"><br "
+         "data-kid=\"903\"></h2>Right <b data-kid=\"904\">side</b>",
+         "e", true},
+        {"<h2 id=\"e\">Right side</h2>", "e",
+         "Right <b data-kid=\"900\"><h3 data-kid=\"901\">side</h3></b>", "e", false},
         // The engine's Enter leaves a list inside own elements, or inside a
         // bold text, in a paragraph: a browser's reader ends the paragraph
         // at the list, ours does not; the list goes where an insertion

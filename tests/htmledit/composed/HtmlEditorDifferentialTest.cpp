@@ -4,7 +4,8 @@
 // (HtmlSurfaceDifferential.h); and the sequences that once parted them, kept
 // as regression cases. A longer random run goes by hand with
 // KALV_DIFFERENTIAL_STEPS=<steps> (and KALV_DIFFERENTIAL_SEED,
-// KALV_DIFFERENTIAL_PAGE for one page shape).
+// KALV_DIFFERENTIAL_PAGE for one page shape, KALV_DIFFERENTIAL_ROWS for
+// long pages).
 #include "HtmlSurfaceDifferential.h"
 
 #include <HtmlLargePages.h>
@@ -19,16 +20,24 @@ using SurfaceDifferential::Step;
 class HtmlEditorDifferentialTest : public HtmlEditorFixture
 {
 protected:
+    // The rows of the table and the paragraphs, the items of the site's
+    // index: few, or as many as KALV_DIFFERENTIAL_ROWS says. A page far
+    // taller than the view has blocks the surface skips while off screen,
+    // and a run starts in its middle, far from what the view shows.
+    static int longPageRows() { return qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_ROWS"); }
+
     // Page shapes: large-page shapes made small, a shipped template with its
     // own elements, a frameset of two pages.
     QStringList writePages()
     {
+        const int rows = longPageRows() > 0 ? longPageRows() : 12;
+        const int items = longPageRows() > 0 ? longPageRows() : 30;
         write(QStringLiteral("pages/table.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Table, 12)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Table, rows)));
         write(QStringLiteral("pages/paragraphs.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Paragraphs, 12)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::Paragraphs, rows)));
         write(QStringLiteral("pages/index.htm"),
-              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::SiteIndex, 0, 30)));
+              QString::fromUtf8(HtmlLargePages::page(HtmlLargePages::SiteIndex, 0, items)));
         QFile shipped(QStringLiteral(KALV_SOURCE_DIR "/res/templates/en/d_obj.htm"));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
         write(QStringLiteral("pages/template.htm"),
@@ -53,13 +62,14 @@ protected:
     // (in that frame).
     static std::pair<QString, QString> startOf(const QString &page)
     {
+        const int middle = longPageRows() > 0 ? longPageRows() / 2 : 5;
         if (page.endsWith(QLatin1String("index.htm")))
-            return {QStringLiteral("l5"), QString()};
+            return {QStringLiteral("l%1").arg(middle), QString()};
         if (page.endsWith(QLatin1String("template.htm")))
             return {QStringLiteral("start"), QString()};
         if (page.endsWith(QLatin1String("frames.htm")))
             return {QStringLiteral("r"), QStringLiteral("right")};
-        return {QStringLiteral("c5"), QString()};
+        return {QStringLiteral("c%1").arg(middle), QString()};
     }
 
     // A runner that opens a fresh copy of the page for each run.
@@ -616,6 +626,12 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
          "click at 22%,47%; command 33266; type 'e'; Delete; Shift+key 1000012; key 1000010; paste "
          "<p>one</p><p>two</p>; click at 83%,57%; click at 20%,62%; paste <table><tr><td>x</td></tr"
          "></table>; type 'e'; Undo; Shift+key 1000015; Enter"},
+        // The engine's Enter in a heading that holds a list puts a heading
+        // right inside it.
+        {"pages/frames.htm",
+         "Delete; type 'b'; click at 44%,5%; command 33266; click at 56%,70%; command 33266; "
+         "command 33266; command 33266; command 33266; key 1000010; paste <p>one</p><p>two</p>; "
+         "paste <p>one</p><p>two</p>; click at 41%,65%; Enter"},
     };
     for (const auto &c : cases) {
         const QList<Step> steps = SurfaceDifferential::parseSteps(QLatin1String(c.steps));
@@ -624,6 +640,55 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
         QString difference;
         EXPECT_EQ(runner->run(steps, &difference), -1) << c.page << ": " << c.steps << "\n"
                                                        << qPrintable(difference);
+    }
+}
+
+// By hand, for a sequence a long run printed: KALV_DIFFERENTIAL_REPLAY=
+// "<page>|<steps as printed>" replays it, and shrinks it further than the
+// run does when it fails; with KALV_DIFFERENTIAL_DUMP set it prints each
+// document's tree and surface after the steps instead.
+TEST_F(HtmlEditorDifferentialTest, ReplaysAPrintedSequenceByHand)
+{
+    const QString replay = qEnvironmentVariable("KALV_DIFFERENTIAL_REPLAY");
+    if (replay.isEmpty())
+        GTEST_SKIP();
+    makeProject();
+    writePages();
+    const QString page = replay.section(QLatin1Char('|'), 0, 0);
+    const QList<Step> steps = SurfaceDifferential::parseSteps(replay.section(QLatin1Char('|'), 1));
+    std::printf("replay: %d steps parsed\n", int(steps.size()));
+    std::unique_ptr<Runner> runner = runnerOf(page);
+    if (qEnvironmentVariableIsSet("KALV_DIFFERENTIAL_DUMP")) {
+        QString difference;
+        const int failed = runner->run(steps, &difference);
+        std::printf("dump: failed at %d: %s\n", failed, qPrintable(difference));
+        CHtmlEditViewZun2 *view = runner->view();
+        for (const auto &sub : view->subDocuments())
+            std::printf("TREE %s\n%s\n", qPrintable(sub->path),
+                        HtmlSurfaceIds::surfaceBytes(*sub->tree).constData());
+        std::printf(
+            "SURFACE\n%s\n",
+            qPrintable(js(view, QStringLiteral("(function () { var inner = kalvEditor.internals;"
+                                               " return inner.documents.map(function (e) {"
+                                               " return inner.pathOf(e.doc) + '\\n'"
+                                               " + e.doc.body.outerHTML; }).join('\\n'); })()"))
+                           .toString()));
+        return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QString difference;
+        const int failed = runner->run(steps, &difference);
+        std::printf("replay %d: failed at %d: %s\n", attempt, failed, qPrintable(difference));
+        std::fflush(stdout);
+        if (failed >= 0) {
+            const QList<Step> shortest = runner->shrink(steps.mid(0, failed + 1), 400);
+            std::printf("shrunk: %s\n", qPrintable(Runner::describe(shortest)));
+            int again = 0;
+            for (int i = 0; i < 3; ++i)
+                again += runner->run(shortest, &difference) >= 0;
+            std::printf("shrunk replays %d of 3: %s\n", again, qPrintable(difference));
+            return;
+        }
     }
 }
 

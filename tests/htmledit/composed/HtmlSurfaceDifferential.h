@@ -244,7 +244,10 @@ public:
 
     // Runs the steps on a fresh view; the first step after which the
     // surface and a tree differ (-1: none; NotOpened: the page did not
-    // open), with the difference.
+    // open), with the difference. The check follows every step, or with
+    // KALV_DIFFERENTIAL_CHECK_EVERY=<n> every n-th step and the last: the
+    // steps between go on while the page's reports and the program's
+    // patches of the ones before are still on their way.
     static constexpr int NotOpened = -2;
     int run(const QList<Step> &steps, QString *difference)
     {
@@ -253,9 +256,13 @@ public:
             *difference = QStringLiteral("the page did not open");
             return NotOpened;
         }
+        const int checkEvery =
+            std::max(1, qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_CHECK_EVERY"));
         for (int i = 0; i < steps.size(); ++i) {
             apply(view, steps[i]);
             ++m_stepsRun;
+            if ((i + 1) % checkEvery != 0 && i + 1 < steps.size())
+                continue;
             *difference = differenceOf(view);
             if (!difference->isEmpty())
                 return i;

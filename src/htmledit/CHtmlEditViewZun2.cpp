@@ -1196,9 +1196,8 @@ bool CHtmlEditViewZun2::eventFilter(QObject *watched, QEvent *event)
                 if (isInTableCell()) {
                     TabToCell(forward);
                 } else if (target) {
-                    m_tabPassedOn = true;
+                    const QScopedValueRollback<bool> passedOn(m_tabPassedOn, true);
                     QCoreApplication::sendEvent(target, tab.get());
-                    m_tabPassedOn = false;
                 }
             });
             return true;

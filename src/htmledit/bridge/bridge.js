@@ -325,13 +325,18 @@
   // page's first or last, or any once the page is laid out whole) gets
   // none.
   var LAID_OUT_AROUND = 3;
+  // The child of the body that holds the node (null outside the body).
+  function blockOf(doc, node) {
+    while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
+    return node && node.parentNode === doc.body ? node : null;
+  }
   function layOutSelection(doc, sel, alsoBlocks) {
     var entry = entryOf(doc);
     if (!entry || !entry.selectionSheet) return;
     var ends = [];
     [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
-      while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-      if (node && node.parentNode === doc.body && ends.indexOf(node) < 0) ends.push(node);
+      var block = blockOf(doc, node);
+      if (block && ends.indexOf(block) < 0) ends.push(block);
     });
     function skipped(node) {
       return entry.offScreenSheet && node && node.nodeType === 1 && node.hasAttribute('data-kid')
@@ -379,9 +384,8 @@
   // with the selection's until it moves, as many as the view holds lines.
   function layOutPageMove(doc, forward) {
     var sel = doc.getSelection();
-    var node = sel && sel.focusNode;
-    while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-    if (!node || node.parentNode !== doc.body) return;
+    var node = blockOf(doc, sel && sel.focusNode);
+    if (!node) return;
     var style = doc.defaultView.getComputedStyle(doc.body);
     var line = parseFloat(style.lineHeight) || 1.2 * parseFloat(style.fontSize) || 16;
     var blocks = [];

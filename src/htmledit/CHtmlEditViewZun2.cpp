@@ -439,6 +439,7 @@ void CHtmlEditViewZun2::showSurface()
         filterKeysOf(m_web);
     }
     m_keyOrder.pageReplaced();
+    m_programSelections.pageReplaced();
     m_shownFiles.clear();
     for (const auto &sub : m_SubDocList)
         sub->surfaceShownAnew();
@@ -480,9 +481,7 @@ bool CHtmlEditViewZun2::serveSurface(const QString &path, QByteArray *bytes, QBy
 void CHtmlEditViewZun2::onLoaded(const QStringList &documents)
 {
     (void)documents;
-    // A page loaded anew has taken none of the program's moves of the
-    // selection: its reports are current.
-    m_programSelections.pageReplaced();
+    m_programSelections.pageLoaded();
     m_ready = true;
     m_everReady = true;
     readinessSettled();

@@ -12,3 +12,11 @@ void HtmlProgramSelections::notTaken(int move)
     if (move == m_awaited)
         m_awaited = 0;
 }
+
+void HtmlProgramSelections::pageLoaded()
+{
+    if (!m_replaced)
+        return;
+    m_replaced = false;
+    m_awaited = 0;
+}

@@ -19,10 +19,17 @@ public:
     // The page could not take this move (its script never ran there): its
     // reports are taken as they come again.
     void notTaken(int move);
-    // A page loaded anew has taken no move: its reports are all current.
-    void pageReplaced() { m_awaited = 0; }
+    // The surface loads its page anew: the page to come has taken no move.
+    void pageReplaced() { m_replaced = true; }
+    // The page says it is loaded, as it does at each load of one of its
+    // frames. Loaded anew, it has taken no move: its reports are all
+    // current. A frame's load within it leaves the count alone: the page
+    // counts the moves for all its frames, and a report of another frame
+    // made before the latest move is still older than it.
+    void pageLoaded();
 
 private:
     int m_last = 0;    // numbers go on across pages: a new page takes any
     int m_awaited = 0; // the move a report must have seen to be taken
+    bool m_replaced = false;
 };

@@ -548,62 +548,111 @@ TEST_F(HtmlEditorKeysTest, TabGoesFromCellToCellAndEnterAfterAHeadingMakesAParag
 // The program selects a table whole while the page's report of the caret
 // it had before is still on its way: that report, come after, is older than
 // the program's selection and changes nothing there, so the selection the
-// program acts on next is the one the page shows.
+// program acts on next is the one the page shows. So on a plain page, and in
+// a frame of a frameset while another frame loads its page again.
 TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTableSelected)
 {
-    CHtmlEditViewZun2 *view =
-        openPage(QStringLiteral("<table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td>"
-                                "<td>b</td></tr></table><p id=\"after\">After</p>"));
-    ASSERT_NE(view, nullptr);
-    auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
-    ASSERT_NE(bridge, nullptr);
-    caretAt(view, QStringLiteral("a"), 1);
+    const QString table =
+        QStringLiteral("<html><body><table id=\"grid\" border=\"1\"><tr><td id=\"a\">a</td>"
+                       "<td>b</td></tr></table><p id=\"after\">After</p></body></html>");
+    makeProject();
+    write(QStringLiteral("pages/p.htm"), table);
+    write(QStringLiteral("fs/index.htm"),
+          QStringLiteral("<html><frameset cols=\"50%,*\"><frame name=\"left\" src=\"left.htm\">"
+                         "<frame name=\"right\" src=\"right.htm\"></frameset></html>"));
+    write(QStringLiteral("fs/left.htm"), table);
+    write(QStringLiteral("fs/right.htm"),
+          QStringLiteral("<html><body><p id=\"r\">Right</p></body></html>"));
+    struct Case
+    {
+        const char *page;
+        const char *frame;      // the table's, or none
+        const char *otherFrame; // loads its page again after the program's selection
+    };
+    for (const Case &c : {Case{"pages/p.htm", "", ""}, Case{"fs/index.htm", "left", "right"}}) {
+        SCOPED_TRACE(c.page);
+        CHtmlEditViewZun2 *view = open(QLatin1String(c.page));
+        ASSERT_NE(view, nullptr);
+        const QString frame = QLatin1String(c.frame);
+        const QString doc = frame.isEmpty() ? QStringLiteral("document")
+                                            : QStringLiteral("document.getElementsByName('%1')[0]"
+                                                             ".contentDocument")
+                                                  .arg(frame);
+        HtmlDocument *page =
+            view->document(frame.isEmpty() ? view->topPath()
+                                           : QDir(m_root).filePath(QStringLiteral("fs/left.htm")));
+        ASSERT_NE(page, nullptr);
+        auto *bridge = view->surface()->page()->findChild<HtmlEditBridge *>();
+        ASSERT_NE(bridge, nullptr);
+        caretAtEnd(view, QStringLiteral("a"), frame);
+        ASSERT_TRUE(ComposedApp::waitFor([&] {
+            return view->GetSelectedEl().attribute(QStringLiteral("id")) == QLatin1String("a");
+        }));
 
-    // The page's reports of its selection are kept back in the page, as on
-    // a slow way to the program, while the caret moves in the page; those
-    // made after the program selected the table pass.
-    const QString after =
-        QString::number(HtmlSurfaceIds::idOf(byId(QStringLiteral("after")).node()));
-    ASSERT_TRUE(js(view, QStringLiteral(
-                             "(function () { var b = kalvEditor.internals.bridge();"
-                             " var send = b.selected; window.kalvHeld = [];"
-                             " window.kalvHolding = true;"
-                             " b.selected = function () { if (window.kalvHolding)"
-                             " window.kalvHeld.push(arguments); else send.apply(b, arguments); };"
-                             " window.kalvRelease = function () {"
-                             " window.kalvHeld.forEach(function (r) { send.apply(b, r); }); };"
-                             " return true; })()"))
-                    .toBool());
-    js(view, QStringLiteral("(function () { var r = document.createRange();"
-                            " r.selectNodeContents(document.getElementById('after'));"
-                            " r.collapse(false); var s = getSelection(); s.removeAllRanges();"
-                            " s.addRange(r); return true; })()"));
-    ASSERT_TRUE(waitJs(
-        view,
-        QStringLiteral("window.kalvHeld.some(function (r) { return r[2] === '%1'; })").arg(after),
-        true));
-    js(view, QStringLiteral("window.kalvHolding = false; true"));
-    ASSERT_TRUE(m_app.menuCommand(CmdSelectTable));
-    const QString selectedInPage =
-        QStringLiteral("(function () { var s = getSelection(); if (s.rangeCount !== 1) return '';"
-                       " var r = s.getRangeAt(0);"
-                       " var n = r.startContainer.childNodes[r.startOffset];"
-                       " return n && r.endOffset === r.startOffset + 1 ? n.id : ''; })()");
-    ASSERT_TRUE(waitJs(view, selectedInPage, QStringLiteral("grid")));
-    ASSERT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
+        // The page's reports of its selection are kept back in the page, as
+        // on a slow way to the program, while the caret moves in the page;
+        // those made after the program selected the table pass.
+        const QString after =
+            QString::number(HtmlSurfaceIds::idOf(byId(page, QStringLiteral("after")).node()));
+        ASSERT_TRUE(js(view, QStringLiteral(
+                                 "(function () { var b = kalvEditor.internals.bridge();"
+                                 " var send = b.selected; window.kalvHeld = [];"
+                                 " window.kalvHolding = true;"
+                                 " b.selected = function () { if (window.kalvHolding)"
+                                 " window.kalvHeld.push(arguments); else send.apply(b, arguments);"
+                                 " };"
+                                 " window.kalvRelease = function () {"
+                                 " window.kalvHeld.forEach(function (r) { send.apply(b, r); }); };"
+                                 " return true; })()"))
+                        .toBool());
+        js(view, QStringLiteral("(function () { var d = %1; var r = d.createRange();"
+                                " r.selectNodeContents(d.getElementById('after'));"
+                                " r.collapse(false); var s = d.getSelection(); s.removeAllRanges();"
+                                " s.addRange(r); return true; })()")
+                     .arg(doc));
+        ASSERT_TRUE(
+            waitJs(view,
+                   QStringLiteral("window.kalvHeld.some(function (r) { return r[2] === '%1'; })")
+                       .arg(after),
+                   true));
+        js(view, QStringLiteral("window.kalvHolding = false; true"));
+        ASSERT_TRUE(m_app.menuCommand(CmdSelectTable));
+        const QString selectedInPage =
+            QStringLiteral(
+                "(function () { var s = %1.getSelection(); if (s.rangeCount !== 1) return '';"
+                " var r = s.getRangeAt(0);"
+                " var n = r.startContainer.childNodes[r.startOffset];"
+                " return n && r.endOffset === r.startOffset + 1 ? n.id : ''; })()")
+                .arg(doc);
+        ASSERT_TRUE(waitJs(view, selectedInPage, QStringLiteral("grid")));
+        ASSERT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
+        if (*c.otherFrame) {
+            QSignalSpy loaded(bridge, &HtmlEditBridge::documentsLoaded);
+            // The bridge hears of a frame's page loaded as the frame's load
+            // event; the program itself never loads a frame's page again,
+            // so the event stands for one.
+            js(view, QStringLiteral("document.getElementsByName('%1')[0].dispatchEvent("
+                                    "new Event('load')); true")
+                         .arg(QLatin1String(c.otherFrame)));
+            ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(20000));
+        }
 
-    QSignalSpy reports(bridge, &HtmlEditBridge::selectionChanged);
-    js(view, QStringLiteral("window.kalvRelease(); true"));
-    ASSERT_TRUE(ComposedApp::waitFor(
-        [&] {
-            return std::any_of(
-                reports.cbegin(), reports.cend(),
-                [&](const QList<QVariant> &report) { return report.value(2).toString() == after; });
-        },
-        20000));
-    EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
-    EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
-    EXPECT_EQ(js(view, selectedInPage).toString(), QStringLiteral("grid"));
+        QSignalSpy reports(bridge, &HtmlEditBridge::selectionChanged);
+        js(view, QStringLiteral("window.kalvRelease(); true"));
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] {
+                return std::any_of(reports.cbegin(), reports.cend(),
+                                   [&](const QList<QVariant> &report) {
+                                       return report.value(2).toString() == after;
+                                   });
+            },
+            20000));
+        EXPECT_EQ(view->selection().type, HtmlEditSelection::Control);
+        EXPECT_EQ(view->GetSelectedEl().attribute(QStringLiteral("id")), QStringLiteral("grid"));
+        EXPECT_EQ(js(view, selectedInPage).toString(), QStringLiteral("grid"));
+        view->GetParentFrame()->close();
+        ComposedApp::processEvents();
+    }
 }
 
 // A command from the menu right after keys acts where the keys left the

@@ -271,6 +271,7 @@ HtmlSubDoc *CHtmlEditViewZun2::readSubDoc(const QString &path, QString *error)
     // The view's history holds the changed elements; the tree keeps no
     // copies of the page.
     tree->setKeepsPageCopies(false);
+    HtmlSurfaceReading::readAsShown(*tree);
     // The top page, as it is read, says which program edits it; that is no
     // change of the user's.
     if (m_SubDocList.empty())

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace HtmlSurfaceReading {
 
@@ -47,6 +49,121 @@ bool alone(const xmlNode *node)
             return false;
     }
     return true;
+}
+
+// Elements replaced by their content.
+void unwrap(const QList<xmlNode *> &elements)
+{
+    for (xmlNode *node : elements) {
+        while (xmlNode *child = node->children) {
+            xmlUnlinkNode(child);
+            xmlAddPrevSibling(node, child);
+        }
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    }
+}
+
+// The elements of that name inside another of it, with none of `stops`
+// between them.
+QList<xmlNode *> insideTheirKind(xmlNode *first, const char *name,
+                                 std::initializer_list<const char *> stops)
+{
+    QList<xmlNode *> inner;
+    ForEachHtmlElement(first, [&](xmlNode *node) {
+        if (!named(node, name))
+            return;
+        for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE;
+             up = up->parent) {
+            if (named(up, name)) {
+                inner.append(node);
+                return;
+            }
+            if (std::any_of(stops.begin(), stops.end(),
+                            [up](const char *stop) { return named(up, stop); }))
+                return;
+        }
+    });
+    return inner;
+}
+
+constexpr const char *Headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
+
+// A table's part outside the element it belongs in (the engine's Indent
+// in a cell puts a cell inside a quotation there) is no element to a
+// browser's reader, which drops its tags: its content stays, as here.
+void dropStrayTableParts(xmlNode *first)
+{
+    QList<xmlNode *> stray;
+    ForEachHtmlElement(first, [&stray](xmlNode *node) {
+        const xmlNode *parent = node->parent;
+        const bool cell = named(node, "td") || named(node, "th");
+        const bool row = named(node, "tr");
+        const bool section = named(node, "tbody") || named(node, "thead") || named(node, "tfoot")
+                             || named(node, "caption");
+        if ((cell && !named(parent, "tr"))
+            || (row && !named(parent, "table") && !named(parent, "tbody") && !named(parent, "thead")
+                && !named(parent, "tfoot"))
+            || (section && !named(parent, "table")))
+            stray.append(node);
+    });
+    unwrap(stray);
+}
+
+// A link inside a link (the engine's Bullet List on a linked line puts
+// a copy of the link into the list it makes inside the link) is read
+// by a browser as two links side by side and the list outside, not as
+// the surface shows it: the inner link's tags are dropped, its content
+// stays, a shape that every reader reads alike.
+void dropLinksInLinks(xmlNode *first)
+{
+    unwrap(insideTheirKind(first, "a", {}));
+}
+
+// A list item inside another with no list between them (the engine's
+// Enter in a bold text of an item that holds paragraphs puts one inside
+// the bold text) is kept by our reader but not by a browser's, whose
+// new item ends the one it stands in: its tags are dropped, its content
+// stays, as for a link in a link. What ends the search for an item
+// around it is an element a browser's reader stops at there (a list, a
+// table's part, a block other than a paragraph or a division).
+void dropItemsInItems(xmlNode *first)
+{
+    unwrap(insideTheirKind(
+        first, "li",
+        {"ul",     "ol",       "menu",   "dir",    "dl",     "dd",      "dt",      "table",
+         "tbody",  "thead",    "tfoot",  "tr",     "td",     "th",      "caption", "blockquote",
+         "center", "fieldset", "form",   "h1",     "h2",     "h3",      "h4",      "h5",
+         "h6",     "pre",      "button", "object", "applet", "marquee", "select",  "body"}));
+}
+
+// A heading right inside a heading (the engine's Enter in a heading
+// that holds a list puts the new line's heading there) is kept by our
+// reader but not by a browser's, whose new heading ends the one it
+// stands in: its tags are dropped, its content stays, as for a link in
+// a link. With an element between them, both readers keep the nesting.
+void dropHeadingsInHeadings(xmlNode *first)
+{
+    const auto heading = [](const xmlNode *node) {
+        return std::any_of(std::begin(Headings), std::end(Headings),
+                           [node](const char *name) { return named(node, name); });
+    };
+    QList<xmlNode *> inner;
+    ForEachHtmlElement(first, [&](xmlNode *node) {
+        if (heading(node) && heading(node->parent))
+            inner.append(node);
+    });
+    unwrap(inner);
+}
+
+// Nestings that libxml2's reader keeps and a browser's does not, given the
+// shape a browser's reader and ours both read alike.
+void dropNestingsBrowsersEnd(xmlNode *first)
+{
+    dropStrayTableParts(first);
+    dropLinksInLinks(first);
+    dropItemsInItems(first);
+    dropHeadingsInHeadings(first);
 }
 
 // Content read as the content of an element where it stands: inside the
@@ -86,12 +203,8 @@ public:
                 m_escaped = true;
         }
         m_holder = holder;
-        if (m_holder && m_holder->children) {
-            dropStrayTableParts(m_holder->children);
-            dropLinksInLinks(m_holder->children);
-            dropItemsInItems(m_holder->children);
-            dropHeadingsInHeadings(m_holder->children);
-        }
+        if (m_holder && m_holder->children)
+            dropNestingsBrowsersEnd(m_holder->children);
     }
     ~Reading()
     {
@@ -124,101 +237,6 @@ public:
     bool read() const { return m_holder; }
 
 private:
-    // A table's part outside the element it belongs in (the engine's Indent
-    // in a cell puts a cell inside a quotation there) is no element to a
-    // browser's reader, which drops its tags: its content stays, as here.
-    static void dropStrayTableParts(xmlNode *first)
-    {
-        QList<xmlNode *> stray;
-        ForEachHtmlElement(first, [&stray](xmlNode *node) {
-            const xmlNode *parent = node->parent;
-            const bool cell = named(node, "td") || named(node, "th");
-            const bool row = named(node, "tr");
-            const bool section = named(node, "tbody") || named(node, "thead")
-                                 || named(node, "tfoot") || named(node, "caption");
-            if ((cell && !named(parent, "tr"))
-                || (row && !named(parent, "table") && !named(parent, "tbody")
-                    && !named(parent, "thead") && !named(parent, "tfoot"))
-                || (section && !named(parent, "table")))
-                stray.append(node);
-        });
-        unwrap(stray);
-    }
-    // A link inside a link (the engine's Bullet List on a linked line puts
-    // a copy of the link into the list it makes inside the link) is read
-    // by a browser as two links side by side and the list outside, not as
-    // the surface shows it: the inner link's tags are dropped, its content
-    // stays, a shape that every reader reads alike.
-    static void dropLinksInLinks(xmlNode *first) { unwrap(insideTheirKind(first, "a", {})); }
-    // A list item inside another with no list between them (the engine's
-    // Enter in a bold text of an item that holds paragraphs puts one inside
-    // the bold text) is kept by our reader but not by a browser's, whose
-    // new item ends the one it stands in: its tags are dropped, its content
-    // stays, as for a link in a link. What ends the search for an item
-    // around it is an element a browser's reader stops at there (a list, a
-    // table's part, a block other than a paragraph or a division).
-    static void dropItemsInItems(xmlNode *first)
-    {
-        unwrap(insideTheirKind(
-            first, "li",
-            {"ul",     "ol",       "menu",   "dir",    "dl",     "dd",      "dt",      "table",
-             "tbody",  "thead",    "tfoot",  "tr",     "td",     "th",      "caption", "blockquote",
-             "center", "fieldset", "form",   "h1",     "h2",     "h3",      "h4",      "h5",
-             "h6",     "pre",      "button", "object", "applet", "marquee", "select",  "body"}));
-    }
-    // A heading right inside a heading (the engine's Enter in a heading
-    // that holds a list puts the new line's heading there) is kept by our
-    // reader but not by a browser's, whose new heading ends the one it
-    // stands in: its tags are dropped, its content stays, as for a link in
-    // a link. With an element between them, both readers keep the nesting.
-    static void dropHeadingsInHeadings(xmlNode *first)
-    {
-        const auto heading = [](const xmlNode *node) {
-            return std::any_of(std::begin(Headings), std::end(Headings),
-                               [node](const char *name) { return named(node, name); });
-        };
-        QList<xmlNode *> inner;
-        ForEachHtmlElement(first, [&](xmlNode *node) {
-            if (heading(node) && heading(node->parent))
-                inner.append(node);
-        });
-        unwrap(inner);
-    }
-    static constexpr const char *Headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
-    // The elements of that name inside another of it, with none of `stops`
-    // between them.
-    static QList<xmlNode *> insideTheirKind(xmlNode *first, const char *name,
-                                            std::initializer_list<const char *> stops)
-    {
-        QList<xmlNode *> inner;
-        ForEachHtmlElement(first, [&](xmlNode *node) {
-            if (!named(node, name))
-                return;
-            for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE;
-                 up = up->parent) {
-                if (named(up, name)) {
-                    inner.append(node);
-                    return;
-                }
-                if (std::any_of(stops.begin(), stops.end(),
-                                [up](const char *stop) { return named(up, stop); }))
-                    return;
-            }
-        });
-        return inner;
-    }
-    // Elements replaced by their content.
-    static void unwrap(const QList<xmlNode *> &elements)
-    {
-        for (xmlNode *node : elements) {
-            while (xmlNode *child = node->children) {
-                xmlUnlinkNode(child);
-                xmlAddPrevSibling(node, child);
-            }
-            xmlUnlinkNode(node);
-            xmlFreeNode(node);
-        }
-    }
     static xmlNode *childNamed(xmlNode *parent, const xmlChar *name)
     {
         for (xmlNode *child = parent->children; child; child = child->next) {
@@ -235,7 +253,105 @@ private:
     bool m_escaped = false;
 };
 
+// What an element is to the search for nestings a browser's reader ends.
+enum class Kind : unsigned char {
+    Other,
+    Heading,
+    Link,
+    Item,
+    List,
+    Cell,
+    Row,
+    Section,
+    Table,
+    Caption,
+    Paragraph,
+    Block
+};
+
+Kind kindOf(const xmlNode *node)
+{
+    static const std::unordered_map<std::string_view, Kind> kinds = {
+        {"h1", Kind::Heading},    {"h2", Kind::Heading},      {"h3", Kind::Heading},
+        {"h4", Kind::Heading},    {"h5", Kind::Heading},      {"h6", Kind::Heading},
+        {"a", Kind::Link},        {"li", Kind::Item},         {"ul", Kind::List},
+        {"ol", Kind::List},       {"menu", Kind::List},       {"dir", Kind::List},
+        {"td", Kind::Cell},       {"th", Kind::Cell},         {"tr", Kind::Row},
+        {"tbody", Kind::Section}, {"thead", Kind::Section},   {"tfoot", Kind::Section},
+        {"table", Kind::Table},   {"caption", Kind::Caption}, {"p", Kind::Paragraph},
+        {"div", Kind::Block},     {"dl", Kind::Block},        {"blockquote", Kind::Block},
+        {"pre", Kind::Block},     {"address", Kind::Block},   {"center", Kind::Block},
+        {"form", Kind::Block},    {"hr", Kind::Block},        {"fieldset", Kind::Block}};
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return Kind::Other;
+    const auto found = kinds.find(reinterpret_cast<const char *>(node->name));
+    return found == kinds.end() ? Kind::Other : found->second;
+}
+
+bool aboveIs(const xmlNode *node, Kind kind)
+{
+    for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) {
+        if (kindOf(up) == kind)
+            return true;
+    }
+    return false;
+}
+
+// Whether the rules above may change anything under `body`: names compared
+// alone, so that a page that holds nothing of the kind (nearly every page)
+// opens at no cost worth a mention. It may find more than the rules change,
+// never less.
+bool mayHoldNestingsBrowsersEnd(xmlNode *body)
+{
+    bool found = false;
+    ForEachHtmlElement(body->children, [&found](xmlNode *node) {
+        if (found)
+            return;
+        const Kind parent = kindOf(node->parent);
+        switch (kindOf(node)) {
+        case Kind::Other:
+            return;
+        case Kind::Heading:
+            found = parent == Kind::Heading || aboveIs(node, Kind::Paragraph);
+            return;
+        case Kind::Link:
+            found = aboveIs(node, Kind::Link);
+            return;
+        case Kind::Item:
+            found = parent != Kind::List || aboveIs(node, Kind::Paragraph);
+            return;
+        case Kind::Cell:
+            found = parent != Kind::Row;
+            return;
+        case Kind::Row:
+            found = parent != Kind::Table && parent != Kind::Section;
+            return;
+        case Kind::Section:
+        case Kind::Caption:
+            found = parent != Kind::Table;
+            return;
+        case Kind::List:
+        case Kind::Table:
+        case Kind::Paragraph:
+        case Kind::Block:
+            found = aboveIs(node, Kind::Paragraph);
+            return;
+        }
+    });
+    return found;
+}
+
 } // namespace
+
+void readAsShown(HtmlDocument &doc)
+{
+    xmlNode *body = doc.body().node();
+    if (!body || !mayHoldNestingsBrowsersEnd(body))
+        return;
+    HtmlEditSelect::blocksOutOfParagraphs(body);
+    if (body->children)
+        dropNestingsBrowsersEnd(body->children);
+}
 
 std::optional<Taken> take(HtmlDocument &doc, _xmlNode *element,
                           const HtmlSurfaceIds::ElementState &reported, uint64_t *next)

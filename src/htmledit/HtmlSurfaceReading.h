@@ -26,6 +26,14 @@ struct Taken
     bool surfaceDiffers = false;
 };
 
+// A page as it is opened: libxml2's reader keeps nestings in its body that
+// a browser's reader ends (a heading right inside a heading, a link in a
+// link, an item in an item, a table's part astray, a block in a paragraph
+// through an inline element), and the surface, served the tree, would show
+// them otherwise than the tree holds them. The tree takes the shape that
+// `take` gives such content when the surface reports it.
+void readAsShown(HtmlDocument &doc);
+
 // Takes the reported state of an element into the tree; nothing when the
 // content could not be read.
 std::optional<Taken> take(HtmlDocument &doc, _xmlNode *element,

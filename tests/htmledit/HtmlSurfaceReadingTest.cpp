@@ -223,3 +223,41 @@ TEST(HtmlSurfaceReadingTest, ContentAnElementCannotHoldIsReadByTheElementAroundI
             EXPECT_TRUE(taken->after.content.contains(word)) << word.toStdString();
     }
 }
+
+// A page whose file nests what a browser's reader ends is held, from its
+// opening, in the shape a report of the same content is read into: the
+// surface, served the tree, shows what the tree holds. Nestings both
+// readers keep stay.
+TEST(HtmlSurfaceReadingTest, APageOpenedIsHeldInTheShapeItsReportWouldBeReadInto)
+{
+    const struct
+    {
+        const char *file; // the body's content
+        const char *held; // null: as the file has it
+    } cases[] = {
+        {"<h2>a<h2>b</h2></h2><p>c</p>", "<h2>ab</h2><p>c</p>"},
+        {"<h1>a<h3>b</h3>c</h1>", "<h1>abc</h1>"},
+        {"<h2>a<b><h3>b</h3></b></h2>", nullptr},
+        {"<a href=\"1\">x<div><a href=\"2\">y</a></div></a>", "<a href=\"1\">x<div>y</div></a>"},
+        {"<ul><li>a<b><li>b</li></b>c</li></ul>", "<ul><li>a<b>b</b>c</li></ul>"},
+        {"<ul><li>a<ul><li>b</li></ul></li></ul>", nullptr},
+        {"<div><td>x</td></div>", "<div>x</div>"},
+        {"<p>a<b><div>x</div></b>c</p>", "<p>a</p><div>x</div><p><b></b>c</p>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray file = QByteArray("<html><body>") + c.file + "</body></html>";
+        const auto opened = HtmlDocument::fromBytes(file);
+        ASSERT_TRUE(opened);
+        HtmlSurfaceReading::readAsShown(*opened);
+        EXPECT_EQ(opened->body().innerHtml().toStdString(), c.held ? c.held : c.file);
+
+        // The same content reported by the surface for the body.
+        uint64_t next = 1;
+        const auto reported = numberedPage("", &next);
+        const HtmlSurfaceIds::ElementState state{{}, QString::fromUtf8(c.file)};
+        ASSERT_TRUE(HtmlSurfaceReading::take(*reported, reported->body().node(), state, &next));
+        EXPECT_EQ(reported->body().innerHtml().toStdString(),
+                  opened->body().innerHtml().toStdString());
+    }
+}

@@ -643,6 +643,37 @@ TEST_F(HtmlEditorDifferentialTest, SequencesThatOncePartedThemStayAlike)
     }
 }
 
+// A page whose file nests what a browser's reader ends (a heading right in
+// a heading, a link in a link, an item in an item, a list in a paragraph
+// through bold text) shows from its opening what the tree holds, and what
+// is typed there stays alike in both.
+TEST_F(HtmlEditorDifferentialTest, APageNestingWhatABrowserEndsOpensAsTheTreeHoldsIt)
+{
+    makeProject();
+    const char *const bodies[] = {
+        "<h2 id=\"e\">a<h2>b</h2></h2><p>c</p>",
+        "<a href=\"x.htm\">x<div><a id=\"e\" href=\"y.htm\">y</a></div></a>",
+        "<ul><li id=\"e\">a<b><li>b</li></b>c</li></ul>",
+        "<p id=\"e\">a<b><ul><li>b</li></ul></b>c</p>",
+    };
+    for (const char *body : bodies) {
+        write(QStringLiteral("pages/nested.htm"),
+              QStringLiteral("<html><body>%1</body></html>").arg(QLatin1String(body)));
+        Runner runner(m_app, [this] {
+            CHtmlEditViewZun2 *view = open(QStringLiteral("pages/nested.htm"));
+            if (view)
+                caretAtEnd(view, QStringLiteral("e"));
+            return view;
+        });
+        QString difference;
+        EXPECT_EQ(
+            runner.run(SurfaceDifferential::parseSteps(QStringLiteral("type 'x'")), &difference),
+            -1)
+            << body << "\n"
+            << qPrintable(difference);
+    }
+}
+
 // By hand, for a sequence a long run printed: KALV_DIFFERENTIAL_REPLAY=
 // "<page>|<steps as printed>" replays it, and shrinks it further than the
 // run does when it fails; with KALV_DIFFERENTIAL_DUMP set it prints each

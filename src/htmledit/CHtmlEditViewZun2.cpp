@@ -1139,14 +1139,29 @@ bool CHtmlEditViewZun2::dispatchCommand(int id)
 {
     if (!hasCommandHandler(id))
         return false;
-    if (m_commandCaughtUp || (m_keyOrder.pageSawEveryKey() && !m_keyOrder.holdsKeys()))
+    if (caughtUpWithKeys())
         return View::dispatchCommand(id);
     // From the menu, a context menu or a tool bar right after typing: the
     // command is asked for again behind the keys typed before it, where
     // they left the caret, as a key of the command is.
     CommandState::setHandled(true);
-    m_keyOrder.afterHeldKeys([this, id] { afterKeysReachPage([this, id] { runCaughtUp(id); }); });
+    afterKeysBefore([this, id] { runCaughtUp(id); });
     return true;
+}
+
+bool CHtmlEditViewZun2::caughtUpWithKeys() const
+{
+    return m_commandCaughtUp || (m_keyOrder.pageSawEveryKey() && !m_keyOrder.holdsKeys());
+}
+
+void CHtmlEditViewZun2::afterKeysBefore(std::function<void()> step)
+{
+    if (caughtUpWithKeys()) {
+        step();
+        return;
+    }
+    m_keyOrder.afterHeldKeys(
+        [this, step = std::move(step)]() mutable { afterKeysReachPage(std::move(step)); });
 }
 
 void CHtmlEditViewZun2::runCaughtUp(int id)

@@ -284,6 +284,11 @@ private:
     void afterPageCaughtUp(std::function<void()> then);
     // The same, only while keys handed to the page may not have reached it.
     void afterKeysReachPage(std::function<void()> then);
+    // Runs `step` where the keys typed before it leave the page: behind the
+    // keys held back, once the page has seen them all (at once when it has
+    // or a command already waited for them).
+    void afterKeysBefore(std::function<void()> step);
+    bool caughtUpWithKeys() const;
     // Runs a command of the program's once the page has caught up with the
     // keys before it (when enabled then).
     void runCaughtUp(int id);

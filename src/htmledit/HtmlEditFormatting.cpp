@@ -210,7 +210,7 @@ void HtmlEditFormatting::exec(const HtmlEditCommand &row, const QString &value)
 {
     // It acts where the keys before it left the selection, and its change
     // closes the typing they made.
-    m_view.afterKeysReachPage([this, row, value] { execNow(row, value); });
+    m_view.afterKeysBefore([this, row, value] { execNow(row, value); });
 }
 
 void HtmlEditFormatting::execNow(const HtmlEditCommand &row, const QString &value)

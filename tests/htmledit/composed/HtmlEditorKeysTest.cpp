@@ -655,17 +655,19 @@ TEST_F(HtmlEditorKeysTest, AReportMadeBeforeTheProgramSelectedATableLeavesTheTab
     }
 }
 
-// A command from the menu right after keys acts where the keys left the
-// caret in the page, not where the page's last report before them had it,
-// and after keys held back behind the editor's own: Paste after letters
-// typed and after a letter behind Backspace, a row inserted below after
-// Right moved the caret from a row's last cell into the next row.
-TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret)
+// A command from the menu or a format from the box right after keys acts
+// where the keys left the caret in the page, not where the page's last
+// report before them had it, and after keys held back behind the editor's
+// own: Paste after letters typed and after a letter behind Backspace, a row
+// inserted below after Right moved the caret from a row's last cell into the
+// next row, a heading from the box after Down behind Backspace.
+TEST_F(HtmlEditorKeysTest, CommandsRightAfterKeysActWhereTheKeysLeftTheCaret)
 {
     CHtmlEditViewZun2 *view = openPage(
         QStringLiteral("<p id=\"one\">First line</p>"
                        "<table id=\"grid\" border=\"1\"><tr><td>a</td><td id=\"b\">b</td></tr>"
-                       "<tr><td id=\"c\">c</td><td>d</td></tr></table>"));
+                       "<tr><td id=\"c\">c</td><td>d</td></tr></table>"
+                       "<p id=\"two\">Second line</p><p>Third</p>"));
     ASSERT_NE(view, nullptr);
 
     // Pastes right after the keys; the paragraph as the tree and the screen
@@ -699,6 +701,26 @@ TEST_F(HtmlEditorKeysTest, MenuCommandsRightAfterKeysActWhereTheKeysLeftTheCaret
     EXPECT_TRUE(
         waitJs(view, QStringLiteral("document.getElementById('grid').rows[2].cells.length"), 2));
     EXPECT_EQ(js(view, QStringLiteral("document.getElementById('c').parentNode.rowIndex")), 1);
+
+    auto *block = m_app.frame()->findChild<QComboBox *>(QString::number(CmdBlockFormat));
+    ASSERT_NE(block, nullptr);
+    const int heading = block->findText(QStringLiteral("Heading 2"));
+    ASSERT_GE(heading, 0);
+    caretAt(view, QStringLiteral("two"), 11);
+    typeInOneBurst(view, {Qt::Key_Backspace, Qt::Key_Down});
+    block->setCurrentIndex(heading);
+    Q_EMIT block->activated(heading);
+    const auto headings = [&] {
+        QStringList texts;
+        for (const HtmlElement &h2 : m_tree->tags(QStringLiteral("h2")))
+            texts.append(h2.innerText());
+        return texts;
+    };
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return headings() == QStringList{"Third"}; }, 20000))
+        << m_tree->toBytes().constData();
+    EXPECT_EQ(textOf(m_tree, QStringLiteral("two")), QStringLiteral("Second lin"));
+    EXPECT_TRUE(waitJs(view, QStringLiteral("document.querySelector('h2').textContent"),
+                       QStringLiteral("Third")));
 }
 
 // Whether Tab goes to the next cell is decided where the keys before it

@@ -712,7 +712,8 @@ TEST_F(HtmlEditorDifferentialTest, ReplaysAPrintedSequenceByHand)
         std::printf("replay %d: failed at %d: %s\n", attempt, failed, qPrintable(difference));
         std::fflush(stdout);
         if (failed >= 0) {
-            const QList<Step> shortest = runner->shrink(steps.mid(0, failed + 1), 400);
+            const QList<Step> shortest =
+                runner->shrink(steps.mid(0, failed + 1), std::chrono::minutes(30));
             std::printf("shrunk: %s\n", qPrintable(Runner::describe(shortest)));
             int again = 0;
             for (int i = 0; i < 3; ++i)

@@ -9,6 +9,7 @@
 // the reader would move shows as a difference). A failing sequence is shrunk
 // by replaying it on the page anew without each step in turn, keeping the
 // steps without which it passes.
+#include "HtmlEditorDifferentialShrink.h"
 #include "HtmlEditorFixture.h"
 
 #include <CommandId.h>
@@ -270,20 +271,14 @@ public:
         return -1;
     }
 
-    // The shortest failing sequence found by leaving steps out of a failing
-    // one, one at a time, as long as it still fails (at most `tries` runs).
-    QList<Step> shrink(QList<Step> steps, int tries = 30)
+    // A short failing sequence made from a failing one, each try run on
+    // the page anew, within the time given (HtmlEditorDifferentialShrink.h).
+    QList<Step> shrink(const QList<Step> &steps,
+                       std::chrono::milliseconds budget = std::chrono::minutes(2))
     {
         QString difference;
-        for (int i = steps.size() - 1; i >= 0 && tries > 0; --i, --tries) {
-            QList<Step> fewer = steps;
-            fewer.removeAt(i);
-            const int failed = run(fewer, &difference);
-            if (failed >= 0)
-                steps = fewer.mid(0, failed + 1);
-            i = std::min(i, int(steps.size()));
-        }
-        return steps;
+        return shrinkSequence(
+            steps, [&](const QList<Step> &fewer) { return run(fewer, &difference); }, budget);
     }
 
     static QString describe(const QList<Step> &steps)

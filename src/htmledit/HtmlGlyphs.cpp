@@ -10,7 +10,9 @@ namespace {
 // its own: the engine lays each inline block out as a small page of its
 // own, which cost some 4 KB a label (90 MB for the 20 000 labels of a long
 // page of paragraphs, as much again in a second view of it). A link's
-// underline runs under its label.
+// underline runs under its label: the engine draws a link's underline
+// through every run of text inside it, whatever the run's own decoration,
+// and only a box of the label's own would stop it.
 const char *const LabelStyle =
     "font: normal normal 9px/11px sans-serif; color: #303030; background: #fff8c0;"
     " border: 1px solid #a0a0a0; padding: 0 2px; margin: 0 1px;"

@@ -6,10 +6,17 @@ namespace HtmlGlyphs {
 
 namespace {
 
+// A label is a run of text in its element's line, kept whole, not a box of
+// its own: the engine lays each inline block out as a small page of its
+// own, which cost some 4 KB a label (90 MB for the 20 000 labels of a long
+// page of paragraphs, as much again in a second view of it). A link's
+// underline runs under its label: the engine draws a link's underline
+// through every run of text inside it, whatever the run's own decoration,
+// and only a box of the label's own would stop it.
 const char *const LabelStyle =
     "font: normal normal 9px/11px sans-serif; color: #303030; background: #fff8c0;"
-    " border: 1px solid #a0a0a0; padding: 0 2px; margin: 0 1px; text-decoration: none;"
-    " vertical-align: baseline; display: inline-block;";
+    " border: 1px solid #a0a0a0; padding: 0 2px; margin: 0 1px;"
+    " vertical-align: baseline; white-space: nowrap;";
 
 QString label(const Glyph &glyph)
 {

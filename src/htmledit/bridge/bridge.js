@@ -54,51 +54,20 @@
       seen[id] = true;
     }
   }
-  // The surface's own ways to show a long page fast, never part of the
-  // page: blocks off screen are neither laid out nor drawn until they come
-  // near the view (an adopted sheet, which no HTML of the page shows), and
-  // pictures the program puts in are fetched when they come near it. The
-  // first and last blocks are always laid out: the caret's moves to the
-  // page's ends (Ctrl+Home, Ctrl+End) need their lines, else they stop at
-  // the block's edge.
-  var SKIPPED_BLOCKS = 'body > :is(p, h1, h2, h3, h4, h5, h6, ul, ol, dl, div, blockquote, pre,'
-    + ' address, center, form, table):not(:first-child):not(:last-child)';
-  var OFF_SCREEN_CSS = SKIPPED_BLOCKS
-    + ' { content-visibility: auto; contain-intrinsic-block-size: auto 3em; }';
-  // The engine's check of which skipped blocks come near the view grows
-  // faster than the page: at load it took 1.5 s for 5 000 blocks, 3.4 s for
-  // 10 000 and 67 s for 20 000, against a fraction of a second to lay the
-  // whole page out. A page with more blocks than this is laid out whole.
-  var MOST_BLOCKS_SKIPPED = 6000;
+  // Pictures the program puts into a long page are fetched when they come
+  // near the view. (Blocks off screen are laid out all the same: skipping
+  // them made every edit cost the engine a layout of the whole page, at
+  // times of seconds, more than laying them out once at load.)
   // How far from the view a waiting picture starts to come.
   var NEAR_VIEW = '1500px 0px';
-  function skipOffScreen(entry) {
+  function holdPicturesOffScreen(entry) {
     var doc = entry.doc;
-    if (doc.body && doc.body.children.length <= MOST_BLOCKS_SKIPPED) {
-      try {
-        var sheet = new doc.defaultView.CSSStyleSheet();
-        sheet.replaceSync(OFF_SCREEN_CSS);
-        entry.selectionSheet = new doc.defaultView.CSSStyleSheet();
-        entry.laidOut = []; // [block, its id], as the selection's rule names them
-        entry.offScreenSheet = sheet;
-        doc.adoptedStyleSheets = doc.adoptedStyleSheets.concat([sheet, entry.selectionSheet]);
-      } catch (e) { }
-    }
     // The engine's own lazy loading needs the page's scripts, which are
     // off: a waiting picture holds its source here until it comes near.
     entry.nearView = new doc.defaultView.IntersectionObserver(function (seen) {
       for (var i = 0; i < seen.length; ++i)
         if (seen[i].isIntersecting) fetchPicture(entry, seen[i].target);
     }, { rootMargin: NEAR_VIEW });
-  }
-  // A page that grows past the bound (a paste, Enter after Enter) is laid
-  // out whole from then on, as one opened with that many blocks is.
-  function skipWithinBound(entry) {
-    var doc = entry.doc;
-    var sheet = entry.offScreenSheet;
-    if (!sheet || !doc.body || doc.body.childElementCount <= MOST_BLOCKS_SKIPPED) return;
-    entry.offScreenSheet = null;
-    doc.adoptedStyleSheets = doc.adoptedStyleSheets.filter(function (s) { return s !== sheet; });
   }
   var waitingSources = new WeakMap(); // picture -> its "src"
   function fetchPicture(entry, img) {
@@ -309,102 +278,10 @@
     }
     return null;
   }
-  // A block skipped while off screen has no lines, and the engine would
-  // put what is typed there at the block's start: the blocks holding the
-  // selection's ends are always laid out, by a rule of the surface's own
-  // sheet (no change to the page). So are the blocks next to them: the
-  // caret's move by a line (Up, Down) passes over skipped blocks to the
-  // next line laid out, which is in the blocks the view showed last when
-  // the caret was put far from it or the view had not yet drawn the
-  // caret's new place (Down from the page's heading would land in the
-  // page's middle). A new rule costs the engine the style of every block
-  // and a layout of every skipped one (0.1 to 0.2 s on 5 000 paragraphs),
-  // so the rule changes only when a block it needs is not in it yet, and
-  // then takes in the blocks a few moves away too: the caret goes on from
-  // block to block under the same rule. A block that is never skipped (the
-  // page's first or last, or any once the page is laid out whole) gets
-  // none.
-  var LAID_OUT_AROUND = 3;
-  // The child of the body that holds the node (null outside the body).
-  function blockOf(doc, node) {
-    while (node && node.parentNode && node.parentNode !== doc.body) node = node.parentNode;
-    return node && node.parentNode === doc.body ? node : null;
-  }
-  function layOutSelection(doc, sel, alsoBlocks) {
-    var entry = entryOf(doc);
-    if (!entry || !entry.selectionSheet) return;
-    var ends = [];
-    [sel && sel.anchorNode, sel && sel.focusNode].forEach(function (node) {
-      var block = blockOf(doc, node);
-      if (block && ends.indexOf(block) < 0) ends.push(block);
-    });
-    function skipped(node) {
-      return entry.offScreenSheet && node && node.nodeType === 1 && node.hasAttribute('data-kid')
-        && node.matches(SKIPPED_BLOCKS);
-    }
-    function laidOut(node) {
-      return entry.laidOut.some(function (kept) {
-        return kept[0] === node && kept[1] === node.getAttribute('data-kid');
-      });
-    }
-    // Blocks a move by a page will pass over (PageUp, PageDown).
-    var also = (alsoBlocks || []).filter(skipped);
-    var covered = also.every(laidOut) && ends.every(function (end) {
-      return [end.previousElementSibling, end, end.nextElementSibling].every(function (node) {
-        return !skipped(node) || laidOut(node);
-      });
-    });
-    if (covered && (entry.offScreenSheet || !entry.laidOut.length)) return;
-    var blocks = [];
-    function layOut(node) {
-      if (skipped(node) && blocks.indexOf(node) < 0) blocks.push(node);
-    }
-    ends.forEach(function (end) {
-      layOut(end);
-      var before = end, after = end;
-      for (var k = 0; k < LAID_OUT_AROUND; ++k) {
-        before = before && before.previousElementSibling;
-        after = after && after.nextElementSibling;
-        layOut(before);
-        layOut(after);
-      }
-    });
-    also.forEach(layOut);
-    entry.laidOut = blocks.map(function (node) { return [node, node.getAttribute('data-kid')]; });
-    var rule = entry.laidOut.map(function (kept) {
-      return 'body > [data-kid="' + kept[1] + '"]';
-    }).join(', ');
-    entry.selectionSheet.replaceSync(rule ? rule + ' { content-visibility: visible !important; }' : '');
-  }
-  // A move by a page (PageUp, PageDown) goes line by line for the view's
-  // height from the caret's line, and passes over skipped blocks to the
-  // next line laid out: with the view far from the caret, that line lies
-  // too far, and the caret stopped in the block next to its own. The
-  // blocks up to a view's height away in the key's direction are laid out
-  // with the selection's until it moves, as many as the view holds lines.
-  function layOutPageMove(doc, forward) {
-    var sel = doc.getSelection();
-    var node = blockOf(doc, sel && sel.focusNode);
-    if (!node) return;
-    var style = doc.defaultView.getComputedStyle(doc.body);
-    var line = parseFloat(style.lineHeight) || 1.2 * parseFloat(style.fontSize) || 16;
-    var blocks = [];
-    for (var n = Math.ceil(doc.defaultView.innerHeight / line); n > 0 && node; --n) {
-      node = forward ? node.nextElementSibling : node.previousElementSibling;
-      if (node) blocks.push(node);
-    }
-    layOutSelection(doc, sel, blocks);
-  }
-  // The program hears of the selection before the blocks around it are
-  // laid out anew: that layout waits until the engine needs it.
   function reportSelection(doc) {
     keepEditingFocus(doc);
-    var sel = doc.getSelection();
-    tellSelection(doc, sel);
-    layOutSelection(doc, sel);
-  }
-  function tellSelection(doc, sel) {
     if (!bridge) return;
+    var sel = doc.getSelection();
     var control = selectedControl(sel);
     if (control) {
       var id = control.getAttribute('data-kid');
@@ -439,7 +316,7 @@
       report(entry);
     });
     watchInput(entry);
-    skipOffScreen(entry);
+    holdPicturesOffScreen(entry);
     documents.push(entry);
     if (window.kalvEditor && window.kalvEditor.attached) window.kalvEditor.attached(entry);
     doc.addEventListener('beforeinput', function (e) {
@@ -450,12 +327,8 @@
     doc.addEventListener('input', function () {
       report(entry);
       reportSelection(doc);
-      skipWithinBound(entry);
     }, true);
     doc.addEventListener('selectionchange', function () { reportSelection(doc); });
-    doc.addEventListener('keydown', function (e) {
-      if (e.key === 'PageDown' || e.key === 'PageUp') layOutPageMove(doc, e.key === 'PageDown');
-    }, true);
     doc.defaultView.addEventListener('focus', function () { keepEditingFocus(doc); });
     // A press on a picture selects it whole, as a box the user can act on,
     // rather than putting the caret beside it.
@@ -583,7 +456,6 @@
         }
         patching = false;
       }
-      for (var b = 0; b < touched.length; ++b) skipWithinBound(touched[b]);
       for (var r = 0; reportsTaken && r < patched.length; ++r) {
         var taken = reportsTaken[pathOf(patched[r][0].doc)];
         if (typeof taken === 'number' && (patched[r][0].serial || 0) > taken

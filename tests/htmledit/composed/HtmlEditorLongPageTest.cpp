@@ -138,10 +138,10 @@ TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSources
         << html.constData();
 }
 
-// Blocks off screen are skipped on a page of up to 6 000 blocks; one that
-// grows past that by a paste is laid out whole from then on, as a page
-// opened with that many is.
-TEST_F(HtmlEditorLongPageTest, APageThatGrowsPastTheBoundByAPasteIsLaidOutWhole)
+// A paste that takes a long page past 6 000 blocks: the page shows it, and
+// a key typed far below the view lands where the caret is, on screen and in
+// the tree.
+TEST_F(HtmlEditorLongPageTest, APasteGrowsALongPageAndAKeyTypedFarBelowReachesTheTree)
 {
     makeProject();
     constexpr int Rows = 5990;
@@ -152,11 +152,8 @@ TEST_F(HtmlEditorLongPageTest, APageThatGrowsPastTheBoundByAPasteIsLaidOutWhole)
     file.close();
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/grow.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
-    const QString skipping =
-        QStringLiteral("document.adoptedStyleSheets.some(function (sheet) {"
-                       " return Array.prototype.some.call(sheet.cssRules, function (rule) {"
-                       "  return rule.cssText.indexOf('content-visibility: auto') >= 0; }); })");
-    EXPECT_TRUE(waitJs(view, skipping, true));
+    HtmlDocument *page = tree(view);
+    const qsizetype paragraphs = page->tags(QStringLiteral("p")).size();
     QString pasted;
     for (int i = 0; i < 20; ++i)
         pasted += QStringLiteral("<p>Pasted %1</p>").arg(i);
@@ -166,14 +163,19 @@ TEST_F(HtmlEditorLongPageTest, APageThatGrowsPastTheBoundByAPasteIsLaidOutWhole)
     caretIn(view, QStringLiteral("c10"));
     key(view, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount > 6000"), true));
-    EXPECT_TRUE(waitJs(view, skipping, false));
-    // The caret's block far below is still laid out and typed into.
-    caretIn(view, QStringLiteral("c%1").arg(Rows - 2));
-    QTest::keyClicks(keys(view), QStringLiteral("z"));
-    HtmlDocument *page = tree(view);
     EXPECT_TRUE(ComposedApp::waitFor(
-        [&] { return textOf(page, QStringLiteral("c%1").arg(Rows - 2)).endsWith(u'z'); }, 20000))
-        << qPrintable(textOf(page, QStringLiteral("c%1").arg(Rows - 2)));
+        [&] { return page->tags(QStringLiteral("p")).size() == paragraphs + 20; }, 20000))
+        << page->tags(QStringLiteral("p")).size();
+    // The key goes to the caret's place at the paragraph's end, not to its
+    // start.
+    const QString far = QStringLiteral("c%1").arg(Rows - 2);
+    caretIn(view, far);
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return textOf(page, far).endsWith(u'z'); }, 20000))
+        << qPrintable(textOf(page, far));
+    EXPECT_TRUE(waitJs(
+        view, QStringLiteral("document.getElementById('%1').textContent.endsWith('z')").arg(far),
+        true));
 }
 
 TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
@@ -240,9 +242,8 @@ TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
 }
 
 // The caret put far from the view (as the program puts it, with no
-// scroll), then moved by a key: it goes to the next block's line, though
-// that block was skipped off screen, never to the blocks the view shows;
-// the program hears where it went.
+// scroll), then moved by a key: it goes to the next block's line, never to
+// the blocks the view shows; the program hears where it went.
 TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
 {
     CHtmlEditViewZun2 *view = openParagraphs(2000);
@@ -263,8 +264,7 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
         QStringLiteral("(function () { var n = getSelection().anchorNode;"
                        " while (n && n.localName !== 'p' && n.localName !== 'h1') n = n.parentNode;"
                        " return !n ? '' : n.localName === 'h1' ? 'h1' : n.id; })()");
-    // The view far from the caret's block, and a frame drawn there, so
-    // that the blocks around the caret are skipped.
+    // The view far from the caret's block, and a frame drawn there.
     const auto viewFar = [&] {
         return js(view,
                   QStringLiteral("document.getElementById('c1500').scrollIntoView();"
@@ -281,8 +281,7 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
         Qt::Key key;
         std::vector<const char *> to; // after each press of the key, the view far each time
     };
-    // Five Downs in a row reach past the blocks laid out with the caret's
-    // block when it was put there: each next one must be laid out too.
+    // Five Downs in a row, each with the view far again.
     const Move moves[] = {
         {"h1", true, Qt::Key_Down, {"c0"}},
         {"#c500", true, Qt::Key_Down, {"c501"}},
@@ -332,10 +331,9 @@ TEST_F(HtmlEditorLongPageTest, KeysMoveTheCaretToTheNextBlockFarFromTheView)
 }
 
 // PageDown and PageUp move the caret by about the view's height on a long
-// page of paragraphs, into the block that lies that far away once laid out,
-// though the blocks between were skipped off screen: with the view at the
-// caret's block, and with the view far from it.
-TEST_F(HtmlEditorLongPageTest, PageKeysMoveTheCaretAViewsHeightOverBlocksSkippedOffScreen)
+// page of paragraphs: with the view at the caret's block, and with the view
+// far from it.
+TEST_F(HtmlEditorLongPageTest, PageKeysMoveTheCaretAViewsHeightWhereverTheViewIs)
 {
     CHtmlEditViewZun2 *view = openParagraphs(2000);
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
@@ -375,8 +373,7 @@ TEST_F(HtmlEditorLongPageTest, PageKeysMoveTheCaretAViewsHeightOverBlocksSkipped
                      .arg(QLatin1String(move.view)));
         ASSERT_TRUE(waitJs(view, QStringLiteral("window.kalvFrames"), 2));
         ASSERT_TRUE(ComposedApp::waitFor([&] { return programRow() == From; }, 20000));
-        // A paragraph's height with the space to the next, as laid out (the
-        // caret's paragraph and the one after it always are), and the view's.
+        // A paragraph's height with the space to the next, and the view's.
         const QVariantList sizes =
             js(view, QStringLiteral("(function () { var d = document;"
                                     " return [d.getElementById('c%1').getBoundingClientRect().top"
@@ -459,8 +456,7 @@ TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
 }
 
 // Where every cell of the tables lies in its table and how large it is,
-// to 1/100 px, with each table's width (where a table lies depends on
-// blocks above it, shown or skipped while off screen).
+// to 1/100 px, with each table's width.
 QString tableGeometry(CHtmlEditViewZun2 *view)
 {
     return HtmlEditorFixture::js(
@@ -484,7 +480,7 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     constexpr int Rows = 250;
     // Long tables of several kinds (borders apart with spacing and padding,
     // borders collapsed inside a block, a first row with header cells, one
-    // far below the view, which the surface skips there), one whose first
+    // far below the view), one whose first
     // row spans two columns and one short table: the long ones with one
     // cell a column in the first row keep their widths.
     QString apart, collapsed, spanned, below, shortOne;
@@ -582,9 +578,8 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
 }
 
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in
-// 42 000 blocks) becomes editable: the engine's check of the blocks it skips
-// off screen grew faster than the page, and such a page was never shown.
-// The bounds are generous: they fail only for a page that does not come.
+// 42 000 blocks) becomes editable. The bounds are generous: they fail only
+// for a page that does not come.
 TEST_F(HtmlEditorLongPageTest, APageCloseToTheLargestTakenBecomesEditable)
 {
     makeProject();

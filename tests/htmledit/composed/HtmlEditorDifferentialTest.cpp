@@ -21,9 +21,9 @@ class HtmlEditorDifferentialTest : public HtmlEditorFixture
 {
 protected:
     // The rows of the table and the paragraphs, the items of the site's
-    // index: few, or as many as KALV_DIFFERENTIAL_ROWS says. A page far
-    // taller than the view has blocks the surface skips while off screen,
-    // and a run starts in its middle, far from what the view shows.
+    // index: few, or as many as KALV_DIFFERENTIAL_ROWS says. On a page far
+    // taller than the view a run starts in its middle, far from what the
+    // view shows.
     static int longPageRows() { return qEnvironmentVariableIntValue("KALV_DIFFERENTIAL_ROWS"); }
 
     // Page shapes: large-page shapes made small, a shipped template with its

@@ -254,11 +254,24 @@
     inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
     return showAllPictures(request);
   };
-  // The program's glyphs change the width of what cells show.
+  // The program's glyphs change the width of what cells show. Each view
+  // gives its glyphs again as it becomes ready, mostly the rules its page
+  // holds since its start: a table taken back to its own layout then would
+  // be laid out twice more, some hundreds of milliseconds each on a long
+  // one, for widths that stay as they are.
+  function sheetsShown(doc) {
+    return doc.adoptedStyleSheets.map(function (sheet) {
+      return Array.prototype.map.call(sheet.cssRules, function (r) { return r.cssText; }).join('\n');
+    }).join('\n\n');
+  }
   var setGlyphs = editor.setGlyphs;
   editor.setGlyphs = function (css) {
-    inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
-    return setGlyphs(css);
+    var before = inner.documents.map(function (entry) { return sheetsShown(entry.doc); });
+    var done = setGlyphs(css);
+    inner.documents.forEach(function (entry, i) {
+      if (entry.tables && sheetsShown(entry.doc) !== before[i]) unfreeze(entry);
+    });
+    return done;
   };
   // For the tests and the benches: every table given back its own layout
   // until the next pause, every long table measured now, the long tables

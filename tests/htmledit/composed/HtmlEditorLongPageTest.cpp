@@ -8,7 +8,9 @@
 #include <CommandId.h>
 #include <HtmlLargePages.h>
 #include <HtmlDocument.h>
+#include <HtmlEditCommandTable.h>
 #include <HtmlEditFind.h>
+#include <HtmlEditFormatting.h>
 
 #include <QClipboard>
 #include <QImage>
@@ -579,6 +581,24 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     EXPECT_EQ(tableGeometry(view), kept);
     html = page->toBytes();
     EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
+
+    // The glyphs given again as they are (as a view does when it becomes
+    // ready) leave the widths kept; other glyphs give the tables their own
+    // layout at once, and they show what it gives once measured again.
+    const QString waiting = QStringLiteral("kalvEditor.internals.tablesWaiting()");
+    ASSERT_TRUE(waitJs(view, waiting, false));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
+    ASSERT_TRUE(m_app.menuCommand(HtmlEditFormatting::CmdEditorOptions));
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
+    EXPECT_FALSE(js(view, waiting).toBool());
+    ASSERT_TRUE(m_app.toolBarCommand(CmdShowGlyphs));
+    EXPECT_EQ(js(view, frozen).toInt(), 0);
+    ASSERT_TRUE(waitJs(view, waiting, false));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    const QString glyphsToggled = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), glyphsToggled);
 }
 
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in

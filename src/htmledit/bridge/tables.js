@@ -10,6 +10,9 @@
 // the row being changed grows or shrinks, when the view takes a new width
 // and before a print; after a pause in the changes its widths are measured
 // again, so that the table comes to show what its automatic layout shows.
+// A row the user's typing grew or shrank has the table measured again at
+// once, from the layout the engine gives it for the change: the keys after
+// it lay out their own row again.
 // The program's own patches of a cell (an undo, say) keep the widths even
 // when the row grows or shrinks: the table shows its own layout again after
 // the pause, not at once. It runs after bridge.js.
@@ -69,7 +72,9 @@
           var box = cell.getBoundingClientRect();
           if (was && (was.width !== box.width || was.height !== box.height)
               && !tables.patched.has(cell)) {
-            unfreeze(entry);
+            // Left to its own layout until a pause, every key after it laid
+            // the whole table out (400 ms and more a key on 5 000 rows).
+            freeze(entry);
             return;
           }
           tables.patched.delete(cell);

@@ -527,9 +527,37 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     ASSERT_EQ(js(view, frozen).toInt(), 0);
     EXPECT_EQ(tableGeometry(view), kept);
 
+    // A line break typed grows its row: the tables take their own layout at
+    // once and are measured again from it, so that the keys after it lay out
+    // their own row; a pause (4 s) is not waited for.
+    const auto lineBreaks = [&] {
+        return byId(page, QStringLiteral("a100"))
+            .innerHtml()
+            .count(QStringLiteral("<br"), Qt::CaseInsensitive);
+    };
+    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
+    caretIn(view, QStringLiteral("a100"));
+    QTest::keyClick(keys(view), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return lineBreaks() > 0; }, 20000));
+    // A few frames on: the row's new size has been seen.
+    js(view,
+       QStringLiteral("window.framesSeen = 0; (function count() {"
+                      " if (++window.framesSeen < 4) requestAnimationFrame(count); })(); true"));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("window.framesSeen"), 4));
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
+    const QString broken = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), broken);
+    EXPECT_NE(broken, kept);
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return lineBreaks() == 0; }, 20000));
+    ASSERT_TRUE(waitJs(
+        view, QStringLiteral("document.getElementById('a100').getElementsByTagName('br').length"),
+        0));
+
     // Typing that leaves its row as it was keeps the widths; the page never
     // holds them.
-    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
+    ASSERT_TRUE(waitJs(view, frozen, 3));
     caretIn(view, QStringLiteral("a100"));
     QTest::keyClicks(keys(view), QStringLiteral("z"));
     ASSERT_TRUE(ComposedApp::waitFor(

@@ -10,6 +10,9 @@
 // the row being changed grows or shrinks, when the view takes a new width
 // and before a print; after a pause in the changes its widths are measured
 // again, so that the table comes to show what its automatic layout shows.
+// A row the user's typing grew or shrank has the table measured again at
+// once, from the layout the engine gives it for the change: the keys after
+// it lay out their own row again.
 // The program's own patches of a cell (an undo, say) keep the widths even
 // when the row grows or shrinks: the table shows its own layout again after
 // the pause, not at once. It runs after bridge.js.
@@ -69,7 +72,9 @@
           var box = cell.getBoundingClientRect();
           if (was && (was.width !== box.width || was.height !== box.height)
               && !tables.patched.has(cell)) {
-            unfreeze(entry);
+            // Left to its own layout until a pause, every key after it laid
+            // the whole table out (400 ms and more a key on 5 000 rows).
+            freeze(entry);
             return;
           }
           tables.patched.delete(cell);
@@ -254,11 +259,24 @@
     inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
     return showAllPictures(request);
   };
-  // The program's glyphs change the width of what cells show.
+  // The program's glyphs change the width of what cells show. Each view
+  // gives its glyphs again as it becomes ready, mostly the rules its page
+  // holds since its start: a table taken back to its own layout then would
+  // be laid out twice more, some hundreds of milliseconds each on a long
+  // one, for widths that stay as they are.
+  function sheetsShown(doc) {
+    return doc.adoptedStyleSheets.map(function (sheet) {
+      return Array.prototype.map.call(sheet.cssRules, function (r) { return r.cssText; }).join('\n');
+    }).join('\n\n');
+  }
   var setGlyphs = editor.setGlyphs;
   editor.setGlyphs = function (css) {
-    inner.documents.forEach(function (entry) { if (entry.tables) unfreeze(entry); });
-    return setGlyphs(css);
+    var before = inner.documents.map(function (entry) { return sheetsShown(entry.doc); });
+    var done = setGlyphs(css);
+    inner.documents.forEach(function (entry, i) {
+      if (entry.tables && sheetsShown(entry.doc) !== before[i]) unfreeze(entry);
+    });
+    return done;
   };
   // For the tests and the benches: every table given back its own layout
   // until the next pause, every long table measured now, the long tables

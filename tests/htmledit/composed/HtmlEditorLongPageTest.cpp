@@ -8,7 +8,9 @@
 #include <CommandId.h>
 #include <HtmlLargePages.h>
 #include <HtmlDocument.h>
+#include <HtmlEditCommandTable.h>
 #include <HtmlEditFind.h>
+#include <HtmlEditFormatting.h>
 
 #include <QClipboard>
 #include <QImage>
@@ -521,9 +523,37 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     ASSERT_EQ(js(view, frozen).toInt(), 0);
     EXPECT_EQ(tableGeometry(view), kept);
 
+    // A line break typed grows its row: the tables take their own layout at
+    // once and are measured again from it, so that the keys after it lay out
+    // their own row; a pause (4 s) is not waited for.
+    const auto lineBreaks = [&] {
+        return byId(page, QStringLiteral("a100"))
+            .innerHtml()
+            .count(QStringLiteral("<br"), Qt::CaseInsensitive);
+    };
+    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
+    caretIn(view, QStringLiteral("a100"));
+    QTest::keyClick(keys(view), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return lineBreaks() > 0; }, 20000));
+    // A few frames on: the row's new size has been seen.
+    js(view,
+       QStringLiteral("window.framesSeen = 0; (function count() {"
+                      " if (++window.framesSeen < 4) requestAnimationFrame(count); })(); true"));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("window.framesSeen"), 4));
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
+    const QString broken = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), broken);
+    EXPECT_NE(broken, kept);
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(ComposedApp::waitFor([&] { return lineBreaks() == 0; }, 20000));
+    ASSERT_TRUE(waitJs(
+        view, QStringLiteral("document.getElementById('a100').getElementsByTagName('br').length"),
+        0));
+
     // Typing that leaves its row as it was keeps the widths; the page never
     // holds them.
-    ASSERT_TRUE(waitJs(view, frozen, 3)); // measured again after a pause
+    ASSERT_TRUE(waitJs(view, frozen, 3));
     caretIn(view, QStringLiteral("a100"));
     QTest::keyClicks(keys(view), QStringLiteral("z"));
     ASSERT_TRUE(ComposedApp::waitFor(
@@ -575,6 +605,24 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     EXPECT_EQ(tableGeometry(view), kept);
     html = page->toBytes();
     EXPECT_FALSE(html.contains("fixed") || html.contains("px")) << html.left(400).constData();
+
+    // The glyphs given again as they are (as a view does when it becomes
+    // ready) leave the widths kept; other glyphs give the tables their own
+    // layout at once, and they show what it gives once measured again.
+    const QString waiting = QStringLiteral("kalvEditor.internals.tablesWaiting()");
+    ASSERT_TRUE(waitJs(view, waiting, false));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    m_app.prompt().dialogAnswers = {[](QDialog &) { return int(QDialog::Accepted); }};
+    ASSERT_TRUE(m_app.menuCommand(HtmlEditFormatting::CmdEditorOptions));
+    EXPECT_EQ(js(view, frozen).toInt(), 3);
+    EXPECT_FALSE(js(view, waiting).toBool());
+    ASSERT_TRUE(m_app.toolBarCommand(CmdShowGlyphs));
+    EXPECT_EQ(js(view, frozen).toInt(), 0);
+    ASSERT_TRUE(waitJs(view, waiting, false));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    const QString glyphsToggled = tableGeometry(view);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_EQ(tableGeometry(view), glyphsToggled);
 }
 
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in

@@ -15,7 +15,6 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -41,12 +40,7 @@ public:
         m_host = HtmlEditEngine::registerSource(this);
         auto *page = new QWebEnginePage(HtmlEditEngine::profile(), &m_view);
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        QWebEngineScript bridgeScript;
-        bridgeScript.setSourceCode(HtmlEditBridge::script());
-        bridgeScript.setWorldId(QWebEngineScript::ApplicationWorld);
-        bridgeScript.setInjectionPoint(QWebEngineScript::DocumentReady);
-        bridgeScript.setRunsOnSubFrames(false);
-        page->scripts().insert(bridgeScript);
+        HtmlEditBridge::addScripts(page);
         auto *bridge = new HtmlEditBridge(page);
         auto *channel = new QWebChannel(page);
         channel->registerObject(QStringLiteral("bridge"), bridge);

@@ -67,7 +67,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -404,13 +403,7 @@ void CHtmlEditViewZun2::showSurface()
         layout()->addWidget(m_web);
         auto *page = new HtmlSurfacePage(profile, m_web);
         HtmlEditEngine::setUpSurfacePage(page);
-        QWebEngineScript bridgeScript;
-        bridgeScript.setName(QStringLiteral("kalv-editor-bridge"));
-        bridgeScript.setSourceCode(HtmlEditBridge::script());
-        bridgeScript.setWorldId(QWebEngineScript::ApplicationWorld);
-        bridgeScript.setInjectionPoint(QWebEngineScript::DocumentReady);
-        bridgeScript.setRunsOnSubFrames(false);
-        page->scripts().insert(bridgeScript);
+        HtmlEditBridge::addScripts(page);
         m_bridge = new HtmlEditBridge(page);
         auto *channel = new QWebChannel(page);
         channel->registerObject(QStringLiteral("bridge"), m_bridge);

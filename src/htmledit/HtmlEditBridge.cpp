@@ -3,6 +3,8 @@
 #include "HtmlSurfaceIds.h"
 
 #include <QFile>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -28,6 +30,29 @@ QString HtmlEditBridge::script()
         text +=
             resourceText(QStringLiteral(":/htmledit/") + QLatin1String(name)) + QLatin1Char('\n');
     return text;
+}
+
+void HtmlEditBridge::addScripts(QWebEnginePage *page)
+{
+    page->scripts().insert(creationScript());
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("kalv-editor-bridge"));
+    bridge.setSourceCode(script());
+    bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+    bridge.setInjectionPoint(QWebEngineScript::DocumentReady);
+    bridge.setRunsOnSubFrames(false);
+    page->scripts().insert(bridge);
+}
+
+QWebEngineScript HtmlEditBridge::creationScript()
+{
+    QWebEngineScript editable;
+    editable.setName(QStringLiteral("kalv-editor-editable"));
+    editable.setSourceCode(resourceText(QStringLiteral(":/htmledit/editable.js")));
+    editable.setWorldId(QWebEngineScript::ApplicationWorld);
+    editable.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    editable.setRunsOnSubFrames(false);
+    return editable;
 }
 
 void HtmlEditBridge::loaded(const QStringList &documents)

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QWebEngineScript>
+
+class QWebEnginePage;
 
 // The editor's end of the surface's bridge: the script of ours that runs in
 // its own world of the top document reports here, through the web channel,
@@ -16,7 +19,14 @@ class HtmlEditBridge : public QObject
 public:
     using QObject::QObject;
 
-    // The script, with the web channel's client before it.
+    // Gives a surface's page the bridge's scripts, in a world of their own
+    // of its top document: creationScript() as the document is created, the
+    // bridge's once it is read.
+    static void addScripts(QWebEnginePage *page);
+    // What runs as the top document is created: the document is editable
+    // from its start, and takes no input until the bridge watches it.
+    static QWebEngineScript creationScript();
+    // The bridge's script, with the web channel's client before it.
     static QString script();
 
     // ---- Called by the script -------------------------------------------------

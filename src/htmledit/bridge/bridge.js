@@ -342,9 +342,13 @@
       selectWhole(doc, target);
     }, true);
     var frames = doc.querySelectorAll('frame, iframe');
-    // A page whose frames all point elsewhere is edited as a page.
-    if (!Array.prototype.some.call(frames, function (frame) { return ownFrame(doc, frame); }))
-      doc.designMode = 'on';
+    // A page whose frames all point elsewhere is edited as a page; a
+    // frameset of the site's own pages is edited in its frames alone (the
+    // top document was made editable as it was created: editable.js).
+    var ownFrames = Array.prototype.some.call(frames, function (frame) {
+      return ownFrame(doc, frame);
+    });
+    doc.designMode = ownFrames ? 'off' : 'on';
     for (var f = 0; f < frames.length; ++f) {
       (function (frame) {
         frame.addEventListener('load', function () { attachFrame(frame); });

@@ -174,9 +174,14 @@ protected:
     }
 
 public:
-    // Runs a script in the bridge's world of the top document; its result.
-    // An answer that comes after the wait gave up has somewhere to go.
+    // Runs a script in the bridge's world of the top document (of a view's
+    // surface, or of any page of the engine); its result. An answer that
+    // comes after the wait gave up has somewhere to go.
     static QVariant js(CHtmlEditViewZun2 *view, const QString &script)
+    {
+        return js(view->surface()->page(), script);
+    }
+    static QVariant js(QWebEnginePage *page, const QString &script)
     {
         struct Answer
         {
@@ -184,11 +189,11 @@ public:
             bool done = false;
         };
         const auto answer = std::make_shared<Answer>();
-        view->surface()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                               [answer](const QVariant &value) {
-                                                   answer->value = value;
-                                                   answer->done = true;
-                                               });
+        page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                            [answer](const QVariant &value) {
+                                answer->value = value;
+                                answer->done = true;
+                            });
         ComposedApp::waitFor([&] { return answer->done; }, 20000);
         return answer->value;
     }

@@ -134,6 +134,12 @@ TEST_F(HtmlEditorPagesTest, AMissingPageIsOfferedAFramesetIsEditedFrameByFrameAn
     const QString left = QDir(m_root).filePath(QStringLiteral("fs/left.htm"));
     EXPECT_EQ(frames->documentPaths().size(), 3);
     EXPECT_TRUE(frames->GetParentFrame()->windowTitle().contains(QStringLiteral("TopDocument")));
+    // Edited in its frames: the frameset's own document takes no input.
+    EXPECT_EQ(js(frames, QStringLiteral("document.designMode")).toString(), QStringLiteral("off"));
+    EXPECT_EQ(js(frames, QStringLiteral("document.getElementsByName('right')[0].contentDocument"
+                                        ".designMode"))
+                  .toString(),
+              QStringLiteral("on"));
     const QByteArray leftBefore = frames->document(left)->toBytes();
     caretAtEnd(frames, QStringLiteral("r"), QStringLiteral("right"));
     QTest::keyClicks(keys(frames), QStringLiteral("xy"));

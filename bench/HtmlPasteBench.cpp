@@ -167,18 +167,18 @@ struct PasteScripts
     QString undone;
 };
 
-void BM_PastedFragmentToSurface(benchmark::State &state)
+// Each iteration pastes pictures the surface has not loaded yet. served
+// 1: served from the site's files; 2: refused; 0: the fragment without
+// pictures.
+void pasteToSurface(benchmark::State &state, int served, int paragraphs)
 {
     static PictureSite site;
-    const QByteArray bytes = HtmlBenchPage();
-    // Each iteration pastes pictures the surface has not loaded yet.
-    // Argument 1: served from the site's files; 2: refused; 0: the fragment
-    // without pictures.
+    const QByteArray bytes = HtmlBenchPage(paragraphs);
     std::vector<PasteScripts> scripts;
     for (int set = 0; set < SurfaceIterations; ++set) {
         Pasted pasted;
         load(bytes, &pasted);
-        if (!paste(copiedFragment(state.range(0) != 0 ? set : -1), &pasted)) {
+        if (!paste(copiedFragment(served != 0 ? set : -1), &pasted)) {
             state.SkipWithError("nothing pasted");
             return;
         }
@@ -193,8 +193,9 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
     uint64_t nextId = 1;
     HtmlSurfaceIds::assign(*shown, &nextId);
     HtmlBenchSurface surface(*shown, site.root.path());
-    surface.setServesFiles(state.range(0) != 2);
+    surface.setServesFiles(served != 2);
     surface.settle();
+    const double wholeLayout = surface.wholeLayout();
     surface.takeAsked();
     std::vector<double> times, patches, layouts, starts, answers, pictures, asked, serving;
     size_t iteration = 0;
@@ -224,6 +225,7 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
     state.counters["median ms"] = BenchMedian(times);
     state.counters["patch ms"] = BenchMedian(patches);
     state.counters["layout ms"] = BenchMedian(layouts);
+    state.counters["whole page layout ms"] = wholeLayout;
     state.counters["to start ms"] = BenchMedian(starts);
     state.counters["to answer ms"] = BenchMedian(answers);
     state.counters["all pictures ms"] = BenchMedian(pictures);
@@ -232,11 +234,27 @@ void BM_PastedFragmentToSurface(benchmark::State &state)
     state.counters["script KB"] = double(scripts.front().done.size()) / 1024.0;
 }
 
+void BM_PastedFragmentToSurface(benchmark::State &state)
+{
+    pasteToSurface(state, int(state.range(0)), 5000);
+}
+
+// The same paste into a page of 50 paragraphs: what of its layout is the
+// pasted content's own, whatever the page's length.
+void BM_PastedFragmentToShortPage(benchmark::State &state)
+{
+    pasteToSurface(state, 1, 50);
+}
+
 BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_PastedFragmentToSurface)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(SurfaceIterations)
+    ->UseRealTime();
+BENCHMARK(BM_PastedFragmentToShortPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(SurfaceIterations)
     ->UseRealTime();

@@ -154,6 +154,8 @@ void BM_UpdateDocumentToSurface(benchmark::State &state)
     Shown shown;
     const QString done = shown.patch(false);
     const QString undone = shown.patch(true);
+    shown.surface->settle();
+    const double wholeLayout = shown.surface->wholeLayout();
     std::vector<double> times, patches, layouts;
     bool undo = false;
     for (auto _ : state) {
@@ -171,6 +173,7 @@ void BM_UpdateDocumentToSurface(benchmark::State &state)
     state.counters["median ms"] = BenchMedian(times);
     state.counters["patch ms"] = BenchMedian(patches);
     state.counters["layout ms"] = BenchMedian(layouts);
+    state.counters["whole page layout ms"] = wholeLayout;
     state.counters["script KB"] = double(done.size()) / 1024.0;
 }
 

@@ -144,6 +144,25 @@ public:
                 double(answered) - got[5].toDouble()};
     }
 
+    // The milliseconds the engine takes to lay every line of the page out
+    // again, the page otherwise unchanged (the body made a few pixels
+    // narrower): what a patch's layout compares with, in the same process.
+    double wholeLayout()
+    {
+        const double ms =
+            run(QStringLiteral("(function () { var body = document.body;"
+                               " var was = body.getAttribute('style'); body.offsetHeight;"
+                               " var t0 = performance.now();"
+                               " body.style.width = (innerWidth - 40) + 'px';"
+                               " body.offsetHeight; var t1 = performance.now();"
+                               " if (was === null) body.removeAttribute('style');"
+                               " else body.setAttribute('style', was);"
+                               " body.offsetHeight; return t1 - t0; })()"))
+                .toDouble();
+        settle();
+        return ms;
+    }
+
     // Waits until every picture of the page has loaded or failed.
     void waitForPictures()
     {

@@ -157,13 +157,16 @@ void dropHeadingsInHeadings(xmlNode *first)
 }
 
 // Nestings that libxml2's reader keeps and a browser's does not, given the
-// shape a browser's reader and ours both read alike.
-void dropNestingsBrowsersEnd(xmlNode *first)
+// shape a browser's reader and ours both read alike, in the content of
+// `parent`. Each rule starts from the content as the rule before left it:
+// a rule may drop the tags of the first element there.
+void dropNestingsBrowsersEnd(xmlNode *parent)
 {
-    dropStrayTableParts(first);
-    dropLinksInLinks(first);
-    dropItemsInItems(first);
-    dropHeadingsInHeadings(first);
+    for (void (*rule)(xmlNode *) :
+         {dropStrayTableParts, dropLinksInLinks, dropItemsInItems, dropHeadingsInHeadings}) {
+        if (parent->children)
+            rule(parent->children);
+    }
 }
 
 // Content read as the content of an element where it stands: inside the
@@ -203,8 +206,8 @@ public:
                 m_escaped = true;
         }
         m_holder = holder;
-        if (m_holder && m_holder->children)
-            dropNestingsBrowsersEnd(m_holder->children);
+        if (m_holder)
+            dropNestingsBrowsersEnd(m_holder);
     }
     ~Reading()
     {
@@ -349,8 +352,7 @@ void readAsShown(HtmlDocument &doc)
     if (!body || !mayHoldNestingsBrowsersEnd(body))
         return;
     HtmlEditSelect::blocksOutOfParagraphs(body);
-    if (body->children)
-        dropNestingsBrowsersEnd(body->children);
+    dropNestingsBrowsersEnd(body);
 }
 
 std::optional<Taken> take(HtmlDocument &doc, _xmlNode *element,

@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -51,6 +52,75 @@ bool alone(const xmlNode *node)
     return true;
 }
 
+// What an element is to the search for nestings a browser's reader ends.
+enum class Kind : unsigned char {
+    Other,
+    Heading,
+    Link,
+    Item,
+    List,
+    Cell,
+    Row,
+    Section,
+    Table,
+    Caption,
+    Paragraph,
+    Block
+};
+
+Kind kindOf(const xmlNode *node)
+{
+    static const std::unordered_map<std::string_view, Kind> kinds = {
+        {"h1", Kind::Heading},    {"h2", Kind::Heading},      {"h3", Kind::Heading},
+        {"h4", Kind::Heading},    {"h5", Kind::Heading},      {"h6", Kind::Heading},
+        {"a", Kind::Link},        {"li", Kind::Item},         {"ul", Kind::List},
+        {"ol", Kind::List},       {"menu", Kind::List},       {"dir", Kind::List},
+        {"td", Kind::Cell},       {"th", Kind::Cell},         {"tr", Kind::Row},
+        {"tbody", Kind::Section}, {"thead", Kind::Section},   {"tfoot", Kind::Section},
+        {"table", Kind::Table},   {"caption", Kind::Caption}, {"p", Kind::Paragraph},
+        {"div", Kind::Block},     {"dl", Kind::Block},        {"blockquote", Kind::Block},
+        {"pre", Kind::Block},     {"address", Kind::Block},   {"center", Kind::Block},
+        {"form", Kind::Block},    {"hr", Kind::Block},        {"fieldset", Kind::Block}};
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return Kind::Other;
+    // Names compared as `named` compares them, whatever their case.
+    char lower[12];
+    size_t length = 0;
+    for (const xmlChar *c = node->name; *c; ++c) {
+        if (length == sizeof lower)
+            return Kind::Other;
+        lower[length++] = char(std::tolower(*c));
+    }
+    const auto found = kinds.find(std::string_view(lower, length));
+    return found == kinds.end() ? Kind::Other : found->second;
+}
+
+// A table's part outside the element it belongs in (the engine's Indent
+// in a cell puts a cell inside a quotation there) is no element to a
+// browser's reader, which drops its tags.
+bool strayTablePart(const xmlNode *node)
+{
+    const Kind parent = kindOf(node->parent);
+    switch (kindOf(node)) {
+    case Kind::Cell:
+        return parent != Kind::Row;
+    case Kind::Row:
+        return parent != Kind::Table && parent != Kind::Section;
+    case Kind::Section:
+    case Kind::Caption:
+        return parent != Kind::Table;
+    default:
+        return false;
+    }
+}
+
+// A heading right inside a heading: a browser's reader ends the outer one
+// at it.
+bool headingInHeading(const xmlNode *node)
+{
+    return kindOf(node) == Kind::Heading && kindOf(node->parent) == Kind::Heading;
+}
+
 // Elements replaced by their content.
 void unwrap(const QList<xmlNode *> &elements)
 {
@@ -87,24 +157,13 @@ QList<xmlNode *> insideTheirKind(xmlNode *first, const char *name,
     return inner;
 }
 
-constexpr const char *Headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
-
-// A table's part outside the element it belongs in (the engine's Indent
-// in a cell puts a cell inside a quotation there) is no element to a
-// browser's reader, which drops its tags: its content stays, as here.
+// A table's part astray: its tags are dropped, its content stays, as a
+// browser's reader leaves it.
 void dropStrayTableParts(xmlNode *first)
 {
     QList<xmlNode *> stray;
     ForEachHtmlElement(first, [&stray](xmlNode *node) {
-        const xmlNode *parent = node->parent;
-        const bool cell = named(node, "td") || named(node, "th");
-        const bool row = named(node, "tr");
-        const bool section = named(node, "tbody") || named(node, "thead") || named(node, "tfoot")
-                             || named(node, "caption");
-        if ((cell && !named(parent, "tr"))
-            || (row && !named(parent, "table") && !named(parent, "tbody") && !named(parent, "thead")
-                && !named(parent, "tfoot"))
-            || (section && !named(parent, "table")))
+        if (strayTablePart(node))
             stray.append(node);
     });
     unwrap(stray);
@@ -144,13 +203,9 @@ void dropItemsInItems(xmlNode *first)
 // a link. With an element between them, both readers keep the nesting.
 void dropHeadingsInHeadings(xmlNode *first)
 {
-    const auto heading = [](const xmlNode *node) {
-        return std::any_of(std::begin(Headings), std::end(Headings),
-                           [node](const char *name) { return named(node, name); });
-    };
     QList<xmlNode *> inner;
-    ForEachHtmlElement(first, [&](xmlNode *node) {
-        if (heading(node) && heading(node->parent))
+    ForEachHtmlElement(first, [&inner](xmlNode *node) {
+        if (headingInHeading(node))
             inner.append(node);
     });
     unwrap(inner);
@@ -256,41 +311,6 @@ private:
     bool m_escaped = false;
 };
 
-// What an element is to the search for nestings a browser's reader ends.
-enum class Kind : unsigned char {
-    Other,
-    Heading,
-    Link,
-    Item,
-    List,
-    Cell,
-    Row,
-    Section,
-    Table,
-    Caption,
-    Paragraph,
-    Block
-};
-
-Kind kindOf(const xmlNode *node)
-{
-    static const std::unordered_map<std::string_view, Kind> kinds = {
-        {"h1", Kind::Heading},    {"h2", Kind::Heading},      {"h3", Kind::Heading},
-        {"h4", Kind::Heading},    {"h5", Kind::Heading},      {"h6", Kind::Heading},
-        {"a", Kind::Link},        {"li", Kind::Item},         {"ul", Kind::List},
-        {"ol", Kind::List},       {"menu", Kind::List},       {"dir", Kind::List},
-        {"td", Kind::Cell},       {"th", Kind::Cell},         {"tr", Kind::Row},
-        {"tbody", Kind::Section}, {"thead", Kind::Section},   {"tfoot", Kind::Section},
-        {"table", Kind::Table},   {"caption", Kind::Caption}, {"p", Kind::Paragraph},
-        {"div", Kind::Block},     {"dl", Kind::Block},        {"blockquote", Kind::Block},
-        {"pre", Kind::Block},     {"address", Kind::Block},   {"center", Kind::Block},
-        {"form", Kind::Block},    {"hr", Kind::Block},        {"fieldset", Kind::Block}};
-    if (!node || node->type != XML_ELEMENT_NODE)
-        return Kind::Other;
-    const auto found = kinds.find(reinterpret_cast<const char *>(node->name));
-    return found == kinds.end() ? Kind::Other : found->second;
-}
-
 bool aboveIs(const xmlNode *node, Kind kind)
 {
     for (const xmlNode *up = node->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) {
@@ -315,7 +335,7 @@ bool mayHoldNestingsBrowsersEnd(xmlNode *body)
         case Kind::Other:
             return;
         case Kind::Heading:
-            found = parent == Kind::Heading || aboveIs(node, Kind::Paragraph);
+            found = headingInHeading(node) || aboveIs(node, Kind::Paragraph);
             return;
         case Kind::Link:
             found = aboveIs(node, Kind::Link);
@@ -324,14 +344,10 @@ bool mayHoldNestingsBrowsersEnd(xmlNode *body)
             found = parent != Kind::List || aboveIs(node, Kind::Paragraph);
             return;
         case Kind::Cell:
-            found = parent != Kind::Row;
-            return;
         case Kind::Row:
-            found = parent != Kind::Table && parent != Kind::Section;
-            return;
         case Kind::Section:
         case Kind::Caption:
-            found = parent != Kind::Table;
+            found = strayTablePart(node);
             return;
         case Kind::List:
         case Kind::Table:

@@ -7,8 +7,8 @@
 // back from the surface, is compared with the tree's serialisation read by
 // the same engine's parser (so both sides pass one HTML reader, and content
 // the reader would move shows as a difference). A failing sequence is shrunk
-// by replaying it on the page anew without each step in turn, keeping the
-// steps without which it passes.
+// by replaying it on the page anew without stretches of its steps, keeping
+// out those without which it still fails.
 #include "HtmlEditorDifferentialShrink.h"
 #include "HtmlEditorFixture.h"
 

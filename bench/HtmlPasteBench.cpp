@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -167,14 +168,42 @@ struct PasteScripts
     QString undone;
 };
 
+// The same states given to the page by the bare engine.
+QString barePatch(const HtmlEditUndo::Unit &unit, bool undone)
+{
+    const HtmlSurfaceIds::ElementState &state = undone ? unit.before : unit.after;
+    QJsonArray attributes;
+    for (const auto &[name, value] : state.attributes)
+        attributes.append(QJsonArray{name, value});
+    QJsonArray patches;
+    patches.append(QJsonArray{QString::number(unit.element), attributes, state.content});
+    return HtmlBenchSurface::barePatch(patches);
+}
+
+// A key typed at the end of the pasted content once the surface drew the
+// paste: the key's command and layout, in milliseconds.
+constexpr auto KeyAfterPaste =
+    QLatin1String("(function () { var t0 = performance.now(); var el = document.querySelector("
+                  " '[data-kid=\"%1\"]'); var range = document.createRange();"
+                  " range.selectNodeContents(el); range.collapse(false); var sel = getSelection();"
+                  " sel.removeAllRanges(); sel.addRange(range);"
+                  " document.dispatchEvent(new KeyboardEvent('keydown', { key: 'k' }));"
+                  " document.execCommand('insertText', false, 'k');"
+                  " document.body.offsetHeight; return performance.now() - t0; })()");
+
 // Each iteration pastes pictures the surface has not loaded yet. served
 // 1: served from the site's files; 2: refused; 0: the fragment without
-// pictures.
-void pasteToSurface(benchmark::State &state, int served, int paragraphs)
+// pictures. "to frame ms" goes on to the end of the frame that shows the
+// paste; on the editor's surface, a key typed right after that frame is
+// timed apart ("key after ms", its command and layout; "key to frame ms").
+void pasteToSurface(benchmark::State &state, int served, int paragraphs,
+                    HtmlBenchSurface::Kind kind = HtmlBenchSurface::Kind::Editor)
 {
+    const bool bare = kind == HtmlBenchSurface::Kind::Bare;
     static PictureSite site;
     const QByteArray bytes = HtmlBenchPage(paragraphs);
     std::vector<PasteScripts> scripts;
+    uint64_t element = 0;
     for (int set = 0; set < SurfaceIterations; ++set) {
         Pasted pasted;
         load(bytes, &pasted);
@@ -186,18 +215,24 @@ void pasteToSurface(benchmark::State &state, int served, int paragraphs)
         done.add(pasted.unit);
         HtmlSurfacePatch undone(QStringLiteral("/"));
         undone.add(pasted.unit, true);
-        scripts.push_back({done.script(), undone.script()});
+        if (bare)
+            scripts.push_back({barePatch(pasted.unit, false), barePatch(pasted.unit, true)});
+        else
+            scripts.push_back({done.script(), undone.script()});
+        element = pasted.unit.element;
     }
     // The page as the surface shows it before the paste.
     const std::unique_ptr<HtmlDocument> shown = HtmlDocument::fromBytes(bytes);
     uint64_t nextId = 1;
     HtmlSurfaceIds::assign(*shown, &nextId);
-    HtmlBenchSurface surface(*shown, site.root.path());
+    HtmlBenchSurface surface(*shown, site.root.path(), kind);
     surface.setServesFiles(served != 2);
     surface.settle();
     const double wholeLayout = surface.wholeLayout();
     surface.takeAsked();
     std::vector<double> times, patches, layouts, starts, answers, pictures, asked, serving;
+    std::vector<double> frames, keys, keyFrames;
+    const QString key = QString(KeyAfterPaste).arg(element);
     size_t iteration = 0;
     for (auto _ : state) {
         const PasteScripts &paste = scripts[iteration++ % scripts.size()];
@@ -212,6 +247,15 @@ void pasteToSurface(benchmark::State &state, int served, int paragraphs)
         starts.push_back(timing.toStart);
         answers.push_back(timing.toAnswer);
         state.PauseTiming();
+        surface.settle();
+        frames.push_back(timer.nsecsElapsed() / 1e6);
+        if (!bare) {
+            QElapsedTimer keyTimer;
+            keyTimer.start();
+            keys.push_back(surface.run(key).toDouble());
+            surface.settle();
+            keyFrames.push_back(keyTimer.nsecsElapsed() / 1e6);
+        }
         surface.waitForPictures();
         pictures.push_back(timer.nsecsElapsed() / 1e6);
         const auto [files, ms] = surface.takeAsked();
@@ -232,11 +276,22 @@ void pasteToSurface(benchmark::State &state, int served, int paragraphs)
     state.counters["files asked"] = BenchMedian(asked);
     state.counters["serving ms"] = BenchMedian(serving);
     state.counters["script KB"] = double(scripts.front().done.size()) / 1024.0;
+    state.counters["to frame ms"] = BenchMedian(frames);
+    if (!bare) {
+        state.counters["key after ms"] = BenchMedian(keys);
+        state.counters["key to frame ms"] = BenchMedian(keyFrames);
+    }
 }
 
 void BM_PastedFragmentToSurface(benchmark::State &state)
 {
     pasteToSurface(state, int(state.range(0)), 5000);
+}
+
+// The same paste by the web engine alone, no bridge: the engine's floor.
+void BM_PastedFragmentToBareSurface(benchmark::State &state)
+{
+    pasteToSurface(state, int(state.range(0)), 5000, HtmlBenchSurface::Kind::Bare);
 }
 
 // The same paste into a page of 50 paragraphs: what of its layout is the
@@ -250,6 +305,12 @@ BENCHMARK(BM_PasteFragmentIntoPage)->Unit(benchmark::kMillisecond)->Iterations(7
 BENCHMARK(BM_PastedFragmentToSurface)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(SurfaceIterations)
+    ->UseRealTime();
+BENCHMARK(BM_PastedFragmentToBareSurface)
+    ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(SurfaceIterations)

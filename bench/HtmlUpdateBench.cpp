@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 
 #include <benchmark/benchmark.h>
 
@@ -133,30 +134,53 @@ struct Shown
     QList<HtmlEditUndo::Unit> units;
     std::unique_ptr<HtmlBenchSurface> surface;
 
-    Shown()
+    explicit Shown(HtmlBenchSurface::Kind kind = HtmlBenchSurface::Kind::Editor) : kind(kind)
     {
         load(&sub);
-        surface = std::make_unique<HtmlBenchSurface>(*sub.tree);
+        surface = std::make_unique<HtmlBenchSurface>(*sub.tree, QString(), kind);
         units = update(&sub);
     }
-    // The editor's patch: the units done, or undone.
+    // The editor's patch: the units done, or undone; on the bare engine,
+    // the same states given with nothing of the bridge's.
     QString patch(bool undone) const
     {
+        if (kind == HtmlBenchSurface::Kind::Bare)
+            return barePatch(undone);
         HtmlSurfacePatch patch(QStringLiteral("/"));
         for (const HtmlEditUndo::Unit &unit : units)
             patch.add(unit, undone);
         return patch.script();
     }
+
+private:
+    HtmlBenchSurface::Kind kind;
+
+    QString barePatch(bool undone) const
+    {
+        QJsonArray patches;
+        for (const HtmlEditUndo::Unit &unit : units) {
+            const HtmlSurfaceIds::ElementState &state = undone ? unit.before : unit.after;
+            QJsonArray attributes;
+            for (const auto &[name, value] : state.attributes)
+                attributes.append(QJsonArray{name, value});
+            patches.append(QJsonArray{QString::number(unit.element), attributes,
+                                      unit.before.content != unit.after.content
+                                          ? QJsonValue(state.content)
+                                          : QJsonValue()});
+        }
+        return HtmlBenchSurface::barePatch(patches);
+    }
 };
 
-void BM_UpdateDocumentToSurface(benchmark::State &state)
+// "to frame ms" goes on to the end of the frame that shows the patch.
+void updateToSurface(benchmark::State &state, HtmlBenchSurface::Kind kind)
 {
-    Shown shown;
+    Shown shown(kind);
     const QString done = shown.patch(false);
     const QString undone = shown.patch(true);
     shown.surface->settle();
     const double wholeLayout = shown.surface->wholeLayout();
-    std::vector<double> times, patches, layouts;
+    std::vector<double> times, patches, layouts, frames;
     bool undo = false;
     for (auto _ : state) {
         shown.surface->settle();
@@ -168,13 +192,30 @@ void BM_UpdateDocumentToSurface(benchmark::State &state)
             state.SkipWithError("the surface did not patch every element");
         patches.push_back(timing.patch);
         layouts.push_back(timing.layout);
+        state.PauseTiming();
+        shown.surface->settle();
+        frames.push_back(timer.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
         undo = !undo;
     }
     state.counters["median ms"] = BenchMedian(times);
     state.counters["patch ms"] = BenchMedian(patches);
     state.counters["layout ms"] = BenchMedian(layouts);
+    state.counters["to frame ms"] = BenchMedian(frames);
     state.counters["whole page layout ms"] = wholeLayout;
     state.counters["script KB"] = double(done.size()) / 1024.0;
+}
+
+void BM_UpdateDocumentToSurface(benchmark::State &state)
+{
+    updateToSurface(state, HtmlBenchSurface::Kind::Editor);
+}
+
+// The same states given by the web engine alone, no bridge: the engine's
+// floor.
+void BM_UpdateDocumentToBareSurface(benchmark::State &state)
+{
+    updateToSurface(state, HtmlBenchSurface::Kind::Bare);
 }
 
 // As the editor patched before: one script call per element.
@@ -203,6 +244,10 @@ void BM_UpdateDocumentToSurfaceOneCallPerElement(benchmark::State &state)
 BENCHMARK(BM_UpdateDocumentTags)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_UpdateDocumentToTree)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_UpdateDocumentToSurface)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_UpdateDocumentToBareSurface)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
+    ->UseRealTime();
 BENCHMARK(BM_UpdateDocumentToSurfaceOneCallPerElement)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

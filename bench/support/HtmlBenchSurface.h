@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -32,24 +34,43 @@ public:
     // The page's document path as the bridge names it.
     static QString path() { return QStringLiteral("site/other/units.htm"); }
 
+    // The editor's surface, or the web engine alone: the page in design
+    // mode with no bridge (what a patch costs the engine whatever the
+    // bridge does; patch it with barePatch's scripts).
+    enum class Kind {
+        Editor,
+        Bare
+    };
+
     // siteRoot: the folder holding "site/"; none: an empty one.
-    explicit HtmlBenchSurface(const HtmlDocument &tree, const QString &siteRoot = QString())
+    explicit HtmlBenchSurface(const HtmlDocument &tree, const QString &siteRoot = QString(),
+                              Kind kind = Kind::Editor)
         : m_root(siteRoot.isEmpty() ? m_emptyRoot.path() : siteRoot),
           m_page(HtmlSurfaceIds::surfaceBytes(tree))
     {
         m_host = HtmlEditEngine::registerSource(this);
         auto *page = new QWebEnginePage(HtmlEditEngine::profile(), &m_view);
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        HtmlEditBridge::addScripts(page);
-        auto *bridge = new HtmlEditBridge(page);
-        auto *channel = new QWebChannel(page);
-        channel->registerObject(QStringLiteral("bridge"), bridge);
-        page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+        QEventLoop loading;
+        if (kind == Kind::Editor) {
+            HtmlEditBridge::addScripts(page);
+            auto *bridge = new HtmlEditBridge(page);
+            auto *channel = new QWebChannel(page);
+            channel->registerObject(QStringLiteral("bridge"), bridge);
+            page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+            QObject::connect(bridge, &HtmlEditBridge::documentsLoaded, &loading, &QEventLoop::quit);
+        } else {
+            QWebEngineScript editable;
+            editable.setSourceCode(QStringLiteral("document.designMode = 'on';"));
+            editable.setWorldId(QWebEngineScript::ApplicationWorld);
+            editable.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            editable.setRunsOnSubFrames(false);
+            page->scripts().insert(editable);
+            QObject::connect(page, &QWebEnginePage::loadFinished, &loading, &QEventLoop::quit);
+        }
         m_view.setPage(page);
         m_view.resize(1000, 800);
         m_view.show();
-        QEventLoop loading;
-        QObject::connect(bridge, &HtmlEditBridge::documentsLoaded, &loading, &QEventLoop::quit);
         QTimer::singleShot(120000, &loading, &QEventLoop::quit);
         page->setUrl(QUrl(HtmlEditEngine::surfaceUrl(m_host, path())));
         loading.exec();
@@ -100,6 +121,25 @@ public:
                                      });
         loop.exec();
         return answer;
+    }
+
+    // A script that gives the page's elements their states as the
+    // editor's patch does, with nothing of the bridge's: each patch is
+    // [id, attributes, content or null]; its value is the number patched.
+    static QString barePatch(const QJsonArray &patches)
+    {
+        return QStringLiteral("(function (patches) { var index = {};"
+                              " var all = document.querySelectorAll('[data-kid]');"
+                              " for (var i = 0; i < all.length; ++i)"
+                              "   index[all[i].getAttribute('data-kid')] = all[i];"
+                              " for (var p = 0; p < patches.length; ++p) {"
+                              "   var el = index[patches[p][0]];"
+                              "   for (var a = 0; a < patches[p][1].length; ++a)"
+                              "     el.setAttribute(patches[p][1][a][0], patches[p][1][a][1]);"
+                              "   if (patches[p][2] !== null) el.innerHTML = patches[p][2];"
+                              " }"
+                              " return patches.length; })(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(patches).toJson(QJsonDocument::Compact)));
     }
 
     // Waits until the surface has drawn two frames since: what an earlier

@@ -529,7 +529,16 @@ Span span(const HtmlDocument &doc, const HtmlEditSelection &selection)
     }
     if (!container || container->type != XML_ELEMENT_NODE)
         return {};
-    const int length = textUnits(container);
+    // The ends stay within the container, whose length is counted only as
+    // far as the farther end: where nothing is selected yet (the body of a
+    // page as it opens) the whole page was walked for it.
+    const int reach = std::max({start, end, 0});
+    bool beyond = false;
+    const int counted = walkPositions(container, [&](const xmlNode *, int position, int units) {
+        beyond = position + units > reach;
+        return beyond;
+    });
+    const int length = beyond ? reach : counted;
     start = std::clamp(start, 0, length);
     end = std::clamp(end, 0, length);
     if (start > end)

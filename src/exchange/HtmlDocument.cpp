@@ -6,16 +6,57 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
+uchar asciiLower(uchar c)
+{
+    return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c;
+}
+
+// Whether the element's name, past any prefix, is `tag` in any case, as its
+// tagName() compares; `ascii` is `tag` in bytes when it is all ASCII. Names
+// are compared byte by byte where both are ASCII (nearly always): a page of
+// tens of thousands of elements is looked through for one name several
+// times as it opens, and a copy of each name took most of that.
+bool isNamed(const xmlNode *node, const QString &tag, const QByteArray &ascii)
+{
+    const char *name = reinterpret_cast<const char *>(node->name);
+    const char *colon = std::strrchr(name, ':');
+    const char *local = colon ? colon + 1 : name;
+    if (!ascii.isEmpty()) {
+        const char *wanted = ascii.constData();
+        for (;; ++local, ++wanted) {
+            const uchar have = uchar(*local);
+            if (have >= 0x80)
+                break; // a name beyond ASCII: compared as text below
+            if (asciiLower(have) != asciiLower(uchar(*wanted)))
+                return false;
+            if (!have)
+                return true;
+        }
+    }
+    return HtmlElement(const_cast<xmlNode *>(node)).tagName().compare(tag, Qt::CaseInsensitive)
+           == 0;
+}
+
+QByteArray asciiOf(const QString &tag)
+{
+    for (const QChar c : tag) {
+        if (c.unicode() >= 0x80 || c.isNull())
+            return QByteArray();
+    }
+    return tag.toLatin1();
+}
+
 void collect(xmlNodePtr first, const QString &tag, QList<HtmlElement> &out)
 {
+    const QByteArray ascii = asciiOf(tag);
     ForEachHtmlElement(first, [&](xmlNodePtr node) {
-        HtmlElement element(node);
-        if (tag.isEmpty() || element.tagName().compare(tag, Qt::CaseInsensitive) == 0)
-            out.append(element);
+        if (tag.isEmpty() || isNamed(node, tag, ascii))
+            out.append(HtmlElement(node));
     });
 }
 
@@ -144,8 +185,24 @@ HtmlElement HtmlDocument::documentElement() const
 
 HtmlElement HtmlDocument::body() const
 {
-    const QList<HtmlElement> found = tags(QStringLiteral("BODY"));
-    return found.isEmpty() ? HtmlElement() : found.first();
+    // The first in document order: found where it stands, after the head,
+    // not after a walk of the whole page.
+    const QString tag = QStringLiteral("BODY");
+    const QByteArray ascii = asciiOf(tag);
+    for (xmlNodePtr node = m_doc ? m_doc->children : nullptr; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (isNamed(node, tag, ascii))
+                return HtmlElement(node);
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node && !node->next)
+            node = node->parent;
+        node = node ? node->next : nullptr;
+    }
+    return HtmlElement();
 }
 
 QList<HtmlElement> HtmlDocument::all() const

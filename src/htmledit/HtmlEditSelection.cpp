@@ -45,9 +45,12 @@ const char *localPart(const xmlNode *node)
     return colon ? colon + 1 : name;
 }
 
-bool isNamed(const xmlNode *node, const QByteArray &latin1Name)
+// A name, not a QByteArray: the tests of a node's kind (a block, a table's
+// part) ask for up to twenty names per node, and a copy of each per ask
+// cost more than the walks they are part of.
+bool isNamed(const xmlNode *node, const char *latin1Name)
 {
-    return node->type == XML_ELEMENT_NODE && qstricmp(localPart(node), latin1Name.constData()) == 0;
+    return node->type == XML_ELEMENT_NODE && qstricmp(localPart(node), latin1Name) == 0;
 }
 
 bool isText(const xmlNode *node)
@@ -495,7 +498,7 @@ _xmlNode *enclosing(_xmlNode *element, const QString &name)
 {
     const QByteArray latin1Name = name.toLatin1();
     for (xmlNodePtr node = element; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
-        if (isNamed(node, latin1Name))
+        if (isNamed(node, latin1Name.constData()))
             return node;
     }
     return nullptr;
@@ -526,7 +529,16 @@ Span span(const HtmlDocument &doc, const HtmlEditSelection &selection)
     }
     if (!container || container->type != XML_ELEMENT_NODE)
         return {};
-    const int length = textUnits(container);
+    // The ends stay within the container, whose length is counted only as
+    // far as the farther end: where nothing is selected yet (the body of a
+    // page as it opens) the whole page was walked for it.
+    const int reach = std::max({start, end, 0});
+    bool beyond = false;
+    const int counted = walkPositions(container, [&](const xmlNode *, int position, int units) {
+        beyond = position + units > reach;
+        return beyond;
+    });
+    const int length = beyond ? reach : counted;
     start = std::clamp(start, 0, length);
     end = std::clamp(end, 0, length);
     if (start > end)
@@ -735,7 +747,7 @@ _xmlNode *meeting(const Span &span, const QString &name)
         // Past the span's end, no element further on can meet it.
         if (position > span.end)
             return true;
-        if (!isNamed(node, latin1Name))
+        if (!isNamed(node, latin1Name.constData()))
             return false;
         const int end = position + textUnits(node);
         // A caret meets an element inside its text, or an empty one where

@@ -1,5 +1,6 @@
 #include "HtmlSurfaceIds.h"
 
+#include "HtmlSurfaceBytes.h"
 #include "HtmlSurfaceIdIndex.h"
 
 #include <HtmlDocument.h>
@@ -127,71 +128,15 @@ QHash<uint64_t, _xmlNode *> assignAndIndex(HtmlDocument &doc, uint64_t *next)
     return found;
 }
 
-namespace {
-
-// While the tree is written for the surface, each numbered element bears
-// its number as an attribute; afterwards the tree is as it was. (A copy of
-// the tree to write them into took most of the time on a large page.)
-class IdsWritten
-{
-public:
-    // With `next`, elements without a number get one in the same walk.
-    IdsWritten(xmlDocPtr doc, uint64_t *next)
-    {
-        ForEachHtmlElement(doc->children, [this, next](xmlNodePtr node) {
-            if (next && !idOf(node))
-                setId(node, (*next)++);
-            if (const uint64_t id = idOf(node))
-                bear(node, id);
-        });
-    }
-    ~IdsWritten()
-    {
-        for (xmlAttrPtr added : std::as_const(m_added))
-            xmlRemoveProp(added);
-        for (const auto &[node, value] : std::as_const(m_replaced))
-            xmlSetProp(node, BAD_CAST Attribute, BAD_CAST value.constData());
-    }
-    IdsWritten(const IdsWritten &) = delete;
-    IdsWritten &operator=(const IdsWritten &) = delete;
-
-private:
-    void bear(xmlNodePtr node, uint64_t id)
-    {
-        const QByteArray number = QByteArray::number(id);
-        // A page's own attribute of that name gives way to the number for
-        // the while, and comes back after.
-        if (xmlAttrPtr own = xmlHasNsProp(node, BAD_CAST Attribute, nullptr)) {
-            xmlChar *value = xmlNodeListGetString(node->doc, own->children, 1);
-            m_replaced.append({node, QByteArray(reinterpret_cast<const char *>(value))});
-            xmlFree(value);
-            xmlSetProp(node, BAD_CAST Attribute, BAD_CAST number.constData());
-        } else if (xmlAttrPtr added =
-                       xmlNewProp(node, BAD_CAST Attribute, BAD_CAST number.constData())) {
-            m_added.append(added);
-        }
-    }
-
-    QList<xmlAttrPtr> m_added;
-    QList<QPair<xmlNodePtr, QByteArray>> m_replaced;
-};
-
-QByteArray writtenWithIds(xmlDocPtr doc, uint64_t *next)
-{
-    const IdsWritten ids(doc, next);
-    return SerializeHtmlDocument(doc, "UTF-8");
-}
-
-} // namespace
-
 QByteArray surfaceBytes(const HtmlDocument &doc)
 {
-    return writtenWithIds(doc.xmlDocument(), nullptr);
+    return HtmlSurfaceBytes::written(doc.xmlDocument());
 }
 
 QByteArray surfaceBytes(HtmlDocument &doc, uint64_t *next)
 {
-    return writtenWithIds(doc.xmlDocument(), next);
+    assign(doc, next);
+    return HtmlSurfaceBytes::written(doc.xmlDocument());
 }
 
 ElementState stateOf(const HtmlDocument &doc, const _xmlNode *element)

@@ -7,6 +7,8 @@
 
 #include "TestPaths.h"
 
+#include <libxml/tree.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -405,4 +407,41 @@ TEST(HtmlDocumentTest, NumericReferencesAreReadAsABrowserReadsThemAndNothingAfte
     const HtmlElement a = linkAgain->tags(QStringLiteral("a")).value(0);
     EXPECT_EQ(a.attribute(QStringLiteral("href")), QStringLiteral("x%01y.htm"));
     EXPECT_EQ(a.attribute(QStringLiteral("title")), QStringLiteral("t\uFFFDu"));
+}
+
+// An element is found by its name past any prefix, in any case, as its tag
+// name compares: a name beyond ASCII too (a long s folds to an s), and the
+// body is the first in document order.
+TEST(HtmlDocumentTest, ElementsAreFoundByNameInAnyCase)
+{
+    std::unique_ptr<HtmlDocument> doc = HtmlDocument::fromBytes(
+        "<html><head><STYLE>a{}</STYLE></head><body><p>x</p><bodyx>y</bodyx></body></html>");
+    ASSERT_NE(doc, nullptr);
+    xmlNodePtr body = doc->body().node();
+    ASSERT_TRUE(body && xmlStrEqual(body->name, BAD_CAST "body"));
+    xmlNewChild(body, nullptr, BAD_CAST "zun:Style", nullptr);
+    xmlNewChild(body, nullptr, BAD_CAST "\xC5\xBFtyle", nullptr);
+    xmlNewChild(body, nullptr, BAD_CAST "x:body", nullptr);
+    const struct
+    {
+        QString tag;
+        QStringList names;
+    } cases[] = {
+        {QStringLiteral("style"), {"style", "zun:Style", "\u017Ftyle"}},
+        {QStringLiteral("STYLE"), {"style", "zun:Style", "\u017Ftyle"}},
+        {QStringLiteral("body"), {"body", "x:body"}},
+        {QStringLiteral("bod"), {}},
+        {QStringLiteral("\u00DFtyle"), {}},
+    };
+    for (const auto &c : cases) {
+        QStringList names;
+        for (const HtmlElement &element : doc->tags(c.tag))
+            names.append(element.qualifiedName());
+        EXPECT_EQ(names, c.names) << c.tag.toStdString();
+    }
+    EXPECT_EQ(doc->body().node(), body);
+    std::unique_ptr<HtmlDocument> frames =
+        HtmlDocument::fromBytes("<html><frameset><frame src=\"a.htm\"></frameset></html>");
+    ASSERT_NE(frames, nullptr);
+    EXPECT_TRUE(frames->body().isNull());
 }

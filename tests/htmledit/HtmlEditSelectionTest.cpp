@@ -168,6 +168,38 @@ TEST(HtmlEditSelectionTest, InsertedHtmlReplacesTheSelectionAndGetsIds)
     EXPECT_EQ(f.doc->toBytes(), before);
 }
 
+// A span's ends are those of the selection in its elements' common one, in
+// order, kept within it: an offset beyond its end (a report of a longer
+// text than the tree holds now) stands at the end, one before its start at
+// the start; where nothing is selected, a caret at the top of the body.
+TEST(HtmlEditSelectionTest, ASpansEndsAreKeptWithinItsElement)
+{
+    Fixture f;
+    const struct
+    {
+        const char *anchor;
+        int anchorOffset;
+        const char *focus;
+        int focusOffset;
+        const char *in; // "" for the body
+        int start;
+        int end;
+    } cases[] = {
+        {"p", 3, "p", 3, "p", 3, 3},  {"p", 5, "p", 3, "p", 3, 5}, {"p", 3, "p", 100, "p", 3, 9},
+        {"p", -2, "p", 4, "p", 0, 4}, {"p", 9, "p", 9, "p", 9, 9}, {"q", 50, "q", 50, "q", 3, 3},
+        {"b", 1, "q", 1, "", 3, 10},  {"", 0, "", 0, "", 0, 0},
+    };
+    for (const auto &c : cases) {
+        const HtmlEditSelect::Span span = HtmlEditSelect::span(
+            *f.doc, f.selection(Type::Text, QLatin1String(c.anchor), c.anchorOffset,
+                                QLatin1String(c.focus), c.focusOffset));
+        const _xmlNode *in = *c.in ? f.element(QLatin1String(c.in)).node() : f.doc->body().node();
+        EXPECT_EQ(span.container, in) << c.anchor << c.anchorOffset << c.focus << c.focusOffset;
+        EXPECT_EQ(span.start, c.start) << c.anchor << c.anchorOffset << c.focus << c.focusOffset;
+        EXPECT_EQ(span.end, c.end) << c.anchor << c.anchorOffset << c.focus << c.focusOffset;
+    }
+}
+
 // The link a span meets, as the text page of the palette asks for it. The
 // text before the first link holds a character of two positions (as the
 // surface counts), so that counting bytes or characters would be off.

@@ -719,15 +719,41 @@ _xmlNode *wrap(HtmlDocument &doc, const Span &span, const QString &tag)
     return element;
 }
 
+// A picture's map takes a position for each of its areas but shows nothing:
+// a caret right beside a map stands, for the user, on its far side (after
+// the picture that uses it, say). The position there.
+namespace {
+int pastMaps(const xmlNode *container, int at, bool forward)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        walkPositions(container, [&](const xmlNode *node, int position, int) {
+            if (position > at)
+                return true;
+            if (!isNamed(node, "map"))
+                return false;
+            const int length = textUnits(node);
+            if (length > 0 && position + (forward ? 0 : length) == at) {
+                at = forward ? position + length : position;
+                moved = true;
+            }
+            return moved;
+        });
+    }
+    return at;
+}
+} // namespace
+
 _xmlNode *atomicBeside(const Span &caret, bool forward)
 {
     if (!caret.container)
         return nullptr;
+    const int at = pastMaps(caret.container, caret.start, forward);
     const xmlNode *found = nullptr;
     walkPositions(caret.container, [&](const xmlNode *node, int position, int units) {
-        if (isAtomic(node) && position + (forward ? 0 : 1) == caret.start)
+        if (isAtomic(node) && position + (forward ? 0 : 1) == at)
             found = node;
-        return found || position + units > caret.start;
+        return found || position + units > at;
     });
     return const_cast<xmlNodePtr>(found);
 }

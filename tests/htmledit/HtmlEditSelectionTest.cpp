@@ -388,4 +388,26 @@ TEST(HtmlEditSelectionTest, TheElementBesideACaretIsTheOneRightThere)
     };
     for (const auto &c : cases)
         EXPECT_EQ(idAt(c.at, c.forward), QLatin1String(c.id)) << c.at << " " << c.forward;
+
+    // A picture's map shows nothing: beside it the caret is beside what
+    // stands on its far side.
+    doc = HtmlDocument::fromBytes(
+        "<html><body><p id=\"p\">ab<img id=\"i\" src=\"x.png\" usemap=\"#m\"><map name=\"m\">"
+        "<area id=\"a1\"><area id=\"a2\"></map>cd</p></body></html>");
+    ASSERT_NE(doc, nullptr);
+    paragraph = doc->tags(QStringLiteral("p")).value(0).node();
+    // "ab" 0..2, the picture 2..3, the areas 3..5, "cd" 5..7.
+    const struct
+    {
+        int at;
+        bool forward;
+        const char *id;
+    } besideMaps[] = {
+        {5, false, "i"},
+        {3, false, "i"},
+        {2, true, "i"},
+        {3, true, ""},
+    };
+    for (const auto &c : besideMaps)
+        EXPECT_EQ(idAt(c.at, c.forward), QLatin1String(c.id)) << c.at << " " << c.forward;
 }

@@ -162,6 +162,66 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
     EXPECT_EQ(m_tree->toBytes(), original);
 }
 
+// A diagram picture in a line of text: Del right before it and Backspace
+// right after it take the picture with its own element and the map only it
+// used, as one undo step, and Undo brings all three back.
+TEST_F(HtmlEditorKeysTest, DelAndBackspaceBesideAPictureTakeItsOwnElementAndMapInOneStep)
+{
+    openDemoSite();
+    const QString group = diagramPictureGroup();
+    ASSERT_FALSE(group.isEmpty());
+    write(QStringLiteral("html_gen/a.htm"), QStringLiteral("<html><body><p id=\"pic\">before ")
+                                                + group
+                                                + QStringLiteral(" after</p></body></html>"));
+    CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/a.htm"));
+    ASSERT_NE(view, nullptr);
+    m_tree = tree(view);
+    const QByteArray original = m_tree->toBytes();
+    ASSERT_EQ(count(m_tree, "img"), 1) << original.constData();
+    ASSERT_EQ(count(m_tree, "atr"), 1) << original.constData();
+    ASSERT_EQ(count(m_tree, "map"), 1) << original.constData();
+
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Del" : "Backspace");
+        // The caret at the end of the text before the picture's group, or
+        // at the start of the text after it.
+        // (" after" is the paragraph's last 6 positions.)
+        caretAtEnd(view, QStringLiteral("pic"));
+        ASSERT_TRUE(
+            ComposedApp::waitFor([&] { return view->selection().anchorOffset > 0; }, 20000));
+        const int wanted = forward ? 7 : view->selection().anchorOffset - 6;
+        js(view, QStringLiteral("(function () { var d = document; var p = d.getElementById('pic');"
+                                " var t = %1; var r = d.createRange();"
+                                " r.setStart(t, %2); r.collapse(true); var s = d.getSelection();"
+                                " s.removeAllRanges(); s.addRange(r); return true; })()")
+                     .arg(forward ? QStringLiteral("p.firstChild") : QStringLiteral("p.lastChild"),
+                          forward ? QStringLiteral("t.data.length") : QStringLiteral("0")));
+        ASSERT_TRUE(ComposedApp::waitFor(
+            [&] {
+                return view->selection().isCollapsed() && view->selection().anchorOffset == wanted
+                       && view->GetSelectedEl().attribute(QStringLiteral("id"))
+                              == QLatin1String("pic");
+            },
+            20000))
+            << view->selection().anchorOffset << " " << wanted;
+        const int steps = view->undoHistory().undoCount();
+        press(view, forward ? Qt::Key_Delete : Qt::Key_Backspace);
+        ASSERT_TRUE(ComposedApp::waitFor([&] { return count(m_tree, "img") == 0; }, 20000))
+            << m_tree->toBytes().constData();
+        EXPECT_EQ(count(m_tree, "atr"), 0) << "the own element went with its picture";
+        EXPECT_EQ(count(m_tree, "map"), 0) << "the map only it used went too";
+        EXPECT_EQ(textOf(m_tree, QStringLiteral("pic")).simplified(),
+                  QStringLiteral("before after"));
+        EXPECT_TRUE(
+            waitJs(view, QStringLiteral("document.querySelectorAll('img, map').length"), 0));
+        EXPECT_EQ(view->undoHistory().undoCount(), steps + 1);
+        ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+        EXPECT_EQ(m_tree->toBytes(), original);
+        EXPECT_TRUE(
+            waitJs(view, QStringLiteral("document.querySelectorAll('img, map').length"), 2));
+    }
+}
+
 // Del and Backspace, the editor's own commands, among letters typed in one
 // burst (the surface types letters itself, and the commands reach the page
 // on another path): the page, on screen and in the tree, reads as the keys

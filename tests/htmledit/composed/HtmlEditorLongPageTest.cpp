@@ -41,6 +41,15 @@ protected:
         QTest::keyClick(keys(view), key, modifiers);
         ComposedApp::processEvents();
     }
+    // Pastes HTML with the Paste key, the caret in an element.
+    void pasteAt(CHtmlEditViewZun2 *view, const QString &id, const QString &html)
+    {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+        caretIn(view, id);
+        key(view, Qt::Key_V, Qt::ControlModifier);
+    }
     // The element of the tree the view's selection is in, by its id.
     static bool selectedIn(CHtmlEditViewZun2 *view, const QString &id)
     {
@@ -95,11 +104,7 @@ TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSources
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
 
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("dst"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("dst"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), Count + 1));
     // The caret follows what came in, after its last picture, in tree and
     // surface alike.
@@ -159,11 +164,7 @@ TEST_F(HtmlEditorLongPageTest, APasteGrowsALongPageAndAKeyTypedFarBelowReachesTh
     QString pasted;
     for (int i = 0; i < 20; ++i)
         pasted += QStringLiteral("<p>Pasted %1</p>").arg(i);
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("c10"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("c10"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount > 6000"), true));
     EXPECT_TRUE(ComposedApp::waitFor(
         [&] { return page->tags(QStringLiteral("p")).size() == paragraphs + 20; }, 20000))
@@ -423,11 +424,7 @@ TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
           QStringLiteral("<html><body><p id=\"dst\">Here: </p><p>End</p></body></html>"));
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("dst"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("dst"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), 1));
     // The picture far below the view is held back as the print starts.
     ASSERT_FALSE(js(view, QStringLiteral("document.images[0].hasAttribute('src')")).toBool());

@@ -181,6 +181,59 @@ TEST_F(HtmlEditorLongPageTest, APasteGrowsALongPageAndAKeyTypedFarBelowReachesTh
         true));
 }
 
+// A block pasted into a long page patches the whole body: the blocks the
+// paste leaves as they were stay the page's own nodes, so the engine lays
+// out only what came in, and so after its undo.
+TEST_F(HtmlEditorLongPageTest, APasteAndItsUndoKeepTheNodesOfBlocksFarFromIt)
+{
+    constexpr int Rows = 3000;
+    CHtmlEditViewZun2 *view = openParagraphs(Rows);
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+    const int blocks = js(view, QStringLiteral("document.body.childElementCount")).toInt();
+    const QString far = QStringLiteral("c%1").arg(Rows - 100);
+    const QString keptFar =
+        QStringLiteral("window.farBlock === document.getElementById('%1')").arg(far);
+    js(view, QStringLiteral("window.farBlock = document.getElementById('%1'); true").arg(far));
+    ASSERT_TRUE(js(view, keptFar).toBool());
+    // The page's paragraphs in the surface and in the tree, by their ids.
+    const auto surfaceOrder = [&] {
+        return js(view, QStringLiteral("Array.from(document.querySelectorAll('body > p'),"
+                                       " function (p) { return p.id; }).join()"))
+            .toString()
+            .toStdString();
+    };
+    const auto treeOrder = [&] {
+        QStringList ids;
+        for (const HtmlElement &p : page->tags(QStringLiteral("p")))
+            ids << p.attribute(QStringLiteral("id"));
+        return ids.join(QLatin1Char(',')).toStdString();
+    };
+    QString pasted;
+    for (int i = 0; i < 20; ++i)
+        pasted += QStringLiteral("<p id=\"q%1\">Pasted %1</p>").arg(i);
+    pasteAt(view, QStringLiteral("c10"), pasted);
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount"), blocks + 20));
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return !byId(page, QStringLiteral("q19")).isNull(); }, 20000));
+    EXPECT_TRUE(js(view, keptFar).toBool());
+    // The blocks stand in the tree's order, the caret after the last pasted.
+    EXPECT_EQ(surfaceOrder(), treeOrder());
+    EXPECT_NE(surfaceOrder().find("c10,q0,"), std::string::npos);
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("q19")));
+
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount"), blocks));
+    EXPECT_TRUE(js(view, keptFar).toBool());
+    EXPECT_TRUE(byId(page, QStringLiteral("q0")).isNull());
+    EXPECT_EQ(surfaceOrder(), treeOrder());
+    // The page's blocks are still the user's to edit.
+    caretIn(view, far);
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return textOf(page, far).endsWith(u'z'); }, 20000))
+        << qPrintable(textOf(page, far));
+}
+
 TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
 {
     makeProject();

@@ -120,16 +120,130 @@
   // source before cancels it. Pictures the engine already holds came at
   // once and stay.
   function setContent(entry, el, content) {
-    el.innerHTML = content;
-    if (!entry.nearView || !/<img/i.test(content)) return;
-    var pictures = Array.prototype.slice.call(el.getElementsByTagName('img'));
-    for (var i = 0; i < pictures.length; ++i) {
-      var img = pictures[i];
-      if (!img.hasAttribute('src') || img.hasAttribute('srcset') || img.complete) continue;
-      waitingSources.set(img, img.getAttribute('src'));
-      img.removeAttribute('src');
-      entry.nearView.observe(img);
+    var fresh = keepsItsChildren(el) ? replaceDiffering(el, content) : null;
+    if (fresh === null) {
+      el.innerHTML = content;
+      fresh = [el];
     }
+    if (!entry.nearView || !/<img/i.test(content)) return;
+    for (var f = 0; f < fresh.length; ++f) {
+      if (fresh[f].nodeType !== 1) continue;
+      var pictures = Array.prototype.slice.call(fresh[f].getElementsByTagName('img'));
+      if (fresh[f].localName === 'img') pictures.push(fresh[f]);
+      for (var i = 0; i < pictures.length; ++i) {
+        var img = pictures[i];
+        if (!img.hasAttribute('src') || img.hasAttribute('srcset') || img.complete) continue;
+        waitingSources.set(img, img.getAttribute('src'));
+        img.removeAttribute('src');
+        entry.nearView.observe(img);
+      }
+    }
+  }
+  // A block pasted into a long page makes the body the patched element:
+  // parsed anew whole, every block of the page would be styled and laid
+  // out again. An element of more children than this keeps those whose
+  // markup the new content repeats; below it the comparing cost more than
+  // it saved, however long the new content (100 KB pasted into 50
+  // paragraphs).
+  var KEEP_FROM_CHILDREN = 300;
+  function keepsItsChildren(el) {
+    return el.childNodes.length > KEEP_FROM_CHILDREN
+      && el.namespaceURI === 'http://www.w3.org/1999/xhtml'
+      && el.ownerDocument.contentType === 'text/html';
+  }
+  // Elements whose state is more than their markup (a frame's document, a
+  // field's value, a picture whose source waits here) come from the new
+  // content always.
+  var MADE_ANEW = 'iframe, frame, object, embed, input, textarea, select, video, audio, canvas';
+  function holdsLiveState(node) {
+    if (node.nodeType !== 1) return false;
+    if (node.matches(MADE_ANEW) || node.querySelector(MADE_ANEW)) return true;
+    var pictures = node.localName === 'img' ? [node] : node.getElementsByTagName('img');
+    for (var i = 0; i < pictures.length; ++i) if (waitingSources.has(pictures[i])) return true;
+    return false;
+  }
+  function sameMarkup(have, want) {
+    if (have.nodeType !== want.nodeType) return false;
+    if (have.nodeType !== 1) return have.nodeValue === want.nodeValue;
+    return have.localName === want.localName && have.outerHTML === want.outerHTML;
+  }
+  // The page's child each child of the new content stays as: the one with
+  // its id, or (no id) the one after the page's node of the child before.
+  function keptChildren(el, wanted) {
+    var byId = Object.create(null);
+    for (var c = el.firstElementChild; c; c = c.nextElementSibling) {
+      var id = c.getAttribute('data-kid');
+      if (id && !(id in byId)) byId[id] = c;
+    }
+    var kept = new Set();
+    var result = [];
+    var previous = null;
+    for (var w = wanted.firstChild; w; w = w.nextSibling) {
+      var wantedId = w.nodeType === 1 ? w.getAttribute('data-kid') : null;
+      var have = wantedId ? byId[wantedId]
+        : result.length ? previous && previous.nextSibling : el.firstChild;
+      var keep = have && !kept.has(have) && sameMarkup(have, w) && !holdsLiveState(have);
+      if (keep) kept.add(have);
+      previous = keep ? have : null;
+      result.push(keep ? have : w);
+    }
+    return { nodes: result, kept: kept };
+  }
+  // The kept nodes that stay where they are: the longest run of them in
+  // the page's order, so that the fewest move.
+  function staying(el, nodes, kept) {
+    var order = new Map();
+    var i = 0;
+    for (var c = el.firstChild; c; c = c.nextSibling) order.set(c, i++);
+    var seq = [];
+    for (var n = 0; n < nodes.length; ++n) if (kept.has(nodes[n])) seq.push(nodes[n]);
+    var tails = [], before = new Array(seq.length);
+    for (var k = 0; k < seq.length; ++k) {
+      var lo = 0, hi = tails.length;
+      while (lo < hi) {
+        var mid = (lo + hi) >> 1;
+        if (order.get(seq[tails[mid]]) < order.get(seq[k])) lo = mid + 1; else hi = mid;
+      }
+      before[k] = lo > 0 ? tails[lo - 1] : -1;
+      tails[lo] = k;
+    }
+    var stay = new Set();
+    for (var t = tails.length ? tails[tails.length - 1] : -1; t >= 0; t = before[t])
+      stay.add(seq[t]);
+    return stay;
+  }
+  // Sets the content with the fewest changes to the page's children; the
+  // nodes that came from the new content.
+  function replaceDiffering(el, content) {
+    // Parsed in a document without a view: parsed in the page's own, even
+    // detached, a paste into 5 000 paragraphs took half as long again.
+    var wanted = inert().createElement(el.localName);
+    wanted.innerHTML = content;
+    var chosen = keptChildren(el, wanted);
+    var stay = staying(el, chosen.nodes, chosen.kept);
+    for (var c = el.firstChild; c;) {
+      var next = c.nextSibling;
+      if (!chosen.kept.has(c)) el.removeChild(c);
+      c = next;
+    }
+    // New nodes go in by runs, each in one insertion.
+    var run = el.ownerDocument.createDocumentFragment();
+    var fresh = [];
+    var cursor = el.firstChild;
+    for (var n = 0; n < chosen.nodes.length; ++n) {
+      var node = chosen.nodes[n];
+      while (cursor && !stay.has(cursor)) cursor = cursor.nextSibling; // moves later
+      if (!chosen.kept.has(node)) {
+        run.appendChild(node);
+        fresh.push(node);
+        continue;
+      }
+      if (run.firstChild) el.insertBefore(run, cursor);
+      if (node === cursor) cursor = cursor.nextSibling;
+      else el.insertBefore(node, cursor);
+    }
+    if (run.firstChild) el.insertBefore(run, cursor);
+    return fresh;
   }
   // The key-downs the page has seen and acted on (commands.js counts
   // them): each report says how far the program may take it as caught up.

@@ -41,6 +41,15 @@ protected:
         QTest::keyClick(keys(view), key, modifiers);
         ComposedApp::processEvents();
     }
+    // Pastes HTML with the Paste key, the caret in an element.
+    void pasteAt(CHtmlEditViewZun2 *view, const QString &id, const QString &html)
+    {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+        caretIn(view, id);
+        key(view, Qt::Key_V, Qt::ControlModifier);
+    }
     // The element of the tree the view's selection is in, by its id.
     static bool selectedIn(CHtmlEditViewZun2 *view, const QString &id)
     {
@@ -95,11 +104,7 @@ TEST_F(HtmlEditorLongPageTest, PastedPicturesBelowTheViewWaitAndKeepTheirSources
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
     HtmlDocument *page = tree(view);
 
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("dst"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("dst"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), Count + 1));
     // The caret follows what came in, after its last picture, in tree and
     // surface alike.
@@ -159,11 +164,7 @@ TEST_F(HtmlEditorLongPageTest, APasteGrowsALongPageAndAKeyTypedFarBelowReachesTh
     QString pasted;
     for (int i = 0; i < 20; ++i)
         pasted += QStringLiteral("<p>Pasted %1</p>").arg(i);
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("c10"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("c10"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount > 6000"), true));
     EXPECT_TRUE(ComposedApp::waitFor(
         [&] { return page->tags(QStringLiteral("p")).size() == paragraphs + 20; }, 20000))
@@ -178,6 +179,59 @@ TEST_F(HtmlEditorLongPageTest, APasteGrowsALongPageAndAKeyTypedFarBelowReachesTh
     EXPECT_TRUE(waitJs(
         view, QStringLiteral("document.getElementById('%1').textContent.endsWith('z')").arg(far),
         true));
+}
+
+// A block pasted into a long page patches the whole body: the blocks the
+// paste leaves as they were stay the page's own nodes, so the engine lays
+// out only what came in, and so after its undo.
+TEST_F(HtmlEditorLongPageTest, APasteAndItsUndoKeepTheNodesOfBlocksFarFromIt)
+{
+    constexpr int Rows = 3000;
+    CHtmlEditViewZun2 *view = openParagraphs(Rows);
+    ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
+    HtmlDocument *page = tree(view);
+    const int blocks = js(view, QStringLiteral("document.body.childElementCount")).toInt();
+    const QString far = QStringLiteral("c%1").arg(Rows - 100);
+    const QString keptFar =
+        QStringLiteral("window.farBlock === document.getElementById('%1')").arg(far);
+    js(view, QStringLiteral("window.farBlock = document.getElementById('%1'); true").arg(far));
+    ASSERT_TRUE(js(view, keptFar).toBool());
+    // The page's paragraphs in the surface and in the tree, by their ids.
+    const auto surfaceOrder = [&] {
+        return js(view, QStringLiteral("Array.from(document.querySelectorAll('body > p'),"
+                                       " function (p) { return p.id; }).join()"))
+            .toString()
+            .toStdString();
+    };
+    const auto treeOrder = [&] {
+        QStringList ids;
+        for (const HtmlElement &p : page->tags(QStringLiteral("p")))
+            ids << p.attribute(QStringLiteral("id"));
+        return ids.join(QLatin1Char(',')).toStdString();
+    };
+    QString pasted;
+    for (int i = 0; i < 20; ++i)
+        pasted += QStringLiteral("<p id=\"q%1\">Pasted %1</p>").arg(i);
+    pasteAt(view, QStringLiteral("c10"), pasted);
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount"), blocks + 20));
+    EXPECT_TRUE(
+        ComposedApp::waitFor([&] { return !byId(page, QStringLiteral("q19")).isNull(); }, 20000));
+    EXPECT_TRUE(js(view, keptFar).toBool());
+    // The blocks stand in the tree's order, the caret after the last pasted.
+    EXPECT_EQ(surfaceOrder(), treeOrder());
+    EXPECT_NE(surfaceOrder().find("c10,q0,"), std::string::npos);
+    EXPECT_TRUE(selectedIn(view, QStringLiteral("q19")));
+
+    ASSERT_TRUE(m_app.command(CommandId::EditUndo));
+    ASSERT_TRUE(waitJs(view, QStringLiteral("document.body.childElementCount"), blocks));
+    EXPECT_TRUE(js(view, keptFar).toBool());
+    EXPECT_TRUE(byId(page, QStringLiteral("q0")).isNull());
+    EXPECT_EQ(surfaceOrder(), treeOrder());
+    // The page's blocks are still the user's to edit.
+    caretIn(view, far);
+    QTest::keyClicks(keys(view), QStringLiteral("z"));
+    EXPECT_TRUE(ComposedApp::waitFor([&] { return textOf(page, far).endsWith(u'z'); }, 20000))
+        << qPrintable(textOf(page, far));
 }
 
 TEST_F(HtmlEditorLongPageTest, CaretFindAndSelectionsReachBlocksFarBelowTheView)
@@ -423,11 +477,7 @@ TEST_F(HtmlEditorLongPageTest, APrintToPdfHoldsTheWholePageWithPicturesHeldBack)
           QStringLiteral("<html><body><p id=\"dst\">Here: </p><p>End</p></body></html>"));
     CHtmlEditViewZun2 *view = open(QStringLiteral("pages/p.htm"));
     ASSERT_NE(view, nullptr) << qPrintable(m_app.prompt().boxTexts());
-    auto *data = new QMimeData;
-    data->setHtml(pasted);
-    QGuiApplication::clipboard()->setMimeData(data);
-    caretIn(view, QStringLiteral("dst"));
-    key(view, Qt::Key_V, Qt::ControlModifier);
+    pasteAt(view, QStringLiteral("dst"), pasted);
     ASSERT_TRUE(waitJs(view, QStringLiteral("document.images.length"), 1));
     // The picture far below the view is held back as the print starts.
     ASSERT_FALSE(js(view, QStringLiteral("document.images[0].hasAttribute('src')")).toBool());

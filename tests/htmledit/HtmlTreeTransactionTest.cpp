@@ -43,9 +43,16 @@ protected:
     }
 };
 
+// Named cases: a member pointer printed as its bytes would name each case
+// anew with every build.
 INSTANTIATE_TEST_SUITE_P(Kinds, HtmlTreeTransactionTest,
                          ::testing::Values(Step(&HtmlTreeTransaction::step),
-                                           Step(&HtmlTreeTransaction::stepAsAnnounced)));
+                                           Step(&HtmlTreeTransaction::stepAsAnnounced)),
+                         [](const ::testing::TestParamInfo<Step> &info) {
+                             return std::string(info.param == Step(&HtmlTreeTransaction::step)
+                                                    ? "Step"
+                                                    : "StepAsAnnounced");
+                         });
 
 const QByteArray Html = "<html><body><div id=outer><p id=inner>a</p></div>"
                         "<div id=other><b id=gone>b</b></div><p id=still>c</p></body></html>";

@@ -30,8 +30,20 @@ struct Page
     }
 };
 
-using Step = bool (HtmlTreeTransaction::*)(HtmlSubDoc &, const QList<_xmlNode *> &,
-                                           const std::function<bool()> &);
+using StepCall = bool (HtmlTreeTransaction::*)(HtmlSubDoc &, const QList<_xmlNode *> &,
+                                               const std::function<bool()> &);
+
+// A kind of step, printed by its name: a member pointer printed as its
+// bytes would name the test cases anew with every build.
+struct Step
+{
+    StepCall call;
+    const char *name;
+};
+void PrintTo(const Step &step, std::ostream *out)
+{
+    *out << step.name;
+}
 
 class HtmlTreeTransactionTest : public ::testing::TestWithParam<Step>
 {
@@ -39,20 +51,15 @@ protected:
     bool step(HtmlTreeTransaction &transaction, Page &page, const QList<_xmlNode *> &scopes,
               const std::function<bool()> &change)
     {
-        return (transaction.*GetParam())(page.sub, scopes, change);
+        return (transaction.*GetParam().call)(page.sub, scopes, change);
     }
 };
 
-// Named cases: a member pointer printed as its bytes would name each case
-// anew with every build.
-INSTANTIATE_TEST_SUITE_P(Kinds, HtmlTreeTransactionTest,
-                         ::testing::Values(Step(&HtmlTreeTransaction::step),
-                                           Step(&HtmlTreeTransaction::stepAsAnnounced)),
-                         [](const ::testing::TestParamInfo<Step> &info) {
-                             return std::string(info.param == Step(&HtmlTreeTransaction::step)
-                                                    ? "Step"
-                                                    : "StepAsAnnounced");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HtmlTreeTransactionTest,
+    ::testing::Values(Step{&HtmlTreeTransaction::step, "Step"},
+                      Step{&HtmlTreeTransaction::stepAsAnnounced, "StepAsAnnounced"}),
+    [](const ::testing::TestParamInfo<Step> &info) { return std::string(info.param.name); });
 
 const QByteArray Html = "<html><body><div id=outer><p id=inner>a</p></div>"
                         "<div id=other><b id=gone>b</b></div><p id=still>c</p></body></html>";

@@ -79,6 +79,22 @@ protected:
             m_tree = tree(view);
         return view;
     }
+    // A page of the demonstration site with the demonstration diagram's
+    // picture group (its picture, own element and map) between `before` and
+    // `after`, opened; its tree kept in m_tree.
+    CHtmlEditViewZun2 *openWithDiagramPicture(const QString &before, const QString &after)
+    {
+        openDemoSite();
+        const QString group = diagramPictureGroup();
+        if (group.isEmpty())
+            return nullptr;
+        write(QStringLiteral("html_gen/a.htm"),
+              QStringLiteral("<html><body>%1%2%3</body></html>").arg(before, group, after));
+        CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/a.htm"));
+        if (view)
+            m_tree = tree(view);
+        return view;
+    }
     // A page of paragraphs "Paragraph N of the page" (ids p0, p1, ...),
     // opened in a new project.
     CHtmlEditViewZun2 *openParagraphs(int count)
@@ -130,15 +146,10 @@ protected:
 // its own after the typing before them.
 TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoStep)
 {
-    openDemoSite();
-    const QString group = diagramPictureGroup();
-    ASSERT_FALSE(group.isEmpty());
-    write(QStringLiteral("html_gen/a.htm"),
-          QStringLiteral("<html><body><p id=\"before\">Diagram:</p>") + group
-              + QStringLiteral("<p id=\"after\">after</p><p id=\"text\">abcdef</p></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/a.htm"));
+    CHtmlEditViewZun2 *view = openWithDiagramPicture(
+        QStringLiteral("<p id=\"before\">Diagram:</p>"),
+        QStringLiteral("<p id=\"after\">after</p><p id=\"text\">abcdef</p>"));
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
     const QByteArray original = m_tree->toBytes();
     ASSERT_EQ(count(m_tree, "atr"), 1) << original.constData();
 
@@ -167,15 +178,9 @@ TEST_F(HtmlEditorKeysTest, DelAndBackspaceAreTheEditorsOwnCommandsEachOneUndoSte
 // used, as one undo step, and Undo brings all three back.
 TEST_F(HtmlEditorKeysTest, DelAndBackspaceBesideAPictureTakeItsOwnElementAndMapInOneStep)
 {
-    openDemoSite();
-    const QString group = diagramPictureGroup();
-    ASSERT_FALSE(group.isEmpty());
-    write(QStringLiteral("html_gen/a.htm"), QStringLiteral("<html><body><p id=\"pic\">before ")
-                                                + group
-                                                + QStringLiteral(" after</p></body></html>"));
-    CHtmlEditViewZun2 *view = open(QStringLiteral("html_gen/a.htm"));
+    CHtmlEditViewZun2 *view = openWithDiagramPicture(QStringLiteral("<p id=\"pic\">before "),
+                                                     QStringLiteral(" after</p>"));
     ASSERT_NE(view, nullptr);
-    m_tree = tree(view);
     const QByteArray original = m_tree->toBytes();
     ASSERT_EQ(count(m_tree, "img"), 1) << original.constData();
     ASSERT_EQ(count(m_tree, "atr"), 1) << original.constData();

@@ -3,13 +3,14 @@
 // one of its cells: a cell's new content may change the widths of every
 // column, and on a table of some thousand rows every key took hundreds of
 // milliseconds. Once the page is laid out, each long table keeps the widths
-// the engine gave it and its columns theirs (rules of the surface's own
-// sheet: the page never sees them, and the table shows as it did), so that
-// a change lays out its own row while the other rows keep theirs. The table
-// takes its automatic layout back at once when its structure changes, when
-// the row being changed grows or shrinks, when the view takes a new width
-// and before a print; after a pause in the changes its widths are measured
-// again, so that the table comes to show what its automatic layout shows.
+// the engine gave it and its columns theirs (held by the surface's own
+// animations: the page never holds them, and the table shows as it did),
+// so that a change lays out its own row while the other rows keep theirs.
+// The table takes its automatic layout back at once when its structure
+// changes, when the row being changed grows or shrinks, when the view takes
+// a new width and before a print; after a pause in the changes its widths
+// are measured again, so that the table comes to show what its automatic
+// layout shows.
 // A row the user's typing grew or shrank has the table measured again at
 // once, from the layout the engine gives it for the change: the keys after
 // it lay out their own row again.
@@ -30,12 +31,8 @@
 
   function tablesOf(entry) {
     if (!entry.tables) {
-      var tables = entry.tables = { sheet: null, frozen: [], due: 0, waiting: false, structure: null,
+      var tables = entry.tables = { held: [], frozen: [], due: 0, waiting: false, structure: null,
                                     rows: null, sizes: new WeakMap(), patched: new WeakSet() };
-      try {
-        tables.sheet = new entry.doc.defaultView.CSSStyleSheet();
-        entry.doc.adoptedStyleSheets = entry.doc.adoptedStyleSheets.concat([tables.sheet]);
-      } catch (e) { tables.sheet = null; }
       // The engine's own changes of a frozen table's rows or columns, and
       // of an attribute of its cells (a patch sets a cell's attributes
       // again: one that ends as it was is no change).
@@ -84,42 +81,45 @@
     }
     return entry.tables;
   }
-  function rule(el, declarations) {
-    return '[data-kid="' + el.getAttribute('data-kid') + '"] { ' + declarations + ' }';
-  }
-  function px(width) {
-    return 'width: ' + width + 'px !important; box-sizing: border-box !important;';
+  // Holds an element at a width (of its border box) by an animation that
+  // has ended and keeps its value: holding or letting go restyles that
+  // element alone. Rules of a sheet naming the elements by their ids had
+  // the engine restyle every element with an id, the whole page, at each
+  // change of the sheet (100-200 ms on a table of 5 000 rows, twice in
+  // each measure).
+  function hold(tables, el, width) {
+    var held = { width: width + 'px', boxSizing: 'border-box' };
+    tables.held.push(el.animate([held, held], { duration: 0, fill: 'forwards' }));
   }
   // Whether a table's first row alone can give its columns: one cell a
-  // column, each with an id the sheet can name.
+  // column.
   function freezable(table) {
-    if (!table.hasAttribute('data-kid') || table.rows.length < LONG_TABLE_ROWS) return false;
+    if (table.rows.length < LONG_TABLE_ROWS) return false;
     var cells = table.rows[0].cells;
     if (!cells.length) return false;
     for (var i = 0; i < cells.length; ++i)
-      if (cells[i].colSpan !== 1 || !cells[i].hasAttribute('data-kid')) return false;
+      if (cells[i].colSpan !== 1) return false;
     return true;
   }
   function freeze(entry) {
     var tables = tablesOf(entry);
-    if (!tables.sheet) return;
     release(entry);
-    var rules = [];
+    var widths = [];
     var all = entry.doc.getElementsByTagName('table');
     for (var t = 0; t < all.length; ++t) {
       var table = all[t];
       if (!freezable(table)) continue;
       var width = table.getBoundingClientRect().width;
       if (!width) continue;
-      rules.push(rule(table, px(width)));
+      widths.push([table, width]);
       var cells = table.rows[0].cells;
       for (var c = 0; c < cells.length; ++c)
-        rules.push(rule(cells[c], px(cells[c].getBoundingClientRect().width)));
+        widths.push([cells[c], cells[c].getBoundingClientRect().width]);
       tables.frozen.push(table);
       tables.structure.observe(table, { subtree: true, childList: true, attributes: true,
                                         attributeOldValue: true });
     }
-    if (rules.length) tables.sheet.replaceSync(rules.join('\n'));
+    widths.forEach(function (kept) { hold(tables, kept[0], kept[1]); });
     watchSelectedRow(entry);
   }
   function release(entry) {
@@ -130,7 +130,8 @@
     tables.rows.disconnect();
     tables.sizes = new WeakMap();
     tables.patched = new WeakSet();
-    if (tables.sheet) tables.sheet.replaceSync('');
+    tables.held.forEach(function (held) { held.cancel(); });
+    tables.held = [];
   }
   function frozenTableOf(entry, node) {
     var tables = tablesOf(entry);
@@ -207,7 +208,6 @@
   }
   function watch(entry) {
     var doc = entry.doc;
-    if (!tablesOf(entry).sheet) return;
     doc.addEventListener('selectionchange', function () { watchSelectedRow(entry); });
     doc.addEventListener('input', function () { typed(entry); }, true);
     doc.defaultView.addEventListener('resize', function () {

@@ -69,6 +69,16 @@ protected:
                      .arg(from, to));
         return ComposedApp::waitFor([&] { return !view->selection().isCollapsed(); }, 20000);
     }
+    // Whether that many frames of the surface came (what a change set off
+    // in the frames after it has been seen).
+    static bool framesPass(CHtmlEditViewZun2 *view, int frames)
+    {
+        js(view, QStringLiteral("window.framesSeen = 0; (function count() {"
+                                " if (++window.framesSeen < %1) requestAnimationFrame(count); })();"
+                                " true")
+                     .arg(frames));
+        return waitJs(view, QStringLiteral("window.framesSeen"), frames);
+    }
     // Whether the selection's box, or the caret's, lies within the view
     // (waited for: the view follows the caret in the next frame).
     static bool selectionShown(CHtmlEditViewZun2 *view)
@@ -586,10 +596,7 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     QTest::keyClick(keys(view), Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_TRUE(ComposedApp::waitFor([&] { return lineBreaks() > 0; }, 20000));
     // A few frames on: the row's new size has been seen.
-    js(view,
-       QStringLiteral("window.framesSeen = 0; (function count() {"
-                      " if (++window.framesSeen < 4) requestAnimationFrame(count); })(); true"));
-    ASSERT_TRUE(waitJs(view, QStringLiteral("window.framesSeen"), 4));
+    ASSERT_TRUE(framesPass(view, 4));
     EXPECT_EQ(js(view, frozen).toInt(), 3);
     const QString broken = tableGeometry(view);
     js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
@@ -673,6 +680,23 @@ TEST_F(HtmlEditorLongPageTest, LongTablesKeepTheirColumnsWhileTypedInAndShowWhat
     const QString glyphsToggled = tableGeometry(view);
     js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
     EXPECT_EQ(tableGeometry(view), glyphsToggled);
+
+    // Words that would widen a column, in a row far from the one typed in
+    // (no key, no patch of the program's): the columns keep their widths,
+    // and the row takes more lines, until the tables are measured again.
+    ASSERT_TRUE(waitJs(view, waiting, false));
+    ASSERT_TRUE(waitJs(view, frozen, 3));
+    const QString firstRow = QStringLiteral(
+        "Array.prototype.map.call(document.getElementById('a').rows[0].cells,"
+        " function (c) { return c.getBoundingClientRect().width.toFixed(2); }).join(';')");
+    const QString held = js(view, firstRow).toString();
+    js(view, QStringLiteral("document.getElementById('a%1').firstChild.data += ' more words'"
+                            ".repeat(40); true")
+                 .arg(Rows - 1));
+    ASSERT_TRUE(framesPass(view, 4));
+    EXPECT_EQ(js(view, firstRow).toString(), held);
+    js(view, QStringLiteral("kalvEditor.internals.releaseTables(); true"));
+    EXPECT_NE(js(view, firstRow).toString(), held);
 }
 
 // A page close to the largest the editor takes (7.7 MB, 126 000 elements in

@@ -318,8 +318,11 @@ int ImportDatabaseTables(const ImportRequest &request)
             }
             int read = 0;
             int rejected = 0;
+            const QString refusal = ImportRun::refusalOf(type);
             while (!run.stopRequested() && set.MoveNext()) {
                 ++read;
+                if (read == 1 && !refusal.isEmpty())
+                    run.addLine(QStringLiteral("Error: ") + refusal);
                 CObj *target = run.beginRecord(type);
                 if (!target || !set.ImportRow(target, read, log, run.keys())) {
                     run.rejectRecord();

@@ -5,7 +5,6 @@
 #include "ImportRun.h"
 #include "TextRecord.h"
 #include "TextRecordReader.h"
-#include "TypeId.h"
 
 #include <CDictObjType.h>
 #include <CDictRelType.h>
@@ -115,12 +114,8 @@ bool importableType(const CObjType *type)
 {
     if (!type)
         return false;
-    if (type->m_typeCode == TypeCode::Intermediate && !ImportRun::linkedRelationType(type)) {
-        Prompt::current().messageBox(
-            QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it no "
-                           "relation type: its records cannot be imported!")
-                .arg(type->m_name),
-            MsgBox::IconError, 0);
+    if (const QString refusal = ImportRun::refusalOf(type); !refusal.isEmpty()) {
+        Prompt::current().messageBox(refusal, MsgBox::IconError, 0);
         return false;
     }
     return dynamic_cast<const CDictObjType *>(type) || dynamic_cast<const CDictRelType *>(type);

@@ -7,6 +7,7 @@
 #include <CDictObjType.h>
 #include <CDictRel.h>
 #include <CDictRelType.h>
+#include <CDictVwObjType.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <ViewHint.h>
@@ -63,10 +64,25 @@ CObjType *ImportRun::linkedRelationType(const CObjType *type)
     return nullptr;
 }
 
+QString ImportRun::refusalOf(const CObjType *type)
+{
+    if (type && type->m_typeCode == TypeCode::Intermediate && !linkedRelationType(type))
+        return QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it "
+                              "no relation type: its records cannot be imported!")
+            .arg(type->m_name);
+    if (dynamic_cast<const CDictVwObjType *>(type))
+        return QStringLiteral("The type '%1' is a kind of diagram or matrix, which an import "
+                              "cannot make: its records cannot be imported!")
+            .arg(type->m_name);
+    return QString();
+}
+
 CObj *ImportRun::beginRecord(CObjType *type)
 {
     m_keys.prepare(type); // before the record's own object exists
     m_doc->AddUndoMarker();
+    if (!refusalOf(type).isEmpty())
+        return nullptr;
     if (auto *linked = dynamic_cast<CDictRelType *>(linkedRelationType(type))) {
         auto *rel = new CDictRel(m_doc, linked, nullptr, nullptr, nullptr);
         return rel->m_intermediate;

@@ -38,7 +38,8 @@ public:
     // A new record: sets a marker and makes the object the record fills: a
     // new object of an object type, a new relation of a relation type, or for
     // a type that stands for a relation the intermediate object of a new
-    // relation of its relation type. Null for a type that is none of these.
+    // relation of its relation type. Null for a type that is none of these,
+    // or whose records the import refuses (refusalOf).
     CObj *beginRecord(CObjType *type);
     // The record is kept: a relation is shown again with its ends, whose
     // modification dates are stamped.
@@ -63,6 +64,11 @@ public:
     // The relation type that a type standing for a relation is imported as;
     // null when it has none.
     static CObjType *linkedRelationType(const CObjType *type);
+    // Why the import makes no object of a record of the type: one that stands
+    // for a relation the dictionary gives none, or a diagram or matrix, which
+    // is more than its row (a bare object of its type no view opens, without
+    // the values of its own attributes). Empty when records are made.
+    static QString refusalOf(const CObjType *type);
 
     // The keys of the project's objects, for the duplicate check of records.
     ImportKeyIndex &keys() { return m_keys; }

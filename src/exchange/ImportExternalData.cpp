@@ -59,6 +59,8 @@ int importTextFile(const ImportRequest &request, const QString &path, QFile &fil
     const int skip = spec.m_skipLines;
     int read = 0;
     int rejected = 0;
+    // A record may name a record further down the file.
+    run.setTypesToCome({type});
     for (;;) {
         if (run.stopRequested())
             break;
@@ -88,15 +90,16 @@ int importTextFile(const ImportRequest &request, const QString &path, QFile &fil
         CObj *target = run.beginRecord(type);
         if (!target
             || !TextRecord::ParseTextRecord(request.doc, spec, record.text, recordNr, target, mask,
-                                            log, run.keys())) {
+                                            log, run.keys(), run.waiting())) {
             run.rejectRecord();
             ++rejected;
         } else {
-            run.acceptRecord(target);
+            run.acceptRecord(target, recordNr);
         }
         if (read % 25 == 0)
             run.addLine(QStringLiteral("Current number of imported records: %1").arg(read));
     }
+    rejected += run.resolveWaiting();
     if (request.rejected)
         *request.rejected = rejected;
     run.addLine(QStringLiteral("%1 records of type %2 were read; the first %3 were skipped; %4 "

@@ -2,8 +2,9 @@
 // through its imports, as a user moves a project's data: the demonstration
 // project, a generated project and the demonstration project with awkward
 // values in every exchanged attribute go to database tables and to text files
-// and come back into an empty project with nothing lost or changed, and into
-// themselves without a change; a generated project's XPDL passes the
+// and come back into an empty project with nothing lost or changed (through
+// text files, a file at a time, whatever comes back comes back unchanged), and
+// into themselves without a change; a generated project's XPDL passes the
 // schema; an export that cannot be written says so and leaves the file that
 // was there before as it was.
 #include "ExchangeTestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <CDlgDataDef.h>
 #include <ExchangeColumn.h>
+#include <ExchangeTables.h>
 #include <ImportRun.h>
 
 #include <CDictRel.h>
@@ -20,6 +22,7 @@
 #include <CommandId.h>
 #include <VarConv.h>
 
+#include <OdbcDatabase.h>
 #include <OleDate.h>
 
 #include <ProjectGenerator.h>
@@ -196,7 +199,8 @@ protected:
     // What a project holds for the exchange, one line an element, sorted:
     // each object of an exchanged type with its values, each relation by its
     // type and its ends' numbers, with its own values (or those of its
-    // intermediate object) where its type has rows of its own.
+    // intermediate object) where its type has rows of its own. Diagrams and
+    // matrices are more than a row: the exports leave them out.
     static QStringList contents(const CProjDoc *doc)
     {
         std::map<const CObj *, const CDictRel *> relationOf;
@@ -215,7 +219,8 @@ protected:
                     line += values(rel);
                 lines.append(line);
             } else if (const auto *dict = dynamic_cast<const CDictObj *>(obj.get());
-                       dict && isExchanged(dict->type())) {
+                       dict && isExchanged(dict->type())
+                       && ImportRun::refusalOf(dict->type()).isEmpty()) {
                 const auto owner = relationOf.find(dict);
                 lines.append(owner == relationOf.end()
                                  ? ident(dict) + values(dict)
@@ -415,21 +420,37 @@ TEST_P(ExchangeRoundTripTest, WhatComesBackIsAsItWentAndItsOwnProjectStaysAsItWa
     ASSERT_TRUE(exportAll(GetParam().route, source))
         << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
 
-    // Into an empty project (a new one holds a site of its own): every
-    // element made is one of the source's with the same values and ends.
+    // Into an empty project (a new one holds a site of its own, whose number
+    // the source's site cannot take).
     CProjDoc *copy = newProject(QStringLiteral("Copy"));
     ASSERT_NE(copy, nullptr);
     const QStringList fresh = contents(copy);
     ASSERT_TRUE(importAll(GetParam().route, copy)) << qPrintable(pane());
     QStringList copied = contents(copy);
-    for (const QString &line : fresh)
+    QStringList expected = original;
+    for (const QString &line : fresh) {
         copied.removeOne(line);
-    QStringList changed;
-    for (const QString &line : copied)
-        if (!original.contains(line))
-            changed.append(line);
-    EXPECT_TRUE(changed.isEmpty()) << difference(original, copied) << "\n"
-                                   << qPrintable(errorLines().join(QLatin1Char('\n')));
+        const QString ident = line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [&](const QString &e) { return e.startsWith(ident); }),
+                       expected.end());
+    }
+    if (GetParam().route == Route::Database) {
+        // One import takes every table, whose rows name rows of any table:
+        // everything comes back as it went.
+        EXPECT_TRUE(copied == expected) << difference(expected, copied) << "\n"
+                                        << qPrintable(errorLines().join(QLatin1Char('\n')));
+    } else {
+        // A file at a time: a record naming an object of a file read later
+        // is rejected, but every element made is one of the source's, with
+        // the same values and ends.
+        QStringList changed;
+        for (const QString &line : copied)
+            if (!expected.contains(line))
+                changed.append(line);
+        EXPECT_TRUE(changed.isEmpty()) << difference(expected, copied) << "\n"
+                                       << qPrintable(errorLines().join(QLatin1Char('\n')));
+    }
 
     // The same data once more into the project it came from: every record is
     // one the project holds already.
@@ -591,5 +612,99 @@ TEST_F(WholeProjectTest, ARecordOfADiagramOrMatrixTypeMakesNoBareObject)
     const QStringList withoutRow = imported(plain, plainFresh);
     EXPECT_TRUE(withRow == withoutRow) << difference(withoutRow, withRow);
     EXPECT_EQ(objectsOf(copy, flowDiagram), 0);
+}
+// A record may name one further down its file or in a later table: the
+// import makes every record's object first and resolves such names at the
+// end. A name that
+// then finds nothing rejects its record, and a record that names a rejected
+// one goes with it, as they went when read one by one; one Undo takes the
+// import away.
+TEST_F(WholeProjectTest, ARecordMayNameOneFurtherDownItsFileOrInALaterTable)
+{
+    CProjDoc *doc = newProject(QStringLiteral("Hierarchy"));
+    ASSERT_NE(doc, nullptr);
+    CObjType *unitType = FindObjTypeById(3);
+    CIEFileSpec *spec = addSpec(QStringLiteral("Units and their parents"), 3);
+    addColumn(spec, 62);
+    addColumn(spec, 1001);
+    for (const ExchangeColumn &column : ExchangeColumns(unitType)) {
+        if (column.kind != ExchangeColumn::OneToManyNumber || !column.relatedType
+            || column.relatedType->m_code != QStringLiteral("UNIT_HIERARCHY"))
+            continue;
+        CIEFileCol col;
+        AssignColumn(col, column);
+        spec->m_columns.push_back(col);
+    }
+    ASSERT_EQ(spec->m_columns.size(), 3u);
+    writeFile(filePath(QStringLiteral("units.txt")),
+              "1;Child;2\n"          // its parent comes next
+              "2;Parent;\n"          // the head
+              "3;Orphan;99\n"        // a parent that never comes
+              "4;Orphan's child;3\n" // the orphan's child
+              "5;Second child;2\n");
+    ASSERT_EQ(exchange(doc, CDlgExp::CmdImport, nullptr,
+                       textFileRunner(QStringLiteral("units.txt"), spec->m_name)),
+              int(QDialog::Accepted));
+    const auto parentOf = [doc](int32_t number) -> int32_t {
+        const CDictObj *unit = byNumber(doc, 3, number);
+        if (!unit)
+            return -1;
+        for (const CDictRel *rel : unit->m_incoming)
+            if (rel->type()->m_code == QStringLiteral("UNIT_HIERARCHY") && rel->m_source)
+                return rel->m_source->m_number;
+        return 0;
+    };
+    EXPECT_EQ(parentOf(1), 2);
+    EXPECT_EQ(parentOf(2), 0);
+    EXPECT_EQ(parentOf(3), -1);
+    EXPECT_EQ(parentOf(4), -1);
+    EXPECT_EQ(parentOf(5), 2);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 3 has REF-num-id(99) and/or "
+                                               "string-id(), but no matching Organisation unit "
+                                               "was found!")))
+        << qPrintable(pane());
+    EXPECT_TRUE(pane().contains(QStringLiteral("5 records of type Organisation unit were read; "
+                                               "the first 0 were skipped; 2 were rejected.")))
+        << qPrintable(pane());
+    EXPECT_TRUE(m_app.menuCommand(CommandId::EditUndo));
+    EXPECT_EQ(count(doc, 3), 0);
+
+    // Tables: a position names the unit it belongs to, whose table comes
+    // after the positions'; one names a unit no table holds.
+    {
+        OdbcDatabase db;
+        db.open(OdbcDatabase::sqliteConnectString(dbFile()));
+        CreateExchangeTables(db);
+    }
+    QString membership;
+    for (const ExchangeColumn &column : ExchangeColumns(FindObjTypeById(1)))
+        if (column.kind == ExchangeColumn::ManyToOneNumber && column.relatedType
+            && column.relatedType->m_code == QStringLiteral("MEMBERSHIP"))
+            membership = column.name;
+    ASSERT_FALSE(membership.isEmpty());
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-bail"), dbFile(),
+                  QStringLiteral("INSERT INTO \"POSITION\" (\"NAME\", \"NUMBER\", \"%1\") VALUES "
+                                 "('Member', 1, 7), ('Astray', 2, 99);"
+                                 "INSERT INTO \"ORG_UNIT\" (\"NAME\", \"NUMBER\") VALUES "
+                                 "('Unit', 7);")
+                      .arg(membership)});
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    ASSERT_EQ(
+        exchange(doc, CDlgExp::CmdImport, nullptr, odbcRunner(dbFile(), QString(), allTypes())),
+        int(QDialog::Accepted))
+        << qPrintable(pane());
+    const CDictObj *member = byNumber(doc, 1, 1);
+    ASSERT_NE(member, nullptr);
+    ASSERT_EQ(member->m_outgoing.size(), 1u);
+    EXPECT_EQ(member->m_outgoing.front()->m_target, byNumber(doc, 3, 7));
+    EXPECT_EQ(byNumber(doc, 1, 2), nullptr);
+    EXPECT_TRUE(pane().contains(QStringLiteral("Error: Record 2 has REF-num-id(99) and/or "
+                                               "string-id(), but no matching Organisation unit "
+                                               "was found!\n1 records were rejected at the end of "
+                                               "the import: the rows they name were not found.")))
+        << qPrintable(pane());
 }
 } // namespace

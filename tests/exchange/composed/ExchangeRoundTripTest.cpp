@@ -27,8 +27,6 @@
 
 #include <ProjectGenerator.h>
 
-#include <QCheckBox>
-#include <QDirIterator>
 #include <QProcess>
 
 #include <climits>
@@ -322,9 +320,10 @@ protected:
     }
     // The exports that write a file the user names.
     enum class Export {
-        Text,    // the shipped specification of persons
-        Xpdl,    // the activity diagrams as a package
-        Scripts, // the SQLite definition's table and view scripts
+        Text,     // the shipped specification of persons
+        Xpdl,     // the activity diagrams as a package
+        Scripts,  // the SQLite definition's table and view scripts
+        Database, // the tables of a SQLite file
     };
     // Runs the export through its dialog into the folder and file (for the
     // scripts, the tables' script); the dialog's result.
@@ -352,6 +351,11 @@ protected:
                 exchange->OnOK();
                 return exchange->result();
             });
+        case Export::Database:
+            // Each run chooses the file afresh.
+            ExchangeState::discardDatabase();
+            return exchange(doc, CDlgExp::CmdExport, nullptr,
+                            odbcRunner(QDir(target).filePath(file), QString()));
         case Export::Scripts: {
             int result = int(QDialog::Rejected);
             m_prompt.dialogs = [&](QDialog &dialog) -> int {
@@ -495,9 +499,10 @@ TEST_F(WholeProjectTest, AGeneratedProjectsXpdlPassesTheSchema)
 }
 
 // Each export into a folder that cannot be written, and onto a disk that
-// takes no more than a few bytes of a file: the user is told, the run never
-// says it finished, and the file that stood there before stays whole, with
-// no part of the new one beside it.
+// takes no more than a few bytes of a file, over the file an earlier export
+// made: the user is told (by a message or the output bar's error line), the
+// run never says it finished, and the earlier file stays as it was, with no
+// part of the new one beside it.
 TEST_F(WholeProjectTest, AnExportThatCannotBeWrittenIsReportedAndKeepsTheEarlierFile)
 {
     CProjDoc *demo = m_app.openDemo();
@@ -507,18 +512,26 @@ TEST_F(WholeProjectTest, AnExportThatCannotBeWrittenIsReportedAndKeepsTheEarlier
         Export kind;
         const char *file;
     };
-    const Case cases[] = {
-        {Export::Text, "persons.txt"}, {Export::Xpdl, "flow.xml"}, {Export::Scripts, "CreTab.sql"}};
+    const Case cases[] = {{Export::Text, "persons.txt"},
+                          {Export::Xpdl, "flow.xml"},
+                          {Export::Scripts, "CreTab.sql"},
+                          {Export::Database, "exchange.sqlite"}};
+    const auto contentsOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     for (const Case &c : cases) {
         const QString file = QString::fromLatin1(c.file);
         SCOPED_TRACE(c.file);
+        ASSERT_EQ(exportTo(c.kind, folder(), file, demo), int(QDialog::Accepted))
+            << qPrintable(pane()) << qPrintable(m_prompt.boxTexts());
+        const QByteArray earlier = contentsOf(filePath(file));
+        ASSERT_FALSE(earlier.isEmpty());
+        const QStringList files = QDir(folder()).entryList(QDir::Files);
         for (const bool readOnlyFolder : {true, false}) {
             SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "full disk");
-            const QByteArray earlier = "the earlier, good file\n";
-            writeFile(filePath(file), earlier);
-            const QStringList files = QDir(folder()).entryList(QDir::Files);
             m_prompt.boxes.clear();
-            const qsizetype paneBefore = pane().size();
+            m_app.frame()->outputBarDock()->pane()->clear();
             int result = 0;
             if (readOnlyFolder) {
                 // Even the super-user cannot make a file here.
@@ -529,17 +542,16 @@ TEST_F(WholeProjectTest, AnExportThatCannotBeWrittenIsReportedAndKeepsTheEarlier
                 result = exportTo(c.kind, folder(), file, demo);
             }
             EXPECT_NE(result, int(QDialog::Accepted));
-            EXPECT_FALSE(m_prompt.boxes.isEmpty())
-                << "nothing said; the pane: " << qPrintable(pane().mid(paneBefore));
-            EXPECT_FALSE(pane().mid(paneBefore).contains(QStringLiteral(" is finished!")))
-                << qPrintable(pane().mid(paneBefore));
-            QFile kept(filePath(file));
-            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-            EXPECT_EQ(kept.readAll(), earlier);
+            EXPECT_TRUE(!m_prompt.boxes.isEmpty()
+                        || pane().contains(QStringLiteral(" is finished with an error!")))
+                << "nothing said; the pane: " << qPrintable(pane());
+            EXPECT_FALSE(pane().contains(QStringLiteral(" is finished!"))) << qPrintable(pane());
+            EXPECT_EQ(contentsOf(filePath(file)), earlier);
             EXPECT_EQ(QDir(folder()).entryList(QDir::Files), files);
         }
     }
 }
+
 // A record of a diagram or matrix type, from a text file of its type or a
 // row of its table, makes no bare object of the type: such an object opened
 // in no view and lost its own values. The text import is refused before it

@@ -277,7 +277,8 @@ bool CRecSetFlex::MoveNext()
     return m_statement->fetch();
 }
 
-int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, ImportKeyIndex &keys)
+int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, ImportKeyIndex &keys,
+                           WaitingRefs *waiting)
 {
     if (!m_doc || !target || m_doc->IsReadOnly() || m_doc->IsBusy())
         return 0;
@@ -361,7 +362,7 @@ int CRecSetFlex::ImportRow(CObj *target, int recordNr, const ExchangeLog &log, I
         }
     }
     m_current = nullptr;
-    if (references && ImportRecordRefs(m_doc, target, recordNr, refs, log))
+    if (references && ImportRecordRefs(m_doc, target, recordNr, refs, log, waiting))
         return 0;
     return ImportCheck(m_doc, target, log, keys) == 0 ? 1 : 0;
 }

@@ -13,6 +13,7 @@ class CObj;
 class CObjType;
 class CProjDoc;
 class ImportKeyIndex;
+struct WaitingRefs;
 class OdbcDatabase;
 class OdbcStatement;
 
@@ -85,7 +86,8 @@ public:
     // resolved and its consistency checked. 1 when the row is taken, 0 when
     // it is rejected (the reason is logged).
     bool MoveNext();
-    int ImportRow(CObj *target, int recordNr, const ExchangeLog &log, ImportKeyIndex &keys);
+    int ImportRow(CObj *target, int recordNr, const ExchangeLog &log, ImportKeyIndex &keys,
+                  WaitingRefs *waiting = nullptr);
 
     // The column whose value was being exchanged when a call failed, and the
     // statement's text.

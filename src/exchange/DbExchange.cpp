@@ -303,9 +303,13 @@ int ImportDatabaseTables(const ImportRequest &request)
     const ExchangeLog log = run.log();
     CRecSetFlex set(*db);
     try {
-        for (CObjType *type : request.types) {
+        for (size_t t = 0; t < request.types.size(); ++t) {
+            CObjType *type = request.types[t];
             if (run.stopRequested())
                 break;
+            // A row may name rows of tables still to come: their objects
+            // are made before the names are resolved.
+            run.setTypesToCome({request.types.begin() + std::ptrdiff_t(t), request.types.end()});
             run.addLine(QStringLiteral("Start of import of table ") + type->m_code);
             set.SetColumns(request.doc, type, CRecSetFlex::ImportCommand);
             QString error;
@@ -318,14 +322,17 @@ int ImportDatabaseTables(const ImportRequest &request)
             }
             int read = 0;
             int rejected = 0;
+            const QString refusal = ImportRun::refusalOf(type);
             while (!run.stopRequested() && set.MoveNext()) {
                 ++read;
+                if (read == 1 && !refusal.isEmpty())
+                    run.addLine(QStringLiteral("Error: ") + refusal);
                 CObj *target = run.beginRecord(type);
-                if (!target || !set.ImportRow(target, read, log, run.keys())) {
+                if (!target || !set.ImportRow(target, read, log, run.keys(), run.waiting())) {
                     run.rejectRecord();
                     ++rejected;
                 } else {
-                    run.acceptRecord(target);
+                    run.acceptRecord(target, read);
                 }
                 if (read % 25 == 0)
                     run.addLine(QStringLiteral("Imported %1 rows...").arg(read));
@@ -344,6 +351,10 @@ int ImportDatabaseTables(const ImportRequest &request)
         run.fail();
         return 0;
     }
+    if (const int late = run.resolveWaiting())
+        run.addLine(QStringLiteral("%1 records were rejected at the end of the import: the rows "
+                                   "they name were not found.")
+                        .arg(late));
     run.finish();
     return 1;
 }

@@ -5,7 +5,6 @@
 #include "ImportRun.h"
 #include "TextRecord.h"
 #include "TextRecordReader.h"
-#include "TypeId.h"
 
 #include <CDictObjType.h>
 #include <CDictRelType.h>
@@ -60,6 +59,8 @@ int importTextFile(const ImportRequest &request, const QString &path, QFile &fil
     const int skip = spec.m_skipLines;
     int read = 0;
     int rejected = 0;
+    // A record may name a record further down the file.
+    run.setTypesToCome({type});
     for (;;) {
         if (run.stopRequested())
             break;
@@ -89,15 +90,16 @@ int importTextFile(const ImportRequest &request, const QString &path, QFile &fil
         CObj *target = run.beginRecord(type);
         if (!target
             || !TextRecord::ParseTextRecord(request.doc, spec, record.text, recordNr, target, mask,
-                                            log, run.keys())) {
+                                            log, run.keys(), run.waiting())) {
             run.rejectRecord();
             ++rejected;
         } else {
-            run.acceptRecord(target);
+            run.acceptRecord(target, recordNr);
         }
         if (read % 25 == 0)
             run.addLine(QStringLiteral("Current number of imported records: %1").arg(read));
     }
+    rejected += run.resolveWaiting();
     if (request.rejected)
         *request.rejected = rejected;
     run.addLine(QStringLiteral("%1 records of type %2 were read; the first %3 were skipped; %4 "
@@ -115,12 +117,8 @@ bool importableType(const CObjType *type)
 {
     if (!type)
         return false;
-    if (type->m_typeCode == TypeCode::Intermediate && !ImportRun::linkedRelationType(type)) {
-        Prompt::current().messageBox(
-            QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it no "
-                           "relation type: its records cannot be imported!")
-                .arg(type->m_name),
-            MsgBox::IconError, 0);
+    if (const QString refusal = ImportRun::refusalOf(type); !refusal.isEmpty()) {
+        Prompt::current().messageBox(refusal, MsgBox::IconError, 0);
         return false;
     }
     return dynamic_cast<const CDictObjType *>(type) || dynamic_cast<const CDictRelType *>(type);

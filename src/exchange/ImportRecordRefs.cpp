@@ -17,6 +17,8 @@
 
 #include <Variant.h>
 
+#include <unordered_set>
+
 namespace {
 constexpr int32_t AtrSource = 89;
 constexpr int32_t AtrTarget = 90;
@@ -112,6 +114,37 @@ int resolveRelationEnds(CProjDoc *doc, CDictRel *rel, int recordNr, const Import
         return 1;
     return 0;
 }
+
+// The object at the other end of an object record's one-end reference.
+const CObjType *otherTypeOf(const ImportRefs::RelationRef &ref)
+{
+    return ref.recordIsSource ? ref.type->m_isRef : ref.type->m_ref;
+}
+ImportRefs::End endOf(const ImportRefs::RelationRef &ref)
+{
+    ImportRefs::End end;
+    end.number = ref.number;
+    end.key = ref.key;
+    return end;
+}
+CDictObj *findOther(CProjDoc *doc, const ImportRefs::RelationRef &ref, int *status)
+{
+    return FindImportTarget(doc, otherTypeOf(ref), QString(), ref.number, ref.key, status);
+}
+
+// Makes the reference's relation between the record's object and the other
+// end, when the dictionary allows it (else logged). 0 when made.
+int relate(CProjDoc *doc, CDictObj *obj, CDictObj *other, const ImportRefs::RelationRef &ref,
+           int recordNr, const ExchangeLog &log)
+{
+    CDictObj *source = ref.recordIsSource ? obj : other;
+    CDictObj *sink = ref.recordIsSource ? other : obj;
+    if (!validate(doc, source, sink, ref.type, nullptr, recordNr, log))
+        return 1;
+    new CDictRel(doc, ref.type, nullptr, source, sink); // the document owns it
+    other->StampModified(doc, nullptr, CObj::SetUndo);
+    return 0;
+}
 } // namespace
 
 ImportRefs::RelationRef &ImportRefs::relation(CDictRelType *type, bool recordIsSource)
@@ -166,7 +199,7 @@ void ImportRefs::note(int kind, CDictRelType *relType, const QString &text, int3
 }
 
 int ImportRecordRefs(CProjDoc *doc, CObj *target, int recordNr, const ImportRefs &refs,
-                     const ExchangeLog &log)
+                     const ExchangeLog &log, WaitingRefs *waiting)
 {
     if (!doc || !target)
         return 0;
@@ -187,19 +220,81 @@ int ImportRecordRefs(CProjDoc *doc, CObj *target, int recordNr, const ImportRefs
     for (const ImportRefs::RelationRef &ref : refs.relations) {
         if (!ref.present() || !ref.type)
             continue;
-        const CObjType *otherType = ref.recordIsSource ? ref.type->m_isRef : ref.type->m_ref;
-        ImportRefs::End end;
-        end.number = ref.number;
-        end.key = ref.key;
-        CDictObj *other = findEnd(doc, otherType, end, "REF", recordNr, log);
-        if (!other)
+        int status = ImportNotFound;
+        CDictObj *other = findOther(doc, ref, &status);
+        const bool waits = waiting
+                           && (other ? waiting->waitsItself && waiting->waitsItself(other)
+                                     : status == ImportNotFound && waiting->mayWaitFor
+                                           && waiting->mayWaitFor(otherTypeOf(ref)));
+        if (waits) {
+            waiting->refs.relations.push_back(ref);
+            continue;
+        }
+        if (!other) {
+            log(failureLine(status, "REF", recordNr, endOf(ref), otherTypeOf(ref)));
             return 1;
-        CDictObj *source = ref.recordIsSource ? obj : other;
-        CDictObj *sink = ref.recordIsSource ? other : obj;
-        if (!validate(doc, source, sink, ref.type, nullptr, recordNr, log))
+        }
+        if (relate(doc, obj, other, ref, recordNr, log))
             return 1;
-        new CDictRel(doc, ref.type, nullptr, source, sink); // the document owns it
-        other->StampModified(doc, nullptr, CObj::SetUndo);
     }
     return 0;
+}
+
+int ImportWaitingRefs(CProjDoc *doc, std::vector<WaitingRecord> &records, const ExchangeLog &log)
+{
+    // The objects do not change until the relations are made, and then only
+    // by losing rejected records, which are looked for first: one index
+    // serves every lookup.
+    const ImportTargetIndex targets(doc);
+    const auto find = [&targets](const ImportRefs::RelationRef &ref, int *status) {
+        return targets.find(otherTypeOf(ref), QString(), ref.number, ref.key, status);
+    };
+    // Rejections spread: a record that names a rejected one is rejected too,
+    // as it would have been had the import read them in the other order.
+    std::vector<QString> failures(records.size());
+    std::unordered_set<const CDictObj *> rejected;
+    for (bool spread = true; spread;) {
+        spread = false;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!failures[i].isEmpty())
+                continue;
+            for (const ImportRefs::RelationRef &ref : records[i].refs.relations) {
+                int status = ImportNotFound;
+                const CDictObj *other = find(ref, &status);
+                if (other && !rejected.contains(other))
+                    continue;
+                failures[i] =
+                    failureLine(status, "REF", records[i].recordNr, endOf(ref), otherTypeOf(ref));
+                rejected.insert(records[i].obj);
+                spread = true;
+                break;
+            }
+        }
+    }
+    int count = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        WaitingRecord &record = records[i];
+        // A relation the dictionary refuses here rejects its record, whose
+        // deletion takes the relations earlier records made to it along.
+        bool refused = false;
+        for (size_t r = 0; failures[i].isEmpty() && r < record.refs.relations.size(); ++r) {
+            const ImportRefs::RelationRef &ref = record.refs.relations[r];
+            int status = ImportNotFound;
+            CDictObj *other = find(ref, &status);
+            if (!other || rejected.contains(other))
+                failures[i] =
+                    failureLine(status, "REF", record.recordNr, endOf(ref), otherTypeOf(ref));
+            else if ((refused = relate(doc, record.obj, other, ref, record.recordNr, log)))
+                break;
+        }
+        if (failures[i].isEmpty() && !refused)
+            continue;
+        rejected.insert(record.obj);
+        if (!failures[i].isEmpty())
+            log(failures[i]);
+        record.obj->Delete(CObj::DeleteUndo, doc, true);
+        record.obj = nullptr;
+        ++count;
+    }
+    return count;
 }

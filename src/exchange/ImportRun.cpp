@@ -7,6 +7,7 @@
 #include <CDictObjType.h>
 #include <CDictRel.h>
 #include <CDictRelType.h>
+#include <CDictVwObjType.h>
 #include <CObjType.h>
 #include <CProjDoc.h>
 #include <ViewHint.h>
@@ -14,7 +15,21 @@
 #include <COutputBar.h>
 #include <ProgramFolders.h>
 
-ImportRun::ImportRun(CProjDoc *doc) : m_doc(doc), m_keys(doc) {}
+#include <algorithm>
+
+ImportRun::ImportRun(CProjDoc *doc) : m_doc(doc), m_keys(doc)
+{
+    m_waiting.mayWaitFor = [this](const CObjType *type) {
+        for (const CObjType *coming : m_typesToCome) {
+            if (coming == type
+                || std::find(coming->m_superTypes.begin(), coming->m_superTypes.end(), type)
+                       != coming->m_superTypes.end())
+                return true;
+        }
+        return false;
+    };
+    m_waiting.waitsItself = [this](const CDictObj *obj) { return m_waitingObjects.contains(obj); };
+}
 
 ImportRun::~ImportRun()
 {
@@ -63,10 +78,26 @@ CObjType *ImportRun::linkedRelationType(const CObjType *type)
     return nullptr;
 }
 
+QString ImportRun::refusalOf(const CObjType *type)
+{
+    if (type && type->m_typeCode == TypeCode::Intermediate && !linkedRelationType(type))
+        return QStringLiteral("The type '%1' stands for a relation, but the dictionary gives it "
+                              "no relation type: its records cannot be imported!")
+            .arg(type->m_name);
+    if (dynamic_cast<const CDictVwObjType *>(type))
+        return QStringLiteral("The type '%1' is a kind of diagram or matrix, which an import "
+                              "cannot make: its records cannot be imported!")
+            .arg(type->m_name);
+    return QString();
+}
+
 CObj *ImportRun::beginRecord(CObjType *type)
 {
     m_keys.prepare(type); // before the record's own object exists
     m_doc->AddUndoMarker();
+    m_waiting.refs = ImportRefs();
+    if (!refusalOf(type).isEmpty())
+        return nullptr;
     if (auto *linked = dynamic_cast<CDictRelType *>(linkedRelationType(type))) {
         auto *rel = new CDictRel(m_doc, linked, nullptr, nullptr, nullptr);
         return rel->m_intermediate;
@@ -78,11 +109,16 @@ CObj *ImportRun::beginRecord(CObjType *type)
     return nullptr;
 }
 
-void ImportRun::acceptRecord(CObj *target)
+void ImportRun::acceptRecord(CObj *target, int recordNr)
 {
     auto *obj = dynamic_cast<CDictObj *>(target);
     if (obj)
         m_keys.add(obj);
+    if (obj && !m_waiting.refs.relations.empty()) {
+        m_waitingRecords.push_back({obj, recordNr, std::move(m_waiting.refs)});
+        m_waitingObjects.insert(obj);
+    }
+    m_waiting.refs = ImportRefs();
     if (obj && !obj->m_carried.empty())
         target = obj->m_carried.front();
     auto *rel = dynamic_cast<CDictRel *>(target);
@@ -94,6 +130,22 @@ void ImportRun::acceptRecord(CObj *target)
         if (end)
             end->StampModified(m_doc, nullptr, CObj::SetUndo);
     }
+}
+
+void ImportRun::setTypesToCome(std::vector<const CObjType *> types)
+{
+    m_typesToCome = std::move(types);
+}
+
+int ImportRun::resolveWaiting()
+{
+    m_typesToCome.clear();
+    if (m_waitingRecords.empty())
+        return 0;
+    const int rejected = ImportWaitingRefs(m_doc, m_waitingRecords, log());
+    m_waitingRecords.clear();
+    m_waitingObjects.clear();
+    return rejected;
 }
 
 void ImportRun::rejectRecord()

@@ -440,7 +440,7 @@ QStringList TextRecord::PreviewTextRecord(const CIEFileSpec &spec, const QString
 
 int TextRecord::ParseTextRecord(CProjDoc *doc, const CIEFileSpec &spec, const QString &record,
                                 int recordNr, CObj *target, const QString &mask,
-                                const ExchangeLog &log, ImportKeyIndex &keys)
+                                const ExchangeLog &log, ImportKeyIndex &keys, WaitingRefs *waiting)
 {
     if (!doc || doc->IsReadOnly() || !target)
         return 0;
@@ -470,7 +470,7 @@ int TextRecord::ParseTextRecord(CProjDoc *doc, const CIEFileSpec &spec, const QS
             target->SetAtrValue(CObj::SetUndo, doc, col.m_attr.get(), parsed.value);
         }
     }
-    if (references && ImportRecordRefs(doc, target, recordNr, refs, log))
+    if (references && ImportRecordRefs(doc, target, recordNr, refs, log, waiting))
         return 0;
     return ImportCheck(doc, target, log, keys) == 0 ? 1 : 0;
 }

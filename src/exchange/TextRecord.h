@@ -8,6 +8,7 @@
 
 class CIEFileSpec;
 class ImportKeyIndex;
+struct WaitingRefs;
 class CObj;
 class CProjDoc;
 
@@ -56,6 +57,6 @@ QStringList PreviewTextRecord(const CIEFileSpec &spec, const QString &record,
 // (the reason is logged) or the project is read-only.
 int ParseTextRecord(CProjDoc *doc, const CIEFileSpec &spec, const QString &record, int recordNr,
                     CObj *target, const QString &formatMask, const ExchangeLog &log,
-                    ImportKeyIndex &keys);
+                    ImportKeyIndex &keys, WaitingRefs *waiting = nullptr);
 
 } // namespace TextRecord

@@ -86,44 +86,9 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    // Answers the export/import dialog: "ODBC", the database file chosen
-    // through Browse (when one is given; else the current connection stays),
-    // the step, then OK.
     ScriptedPrompt::DialogAnswer databaseRunner(const QString &file, DialogStep step = {})
     {
-        const QString connect = m_connect;
-        return [file, connect, step](QDialog &dialog) -> int {
-            if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
-                const bool odbc = !connect.isEmpty();
-                source
-                    ->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc")
-                                                     : QStringLiteral("sqlite"))
-                    ->setChecked(true);
-                source->findChild<QLineEdit *>(QStringLiteral("file"))->setText(file);
-                source->findChild<QLineEdit *>(QStringLiteral("connect"))->setText(connect);
-                return int(QDialog::Accepted);
-            }
-            auto *exchange = qobject_cast<CDlgExp *>(&dialog);
-            if (!exchange)
-                return int(QDialog::Rejected);
-            exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("ODBC")));
-            if (!file.isEmpty())
-                exchange->OnBrowseLocation();
-            if (step && !step(*exchange))
-                return exchange->result();
-            exchange->OnOK();
-            return exchange->result();
-        };
-    }
-    // An import step that checks only the types given, by their names.
-    static DialogStep importTypes(const QStringList &names)
-    {
-        return [names](CDlgExp &dialog) {
-            auto *list = qobject_cast<CCheckListBoxNot *>(GetDlgItem(&dialog, CDlgExp::IdTypes));
-            for (int row = 0; list && row < list->count(); ++row)
-                list->SetCheck(row, names.contains(list->item(row)->text()));
-            return true;
-        };
+        return odbcRunner(file, m_connect, std::move(step));
     }
 
     static CDictRel *relate(CProjDoc *doc, int32_t relTypeId, CDictObj *source, CDictObj *target)

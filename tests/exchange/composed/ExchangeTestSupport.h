@@ -9,6 +9,7 @@
 #include <CMainFrame.h>
 #include <COutputBarDock.h>
 
+#include <CDlgDataSource.h>
 #include <CDlgExp.h>
 #include <CDlgFileSpecList.h>
 #include <CDlgTextFormat.h>
@@ -24,6 +25,7 @@
 #include <ExchangeService.h>
 #include <TypeDictionary.h>
 
+#include <CCheckListBoxNot.h>
 #include <DlgItem.h>
 
 #include <Variant.h>
@@ -204,6 +206,47 @@ protected:
     static QLineEdit *edit(CDlgExp &dialog, int id)
     {
         return qobject_cast<QLineEdit *>(GetDlgItem(&dialog, id));
+    }
+
+    // Answers the export/import dialog: "ODBC", the database chosen through
+    // Browse (when a file is given; else the current connection stays) as the
+    // SQLite file, or with a connection string as that ODBC connection, the
+    // step, then OK.
+    static ScriptedPrompt::DialogAnswer odbcRunner(const QString &file, const QString &connect,
+                                                   DialogStep step = {})
+    {
+        return [file, connect, step](QDialog &dialog) -> int {
+            if (auto *source = qobject_cast<CDlgDataSource *>(&dialog)) {
+                const bool odbc = !connect.isEmpty();
+                source
+                    ->findChild<QRadioButton *>(odbc ? QStringLiteral("odbc")
+                                                     : QStringLiteral("sqlite"))
+                    ->setChecked(true);
+                source->findChild<QLineEdit *>(QStringLiteral("file"))->setText(file);
+                source->findChild<QLineEdit *>(QStringLiteral("connect"))->setText(connect);
+                return int(QDialog::Accepted);
+            }
+            auto *exchange = qobject_cast<CDlgExp *>(&dialog);
+            if (!exchange)
+                return int(QDialog::Rejected);
+            exchange->OnFormatChange(exchange->formatBox()->findText(QStringLiteral("ODBC")));
+            if (!file.isEmpty())
+                exchange->OnBrowseLocation();
+            if (step && !step(*exchange))
+                return exchange->result();
+            exchange->OnOK();
+            return exchange->result();
+        };
+    }
+    // An import step that checks only the types given, by their names.
+    static DialogStep importTypes(const QStringList &names)
+    {
+        return [names](CDlgExp &dialog) {
+            auto *list = qobject_cast<CCheckListBoxNot *>(GetDlgItem(&dialog, CDlgExp::IdTypes));
+            for (int row = 0; list && row < list->count(); ++row)
+                list->SetCheck(row, names.contains(list->item(row)->text()));
+            return true;
+        };
     }
 
     // The project's Import (33158) or Export (33159) as its command runs it,

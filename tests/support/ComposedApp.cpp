@@ -6,6 +6,7 @@
 #include <CZunApp.h>
 
 #include <CDiagObj.h>
+#include <CDiagVw.h>
 #include <CDlgNewSite.h>
 #include <CTreeModel.h>
 #include <CTreeVw.h>
@@ -418,4 +419,17 @@ Qt::DropAction ComposedApp::dropObjects(QWidget *target, CProjDoc *doc,
     QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+QPoint ComposedApp::diagramPixel(CDiagVw *view, const Point &logical)
+{
+    QPoint p = view->LPtoDP(logical).toQPoint();
+    const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
+    if (!inner.contains(p)) {
+        view->scrollToDevice(view->scrollPosition()
+                             + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
+        processEvents();
+        p = view->LPtoDP(logical).toQPoint();
+    }
+    return p;
 }

@@ -105,15 +105,7 @@ protected:
     // The pixel of a model point, after scrolling it into the window.
     QPoint pixelOf(CDiagVw *view, const Point &logical)
     {
-        QPoint p = view->LPtoDP(logical).toQPoint();
-        const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
-        if (!inner.contains(p)) {
-            view->scrollToDevice(view->scrollPosition()
-                                 + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
-            ComposedApp::processEvents();
-            p = view->LPtoDP(logical).toQPoint();
-        }
-        return p;
+        return ComposedApp::diagramPixel(view, logical);
     }
 
     static void click(CDiagVw *view, const QPoint &at, Qt::KeyboardModifiers keys = {})

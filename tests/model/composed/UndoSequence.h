@@ -205,6 +205,23 @@ inline std::unique_ptr<CProjDoc> readBack(const QByteArray &contents, QString *e
     return doc;
 }
 
+// The model lines only one of the two models has.
+inline QStringList linesOnlyInOne(const QStringList &was, const QStringList &is)
+{
+    const QSet<QString> wasSet(was.begin(), was.end());
+    const QSet<QString> isSet(is.begin(), is.end());
+    QStringList out;
+    for (const QString &line : was) {
+        if (!isSet.contains(line) && out.size() < 16)
+            out << QStringLiteral("  expected: ") + line;
+    }
+    for (const QString &line : is) {
+        if (!wasSet.contains(line) && out.size() < 32)
+            out << QStringLiteral("  found:    ") + line;
+    }
+    return out;
+}
+
 // Where two models differ, as the lines only one of them has; empty when the
 // contents are the same.
 inline QString differenceOf(const QByteArray &expected, const QByteArray &actual)
@@ -218,17 +235,7 @@ inline QString differenceOf(const QByteArray &expected, const QByteArray &actual
         return QStringLiteral("a model does not read back: ") + error;
     const QStringList was = modelLines(*a);
     const QStringList is = modelLines(*b);
-    const QSet<QString> wasSet(was.begin(), was.end());
-    const QSet<QString> isSet(is.begin(), is.end());
-    QStringList out;
-    for (const QString &line : was) {
-        if (!isSet.contains(line) && out.size() < 16)
-            out << QStringLiteral("  expected: ") + line;
-    }
-    for (const QString &line : is) {
-        if (!wasSet.contains(line) && out.size() < 32)
-            out << QStringLiteral("  found:    ") + line;
-    }
+    QStringList out = linesOnlyInOne(was, is);
     // The same objects in another order.
     for (qsizetype i = 0; out.isEmpty() && i < std::min(was.size(), is.size()); ++i) {
         if (was[i] != is[i]) {
@@ -302,19 +309,7 @@ inline QString bodiesDifference(CProjDoc &expectedDoc, CProjDoc &actualDoc)
     if (was == is && expected->documentDate().days() == actual->documentDate().days()
         && expected->projectName() == actual->projectName())
         return {};
-    const QStringList wasLines = modelLines(*expected);
-    const QStringList isLines = modelLines(*actual);
-    const QSet<QString> wasSet(wasLines.begin(), wasLines.end());
-    const QSet<QString> isSet(isLines.begin(), isLines.end());
-    QStringList out;
-    for (const QString &line : wasLines) {
-        if (!isSet.contains(line) && out.size() < 16)
-            out << QStringLiteral("  expected: ") + line;
-    }
-    for (const QString &line : isLines) {
-        if (!wasSet.contains(line) && out.size() < 32)
-            out << QStringLiteral("  found:    ") + line;
-    }
+    QStringList out = linesOnlyInOne(modelLines(*expected), modelLines(*actual));
     for (qsizetype i = 0; out.isEmpty() && i < std::min(was.size(), is.size()); ++i) {
         if (was[i] != is[i]) {
             qsizetype at = 0;
@@ -792,18 +787,7 @@ private:
     }
 
     // The pixel of a model point, scrolled into the window.
-    QPoint pixelOf(const Point &logical)
-    {
-        QPoint p = m_view->LPtoDP(logical).toQPoint();
-        const QRect inner = m_view->viewport()->rect().adjusted(40, 40, -40, -40);
-        if (!inner.contains(p)) {
-            m_view->scrollToDevice(m_view->scrollPosition()
-                                   + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
-            ComposedApp::processEvents();
-            p = m_view->LPtoDP(logical).toQPoint();
-        }
-        return p;
-    }
+    QPoint pixelOf(const Point &logical) { return ComposedApp::diagramPixel(m_view, logical); }
 
     // A pixel with room for a symbol around it, searched from a place the
     // pick chooses.

@@ -7,6 +7,7 @@
 
 #include <CDiagObj.h>
 #include <CDiagVw.h>
+#include <CDictVw.h>
 #include <CDlgNewSite.h>
 #include <CTreeModel.h>
 #include <CTreeVw.h>
@@ -419,6 +420,21 @@ Qt::DropAction ComposedApp::dropObjects(QWidget *target, CProjDoc *doc,
     QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+CDiagVw *ComposedApp::openDiagram(CProjDoc *doc, CDiagObj *diagram)
+{
+    const QModelIndex item = diagram ? treeItem(doc, diagram) : QModelIndex();
+    if (!item.isValid() || !contextCommand(doc, item, CTreeVw::CmdOpenDiagram))
+        return nullptr;
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
+    if (!view)
+        return nullptr;
+    view->setLogPixels(96);
+    if (ChildFrame *frame = view->GetParentFrame())
+        frame->resize(900, 700);
+    processEvents();
+    return view;
 }
 
 QPoint ComposedApp::diagramPixel(CDiagVw *view, const Point &logical)

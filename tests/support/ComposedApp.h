@@ -138,6 +138,9 @@ public:
     // loaded is mapped there. True when that one test ran and passed; its
     // output goes to output.
     static bool runInChildProcess(const char *variable, const QString &test, QString *output);
+    // Opens the diagram from its tree item as the user does, in a window of
+    // a fixed size at 96 dpi; null when it does not open.
+    CDiagVw *openDiagram(CProjDoc *doc, CDiagObj *diagram);
     // The pixel of a model point of the diagram's window, after scrolling the
     // point well into it.
     static QPoint diagramPixel(CDiagVw *view, const Point &logical);

@@ -562,18 +562,7 @@ private:
     // lines' stored rectangles hold.
     CDiagVw *openDiagram(CProjDoc *doc, int32_t diagramId)
     {
-        auto *diagram = dynamic_cast<CDiagObj *>(doc->FindObjInListById(diagramId));
-        const QModelIndex item = diagram ? m_app.treeItem(doc, diagram) : QModelIndex();
-        if (!item.isValid() || !m_app.contextCommand(doc, item, CTreeVw::CmdOpenDiagram))
-            return nullptr;
-        auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
-        if (!view)
-            return nullptr;
-        view->setLogPixels(96);
-        if (ChildFrame *frame = view->GetParentFrame())
-            frame->resize(900, 700);
-        ComposedApp::processEvents();
-        return view;
+        return m_app.openDiagram(doc, dynamic_cast<CDiagObj *>(doc->FindObjInListById(diagramId)));
     }
 
     void closeProject(CProjDoc *doc)

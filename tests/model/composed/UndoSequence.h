@@ -97,6 +97,7 @@ struct Step
         DeleteSymbols,
         CutPaste,
         Undo,
+        Save, // File Save: the undo list goes, its deleted objects with it
         OpCount
     };
     Op op = Undo;
@@ -106,8 +107,8 @@ struct Step
 };
 
 inline const char *const OpNames[Step::OpCount] = {
-    "add",         "rename",        "rename-again", "remark",         "delete",    "drop",
-    "tool-object", "tool-relation", "move",         "delete-symbols", "cut-paste", "undo"};
+    "add",           "rename", "rename-again",   "remark",    "delete", "drop", "tool-object",
+    "tool-relation", "move",   "delete-symbols", "cut-paste", "undo",   "save"};
 
 inline QString describe(const QList<Step> &steps)
 {
@@ -134,7 +135,7 @@ inline QList<Step> parseSteps(const QString &text)
 // undo partway and go on.
 inline QList<Step> randomSteps(int count, uint32_t seed)
 {
-    static constexpr int Weights[Step::OpCount] = {3, 3, 2, 3, 2, 3, 3, 3, 4, 2, 2, 5};
+    static constexpr int Weights[Step::OpCount] = {3, 3, 2, 3, 2, 3, 3, 3, 4, 2, 2, 5, 1};
     int total = 0;
     for (int weight : Weights)
         total += weight;
@@ -393,7 +394,7 @@ private:
         // The model at each depth of the undo list, as far as known: an
         // Undo must give back the one below.
         QList<std::optional<QByteArray>> levels{liveContents()};
-        const QByteArray opened = *levels.front();
+        QByteArray opened = *levels.front();
         for (int i = 0; i < steps.size(); ++i) {
             const int before = int(levels.size()) - 1;
             const QByteArray was = levels.back().value_or(QByteArray());
@@ -415,6 +416,17 @@ private:
                 return i;
             }
             const int depth = int(m_doc->undoTrxCount());
+            if (steps[i].op == Step::Save && depth == 0) {
+                // Saved: what undo can give back starts here.
+                const QString saved = savedCopyDifference();
+                if (!saved.isEmpty()) {
+                    *difference = QStringLiteral("the saved project opens otherwise:\n") + saved;
+                    return i;
+                }
+                levels = {now};
+                opened = now;
+                continue;
+            }
             if (depth < before && levels[depth]) {
                 const QString undone = differenceOf(*levels[depth], now);
                 if (!undone.isEmpty()) {
@@ -437,6 +449,26 @@ private:
         if (difference->isEmpty())
             *difference = reopenedDifference(opened);
         return difference->isEmpty() ? -1 : std::max(last, 0);
+    }
+
+    // A copy of the project file just saved, opened, against the running
+    // program's model.
+    QString savedCopyDifference()
+    {
+        const QString folder =
+            QDir(m_app.workFolder()).filePath(QStringLiteral("saved%1").arg(m_run));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString project = folder + QStringLiteral("/Saved.prj");
+        if (!QFile::copy(m_project, project))
+            return QStringLiteral("the saved project was not copied");
+        CProjDoc *saved = m_app.open(project);
+        if (!saved)
+            return QStringLiteral("not opened: ") + m_app.prompt().boxTexts();
+        const QString difference = bodiesDifference(*m_doc, *saved);
+        closeProject(saved);
+        QDir(folder).removeRecursively();
+        return difference;
     }
 
     // The project as on disk with its journal, opened elsewhere with the
@@ -657,6 +689,10 @@ private:
         case Step::Undo:
             activateDiagram();
             m_app.menuCommand(CommandId::EditUndo);
+            break;
+        case Step::Save:
+            activateDiagram();
+            m_app.command(CommandId::FileSave);
             break;
         default:
             break;

@@ -129,10 +129,10 @@ TEST_F(UndoSequenceTest, SequencesThatOnceFailedPass)
         // A line drawn with the relation tool: its relation carries an object
         // made after it, which the replayed journal left unlinked.
         {"generated", "tool-relation 92641"},
-        // An activity deleted at the end of a new line: closing the project
+        // An activity deleted at the end of a new line, then saved: the save
         // released the deleted relation, which took along its carried object
-        // that another record still held.
-        {"generated", "tool-relation 92641; tool-relation 18080; delete 68156"},
+        // that another record still held (closing the project did the same).
+        {"generated", "tool-relation 92641; tool-relation 18080; delete 68156; save 0"},
         // A row of the matrix deleted with its object: undoing its place in
         // the matrix stamped the matrix with a new modification date.
         {"demo", "tool-relation 33497; delete 12253"},

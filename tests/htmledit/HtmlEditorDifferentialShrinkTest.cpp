@@ -1,6 +1,6 @@
 // A failing sequence shrinks to the steps its failure needs, however many
 // tries that takes, within the time given.
-#include "composed/HtmlEditorDifferentialShrink.h"
+#include "SequenceShrink.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,14 @@ TEST(HtmlEditorDifferentialShrinkTest, ASequenceShrinksToTheStepsItsFailureNeeds
             }
             return int(steps.indexOf(c.needed.last()));
         };
-        EXPECT_EQ(
-            SurfaceDifferential::shrinkSequence(numbers(c.length), fails, std::chrono::minutes(1)),
-            c.needed);
+        EXPECT_EQ(SequenceShrink::shrinkSequence(numbers(c.length), fails, std::chrono::minutes(1)),
+                  c.needed);
         EXPECT_LT(runs, 10 * c.length + 10);
     }
 
     // Out of time, the sequence stays as it is.
     const auto alwaysFails = [](const QList<int> &steps) { return int(steps.size()) - 1; };
     EXPECT_EQ(
-        SurfaceDifferential::shrinkSequence(numbers(40), alwaysFails, std::chrono::milliseconds(0)),
+        SequenceShrink::shrinkSequence(numbers(40), alwaysFails, std::chrono::milliseconds(0)),
         numbers(40));
 }

@@ -6,6 +6,8 @@
 #include <CZunApp.h>
 
 #include <CDiagObj.h>
+#include <CDiagVw.h>
+#include <CDictVw.h>
 #include <CDlgNewSite.h>
 #include <CTreeModel.h>
 #include <CTreeVw.h>
@@ -418,4 +420,32 @@ Qt::DropAction ComposedApp::dropObjects(QWidget *target, CProjDoc *doc,
     QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+CDiagVw *ComposedApp::openDiagram(CProjDoc *doc, CDiagObj *diagram)
+{
+    const QModelIndex item = diagram ? treeItem(doc, diagram) : QModelIndex();
+    if (!item.isValid() || !contextCommand(doc, item, CTreeVw::CmdOpenDiagram))
+        return nullptr;
+    auto *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
+    if (!view)
+        return nullptr;
+    view->setLogPixels(96);
+    if (ChildFrame *frame = view->GetParentFrame())
+        frame->resize(900, 700);
+    processEvents();
+    return view;
+}
+
+QPoint ComposedApp::diagramPixel(CDiagVw *view, const Point &logical)
+{
+    QPoint p = view->LPtoDP(logical).toQPoint();
+    const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
+    if (!inner.contains(p)) {
+        view->scrollToDevice(view->scrollPosition()
+                             + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
+        processEvents();
+        p = view->LPtoDP(logical).toQPoint();
+    }
+    return p;
 }

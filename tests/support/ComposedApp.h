@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDiagObj;
+class CDiagVw;
 class CMainFrame;
 class CObj;
 class CProjDoc;
@@ -21,6 +22,7 @@ class CZunApp;
 class QAction;
 class QMenu;
 class QWidget;
+struct Point;
 
 // The composed program for a test: the real application object started as
 // main() starts it (main frame, document templates, every service the shell
@@ -136,6 +138,12 @@ public:
     // loaded is mapped there. True when that one test ran and passed; its
     // output goes to output.
     static bool runInChildProcess(const char *variable, const QString &test, QString *output);
+    // Opens the diagram from its tree item as the user does, in a window of
+    // a fixed size at 96 dpi; null when it does not open.
+    CDiagVw *openDiagram(CProjDoc *doc, CDiagObj *diagram);
+    // The pixel of a model point of the diagram's window, after scrolling the
+    // point well into it.
+    static QPoint diagramPixel(CDiagVw *view, const Point &logical);
     // Drags the project's objects over the widget and drops them at a pixel,
     // as a drag from the tree or the list does; the drop's answer
     // (IgnoreAction when the widget refused them).

@@ -449,10 +449,11 @@ void CDictObj::Delete(int mode, CProjDoc *doc, bool cascade)
 {
     if (doc && doc->GetCurrentObj() == this)
         doc->SetCurrentObj(nullptr);
-    const bool viewWork =
-        doc && mode != DeleteCleanUp && mode != DeleteQuiet && !(m_type && m_type->m_typeCode == 5);
-    if (viewWork) {
-        if (mode == DeleteUndo)
+    if (doc && mode != DeleteCleanUp && mode != DeleteQuiet) {
+        // An object of a type of kind 5 changes no diagram; but a window may
+        // show it all the same (the property window follows the tree to any
+        // object), and must let it go before it does.
+        if (mode == DeleteUndo && !(m_type && m_type->m_typeCode == 5))
             PropagateChangeToDiagrams(doc, this);
         doc->UpdateAllViews(nullptr, HintObjectRemoved, this);
     }

@@ -422,7 +422,9 @@ void CObj::storeBaseValue(const CAtrType *atr, const Variant &value)
 
 void CObj::StampModified(CProjDoc *doc, const OleDate *date, int mode)
 {
-    if (!doc || !doc->StampsDates())
+    // Undo and the journal's replay set recorded values, dates among them:
+    // a change they make is no new change to stamp.
+    if (!doc || !doc->StampsDates() || doc->IsUndoing())
         return;
     const CAtrType *atr = ObjAtr(this, AtrId::Updated);
     if (!atr)

@@ -24,6 +24,8 @@
 #include <QIODevice>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcJournal, "kalv.journal")
 
 namespace {
@@ -144,7 +146,21 @@ void ProjJournal::Apply(ProjUndoList::UndoList &records)
     const bool wasUndoing = m_doc.undo().isUndoing();
     m_doc.undo().setUndoing(true);
     m_replayed = true;
+    // A transaction may create an object before the objects it refers to (a
+    // relation before the object it carries, a line before its relation):
+    // the objects it creates are linked once all of them are there: at its
+    // closing record, or before a change of one of them or a deletion.
+    std::vector<CObj *> unlinked;
+    const auto linkCreated = [&] {
+        for (CObj *obj : unlinked) {
+            if (m_doc.ContainsObj(obj))
+                obj->RelinkOnRestore(&m_doc);
+        }
+        unlinked.clear();
+    };
     for (auto &rec : records) {
+        if (rec->m_kind == CUndoInfo::KindDeleted || rec->isClosingRecord())
+            linkCreated();
         switch (rec->m_kind) {
         case CUndoInfo::KindCreated: {
             std::unique_ptr<CObj> obj = rec->takeObject();
@@ -152,7 +168,7 @@ void ProjJournal::Apply(ProjUndoList::UndoList &records)
                 break; // one already there is not made twice
             CObj *raw = obj.release();
             m_doc.AddObj(raw);
-            raw->RelinkOnRestore(&m_doc);
+            unlinked.push_back(raw);
             m_doc.setHighestObjId(std::max(m_doc.highestObjId(), raw->id()));
             break;
         }
@@ -166,6 +182,8 @@ void ProjJournal::Apply(ProjUndoList::UndoList &records)
                 }
                 m_doc.setDocumentDate(rec->m_time);
             } else if (CObj *obj = m_doc.FindObjInListById(rec->m_objId)) {
+                if (std::find(unlinked.begin(), unlinked.end(), obj) != unlinked.end())
+                    linkCreated();
                 if (rec->m_atrId != 0) {
                     if (const CAtrType *atr = rec->findAttribute(obj))
                         obj->SetAtrValue(CObj::SetNoUndo, &m_doc, atr, rec->m_newValue);
@@ -182,6 +200,7 @@ void ProjJournal::Apply(ProjUndoList::UndoList &records)
             break;
         }
     }
+    linkCreated();
     records.clear();
     m_doc.DeletePendingObjects();
     m_replayed = false;

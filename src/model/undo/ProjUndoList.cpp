@@ -277,10 +277,13 @@ void ProjUndoList::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
     if (!rec)
         return;
     forgetPending(*rec);
-    if (rec->m_kind == CUndoInfo::KindDeleted && destroy) {
-        if (std::unique_ptr<CObj> obj = rec->takeObject())
-            obj.release()->Delete(CObj::DeleteCleanUp, &m_doc, true);
-    }
+    // A deleted object left the document and every list when it was deleted
+    // for undo; what it still names (its ends, the object it carried, the
+    // views it rooted) stayed named only so that undo could enter it again.
+    // Those may be kept by other records or destroyed already, so the object
+    // goes alone: a cascade through Delete would reach them a second time.
+    if (rec->m_kind == CUndoInfo::KindDeleted && destroy)
+        rec->takeObject();
     // A deletion record released without destruction has handed its object
     // back already (undo); anything it still owns goes with it.
 }

@@ -87,33 +87,12 @@ protected:
 
     // Opens the diagram from its tree item as the user does, in a window of
     // a fixed size.
-    CDiagVw *openFromTree(CDiagObj *diagram)
-    {
-        const QModelIndex item = m_app.treeItem(m_doc, diagram);
-        if (!item.isValid() || !m_app.contextCommand(m_doc, item, CTreeVw::CmdOpenDiagram))
-            return nullptr;
-        CDiagVw *view = qobject_cast<CDiagVw *>(CDictVw::viewOf(diagram));
-        if (!view)
-            return nullptr;
-        view->setLogPixels(96);
-        if (ChildFrame *frame = view->GetParentFrame())
-            frame->resize(900, 700);
-        ComposedApp::processEvents();
-        return view;
-    }
+    CDiagVw *openFromTree(CDiagObj *diagram) { return m_app.openDiagram(m_doc, diagram); }
 
     // The pixel of a model point, after scrolling it into the window.
     QPoint pixelOf(CDiagVw *view, const Point &logical)
     {
-        QPoint p = view->LPtoDP(logical).toQPoint();
-        const QRect inner = view->viewport()->rect().adjusted(40, 40, -40, -40);
-        if (!inner.contains(p)) {
-            view->scrollToDevice(view->scrollPosition()
-                                 + Size(p.x() - inner.center().x(), p.y() - inner.center().y()));
-            ComposedApp::processEvents();
-            p = view->LPtoDP(logical).toQPoint();
-        }
-        return p;
+        return ComposedApp::diagramPixel(view, logical);
     }
 
     static void click(CDiagVw *view, const QPoint &at, Qt::KeyboardModifiers keys = {})

@@ -9,7 +9,7 @@
 // the reader would move shows as a difference). A failing sequence is shrunk
 // by replaying it on the page anew without stretches of its steps, keeping
 // out those without which it still fails.
-#include "HtmlEditorDifferentialShrink.h"
+#include "SequenceShrink.h"
 #include "HtmlEditorFixture.h"
 
 #include <CommandId.h>
@@ -272,12 +272,12 @@ public:
     }
 
     // A short failing sequence made from a failing one, each try run on
-    // the page anew, within the time given (HtmlEditorDifferentialShrink.h).
+    // the page anew, within the time given (SequenceShrink.h).
     QList<Step> shrink(const QList<Step> &steps,
                        std::chrono::milliseconds budget = std::chrono::minutes(2))
     {
         QString difference;
-        return shrinkSequence(
+        return SequenceShrink::shrinkSequence(
             steps, [&](const QList<Step> &fewer) { return run(fewer, &difference); }, budget);
     }
 

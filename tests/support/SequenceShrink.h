@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace SurfaceDifferential {
+namespace SequenceShrink {
 
 // `fails(steps)` runs the steps anew: the index of the step after which they
 // failed, or a negative number when they passed.
@@ -41,4 +41,4 @@ QList<Step> shrinkSequence(QList<Step> steps, const Fails &fails, std::chrono::m
     return steps;
 }
 
-} // namespace SurfaceDifferential
+} // namespace SequenceShrink

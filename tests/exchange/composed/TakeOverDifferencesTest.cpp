@@ -131,13 +131,16 @@ protected:
         m_src->EndUndoTrx(trx);
         return obj;
     }
-    void relate(const char *code, CDictObj *from, CDictObj *to)
+    CDictRel *relate(const char *code, CDictObj *from, CDictObj *to)
     {
         auto *type = dynamic_cast<CDictRelType *>(FindObjTypeByName(QLatin1String(code)));
-        ASSERT_TRUE(type && from && to);
+        EXPECT_TRUE(type && from && to);
+        if (!type || !from || !to)
+            return nullptr;
         const int32_t trx = m_src->BeginUndoTrx();
-        new CDictRel(m_src, type, nullptr, from, to);
+        auto *rel = new CDictRel(m_src, type, nullptr, from, to);
         m_src->EndUndoTrx(trx);
+        return rel;
     }
     // The delete command on objects, its confirmation answered OK.
     void remove(const std::vector<CObj *> &objects)
@@ -174,6 +177,18 @@ public:
     {
         remove({relation(src("Salesperson"), src("Sales"))});
         relate("SUS", src("Deliver the bicycle"), src("Shop system"));
+    }
+    // Relations with objects of their own: a participation with its role
+    // comes, a flow with its outcome comes, a drawn flow goes.
+    void changeRelationsWithTheirObjects()
+    {
+        CDictRel *part = relate("IAC", src("Mechanic"), src("Assemble the bicycle"));
+        ASSERT_TRUE(part && part->m_intermediate);
+        set(part->m_intermediate, "ROLE", "2");
+        CDictRel *flow = relate("FLO", src("Order the parts"), src("Send the invoice"));
+        ASSERT_NE(flow, nullptr);
+        set(flow, "OUTCOME", "Ordered");
+        remove({relation(src("Parts in stock?"), src("Order the parts"))});
     }
     // A new position with a new person; a person leaves.
     void addAndDeleteObjects()
@@ -324,9 +339,9 @@ protected:
             }
             QString line = keyOf(obj);
             if (const auto *rel = dynamic_cast<const CDictRel *>(obj))
-                line =
-                    QStringLiteral("relation %1 %2->%3")
-                        .arg(rel->type()->m_codeShort, keyOf(rel->m_source), keyOf(rel->m_target));
+                line = QStringLiteral("relation %1 %2->%3 via %4")
+                           .arg(rel->type()->m_codeShort, keyOf(rel->m_source),
+                                keyOf(rel->m_target), keyOf(rel->m_intermediate));
             if (!obj->type())
                 continue;
             for (const CAtrType *atr : obj->type()->m_atrTypes) {
@@ -386,16 +401,19 @@ protected:
     CProjDoc *m_tgt = nullptr;
 };
 
-// The lines only a holds ("- ") and only b holds ("+ ").
-QStringList changes(const QStringList &a, const QStringList &b)
+// The lines only a holds ("- ") and only b holds ("+ "), each as often as
+// it is there more: a line twice in b and once in a is one "+ ".
+QStringList changes(QStringList a, QStringList b)
 {
     QStringList out;
+    for (const QString &line : QStringList(a)) {
+        if (b.removeOne(line))
+            a.removeOne(line);
+    }
     for (const QString &line : a)
-        if (!b.contains(line))
-            out << QStringLiteral("- ") + line;
+        out << QStringLiteral("- ") + line;
     for (const QString &line : b)
-        if (!a.contains(line))
-            out << QStringLiteral("+ ") + line;
+        out << QStringLiteral("+ ") + line;
     return out;
 }
 
@@ -437,6 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, TakeOverOneEditTest,
     ::testing::Values(EditCase{"Values", &TakeOverOneEditTest::changeValues},
                       EditCase{"Relations", &TakeOverOneEditTest::changeRelations},
+                      EditCase{"RelationsWithTheirObjects",
+                               &TakeOverOneEditTest::changeRelationsWithTheirObjects},
                       EditCase{"ObjectsAddedAndDeleted", &TakeOverOneEditTest::addAndDeleteObjects},
                       // The rectangles' lines came over in reverse order.
                       EditCase{"SymbolMoved", &TakeOverOneEditTest::moveSymbol},

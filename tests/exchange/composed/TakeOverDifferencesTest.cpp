@@ -197,6 +197,9 @@ public:
         relate("STF", add("PER", "Finn de Boer"), courier);
         remove({src("Eva Visser")});
     }
+    // A position that takes part in an activity leaves: its participation,
+    // with the participation's own object, goes along.
+    void deleteParticipant() { remove({src("Salesperson")}); }
     // A symbol moves on the organisation chart, whose root has three lines.
     void moveSymbol()
     {
@@ -458,6 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"RelationsWithTheirObjects",
                                &TakeOverOneEditTest::changeRelationsWithTheirObjects},
                       EditCase{"ObjectsAddedAndDeleted", &TakeOverOneEditTest::addAndDeleteObjects},
+                      // Deleted in both, the participation's object was destroyed
+                      // twice when the projects closed.
+                      EditCase{"ParticipantDeleted", &TakeOverOneEditTest::deleteParticipant},
                       // The rectangles' lines came over in reverse order.
                       EditCase{"SymbolMoved", &TakeOverOneEditTest::moveSymbol},
                       EditCase{"ChartRedrawn", &TakeOverOneEditTest::redrawChart},

@@ -18,6 +18,8 @@
 #include <ExchangeColumn.h>
 #include <ProjectExchange.h>
 
+#include <ProjectGenerator.h>
+
 #include <CZunApp.h>
 
 #include <CDiagObj.h>
@@ -562,6 +564,29 @@ TEST_F(TakeOverDifferencesTest, AKindAtATimeChangesThatKindAndNothingElse)
             }
         }
     }
+}
+
+// ---- Two generated projects of one shape
+
+// Other seeds relate the objects otherwise throughout: the relations the run
+// deleted had left their own objects behind, with the keys of the copies
+// that replaced them, and no relation matched again.
+TEST_F(TakeOverDifferencesTest, TwoGeneratedProjectsBecomeOne)
+{
+    ProjectShape shape;
+    shape.objects = 150;
+    shape.seed = 1;
+    m_src = m_app.buildProject(QStringLiteral("One"), GenerateProjectSource(shape));
+    shape.seed = 7;
+    m_tgt = m_app.buildProject(QStringLiteral("Other"), GenerateProjectSource(shape));
+    ASSERT_TRUE(m_src && m_tgt);
+    ASSERT_TRUE(compare()) << qPrintable(m_app.prompt().boxTexts());
+    ASSERT_FALSE(rows().isEmpty());
+
+    ASSERT_TRUE(execute(DiffRunState::CmdAll));
+    ASSERT_TRUE(compare());
+    EXPECT_EQ(rows().size(), 0) << qPrintable(rows().mid(0, 5).join(QLatin1Char('\n')));
+    EXPECT_EQ(changes(contents(m_src), contents(m_tgt)).mid(0, 10), QStringList());
 }
 
 // ---- Two copies of one project

@@ -67,7 +67,9 @@ bool CDlgDelete::deleteElements()
         }
         if (element->isKindOf(CDictObj::staticClass())
             || element->isKindOf(CDictRel::staticClass())) {
-            element->Delete(CObj::DeleteUndo, m_doc);
+            // A relation takes its own object (a participation's, a flow's)
+            // along, as it does when one of its ends is deleted.
+            element->Delete(CObj::DeleteUndo, m_doc, element->isKindOf(CDictRel::staticClass()));
             continue;
         }
         if (!element->GetHoldingView())

@@ -12,6 +12,7 @@
 
 #include <VarConv.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <Variant.h>
@@ -60,6 +61,11 @@ std::vector<const CAtrType *> comparedAttributes(const CDictObj *obj, bool dates
         if (!isDateAtr(column.attr))
             list.push_back(column.attr);
     }
+    // A diagram's root is compared even where the exchange leaves it out:
+    // the relations' pass sets it before the relations it roots change.
+    const CAtrType *root = ObjAtr(obj, RootObjectAtr);
+    if (root && std::find(list.begin(), list.end(), root) == list.end())
+        list.push_back(root);
     if (dates) {
         for (int32_t id : {CreatedAtr, ModifiedAtr}) {
             if (const CAtrType *atr = ObjAtr(obj, id))

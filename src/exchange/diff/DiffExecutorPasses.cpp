@@ -233,8 +233,11 @@ void DiffExecutor::relationsOfExisting(DiffEntry &entry, bool intermediate)
     }
     if (!m_display) {
         for (CDictRel *rel : doomed) {
+            // The relation's own object (a participation's, a flow's) goes
+            // with it: left behind, it would hold the key of the copy that
+            // replaces it.
             if (m_params.target->ContainsObj(rel))
-                rel->Delete(CObj::DeleteUndo, m_params.target);
+                rel->Delete(CObj::DeleteUndo, m_params.target, true);
         }
     }
     // Forward: source relations the target lacks come.

@@ -18,6 +18,8 @@
 #include <Variant.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,7 +71,7 @@ void RemoveLayout(CProjDoc *doc, CDictVwObj *view)
 void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
                 ObjKeyIndex &targetIndex, bool copyDates)
 {
-    std::unordered_map<const CDiagRel *, CDiagRelRect *> copies;
+    std::unordered_map<const CDiagRelRect *, CDiagRelRect *> copies;
     for (CObj *element : source->m_elements) {
         auto *symbol = dynamic_cast<CDiagRel *>(element);
         if (!symbol || symbol->IsLineSymbol())
@@ -88,7 +90,8 @@ void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
                 copy = symbol->CopySymbol(doc, colCopy, target);
             } else {
                 copy = symbol->CopySymbol(doc, nullptr, target);
-                copies.emplace(symbol, static_cast<CDiagRelRect *>(copy));
+                copies.emplace(static_cast<CDiagRelRect *>(symbol),
+                               static_cast<CDiagRelRect *>(copy));
             }
             copy->SetShownElement(cp);
         } else {
@@ -97,12 +100,12 @@ void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
         TakeDates(copy, symbol, copyDates);
         enter(doc, copy);
     }
-    const auto mapped = [&copies](const CDiagRelRect *rect) -> CDiagRelRect * {
-        const auto it = copies.find(rect);
-        return it == copies.end() ? nullptr : it->second;
-    };
-    for (CObj *element : source->m_elements) {
-        auto *line = dynamic_cast<CDiagRelLine *>(element);
+    // Last to first: each line goes below the others, so the copies keep the
+    // source's drawing order.
+    std::vector<std::pair<const CDiagRelLine *, CDiagRelLine *>> lines;
+    std::unordered_map<const CDiagRelLine *, CDiagRelLine *> lineCopies;
+    for (auto it = source->m_elements.rbegin(); it != source->m_elements.rend(); ++it) {
+        auto *line = dynamic_cast<CDiagRelLine *>(*it);
         if (!line)
             continue;
         auto *copy = static_cast<CDiagRelLine *>(line->CopySymbol(doc, nullptr, target));
@@ -111,9 +114,25 @@ void CopyLayout(const CDictVwObj *source, CDictVwObj *target, CProjDoc *doc,
             rel ? DiffComparer::matchRelation(rel, nullptr, nullptr, targetIndex)
                 : DiffComparer::RelMatch();
         copy->SetShownElement(match.found);
-        copy->setEnd(1, mapped(line->source()));
-        copy->setEnd(2, mapped(line->target()));
-        copy->setEnd(3, mapped(line->third()));
+        for (int role : {1, 2, 3})
+            copy->setEnd(role, nullptr);
+        lines.emplace_back(line, copy);
+        lineCopies.emplace(line, copy);
+    }
+    // The new rectangles list their lines in the source's order: the
+    // comparison pairs a rectangle's lines by their places in its lists.
+    for (const auto &[from, to] : copies) {
+        const CompactList<CDiagRelLine *> *lists[] = {&from->m_outgoing, &from->m_incoming,
+                                                      &from->m_thirdLines};
+        for (int role : {1, 2, 3}) {
+            for (const CDiagRelLine *line : *lists[role - 1]) {
+                const auto copy = lineCopies.find(line);
+                if (copy != lineCopies.end())
+                    copy->second->setEnd(role, to);
+            }
+        }
+    }
+    for (const auto &[line, copy] : lines) {
         TakeDates(copy, line, copyDates);
         enter(doc, copy);
     }

@@ -399,7 +399,10 @@ void CDictRel::Delete(int mode, CProjDoc *doc, bool cascade)
     detach(m_target, Incoming);
     CDictObj *intermediate = m_intermediate;
     detach(m_intermediate, Carried);
-    if (cascade && intermediate)
+    // An intermediate object already out of the document went on its own,
+    // and its own undo record holds it: releasing this relation's record
+    // must not delete it a second time.
+    if (cascade && intermediate && (!doc || doc->ContainsObj(intermediate)))
         intermediate->Delete(mode, doc, false);
 
     CObj::Delete(mode, doc, cascade);

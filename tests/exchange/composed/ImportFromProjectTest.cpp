@@ -5,6 +5,8 @@
 #include "ScriptedPrompt.h"
 #include "TestPaths.h"
 
+#include "SavedProjectDump.h"
+
 #include "DemoBuilder.h"
 #include "../DiffTestSupport.h"
 
@@ -95,13 +97,8 @@ protected:
     // The dump of the project as saved, by the program's own dump tool.
     QString savedDump(CProjDoc *doc, const QString &name)
     {
-        const QString path = m_app.workFolder() + QLatin1Char('/') + name + QStringLiteral(".prj");
-        QString error;
-        EXPECT_TRUE(doc->OnSaveDocument(path, &error)) << qPrintable(error);
-        QProcess dump;
-        dump.start(TestPaths::binDir() + QStringLiteral("/zunprj"), {path});
-        EXPECT_TRUE(dump.waitForFinished(60000));
-        return QString::fromUtf8(dump.readAllStandardOutput());
+        return SavedProjectDump(doc, m_app.workFolder() + QLatin1Char('/') + name
+                                         + QStringLiteral(".prj"));
     }
 
     ComposedApp m_app;

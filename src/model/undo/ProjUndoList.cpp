@@ -277,9 +277,13 @@ void ProjUndoList::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
     if (!rec)
         return;
     forgetPending(*rec);
+    // Each object a deletion took along (a relation's intermediate object,
+    // the relations an object carried) has a record of its own, which cleans
+    // it up: cascading from here would clean it up twice, or take along one
+    // that the deletion left in the project.
     if (rec->m_kind == CUndoInfo::KindDeleted && destroy) {
         if (std::unique_ptr<CObj> obj = rec->takeObject())
-            obj.release()->Delete(CObj::DeleteCleanUp, &m_doc, true);
+            obj.release()->Delete(CObj::DeleteCleanUp, &m_doc, false);
     }
     // A deletion record released without destruction has handed its object
     // back already (undo); anything it still owns goes with it.

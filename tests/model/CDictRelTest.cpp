@@ -89,6 +89,32 @@ TEST_F(CDictRelTest, DeleteWithUndoCascadesAndOneUndoRestoresEverything)
     EXPECT_EQ(sub->m_symbols, std::vector<CObj *>{symSub});
 }
 
+// Clearing the undo list (as every save does) destroys what its deletions
+// hold, each object once, and nothing the deletions left in the project: a
+// relation deleted alone leaves its intermediate object; one deleted with its
+// end took the intermediate along into a record of its own.
+TEST_F(CDictRelTest, ClearingTheUndoListDestroysOnlyWhatTheDeletionsTook)
+{
+    CDictObj *a = newObj(d.activity, QStringLiteral("A"));
+    CDictObj *dec = newObj(d.decision, QStringLiteral("D"));
+    CDictRel *alone = newRel(d.outcome, dec, a);
+    CDictObj *kept = alone->m_intermediate;
+    ASSERT_NE(kept, nullptr);
+    inTrx([&] { alone->Delete(CObj::DeleteUndo, &doc); });
+    ASSERT_TRUE(inDoc(kept));
+    doc.ClearUndo();
+    EXPECT_TRUE(inDoc(kept));
+    EXPECT_EQ(kept->type(), d.flow);
+
+    CDictRel *withEnd = newRel(d.outcome, dec, a);
+    inTrx([&] { a->Delete(CObj::DeleteUndo, &doc, true); });
+    EXPECT_FALSE(inDoc(withEnd->m_intermediate));
+    doc.ClearUndo();
+    doc.DeletePendingObjects();
+    EXPECT_TRUE(inDoc(dec));
+    EXPECT_TRUE(inDoc(kept));
+}
+
 TEST_F(CDictRelTest, DeleteWithoutUndoDetachesAndDestroys)
 {
     CDictObj *a = newObj(d.activity, QStringLiteral("A"));

@@ -280,8 +280,10 @@ void ProjUndoList::releaseRecord(std::unique_ptr<CUndoInfo> rec, bool destroy)
     // A deleted object left the document and every list when it was deleted
     // for undo; what it still names (its ends, the object it carried, the
     // views it rooted) stayed named only so that undo could enter it again.
-    // Those may be kept by other records or destroyed already, so the object
-    // goes alone: a cascade through Delete would reach them a second time.
+    // Each object a deletion took along has a record of its own, and may be
+    // destroyed already, so the object goes alone: a cascade through Delete
+    // would clean those up a second time, or take along one that the
+    // deletion left in the project.
     if (rec->m_kind == CUndoInfo::KindDeleted && destroy)
         rec->takeObject();
     // A deletion record released without destruction has handed its object

@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompt.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -153,9 +154,13 @@ TEST_F(COutputBarTest, PollLetsEventsRunOnceAnIntervalHasPassed)
     ASSERT_TRUE(bar.BeginBusy(QStringLiteral("Export"), {}));
     bar.SetRunning();
     bar.setPollInterval(20);
+    QElapsedTimer calls;
+    calls.start();
     for (int i = 0; i < 1000; ++i)
         ASSERT_FALSE(bar.PollStop());
-    EXPECT_LE(host.pumps, 3); // the first call, perhaps a slow machine's interval
+    // The first call, and one a passed interval (a loaded machine may stop
+    // this loop for a while), give events their run; no other call does.
+    EXPECT_LE(host.pumps, 2 + calls.elapsed() / 20);
 
     host.pumps = 0;
     for (int i = 0; i < 6; ++i) {

@@ -131,6 +131,12 @@ CDictObj *findOther(CProjDoc *doc, const ImportRefs::RelationRef &ref, int *stat
 {
     return FindImportTarget(doc, otherTypeOf(ref), QString(), ref.number, ref.key, status);
 }
+// The line that rejects a record whose reference found nothing (or, by
+// `status`, no object it could take).
+QString refFailure(int status, int recordNr, const ImportRefs::RelationRef &ref)
+{
+    return failureLine(status, "REF", recordNr, endOf(ref), otherTypeOf(ref));
+}
 
 // Makes the reference's relation between the record's object and the other
 // end, when the dictionary allows it (else logged). 0 when made.
@@ -231,7 +237,7 @@ int ImportRecordRefs(CProjDoc *doc, CObj *target, int recordNr, const ImportRefs
             continue;
         }
         if (!other) {
-            log(failureLine(status, "REF", recordNr, endOf(ref), otherTypeOf(ref)));
+            log(refFailure(status, recordNr, ref));
             return 1;
         }
         if (relate(doc, obj, other, ref, recordNr, log))
@@ -246,28 +252,30 @@ int ImportWaitingRefs(CProjDoc *doc, std::vector<WaitingRecord> &records, const 
     // by losing rejected records, which are looked for first: one index
     // serves every lookup.
     const ImportTargetIndex targets(doc);
-    const auto find = [&targets](const ImportRefs::RelationRef &ref, int *status) {
-        return targets.find(otherTypeOf(ref), QString(), ref.number, ref.key, status);
+    std::unordered_set<const CDictObj *> rejected;
+    // The other end of a reference; the line that rejects its record when
+    // it finds nothing or finds a rejected record, else empty.
+    const auto check = [&targets, &rejected](const ImportRefs::RelationRef &ref, int recordNr,
+                                             CDictObj **other) {
+        int status = ImportNotFound;
+        *other = targets.find(otherTypeOf(ref), QString(), ref.number, ref.key, &status);
+        return *other && !rejected.contains(*other) ? QString() : refFailure(status, recordNr, ref);
     };
     // Rejections spread: a record that names a rejected one is rejected too,
     // as it would have been had the import read them in the other order.
     std::vector<QString> failures(records.size());
-    std::unordered_set<const CDictObj *> rejected;
     for (bool spread = true; spread;) {
         spread = false;
         for (size_t i = 0; i < records.size(); ++i) {
-            if (!failures[i].isEmpty())
-                continue;
             for (const ImportRefs::RelationRef &ref : records[i].refs.relations) {
-                int status = ImportNotFound;
-                const CDictObj *other = find(ref, &status);
-                if (other && !rejected.contains(other))
-                    continue;
-                failures[i] =
-                    failureLine(status, "REF", records[i].recordNr, endOf(ref), otherTypeOf(ref));
-                rejected.insert(records[i].obj);
-                spread = true;
-                break;
+                if (!failures[i].isEmpty())
+                    break;
+                CDictObj *other = nullptr;
+                failures[i] = check(ref, records[i].recordNr, &other);
+                if (!failures[i].isEmpty()) {
+                    rejected.insert(records[i].obj);
+                    spread = true;
+                }
             }
         }
     }
@@ -279,12 +287,10 @@ int ImportWaitingRefs(CProjDoc *doc, std::vector<WaitingRecord> &records, const 
         bool refused = false;
         for (size_t r = 0; failures[i].isEmpty() && r < record.refs.relations.size(); ++r) {
             const ImportRefs::RelationRef &ref = record.refs.relations[r];
-            int status = ImportNotFound;
-            CDictObj *other = find(ref, &status);
-            if (!other || rejected.contains(other))
-                failures[i] =
-                    failureLine(status, "REF", record.recordNr, endOf(ref), otherTypeOf(ref));
-            else if ((refused = relate(doc, record.obj, other, ref, record.recordNr, log)))
+            CDictObj *other = nullptr;
+            failures[i] = check(ref, record.recordNr, &other);
+            if (failures[i].isEmpty()
+                && (refused = relate(doc, record.obj, other, ref, record.recordNr, log)))
                 break;
         }
         if (failures[i].isEmpty() && !refused)

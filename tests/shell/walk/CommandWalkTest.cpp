@@ -650,18 +650,23 @@ protected:
         return rows.size() == count ? rows : QModelIndexList{QModelIndex()};
     }
 
+    // Rows to select: the view's top rows unless `rows` says which.
     std::vector<SelectionState> rowStates(std::function<QAbstractItemView *()> view,
-                                          std::function<QModelIndexList(int)> rows)
+                                          std::function<QModelIndexList(int)> rows = {})
     {
         std::vector<SelectionState> states;
         for (int count : {0, 1, 3}) {
-            states.push_back(
-                {count == 0 ? QStringLiteral("nothing selected")
-                            : QStringLiteral("%1 selected").arg(count),
-                 [view, rows, count](RightClick *at) {
-                     QAbstractItemView *v = view();
-                     return v && selectRows(v, count ? rows(count) : QModelIndexList{}, at);
-                 }});
+            states.push_back({count == 0 ? QStringLiteral("nothing selected")
+                                         : QStringLiteral("%1 selected").arg(count),
+                              [view, rows, count](RightClick *at) {
+                                  QAbstractItemView *v = view();
+                                  if (!v)
+                                      return false;
+                                  const QModelIndexList picked = !count ? QModelIndexList{}
+                                                                 : rows ? rows(count)
+                                                                        : topRows(v, count);
+                                  return selectRows(v, picked, at);
+                              }});
         }
         return states;
     }
@@ -1104,8 +1109,8 @@ TEST_F(CommandWalkTest, AnObjectList)
         CListVw *view = openList();
         return view ? view->listWidget() : nullptr;
     };
-    walk({QStringLiteral("object list"), [this] { return openList() != nullptr; },
-          rowStates(list, [list](int count) { return topRows(list(), count); })});
+    walk(
+        {QStringLiteral("object list"), [this] { return openList() != nullptr; }, rowStates(list)});
 }
 
 TEST_F(CommandWalkTest, TheSiteView)
@@ -1118,8 +1123,7 @@ TEST_F(CommandWalkTest, TheSiteView)
         CSiteDirView *view = openSite();
         return view ? view->tree() : nullptr;
     };
-    std::vector<SelectionState> states =
-        rowStates(files, [files](int count) { return topRows(files(), count); });
+    std::vector<SelectionState> states = rowStates(files);
     states.push_back({QStringLiteral("the site's folder"), [folders](RightClick *at) {
                           QAbstractItemView *view = folders();
                           return view && selectRows(view, topRows(view, 1), at);
@@ -1148,7 +1152,7 @@ TEST_F(CommandWalkTest, TheDifferencesView)
         return view ? view->list() : nullptr;
     };
     walk({QStringLiteral("differences view"), [this] { return openDifferences() != nullptr; },
-          rowStates(rows, [rows](int count) { return topRows(rows(), count); })});
+          rowStates(rows)});
 }
 
 } // namespace
